@@ -2,3 +2,15 @@
 #pragma once
 
 #include "platform/win/types.h"
+
+#include "platform/win/codepage.h"
+#include "platform/win/file.h"
+#include "platform/win/memory.h"
+#include "platform/win/module.h"
+#include "platform/win/profile.h"
+#include "platform/win/registry.h"
+#include "platform/win/system.h"
+#include "platform/win/thread.h"
+#include "platform/win/wstring.h"
+#include "platform/res/resource.h"
+#include "platform/user/msgbox.h"
