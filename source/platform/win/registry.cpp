@@ -1,0 +1,277 @@
+#include "platform/win/registry.h"
+
+#include "platform/win/registry_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+using kvt::registry::Key;
+using kvt::registry::OpenKey;
+using kvt::registry::RegistryStore;
+using kvt::registry::Value;
+
+namespace {
+
+std::u16string_view View(LPCWSTR s) { return s == nullptr ? std::u16string_view() : std::u16string_view(s); }
+
+std::shared_ptr<Key> Child(const Key& key, std::u16string_view name) {
+  auto it = key.subkeys.find(name);
+  return it == key.subkeys.end() ? nullptr : it->second;
+}
+
+// Follows a subkey path as far as it exists; `missing` is the number of parts not found.
+std::shared_ptr<Key> Walk(std::shared_ptr<Key> key, const std::vector<std::u16string_view>& parts, size_t& missing) {
+  size_t i = 0;
+  for (; i < parts.size(); ++i) {
+    std::shared_ptr<Key> next = Child(*key, parts[i]);
+    if (!next) break;
+    key = std::move(next);
+  }
+  missing = parts.size() - i;
+  return key;
+}
+
+// The key of a handle, checked for one right the operation needs.
+LONG Use(RegistryStore& store, HKEY handle, REGSAM needed, OpenKey& open) {
+  const LONG rc = store.Resolve(handle, open);
+  if (rc != ERROR_SUCCESS) return rc;
+  return (open.granted & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+LONG CopyName(const std::u16string& name, LPWSTR buffer, LPDWORD chars) {
+  if (*chars <= name.size()) return ERROR_MORE_DATA;
+  std::memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+  *chars = static_cast<DWORD>(name.size());
+  return ERROR_SUCCESS;
+}
+
+// The size-first data contract shared by query and enumeration.
+LONG CopyData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD size) {
+  if (type != nullptr) *type = value.type;
+  if (size == nullptr) return ERROR_SUCCESS;
+  const auto needed = static_cast<DWORD>(value.data.size());
+  if (data != nullptr && *size < needed) {
+    *size = needed;
+    return ERROR_MORE_DATA;
+  }
+  if (data != nullptr && needed != 0) std::memcpy(data, value.data.data(), needed);
+  *size = needed;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
+  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey base;
+  if (const LONG rc = store.Resolve(hKey, base); rc != ERROR_SUCCESS) return rc;
+  std::vector<std::u16string_view> parts;
+  if (!kvt::registry::SplitPath(View(lpSubKey), parts)) return ERROR_BAD_PATHNAME;
+  size_t missing = 0;
+  std::shared_ptr<Key> key = Walk(base.key, parts, missing);
+  if (missing != 0) return ERROR_FILE_NOT_FOUND;
+  const REGSAM wanted = kvt::registry::MapAccess(samDesired, key->allowed);
+  if ((wanted & ~key->allowed) != 0) return ERROR_ACCESS_DENIED;
+  *phkResult = store.AddHandle({key, wanted});
+  return ERROR_SUCCESS;
+}
+
+LONG RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
+  return RegOpenKeyExW(hKey, lpSubKey, 0, MAXIMUM_ALLOWED, phkResult);
+}
+
+LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM samDesired, LPVOID, PHKEY phkResult,
+                     LPDWORD lpdwDisposition) {
+  if (phkResult == nullptr || lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey base;
+  if (const LONG rc = store.Resolve(hKey, base); rc != ERROR_SUCCESS) return rc;
+  std::vector<std::u16string_view> parts;
+  if (!kvt::registry::SplitPath(View(lpSubKey), parts)) return ERROR_BAD_PATHNAME;
+  size_t missing = 0;
+  std::shared_ptr<Key> key = Walk(base.key, parts, missing);
+  if (missing == 0) {
+    const REGSAM wanted = kvt::registry::MapAccess(samDesired, key->allowed);
+    if ((wanted & ~key->allowed) != 0) return ERROR_ACCESS_DENIED;
+    if (lpdwDisposition != nullptr) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
+    *phkResult = store.AddHandle({key, wanted});
+    return ERROR_SUCCESS;
+  }
+  const bool throughHandle = key == base.key;
+  if ((key->allowed & KEY_CREATE_SUB_KEY) == 0 || (throughHandle && (base.granted & KEY_CREATE_SUB_KEY) == 0))
+    return ERROR_ACCESS_DENIED;
+  const REGSAM wanted = kvt::registry::MapAccess(samDesired, KEY_ALL_ACCESS);
+  if ((wanted & ~static_cast<REGSAM>(KEY_ALL_ACCESS)) != 0) return ERROR_ACCESS_DENIED;
+  Key* changed = key.get();
+  for (size_t i = parts.size() - missing; i < parts.size(); ++i) {
+    auto sub = std::make_shared<Key>();
+    sub->name = std::u16string(parts[i]);
+    sub->parent = key.get();
+    key->subkeys.emplace(sub->name, sub);
+    key = sub;
+    store.Stamp(*key);
+  }
+  if (const LONG rc = store.Touch(*changed); rc != ERROR_SUCCESS) return rc;
+  if (lpdwDisposition != nullptr) *lpdwDisposition = REG_CREATED_NEW_KEY;
+  *phkResult = store.AddHandle({key, wanted});
+  return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
+  return RegCreateKeyExW(hKey, lpSubKey == nullptr ? u"" : lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                         MAXIMUM_ALLOWED, nullptr, phkResult, nullptr);
+}
+
+LONG RegCloseKey(HKEY hKey) {
+  if (kvt::registry::RootIndex(hKey) >= 0) return ERROR_SUCCESS;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  return store.CloseHandle(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegFlushKey(HKEY hKey) {
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey open;
+  if (const LONG rc = store.Resolve(hKey, open); rc != ERROR_SUCCESS) return rc;
+  return store.Save();
+}
+
+LONG RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (lpData != nullptr && lpcbData == nullptr) return ERROR_INVALID_PARAMETER;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey open;
+  if (const LONG rc = Use(store, hKey, KEY_QUERY_VALUE, open); rc != ERROR_SUCCESS) return rc;
+  const Value* value = open.key->FindValue(View(lpValueName));
+  if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+  return CopyData(*value, lpType, lpData, lpcbData);
+}
+
+LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+  if (lpData == nullptr && cbData != 0) return ERROR_NOACCESS;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey open;
+  if (const LONG rc = Use(store, hKey, KEY_SET_VALUE, open); rc != ERROR_SUCCESS) return rc;
+  Value* value = open.key->FindValue(View(lpValueName));
+  if (value == nullptr) {
+    open.key->values.push_back(Value{std::u16string(View(lpValueName)), REG_NONE, {}});
+    value = &open.key->values.back();
+  }
+  value->type = dwType;
+  value->data.assign(lpData, lpData + cbData);
+  return store.Touch(*open.key);
+}
+
+LONG RegSetValueW(HKEY hKey, LPCWSTR lpSubKey, DWORD dwType, LPCWSTR lpData, DWORD) {
+  if (dwType != REG_SZ || lpData == nullptr) return ERROR_INVALID_PARAMETER;
+  HKEY key = nullptr;
+  LONG rc = RegCreateKeyExW(hKey, lpSubKey == nullptr ? u"" : lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_SET_VALUE, nullptr, &key, nullptr);
+  if (rc != ERROR_SUCCESS) return rc;
+  const auto size = static_cast<DWORD>((View(lpData).size() + 1) * sizeof(WCHAR));
+  rc = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(lpData), size);
+  RegCloseKey(key);
+  return rc;
+}
+
+LONG RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey open;
+  if (const LONG rc = Use(store, hKey, KEY_SET_VALUE, open); rc != ERROR_SUCCESS) return rc;
+  Value* value = open.key->FindValue(View(lpValueName));
+  if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+  open.key->values.erase(open.key->values.begin() + (value - open.key->values.data()));
+  return store.Touch(*open.key);
+}
+
+LONG RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
+  if (lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey base;
+  if (const LONG rc = store.Resolve(hKey, base); rc != ERROR_SUCCESS) return rc;
+  std::vector<std::u16string_view> parts;
+  if (!kvt::registry::SplitPath(View(lpSubKey), parts)) return ERROR_BAD_PATHNAME;
+  size_t missing = 0;
+  std::shared_ptr<Key> target = Walk(base.key, parts, missing);
+  if (missing != 0) return ERROR_FILE_NOT_FOUND;
+  Key* parent = target->parent;
+  if (parent == nullptr || (target->allowed & DELETE) == 0 || !target->subkeys.empty()) return ERROR_ACCESS_DENIED;
+  target->deleted = true;
+  parent->subkeys.erase(target->name);
+  return store.Touch(*parent);
+}
+
+LONG RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD, LPWSTR lpClass,
+                   LPDWORD lpcchClass, FILETIME* lpftLastWriteTime) {
+  if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey open;
+  if (const LONG rc = Use(store, hKey, KEY_ENUMERATE_SUB_KEYS, open); rc != ERROR_SUCCESS) return rc;
+  if (dwIndex >= open.key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
+  auto it = open.key->subkeys.begin();
+  std::advance(it, dwIndex);
+  const Key& sub = *it->second;
+  if (const LONG rc = CopyName(sub.name, lpName, lpcchName); rc != ERROR_SUCCESS) return rc;
+  if (lpClass != nullptr && lpcchClass != nullptr && *lpcchClass > 0) lpClass[0] = 0;
+  if (lpcchClass != nullptr) *lpcchClass = 0;
+  if (lpftLastWriteTime != nullptr) *lpftLastWriteTime = sub.lastWrite;
+  return ERROR_SUCCESS;
+}
+
+LONG RegEnumKeyW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD cchName) {
+  DWORD chars = cchName;
+  return RegEnumKeyExW(hKey, dwIndex, lpName, &chars, nullptr, nullptr, nullptr, nullptr);
+}
+
+LONG RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD, LPDWORD lpType,
+                   LPBYTE lpData, LPDWORD lpcbData) {
+  if (lpValueName == nullptr || lpcchValueName == nullptr || (lpData != nullptr && lpcbData == nullptr))
+    return ERROR_INVALID_PARAMETER;
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey open;
+  if (const LONG rc = Use(store, hKey, KEY_QUERY_VALUE, open); rc != ERROR_SUCCESS) return rc;
+  if (dwIndex >= open.key->values.size()) return ERROR_NO_MORE_ITEMS;
+  const Value& value = open.key->values[dwIndex];
+  if (const LONG rc = CopyName(value.name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) return rc;
+  return CopyData(value, lpType, lpData, lpcbData);
+}
+
+LONG RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
+                      LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                      LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                      FILETIME* lpftLastWriteTime) {
+  RegistryStore& store = RegistryStore::Instance();
+  auto lock = store.Lock();
+  OpenKey open;
+  if (const LONG rc = Use(store, hKey, KEY_QUERY_VALUE, open); rc != ERROR_SUCCESS) return rc;
+  const Key& key = *open.key;
+  size_t maxSubkey = 0, maxName = 0, maxData = 0;
+  for (const auto& [name, sub] : key.subkeys) maxSubkey = std::max(maxSubkey, sub->name.size());
+  for (const Value& v : key.values) {
+    maxName = std::max(maxName, v.name.size());
+    maxData = std::max(maxData, v.data.size());
+  }
+  if (lpClass != nullptr && lpcchClass != nullptr && *lpcchClass > 0) lpClass[0] = 0;
+  if (lpcchClass != nullptr) *lpcchClass = 0;
+  if (lpcSubKeys != nullptr) *lpcSubKeys = static_cast<DWORD>(key.subkeys.size());
+  if (lpcbMaxSubKeyLen != nullptr) *lpcbMaxSubKeyLen = static_cast<DWORD>(maxSubkey);
+  if (lpcbMaxClassLen != nullptr) *lpcbMaxClassLen = 0;
+  if (lpcValues != nullptr) *lpcValues = static_cast<DWORD>(key.values.size());
+  if (lpcbMaxValueNameLen != nullptr) *lpcbMaxValueNameLen = static_cast<DWORD>(maxName);
+  if (lpcbMaxValueLen != nullptr) *lpcbMaxValueLen = static_cast<DWORD>(maxData);
+  if (lpcbSecurityDescriptor != nullptr) *lpcbSecurityDescriptor = 0;
+  if (lpftLastWriteTime != nullptr) *lpftLastWriteTime = key.lastWrite;
+  return ERROR_SUCCESS;
+}

@@ -1,0 +1,178 @@
+#include "platform/win/registry_store.h"
+
+#include "platform/win/sandbox.h"
+#include "platform/win/system.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kvt::registry {
+namespace {
+
+const char* const kRootNames[kRootCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                            "HKEY_USERS"};
+
+void MarkDeleted(Key& key) {
+  key.deleted = true;
+  for (auto& [name, sub] : key.subkeys) MarkDeleted(*sub);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  bytes = all.str();
+  return true;
+}
+
+bool WriteAtomically(const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string temp = path + ".tmp." + std::to_string(getpid());
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Value* Key::FindValue(std::u16string_view valueName) {
+  for (Value& v : values)
+    if (text::EqualNoCase(v.name, valueName)) return &v;
+  return nullptr;
+}
+
+Key* Key::FindSubkey(std::u16string_view keyName) const {
+  auto it = subkeys.find(keyName);
+  return it == subkeys.end() ? nullptr : it->second.get();
+}
+
+int RootIndex(HKEY key) {
+  const auto raw = static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(key));
+  const auto high = reinterpret_cast<ULONG_PTR>(key) >> 32;
+  if (high != 0xFFFFFFFFu || raw < 0x80000000u || raw >= 0x80000000u + kRootCount) return -1;
+  return static_cast<int>(raw - 0x80000000u);
+}
+
+HKEY RootHandle(int index) {
+  return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(0x80000000u + static_cast<uint32_t>(index))));
+}
+
+const char* RootName(int index) { return kRootNames[index]; }
+
+bool SplitPath(std::u16string_view path, std::vector<std::u16string_view>& parts) {
+  parts.clear();
+  if (!path.empty() && path.back() == u'\\') path.remove_suffix(1);
+  if (path.empty()) return true;
+  size_t start = 0;
+  while (true) {
+    const size_t end = path.find(u'\\', start);
+    const std::u16string_view part = path.substr(start, end == std::u16string_view::npos ? path.size() - start : end - start);
+    if (part.empty()) return false;
+    parts.push_back(part);
+    if (end == std::u16string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+REGSAM MapAccess(REGSAM requested, REGSAM allowed) {
+  REGSAM access = requested & ~static_cast<REGSAM>(KEY_WOW64_64KEY | KEY_WOW64_32KEY);
+  if (access & GENERIC_READ) access |= KEY_READ;
+  if (access & GENERIC_WRITE) access |= KEY_WRITE;
+  if (access & GENERIC_EXECUTE) access |= KEY_EXECUTE;
+  if (access & GENERIC_ALL) access |= KEY_ALL_ACCESS;
+  if (access & MAXIMUM_ALLOWED) access |= allowed;
+  return access & ~static_cast<REGSAM>(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
+}
+
+RegistryStore& RegistryStore::Instance() {
+  static RegistryStore* store = new RegistryStore();  // never destroyed: modules may call in at exit
+  return *store;
+}
+
+std::unique_lock<std::mutex> RegistryStore::Lock() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  EnsureLoaded();
+  return lock;
+}
+
+std::string RegistryStore::FilePath() const { return kvt::sandbox::Root() + "/registry.dat"; }
+
+void RegistryStore::EnsureLoaded() {
+  if (!hookRegistered_) {
+    hookRegistered_ = true;
+    kvt::sandbox::OnReset(&RegistryStore::OnRootReset);
+  }
+  if (loaded_) return;
+  loaded_ = true;
+  for (auto& root : roots_) root = std::make_shared<Key>();
+  const std::string path = FilePath();
+  std::string bytes;
+  if (!ReadFile(path, bytes)) return;
+  if (!Parse(bytes, roots_)) {
+    // A damaged file is kept aside for a person to look at; the registry starts empty.
+    std::fprintf(stderr, "kvt registry: %s is damaged; moved to %s.damaged, starting empty\n", path.c_str(),
+                 path.c_str());
+    std::rename(path.c_str(), (path + ".damaged").c_str());
+    for (auto& root : roots_) root = std::make_shared<Key>();
+  }
+}
+
+void RegistryStore::Forget() {
+  for (auto& root : roots_) {
+    if (root) MarkDeleted(*root);
+    root.reset();
+  }
+  loaded_ = false;
+}
+
+void RegistryStore::OnRootReset() {
+  RegistryStore& store = Instance();
+  std::lock_guard<std::mutex> guard(store.mutex_);
+  store.Forget();
+}
+
+std::shared_ptr<Key> RegistryStore::Root(int index) { return roots_[index]; }
+
+LONG RegistryStore::Resolve(HKEY handle, OpenKey& out) {
+  const int root = RootIndex(handle);
+  if (root >= 0) {
+    out.key = roots_[root];
+    out.granted = roots_[root]->allowed;
+    return ERROR_SUCCESS;
+  }
+  auto it = handles_.find(reinterpret_cast<uintptr_t>(handle));
+  if (it == handles_.end()) return ERROR_INVALID_HANDLE;
+  out = it->second;
+  return out.key->deleted ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
+HKEY RegistryStore::AddHandle(OpenKey open) {
+  const uintptr_t token = nextHandle_;
+  nextHandle_ += 4;
+  handles_[token] = std::move(open);
+  return reinterpret_cast<HKEY>(token);
+}
+
+bool RegistryStore::CloseHandle(HKEY handle) { return handles_.erase(reinterpret_cast<uintptr_t>(handle)) == 1; }
+
+LONG RegistryStore::Save() { return WriteAtomically(FilePath(), Serialize(roots_)) ? ERROR_SUCCESS : ERROR_CANTWRITE; }
+
+void RegistryStore::Stamp(Key& key) { GetSystemTimeAsFileTime(&key.lastWrite); }
+
+LONG RegistryStore::Touch(Key& key) {
+  Stamp(key);
+  return Save();
+}
+
+}  // namespace kvt::registry
