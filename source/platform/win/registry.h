@@ -7,6 +7,7 @@
 // more gives ERROR_ACCESS_DENIED, and a handle only does what it was opened for.
 #pragma once
 
+#include "platform/win/handle.h"
 #include "platform/win/types.h"
 
 #include <string>
@@ -36,7 +37,7 @@ using REGSAM = DWORD;
 #define REG_OPENED_EXISTING_KEY 0x00000002
 
 #ifndef DELETE
-#define DELETE 0x00010000L
+#define DELETE 0x00010000u
 #endif
 #ifndef READ_CONTROL
 #define READ_CONTROL 0x00020000L
@@ -54,16 +55,16 @@ using REGSAM = DWORD;
 #define MAXIMUM_ALLOWED 0x02000000L
 #endif
 #ifndef GENERIC_READ
-#define GENERIC_READ 0x80000000L
+#define GENERIC_READ 0x80000000u
 #endif
 #ifndef GENERIC_WRITE
-#define GENERIC_WRITE 0x40000000L
+#define GENERIC_WRITE 0x40000000u
 #endif
 #ifndef GENERIC_EXECUTE
-#define GENERIC_EXECUTE 0x20000000L
+#define GENERIC_EXECUTE 0x20000000u
 #endif
 #ifndef GENERIC_ALL
-#define GENERIC_ALL 0x10000000L
+#define GENERIC_ALL 0x10000000u
 #endif
 
 #define KEY_QUERY_VALUE 0x0001
@@ -95,11 +96,12 @@ LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesire
 LONG RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
 // Creates every missing key of the path; *lpdwDisposition tells REG_CREATED_NEW_KEY or
 // REG_OPENED_EXISTING_KEY. Creating needs KEY_CREATE_SUB_KEY on the deepest existing key.
-// lpSecurityAttributes is not used (pass null).
 LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
-                     REGSAM samDesired, LPVOID lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition);
+                     REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                     LPDWORD lpdwDisposition);
 LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
-                     REGSAM samDesired, LPVOID lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition);
+                     REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                     LPDWORD lpdwDisposition);
 // The older forms open with the most rights the key allows.
 LONG RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
 LONG RegCloseKey(HKEY hKey);

@@ -62,7 +62,7 @@ LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesire
 }
 
 LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR, DWORD dwOptions, REGSAM samDesired,
-                     LPVOID lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition) {
+                     LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition) {
   return RegCreateKeyExW(hKey, Ptr(Wide(lpSubKey)), Reserved, nullptr, dwOptions, samDesired, lpSecurityAttributes,
                          phkResult, lpdwDisposition);
 }

@@ -1,0 +1,103 @@
+#include "platform/user/msgbox.h"
+
+#include "platform/win/codepage.h"
+#include "platform/win/sandbox.h"
+#include "platform/win/system.h"
+
+#include <deque>
+#include <mutex>
+
+namespace {
+
+// The buttons of each button set (MB_OK .. MB_CANCELTRYCONTINUE), in the order MB_DEFBUTTONn counts.
+const std::vector<int> kButtons[] = {
+    {IDOK},
+    {IDOK, IDCANCEL},
+    {IDABORT, IDRETRY, IDIGNORE},
+    {IDYES, IDNO, IDCANCEL},
+    {IDYES, IDNO},
+    {IDRETRY, IDCANCEL},
+    {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
+};
+
+struct State {
+  std::mutex lock;
+  std::deque<int> script;
+  std::vector<kvt::test::MessageBoxRecord> shown;
+  bool hookRegistered = false;
+};
+
+State& Boxes() {
+  static State* state = new State();  // never destroyed: boxes may come during exit
+  return *state;
+}
+
+void ResetOnNewRoot() { kvt::test::ResetMessageBoxes(); }
+
+// Callers hold the state's lock.
+void EnsureResetHook(State& state) {
+  if (state.hookRegistered) return;
+  state.hookRegistered = true;
+  kvt::sandbox::OnReset(ResetOnNewRoot);
+}
+
+int Show(HWND owner, std::u16string text, std::u16string caption, UINT type) {
+  const UINT buttonSet = type & MB_TYPEMASK;
+  if (buttonSet >= sizeof(kButtons) / sizeof(kButtons[0])) {
+    SetLastError(ERROR_INVALID_MSGBOX_STYLE);
+    return 0;
+  }
+  const std::vector<int>& buttons = kButtons[buttonSet];
+  const size_t defaultIndex = (type & MB_DEFMASK) >> 8;
+  State& state = Boxes();
+  std::lock_guard<std::mutex> guard(state.lock);
+  EnsureResetHook(state);
+  int answer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0];
+  if (!state.script.empty()) {
+    answer = state.script.front();
+    state.script.pop_front();
+  }
+  state.shown.push_back({owner, std::move(caption), std::move(text), type, answer});
+  return answer;
+}
+
+}  // namespace
+
+int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+  return Show(hWnd, lpText == nullptr ? u"" : lpText, lpCaption == nullptr ? u"Error" : lpCaption, uType);
+}
+
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  return Show(hWnd, lpText == nullptr ? u"" : kvt::codepage::ToWide(lpText),
+              lpCaption == nullptr ? u"Error" : kvt::codepage::ToWide(lpCaption), uType);
+}
+
+namespace kvt::test {
+
+void ScriptMessageBoxAnswers(const std::vector<int>& answers) {
+  State& state = Boxes();
+  std::lock_guard<std::mutex> guard(state.lock);
+  EnsureResetHook(state);
+  state.script.insert(state.script.end(), answers.begin(), answers.end());
+}
+
+size_t PendingMessageBoxAnswers() {
+  State& state = Boxes();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.script.size();
+}
+
+std::vector<MessageBoxRecord> ShownMessageBoxes() {
+  State& state = Boxes();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.shown;
+}
+
+void ResetMessageBoxes() {
+  State& state = Boxes();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.script.clear();
+  state.shown.clear();
+}
+
+}  // namespace kvt::test
