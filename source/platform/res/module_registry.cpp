@@ -1,0 +1,45 @@
+#include "platform/res/module_registry.h"
+
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+namespace kvt::res {
+namespace {
+
+std::shared_mutex g_lock;
+
+std::unordered_map<HMODULE, std::unique_ptr<ModuleResources>>& Modules() {
+  static auto* modules = new std::unordered_map<HMODULE, std::unique_ptr<ModuleResources>>();
+  return *modules;
+}
+
+}  // namespace
+
+bool ModuleResources::Owns(const ResourceEntry* entry) const {
+  if (entries.empty()) return false;
+  std::less<const ResourceEntry*> before;
+  return !before(entry, entries.data()) && before(entry, entries.data() + entries.size());
+}
+
+void RegisterModule(HMODULE module, std::unique_ptr<ModuleResources> resources) {
+  std::unique_lock<std::shared_mutex> guard(g_lock);
+  Modules()[module] = std::move(resources);
+}
+
+bool UnregisterModule(HMODULE module, bool dataModule) {
+  std::unique_lock<std::shared_mutex> guard(g_lock);
+  auto it = Modules().find(module);
+  if (it == Modules().end() || it->second->dataModule != dataModule) return false;
+  Modules().erase(it);
+  return true;
+}
+
+const ModuleResources* FindModule(HMODULE module) {
+  std::shared_lock<std::shared_mutex> guard(g_lock);
+  auto it = Modules().find(module);
+  return it == Modules().end() ? nullptr : it->second.get();
+}
+
+}  // namespace kvt::res

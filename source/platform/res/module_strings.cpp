@@ -1,0 +1,49 @@
+#include "platform/res/module_strings.h"
+
+#include "platform/res/module_registry.h"
+
+#include <map>
+#include <string>
+
+namespace kvt::res {
+namespace {
+
+constexpr WORD kStringType = 6;
+constexpr UINT kStringsPerBlock = 16;
+
+void AppendWord(std::vector<BYTE>& bytes, WORD value) {
+  bytes.push_back(static_cast<BYTE>(value & 0xFF));
+  bytes.push_back(static_cast<BYTE>(value >> 8));
+}
+
+}  // namespace
+
+void BindModuleStrings(HMODULE module, std::span<const ModuleString> strings) {
+  // Build the string blocks exactly as a resource compiler lays them out: block id / 16 + 1 holds
+  // sixteen length-prefixed strings, empty ones with length 0.
+  std::map<WORD, std::u16string[kStringsPerBlock]> blocks;
+  for (const ModuleString& entry : strings) {
+    const WORD id = static_cast<WORD>(entry.id);
+    blocks[static_cast<WORD>(id / kStringsPerBlock + 1)][id % kStringsPerBlock] = entry.text;
+  }
+  auto resources = std::make_unique<ModuleResources>();
+  std::vector<std::pair<WORD, size_t>> offsets;
+  for (const auto& [block, texts] : blocks) {
+    offsets.emplace_back(block, resources->bytes.size());
+    for (const std::u16string& text : texts) {
+      AppendWord(resources->bytes, static_cast<WORD>(text.size()));
+      for (char16_t ch : text) AppendWord(resources->bytes, static_cast<WORD>(ch));
+    }
+  }
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    const size_t end = i + 1 < offsets.size() ? offsets[i + 1].second : resources->bytes.size();
+    ResourceEntry entry{ResourceKey::FromId(kStringType), ResourceKey::FromId(offsets[i].first), 0,
+                        resources->bytes.data() + offsets[i].second, static_cast<DWORD>(end - offsets[i].second)};
+    resources->entries.push_back(std::move(entry));
+  }
+  RegisterModule(module, std::move(resources));
+}
+
+bool UnbindModuleStrings(HMODULE module) { return UnregisterModule(module, false); }
+
+}  // namespace kvt::res
