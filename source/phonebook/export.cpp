@@ -1,0 +1,78 @@
+#include "phonebook/export.h"
+
+#include "phonebook/entries.h"
+#include "phonebook/tel_records.h"
+
+namespace kvt::phone {
+
+namespace {
+
+constexpr char kTempPrefix[] = "tel";
+
+// Every chosen id must name a used entry of the right table; anything else refuses the export.
+bool Choose(Database& db, std::span<const uint16_t> ids, Table wanted, std::vector<bool>& chosen) {
+  for (const uint16_t id : ids) {
+    Table table;
+    uint16_t slot;
+    const bool inRange = wanted == Table::kGroups ? IsKeptGroupId(id) : IsIndividualId(id);
+    if (!inRange || !IdToSlot(db, id, table, slot) || db.Entry(table, slot).kind == kEntryEmpty) {
+      db.Fail(err::kLookupFailed);
+      return false;
+    }
+    chosen[slot] = true;
+  }
+  return true;
+}
+
+// Adds every member of the chosen groups that names a used individual.
+bool ExpandGroups(Database& db, std::span<const uint16_t> groupIds, ExportSelection& selection) {
+  std::vector<uint8_t> bytes;
+  GroupRecord group;
+  for (const uint16_t id : groupIds) {
+    const auto slot = static_cast<uint16_t>(id - kFirstGroupId);
+    if (!db.ReadRecord(Table::kGroups, slot, bytes)) return false;
+    if (!DecodeGroupRecord(bytes, group)) {
+      db.Fail(err::kFileRead);
+      return false;
+    }
+    for (const uint16_t member : group.members) {
+      if (IsIndividualId(member) && db.Entry(Table::kIndividuals, member - 1).kind != kEntryEmpty) {
+        selection.individuals[member - 1] = true;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t ExportEntries(Database& db, std::span<const uint16_t> individualIds, std::span<const uint16_t> groupIds,
+                      ExportFormat format, const std::string& target, int16_t* emptyGroup) {
+  ExportSelection selection;
+  if (!Choose(db, individualIds, Table::kIndividuals, selection.individuals) ||
+      !Choose(db, groupIds, Table::kGroups, selection.groups) || !ExpandGroups(db, groupIds, selection)) {
+    return kTlFailed;
+  }
+  FileSystem& files = db.Files();
+  std::string tempPath;
+  std::unique_ptr<File> out = files.CreateUnique(FolderOf(target), kTempPrefix, tempPath);
+  if (out == nullptr) {
+    db.Fail(err::kFileCreate);
+    return kTlFailed;
+  }
+  bool empty = false;
+  const bool written = (format == ExportFormat::kPhoneBook ? WritePhoneBookExport(db, selection, *out, empty)
+                                                           : WriteCsvExport(db, selection, *out)) &&
+                       out->Sync();
+  out.reset();
+  if (written) files.AdoptAccessRights(target, tempPath);
+  if (!written || !files.Replace(tempPath, target)) {
+    if (written) db.Fail(err::kCloseFailed);
+    files.Remove(tempPath);
+    return kTlFailed;
+  }
+  if (empty && emptyGroup != nullptr) *emptyGroup = 1;
+  return kTlOk;
+}
+
+}  // namespace kvt::phone
