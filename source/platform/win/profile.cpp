@@ -117,9 +117,8 @@ std::vector<std::string> Narrow(const std::vector<std::u16string>& items) {
   return out;
 }
 
-UINT ParseInt(const std::optional<std::u16string>& value, INT fallback) {
-  if (!value || value->empty()) return static_cast<UINT>(fallback);
-  const std::u16string& s = *value;
+UINT ParseInt(const std::u16string& s, INT fallback) {
+  if (s.empty()) return static_cast<UINT>(fallback);
   size_t i = 0;
   const bool negative = s[0] == u'-';
   if (s[0] == u'-' || s[0] == u'+') ++i;
@@ -132,7 +131,7 @@ UINT ProfileInt(const Name& app, const Name& key, INT fallback, const Name& file
   if (!app || !key) return static_cast<UINT>(fallback);
   std::lock_guard<std::mutex> guard(g_lock);
   const auto value = Read(fileName).Value(*app, *key);
-  return ParseInt(value ? std::optional<std::u16string>(Unquoted(*value)) : std::nullopt, fallback);
+  return value ? ParseInt(Unquoted(*value), fallback) : static_cast<UINT>(fallback);
 }
 
 BOOL Write(const Name& app, const Name& key, const Name& text, const Name& fileName) {

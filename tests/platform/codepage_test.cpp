@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "platform/win/codepage.h"
+#include "platform/win/sandbox.h"
+#include "platform/win/system.h"
+
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string ToBytes(UINT cp, const std::u16string& text, LPCSTR defaultChar = nullptr, BOOL* used = nullptr) {
+  const int n = WideCharToMultiByte(cp, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, defaultChar, used);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(cp, 0, text.data(), static_cast<int>(text.size()), out.data(), n, defaultChar, used);
+  return out;
+}
+
+std::u16string ToText(UINT cp, const std::string& bytes, DWORD flags = 0) {
+  const int n = MultiByteToWideChar(cp, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::u16string out(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(cp, flags, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+  return out;
+}
+
+class CodePage : public ::testing::Test {
+ protected:
+  void TearDown() override { kvt::test::SetAnsiCodePage(1252); }
+};
+
+// Text that each code page holds survives the way there and back, byte for byte as Windows writes it.
+TEST_F(CodePage, RoundTripsTheCharactersOfEachPage) {
+  struct Case {
+    UINT cp;
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {
+      {1252, u"Gr\u00FC\u00DFe \u20AC5", "Gr\xFC\xDF" "e \x80" "5"},
+      {1252, u"\u0081\u008D", "\x81\x8D"},  // the holes of 1252 map to the C1 controls
+      {932, u"\u65E5\u672C\u8A9E\uFF71A", "\x93\xFA\x96\x7B\x8C\xEA\xB1" "A"},
+      {932, u"\u2460\u2170", "\x87\x40\xFA\x40"},  // NEC row 13 and the IBM extension
+      {932, u"\u2252\uFFE2", "\x81\xE0\x81\xCA"},  // duplicates go to their JIS X 0208 places
+      {932, u"\uF8F0\u0080", "\xA0\x80"},
+      {CP_UTF8, u"a\u00E9\u65E5\U0001F600", "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToBytes(c.cp, c.text), c.bytes) << c.cp;
+    EXPECT_EQ(ToText(c.cp, c.bytes), c.text) << c.cp;
+  }
+}
+
+TEST_F(CodePage, SizeQueryAndShortBuffer) {
+  const char* text = "\x93\xFA\x96\x7B" "ab";  // two Kanji and two letters
+  EXPECT_EQ(MultiByteToWideChar(932, 0, text, -1, nullptr, 0), 5);  // with the NUL
+  EXPECT_EQ(MultiByteToWideChar(932, 0, text, 6, nullptr, 0), 4);
+  WCHAR small[3];
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(932, 0, text, -1, small, 3), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+  EXPECT_EQ(WideCharToMultiByte(932, 0, u"\u65E5a", -1, nullptr, 0, nullptr, nullptr), 4);
+  char bytes[2];
+  EXPECT_EQ(WideCharToMultiByte(932, 0, u"\u65E5a", -1, bytes, 2, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+TEST_F(CodePage, MissingCharactersTakeTheDefaultCharacter) {
+  BOOL used = FALSE;
+  EXPECT_EQ(ToBytes(1252, u"a\u65E5b", nullptr, &used), "a?b");
+  EXPECT_TRUE(used);
+  EXPECT_EQ(ToBytes(1252, u"ab", nullptr, &used), "ab");
+  EXPECT_FALSE(used);
+  EXPECT_EQ(ToBytes(1252, u"\u0100", "*"), "*");  // no best fit: A-macron does not become A
+  EXPECT_EQ(ToBytes(932, u"\u00E9", "\x81\x45"), "\x81\x45");  // a two-byte default character
+
+  // UTF-8 takes neither a default character nor its flag.
+  BOOL flag = FALSE;
+  SetLastError(0);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", 1, nullptr, 0, nullptr, &flag), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(CodePage, InvalidSequences) {
+  struct Case {
+    UINT cp;
+    std::string bytes;
+    std::u16string lenient;  // without MB_ERR_INVALID_CHARS
+  } cases[] = {
+      {932, "\x81", u"\u30FB"},              // a lead byte at the end
+      {932, "\x81\x7F" "a", u"\u30FBa"},     // a trail byte that names nothing
+      {932, "\x82\x0A", u"\u30FB\n"},        // a control after a lead byte stands alone
+      {CP_UTF8, "\xC3\x28", u"\uFFFD("},
+      {CP_UTF8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+      {CP_UTF8, "\xE6\x97", u"\uFFFD"},      // a cut sequence
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToText(c.cp, c.bytes), c.lenient) << c.cp;
+    SetLastError(0);
+    EXPECT_EQ(MultiByteToWideChar(c.cp, MB_ERR_INVALID_CHARS, c.bytes.data(), static_cast<int>(c.bytes.size()), nullptr, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  }
+
+  EXPECT_EQ(ToBytes(CP_UTF8, u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, u"\xD800", 1, nullptr, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+}
+
+TEST_F(CodePage, BadArgumentsFailWithTheirError) {
+  WCHAR out[4];
+  struct Case {
+    std::function<int()> call;
+    DWORD error;
+  } cases[] = {
+      {[&] { return MultiByteToWideChar(1252, 0, nullptr, 1, out, 4); }, ERROR_INVALID_PARAMETER},
+      {[&] { return MultiByteToWideChar(1252, 0, "a", 0, out, 4); }, ERROR_INVALID_PARAMETER},
+      {[&] { return MultiByteToWideChar(1250, 0, "a", 1, out, 4); }, ERROR_INVALID_PARAMETER},
+      {[&] { return MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "a", 1, out, 4); }, ERROR_INVALID_FLAGS},
+      {[&] { return WideCharToMultiByte(1252, WC_ERR_INVALID_CHARS, u"a", 1, nullptr, 0, nullptr, nullptr); },
+       ERROR_INVALID_FLAGS},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SetLastError(0);
+    EXPECT_EQ(cases[i].call(), 0) << i;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(cases[i].error)) << i;
+  }
+}
+
+TEST_F(CodePage, LeadBytesOf932AndNoneOf1252) {
+  for (int b = 0; b < 256; ++b) {
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    EXPECT_EQ(IsDBCSLeadByteEx(932, static_cast<BYTE>(b)) != FALSE, lead) << b;
+    EXPECT_FALSE(IsDBCSLeadByteEx(1252, static_cast<BYTE>(b))) << b;
+  }
+  CPINFO info{};
+  ASSERT_TRUE(GetCPInfo(932, &info));
+  EXPECT_EQ(info.MaxCharSize, 2u);
+  const BYTE ranges[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
+  for (size_t i = 0; i < sizeof(ranges); ++i) EXPECT_EQ(info.LeadByte[i], ranges[i]);
+  ASSERT_TRUE(GetCPInfo(1252, &info));
+  EXPECT_EQ(info.MaxCharSize, 1u);
+  EXPECT_EQ(info.LeadByte[0], 0);
+  EXPECT_FALSE(GetCPInfo(1250, &info));
+}
+
+// The ANSI code page is a setting of the process: CP_ACP and IsDBCSLeadByte follow it, and a new
+// sandbox root brings 1252 back.
+TEST_F(CodePage, AnsiCodePageIsSettable) {
+  EXPECT_EQ(GetACP(), 1252u);
+  EXPECT_EQ(GetOEMCP(), 437u);
+  EXPECT_FALSE(IsDBCSLeadByte(0x81));
+  EXPECT_FALSE(kvt::test::SetAnsiCodePage(1250));
+
+  ASSERT_TRUE(kvt::test::SetAnsiCodePage(932));
+  EXPECT_EQ(GetACP(), 932u);
+  EXPECT_EQ(GetOEMCP(), 932u);
+  EXPECT_TRUE(IsDBCSLeadByte(0x81));
+  EXPECT_EQ(ToBytes(CP_ACP, u"\u65E5"), "\x93\xFA");
+
+  kvt::sandbox::SetRoot(kvt::sandbox::Root());
+  EXPECT_EQ(GetACP(), 1252u);
+}
+
+}  // namespace
