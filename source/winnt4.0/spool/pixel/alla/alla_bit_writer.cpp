@@ -1,0 +1,109 @@
+#include "winnt4.0/spool/pixel/alla/alla_bit_writer.h"
+
+#include <iterator>
+
+namespace {
+
+struct Code {
+  DWORD bits;
+  DWORD length;
+};
+
+// Symbol codes by table; only the literal and run-1 codes differ between the tables.
+constexpr Code kSymbolCodes[2][7] = {
+    {{0b10, 2}, {0b0, 1}, {0b110, 3}, {0b11100, 5}, {0b11101, 5}, {0b11110, 5}, {0b11111, 5}},
+    {{0b0, 1}, {0b10, 2}, {0b110, 3}, {0b11100, 5}, {0b11101, 5}, {0b11110, 5}, {0b11111, 5}},
+};
+
+// First run length of each group, and the extra bits that select a length inside it.
+constexpr DWORD runGroupTab[] = {1, 1, 2, 3, 4, 6, 10, 26, 34, 42, 50, 66, 98, 162, 674, 17058};
+constexpr DWORD runAddBitTab[] = {0, 0, 0, 0, 1, 2, 4, 3, 3, 3, 4, 5, 6, 9, 14};
+constexpr int kFirstRunGroup = 2;
+constexpr int kFirstLongRunGroup = 7;  // groups from here on have a 6-bit prefix
+constexpr DWORD kLongRunPrefixBias = 49;
+static_assert(std::size(runAddBitTab) + 1 == std::size(runGroupTab));
+
+// Difference groups: first magnitude (signed bytes; 255 is -1), extra bits, and the group's prefix.
+constexpr signed char diffGroupTab[] = {0, 1, -1, 2, 4, 8, 16, 48, 80};
+constexpr DWORD diffAddBitTab[] = {0, 0, 0, 1, 2, 3, 5, 5, 6};
+constexpr Code kDiffPrefix[] = {{0b000, 3}, {0b001, 3}, {0b010, 3}, {0b011, 3}, {0b100, 3},
+                                {0b101, 3}, {0b110, 3}, {0b1110, 4}, {0b1111, 4}};
+constexpr int kFirstSignedGroup = 3;  // groups below carry their sign in the prefix
+static_assert(std::size(diffGroupTab) == std::size(diffAddBitTab) && std::size(kDiffPrefix) == std::size(diffAddBitTab));
+
+void putByte(AllaBitWriter* w, BYTE b) {
+  if (w->written >= w->capacity) {
+    w->overflow = true;
+    return;
+  }
+  w->out[w->written++] = b;
+}
+
+}  // namespace
+
+void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity) {
+  w->out = out;
+  w->capacity = out == nullptr ? 0 : capacity;
+  w->written = 0;
+  w->overflow = false;
+}
+
+void putBitsX(AllaBitWriter* w, DWORD value, DWORD count) {
+  w->pending = (w->pending << count) | (value & ((uint64_t{1} << count) - 1));
+  w->pendingCount += count;
+  while (w->pendingCount >= 8) {
+    w->pendingCount -= 8;
+    putByte(w, static_cast<BYTE>(w->pending >> w->pendingCount));
+  }
+  w->pending &= (uint64_t{1} << w->pendingCount) - 1;
+}
+
+void putCode(AllaBitWriter* w, int symbol) {
+  const Code& c = kSymbolCodes[w->table][symbol];
+  putBitsX(w, c.bits, c.length);
+}
+
+void putRun(AllaBitWriter* w, DWORD n) {
+  if (n == 1) {
+    putBitsX(w, 0b00, 2);
+    return;
+  }
+  int g = kFirstRunGroup;
+  while (n >= runGroupTab[g + 1]) ++g;
+  if (g < kFirstLongRunGroup)
+    putBitsX(w, static_cast<DWORD>(g), 3);
+  else
+    putBitsX(w, static_cast<DWORD>(g) + kLongRunPrefixBias, 6);
+  putBitsX(w, n - runGroupTab[g], runAddBitTab[g]);
+}
+
+void encodeDiff(AllaBitWriter* w, int d) {
+  int m = d < 0 ? -d : d;
+  bool negative = d < 0;
+  if (m > 128) {
+    m = 256 - m;
+    negative = !negative;
+  }
+  int g = 0;
+  if (m == 1)
+    g = negative ? 2 : 1;
+  else if (m > 1)
+    for (g = kFirstSignedGroup; g + 1 < static_cast<int>(std::size(diffGroupTab)) && m >= diffGroupTab[g + 1];) ++g;
+  putBitsX(w, kDiffPrefix[g].bits, kDiffPrefix[g].length);
+  if (g >= kFirstSignedGroup) {
+    putBitsX(w, negative ? 1 : 0, 1);
+    putBitsX(w, static_cast<DWORD>(m - diffGroupTab[g]), diffAddBitTab[g]);
+  }
+}
+
+void encodeDHT(AllaBitWriter* w) {
+  w->table ^= 1;
+  putCode(w, kAllaEscape);
+  putBitsX(w, 0, 1);
+}
+
+void encodeEOI(AllaBitWriter* w) {
+  putCode(w, kAllaEscape);
+  putBitsX(w, 0b111, 3);
+  if (w->pendingCount > 0) putBitsX(w, (1u << (8 - w->pendingCount)) - 1, 8 - w->pendingCount);
+}

@@ -1,0 +1,49 @@
+// The bit writer of the ALLA coder: prefix codes appended most significant bit first into the output
+// buffer of the current call, with the pending bits and the code table carried from call to call.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+// The symbols of the two code tables.
+enum AllaSymbol : int {
+  kAllaLiteral = 0,
+  kAllaRun1 = 1,
+  kAllaRun2 = 2,
+  kAllaRun3 = 3,
+  kAllaRun4 = 4,
+  kAllaRun5 = 5,
+  kAllaEscape = 6,
+};
+
+struct AllaBitWriter {
+  uint64_t pending = 0;  // pendingCount bits, the oldest the most significant
+  DWORD pendingCount = 0;
+  int table = 0;  // code table in use, 0 or 1
+  BYTE* out = nullptr;
+  DWORD capacity = 0;
+  DWORD written = 0;
+  bool overflow = false;  // a byte did not fit into the output buffer
+};
+
+// Starts a new output buffer; the pending bits and the table stay (QomoHuffEncReset).
+void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity);
+
+// Appends the low count bits of value (count at most 32).
+void putBitsX(AllaBitWriter* w, DWORD value, DWORD count);
+
+// Appends the code of a symbol in the current table.
+void putCode(AllaBitWriter* w, int symbol);
+
+// Appends the run-length code of n (1-17057).
+void putRun(AllaBitWriter* w, DWORD n);
+
+// Appends the difference code of d (-255..255), folded modulo 256.
+void encodeDiff(AllaBitWriter* w, int d);
+
+// Switches to the other table and writes the table-switch marker.
+void encodeDHT(AllaBitWriter* w);
+
+// Writes the end-of-image marker and pads the last byte with 1 bits, writing it.
+void encodeEOI(AllaBitWriter* w);

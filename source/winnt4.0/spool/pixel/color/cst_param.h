@@ -1,0 +1,55 @@
+// The ICC colour engine: conversion parameters from a white point and gamma or from an ICC input
+// profile, and their application to B, G, R pixels. Every result is sRGB.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win/types.h"
+
+constexpr int kDlutPoints = 17;  // grid points per axis of the 3-D table
+constexpr size_t kDlutEntries = kDlutPoints * kDlutPoints * kDlutPoints * 3;
+
+enum CstKind : LONG {
+  kCstUnusable = -1,
+  kCstMatrix = 0,  // curves and matrix
+  kCstTable = 1,   // curves and 3-D table
+};
+
+// A colour-transform parameter set.
+struct CstParam {
+  WORD curve[3][256];  // R, G, B input value to linear light 0-65535
+  LONG matrix[3][3];   // 16.16; rows output R, G, B, columns input R, G, B
+  WORD* dlut;          // kDlutEntries linear sRGB values, red the slowest axis, blue the fastest
+  LONG kind;
+  LONG whiteOut[8][3];  // outputs of the cell next to white; vertex index r*4 + g*2 + b, 1 = 0xFFFF
+  LONG whiteCorrection;
+};
+
+// What the caller asks of a profile: its path in ANSI.
+constexpr size_t kCstProfilePathBytes = 258;
+struct CstProfileRequest {
+  CHAR profilePath[kCstProfilePathBytes];
+};
+
+// White point 5000, 6500 or 9300 (kelvin), gamma 10, 14, 18, 22 or 26 (tenths); 0, or -1 (kind -1).
+int cil_Create_CST_Param_WpGm(CstParam* set, LONG whitePoint, LONG gamma);
+
+// Reads the profile the request names; 0 success; -1 null set; -2 the file cannot be opened; -3 a read
+// failed or the file is short; -5 not an ICC profile; -6 not RGB, or a class other than monitor or
+// input (or a monitor profile without an XYZ connection space); -7 an unsupported connection space,
+// missing or malformed tags; -8 no memory or the table could not be built; -4 the file could not be
+// closed (when all else succeeded).
+int cil_Create_CST_Param_Prof(CstParam* set, const CstProfileRequest* request);
+
+// The same for a profile already in memory (codes as above, without -2 and -4).
+int cil_Create_CST_Param_ProfData(CstParam* set, const BYTE* profile, size_t size);
+
+// Frees the 3-D table; kind -1, white correction off.
+void cil_Dispose_CST_Param(CstParam* set);
+
+// Converts B, G, R pixels; a null set or kind -1 copies.
+void cil_CST_Conv_sBGR(const CstParam* set, const BYTE* src, BYTE* dst, DWORD pixels);
+
+// Zeroed global memory, locked while in use.
+void* cil_MAlloc(size_t bytes);
+void cil_MFree(void* block);
