@@ -99,9 +99,11 @@ std::vector<uint8_t> PhoneTest::ReadFile(const std::string& path) const {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> PhoneTest::LeftoverFiles() const {
+std::vector<std::string> PhoneTest::LeftoverFiles(bool withTempFolder) const {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(TempFolder())) names.push_back(e.path().string());
+  if (withTempFolder) {
+    for (const auto& e : std::filesystem::directory_iterator(TempFolder())) names.push_back(e.path().string());
+  }
   for (const auto& e : std::filesystem::directory_iterator(dir_)) {
     if (e.path().filename().string().rfind("tel", 0) == 0) names.push_back(e.path().string());
   }

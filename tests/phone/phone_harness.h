@@ -64,8 +64,9 @@ class PhoneTest : public ::testing::Test {
   std::string TempFolder() const { return dir_ + "/temp"; }
   void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) const;
   std::vector<uint8_t> ReadFile(const std::string& path) const;
-  // Names in the temporary folder, and "tel" files left in the test's folder.
-  std::vector<std::string> LeftoverFiles() const;
+  // Names in the temporary folder (unless only the test's folder is asked for), and "tel" files
+  // left in the test's folder.
+  std::vector<std::string> LeftoverFiles(bool withTempFolder = true) const;
   kvt::phone::TlError LastError() const { return utl->db.LastError(); }
 
   // A fresh phone book with the given file contents, opened.
