@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#define VOID void
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
@@ -14,6 +15,7 @@ using UCHAR = uint8_t;
 using CHAR = char;
 using WORD = uint16_t;
 using USHORT = uint16_t;
+using PUSHORT = uint16_t*;
 using SHORT = int16_t;
 using DWORD = uint32_t;
 using ULONG = uint32_t;
@@ -54,6 +56,7 @@ using LPDWORD = DWORD*;
 using PLONG = LONG*;
 using LPLONG = LONG*;
 using PULONG = ULONG*;
+using PCHAR = char*;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using PSTR = char*;
@@ -96,7 +99,8 @@ using HGLOBAL = HANDLE;
 using HLOCAL = HANDLE;
 using HGDIOBJ = void*;
 using PHKEY = HKEY*;
-using FARPROC = intptr_t (*)();
+// void (*)() converts to any function pointer type without a cast-function-type warning.
+using FARPROC = void (*)();
 
 #define TRUE 1
 #define FALSE 0
