@@ -11,11 +11,12 @@ endfunction()
 
 # kvt_add_gtest(NAME <name> LABEL <area> SOURCES ... [LIBS ...])
 # One GoogleTest executable, registered with CTest under the area's label. Every test runs
-# against a fresh sandbox root of its own (see source/platform/win/sandbox.h).
+# against a fresh sandbox root of its own (see source/platform/win/sandbox.h); the test-support
+# library (tests/support: the SandboxTest fixture) is linked into every one.
 function(kvt_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kvttestsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE KVT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KVT_BIN_DIR="${KVT_BIN_DIR}")
   gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()

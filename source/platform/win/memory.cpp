@@ -1,0 +1,359 @@
+#include "platform/win/memory.h"
+
+#include "platform/win/facts.h"
+#include "platform/win/system.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kvt::win {
+namespace {
+
+// A global or local block. A moveable block's handle is a cell that holds its address.
+struct GlobalBlock {
+  SIZE_T size;
+  bool moveable;
+  void** handleCell;  // null for fixed blocks
+  UINT locks;
+};
+
+struct Heap {
+  explicit Heap(SIZE_T limit) : maximum(limit) {}
+  SIZE_T maximum;  // 0: growable
+  SIZE_T used = 0;
+  std::unordered_map<void*, SIZE_T> blocks;
+};
+
+std::mutex g_lock;
+std::unordered_map<void*, GlobalBlock> g_globals;        // by address
+std::unordered_map<void**, void*> g_moveableHandles;     // handle cell -> address
+std::unordered_set<Heap*> g_heaps;
+uint64_t g_failAt = 0;  // counts down; the allocation that reaches 1 fails
+
+Heap* ProcessHeap() {
+  static Heap* heap = [] {
+    Heap* h = new Heap(0);
+    g_heaps.insert(h);
+    return h;
+  }();
+  return heap;
+}
+
+// Counts one allocation against the injected fault; true when this one must fail. Under g_lock.
+bool InjectedFailure() {
+  if (g_failAt == 0) return false;
+  if (--g_failAt != 0) return false;
+  return true;
+}
+
+// Allocates at least one byte so that a zero-size block still has a distinct address.
+void* RawAlloc(SIZE_T bytes, bool zero) {
+  void* p = zero ? std::calloc(bytes == 0 ? 1 : bytes, 1) : std::malloc(bytes == 0 ? 1 : bytes);
+  return p;
+}
+
+// The address of a block given its handle or its address; null when it names none. Under g_lock.
+void* Resolve(HGLOBAL memory) {
+  if (memory == nullptr) return nullptr;
+  auto cell = g_moveableHandles.find(static_cast<void**>(memory));
+  if (cell != g_moveableHandles.end()) return cell->second;
+  return g_globals.count(memory) != 0 ? memory : nullptr;
+}
+
+HGLOBAL HandleOf(void* address, const GlobalBlock& block) {
+  return block.moveable ? static_cast<HGLOBAL>(block.handleCell) : address;
+}
+
+HGLOBAL DoGlobalAlloc(UINT flags, SIZE_T bytes) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  void* p = InjectedFailure() ? nullptr : RawAlloc(bytes, (flags & GMEM_ZEROINIT) != 0);
+  if (p == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  GlobalBlock block{bytes, (flags & GMEM_MOVEABLE) != 0, nullptr, 0};
+  if (block.moveable) {
+    block.handleCell = new void*(p);
+    g_moveableHandles[block.handleCell] = p;
+  }
+  g_globals[p] = block;
+  return HandleOf(p, block);
+}
+
+HGLOBAL DoGlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  void* address = Resolve(memory);
+  if (address == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  GlobalBlock& block = g_globals[address];
+  if (flags & GMEM_MODIFY) {
+    return memory;  // only the flags would change; the stand-in keeps none that matter
+  }
+  bool mayMove = block.moveable ? block.locks == 0 : (flags & GMEM_MOVEABLE) != 0;
+  if (bytes <= block.size) {
+    block.size = bytes;
+    return memory;
+  }
+  if (!mayMove || InjectedFailure()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  GlobalBlock moved = block;
+  g_globals.erase(address);  // before realloc: the old address must not be used afterwards
+  void* grown = std::realloc(address, bytes);
+  if (grown == nullptr) {
+    g_globals[address] = moved;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  if (flags & GMEM_ZEROINIT) std::memset(static_cast<char*>(grown) + moved.size, 0, bytes - moved.size);
+  moved.size = bytes;
+  g_globals[grown] = moved;
+  if (moved.moveable) {
+    *moved.handleCell = grown;
+    g_moveableHandles[moved.handleCell] = grown;
+  }
+  return HandleOf(grown, moved);
+}
+
+HGLOBAL DoGlobalFree(HGLOBAL memory) {
+  if (memory == nullptr) return nullptr;
+  std::lock_guard<std::mutex> guard(g_lock);
+  void* address = Resolve(memory);
+  if (address == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return memory;
+  }
+  GlobalBlock block = g_globals[address];
+  g_globals.erase(address);
+  if (block.moveable) {
+    g_moveableHandles.erase(block.handleCell);
+    delete block.handleCell;
+  }
+  std::free(address);
+  return nullptr;
+}
+
+SIZE_T DoGlobalSize(HGLOBAL memory) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  void* address = Resolve(memory);
+  if (address == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return g_globals[address].size;
+}
+
+LPVOID DoGlobalLock(HGLOBAL memory) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  void* address = Resolve(memory);
+  if (address == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  GlobalBlock& block = g_globals[address];
+  if (block.moveable) ++block.locks;
+  return address;
+}
+
+BOOL DoGlobalUnlock(HGLOBAL memory) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  void* address = Resolve(memory);
+  if (address == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  GlobalBlock& block = g_globals[address];
+  if (!block.moveable || block.locks == 0) {
+    SetLastError(ERROR_NOT_LOCKED);
+    return FALSE;
+  }
+  --block.locks;
+  if (block.locks == 0) {
+    SetLastError(NO_ERROR);
+    return FALSE;  // FALSE with NO_ERROR: the block is now unlocked
+  }
+  return TRUE;
+}
+
+Heap* FindHeap(HANDLE heap) {
+  Heap* h = static_cast<Heap*>(heap);
+  return g_heaps.count(h) != 0 ? h : nullptr;
+}
+
+}  // namespace
+
+void ResetMemoryFaults() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_failAt = 0;
+}
+
+}  // namespace kvt::win
+
+namespace kvt::test {
+
+size_t LiveGlobalBlocks() {
+  std::lock_guard<std::mutex> guard(kvt::win::g_lock);
+  return kvt::win::g_globals.size();
+}
+
+size_t LiveHeapBlocks(HANDLE heap) {
+  std::lock_guard<std::mutex> guard(kvt::win::g_lock);
+  kvt::win::Heap* h = kvt::win::FindHeap(heap);
+  return h == nullptr ? 0 : h->blocks.size();
+}
+
+void FailAllocationAt(uint64_t n) {
+  std::lock_guard<std::mutex> guard(kvt::win::g_lock);
+  kvt::win::g_failAt = n;
+}
+
+}  // namespace kvt::test
+
+using namespace kvt::win;
+
+extern "C" {
+
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) { return DoGlobalAlloc(flags, bytes); }
+HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) { return DoGlobalReAlloc(memory, bytes, flags); }
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory) { return DoGlobalFree(memory); }
+SIZE_T WINAPI GlobalSize(HGLOBAL memory) { return DoGlobalSize(memory); }
+LPVOID WINAPI GlobalLock(HGLOBAL memory) { return DoGlobalLock(memory); }
+BOOL WINAPI GlobalUnlock(HGLOBAL memory) { return DoGlobalUnlock(memory); }
+
+HGLOBAL WINAPI GlobalHandle(LPCVOID address) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = g_globals.find(const_cast<void*>(address));
+  if (it == g_globals.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return HandleOf(it->first, it->second);
+}
+
+UINT WINAPI GlobalFlags(HGLOBAL memory) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  void* address = Resolve(memory);
+  if (address == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0x8000;  // GMEM_INVALID_HANDLE
+  }
+  return g_globals[address].locks & 0xFF;
+}
+
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) { return DoGlobalAlloc(flags, bytes); }
+HLOCAL WINAPI LocalReAlloc(HLOCAL memory, SIZE_T bytes, UINT flags) { return DoGlobalReAlloc(memory, bytes, flags); }
+HLOCAL WINAPI LocalFree(HLOCAL memory) { return DoGlobalFree(memory); }
+SIZE_T WINAPI LocalSize(HLOCAL memory) { return DoGlobalSize(memory); }
+LPVOID WINAPI LocalLock(HLOCAL memory) { return DoGlobalLock(memory); }
+BOOL WINAPI LocalUnlock(HLOCAL memory) { return DoGlobalUnlock(memory); }
+
+HANDLE WINAPI HeapCreate(DWORD /*options*/, SIZE_T initialSize, SIZE_T maximumSize) {
+  if (maximumSize != 0 && initialSize > maximumSize) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> guard(g_lock);
+  ProcessHeap();
+  Heap* heap = new Heap(maximumSize);
+  g_heaps.insert(heap);
+  return heap;
+}
+
+BOOL WINAPI HeapDestroy(HANDLE heap) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  Heap* h = FindHeap(heap);
+  if (h == nullptr || h == ProcessHeap()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  for (auto& [address, size] : h->blocks) std::free(address);
+  g_heaps.erase(h);
+  delete h;
+  return TRUE;
+}
+
+HANDLE WINAPI GetProcessHeap() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return ProcessHeap();
+}
+
+LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  Heap* h = FindHeap(heap);
+  if (h == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  bool overLimit = h->maximum != 0 && h->used + bytes > h->maximum;
+  void* p = (overLimit || InjectedFailure()) ? nullptr : RawAlloc(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
+  if (p == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  h->blocks[p] = bytes;
+  h->used += bytes;
+  return p;
+}
+
+LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  Heap* h = FindHeap(heap);
+  auto it = h == nullptr ? decltype(h->blocks)::iterator{} : h->blocks.find(memory);
+  if (h == nullptr || it == h->blocks.end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  SIZE_T old = it->second;
+  if (bytes <= old) {
+    h->used -= old - bytes;
+    it->second = bytes;
+    return memory;
+  }
+  bool overLimit = h->maximum != 0 && h->used + (bytes - old) > h->maximum;
+  if (overLimit || (flags & HEAP_REALLOC_IN_PLACE_ONLY) || InjectedFailure()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  h->blocks.erase(it);  // before realloc: the old address must not be used afterwards
+  void* grown = std::realloc(memory, bytes);
+  if (grown == nullptr) {
+    h->blocks[memory] = old;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  if (flags & HEAP_ZERO_MEMORY) std::memset(static_cast<char*>(grown) + old, 0, bytes - old);
+  h->blocks[grown] = bytes;
+  h->used += bytes - old;
+  return grown;
+}
+
+BOOL WINAPI HeapFree(HANDLE heap, DWORD /*flags*/, LPVOID memory) {
+  if (memory == nullptr) return TRUE;
+  std::lock_guard<std::mutex> guard(g_lock);
+  Heap* h = FindHeap(heap);
+  auto it = h == nullptr ? decltype(h->blocks)::iterator{} : h->blocks.find(memory);
+  if (h == nullptr || it == h->blocks.end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  h->used -= it->second;
+  h->blocks.erase(it);
+  std::free(memory);
+  return TRUE;
+}
+
+SIZE_T WINAPI HeapSize(HANDLE heap, DWORD /*flags*/, LPCVOID memory) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  Heap* h = FindHeap(heap);
+  if (h == nullptr) return static_cast<SIZE_T>(-1);
+  auto it = h->blocks.find(const_cast<void*>(memory));
+  return it == h->blocks.end() ? static_cast<SIZE_T>(-1) : it->second;
+}
+
+}  // extern "C"

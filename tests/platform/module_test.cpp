@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/win/file.h"
+#include "platform/win/module.h"
+#include "platform/win/system.h"
+#include "platform/win/test_hooks.h"
+#include "support/sandbox_fixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+class ModuleTest : public kvt::test::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    ASSERT_TRUE(kvt::test::InstallModule("kvttestmod")) << "libkvttestmod.so is built beside libkvtplatform.so";
+  }
+  static int Counter(HMODULE module, const char* name) {
+    return *reinterpret_cast<int*>(GetProcAddress(module, name));
+  }
+};
+
+TEST_F(ModuleTest, DllNameLoadsTheSharedLibraryFromTheDriverDirectory) {
+  HMODULE module = LoadLibraryW(u"kvttestmod.dll");
+  ASSERT_NE(module, nullptr);
+  int attaches = Counter(module, "kvt_testmod_attaches");
+  EXPECT_GE(attaches, 1);
+  EXPECT_EQ(LoadLibraryW(u"KVTTESTMOD"), module) << "names are without case; .dll is implied";
+  EXPECT_EQ(LoadLibraryW((kvt::DriverDirectory() + u"\\kvttestmod.dll").c_str()), module);
+  EXPECT_EQ(Counter(module, "kvt_testmod_attaches"), attaches) << "DllMain attaches once";
+  EXPECT_EQ(GetModuleHandleW(u"kvttestmod.dll"), module);
+
+  auto add = kvt::ProcAs<int (*)(int, int)>(GetProcAddress(module, "TestAdd"));
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add(2, 3), 5);
+  auto seventh = kvt::ProcAs<int (*)()>(GetProcAddress(module, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(7))));
+  ASSERT_NE(seventh, nullptr);
+  EXPECT_EQ(seventh(), 7);
+  EXPECT_EQ(GetProcAddress(module, "Missing"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(GetProcAddress(module, "GetLastError"), nullptr) << "only the module's own exports";
+
+  int detaches = Counter(module, "kvt_testmod_detaches");
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(Counter(module, "kvt_testmod_detaches"), detaches) << "still one load left";
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_FALSE(FreeLibrary(module));
+}
+
+TEST_F(ModuleTest, ModuleFileNameIsTheWindowsPathOfTheDll) {
+  HMODULE module = LoadLibraryW(u"kvttestmod.dll");
+  ASSERT_NE(module, nullptr);
+  const std::u16string expected = kvt::DriverDirectory() + u"\\kvttestmod.dll";
+  WCHAR buffer[MAX_PATH];
+  EXPECT_EQ(GetModuleFileNameW(module, buffer, MAX_PATH), expected.size());
+  EXPECT_EQ(std::u16string(buffer), expected);
+  EXPECT_EQ(GetModuleFileNameW(module, buffer, 10), 10u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(std::u16string(buffer), expected.substr(0, 9));
+  EXPECT_EQ(kvt::ModuleHostPath(module), kvt::HostPath(kvt::DriverDirectory() + u"\\libkvttestmod.so"));
+  FreeLibrary(module);
+}
+
+TEST_F(ModuleTest, LoadFailuresSayWhy) {
+  EXPECT_EQ(LoadLibraryW(u"absent.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+  WriteHostFile(kvt::HostPath(kvt::DriverDirectory() + u"\\win32.dll"), "MZ not code for this system");
+  EXPECT_EQ(LoadLibraryW(u"win32.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+
+  setenv("KVT_TESTMOD_REFUSE", "1", 1);
+  EXPECT_EQ(LoadLibraryW(u"kvttestmod.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
+  unsetenv("KVT_TESTMOD_REFUSE");
+}
+
+TEST_F(ModuleTest, SystemLibrariesAreThePlatformItself) {
+  HMODULE kernel = GetModuleHandleW(u"KERNEL32");
+  ASSERT_NE(kernel, nullptr);
+  EXPECT_EQ(LoadLibraryA("kernel32.dll"), kernel);
+  using LoadEx = HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD);
+  auto loadEx = kvt::ProcAs<LoadEx>(GetProcAddress(kernel, "LoadLibraryExA"));
+  ASSERT_NE(loadEx, nullptr);
+  HMODULE module = loadEx("kvttestmod.dll", nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  EXPECT_EQ(module, LoadLibraryW(u"kvttestmod.dll"));
+  FreeLibrary(module);
+  FreeLibrary(module);
+  EXPECT_TRUE(FreeLibrary(kernel));
+}
+
+}  // namespace
