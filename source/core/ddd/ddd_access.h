@@ -1,0 +1,65 @@
+// Access to the device description by item identifier (DDMID): the record of an item, its choices,
+// defaults with locale corrections, field accessors on records, and companion file names.
+#pragma once
+
+#include "core/ddd/ddd_read.h"
+
+// DDMID -> category and record id; value (or null) supplies the record id of papers, trays and
+// paper types. Answers nonzero always.
+BOOL DDMIDtoCategory(WORD ddmid, const void* value, WORD* category, WORD* recordId);
+
+// The record of an item, or (options with a value) the select item that the value selects. For the
+// model name (DDMID 1, 0x0103) *record receives a new UTF-16 string instead (freed with GlobalFree).
+WORD ddma_GetDataX(BOOL full, DddOpenFile* main, DddOpenFile* linked, WORD ddmid, const void* value,
+                   WORD* category, void** record);
+WORD ddma_GetItemDataByDEVMODE(BOOL full, DddOpenFile* main, DddOpenFile* linked, const DddOptionData* option,
+                               const void* value, WORD* category, DddOptionItemData** selectItem);
+// The n-th (1-based) choice of an item: a select item, or a tray or paper record in table order.
+WORD ddma_GetItemDataX(BOOL full, DddOpenFile* main, DddOpenFile* linked, WORD ddmid, WORD n, WORD* category,
+                       DddRecordHeader** record);
+WORD ddd_GetItemDataByIndexX(BOOL full, BOOL useDefault, DddOpenFile* main, DddOpenFile* linked,
+                             const DddOptionData* option, WORD n, WORD* category, DddOptionItemData** selectItem);
+WORD ddma_GetNameFromDDD(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, const void* value, LPWSTR* name);
+LPCWSTR ddd_GetNameFromData(const DddRecordHeader* record);
+WORD ddma_GetRefDataX(BOOL full, DddOpenFile* main, DddOpenFile* linked, const DddOptionItemData* selectItem,
+                      WORD* category, DddRecordHeader** record);
+WORD ddma_GetNameAndDEVMODE(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, WORD n, LPWSTR* name, void** value,
+                            WORD* type);
+WORD local_SetNameAndDevmode(const DddRecordHeader* record, LPWSTR* name, void** value, WORD* type);
+WORD ddma_GetGUIData(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, WORD n, DddGuiData** gui);
+WORD ddma_GetIconData(DddOpenFile* main, DddOpenFile* linked, const DddRecordHeader* record, DddIconRawData** icon);
+
+// The item's default value (a new owned block) with the locale corrections.
+WORD ddma_GetDefaultPDEV(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, void** value, WORD* type);
+// 0 when the device option is present by default (printer-information item 12), 1 otherwise.
+WORD ddma_IsDefaultOption(DddOpenFile* main, DddOpenFile* linked, WORD ddmid);
+DWORD optionID2optionFlag(WORD ddmid);
+
+// Field accessors: pointers into the record, valid while it lives.
+const DddPoint* ddd_GetTrayLowerPaper(const DddRecordHeader* tray);
+const DddPoint* ddd_GetTrayUpperPaper(const DddRecordHeader* tray);
+WORD ddd_GetAcceptablePaperID(const DddRecordHeader* tray, WORD n, const WORD** element);
+WORD ddd_GetAcceptableFeedID(const DddRecordHeader* tray, WORD n, WORD* id);
+const DddPoint* ddd_GetPaperLower(const DddRecordHeader* paper);
+const DddPoint* ddd_GetPaperUpper(const DddRecordHeader* paper);
+const DddPoint* ddd_GetImageableSizeLower(const DddRecordHeader* paper);
+const DddPoint* ddd_GetImageableSizeUpper(const DddRecordHeader* paper);
+WORD ddd_GetMarginDefault(const DddRecordHeader* paper, DddPoint* first, DddPoint* second);
+WORD ddd_GetSubstFontName(const DddRecordHeader* font, WORD n, LPCWSTR* name);
+const DddBlock* ddd_GetKFMData(const DddRecordHeader* font);
+WORD ddd_GetNumOfDataEx(const DddRecordHeader* record, WORD* count);
+WORD ddd_GetDataEx(const DddRecordHeader* record, WORD n, WORD* size, WORD* type, const void** value);
+WORD ddd_GetQueryString(const DddRecordHeader* query, WORD n, LPCWSTR* text);
+LPCWSTR ddd_GetZOLTCommand(const DddRecordHeader* zolt);
+LPCWSTR ddd_GetZOLTArgument(const DddRecordHeader* zolt);
+WORD ddd_GetAdditionalFlag(const DddRecordHeader* record, WORD* flag);
+// x, y and the bitmap block (caller frees with GlobalFree) of a picture-part record.
+WORD ddd_GetImageFromImageCondition(DddOpenFile* main, DddOpenFile* linked, const DddRecordHeader* part, WORD* x,
+                                    WORD* y, BYTE** picture);
+// The logo picture (printer-information item 1): its DIB block and the image record's two values.
+BYTE* ddd_GetPrinterLogoBitmap(DddOpenFile* main, DddOpenFile* linked, WORD* value1, WORD* value2);
+
+// Companion file names (DllNameKind) and registry key bases, as new strings the caller frees. A
+// library name must be a plain file name.
+WORD ddd_GetDLLName(DddOpenFile* file, WORD kind, LPWSTR* name);
+WORD ddd_GetRegistry(DddOpenFile* file, WORD kind, LPWSTR* key);

@@ -1,0 +1,195 @@
+// Source rules: unique ids, option items numbered by position, constraint indexes in range,
+// references that resolve, paper and tray numbers, the "%" ZOLT marker, plain library file names.
+#include "source_checks.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "compiler.h"
+#include "core/ddd/ddd_schema.h"
+#include "source_values.h"
+
+namespace dddc {
+
+namespace {
+
+const YAML::Node records(const YAML::Node& source, WORD category) { return source[dddCategoryDef(category)->name]; }
+
+std::string where(WORD category, size_t i) {
+  return std::string(dddCategoryDef(category)->name) + "[" + std::to_string(i) + "]";
+}
+
+struct Ids {
+  std::map<WORD, std::set<uint32_t>> byCategory;
+  std::map<WORD, size_t> counts;
+  bool has(WORD category, uint32_t id) const {
+    auto it = byCategory.find(category);
+    return it != byCategory.end() && it->second.count(id) > 0;
+  }
+};
+
+Ids collectIds(const YAML::Node& source) {
+  Ids ids;
+  for (WORD c = 3; c <= 23; ++c) {
+    const YAML::Node list = records(source, c);
+    ids.counts[c] = list && list.IsSequence() ? list.size() : 0;
+    for (size_t i = 0; i < ids.counts[c]; ++i) {
+      auto id = static_cast<uint32_t>(number(list[i]["id"], where(c, i) + ".id", 0, 0xFFFF));
+      if (!ids.byCategory[c].insert(id).second) {
+        throw CompileError(where(c, i) + ": id " + std::to_string(id) + " is used twice");
+      }
+    }
+  }
+  return ids;
+}
+
+void needRef(const Ids& ids, WORD category, const YAML::Node& value, const std::string& what, bool zeroAllowed) {
+  uint32_t id = numberOr(value, what, 0, 0xFFFF);
+  if (id == 0 && zeroAllowed) return;
+  if (!ids.has(category, id)) {
+    throw CompileError(what + ": no " + dddCategoryDef(category)->name + " record with id " + std::to_string(id));
+  }
+}
+
+void needIndexes(const Ids& ids, WORD category, const YAML::Node& list, const std::string& what) {
+  if (!list) return;
+  for (const YAML::Node& e : list) {
+    int64_t index = number(e, what, 0, 0xFFFF);
+    if (index < 1 || static_cast<size_t>(index) > ids.counts.at(category)) {
+      throw CompileError(what + ": " + std::to_string(index) + " is not a 1-based index of " +
+                         dddCategoryDef(category)->name);
+    }
+  }
+}
+
+void needGroups(const Ids& ids, const YAML::Node& value, const std::string& what) {
+  if (value && value.IsMap() && value["type"] && value["type"].as<std::string>() == "group" && value["value"]) {
+    int64_t index = number(value["value"], what, 0, 0xFFFF);
+    if (index < 1 || static_cast<size_t>(index) > ids.counts.at(DDD_CAT_GROUPED_VALUES)) {
+      throw CompileError(what + ": group " + std::to_string(index) + " is not a grouped_values index");
+    }
+  }
+}
+
+void checkOptions(const YAML::Node& source, const Ids& ids, WORD category, WORD itemCategory) {
+  const YAML::Node list = records(source, category);
+  for (size_t i = 0; list && i < list.size(); ++i) {
+    const YAML::Node r = list[i];
+    std::string w = where(category, i);
+    for (const YAML::Node& item : r["select_items"]) needRef(ids, itemCategory, item, w + ".select_items", false);
+    needIndexes(ids, DDD_CAT_CONFLICT, r["conflicts"], w + ".conflicts");
+    needIndexes(ids, DDD_CAT_REQUIREMENT, r["requirements"], w + ".requirements");
+    needRef(ids, DDD_CAT_SIZE, r["size"], w + ".size", true);
+    needRef(ids, DDD_CAT_ICON, r["icon"], w + ".icon", true);
+    size_t count = r["select_items"] ? r["select_items"].size() : 0;
+    uint32_t def = numberOr(r["default_index"], w + ".default_index", 0, 0xFFFF);
+    if (count > 0 && (def < 1 || def > count)) throw CompileError(w + ".default_index: not a select-item position");
+  }
+  const YAML::Node items = records(source, itemCategory);
+  for (size_t i = 0; items && i < items.size(); ++i) {
+    const YAML::Node r = items[i];
+    std::string w = where(itemCategory, i);
+    // The value search takes select-item entries as table positions, the other lookups as ids.
+    if (number(r["id"], w + ".id", 0, 0xFFFF) != static_cast<int64_t>(i + 1)) {
+      throw CompileError(w + ": option-item id must equal its 1-based position " + std::to_string(i + 1));
+    }
+    needIndexes(ids, DDD_CAT_CONFLICT, r["conflicts"], w + ".conflicts");
+    needIndexes(ids, DDD_CAT_REQUIREMENT, r["requirements"], w + ".requirements");
+    needRef(ids, DDD_CAT_SIZE, r["size"], w + ".size", true);
+    needRef(ids, DDD_CAT_ICON, r["icon"], w + ".icon", true);
+    uint32_t refCategory = numberOr(r["ref_category"], w + ".ref_category", 0, 0xFFFF);
+    if (refCategory != 0) {
+      if (dddCategoryDef(static_cast<WORD>(refCategory)) == nullptr) throw CompileError(w + ".ref_category: no such category");
+      needRef(ids, static_cast<WORD>(refCategory), r["ref_id"], w + ".ref_id", false);
+    }
+    needGroups(ids, r["value"], w + ".value");
+  }
+}
+
+void checkTraysAndPapers(const YAML::Node& source, const Ids& ids) {
+  for (WORD c : {DDD_CAT_INPUT_TRAY, DDD_CAT_OUTPUT_TRAY}) {
+    const YAML::Node list = records(source, c);
+    for (size_t i = 0; list && i < list.size(); ++i) {
+      std::string w = where(c, i);
+      // Tray records are looked up by their bin value.
+      if (number(list[i]["id"], w + ".id", 0, 0xFFFF) == 0) throw CompileError(w + ": a tray id is a bin value, not 0");
+      needRef(ids, DDD_CAT_SIZE, list[i]["size"], w + ".size", false);
+      for (const YAML::Node& p : list[i]["papers"]) needRef(ids, DDD_CAT_PAPER, p, w + ".papers", false);
+    }
+  }
+  const YAML::Node papers = records(source, DDD_CAT_PAPER);
+  for (size_t i = 0; papers && i < papers.size(); ++i) {
+    std::string w = where(DDD_CAT_PAPER, i);
+    if (number(papers[i]["id"], w + ".id", 0, 0xFFFF) == 0) throw CompileError(w + ": a paper id is a paper number, not 0");
+    for (const char* key : {"paper_size", "imageable_size", "margins"}) {
+      needRef(ids, DDD_CAT_SIZE, papers[i][key], w + "." + key, false);
+    }
+    needRef(ids, DDD_CAT_SIZE, papers[i]["duplex_size"], w + ".duplex_size", true);
+  }
+}
+
+void checkConditions(const YAML::Node& list, const Ids& ids, const std::string& w) {
+  for (const YAML::Node& c : list) needGroups(ids, c["value"], w + ".conditions");
+}
+
+void checkRest(const YAML::Node& source, const Ids& ids) {
+  for (WORD c : {DDD_CAT_CONFLICT, DDD_CAT_REQUIREMENT}) {
+    const YAML::Node list = records(source, c);
+    for (size_t i = 0; list && i < list.size(); ++i) {
+      checkConditions(list[i]["conditions"], ids, where(c, i));
+      needGroups(ids, list[i]["rule"]["value"], where(c, i) + ".rule");
+    }
+  }
+  const YAML::Node parts = records(source, DDD_CAT_IMAGE_CONDITION);
+  for (size_t i = 0; parts && i < parts.size(); ++i) {
+    needRef(ids, DDD_CAT_IMAGE, parts[i]["image"]["image"], where(DDD_CAT_IMAGE_CONDITION, i) + ".image", false);
+  }
+  const YAML::Node zolt = records(source, DDD_CAT_ZOLT);
+  bool marker = false;
+  for (size_t i = 0; zolt && i < zolt.size(); ++i) {
+    const YAML::Node command = zolt[i]["command"];
+    std::string text = command && command.IsScalar() ? command.as<std::string>()
+                       : command && command.IsMap() && command["text"] ? command["text"].as<std::string>() : "";
+    marker = marker || (!text.empty() && text[0] == '%');
+  }
+  if (!marker) throw CompileError("zolt_commands: the \"%\" record that places the code-built commands is missing");
+}
+
+void checkLibraryNames(const YAML::Node& info) {
+  for (const DddPrinterInfoDef* row = _def_PrinterInfo; row->name != nullptr; ++row) {
+    bool library = (row->item >= DDD_PI_DLL_FIRST && row->item < DDD_PI_DLL_FIRST + 6) ||
+                   row->item == DDD_PI_RESOURCE_MODULES || row->item == DDD_PI_DLL_MORE;
+    const YAML::Node v = info[row->name];
+    if (!library || !v) continue;
+    std::vector<std::string> names;
+    if (v.IsSequence()) {
+      for (const YAML::Node& n : v) names.push_back(n.as<std::string>());
+    } else {
+      names.push_back(v.as<std::string>());
+    }
+    for (const std::string& n : names) {
+      if (n.empty()) continue;
+      if (n.find_first_of("\\/:") != std::string::npos || n == "." || n == "..") {
+        throw CompileError(std::string("printer_info.") + row->name + ": '" + n + "' is not a plain file name");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void checkModel(const YAML::Node& source) {
+  Ids ids = collectIds(source);
+  checkOptions(source, ids, DDD_CAT_DEVICE_OPTION, DDD_CAT_DEVICE_OPTION_ITEM);
+  checkOptions(source, ids, DDD_CAT_DOCUMENT_ITEM, DDD_CAT_DOCUMENT_OPTION_ITEM);
+  checkTraysAndPapers(source, ids);
+  checkRest(source, ids);
+  const YAML::Node info = source["printer_info"];
+  if (info) {
+    checkLibraryNames(info);
+    needRef(ids, DDD_CAT_IMAGE, info["logo_image"], "printer_info.logo_image", true);
+  }
+}
+
+}  // namespace dddc
