@@ -64,7 +64,7 @@ TEST(BerTest, LongLengthsRoundTrip) {
   request.community = std::string(300, 'c');
   request.request_id = 77;
   request.bindings.push_back({*ParseOid("1.3.6.1.2.1.1.5.0"), {}});
-  Bytes datagram = EncodeRequest(request);
+  Bytes datagram = EncodeMessage(request);
   EXPECT_EQ(datagram[0], 0x30);
   EXPECT_EQ(datagram[1], 0x82);  // two length bytes
   SnmpMessage back;
@@ -120,6 +120,9 @@ TEST(BerTest, DecodesEveryValueType) {
   EXPECT_EQ(message.bindings[4].value.unsigned_, 0x8000000000000000u);
   EXPECT_EQ(message.bindings[5].value.octets, std::string("\x7F\0\0\x05", 4));
   EXPECT_EQ(message.bindings[6].value.type, ber::kEndOfMibView);
+
+  // Encoding the decoded message gives back the same bytes.
+  EXPECT_EQ(EncodeMessage(message), datagram);
 }
 
 TEST(BerTest, RefusesMalformedAnswers) {

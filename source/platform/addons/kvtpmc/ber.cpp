@@ -46,6 +46,14 @@ void PutInteger(Bytes& out, int64_t value) {
   PutTlv(out, kInteger, std::span<const uint8_t>(bytes + first, 8 - first));
 }
 
+void PutUnsigned(Bytes& out, uint8_t tag, uint64_t value) {
+  uint8_t bytes[9] = {};
+  for (int i = 0; i < 8; ++i) bytes[8 - i] = static_cast<uint8_t>(value >> (i * 8));
+  size_t first = 0;
+  while (first < 8 && bytes[first] == 0 && !(bytes[first + 1] & 0x80)) ++first;
+  PutTlv(out, tag, std::span<const uint8_t>(bytes + first, 9 - first));
+}
+
 void PutOctets(Bytes& out, std::span<const uint8_t> octets) { PutTlv(out, kOctetString, octets); }
 
 void PutNull(Bytes& out) { PutTlv(out, kNull, {}); }

@@ -35,6 +35,8 @@ using Bytes = std::vector<uint8_t>;
 void PutTlv(Bytes& out, uint8_t tag, std::span<const uint8_t> content);
 void PutInteger(Bytes& out, int64_t value);
 void PutOctets(Bytes& out, std::span<const uint8_t> octets);
+// Counter32, Gauge32, TimeTicks and Counter64: unsigned, with a leading zero byte where needed.
+void PutUnsigned(Bytes& out, uint8_t tag, uint64_t value);
 void PutNull(Bytes& out);
 void PutOid(Bytes& out, const Oid& oid);
 

@@ -47,7 +47,7 @@ NPmcResult::ECode Exchange(const SnmpTarget& target, uint8_t pdu_type, const std
   UdpChannel channel;
   if (NPmcResult::ECode code = channel.Open(false)) return code;
   SnmpMessage request = MakeRequest(target, pdu_type, names);
-  ber::Bytes datagram = EncodeRequest(request);
+  ber::Bytes datagram = EncodeMessage(request);
   std::vector<uint8_t> received;
   SnmpMessage reply;
   for (uint32_t attempt = 0; attempt <= target.retries; ++attempt) {
@@ -107,7 +107,7 @@ NPmcResult::ECode CollectAnswers(const SnmpTarget& target, const std::vector<Oid
   SnmpMessage request = MakeRequest(target, ber::kGetNextRequest, names);
   Trace("discovery to %s:%u, %zu objects", FormatIpv4(target.address).c_str(), ntohs(target.address.sin_port),
         names.size());
-  if (NPmcResult::ECode code = channel.Send(target.address, EncodeRequest(request))) return code;
+  if (NPmcResult::ECode code = channel.Send(target.address, EncodeMessage(request))) return code;
   Clock::time_point deadline = Clock::now() + listen;
   std::vector<uint8_t> received;
   SnmpMessage reply;

@@ -61,14 +61,38 @@ bool DecodeBindings(std::span<const uint8_t> content, std::vector<VarBind>& bind
   return true;
 }
 
+void PutValue(ber::Bytes& out, const SnmpValue& value) {
+  switch (value.type) {
+    case ber::kInteger:
+      ber::PutInteger(out, value.integer);
+      return;
+    case ber::kCounter32:
+    case ber::kGauge32:
+    case ber::kTimeTicks:
+    case ber::kCounter64:
+      ber::PutUnsigned(out, value.type, value.unsigned_);
+      return;
+    case ber::kOctetString:
+    case ber::kOpaque:
+    case ber::kIpAddress:
+      ber::PutTlv(out, value.type, std::span(reinterpret_cast<const uint8_t*>(value.octets.data()), value.octets.size()));
+      return;
+    case ber::kObjectId:
+      ber::PutOid(out, value.oid);
+      return;
+    default:
+      ber::PutTlv(out, value.type, {});
+  }
+}
+
 }  // namespace
 
-ber::Bytes EncodeRequest(const SnmpMessage& message) {
+ber::Bytes EncodeMessage(const SnmpMessage& message) {
   ber::Bytes bindings;
   for (const VarBind& binding : message.bindings) {
     ber::Bytes pair;
     ber::PutOid(pair, binding.name);
-    ber::PutNull(pair);
+    PutValue(pair, binding.value);
     ber::PutTlv(bindings, ber::kSequence, pair);
   }
   ber::Bytes pdu;

@@ -41,8 +41,8 @@ struct SnmpMessage {
 // Most bindings one message may carry; more are refused as a malformed answer.
 inline constexpr size_t kMaxBindings = 256;
 
-// A request: every binding's value is sent as NULL.
-ber::Bytes EncodeRequest(const SnmpMessage& message);
+// Any message with its bindings' values; a request leaves them NULL.
+ber::Bytes EncodeMessage(const SnmpMessage& message);
 // Any message this library can read; false for anything malformed, with message left unusable.
 bool DecodeMessage(std::span<const uint8_t> datagram, SnmpMessage& message);
 
