@@ -1,0 +1,189 @@
+// Raw print jobs: a job started on a printer handle collects the bytes of every WritePrinter call in
+// a file under <sandbox root>/spool/jobs, and the size of each call, for tests to read.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "platform/spool/printer_store.h"
+#include "platform/spool/record_buffer.h"
+#include "platform/win/path_map.h"
+#include "platform/win/sandbox.h"
+#include "platform/win/system.h"
+
+namespace kvt::spool {
+namespace {
+
+struct WriteFault {
+  uint64_t offset;
+  bool shortWrite;
+};
+
+std::mutex g_lock;
+std::map<DWORD, JobRecord> g_jobs;
+std::map<std::u16string, WriteFault> g_pendingFaults;  // by printer name, for its next job
+std::map<DWORD, WriteFault> g_jobFaults;
+DWORD g_nextJobId = 1;
+
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+std::u16string UserName() {
+  WCHAR name[257];
+  DWORD size = 257;
+  return GetUserNameW(name, &size) ? std::u16string(name) : std::u16string(u"UnknownUser");
+}
+
+// The job started on a handle, or null with the error set.
+JobRecord* JobOf(HANDLE printer) {
+  auto handle = FindPrinter(printer);
+  if (!handle) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  auto job = g_jobs.find(handle->jobId);
+  if (handle->jobId == 0 || job == g_jobs.end() || job->second.ended || job->second.aborted) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return &job->second;
+}
+
+}  // namespace
+
+std::vector<JobRecord> Jobs() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  std::vector<JobRecord> jobs;
+  for (const auto& [id, job] : g_jobs) jobs.push_back(job);
+  return jobs;
+}
+
+std::vector<uint8_t> JobBytes(DWORD jobId) {
+  std::string file;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto job = g_jobs.find(jobId);
+    if (job == g_jobs.end()) return {};
+    file = job->second.hostFile;
+  }
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_pendingFaults[printerName] = WriteFault{offset, shortWrite};
+}
+
+void ResetJobs() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_jobs.clear();
+  g_pendingFaults.clear();
+  g_jobFaults.clear();
+}
+
+}  // namespace kvt::spool
+
+using namespace kvt::spool;
+
+extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo) {
+  auto handle = FindPrinter(printer);
+  if (!handle) return Fail(ERROR_INVALID_HANDLE);
+  const auto* info = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
+  if (level != 1 || info == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  std::lock_guard<std::mutex> guard(g_lock);
+  if (handle->jobId != 0 && g_jobs.count(handle->jobId) != 0 && !g_jobs[handle->jobId].ended &&
+      !g_jobs[handle->jobId].aborted) {
+    return Fail(ERROR_INVALID_PARAMETER);  // one document at a time per handle
+  }
+  std::filesystem::path folder = std::filesystem::path(kvt::sandbox::Root()) / "spool" / "jobs";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  JobRecord job;
+  job.id = g_nextJobId++;
+  job.printer = handle->printer.name;
+  job.document = info->pDocName != nullptr ? info->pDocName : u"";
+  job.datatype = info->pDatatype != nullptr ? info->pDatatype : u"RAW";
+  job.owner = UserName();
+  job.hostFile = (folder / ("job-" + std::to_string(job.id) + ".prn")).string();
+  std::ofstream(job.hostFile, std::ios::binary | std::ios::trunc);
+  if (auto fault = g_pendingFaults.find(job.printer); fault != g_pendingFaults.end()) {
+    g_jobFaults[job.id] = fault->second;
+    g_pendingFaults.erase(fault);
+  }
+  handle->jobId = job.id;
+  g_jobs[job.id] = job;
+  return job.id;
+}
+
+extern "C" BOOL WINAPI StartPagePrinter(HANDLE printer) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return JobOf(printer) != nullptr;
+}
+
+extern "C" BOOL WINAPI EndPagePrinter(HANDLE printer) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return JobOf(printer) != nullptr;
+}
+
+extern "C" BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
+  if (written != nullptr) *written = 0;
+  std::lock_guard<std::mutex> guard(g_lock);
+  JobRecord* job = JobOf(printer);
+  if (job == nullptr) return FALSE;
+  if (data == nullptr && size != 0) return Fail(ERROR_INVALID_PARAMETER);
+  job->writeSizes.push_back(size);
+  uint64_t before = std::filesystem::file_size(job->hostFile);
+  DWORD accepted = size;
+  bool fail = false;
+  if (auto fault = g_jobFaults.find(job->id); fault != g_jobFaults.end() && before + size > fault->second.offset) {
+    accepted = static_cast<DWORD>(fault->second.offset > before ? fault->second.offset - before : 0);
+    fail = !fault->second.shortWrite;
+  }
+  std::ofstream out(job->hostFile, std::ios::binary | std::ios::app);
+  out.write(static_cast<const char*>(data), accepted);
+  if (!out || fail) return Fail(ERROR_WRITE_FAULT);
+  if (written != nullptr) *written = accepted;
+  return TRUE;
+}
+
+extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  JobRecord* job = JobOf(printer);
+  if (job == nullptr) return FALSE;
+  job->ended = true;
+  return TRUE;
+}
+
+extern "C" BOOL WINAPI AbortPrinter(HANDLE printer) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  JobRecord* job = JobOf(printer);
+  if (job == nullptr) return FALSE;
+  job->aborted = true;
+  return TRUE;
+}
+
+extern "C" BOOL WINAPI GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
+                               LPDWORD needed) {
+  auto handle = FindPrinter(printer);
+  if (!handle) return Fail(ERROR_INVALID_HANDLE);
+  if (level != 1) return Fail(ERROR_INVALID_PARAMETER);
+  JobRecord job;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto found = g_jobs.find(jobId);
+    if (found == g_jobs.end() || found->second.printer != handle->printer.name) return Fail(ERROR_INVALID_PARAMETER);
+    job = found->second;
+  }
+  RecordBuffer<JOB_INFO_1W> answer(1);
+  answer.Record(0) = JOB_INFO_1W{};
+  answer.Record(0).JobId = job.id;
+  answer.String(0, &JOB_INFO_1W::pPrinterName, &job.printer);
+  answer.String(0, &JOB_INFO_1W::pUserName, &job.owner);
+  answer.String(0, &JOB_INFO_1W::pDocument, &job.document);
+  answer.String(0, &JOB_INFO_1W::pDatatype, &job.datatype);
+  return answer.Deliver(buffer, size, needed);
+}

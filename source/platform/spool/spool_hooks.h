@@ -1,0 +1,51 @@
+// Test surface of the spooler stand-in: install printers, grant rights, read what jobs received and
+// make writes fail. Production code never includes this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/spool/spooler.h"
+
+namespace kvt::spool {
+
+// An installed printer. Paths are Windows paths; file names are relative to the driver directory.
+struct PrinterSetup {
+  std::u16string name;
+  std::u16string port = u"LPT1:";
+  std::u16string driverName = u"KVT Printer Driver";
+  std::u16string driverFile = u"kvtrender.dll";
+  std::u16string dataFile;  // the model's device description, e.g. "model.DDD"
+  std::u16string configFile = u"kvtprnui.dll";
+  DWORD grantedAccess = PRINTER_ALL_ACCESS;  // the rights this user has on the printer
+};
+
+// Installs (or replaces) a printer in the sandbox registry; its printer data starts empty.
+bool InstallPrinter(const PrinterSetup& setup);
+// Narrows or widens the rights of the current user on a printer.
+bool SetPrinterAccess(const std::u16string& printerName, DWORD grantedAccess);
+
+// A raw job as the spooler keeps it.
+struct JobRecord {
+  DWORD id = 0;
+  std::u16string printer;
+  std::u16string document;
+  std::u16string datatype;
+  std::u16string owner;
+  std::string hostFile;             // where the job's bytes landed
+  std::vector<DWORD> writeSizes;    // the size of each WritePrinter call, in order
+  bool ended = false;               // EndDocPrinter was called
+  bool aborted = false;
+};
+std::vector<JobRecord> Jobs();
+std::vector<uint8_t> JobBytes(DWORD jobId);
+
+// The write that would pass byte `offset` of the next job of a printer fails, or (shortWrite) takes
+// the bytes before the offset and answers TRUE with that short count.
+void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite);
+
+// Forgets jobs and faults (printers stay in the registry of the sandbox).
+void ResetJobs();
+
+}  // namespace kvt::spool

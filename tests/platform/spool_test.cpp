@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/spool/spool_hooks.h"
+#include "platform/spool/spooler.h"
+#include "platform/win/system.h"
+#include "support/sandbox_fixture.h"
+
+namespace {
+
+using kvt::spool::PrinterSetup;
+
+class SpoolerTest : public kvt::test::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    kvt::spool::ResetJobs();
+    PrinterSetup setup;
+    setup.name = u"Office MFP";
+    setup.dataFile = u"colour.DDD";
+    ASSERT_TRUE(kvt::spool::InstallPrinter(setup));
+  }
+  void TearDown() override {
+    kvt::spool::ResetJobs();
+    SandboxTest::TearDown();
+  }
+
+  HANDLE Open(DWORD access) {
+    std::u16string name = u"Office MFP";
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    HANDLE printer = nullptr;
+    return OpenPrinterW(name.data(), &printer, &defaults) ? printer : nullptr;
+  }
+};
+
+TEST_F(SpoolerTest, GetPrinterAsksTheSizeFirst) {
+  HANDLE printer = Open(PRINTER_ACCESS_USE);
+  ASSERT_NE(printer, nullptr);
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterW(printer, 2, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data());
+  EXPECT_EQ(std::u16string(info->pPrinterName), u"Office MFP");
+  EXPECT_EQ(std::u16string(info->pPortName), u"LPT1:");
+
+  ASSERT_FALSE(GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed));
+  buffer.assign(needed, 0);
+  ASSERT_TRUE(GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed));
+  auto* driver = reinterpret_cast<DRIVER_INFO_3W*>(buffer.data());
+  EXPECT_EQ(std::u16string(driver->pDataFile), u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\colour.DDD");
+  EXPECT_TRUE(ClosePrinter(printer));
+}
+
+TEST_F(SpoolerTest, RightsDecideOpeningAndWritingPrinterData) {
+  EXPECT_EQ(Open(PRINTER_ALL_ACCESS) != nullptr, true);
+  ASSERT_TRUE(kvt::spool::SetPrinterAccess(u"Office MFP", PRINTER_ACCESS_USE));
+  EXPECT_EQ(Open(PRINTER_ALL_ACCESS), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  HANDLE user = Open(PRINTER_ACCESS_USE);
+  ASSERT_NE(user, nullptr);
+  std::u16string value = u"PrinterData";
+  BYTE data[4] = {1, 2, 3, 4};
+  EXPECT_EQ(SetPrinterDataW(user, value.data(), 3, data, 4), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ClosePrinter(user);
+}
+
+TEST_F(SpoolerTest, PrinterDataRoundTripsWithTheSizeContract) {
+  HANDLE printer = Open(PRINTER_ALL_ACCESS);
+  ASSERT_NE(printer, nullptr);
+  std::u16string value = u"PrinterData1";
+  std::vector<BYTE> data(768, 0x5A);
+  ASSERT_EQ(SetPrinterDataW(printer, value.data(), 3, data.data(), 768), 0u);
+  DWORD type = 0;
+  DWORD needed = 0;
+  BYTE small[10];
+  EXPECT_EQ(GetPrinterDataW(printer, value.data(), &type, small, sizeof small, &needed),
+            static_cast<DWORD>(ERROR_MORE_DATA));
+  EXPECT_EQ(needed, 768u);
+  std::vector<BYTE> back(768);
+  ASSERT_EQ(GetPrinterDataW(printer, value.data(), &type, back.data(), 768, &needed), 0u);
+  EXPECT_EQ(back, data);
+  std::u16string missing = u"Nothing";
+  EXPECT_EQ(GetPrinterDataW(printer, missing.data(), &type, back.data(), 768, &needed),
+            static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  ClosePrinter(printer);
+}
+
+TEST_F(SpoolerTest, FormsEnumerateInPaperOrderThenUserForms) {
+  HANDLE printer = Open(PRINTER_ALL_ACCESS);
+  ASSERT_NE(printer, nullptr);
+  std::u16string userName = u"Banner 100x300";
+  FORM_INFO_1W form{FORM_USER, userName.data(), {100000, 300000}, {0, 0, 100000, 300000}};
+  ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&form)));
+  EXPECT_FALSE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&form)));
+
+  DWORD needed = 0;
+  DWORD count = 0;
+  EXPECT_FALSE(EnumFormsW(printer, 1, nullptr, 0, &needed, &count));
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(EnumFormsW(printer, 1, buffer.data(), needed, &needed, &count));
+  auto* forms = reinterpret_cast<FORM_INFO_1W*>(buffer.data());
+  ASSERT_EQ(count, 48u);
+  EXPECT_EQ(std::u16string(forms[8].pName), u"A4");  // DMPAPER_A4 is 9
+  EXPECT_EQ(forms[8].Size.cx, 210000);
+  EXPECT_EQ(std::u16string(forms[47].pName), userName);
+  EXPECT_EQ(forms[47].Flags, static_cast<DWORD>(FORM_USER));
+
+  std::u16string a4 = u"a4";
+  EXPECT_TRUE(GetFormW(printer, a4.data(), 1, buffer.data(), static_cast<DWORD>(buffer.size()), &needed));
+  EXPECT_FALSE(DeleteFormW(printer, a4.data()));
+  EXPECT_TRUE(DeleteFormW(printer, userName.data()));
+  ClosePrinter(printer);
+}
+
+TEST_F(SpoolerTest, RawJobsLandInFilesWithTheirWriteSizes) {
+  HANDLE printer = Open(PRINTER_ACCESS_USE);
+  ASSERT_NE(printer, nullptr);
+  kvt::spool::FailJobWriteAtByte(u"Office MFP", 5, false);
+  std::u16string doc = u"Report";
+  DOC_INFO_1W info{doc.data(), nullptr, nullptr};
+  DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(id, 0u);
+  BYTE bytes[4] = {'a', 'b', 'c', 'd'};
+  DWORD written = 0;
+  EXPECT_TRUE(WritePrinter(printer, bytes, 4, &written));
+  EXPECT_FALSE(WritePrinter(printer, bytes, 4, &written));
+  EXPECT_TRUE(EndDocPrinter(printer));
+  auto jobs = kvt::spool::Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].document, u"Report");
+  EXPECT_EQ(jobs[0].writeSizes, (std::vector<DWORD>{4, 4}));
+  EXPECT_EQ(kvt::spool::JobBytes(id), (std::vector<uint8_t>{'a', 'b', 'c', 'd', 'a'}));
+
+  std::vector<BYTE> job(512);
+  DWORD needed = 0;
+  ASSERT_TRUE(GetJobW(printer, id, 1, job.data(), 512, &needed));
+  EXPECT_FALSE(std::u16string(reinterpret_cast<JOB_INFO_1W*>(job.data())->pUserName).empty());
+  ClosePrinter(printer);
+}
+
+}  // namespace
