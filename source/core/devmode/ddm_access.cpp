@@ -1,0 +1,158 @@
+#include "core/devmode/ddm_access.h"
+
+#include "core/devmode/kvtdevmode.h"
+#include "platform/res/resource.h"
+#include "platform/win/module.h"
+
+
+namespace {
+
+using DmaGetValueFn = WORD (*)(DWORD, void*, void*, DWORD*, DWORD*, void*, DWORD*);
+using DmaSetValueFn = WORD (*)(DWORD, void*, void*, DWORD, DWORD, const void*);
+
+// Set up at the module's attach and dropped at its detach, which the loader serialises; binding on
+// first use may race, but both threads store the same address.
+struct Binding {
+  WORD useCount = 0;
+  HMODULE module = nullptr;
+  DmaGetValueFn getValue = nullptr;
+  DmaSetValueFn setValue = nullptr;
+};
+Binding g_binding;
+
+constexpr DWORD kDirectoryChars = 260;  // 520 bytes
+constexpr int kFileNameChars = 260;
+
+// The driver directory: the folder of the module file, trailing backslash kept; false when the
+// system does not know the module.
+bool DriverDirectory(HINSTANCE module, WCHAR* directory, DWORD chars) {
+  const DWORD length = GetModuleFileNameW(module, directory, chars);
+  if (length == 0 || length >= chars) return false;
+  DWORD cut = length;
+  while (cut > 0 && directory[cut - 1] != u'\\') --cut;
+  directory[cut] = u'\0';
+  return cut > 0;
+}
+
+template <typename Fn>
+Fn Bound(Fn* slot, const char* name) {
+  if (*slot == nullptr && g_binding.module != nullptr) {
+    *slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_binding.module, name)));
+  }
+  return *slot;
+}
+
+size_t TextUnits(const char16_t* text) {
+  size_t n = 0;
+  while (text[n] != u'\0') ++n;
+  return n;
+}
+
+}  // namespace
+
+BOOL ddm_AccessInit(HINSTANCE module) {
+  if (g_binding.useCount++ > 0) return TRUE;
+  if (module == nullptr) return FALSE;
+  WCHAR path[kDirectoryChars + kFileNameChars] = {};
+  if (!DriverDirectory(module, path, kDirectoryChars)) return FALSE;
+  const size_t directoryChars = TextUnits(path);
+  if (LoadStringW(module, kDdmAccessLibraryStringId, path + directoryChars, kFileNameChars) <= 0) return FALSE;
+  g_binding.module = LoadLibraryW(path);
+  return g_binding.module != nullptr ? TRUE : FALSE;
+}
+
+void ddm_AccessEnd() {
+  // An unbalanced end must not wrap the count and unload kvtdma under a later user.
+  if (g_binding.useCount == 0) return;
+  if (--g_binding.useCount > 0 || g_binding.module == nullptr) return;
+  FreeLibrary(g_binding.module);
+  g_binding = Binding{};
+}
+
+WORD ddm_GetValue(DWORD id, void* devmode, void* printerData, DWORD* type, DWORD* size, ULONG_PTR* value) {
+  const DmaGetValueFn getValue = Bound(&g_binding.getValue, "dma_GetValue");
+  if (getValue == nullptr) return DdmNotFound;
+  if (value == nullptr) return DdmNotFound;
+  DWORD area = 0;
+  ULONG_PTR read = 0;
+  const WORD status = getValue(id, devmode, printerData, type, size, &read, &area);
+  if (status != DdmOk) return status;
+  if (*type == DdmTypeWStr || *type == DdmTypeLogFont) {
+    // The library answers an offset within the item's area; the caller gets its own record's address.
+    const auto offset = static_cast<DWORD>(read);
+    BYTE* base = area == DdmAreaDevmode     ? static_cast<BYTE*>(devmode)
+                 : area == DdmAreaNonDevDat ? static_cast<BYTE*>(devmode) + kDevmodeShortSize
+                                            : static_cast<BYTE*>(printerData);
+    read = reinterpret_cast<ULONG_PTR>(base + offset);
+  }
+  *value = read;
+  return DdmOk;
+}
+
+WORD ddm_SetValue(DWORD id, void* devmode, void* printerData, DWORD type, DWORD size, const void* value) {
+  const DmaSetValueFn setValue = Bound(&g_binding.setValue, "dma_SetValue");
+  if (setValue == nullptr) return DdmNotFound;
+  return setValue(id, devmode, printerData, type, size, value);
+}
+
+ULONG_PTR ctl_GetDDMValue(void* devmode, void* printerData, DWORD id, DWORD expectedType) {
+  DWORD expectedSize = 0;
+  switch (expectedType) {
+    case DdmTypeFlag:
+    case DdmTypeI32:
+    case DdmTypeU32:
+      expectedSize = 4;
+      break;
+    case DdmTypeI16:
+    case DdmTypeU16:
+      expectedSize = 2;
+      break;
+    case DdmTypeByte:
+      expectedSize = 1;
+      break;
+    case DdmTypeWStr:
+      break;
+    default:
+      return 0;
+  }
+  if (devmode == nullptr) return 0;
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != DdmOk) return 0;
+  if (expectedType != DdmTypeWStr && size != expectedSize) return 0;
+  return value;
+}
+
+int ctl_SetDDMValue(void* devmode, void* printerData, DWORD id, DWORD type, ULONG_PTR value) {
+  if (devmode == nullptr) return -1;
+  DWORD size;
+  switch (type) {
+    case DdmTypeFlag:
+    case DdmTypeI32:
+    case DdmTypeU32:
+      size = 4;
+      break;
+    case DdmTypeI16:
+    case DdmTypeU16:
+      size = 2;
+      break;
+    case DdmTypeByte:
+      size = 1;
+      break;
+    case DdmTypeWStr: {
+      // The string's own byte count: a pointer's size would refuse every string longer than one
+      // character.
+      const auto* text = reinterpret_cast<const char16_t*>(value);
+      if (text == nullptr) return 0;
+      size = static_cast<DWORD>((TextUnits(text) + 1) * 2);
+      ddm_SetValue(id, devmode, printerData, type, size, &text);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+  // Little-endian: the first size bytes of the number are its value in that width.
+  DWORD number = static_cast<DWORD>(value);
+  ddm_SetValue(id, devmode, printerData, type, size, &number);
+  return 0;
+}
