@@ -120,7 +120,7 @@ int32_t CPSWDevCommOption::refresh_output_tray_table() {
   return session.WalkRows(kPrtOutputColumns[0], [&](const IPmcResultRow& row) {
     int32_t stacking = CellInteger(row, 2);
     if (stacking == kOffsetStackingOn) m_options.offset_catch = true;
-    char instance[512];
+    char instance[1536];  // room for the longest OID kvtpmc accepts
     if (row.get_oid_text(2, instance, sizeof instance) == NPmcResult::eSuccess) {
       size_t length = std::strlen(instance);
       if (length && instance[length - 1] == '3') m_options.second_center_tray = true;
