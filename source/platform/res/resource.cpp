@@ -117,7 +117,7 @@ INT WINAPI LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, INT size) {
     return found ? length : 0;
   }
   const INT copied = found ? std::min<INT>(length, size - 1) : 0;
-  std::memcpy(buffer, chars, static_cast<size_t>(copied) * sizeof(WCHAR));
+  if (copied > 0) std::memcpy(buffer, chars, static_cast<size_t>(copied) * sizeof(WCHAR));
   buffer[copied] = u'\0';
   return copied;
 }

@@ -1,0 +1,106 @@
+#include "core/util/codepage_util.h"
+
+#include "platform/win/codepage.h"
+#include "platform/win/memory.h"
+#include "platform/win/wstring.h"
+
+#include <cstring>
+
+namespace {
+
+// Bytes of the multibyte character starting at text[i]: 2 for a lead byte with a trail byte.
+size_t CharBytes(UINT codePage, LPCSTR text, size_t i) {
+  return IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i])) && text[i + 1] != '\0' ? 2 : 1;
+}
+
+}  // namespace
+
+UINT GetValidCodePage(UINT codePage) {
+  if (codePage == CP_ACP) return GetACP();
+  CPINFO info{};
+  return GetCPInfo(codePage, &info) ? codePage : GetACP();
+}
+
+BOOL qvlib_WideCharToMultiByte(LPCWSTR text, LPSTR* converted, DWORD* length, UINT codePage) {
+  if (text == nullptr || converted == nullptr || length == nullptr) return FALSE;
+  const UINT page = GetValidCodePage(codePage);
+  const int needed = WideCharToMultiByte(page, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return FALSE;
+  auto* out = static_cast<LPSTR>(GlobalAlloc(GPTR, static_cast<SIZE_T>(needed)));
+  if (out == nullptr) return FALSE;
+  WideCharToMultiByte(page, 0, text, -1, out, needed, nullptr, nullptr);
+  *converted = out;
+  *length = static_cast<DWORD>(needed - 1);
+  return TRUE;
+}
+
+BOOL qvlib_MultiByteToWideChar(LPCSTR text, LPWSTR* converted, DWORD* length, UINT codePage) {
+  if (text == nullptr || converted == nullptr || length == nullptr) return FALSE;
+  const UINT page = GetValidCodePage(codePage);
+  const int needed = MultiByteToWideChar(page, 0, text, -1, nullptr, 0);
+  if (needed <= 0) return FALSE;
+  auto* out = static_cast<LPWSTR>(GlobalAlloc(GPTR, static_cast<SIZE_T>(needed) * sizeof(WCHAR)));
+  if (out == nullptr) return FALSE;
+  MultiByteToWideChar(page, 0, text, -1, out, needed);
+  *converted = out;
+  *length = static_cast<DWORD>(needed);
+  return TRUE;
+}
+
+INT CopyStr2WideChar(UINT codePage, LPWSTR output, LPCSTR text, INT outputChars) {
+  if (text == nullptr) return 0;
+  const UINT page = GetValidCodePage(codePage);
+  INT characters = 0;
+  size_t bytes = 0;
+  size_t fittingBytes = 0;
+  while (text[bytes] != '\0') {
+    bytes += CharBytes(page, text, bytes);
+    ++characters;
+    if (outputChars > 0 && characters < outputChars) fittingBytes = bytes;
+  }
+  if (outputChars > 0 && output != nullptr) {
+    const int written = fittingBytes == 0 ? 0
+                                          : MultiByteToWideChar(page, 0, text, static_cast<int>(fittingBytes), output,
+                                                                outputChars - 1);
+    output[written > 0 ? written : 0] = u'\0';
+  }
+  return characters;
+}
+
+INT copyWideCharStr2MultiByteStr(UINT codePage, LPCWSTR text, LPSTR output, INT outputBytes) {
+  if (text == nullptr || outputBytes < 0) return 0;
+  const UINT page = GetValidCodePage(codePage);
+  const int needed = WideCharToMultiByte(page, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  const INT count = needed > 0 ? needed - 1 : 0;
+  if (outputBytes == 0) return count + 1;
+  if (output == nullptr || outputBytes < count + 1) return 0;
+  WideCharToMultiByte(page, 0, text, -1, output, count + 1, nullptr, nullptr);
+  output[count] = '\0';
+  return count;
+}
+
+LPSTR allocAndCopyWC2MB(UINT codePage, LPCWSTR text) {
+  const INT size = copyWideCharStr2MultiByteStr(codePage, text, nullptr, 0);
+  if (size <= 0) return nullptr;
+  auto* out = static_cast<LPSTR>(GlobalAlloc(GPTR, static_cast<SIZE_T>(size)));
+  if (out != nullptr) copyWideCharStr2MultiByteStr(codePage, text, out, size);
+  return out;
+}
+
+LPWSTR allocAndCopyMB2WC(UINT codePage, LPCSTR text, INT* characters) {
+  if (text == nullptr) return nullptr;
+  const INT count = CopyStr2WideChar(codePage, nullptr, text, 0);
+  auto* out = static_cast<LPWSTR>(GlobalAlloc(GPTR, (static_cast<SIZE_T>(count) + 1) * sizeof(WCHAR)));
+  if (out == nullptr) return nullptr;
+  CopyStr2WideChar(codePage, out, text, count + 1);
+  if (characters != nullptr) *characters = count;
+  return out;
+}
+
+INT qvLib_atoi(LPCWSTR text) { return text == nullptr ? 0 : _wtoi(text); }
+
+SIZE_T qvLib_GetGlobalSize(LPCVOID pointer) {
+  if (pointer == nullptr) return 0;
+  HGLOBAL block = GlobalHandle(pointer);
+  return block == nullptr ? 0 : GlobalSize(block);
+}
