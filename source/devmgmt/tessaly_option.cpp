@@ -25,6 +25,7 @@ CPSWTessalyOption::CPSWTessalyOption(const CPSWTessalyOption& other) : CPSWDevCo
 }
 
 CPSWTessalyOption& CPSWTessalyOption::operator=(const CPSWTessalyOption& other) {
+  if (this == &other) return *this;
   CPSWDevCommOption::operator=(other);
   std::memcpy(m_sysObjectID, other.m_sysObjectID, sizeof m_sysObjectID);
   return *this;

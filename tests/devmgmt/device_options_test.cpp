@@ -196,6 +196,23 @@ TEST_F(DeviceOptionsTest, DeviceWithoutTablesReadsAsEmpty) {
   EXPECT_EQ(PSWTransportAvailable(2), 0);
 }
 
+TEST_F(DeviceOptionsTest, ThirdOutputRowWithoutFinisherIsASecondCentreTray) {
+  DeviceTable device = FullDevice();
+  device.devices.erase(device.devices.begin() + 6);  // no finisher 106
+  device.devices.push_back({107, "High-capacity feeder"});
+  device.devices.push_back({113, "Side tray"});
+  device.output_trays = {{1, 3, 2}, {2, 3, 2}, {13, 3, 2}};  // row 13 ends in 3 as well
+  SnmpAgent agent(device.ToAgent("kvt-ro"));
+  ASSERT_TRUE(agent.running());
+  ASSERT_EQ(Choose(agent, "kvt-ro"), 0);
+  ASSERT_EQ(PSWRefreshOptions(context_), 0);
+  EXPECT_TRUE(Flag("OutTrayCenter2"));
+  EXPECT_FALSE(Flag("Finisher"));
+  EXPECT_TRUE(Flag("InTrayHCF"));
+  EXPECT_TRUE(Flag("OutTraySide"));
+  EXPECT_EQ(Integer("FinisherType"), 0);
+}
+
 TEST_F(DeviceOptionsTest, RomVersionOfAnotherFormEndsTheRefresh) {
   DeviceTable device = FullDevice();
   device.devices[1].description = "Printer Controller v1.2.3 - Engine";

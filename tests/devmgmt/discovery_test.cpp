@@ -5,6 +5,7 @@
 
 #include "devmgmt/device_config.h"
 #include "devmgmt/psw.h"
+#include "devmgmt/tessaly_option.h"
 #include "pmc_double.h"
 
 namespace {
@@ -184,6 +185,37 @@ TEST_F(DiscoveryTest, ChosenDeviceIsCheckedByItsSysObjectId) {
   EXPECT_EQ(PSWInitDevice(context_, "127.0.0.9", 1, 300, 1), -2);
   EXPECT_EQ(PSWIsSupportedOID(context_, kBase.c_str()), 1);  // the device stays chosen
   EXPECT_EQ(PSWInitDevice(context_, "127.0.0.9", 2, 300, 1), -2);
+}
+
+TEST_F(DiscoveryTest, OptionClassesCopyTheirDevice) {
+  pmc_double::Current().scalar_text = kOther + ".1";
+  auto* device = new CPSWTessalyOption;
+  device->SetCommunityStr("readers");
+  ASSERT_EQ(device->Init(1, "127.0.0.9", 100, 0, 0), 0);
+  EXPECT_EQ(device->Init(3, "127.0.0.9", 100, 0, 0), -2);
+
+  CPSWTessalyOption copy(*device);
+  CPSWTessalyOption assigned;
+  assigned = copy;
+  device->destroy();
+  for (const CPSWTessalyOption* option : {&copy, &assigned}) {
+    EXPECT_TRUE(option->is_supported_OID(kOther.c_str()));
+    EXPECT_STREQ(option->sys_object_id(), (kOther + ".1").c_str());
+    int32_t trays = -1;
+    EXPECT_EQ(option->get_option("NumberOfInputTray", &trays, 0), 0);
+    EXPECT_EQ(trays, 0);
+    const char* text = nullptr;
+    EXPECT_EQ(option->get_option("SysName", static_cast<const char**>(nullptr), 0), -2);
+    EXPECT_EQ(option->get_option(nullptr, &text, 0), -2);
+  }
+  // The copy still reads the device with the community it was given.
+  pmc_double::Current().communities.clear();
+  // The scripted device answers scalars but no tables: the system name is read, then the refresh stops.
+  EXPECT_EQ(copy.refresh_options(), NPmcResult::eNoSuchName);
+  EXPECT_EQ(pmc_double::Current().communities, (std::vector<std::string>{"readers", "readers"}));
+  const char* name = nullptr;
+  ASSERT_EQ(copy.get_option("SysName", &name, 0), 0);
+  EXPECT_STREQ(name, (kOther + ".1").c_str());
 }
 
 }  // namespace
