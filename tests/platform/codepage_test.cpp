@@ -71,7 +71,12 @@ TEST_F(CodePage, MissingCharactersTakeTheDefaultCharacter) {
   EXPECT_TRUE(used);
   EXPECT_EQ(ToBytes(1252, u"ab", nullptr, &used), "ab");
   EXPECT_FALSE(used);
-  EXPECT_EQ(ToBytes(1252, u"\u0100", "*"), "*");  // no best fit: A-macron does not become A
+  EXPECT_EQ(ToBytes(1252, u"\u0100", "*"), "*");  // A-macron does not become A
+  EXPECT_EQ(ToBytes(932, u"\u2014\u00A5"), "\x81\x5C\x5C");  // the one-way mappings of 932
+  char strict[4] = {};
+  EXPECT_EQ(WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, u"\u2014\u00A5", 2, strict, 4, nullptr, &used), 2);
+  EXPECT_STREQ(strict, "??");
+  EXPECT_TRUE(used);
   EXPECT_EQ(ToBytes(932, u"\u00E9", "\x81\x45"), "\x81\x45");  // a two-byte default character
 
   // UTF-8 takes neither a default character nor its flag.

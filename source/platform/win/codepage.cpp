@@ -153,11 +153,16 @@ std::string DefaultBytes(const CodePageTable& t, LPCSTR given) {
   return std::string(1, given[0]);
 }
 
-void EncodeTable(const CodePageTable& t, const char16_t* s, size_t n, const std::string& defaultBytes,
-                 bool& usedDefault, std::string& out) {
+// The character that a code page's bytes stand for when read back.
+char16_t ReadBack(const CodePageTable& t, uint16_t code) {
+  return code > 0xFF ? t.Pair(static_cast<BYTE>(code >> 8), static_cast<BYTE>(code & 0xFF)) : t.single[code];
+}
+
+void EncodeTable(const CodePageTable& t, const char16_t* s, size_t n, bool roundTripOnly,
+                 const std::string& defaultBytes, bool& usedDefault, std::string& out) {
   for (size_t i = 0; i < n; ++i) {
     const uint16_t code = t.bytes[s[i]];
-    if (code == kNoBytes) {
+    if (code == kNoBytes || (roundTripOnly && ReadBack(t, code) != s[i])) {
       usedDefault = true;
       out += defaultBytes;
     } else if (code > 0xFF) {
@@ -231,7 +236,8 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
     EncodeUtf8(lpWideCharStr, size, strict, flagged, out);
     if (strict && flagged) return Fail(ERROR_NO_UNICODE_TRANSLATION);
   } else {
-    EncodeTable(*table, lpWideCharStr, size, DefaultBytes(*table, lpDefaultChar), flagged, out);
+    EncodeTable(*table, lpWideCharStr, size, (dwFlags & WC_NO_BEST_FIT_CHARS) != 0, DefaultBytes(*table, lpDefaultChar),
+                flagged, out);
     if (lpUsedDefaultChar != nullptr) *lpUsedDefaultChar = flagged ? TRUE : FALSE;
   }
   if (cbMultiByte == 0) return static_cast<int>(out.size());

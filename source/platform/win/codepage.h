@@ -52,7 +52,8 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
 
 // Converts UTF-16 text to a multibyte code page. Characters the code page lacks become the default
 // character (lpDefaultChar's first character, else the code page's own) and set *lpUsedDefaultChar.
-// No best-fit mapping is made: WC_NO_BEST_FIT_CHARS is always in effect.
+// Best fit is limited to the one-way mappings iconv knows (in 932: U+00A5 to 0x5C, U+2014 to 0x815C
+// and the like; none in 1252); WC_NO_BEST_FIT_CHARS keeps only characters that read back unchanged.
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                         LPBOOL lpUsedDefaultChar);
