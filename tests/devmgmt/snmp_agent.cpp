@@ -68,9 +68,11 @@ void PickLoopbackEndpoint(std::string& host, uint16_t& port) {
 }
 
 SnmpAgent::SnmpAgent(const AgentConfig& config) : community_(config.community) {
-  if (access(kSnmpd, X_OK) != 0) {
-    ADD_FAILURE() << kSnmpd << " is missing: install snmpd and snmp (scripts/deps.sh)";
-    return;
+  for (const char* program : {kSnmpd, "/usr/bin/snmpget", "/usr/bin/snmpwalk"}) {
+    if (access(program, X_OK) != 0) {
+      ADD_FAILURE() << program << " is missing: install snmpd and snmp (scripts/deps.sh)";
+      return;
+    }
   }
   char folder[] = "/tmp/kvt-snmpd-XXXXXX";
   if (!mkdtemp(folder)) {

@@ -80,7 +80,10 @@ void PutValue(ber::Bytes& out, const SnmpValue& value) {
     case ber::kObjectId:
       ber::PutOid(out, value.oid);
       return;
-    default:
+    case ber::kNull:
+      ber::PutNull(out);
+      return;
+    default:  // the exceptions noSuchObject, noSuchInstance, endOfMibView carry no content
       ber::PutTlv(out, value.type, {});
   }
 }
