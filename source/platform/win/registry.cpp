@@ -15,16 +15,11 @@ namespace {
 
 std::u16string_view View(LPCWSTR s) { return s == nullptr ? std::u16string_view() : std::u16string_view(s); }
 
-std::shared_ptr<Key> Child(const Key& key, std::u16string_view name) {
-  auto it = key.subkeys.find(name);
-  return it == key.subkeys.end() ? nullptr : it->second;
-}
-
 // Follows a subkey path as far as it exists; `missing` is the number of parts not found.
 std::shared_ptr<Key> Walk(std::shared_ptr<Key> key, const std::vector<std::u16string_view>& parts, size_t& missing) {
   size_t i = 0;
   for (; i < parts.size(); ++i) {
-    std::shared_ptr<Key> next = Child(*key, parts[i]);
+    std::shared_ptr<Key> next = key->FindSubkey(parts[i]);
     if (!next) break;
     key = std::move(next);
   }

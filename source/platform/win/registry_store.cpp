@@ -52,9 +52,9 @@ Value* Key::FindValue(std::u16string_view valueName) {
   return nullptr;
 }
 
-Key* Key::FindSubkey(std::u16string_view keyName) const {
+std::shared_ptr<Key> Key::FindSubkey(std::u16string_view keyName) const {
   auto it = subkeys.find(keyName);
-  return it == subkeys.end() ? nullptr : it->second.get();
+  return it == subkeys.end() ? nullptr : it->second;
 }
 
 int RootIndex(HKEY key) {

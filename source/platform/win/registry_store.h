@@ -30,7 +30,7 @@ struct Key {
   std::map<std::u16string, std::shared_ptr<Key>, text::LessNoCase> subkeys;
 
   Value* FindValue(std::u16string_view valueName);
-  Key* FindSubkey(std::u16string_view keyName) const;
+  std::shared_ptr<Key> FindSubkey(std::u16string_view keyName) const;
 };
 
 inline constexpr int kRootCount = 4;
