@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "icc_test_profiles.h"
+#include "platform/win/path_map.h"
+#include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/pixel/color/cst_param.h"
 #include "winnt4.0/spool/pixel/color/cst_tables.h"
 #include "winnt4.0/spool/pixel/color/icc_profile.h"
@@ -291,6 +293,40 @@ TEST(CstProfile, ScannerWithOnlyMatrixTagsUsesTheMatrix) {
   ASSERT_EQ(cil_Create_CST_Param_ProfData(&p.set, b.data(), b.size()), 0);
   EXPECT_EQ(p.set.kind, kCstMatrix);
   EXPECT_EQ(p.set.dlut, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class CstProfileFile : public kvt::test::SandboxTest {
+ protected:
+  // Writes bytes as c:\profiles\<name> and returns the request that names it.
+  CstProfileRequest Put(const char* name, const std::vector<uint8_t>& bytes) {
+    const std::string path = std::string("c:\\profiles\\") + name;
+    WriteHostFile(kvt::HostPath(std::u16string(path.begin(), path.end())), std::string(bytes.begin(), bytes.end()));
+    CstProfileRequest r{};
+    std::memcpy(r.profilePath, path.c_str(), path.size() + 1);
+    return r;
+  }
+};
+
+TEST_F(CstProfileFile, ReadsTheFileTheRequestNames) {
+  const std::vector<uint8_t> scanner = Bytes(icctest::TableScanner(Lut::kLut16, true, 9).h);
+  ParamSet p;
+  const CstProfileRequest good = Put("scan.icc", scanner);
+  ASSERT_EQ(cil_Create_CST_Param_Prof(&p.set, &good), 0);
+  EXPECT_EQ(p.set.kind, kCstTable);
+  ParamSet q;
+  const CstProfileRequest shortFile = Put("short.icc", std::vector<uint8_t>(scanner.begin(), scanner.begin() + 1000));
+  EXPECT_EQ(cil_Create_CST_Param_Prof(&q.set, &shortFile), -3);
+  CstProfileRequest missing{};
+  std::memcpy(missing.profilePath, "c:\\profiles\\none.icc", 21);
+  EXPECT_EQ(cil_Create_CST_Param_Prof(&q.set, &missing), -2);
+  CstProfileRequest unterminated;
+  std::memset(unterminated.profilePath, 'a', sizeof unterminated.profilePath);
+  EXPECT_EQ(cil_Create_CST_Param_Prof(&q.set, &unterminated), -2);
+  EXPECT_EQ(cil_Create_CST_Param_Prof(nullptr, &good), -1);
 }
 
 }  // namespace
