@@ -1,6 +1,8 @@
 #include "core/devmode/ddm_access.h"
 
 #include "core/devmode/kvtdevmode.h"
+#include "core/util/driver_module_strings.h"
+#include "core/util/resource_service.h"
 #include "platform/res/resource.h"
 #include "platform/win/module.h"
 
@@ -20,19 +22,8 @@ struct Binding {
 };
 Binding g_binding;
 
-constexpr DWORD kDirectoryChars = 260;  // 520 bytes
+constexpr DWORD kDirectoryBytes = 520;
 constexpr int kFileNameChars = 260;
-
-// The driver directory: the folder of the module file, trailing backslash kept; false when the
-// system does not know the module.
-bool DriverDirectory(HINSTANCE module, WCHAR* directory, DWORD chars) {
-  const DWORD length = GetModuleFileNameW(module, directory, chars);
-  if (length == 0 || length >= chars) return false;
-  DWORD cut = length;
-  while (cut > 0 && directory[cut - 1] != u'\\') --cut;
-  directory[cut] = u'\0';
-  return cut > 0;
-}
 
 template <typename Fn>
 Fn Bound(Fn* slot, const char* name) {
@@ -53,10 +44,10 @@ size_t TextUnits(const char16_t* text) {
 BOOL ddm_AccessInit(HINSTANCE module) {
   if (g_binding.useCount++ > 0) return TRUE;
   if (module == nullptr) return FALSE;
-  WCHAR path[kDirectoryChars + kFileNameChars] = {};
-  if (!DriverDirectory(module, path, kDirectoryChars)) return FALSE;
+  WCHAR path[kDirectoryBytes / 2 + kFileNameChars] = {};
+  if (!qvlib_GetDriverDirectory(path, kDirectoryBytes)) return FALSE;
   const size_t directoryChars = TextUnits(path);
-  if (LoadStringW(module, kDdmAccessLibraryStringId, path + directoryChars, kFileNameChars) <= 0) return FALSE;
+  if (LoadStringW(module, kDmaLibraryNameString, path + directoryChars, kFileNameChars) <= 0) return FALSE;
   g_binding.module = LoadLibraryW(path);
   return g_binding.module != nullptr ? TRUE : FALSE;
 }

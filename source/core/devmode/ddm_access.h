@@ -7,12 +7,9 @@
 #include "core/devmode/ddm_items.h"
 #include "platform/win/types.h"
 
-// String resource of each driver module that names the devmode-access library, and that name.
-inline constexpr UINT kDdmAccessLibraryStringId = 32766;
-inline constexpr char16_t kDdmAccessLibraryFile[] = u"kvtdma.dll";
-
-// Counts a user; the first one loads kvtdma from the driver directory (the folder of the module
-// file). 1 when kvtdma is loaded or the count was already in use, 0 otherwise.
+// Counts a user; the first one loads the library that string 32766 of the module names
+// (core/util/driver_module_strings.h) from the driver directory, which resource_startToUse has
+// recorded. 1 when kvtdma is loaded or the count was already in use, 0 otherwise.
 BOOL ddm_AccessInit(HINSTANCE module);
 
 // Uncounts a user; the last one frees kvtdma and forgets its functions.

@@ -2,6 +2,8 @@
 
 #include "core/devmode/ddm_effective.h"
 #include "core/devmode/kvtdevmode.h"
+#include "core/util/driver_module_strings.h"
+#include "core/util/resource_service.h"
 #include "platform/res/module_strings.h"
 #include "platform/win/memory.h"
 #include "platform/win/module.h"
@@ -16,7 +18,8 @@
 
 namespace {
 
-// A driver module whose string 32766 names the devmode-access library to load.
+// A driver module whose string 32766 names the devmode-access library to load, with its resource
+// service started as at process attach.
 class ItemAccessTest : public kvt::test::SandboxTest {
  protected:
   void SetUp() override {
@@ -25,22 +28,23 @@ class ItemAccessTest : public kvt::test::SandboxTest {
     ASSERT_TRUE(kvt::test::InstallModule("kvtdmtestdrv"));
     driver_ = LoadLibraryW(u"kvtdmtestdrv.dll");
     ASSERT_NE(driver_, nullptr);
-    NameAccessLibrary(kDdmAccessLibraryFile);
+    driver_bindModuleStrings(driver_);
+    ASSERT_EQ(resource_startToUse(driver_, nullptr), TRUE);
   }
   void TearDown() override {
-    kvt::res::UnbindModuleStrings(driver_);
+    resource_finishToUse();
+    driver_unbindModuleStrings(driver_);
     if (driver_ != nullptr) FreeLibrary(driver_);
     SandboxTest::TearDown();
   }
 
+  // Names another file in string 32766.
   void NameAccessLibrary(const char16_t* file) {
-    name_ = file;
-    strings_[0] = {kDdmAccessLibraryStringId, name_.c_str()};
+    strings_[0] = {kDmaLibraryNameString, file};
     kvt::res::BindModuleStrings(driver_, strings_);
   }
 
   HMODULE driver_ = nullptr;
-  std::u16string name_;
   kvt::res::ModuleString strings_[1] = {};
 };
 
