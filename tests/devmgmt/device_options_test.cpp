@@ -144,6 +144,26 @@ TEST_F(DeviceOptionsTest, RefreshReadsTheDeviceTable) {
   EXPECT_EQ(PSWGetOptionValueInteger(context_, nullptr, 0, &value), -2);
 }
 
+TEST_F(DeviceOptionsTest, DiscoveryAddressedToOneAgentListsIt) {
+  SnmpAgent agent(FullDevice().ToAgent("kvt-find"));
+  ASSERT_TRUE(agent.running());
+  ASSERT_EQ(PSWCommandString(context_, "CmdSetCommunityFind", "kvt-find"), 0);
+  int32_t count = -1;
+  ASSERT_EQ(PSWFindDeviceSNMP(context_, agent.address().c_str(), 1, 300, 0, &count), 0);
+  ASSERT_EQ(count, 1);
+  char address[32], model[64], text[8], oid[64];
+  ASSERT_EQ(PSWGetDeviceNext(context_, address, model, text, oid), 1);
+  EXPECT_EQ(std::string(address), agent.host());
+  EXPECT_STREQ(model, "KVT C5530 MFP");
+  EXPECT_STREQ(oid, kSupported);
+  EXPECT_EQ(PSWGetDeviceNext(context_, address, model, text, oid), 0);
+
+  // Under another community the agent stays silent and nothing is found.
+  ASSERT_EQ(PSWCommandString(context_, "CmdSetCommunityFind", "kvt-other"), 0);
+  ASSERT_EQ(PSWFindDeviceSNMP(context_, agent.address().c_str(), 1, 300, 0, &count), 0);
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(DeviceOptionsTest, AgentWithAnotherCommunityDoesNotAnswer) {
   SnmpAgent agent(FullDevice().ToAgent("right-one"));
   ASSERT_TRUE(agent.running());

@@ -53,11 +53,11 @@ class IPmcResultRow {
 
 class IPmcResultList {
  public:
-  virtual void release() = 0;
   virtual size_t begin() const = 0;
   virtual size_t end() const = 0;
   virtual const IPmcResultRow* row(size_t position) const = 0;  // null at the end
   virtual size_t advance(size_t position) const = 0;
+  virtual void release() = 0;
 
  protected:
   ~IPmcResultList() = default;

@@ -37,13 +37,13 @@ class ResultList final : public IPmcResultList {
  public:
   std::vector<ResultRow> rows;
 
-  void release() override { delete this; }
   size_t begin() const override { return 0; }
   size_t end() const override { return rows.size(); }
   const IPmcResultRow* row(size_t position) const override {
     return position < rows.size() ? &rows[position] : nullptr;
   }
   size_t advance(size_t position) const override { return position < rows.size() ? position + 1 : position; }
+  void release() override { delete this; }
 };
 
 // Copies text into a caller's buffer, cut to size - 1 bytes; false for no buffer.
