@@ -53,10 +53,12 @@ bool WritePhoneBookExport(Database& db, const ExportSelection& selection, File& 
     for (uint16_t slot = 0; slot < chosen.size(); ++slot) {
       if (!chosen[slot]) continue;
       TelIndexEntry& entry = entries[slot];
-      if (!Transcode(db, table, slot, encoded, emptyGroup) || !sink.Append(encoded, entry.offset)) {
+      uint32_t offset = 0;
+      if (!Transcode(db, table, slot, encoded, emptyGroup) || !sink.Append(encoded, offset)) {
         db.Fail(err::kCloseFailed);
         return false;
       }
+      entry.offset = offset;
       entry.kind = table == Table::kGroups ? kEntryGroup : kEntryIndividual;
       entry.tabCode = MakeTab(KanaRowOfTab(db.Entry(table, slot).tabCode), 0);
       entry.length = static_cast<uint16_t>(encoded.size());

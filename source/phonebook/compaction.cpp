@@ -56,9 +56,11 @@ bool CompactInto(ByteSource& source, TelIndex& index, File& target) {
       entry = TelIndexEntry{};
       continue;
     }
-    if (!CompactIndividual(source, index.is0200, entry, buffer, encoded) || !sink.Append(encoded, entry.offset)) {
+    uint32_t offset = 0;
+    if (!CompactIndividual(source, index.is0200, entry, buffer, encoded) || !sink.Append(encoded, offset)) {
       return false;
     }
+    entry.offset = offset;
     entry.kind = kEntryIndividual;
     entry.length = static_cast<uint16_t>(encoded.size());
     ++individuals;
@@ -69,7 +71,9 @@ bool CompactInto(ByteSource& source, TelIndex& index, File& target) {
       entry = TelIndexEntry{};
       continue;
     }
-    if (!CompactGroup(source, entry, buffer, encoded) || !sink.Append(encoded, entry.offset)) return false;
+    uint32_t offset = 0;
+    if (!CompactGroup(source, entry, buffer, encoded) || !sink.Append(encoded, offset)) return false;
+    entry.offset = offset;
     entry.kind = kEntryGroup;
     entry.length = static_cast<uint16_t>(encoded.size());
     ++groups;

@@ -75,8 +75,12 @@ void SetEntry(Database& db, Table table, uint16_t slot, uint8_t kanaRow, uint8_t
   entry.length = static_cast<uint16_t>(length);
   entry.offset = offset;
   if (!wasEmpty) return;
-  uint16_t& count = table == Table::kGroups ? db.Index().header.groupCount : db.Index().header.individualCount;
-  ++count;
+  TelHeader& header = db.Index().header;
+  if (table == Table::kGroups) {
+    ++header.groupCount;
+  } else {
+    ++header.individualCount;
+  }
 }
 
 // A name byte that a favourite name may hold: printable ASCII other than space, and 0x80..0xFF.

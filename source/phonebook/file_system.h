@@ -42,7 +42,9 @@ class FileSystem {
 // The process's real files.
 FileSystem& HostFileSystem();
 
-// The folder part of a path ("." for a bare name).
+// The folder part of a path, with its separator ("." for a bare name).
 std::string FolderOf(const std::string& path);
+// A name inside a folder, with one separator between them.
+std::string JoinPath(const std::string& folder, const std::string& name, char separator);
 
 }  // namespace kvt::phone

@@ -82,7 +82,7 @@ class PosixFileSystem final : public FileSystem {
 
   std::unique_ptr<File> CreateUnique(const std::string& folder, const std::string& prefix,
                                      std::string& path) override {
-    std::string pattern = folder + "/" + prefix + "XXXXXX";
+    std::string pattern = JoinPath(folder, prefix + "XXXXXX", '/');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // mkstemp makes the file with O_EXCL and mode 0600.
@@ -117,9 +117,14 @@ FileSystem& HostFileSystem() {
 }
 
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of("/\\");
   if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return path.substr(0, slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name, char separator) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + separator + name;
 }
 
 }  // namespace kvt::phone

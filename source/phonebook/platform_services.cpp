@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "phonebook/fax_utl.h"
+#include "phonebook/platform_files.h"
 #include "phonebook/tl_api.h"
 #include "phonebook/user_registry.h"
 #include "platform/win/registry.h"
@@ -50,4 +51,6 @@ UserRegistry& CurrentUserRegistry() {
 
 }  // namespace kvt::phone
 
-FaxUtl* TL_CreateFaxUtl() { return kvt::phone::CreateFaxUtl(kvt::phone::HostFileSystem(), kvt::phone::CurrentUserRegistry()); }
+FaxUtl* TL_CreateFaxUtl() {
+  return kvt::phone::CreateFaxUtl(kvt::phone::PlatformFiles(), kvt::phone::CurrentUserRegistry());
+}

@@ -1,5 +1,6 @@
 #include "phonebook/settings.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -47,17 +48,16 @@ std::optional<uint32_t> ReadNumber(UserRegistry& registry, const std::string& ke
 
 std::string WidthName(int n) { return "COLUMN_WIDTH" + std::to_string(n); }
 
-// All widths or none: the record is valid only when every width was found.
+// All widths or none: the record takes them only when every width was found.
 template <size_t N>
-void ReadWidths(UserRegistry& registry, const std::string& key, WORD (&widths)[N], INT& valid) {
-  WORD read[N];
+std::optional<std::array<WORD, N>> ReadWidths(UserRegistry& registry, const std::string& key) {
+  std::array<WORD, N> widths{};
   for (size_t i = 0; i < N; ++i) {
     std::optional<uint32_t> width = ReadNumber(registry, key, WidthName(static_cast<int>(i + 1)), kWidthBytes);
-    if (!width) return;
-    read[i] = static_cast<WORD>(*width);
+    if (!width) return std::nullopt;
+    widths[i] = static_cast<WORD>(*width);
   }
-  std::memcpy(widths, read, sizeof read);
-  valid = 1;
+  return widths;
 }
 
 void ParseKeywords(const std::string& text, KeyWordInfo& keywords) {
@@ -78,18 +78,27 @@ void ParseKeywords(const std::string& text, KeyWordInfo& keywords) {
 
 std::string Decimal(uint32_t value) { return std::to_string(value); }
 
+// Signed settings are written as non-negative numbers; taken by value, as they sit in packed records.
+std::string NonNegativeDecimal(int32_t value) { return Decimal(value < 0 ? 0u : static_cast<uint32_t>(value)); }
+
 }  // namespace
 
 void ReadSettings(UserRegistry& registry, const std::string& keywordValue, Settings& s) {
   s = Settings{};
   if (auto v = ReadNumber(registry, kMainKey, kFuriganaTab, kFuriganaBytes)) s.furiganaTab = static_cast<int32_t>(*v);
-  ReadWidths(registry, kPhoneBookListKey, s.phoneBookColumns.width, s.phoneBookColumns.valid);
+  if (auto widths = ReadWidths<5>(registry, kPhoneBookListKey)) {
+    std::memcpy(s.phoneBookColumns.width, widths->data(), sizeof s.phoneBookColumns.width);
+    s.phoneBookColumns.valid = 1;
+  }
   if (auto v = ReadNumber(registry, kPhoneBookListKey, kSortItem, kSortBytes)) {
     s.phoneBookSort.item = static_cast<INT>(*v);
     s.phoneBookSort.valid = 1;
   }
   if (auto v = ReadNumber(registry, kPhoneBookListKey, kSortOrder, kSortBytes)) s.phoneBookSort.order = static_cast<INT>(*v);
-  ReadWidths(registry, kRecipientsListKey, s.recipientColumns.width, s.recipientColumns.valid);
+  if (auto widths = ReadWidths<3>(registry, kRecipientsListKey)) {
+    std::memcpy(s.recipientColumns.width, widths->data(), sizeof s.recipientColumns.width);
+    s.recipientColumns.valid = 1;
+  }
   if (auto v = ReadNumber(registry, kMainKey, kSearchCategory, kSearchBytes)) {
     s.searchInfo.category = static_cast<WORD>(*v);
     s.searchInfo.valid = 1;
@@ -99,11 +108,11 @@ void ReadSettings(UserRegistry& registry, const std::string& keywordValue, Setti
 }
 
 bool WriteSettings(UserRegistry& registry, const Settings& s) {
-  registry.Write(kMainKey, {{kFuriganaTab, Decimal(static_cast<uint32_t>(std::max(s.furiganaTab, 0)))}});
+  registry.Write(kMainKey, {{kFuriganaTab, NonNegativeDecimal(s.furiganaTab)}});
   std::vector<std::pair<std::string, std::string>> list;
   for (int i = 0; i < 5; ++i) list.emplace_back(WidthName(i + 1), Decimal(s.phoneBookColumns.width[i]));
-  list.emplace_back(kSortItem, Decimal(static_cast<uint32_t>(std::max(s.phoneBookSort.item, 0))));
-  list.emplace_back(kSortOrder, Decimal(static_cast<uint32_t>(std::max(s.phoneBookSort.order, 0))));
+  list.emplace_back(kSortItem, NonNegativeDecimal(s.phoneBookSort.item));
+  list.emplace_back(kSortOrder, NonNegativeDecimal(s.phoneBookSort.order));
   registry.Write(kPhoneBookListKey, list);
   list.clear();
   for (int i = 0; i < 3; ++i) list.emplace_back(WidthName(i + 1), Decimal(s.recipientColumns.width[i]));
@@ -113,7 +122,7 @@ bool WriteSettings(UserRegistry& registry, const Settings& s) {
 }
 
 bool WriteKeywords(UserRegistry& registry, const std::string& keywordValue, const Settings& s) {
-  const size_t count = std::min<size_t>(s.keywords.count, kKeywordSlots);
+  const size_t count = std::min<size_t>(WORD{s.keywords.count}, kKeywordSlots);
   std::string text = Decimal(count) + "\r\n";
   for (size_t i = 0; i < count; ++i) {
     text.append(s.keywords.keywords[i], strnlen(s.keywords.keywords[i], sizeof s.keywords.keywords[i] - 1));
