@@ -115,6 +115,32 @@ TEST(PmcTransportTest, OnlyTheMatchingAnswerIsTaken) {
   EXPECT_EQ(kvtpmc::FormatOid(seen.bindings[0].name), "1.3.6.1.2.1.1.5.0");
 }
 
+TEST(PmcTransportTest, DefaultCommunityComesFromTheSettings) {
+  std::string host;
+  uint16_t port = 0;
+  PickLoopbackEndpoint(host, port);
+  LoopbackSocket agent(host, port);
+  std::string settings = ::testing::TempDir() + "kvtpmc-" + std::to_string(getpid()) + ".conf";
+  std::ofstream(settings) << "# site settings\n DefaultCommunity = site-read \n";
+  setenv("KVTPMC_CONF", settings.c_str(), 1);
+
+  SnmpMessage seen;
+  std::thread responder([&] {
+    sockaddr_in client{};
+    if (agent.Receive(seen, client)) agent.Send(kvtpmc::EncodeMessage(AnswerTo(seen, "ok")), client);
+  });
+  GetDataHolder get;
+  ASSERT_EQ(get.data->init((host + ":" + std::to_string(port)).c_str(), IPmcNetworkAddress::eUdpIp, 161, 2000, 0, 0),
+            NPmcResult::eSuccess);
+  unsetenv("KVTPMC_CONF");
+  std::remove(settings.c_str());
+  ASSERT_EQ(get.data->add_oid_string("1.3.6.1.2.1.1.5", 1), NPmcResult::eSuccess);
+  char text[16];
+  EXPECT_EQ(get.data->get_text(text, sizeof text), NPmcResult::eSuccess);
+  responder.join();
+  EXPECT_EQ(seen.community, "site-read");
+}
+
 TEST(PmcTransportTest, RetriesThenTimesOut) {
   std::string host;
   uint16_t port = 0;
