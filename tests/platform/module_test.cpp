@@ -6,6 +6,8 @@
 #include "platform/win/test_hooks.h"
 #include "support/sandbox_fixture.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 namespace {
@@ -61,6 +63,19 @@ TEST_F(ModuleTest, ModuleFileNameIsTheWindowsPathOfTheDll) {
   EXPECT_EQ(std::u16string(buffer), expected.substr(0, 9));
   EXPECT_EQ(kvt::ModuleHostPath(module), kvt::HostPath(kvt::DriverDirectory() + u"\\libkvttestmod.so"));
   FreeLibrary(module);
+}
+
+// A module linked into a program (here opened behind LoadLibrary's back) is still found by name and
+// reports itself in the driver directory.
+TEST_F(ModuleTest, LinkedModuleIsFoundByName) {
+  void* linked = dlopen(KVT_BIN_DIR "/libkvttestmod.so", RTLD_NOW);
+  ASSERT_NE(linked, nullptr);
+  HMODULE module = GetModuleHandleW(u"KvtTestMod.dll");
+  EXPECT_EQ(static_cast<void*>(module), linked);
+  WCHAR buffer[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(module, buffer, MAX_PATH), 0u);
+  EXPECT_EQ(std::u16string(buffer), kvt::DriverDirectory() + u"\\kvttestmod.dll");
+  dlclose(linked);
 }
 
 TEST_F(ModuleTest, LoadFailuresSayWhy) {

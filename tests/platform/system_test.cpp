@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +195,36 @@ TEST_F(SystemTest, MemoryStatusAndDebugOutput) {
   OutputDebugStringW(u"IN <<DrvDocumentEvent\n");
   OutputDebugStringA("plain\n");
   EXPECT_EQ(kvt::test::DebugOutput(), u"IN <<DrvDocumentEvent\nplain\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Answers whether the process token holds the Administrators group, the way the driver asks.
+bool TokenHoldsAdministrators() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  DWORD needed = 0;
+  EXPECT_FALSE(GetTokenInformation(token, TokenGroups, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  std::vector<unsigned char> buffer(needed);
+  EXPECT_TRUE(GetTokenInformation(token, TokenGroups, buffer.data(), needed, &needed));
+  SID_IDENTIFIER_AUTHORITY nt = {SECURITY_NT_AUTHORITY};
+  PSID admins = nullptr;
+  EXPECT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, &admins));
+  bool found = false;
+  auto* groups = reinterpret_cast<TOKEN_GROUPS*>(buffer.data());
+  for (DWORD i = 0; i < groups->GroupCount; ++i) found = found || EqualSid(groups->Groups[i].Sid, admins);
+  FreeSid(admins);
+  EXPECT_TRUE(CloseHandle(token));
+  return found;
+}
+
+TEST_F(SystemTest, TokenGroupsFollowTheAdministratorFact) {
+  EXPECT_FALSE(TokenHoldsAdministrators());
+  kvt::test::SetUserIsAdministrator(true);
+  EXPECT_TRUE(TokenHoldsAdministrators());
 }
 
 }  // namespace

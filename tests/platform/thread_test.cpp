@@ -54,7 +54,11 @@ DWORD WINAPI WaitForGate(LPVOID parameter) {
 
 TEST_F(ThreadTest, ExitCodeIsStillActiveUntilTheThreadEnds) {
   HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE thread = CreateThread(nullptr, 0, WaitForGate, gate, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, WaitForGate, gate, CREATE_SUSPENDED, nullptr);
+  SetEvent(gate);
+  EXPECT_EQ(WaitForSingleObject(thread, 20), WAIT_TIMEOUT) << "a suspended thread does not run";
+  ResetEvent(gate);
+  EXPECT_EQ(ResumeThread(thread), 1u);
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeThread(thread, &code));
   EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));

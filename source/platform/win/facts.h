@@ -21,5 +21,6 @@ uint64_t NowFileTime();
 void ResetSystemFacts();
 void ResetMemoryFaults();
 void ResetFileState();
+void ResetSecurityFacts();
 
 }  // namespace kvt::win

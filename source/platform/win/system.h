@@ -2,6 +2,7 @@
 // clocks, memory status and the system folders. Every fact can be set from tests (test_hooks.h).
 #pragma once
 
+#include "platform/win/security.h"
 #include "platform/win/types.h"
 
 #ifndef ERROR_BUFFER_OVERFLOW

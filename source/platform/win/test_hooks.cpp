@@ -9,6 +9,7 @@ void ResetPlatformState() {
   kvt::win::ResetSystemFacts();
   kvt::win::ResetMemoryFaults();
   kvt::win::ResetFileState();
+  kvt::win::ResetSecurityFacts();
 }
 
 void SetFolder(Folder folder, std::optional<std::u16string> windowsPath) {

@@ -73,6 +73,9 @@ void SetTickCount(std::optional<DWORD> ticks);
 
 void SetMemoryStatus(const MEMORYSTATUSEX& status);
 
+// Whether the process token holds the built-in Administrators group (default: no).
+void SetUserIsAdministrator(bool administrator);
+
 // Everything passed to OutputDebugString since the last reset.
 std::u16string DebugOutput();
 
