@@ -36,6 +36,10 @@ const GammaEntry kGammas[] = {
     {10, gamma10TRC}, {14, gamma14TRC}, {18, gamma18TRC}, {22, gamma22TRC}, {26, gamma26TRC},
 };
 
+// The colour settings name white points and gammas by index into these tables.
+constexpr LONG kWhitePointByIndex[] = {5000, 6500, 9300};
+constexpr LONG kGammaByIndex[] = {10, 14, 18, 22, 26};
+
 void MakeUnusable(CstParam* set) {
   set->kind = kCstUnusable;
   set->whiteCorrection = 0;
@@ -98,6 +102,15 @@ void cil_MFree(void* block) {
   HGLOBAL h = GlobalHandle(block);
   GlobalUnlock(h);
   GlobalFree(h);
+}
+
+bool cil_WpGmOfIndexes(DWORD whitePointIndex, DWORD gammaIndex, LONG* whitePoint, LONG* gamma) {
+  if (whitePoint == nullptr || gamma == nullptr || whitePointIndex >= std::size(kWhitePointByIndex) ||
+      gammaIndex >= std::size(kGammaByIndex))
+    return false;
+  *whitePoint = kWhitePointByIndex[whitePointIndex];
+  *gamma = kGammaByIndex[gammaIndex];
+  return true;
 }
 
 int cil_Create_CST_Param_WpGm(CstParam* set, LONG whitePoint, LONG gamma) {

@@ -34,6 +34,10 @@ struct CstProfileRequest {
 // White point 5000, 6500 or 9300 (kelvin), gamma 10, 14, 18, 22 or 26 (tenths); 0, or -1 (kind -1).
 int cil_Create_CST_Param_WpGm(CstParam* set, LONG whitePoint, LONG gamma);
 
+// The white point (kelvin) and gamma (tenths) of the colour settings' indexes; false for an index
+// beyond its table (three white points, five gammas), and the outputs are left alone.
+bool cil_WpGmOfIndexes(DWORD whitePointIndex, DWORD gammaIndex, LONG* whitePoint, LONG* gamma);
+
 // Reads the profile the request names; 0 success; -1 null set; -2 the file cannot be opened; -3 a read
 // failed or the file is short; -5 not an ICC profile; -6 not RGB, or a class other than monitor or
 // input (or a monitor profile without an XYZ connection space); -7 an unsupported connection space,
