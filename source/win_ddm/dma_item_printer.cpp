@@ -83,21 +83,17 @@ std::string FormatNumber(DWORD type, DWORD raw) {
   return text;
 }
 
-BYTE* AreaBase(DWORD area, void* devmode, void* printerData) {
-  if (area == DdmAreaDevmode) return static_cast<BYTE*>(devmode);
-  if (area == DdmAreaNonDevDat) return static_cast<BYTE*>(devmode) + kDevmodeShortSize;
-  return static_cast<BYTE*>(printerData);
-}
-
 std::string FormatValue(const DdmItemInfo& item, void* devmode, void* printerData, DWORD* shownType) {
-  DWORD type = 0, size = 0, area = 0;
+  DWORD type = 0, size = 0;
   BYTE buffer[8] = {};
-  const WORD status = dma_GetValue(item.id, devmode, printerData, &type, &size, buffer, &area);
+  const WORD status = dma_GetValue(item.id, devmode, printerData, &type, &size, buffer, nullptr);
   *shownType = item.shown != DdmTypeSame ? item.shown : item.type;
   if (status != DdmOk) return "<status " + std::to_string(status) + ">";
   DWORD raw;
   std::memcpy(&raw, buffer, sizeof raw);
-  const BYTE* place = AreaBase(area, devmode, printerData) + raw;
+  // Strings and fonts read as their offset; their data lie at the item's place.
+  BYTE* place = nullptr;
+  dma_GetInfo(item.id, nullptr, nullptr, nullptr, nullptr, devmode, printerData, &place, nullptr, nullptr);
   if (type == DdmTypeWStr) return Quoted(ToUtf8(place, size));
   if (type == DdmTypeLogFont) {
     LOGFONTW font;

@@ -1,6 +1,7 @@
 #include "win_ddm/dma_trans_edge.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "win_ddm/dma_item_printer.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>

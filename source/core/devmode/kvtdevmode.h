@@ -10,7 +10,6 @@
 
 inline constexpr WORD kDmStructVersion = 0x5030;  // structure version of all three records
 inline constexpr WORD kDmDriverVersion = 0x2174;
-inline constexpr WORD kDmSpecVersion = 0x0401;
 
 inline constexpr DWORD kDevmodePublicSize = 220;
 inline constexpr DWORD kDevmodeExtraSize = 1320;   // dmDriverExtra: the private part
