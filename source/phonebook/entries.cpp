@@ -143,13 +143,11 @@ int16_t WriteKojin(Database& db, const KojinInfo& info, uint16_t& id) {
     return kTlFailed;
   }
   if (db.EnsureWorkingCopy() != kTlOk) return kTlFailed;
-  uint16_t slot = id - 1;
-  if (id == 0) {
-    slot = LowestEmptySlot(db, Table::kIndividuals, kTableSlots);
-    if (slot == kTableSlots) {
-      db.Fail(err::kKojinTableFull);
-      return kTlTableFull;
-    }
+  const uint16_t slot =
+      id == 0 ? LowestEmptySlot(db, Table::kIndividuals, kTableSlots) : static_cast<uint16_t>(id - 1);
+  if (slot == kTableSlots) {
+    db.Fail(err::kKojinTableFull);
+    return kTlTableFull;
   }
   const KojinRecord record = RecordFromInfo(info);
   const std::vector<uint8_t> bytes = EncodeKojinRecord(record);
@@ -158,15 +156,15 @@ int16_t WriteKojin(Database& db, const KojinInfo& info, uint16_t& id) {
     db.Fail(err::kKojinWriteFailed);
     return kTlFailed;
   }
-  std::string reading = record.texts[kTextReading];
-  SetEntry(db, Table::kIndividuals, slot, KanaRowOf(reading), info.favourite, bytes.size(), offset);
+  SetEntry(db, Table::kIndividuals, slot, KanaRowOf(record.texts[kTextReading]), info.favourite, bytes.size(),
+           offset);
   id = SlotToId(Table::kIndividuals, slot);
   return kTlOk;
 }
 
 int16_t WriteGroup(Database& db, const GroupInfo& info, uint16_t& id, uint16_t memberCount, const uint16_t* members) {
-  // Members are individuals only; a group id past slot 4999 or a member the format cannot name
-  // would be lost at the next compaction, so they are refused here.
+  // Members are individuals only (a larger id would read as a group), and a group past slot 4999
+  // would be dropped by the next compaction: both are refused rather than stored.
   bool membersValid = memberCount <= kMaxMemberSlots && (memberCount == 0 || members != nullptr);
   for (uint16_t i = 0; membersValid && i < memberCount; ++i) {
     membersValid = IsEmptyMember(members[i]) || IsIndividualId(members[i]);
@@ -176,13 +174,11 @@ int16_t WriteGroup(Database& db, const GroupInfo& info, uint16_t& id, uint16_t m
     return kTlFailed;
   }
   if (db.EnsureWorkingCopy() != kTlOk) return kTlFailed;
-  uint16_t slot = static_cast<uint16_t>(id - kFirstGroupId);
-  if (id == 0) {
-    slot = LowestEmptySlot(db, Table::kGroups, kMaxGroups);
-    if (slot == kMaxGroups) {
-      db.Fail(err::kGroupTableFull);
-      return kTlTableFull;
-    }
+  const uint16_t slot =
+      id == 0 ? LowestEmptySlot(db, Table::kGroups, kMaxGroups) : static_cast<uint16_t>(id - kFirstGroupId);
+  if (slot == kMaxGroups) {
+    db.Fail(err::kGroupTableFull);
+    return kTlTableFull;
   }
   GroupRecord record;
   record.numberA = info.numberA;
