@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -98,19 +99,35 @@ TEST(CstWhitePointGamma, TintedWhitesAreCorrectedNearWhite) {
     EXPECT_EQ(p.set.whiteCorrection, 1);
     for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(p.set.whiteOut[7][ch], 0xFFFF);
     // White stays white; mid gray keeps the tint of the temperature (9300 K bluish, 5000 K reddish).
-    const std::vector<BYTE> out = Convert(p.set, {255, 255, 255, 128, 128, 128, 250, 250, 250});
+    const std::vector<BYTE> out = Convert(p.set, {255, 255, 255, 128, 128, 128});
     EXPECT_EQ(std::vector<BYTE>(out.begin(), out.begin() + 3), (std::vector<BYTE>{255, 255, 255}));
     if (kelvin == 9300) {
       EXPECT_GT(out[3], out[5]);
     } else {
       EXPECT_LT(out[3], out[5]);
     }
-    // A near-white pixel lies between the tinted matrix result and white.
-    CstParam uncorrected = p.set;
-    uncorrected.whiteCorrection = 0;
-    const std::vector<BYTE> raw = Convert(uncorrected, {250, 250, 250});
-    for (int ch = 0; ch < 3; ++ch) EXPECT_GE(out[6 + ch], std::min<BYTE>(raw[ch], 250)) << kelvin << " channel " << ch;
   }
+}
+
+TEST(CstWhitePointGamma, WhiteCorrectionBlendsTheTopCellTowardsWhite) {
+  // Gamma 1.0: gray v is linear v x 257, so 240 (61680) is the first gray inside the corrected cell.
+  ParamSet p;
+  ASSERT_EQ(cil_Create_CST_Param_WpGm(&p.set, 9300, 10), 0);
+  CstParam uncorrected = p.set;
+  uncorrected.whiteCorrection = 0;
+  std::vector<BYTE> grays;
+  for (int v = 236; v <= 255; ++v) grays.insert(grays.end(), {BYTE(v), BYTE(v), BYTE(v)});
+  const std::vector<BYTE> out = Convert(p.set, grays), raw = Convert(uncorrected, grays);
+  for (int ch = 0; ch < 3; ++ch) {
+    for (size_t i = 0; i < 4 * 3; i += 3) EXPECT_EQ(out[i + ch], raw[i + ch]);  // 236-239: the matrix alone
+    EXPECT_NEAR(out[4 * 3 + ch], raw[4 * 3 + ch], 2);                         // 240: next to the cell's low corner
+    for (size_t i = 4 * 3; i + 3 < out.size(); i += 3) EXPECT_LE(out[i + ch], out[i + 3 + ch]);
+    EXPECT_EQ(out[out.size() - 3 + ch], 255);
+  }
+  EXPECT_LT(raw[raw.size() - 1], 255);  // without the correction white keeps the tint (red below 255)
+  // Off-gray pixels in the cell use the other tetrahedra and stay between the corners' outputs.
+  const std::vector<BYTE> mixed = Convert(p.set, {255, 245, 250, 241, 255, 248, 250, 241, 255});
+  for (BYTE v : mixed) EXPECT_GE(v, std::min({raw[4 * 3], raw[4 * 3 + 1], raw[4 * 3 + 2]}));
 }
 
 TEST(CstWhitePointGamma, RefusesOtherValues) {
