@@ -3,6 +3,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
+#include "support/sandbox_fixture.h"
 
 #include <functional>
 #include <iterator>
@@ -24,9 +25,12 @@ std::u16string ToText(UINT cp, const std::string& bytes, DWORD flags = 0) {
   return out;
 }
 
-class CodePage : public ::testing::Test {
+class CodePage : public kvt::test::SandboxTest {
  protected:
-  void TearDown() override { kvt::test::SetAnsiCodePage(1252); }
+  void TearDown() override {
+    kvt::test::SetAnsiCodePage(1252);
+    SandboxTest::TearDown();
+  }
 };
 
 // Text that each code page holds survives the way there and back, byte for byte as Windows writes it.
@@ -162,7 +166,7 @@ TEST_F(CodePage, AnsiCodePageIsSettable) {
   EXPECT_TRUE(IsDBCSLeadByte(0x81));
   EXPECT_EQ(ToBytes(CP_ACP, u"\u65E5"), "\x93\xFA");
 
-  kvt::sandbox::SetRoot(kvt::sandbox::Root());
+  kvt::sandbox::SetRoot(root());
   EXPECT_EQ(GetACP(), 1252u);
 }
 

@@ -4,13 +4,16 @@
 #include "platform/win/codepage.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
+#include "support/sandbox_fixture.h"
 
 namespace {
 
-class MessageBoxes : public ::testing::Test {
+class MessageBoxes : public kvt::test::SandboxTest {
  protected:
-  void SetUp() override { kvt::test::ResetMessageBoxes(); }
-  void TearDown() override { kvt::test::ResetMessageBoxes(); }
+  void SetUp() override {
+    SandboxTest::SetUp();
+    kvt::test::ResetMessageBoxes();
+  }
 };
 
 // Without a script a box answers its default button.
@@ -65,7 +68,7 @@ TEST_F(MessageBoxes, NewSandboxRootForgetsScriptAndLog) {
   kvt::test::ScriptMessageBoxAnswers({IDNO});
   MessageBoxW(nullptr, u"t", u"c", MB_OK);
   kvt::test::ScriptMessageBoxAnswers({IDNO});
-  kvt::sandbox::SetRoot(kvt::sandbox::Root());
+  kvt::sandbox::SetRoot(root());
   EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
   EXPECT_EQ(kvt::test::PendingMessageBoxAnswers(), 0u);
 }

@@ -5,37 +5,29 @@
 #include "platform/win/profile.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
-
-#include <stdlib.h>
+#include "support/sandbox_fixture.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
 const WCHAR* const kFile = u"C:\\Drivers\\model.cfg";
 
-class Profile : public ::testing::Test {
+class Profile : public kvt::test::SandboxTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kvtini.XXXXXX";
-    root_ = mkdtemp(pattern);
-    kvt::sandbox::SetRoot(root_);
+    SandboxTest::SetUp();
     host_ = kvt::HostPath(kFile);
     std::filesystem::create_directories(std::filesystem::path(host_).parent_path());
   }
   void TearDown() override {
     kvt::test::SetAnsiCodePage(1252);
-    std::filesystem::remove_all(root_);
+    SandboxTest::TearDown();
   }
 
-  void WriteHost(const std::string& bytes) { std::ofstream(host_, std::ios::binary) << bytes; }
-  std::string ReadHost() const {
-    std::ifstream in(host_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void WriteHost(const std::string& bytes) { WriteHostFile(host_, bytes); }
+  std::string ReadHost() const { return ReadHostFile(host_); }
 
   static std::u16string Get(const WCHAR* section, const WCHAR* key, const WCHAR* def, DWORD size, DWORD* result) {
     std::u16string buf(size + 4, u'#');
@@ -43,7 +35,6 @@ class Profile : public ::testing::Test {
     return buf.substr(0, size);
   }
 
-  std::string root_;
   std::string host_;
 };
 

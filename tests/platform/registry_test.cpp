@@ -3,31 +3,27 @@
 #include "platform/win/codepage.h"
 #include "platform/win/registry.h"
 #include "platform/win/sandbox.h"
-
-#include <stdlib.h>
+#include "support/sandbox_fixture.h"
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string MakeRoot() {
-  char pattern[] = "/tmp/kvtreg.XXXXXX";
-  return mkdtemp(pattern);
-}
-
-class Registry : public ::testing::Test {
+class Registry : public kvt::test::SandboxTest {
  protected:
-  void SetUp() override {
-    root_ = MakeRoot();
-    kvt::sandbox::SetRoot(root_);
+  // A second sandbox root inside this test's own.
+  std::string OtherRoot() const {
+    const std::string other = root() + "/other";
+    std::filesystem::create_directories(other);
+    return other;
   }
+
   void TearDown() override {
     kvt::test::SetAnsiCodePage(1252);
-    std::filesystem::remove_all(root_);
+    SandboxTest::TearDown();
   }
 
   static HKEY Create(HKEY parent, const WCHAR* path, DWORD* disposition = nullptr) {
@@ -63,8 +59,6 @@ class Registry : public ::testing::Test {
       names.emplace_back(name, chars);
     }
   }
-
-  std::string root_;
 };
 
 using Names = std::vector<std::u16string>;
@@ -271,16 +265,16 @@ TEST_F(Registry, PersistsInTheRootAndFollowsItsChanges) {
   HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Kept");
   SetDword(key, u"Answer", 42);
   ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_CURRENT_USER, u"Software\\Kept", KEY_READ | DELETE));
-  EXPECT_TRUE(std::filesystem::exists(root_ + "/registry.dat"));
+  EXPECT_TRUE(std::filesystem::exists(root() + "/registry.dat"));
 
-  const std::string other = MakeRoot();
+  const std::string other = OtherRoot();
   kvt::sandbox::SetRoot(other);
   DWORD size = 4;
   EXPECT_EQ(RegQueryValueExW(key, u"Answer", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
   RegCloseKey(key);
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kept", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 
-  kvt::sandbox::SetRoot(root_);
+  kvt::sandbox::SetRoot(root());
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"software\\kept", 0, KEY_READ, &key), ERROR_SUCCESS);
   DWORD value = 0;
   EXPECT_EQ(RegQueryValueExW(key, u"Answer", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
@@ -290,21 +284,18 @@ TEST_F(Registry, PersistsInTheRootAndFollowsItsChanges) {
   EXPECT_EQ(kvt::test::DumpRegistry(HKEY_CURRENT_USER),
             "HKEY_CURRENT_USER\nHKEY_CURRENT_USER\\Software\nHKEY_CURRENT_USER\\Software\\Kept\n"
             "  \"Answer\" = REG_DWORD 0x0000002A\n");
-  std::filesystem::remove_all(other);
 }
 
 // A damaged file is set aside, not overwritten, and the registry starts empty.
 TEST_F(Registry, DamagedFileIsKeptAside) {
-  const std::string other = MakeRoot();
+  const std::string other = OtherRoot();
   for (const std::string& bytes : {std::string("not a registry"), std::string("KVTREG1\n\0\0\0\0\xFF\xFF\xFF\x7F", 16)}) {
-    std::ofstream(other + "/registry.dat", std::ios::binary) << bytes;
+    WriteHostFile(other + "/registry.dat", bytes);
     kvt::sandbox::SetRoot(other);
     EXPECT_EQ(kvt::test::DumpRegistry(HKEY_USERS), "HKEY_USERS\n");
     EXPECT_FALSE(std::filesystem::exists(other + "/registry.dat"));
-    std::ifstream kept(other + "/registry.dat.damaged", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+    EXPECT_EQ(ReadHostFile(other + "/registry.dat.damaged"), bytes);
   }
-  std::filesystem::remove_all(other);
 }
 
 // The A forms convert names and string data through the ANSI code page.
