@@ -1,5 +1,6 @@
 #include "core/util/resource_service.h"
 
+#include "core/util/ddd_service_binding.h"
 #include "core/util/driver_module_strings.h"
 #include "platform/res/resource.h"
 #include "platform/win/module.h"
@@ -68,6 +69,7 @@ BOOL resource_startToUse(HINSTANCE driverInstance, LPCWSTR modulePath) {
     const size_t slash = state.modulePath.find_last_of(u'\\');
     state.driverDirectory = slash == std::u16string::npos ? std::u16string() : state.modulePath.substr(0, slash + 1);
     state.resourcePath = ResourcePathFromModuleString();
+    util_InstallDddServices();
   }
   ++state.useCount;
   return TRUE;
@@ -98,6 +100,8 @@ HINSTANCE resource_get_hInstance() {
 HINSTANCE resource_get_hInstance_forIcon() { return resource_get_hInstance(); }
 
 HINSTANCE driver_get_hInstance() { return State().driverInstance; }
+
+LPCWSTR qvlib_DriverDirectory() { return State().driverDirectory.c_str(); }
 
 BOOL qvlib_GetDriverDirectory(LPWSTR buffer, DWORD sizeBytes) {
   if (buffer == nullptr || sizeBytes < kSmallestDirectoryBuffer) return FALSE;

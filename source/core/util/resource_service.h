@@ -8,7 +8,7 @@
 
 // Starts a use: the first (use count 0) records the module instance, its full path (from the
 // system; modulePath serves only when that fails), the driver directory and the resource module's
-// path. Every call counts one use.
+// path, and hands the device-description reader its services. Every call counts one use.
 BOOL resource_startToUse(HINSTANCE driverInstance, LPCWSTR modulePath);
 
 // Ends the service whatever the use count: unloads the resource module and forgets the instance.
@@ -21,6 +21,9 @@ HINSTANCE resource_get_hInstance();
 // Icons and bitmaps come from the same module.
 HINSTANCE resource_get_hInstance_forIcon();
 HINSTANCE driver_get_hInstance();
+
+// The recorded driver directory (with its trailing backslash), empty before resource_startToUse.
+LPCWSTR qvlib_DriverDirectory();
 
 // Copies the driver directory (with its trailing backslash; empty before resource_startToUse)
 // into buffer. 0 when sizeBytes is below 520.

@@ -1,5 +1,6 @@
 #include "core/util/resource_service.h"
 
+#include "core/ddd/ddd_services.h"
 #include "core/util/driver_module_strings.h"
 #include "core/util/user_locale.h"
 #include "core/util/user_paper.h"
@@ -69,6 +70,11 @@ TEST_F(ResourceServiceTest, TheResourceModuleIsLoadedAsDataOnFirstUseFromTheDriv
   WCHAR name[40];
   ASSERT_TRUE(qvLib_GetUsrDefPap_DefaultName(0, name, 40));
   EXPECT_EQ(std::u16string(name), u"User Paper 1");
+  // The device-description reader gets the same directory and language.
+  EXPECT_EQ(std::u16string(dddResourceServices()->driverDirectory()), directory_);
+  language = 0;
+  EXPECT_TRUE(dddLocaleServices()->langId(&language));
+  EXPECT_EQ(language, 1033);
 
   // A second use counts; finishing ends the service at once and frees the module.
   resource_startToUse(driver_, modulePath_.c_str());
