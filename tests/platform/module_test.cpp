@@ -92,6 +92,23 @@ TEST_F(ModuleTest, LoadFailuresSayWhy) {
   unsetenv("KVT_TESTMOD_REFUSE");
 }
 
+// The resource module is a PE file: it loads as data, as the driver asks for it.
+TEST_F(ModuleTest, ResourceModuleLoadsAsDataFromTheDriverDirectory) {
+  const std::u16string path = kvt::DriverDirectory() + u"\\kvtres.vrm";
+  ASSERT_TRUE(kvt::test::InstallFile(KVT_BIN_DIR "/kvtres.vrm", path));
+  for (DWORD flags : {DWORD{LOAD_WITH_ALTERED_SEARCH_PATH | DONT_RESOLVE_DLL_REFERENCES}, DWORD{LOAD_LIBRARY_AS_DATAFILE}}) {
+    HMODULE resources = LoadLibraryExW(path.c_str(), nullptr, flags);
+    ASSERT_NE(resources, nullptr) << flags;
+    WCHAR buffer[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(resources, buffer, MAX_PATH), 0u);
+    EXPECT_EQ(std::u16string(buffer), path);
+    EXPECT_EQ(GetProcAddress(resources, "DllMain"), nullptr);
+    EXPECT_TRUE(FreeLibrary(resources));
+  }
+  EXPECT_EQ(LoadLibraryW(path.c_str()), nullptr) << "as code it cannot run here";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+}
+
 TEST_F(ModuleTest, SystemLibrariesAreThePlatformItself) {
   HMODULE kernel = GetModuleHandleW(u"KERNEL32");
   ASSERT_NE(kernel, nullptr);

@@ -5,13 +5,13 @@
 
 #include "platform/win/types.h"
 
-#ifndef ERROR_BAD_NETPATH
-#define ERROR_BAD_NETPATH 53L
-#endif
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#ifndef ERROR_BAD_NETPATH
+#define ERROR_BAD_NETPATH 53L
+#endif
 
 namespace kvt {
 

@@ -35,6 +35,7 @@ void InjectWriteFault(const std::u16string& namePattern, uint64_t atByte, WriteF
 void ClearWriteFaults();
 
 // The folders the system answers; nullopt makes the query fail (answer 0). Paths end without '\'.
+// The current directory never fails: nullopt puts it back at "C:\".
 enum class Folder { kWindows, kSystem, kTemp, kCurrent };
 void SetFolder(Folder folder, std::optional<std::u16string> windowsPath);
 
