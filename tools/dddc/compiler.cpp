@@ -25,15 +25,15 @@ std::vector<uint8_t> printerInfo(const YAML::Node& info) {
   ByteWriter out;
   for (const DddPrinterInfoDef* row = _def_PrinterInfo; row->name != nullptr; ++row) {
     std::string what = std::string("printer_info.") + row->name;
-    const YAML::Node v = info ? info[row->name] : YAML::Node();
+    const YAML::Node v = given(info) ? info[row->name] : YAML::Node(YAML::NodeType::Undefined);
     if (row->item == DDD_PI_CATEGORY_DISTANCE) {
       out.u32(0);  // patched when the tables are placed
       continue;
     }
     std::vector<YAML::Node> elements;
     if (row->count == 0) {
-      if (v && !v.IsSequence()) throw CompileError(what + ": a list is needed");
-      for (size_t i = 0; v && i < v.size(); ++i) elements.push_back(v[i]);
+      if (given(v) && !v.IsSequence()) throw CompileError(what + ": a list is needed");
+      for (size_t i = 0; given(v) && i < v.size(); ++i) elements.push_back(v[i]);
       out.u16(static_cast<uint32_t>(elements.size()));
     } else {
       elements.push_back(v);
@@ -125,6 +125,9 @@ CompiledModel compileModel(const YAML::Node& source, const CompileOptions& optio
   std::string linkedName = source["linked_file_name"] ? source["linked_file_name"].as<std::string>() : "";
   if (mainName.empty()) throw CompileError("file_name is missing");
   if (linkedName.size() >= DDD_LINKED_NAME_SIZE) throw CompileError("linked_file_name: at most 63 characters");
+  if (linkedName.find_first_of("\\/:") != std::string::npos || linkedName == "..") {
+    throw CompileError("linked_file_name: '" + linkedName + "' is not a plain file name");
+  }
 
   std::vector<PlacedRecord> records[DDD_CATEGORY_COUNT];
   uint32_t sizes[3] = {0, 0, 0};  // bytes of records per file number

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     dddc::CompiledModel model = dddc::compileModelFile(source, options);
     if (!damage.empty()) dddc::applyDamage(damage, model);
     dddc::writeModelFiles(model, folder);
-  } catch (const dddc::CompileError& e) {
+  } catch (const std::exception& e) {  // CompileError, and what yaml-cpp throws on a malformed source
     std::fprintf(stderr, "dddc: %s\n", e.what());
     return 1;
   }

@@ -40,8 +40,8 @@ void writeElement(ByteWriter& out, WORD kind, const YAML::Node& e, const std::st
 void writeList(ByteWriter& out, WORD kind, const YAML::Node& list, const std::string& what) {
   size_t lengthAt = out.size();
   out.u32(0);
-  size_t n = list && list.IsSequence() ? list.size() : 0;
-  if (list && !list.IsNull() && !list.IsSequence()) throw CompileError(what + ": a list is needed");
+  if (given(list) && !list.IsSequence()) throw CompileError(what + ": a list is needed");
+  size_t n = given(list) ? list.size() : 0;
   if (n > 0xFFFF) throw CompileError(what + ": too many elements");
   out.u16(static_cast<uint32_t>(n));
   for (size_t i = 0; i < n; ++i) writeElement(out, kind, list[i], what + "[" + std::to_string(i) + "]");

@@ -21,7 +21,7 @@ int64_t number(const YAML::Node& node, const std::string& what, int64_t min, int
 }
 
 uint32_t numberOr(const YAML::Node& node, const std::string& what, uint32_t fallback, uint32_t max) {
-  if (!node) return fallback;
+  if (!given(node)) return fallback;
   return static_cast<uint32_t>(number(node, what, 0, max));
 }
 
@@ -48,7 +48,7 @@ std::string ansi(const std::string& utf8, const std::string& what) {
 
 std::vector<uint8_t> negativeStringBody(const YAML::Node& text, const std::string& what) {
   std::vector<uint8_t> body;
-  if (!text || text.IsNull()) return body;
+  if (!given(text)) return body;
   std::string plain;
   uint32_t module = 0, string = 0;
   if (text.IsMap()) {
@@ -139,7 +139,7 @@ std::vector<uint8_t> hexBytes(const YAML::Node& node, const std::string& what) {
 
 // {type, value} or {type, bytes}; an optional size overrides the stored size field.
 void writeDevValue(ByteWriter& out, const YAML::Node& node, const std::string& what) {
-  if (!node || node.IsNull()) {
+  if (!given(node)) {
     out.u8(0);
     out.u16(0);
     return;

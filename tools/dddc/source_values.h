@@ -11,6 +11,9 @@
 
 namespace dddc {
 
+// A value the source gives (absent and null values are not given).
+inline bool given(const YAML::Node& node) { return node && !node.IsNull(); }
+
 // An integer of the source (decimal or 0x hex); throws CompileError outside [min, max].
 int64_t number(const YAML::Node& node, const std::string& what, int64_t min, int64_t max);
 uint32_t numberOr(const YAML::Node& node, const std::string& what, uint32_t fallback, uint32_t max);

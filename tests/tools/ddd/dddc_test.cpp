@@ -1,0 +1,138 @@
+// The model compiler: same source, same bytes; source -> files -> dump -> the same files again; and
+// the source rules it enforces.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "compiler.h"
+#include "core/ddd/ddd_open.h"
+#include "dump_model.h"
+
+namespace {
+
+std::string modelSource(const char* name) { return std::string(KVT_SOURCE_DIR) + "/data/models/" + name; }
+
+std::vector<uint8_t> hostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Opens compiled bytes in memory and dumps them as the canonical JSON.
+std::string dump(const dddc::CompiledModel& model) {
+  DddOpenFile main{}, linked{};
+  main.fileNumber = DDD_FILE_MAIN;
+  EXPECT_EQ(DFILE_OpenImage(&main, model.main.bytes.data(), static_cast<DWORD>(model.main.bytes.size()), nullptr), DDD_OK);
+  main.fileNumber = DDD_FILE_MAIN;
+  EXPECT_EQ(ddd_VersionCheck(&main), DDD_OK);
+  if (!model.linked.bytes.empty()) {
+    EXPECT_EQ(DFILE_OpenImage(&linked, model.linked.bytes.data(), static_cast<DWORD>(model.linked.bytes.size()), &main), DDD_OK);
+    linked.fileNumber = DDD_FILE_LINKED;
+    EXPECT_EQ(ddd_VersionCheck(&linked), DDD_OK);
+  }
+  Json json;
+  std::string what;
+  EXPECT_EQ(ddddump::dumpModel(&main, &linked, model.main.name, &json, &what), DDD_OK) << what;
+  DFILE_CloseFileX(&linked);
+  DFILE_CloseFileX(&main);
+  return json.print();
+}
+
+TEST(Dddc, TheSameSourceGivesTheSameBytesAsTheBuiltModels) {
+  dddc::CompiledModel first = dddc::compileModelFile(modelSource("ormix_mf_c4500.yaml"), {});
+  dddc::CompiledModel second = dddc::compileModelFile(modelSource("ormix_mf_c4500.yaml"), {});
+  EXPECT_EQ(first.main.bytes, second.main.bytes);
+  EXPECT_EQ(first.linked.bytes, second.linked.bytes);
+  // The dddc program of the build wrote the same files.
+  EXPECT_EQ(hostFile(std::string(KVT_BIN_DIR) + "/MFC4500.DDD"), first.main.bytes);
+  EXPECT_EQ(hostFile(std::string(KVT_BIN_DIR) + "/MFC4500L.DDD"), first.linked.bytes);
+}
+
+TEST(Dddc, SourceToFilesToJsonToTheSameFiles) {
+  struct Case {
+    const char* source;
+    uint32_t formatVersion;
+  } cases[] = {{"ormix_mf_c4500.yaml", 0}, {"ormix_p_m2200.yaml", 0}, {"ormix_mf_c4500.yaml", 0x0100},
+               {"ormix_mf_c4500.yaml", 0x0500}};
+  for (const Case& c : cases) {
+    dddc::CompileOptions options;
+    options.formatVersion = c.formatVersion;
+    dddc::CompiledModel model = dddc::compileModelFile(modelSource(c.source), options);
+    std::string json = dump(model);
+    dddc::CompiledModel again = dddc::compileModel(YAML::Load(json), {});
+    EXPECT_EQ(again.main.bytes, model.main.bytes) << c.source << " " << c.formatVersion;
+    EXPECT_EQ(again.linked.bytes, model.linked.bytes) << c.source << " " << c.formatVersion;
+    EXPECT_EQ(dump(again), json);
+  }
+}
+
+TEST(Dddc, TheDumpToolPrintsEveryCategory) {
+  std::string json, what;
+  ASSERT_EQ(ddddump::dumpModelFile(std::string(KVT_BIN_DIR) + "/MFC4500.DDD", &json, &what), DDD_OK) << what;
+  YAML::Node dumped = YAML::Load(json);
+  for (const char* category : {"device_options", "document_items", "input_trays", "output_trays", "conflicts",
+                               "requirements", "picture_parts", "papers", "fonts", "images", "device_option_items",
+                               "document_option_items", "zolt_commands", "kvt_arguments", "sizes", "icons",
+                               "paper_types", "grouped_values", "favorites", "adc_queries", "tray_indexes"}) {
+    EXPECT_GT(dumped[category].size(), 0u) << category;
+  }
+  EXPECT_EQ(dumped["fonts"][0]["file"].as<std::string>(), "linked");
+  EXPECT_EQ(ddddump::dumpModelFile(std::string(KVT_BIN_DIR) + "/NOSUCH.DDD", &json, &what), DDD_ERR_FORMAT);
+}
+
+struct RuleCase {
+  const char* change;  // YAML merged over the minimal model
+  const char* message;
+};
+
+YAML::Node minimal() {
+  return YAML::Load(R"(
+file_name: T.DDD
+version_text: "T:1.0.0"
+format_version: 0x1600
+model_name: T
+sizes: [{id: 1, lower: [1, 1], upper: [2, 2]}]
+papers: [{id: 9, name: A4, paper_size: 1, imageable_size: 1, margins: 1}]
+input_trays: [{id: 7, name: Auto, size: 1, papers: [9]}]
+document_items: [{id: 8, name: Paper, default_index: 1, select_items: [1]}]
+document_option_items: [{id: 1, name: A4, value: {type: i16, value: 9}}]
+conflicts: [{id: 1, rule: {op: 1, id: 16, value: {type: i16, value: 2}}}]
+zolt_commands: [{id: 1, command: "%", argument: x}]
+)");
+}
+
+TEST(Dddc, SourceRulesAreEnforced) {
+  const RuleCase cases[] = {
+      {"sizes: [{id: 1, lower: [1, 1], upper: [2, 2]}, {id: 1, lower: [1, 1], upper: [2, 2]}]", "used twice"},
+      {"document_option_items: [{id: 1, name: A4}, {id: 3, name: B5}]", "1-based position"},
+      {"document_items: [{id: 8, name: Paper, default_index: 1, select_items: [1], conflicts: [2]}]",
+       "not a 1-based index of conflicts"},
+      {"document_items: [{id: 8, name: Paper, default_index: 1, select_items: [3]}]", "no document_option_items"},
+      {"document_items: [{id: 8, name: Paper, default_index: 2, select_items: [1]}]", "default_index"},
+      {"papers: [{id: 9, name: A4, paper_size: 5, imageable_size: 1, margins: 1}]", "no sizes record with id 5"},
+      {"papers: [{id: 0, name: A4, paper_size: 1, imageable_size: 1, margins: 1}]\ninput_trays: []", "paper number"},
+      {"input_trays: [{id: 0, name: Auto, size: 1}]", "bin value"},
+      {"input_trays: [{id: 7, name: Auto, size: 1, papers: [8]}]", "no papers record with id 8"},
+      {"zolt_commands: [{id: 1, command: \"@PJL\", argument: x}]", "\"%\" record"},
+      {"printer_info: {compression_library: ..\\evil.dll}", "not a plain file name"},
+      {"linked_file_name: ../L.DDD", "not a plain file name"},
+      {"format_version: 0x0480", "below 0x80"},
+      {"document_option_items: [{id: 1, name: A4, value: {type: group, value: 1}}]", "grouped_values index"},
+      {"document_option_items: [{id: 1, name: \"\\u20ac\", value: {type: i16, value: 9}}]", "code page 1252"},
+      {"version_text: \"VER:1.0.1\"\nmodel_name: \"0123456789012345678901234567890123456789012345678901234567890123\"",
+       "at most 63"},
+  };
+  for (const RuleCase& c : cases) {
+    YAML::Node source = minimal();
+    for (const auto& entry : YAML::Load(c.change)) source[entry.first.as<std::string>()] = entry.second;
+    try {
+      dddc::compileModel(source, {});
+      ADD_FAILURE() << "compiled: " << c.change;
+    } catch (const dddc::CompileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(dddc::compileModel(minimal(), {}));
+}
+
+}  // namespace
