@@ -11,8 +11,7 @@ namespace {
 using kvt::codepage::ToMultiByte;
 using kvt::codepage::ToWide;
 
-constexpr DWORD kMaxValueName = 16384;  // characters with the NUL, as Windows limits value names
-constexpr DWORD kMaxKeyName = 256;
+constexpr DWORD kMaxName = 16384;  // characters with the NUL, as Windows limits value names
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
@@ -99,25 +98,25 @@ LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return RegDeleteKeyW(hKey, Ptr(
 LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
                    LPDWORD lpcchClass, FILETIME* lpftLastWriteTime) {
   if (lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
-  char16_t name[kMaxKeyName];
-  DWORD chars = kMaxKeyName;
-  const LONG rc = RegEnumKeyExW(hKey, dwIndex, name, &chars, lpReserved, nullptr, nullptr, lpftLastWriteTime);
+  std::vector<char16_t> name(kMaxName);
+  DWORD chars = kMaxName;
+  const LONG rc = RegEnumKeyExW(hKey, dwIndex, name.data(), &chars, lpReserved, nullptr, nullptr, lpftLastWriteTime);
   if (rc != ERROR_SUCCESS) return rc;
   if (lpClass != nullptr && lpcchClass != nullptr && *lpcchClass > 0) lpClass[0] = '\0';
   if (lpcchClass != nullptr) *lpcchClass = 0;
-  return GiveName(std::u16string(name, chars), lpName, lpcchName);
+  return GiveName(std::u16string(name.data(), chars), lpName, lpcchName);
 }
 
 LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
                    LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
   if (lpValueName == nullptr || lpcchValueName == nullptr || (lpData != nullptr && lpcbData == nullptr))
     return ERROR_INVALID_PARAMETER;
-  std::vector<char16_t> name(kMaxValueName);
-  DWORD chars = kMaxValueName, type = REG_NONE, size = 0;
+  std::vector<char16_t> name(kMaxName);
+  DWORD chars = kMaxName, type = REG_NONE, size = 0;
   LONG rc = RegEnumValueW(hKey, dwIndex, name.data(), &chars, lpReserved, &type, nullptr, &size);
   if (rc != ERROR_SUCCESS) return rc;
   std::vector<BYTE> data(size);
-  chars = kMaxValueName;
+  chars = kMaxName;
   rc = RegEnumValueW(hKey, dwIndex, name.data(), &chars, lpReserved, &type, data.data(), &size);
   if (rc != ERROR_SUCCESS) return rc;
   data.resize(size);
