@@ -194,3 +194,28 @@ TEST(AllaEncoder, OutputOneByteShortFailsAndRefusesFurtherRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AllaEncoder, RandomFewValueImagesRoundTrip) {
+  // Few distinct values make every context kind, long and short runs, and table switches likely.
+  pixeltest::Lcg rng{99};
+  for (int iteration = 0; iteration < 300; ++iteration) {
+    const int bpp = iteration % 3 == 0 ? 8 : iteration % 3 == 1 ? 24 : 32;
+    const int width = 1 + static_cast<int>(rng.Next() >> 26), height = 1 + static_cast<int>(rng.Next() >> 28);
+    const uint32_t values = 1 + (rng.Next() >> 29);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * (bpp / 8));
+    for (uint8_t& b : pixels) b = static_cast<uint8_t>((rng.Next() >> 24) % values * 37);
+    // Repeat some rows and shifted rows so the previous-row contexts match.
+    for (int y = 1; y < height; ++y)
+      if (rng.Next() >> 31) {
+        const size_t row = static_cast<size_t>(width) * (bpp / 8);
+        std::copy(pixels.begin() + (y - 1) * row, pixels.begin() + y * row - (bpp / 8), pixels.begin() + y * row + (bpp / 8));
+      }
+    const Coded c = Encode(pixels, width, height, bpp);
+    const auto decoded = AllaDecode(c.data, width, height, bpp);
+    ASSERT_TRUE(decoded && *decoded == pixels) << "iteration " << iteration << ": " << width << "x" << height << "x" << bpp;
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "icc_test_profiles.h"
+#include "test_rasters.h"
 #include "platform/win/path_map.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/pixel/color/cst_param.h"
@@ -344,6 +345,36 @@ TEST_F(CstProfileFile, ReadsTheFileTheRequestNames) {
   std::memset(unterminated.profilePath, 'a', sizeof unterminated.profilePath);
   EXPECT_EQ(cil_Create_CST_Param_Prof(&q.set, &unterminated), -2);
   EXPECT_EQ(cil_Create_CST_Param_Prof(nullptr, &good), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CstProfile, DamagedProfilesNeverReadOutsideTheirBytes) {
+  // Random byte damage in the header, the tag table and the tags: any answer but a crash (the
+  // address sanitizer watches the reads).
+  const std::vector<uint8_t> originals[] = {Bytes(icctest::MatrixMonitor(Curve::kTabulated).h),
+                                            Bytes(icctest::TableScanner(Lut::kLut16, false, 5).h),
+                                            Bytes(icctest::TableScanner(Lut::kLut8, true, 3).h)};
+  pixeltest::Lcg rng{2024};
+  for (int iteration = 0; iteration < 3000; ++iteration) {
+    std::vector<uint8_t> b = originals[iteration % 3];
+    const int hits = 1 + static_cast<int>(rng.Next() >> 30);
+    for (int h = 0; h < hits; ++h) {
+      // Half the damage lands in the first 300 bytes, where the header, tag table and tag heads are.
+      const size_t at = (rng.Next() >> 31) ? (rng.Next() >> 8) % std::min<size_t>(300, b.size()) : (rng.Next() >> 8) % b.size();
+      b[at] = static_cast<uint8_t>(rng.Next() >> 24);
+    }
+    if (rng.Next() >> 31) b.resize((rng.Next() >> 8) % b.size());
+    ParamSet p;
+    const int rc = cil_Create_CST_Param_ProfData(&p.set, b.data(), b.size());
+    ASSERT_TRUE(rc == 0 || rc == -3 || rc == -5 || rc == -6 || rc == -7 || rc == -8) << rc;
+    if (rc == 0) {
+      const std::vector<BYTE> in = TestColours();
+      Convert(p.set, in);
+    }
+  }
 }
 
 }  // namespace
