@@ -1,13 +1,8 @@
 #include "platform/win/profile_file.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/host_file.h"
 #include "platform/win/text_case.h"
-
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace kvt::profile {
 namespace {
@@ -90,11 +85,9 @@ std::string Encode(const std::u16string& text, Encoding encoding) {
 bool IniFile::Load(const std::string& hostPath) {
   lines_.clear();
   encoding_ = Encoding::kAnsi;
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  const std::u16string text = Decode(all.str(), encoding_);
+  std::string bytes;
+  if (!kvt::hostfile::ReadAll(hostPath, bytes)) return false;
+  const std::u16string text = Decode(bytes, encoding_);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(u'\n', start);
@@ -110,16 +103,7 @@ bool IniFile::Load(const std::string& hostPath) {
 bool IniFile::Save(const std::string& hostPath) const {
   std::u16string text;
   for (const std::u16string& line : lines_) text += line + u"\r\n";
-  const std::string bytes = Encode(text, encoding_);
-  const std::string temp = hostPath + ".tmp." + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), hostPath.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return kvt::hostfile::ReplaceAtomically(hostPath, Encode(text, encoding_));
 }
 
 std::optional<IniFile::Range> IniFile::FindSection(std::u16string_view section) const {

@@ -1,14 +1,11 @@
 #include "platform/win/registry_store.h"
 
+#include "platform/win/host_file.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kvt::registry {
 namespace {
@@ -19,29 +16,6 @@ const char* const kRootNames[kRootCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_U
 void MarkDeleted(Key& key) {
   key.deleted = true;
   for (auto& [name, sub] : key.subkeys) MarkDeleted(*sub);
-}
-
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  bytes = all.str();
-  return true;
-}
-
-bool WriteAtomically(const std::string& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string temp = path + ".tmp." + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -118,7 +92,7 @@ void RegistryStore::EnsureLoaded() {
   for (auto& root : roots_) root = std::make_shared<Key>();
   const std::string path = FilePath();
   std::string bytes;
-  if (!ReadFile(path, bytes)) return;
+  if (!kvt::hostfile::ReadAll(path, bytes)) return;
   if (!Parse(bytes, roots_)) {
     // A damaged file is kept aside for a person to look at; the registry starts empty.
     std::fprintf(stderr, "kvt registry: %s is damaged; moved to %s.damaged, starting empty\n", path.c_str(),
@@ -166,7 +140,12 @@ HKEY RegistryStore::AddHandle(OpenKey open) {
 
 bool RegistryStore::CloseHandle(HKEY handle) { return handles_.erase(reinterpret_cast<uintptr_t>(handle)) == 1; }
 
-LONG RegistryStore::Save() { return WriteAtomically(FilePath(), Serialize(roots_)) ? ERROR_SUCCESS : ERROR_CANTWRITE; }
+LONG RegistryStore::Save() {
+  const std::string path = FilePath();
+  std::error_code ignored;  // a missing root folder is made; failing that, the write reports it
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  return kvt::hostfile::ReplaceAtomically(path, Serialize(roots_)) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
 
 void RegistryStore::Stamp(Key& key) { GetSystemTimeAsFileTime(&key.lastWrite); }
 
