@@ -42,17 +42,38 @@
 #define MB_ICONMASK 0x000000F0L
 #define MB_DEFMASK 0x00000F00L
 
+// Answers; dialog headers may define the same identifiers.
 #ifndef IDOK
 #define IDOK 1
+#endif
+#ifndef IDCANCEL
 #define IDCANCEL 2
+#endif
+#ifndef IDABORT
 #define IDABORT 3
+#endif
+#ifndef IDRETRY
 #define IDRETRY 4
+#endif
+#ifndef IDIGNORE
 #define IDIGNORE 5
+#endif
+#ifndef IDYES
 #define IDYES 6
+#endif
+#ifndef IDNO
 #define IDNO 7
+#endif
+#ifndef IDCLOSE
 #define IDCLOSE 8
+#endif
+#ifndef IDHELP
 #define IDHELP 9
+#endif
+#ifndef IDTRYAGAIN
 #define IDTRYAGAIN 10
+#endif
+#ifndef IDCONTINUE
 #define IDCONTINUE 11
 #endif
 
