@@ -171,6 +171,15 @@ TEST_F(FileTest, DeleteOnCloseWaitsForTheLastHandle) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(FileTest, DeleteOnCloseSparesAFileThatTookTheNameSince) {
+  HANDLE temp = Open(u"c:\\t.tmp", GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
+  ASSERT_NE(temp, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(DeleteFileW(u"c:\\t.tmp"));
+  MakeFile(u"c:\\t.tmp", "new");
+  CloseHandle(temp);
+  EXPECT_EQ(ReadHostFile(kvt::HostPath(u"c:\\t.tmp")), "new");
+}
+
 TEST_F(FileTest, MoveCopyAndFolders) {
   MakeFile(u"c:\\a.txt", "A");
   MakeFile(u"c:\\b.txt", "B");

@@ -101,6 +101,18 @@ TEST_F(MemoryTest, InjectedFailureHitsTheNthAllocationOnly) {
   GlobalFree(fourth);
 }
 
+// A length read from damaged input must fail the allocation, as in a 32-bit process.
+TEST_F(MemoryTest, BlocksOf2GiBAndMoreFail) {
+  const SIZE_T huge = SIZE_T{1} << 40;
+  EXPECT_EQ(GlobalAlloc(GPTR, huge), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_EQ(HeapAlloc(GetProcessHeap(), 0, huge), nullptr);
+  HGLOBAL block = GlobalAlloc(GHND, 4);
+  EXPECT_EQ(GlobalReAlloc(block, huge, GMEM_MOVEABLE), nullptr);
+  EXPECT_EQ(GlobalSize(block), 4u);
+  GlobalFree(block);
+}
+
 TEST_F(MemoryTest, HeapBlocksAreCountedAndDestroyedWithTheirHeap) {
   HANDLE heap = HeapCreate(0, 0, 0);
   ASSERT_NE(heap, nullptr);

@@ -52,7 +52,11 @@ FileObject::~FileObject() {
     if (deleteOnClose) table.deletePending.insert(id);
     if (it->second.empty()) {
       table.opens.erase(it);
-      if (table.deletePending.erase(id) != 0) unlink(hostPath.c_str());
+      // Only the file this handle opened: another may have taken its name since.
+      struct stat st;
+      if (table.deletePending.erase(id) != 0 && lstat(hostPath.c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino} == id) {
+        unlink(hostPath.c_str());
+      }
     }
   }
   if (fd >= 0) close(fd);

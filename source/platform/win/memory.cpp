@@ -49,8 +49,13 @@ bool InjectedFailure() {
   return true;
 }
 
+// No block of a 32-bit process reaches 2 GiB; larger requests (often a bad length read from input)
+// fail as they would there, instead of reaching the host allocator.
+constexpr SIZE_T kLargestBlock = 0x7FFFFFFF;
+
 // Allocates at least one byte so that a zero-size block still has a distinct address.
 void* RawAlloc(SIZE_T bytes, bool zero) {
+  if (bytes > kLargestBlock) return nullptr;
   void* p = zero ? std::calloc(bytes == 0 ? 1 : bytes, 1) : std::malloc(bytes == 0 ? 1 : bytes);
   return p;
 }
@@ -99,7 +104,7 @@ HGLOBAL DoGlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
     block.size = bytes;
     return memory;
   }
-  if (!mayMove || InjectedFailure()) {
+  if (!mayMove || bytes > kLargestBlock || InjectedFailure()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -316,7 +321,7 @@ LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes)
     return memory;
   }
   bool overLimit = h->maximum != 0 && h->used + (bytes - old) > h->maximum;
-  if (overLimit || (flags & HEAP_REALLOC_IN_PLACE_ONLY) || InjectedFailure()) {
+  if (overLimit || bytes > kLargestBlock || (flags & HEAP_REALLOC_IN_PLACE_ONLY) || InjectedFailure()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #include "platform/win/system.h"
 
+#include "platform/win/codepage.h"
 #include "platform/win/facts.h"
 
 #include <algorithm>
@@ -164,18 +165,9 @@ INT CopyOut(const std::basic_string<Char>& value, Char* out, INT size) {
   return needed;
 }
 
-// The ANSI form of the short ASCII facts; other characters become '?'.
-std::string Narrow(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
+std::string Narrow(const std::u16string& text) { return kvt::codepage::ToMultiByte(text); }
 
-std::u16string Widen(const char* text) {
-  std::u16string out;
-  for (; *text != 0; ++text) out.push_back(static_cast<unsigned char>(*text));
-  return out;
-}
+std::u16string Widen(const char* text) { return kvt::codepage::ToWide(text); }
 
 // Day count from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {

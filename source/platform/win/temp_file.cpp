@@ -66,8 +66,14 @@ UINT WINAPI GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWSTR t
       SetLastError(ERROR_SUCCESS);
       return number;
     }
+    // A name that is taken (by a file or a folder) moves on to the next number; any other failure,
+    // such as a folder that refuses new files, ends the search.
     DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return 0;
+    bool taken = error == ERROR_FILE_EXISTS || GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!taken) {
+      SetLastError(error);
+      return 0;
+    }
   }
   SetLastError(ERROR_FILE_EXISTS);
   return 0;
