@@ -6,14 +6,10 @@
 
 #include "platform/win/types.h"
 
-// The symbols of the two code tables.
+// The symbols of the two code tables: 0 a literal, 1-5 runs, 6 the escape of the markers.
 enum AllaSymbol : int {
   kAllaLiteral = 0,
   kAllaRun1 = 1,
-  kAllaRun2 = 2,
-  kAllaRun3 = 3,
-  kAllaRun4 = 4,
-  kAllaRun5 = 5,
   kAllaEscape = 6,
 };
 

@@ -1,5 +1,6 @@
 #include "winnt4.0/spool/pixel/alla/alla_encoder.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -34,7 +35,7 @@ struct AllaEncoder {
   BYTE* storage = nullptr;
   BYTE* prev = nullptr;  // row starts, after the guard bytes
   BYTE* cur = nullptr;
-  DWORD pendingLen = 0;
+  uint64_t pendingLen = 0;  // a run over many white rows can pass 2^32 pixels
   int pendingPos = 0;
   int adjust = 0;
   BYTE recency[kPositions] = {};
@@ -107,7 +108,7 @@ DWORD findLongestRun(const AllaEncoder* e, DWORD x, int* position) {
 }
 
 // Codes a run of a position; returns its symbol. Long runs go out in pieces of the longest length.
-int encodeRun(AllaEncoder* e, int position, DWORD length) {
+int encodeRun(AllaEncoder* e, int position, uint64_t length) {
   const int symbol = position - e->adjust;
   int pieceSymbol = symbol;
   while (length > kMaxRunPiece) {
@@ -117,12 +118,12 @@ int encodeRun(AllaEncoder* e, int position, DWORD length) {
     pieceSymbol = kAllaRun1;
   }
   putCode(&e->bits, pieceSymbol);
-  putRun(&e->bits, length);
+  putRun(&e->bits, static_cast<DWORD>(length));
   return symbol;
 }
 
 // Codes a finished run and updates the recency list and the adjust flag; the symbol it used.
-int finishRun(AllaEncoder* e, int position, DWORD length) {
+int finishRun(AllaEncoder* e, int position, uint64_t length) {
   const int symbol = encodeRun(e, position, length);
   if (position != 1) mru(e, position);
   e->adjust = length % kMaxRunPiece != 0 ? 1 : 0;
