@@ -41,16 +41,14 @@ LPWSTR dddWideDup(LPCWSTR text) {
 
 namespace {
 
+// Until the data-core utilities install theirs, no resource module is loaded: texts use their fallback.
 const WCHAR* noDirectory() { return u""; }
-HMODULE loadAsData(LPCWSTR path) {
-  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH | DONT_RESOLVE_DLL_REFERENCES);
-}
-int loadString(HMODULE module, UINT id, LPWSTR buffer, int cch) { return LoadStringW(module, id, buffer, cch); }
-void unload(HMODULE module) { FreeLibrary(module); }
+HMODULE noLoad(LPCWSTR) { return nullptr; }
+int noString(HMODULE, UINT, LPWSTR, int) { return 0; }
+void noUnload(HMODULE) {}
 
-// Until the driver directory is known no resource module is loaded and texts use their fallback.
-const DddResourceServices kPlatformResources = {noDirectory, loadAsData, loadString, unload};
-const DddResourceServices* gResources = &kPlatformResources;
+const DddResourceServices kNoResources = {noDirectory, noLoad, noString, noUnload};
+const DddResourceServices* gResources = &kNoResources;
 
 WORD notLetter(DWORD) { return 2; }
 BYTE unknownGroup(DWORD) { return 254; }
@@ -63,7 +61,7 @@ const DddLocaleServices* gLocale = &kNoLocale;
 }  // namespace
 
 void dddSetResourceServices(const DddResourceServices* services) {
-  gResources = services != nullptr ? services : &kPlatformResources;
+  gResources = services != nullptr ? services : &kNoResources;
 }
 const DddResourceServices* dddResourceServices() { return gResources; }
 

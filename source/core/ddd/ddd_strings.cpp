@@ -147,7 +147,13 @@ WORD DFILE_ReadNegativeString(DddOpenFile* file, LPWSTR* text, WORD* length) {
   }
   local_releaseStringBuffer(file, buffer);
   if (result == nullptr) return DDD_ERR_MEMORY;
+  // The length is a u16 wide byte count: a text too long for it is refused rather than wrapped.
+  if (2 * dddWideLen(result) + 2 > 0xFFFF) {
+    dddFreeBlock(result);
+    return DDD_ERR_FORMAT;
+  }
   *text = result;
+  *length = static_cast<WORD>(2 * dddWideLen(result) + 2);
   return DDD_OK;
 }
 

@@ -90,6 +90,15 @@ TEST(DddStrings, PlainTextIsInvertedAnsi) {
   EXPECT_EQ(text.size, 0);
 }
 
+TEST(DddStrings, ATextTooLongForItsLengthIsRefused) {
+  std::vector<BYTE> bytes = {0xFF, 0xFF};
+  bytes.insert(bytes.end(), 0xFFFF, static_cast<BYTE>(~'x'));  // 65535 characters, no NUL
+  Bytes f(bytes);
+  DddText text{};
+  EXPECT_EQ(DFILE_ReadText(f.get(), &text), DDD_ERR_FORMAT);
+  EXPECT_EQ(text.text, nullptr);
+}
+
 // A resource loader that knows one module by name and counts loads.
 struct FakeResources {
   static inline int loads = 0, unloads = 0;
