@@ -4,7 +4,7 @@
 
 #include "phonebook/export.h"
 #include "phonebook/record_sink.h"
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
 

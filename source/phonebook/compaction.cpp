@@ -4,8 +4,8 @@
 
 #include "phonebook/database.h"
 #include "phonebook/record_sink.h"
-#include "phonebook/sjis.h"
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/sjis.h"
+#include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "phonebook/file_system.h"
-#include "phonebook/tel_reader.h"
+#include "phonebook/telfile/tel_reader.h"
 
 namespace kvt::phone {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "phonebook/export.h"
-#include "phonebook/sjis.h"
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/sjis.h"
+#include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "phonebook/compaction.h"
-#include "phonebook/sjis.h"
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/sjis.h"
+#include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
 

@@ -9,7 +9,7 @@
 
 #include "phonebook/file_system.h"
 #include "phonebook/tl_error.h"
-#include "phonebook/tel_reader.h"
+#include "phonebook/telfile/tel_reader.h"
 
 namespace kvt::phone {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "phonebook/sjis.h"
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/sjis.h"
+#include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
 

@@ -1,7 +1,7 @@
 #include "phonebook/export.h"
 
 #include "phonebook/entries.h"
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
 

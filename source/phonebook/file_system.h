@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "phonebook/tel_reader.h"
+#include "phonebook/telfile/tel_reader.h"
 
 namespace kvt::phone {
 

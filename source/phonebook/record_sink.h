@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "phonebook/file_system.h"
-#include "phonebook/tel_format.h"
+#include "phonebook/telfile/tel_format.h"
 
 namespace kvt::phone {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "phonebook/database.h"
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/tel_records.h"
 #include "phonebook/tl_api.h"
 
 namespace kvt::phone {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "phone_harness.h"
-#include "phonebook/sjis.h"
+#include "phonebook/telfile/sjis.h"
 
 namespace phone_test {
 namespace {

@@ -44,6 +44,19 @@ TEST_F(LifecycleTest, CreateMakesTheEmptyFile) {
   EXPECT_TRUE(LeftoverFiles().empty());
 }
 
+TEST_F(LifecycleTest, FailedCreateLeavesAnExistingFileAlone) {
+  const std::vector<uint8_t> original = SmallBook();
+  WriteFile(Path("book.tel"), original);
+  files->FailWritesAfter(50000);
+  EXPECT_EQ(TL_createDataBase(utl, Path("book.tel").c_str()), -1);
+  files->StopFailing();
+  EXPECT_EQ(ReadFile(Path("book.tel")), original);
+  EXPECT_TRUE(LeftoverFiles().empty());
+  EXPECT_EQ(TL_createDataBase(utl, Path("missing/book.tel").c_str()), -1);
+  EXPECT_EQ(LastError().category, 15);
+  EXPECT_EQ(LastError().code, 17);
+}
+
 TEST_F(LifecycleTest, SecondOpenOrCreateLeavesTheOpenBookAlone) {
   OpenBytes(SmallBook());
   WriteFile(Path("other.tel"), SmallBook());

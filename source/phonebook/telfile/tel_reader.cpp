@@ -1,4 +1,4 @@
-#include "phonebook/tel_reader.h"
+#include "phonebook/telfile/tel_reader.h"
 
 #include <cstring>
 

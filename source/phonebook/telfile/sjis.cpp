@@ -1,4 +1,4 @@
-#include "phonebook/sjis.h"
+#include "phonebook/telfile/sjis.h"
 
 #include <array>
 

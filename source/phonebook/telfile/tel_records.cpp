@@ -1,10 +1,10 @@
-#include "phonebook/tel_records.h"
+#include "phonebook/telfile/tel_records.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "phonebook/bytes.h"
-#include "phonebook/tel_format.h"
+#include "phonebook/telfile/bytes.h"
+#include "phonebook/telfile/tel_format.h"
 
 namespace kvt::phone {
 

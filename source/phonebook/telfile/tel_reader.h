@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "phonebook/tel_format.h"
+#include "phonebook/telfile/tel_format.h"
 
 namespace kvt::phone {
 
