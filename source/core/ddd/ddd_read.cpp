@@ -67,6 +67,26 @@ WORD readElement(DddOpenFile* file, WORD kind, void* element) {
   }
 }
 
+// The fewest bytes an element of the kind takes in the file.
+DWORD leastStoredBytes(WORD kind) {
+  switch (kind) {
+    case DDD_KIND_ID: return 2;
+    case DDD_KIND_ITEM: return 8;  // u16, u8, u16, and a DEVValue of type and size
+    case DDD_KIND_IMSTRUCT: return 6;
+    case DDD_KIND_TEXT: return 2;
+    case DDD_KIND_CONDITION: return 9;
+    case DDD_KIND_INDEXED_TRAY: return 6;
+    case DDD_KIND_TYPED_VALUE: return 3;
+    case DDD_KIND_FAVORITE_ENTRY: return 5;
+    default: return 1;
+  }
+}
+
+// A stored count is checked against what is left of the file before anything is allocated for it.
+bool countFits(const DddOpenFile* file, DWORD count, DWORD leastBytes) {
+  return static_cast<uint64_t>(count) * leastBytes <= file->size - file->pos;
+}
+
 void freeElement(WORD kind, void* element) {
   switch (kind) {
     case DDD_KIND_ITEM: DFREE_FreeDevmodeValue(&static_cast<DddItem*>(element)->value); break;
@@ -95,6 +115,7 @@ WORD LOCAL_ReadList(WORD kind, DddOpenFile* file, DddList<BYTE>* list) {
   WORD r = DFILE_Skip(file, 4);
   if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
   if (r != DDD_OK || count == 0) return r;
+  if (!countFits(file, count, leastStoredBytes(kind))) return DDD_ERR_FORMAT;
   list->items = static_cast<BYTE*>(dddAlloc(count * bytes));
   if (list->items == nullptr) return DDD_ERR_MEMORY;
   for (WORD i = 0; i < count; ++i) {
@@ -126,6 +147,7 @@ WORD readTextArray(DddOpenFile* file, DddList<LPWSTR>* list) {
   WORD n;
   WORD r = DFILE_ReadU16(file, &n);
   if (r != DDD_OK || n == 0) return r;
+  if (!countFits(file, n, 2)) return DDD_ERR_FORMAT;
   auto* lengths = static_cast<WORD*>(dddAlloc(n * sizeof(WORD)));
   if (lengths == nullptr) return DDD_ERR_MEMORY;
   r = readU16s(file, lengths, n);
@@ -147,6 +169,7 @@ WORD readTypedValues(DddOpenFile* file, DddList<DddTypedValue>* list) {
   WORD n;
   WORD r = DFILE_ReadU16(file, &n);
   if (r != DDD_OK || n == 0) return r;
+  if (!countFits(file, n, leastStoredBytes(DDD_KIND_TYPED_VALUE))) return DDD_ERR_FORMAT;
   list->items = static_cast<DddTypedValue*>(dddAlloc(n * sizeof(DddTypedValue)));
   if (list->items == nullptr) return DDD_ERR_MEMORY;
   for (WORD i = 0; i < n; ++i) {

@@ -85,6 +85,25 @@ TEST_F(DddAccess, ValueSearchFindsTheSelectItem) {
   EXPECT_EQ(category, DDD_CAT_DEVICE_OPTION_ITEM);
   EXPECT_EQ(static_cast<DddRecordHeader*>(record)->id, 2);
   ddd_Free(&record, DDD_KIND_ANY);
+  // The default choice, and the record a choice stands for.
+  DddRecordHeader* option = nullptr;
+  ASSERT_EQ(ddd_GetDataByIDX(TRUE, m_.main(), m_.linked(), DDD_CAT_DOCUMENT_ITEM, 0x0008, 0, &option), DDD_OK);
+  DddOptionItemData* choice = nullptr;
+  auto* paperItem = reinterpret_cast<DddOptionData*>(option);
+  ASSERT_EQ(ddd_GetItemDataByIndexX(TRUE, TRUE, m_.main(), m_.linked(), paperItem, 0, &category, &choice), DDD_OK);
+  EXPECT_EQ(std::u16string(choice->name.text), u"A4");
+  DddRecordHeader* paper = nullptr;
+  ASSERT_EQ(ddma_GetRefDataX(TRUE, m_.main(), m_.linked(), choice, &category, &paper), DDD_OK);
+  EXPECT_EQ(category, DDD_CAT_PAPER);
+  EXPECT_EQ(ddd_GetPaperUpper(paper)->y, 2970);
+  EXPECT_EQ(ddd_GetImageableSizeLower(paper)->x, 2016);
+  ddd_Free(&paper);
+  ddd_Free(&choice);
+  EXPECT_EQ(ddd_GetItemDataByIndexX(TRUE, FALSE, m_.main(), m_.linked(), paperItem, 0, &category, &choice),
+            DDD_ERR_FORMAT);
+  EXPECT_EQ(ddd_GetItemDataByIndexX(TRUE, FALSE, m_.main(), m_.linked(), paperItem, 10, &category, &choice),
+            DDD_ERR_NOT_FOUND);
+  ddd_Free(&option);
   LPWSTR name = nullptr;
   WORD a5 = 11;
   ASSERT_EQ(ddma_GetNameFromDDD(m_.main(), m_.linked(), 0x8001, &a5, &name), DDD_OK);
