@@ -84,8 +84,9 @@ class PlatformFileSystem final : public FileSystem {
  public:
   std::unique_ptr<File> Open(const std::string& path, bool forUpdate, OpenFailure& why) override {
     const DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
-    HANDLE h = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Other contexts may read, write, and replace the file by their compacting close meanwhile.
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE h = CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       why = GetLastError() == ERROR_SHARING_VIOLATION ? OpenFailure::kSharingViolation : OpenFailure::kOther;
       return nullptr;

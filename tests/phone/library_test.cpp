@@ -117,6 +117,21 @@ TEST_F(LibraryTest, BookHeldExclusivelyElsewhereIsInUse) {
   EXPECT_EQ(tl.TL_openDataBase(utl, kBook), 0);
 }
 
+TEST_F(LibraryTest, AnotherContextCanSaveWhileTheBookIsOpenHere) {
+  MakeBookWithOne();
+  FaxUtl* reader = tl.TL_CreateFaxUtl();
+  ASSERT_EQ(tl.TL_openDataBase(reader, kBook), 0);
+  ASSERT_EQ(tl.TL_openDataBase(utl, kBook), 0);
+  AddOne("Second");
+  EXPECT_EQ(tl.TL_closeDataBase(utl, 0), 0);
+  EXPECT_EQ(tl.TL_closeDataBase(reader, 0), 0);
+  tl.TL_DestroyFaxUtl(reader);
+  ASSERT_EQ(tl.TL_openDataBase(utl, kBook), 0);
+  WORD individuals = 0, groups = 0;
+  tl.TL_readDataCount(utl, &individuals, &groups);
+  EXPECT_EQ(individuals, 2);
+}
+
 TEST_F(LibraryTest, WriteFaultDuringCloseKeepsTheBookByteForByte) {
   MakeBookWithOne();
   const std::string before = ReadHostFile(Host(kBook));
