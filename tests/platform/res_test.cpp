@@ -5,6 +5,7 @@
 #include "platform/res/image_resource.h"
 #include "platform/res/module_strings.h"
 #include "platform/res/resource.h"
+#include "platform/win/codepage.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 #include "res/pe_builder.h"
@@ -163,6 +164,70 @@ TEST(LoadStringA, ConvertsToTheAnsiCodePageAndCuts) {
   EXPECT_STREQ(buffer, "Printer");
   EXPECT_EQ(LoadStringA(module.get(), 3, buffer, sizeof(buffer)), 0);
   EXPECT_STREQ(buffer, "");
+}
+
+TEST(LoadStringA, NeverSplitsADoubleByteCharacter) {
+  HMODULE driver = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x932));
+  const ModuleString strings[] = {{1, u"AあB"}};
+  BindModuleStrings(driver, strings);
+  ASSERT_TRUE(kvt::test::SetAnsiCodePage(932));
+  char buffer[8];
+  struct Case {
+    INT size;
+    INT length;
+    const char* text;
+  } cases[] = {{2, 1, "A"}, {3, 1, "A"}, {4, 3, "A\x82\xa0"}, {8, 4, "A\x82\xa0" "B"}};
+  for (const Case& c : cases) {
+    std::memset(buffer, '?', sizeof(buffer));
+    EXPECT_EQ(LoadStringA(driver, 1, buffer, c.size), c.length) << c.size;
+    EXPECT_STREQ(buffer, c.text) << c.size;
+  }
+  kvt::test::SetAnsiCodePage(1252);
+  UnbindModuleStrings(driver);
+}
+
+// A classic (not extended) template, laid out by hand: two controls, one named by an atom.
+TEST(DialogTemplate, ClassicTemplatesParseToo) {
+  std::vector<BYTE> t;
+  auto u16 = [&](WORD v) { t.push_back(static_cast<BYTE>(v)); t.push_back(static_cast<BYTE>(v >> 8)); };
+  auto u32 = [&](DWORD v) { u16(static_cast<WORD>(v)); u16(static_cast<WORD>(v >> 16)); };
+  auto text = [&](const std::u16string& s) { for (char16_t c : s) u16(c); u16(0); };
+  auto align = [&] { while (t.size() % 4 != 0) t.push_back(0); };
+  u32(0x80C80040);  // popup, caption, modal frame, set font
+  u32(0);
+  u16(2);
+  u16(0); u16(0); u16(100); u16(50);
+  u16(0);            // no menu
+  u16(0);            // default class
+  text(u"Classic");
+  u16(9);
+  text(u"Tahoma");
+  align();
+  u32(0x50010000); u32(0); u16(5); u16(6); u16(40); u16(12); u16(7);
+  u16(0xFFFF); u16(0x0080);  // Button
+  text(u"Go");
+  u16(0);
+  align();
+  u32(0x50000000); u32(0); u16(5); u16(20); u16(16); u16(16); u16(8);
+  text(u"MyClass");
+  u16(0xFFFF); u16(3);       // text given by ordinal: an icon
+  u16(2); t.push_back(0xAB); t.push_back(0xCD);
+  DialogTemplate dialog;
+  ASSERT_TRUE(ParseDialogTemplate(t.data(), t.size(), dialog));
+  EXPECT_FALSE(dialog.extended);
+  EXPECT_EQ(dialog.title, u"Classic");
+  EXPECT_EQ(dialog.pointSize, 9);
+  EXPECT_EQ(dialog.typeface, u"Tahoma");
+  ASSERT_EQ(dialog.controls.size(), 2u);
+  EXPECT_EQ(dialog.controls[0].className, u"Button");
+  EXPECT_EQ(dialog.controls[0].id, 7u);
+  EXPECT_EQ(dialog.controls[0].text.text, u"Go");
+  EXPECT_EQ(dialog.controls[1].className, u"MyClass");
+  EXPECT_TRUE(dialog.controls[1].text.present);
+  EXPECT_EQ(dialog.controls[1].text.ordinal, 3);
+  EXPECT_EQ(dialog.controls[1].creationData, (std::vector<BYTE>{0xAB, 0xCD}));
+  t.pop_back();
+  EXPECT_FALSE(ParseDialogTemplate(t.data(), t.size(), dialog)) << "creation data cut short";
 }
 
 TEST(FindResource, NamesTypesAndLanguages) {
