@@ -1,0 +1,47 @@
+// A stream state over a recorded printer handle of the engine stand-in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine_hooks.h"
+#include "winnt4.0/render/stream/kvt_stream.h"
+
+namespace kvt::test {
+
+class StreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Reset();
+    stream_ = std::make_unique<stream::KvtStream>();
+    stream_->printer = printer();
+    stream_->resolution = 600;
+    stream::psinitbuf(s());
+    stream::init_cgs(s());
+  }
+  void TearDown() override { stream::init_cgs(s()); }
+
+  stream::KvtStream* s() { return stream_.get(); }
+  static HANDLE printer() { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x5150)); }
+  const engine::PrinterOutput& sent() { return engine::RecordedOutput(printer()); }
+  // Everything written so far, flushing the buffer.
+  std::vector<BYTE> Flushed() {
+    stream::psflush(s());
+    return sent().bytes;
+  }
+
+ private:
+  std::unique_ptr<stream::KvtStream> stream_;
+};
+
+// The bytes of a command: header (code bytes, u32 LE length) then payload.
+inline std::vector<BYTE> Command(BYTE first, BYTE second, std::vector<BYTE> payload) {
+  const DWORD n = static_cast<DWORD>(payload.size());
+  std::vector<BYTE> out = {first, second, BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)};
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+}  // namespace kvt::test
