@@ -46,6 +46,7 @@ TEST(WsprintfW, OutputStopsAt1023Characters) {
 }
 
 TEST(WsprintfA, WideArgumentsGoThroughTheAnsiCodePage) {
+  ASSERT_TRUE(kvt::test::SetAnsiCodePage(1252));
   char out[64];
   EXPECT_EQ(wsprintfA(out, "%s %S %ls %c%C [%04u]", "a", u"\u00FC", u"b", 'z', u'\u00E9', 7u), 15);
   EXPECT_STREQ(out, "a \xFC b z\xE9 [0007]");
