@@ -94,6 +94,14 @@ class LibraryTest : public kvt::test::SandboxTest {
   void* handle_ = nullptr;
 };
 
+TEST_F(LibraryTest, ContextAloneTouchesNothing) {
+  const std::string registryBefore = kvt::test::DumpRegistry(HKEY_CURRENT_USER);
+  tl.TL_DestroyFaxUtl(tl.TL_CreateFaxUtl());
+  EXPECT_EQ(kvt::test::DumpRegistry(HKEY_CURRENT_USER), registryBefore);
+  EXPECT_TRUE(std::filesystem::is_empty(Host("C:\\Phone")));
+  EXPECT_TRUE(TempFilesLeft().empty());
+}
+
 TEST_F(LibraryTest, BookOnAWindowsPathIsWrittenAndNoTemporaryFileRemains) {
   MakeBookWithOne();
   const std::string bytes = ReadHostFile(Host(kBook));

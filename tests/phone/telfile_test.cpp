@@ -43,5 +43,33 @@ TEST(TelFileReader, ReadsIndexAndRecordsFromMemory) {
   }
 }
 
+// The library's encoder writes what the independent builder lays out by hand, with and without
+// extension texts (an empty extension still carries its block and three empty texts).
+TEST(TelFileRecords, EncoderMatchesTheFormatByteForByte) {
+  for (bool withExtension : {true, false}) {
+    Kojin k;
+    KojinRecord r;
+    for (int i = 0; i < 13; ++i) k.texts[i] = r.texts[i] = std::string(i + 1, static_cast<char>('a' + i));
+    if (withExtension) k.ext = r.ext = {"1", "fc", "pw"};
+    k.numberA = r.numberA = 0xBEEF;
+    k.numberB = r.numberB = 3;
+    k.lineKind = r.lineKind = 2;
+    k.commMode = r.commMode = 1;
+    k.option = r.option = 0x80;
+    k.commSetting = r.commSetting = 2;
+    k.relayOutput = r.relayOutput = 1;
+    const std::vector<uint8_t> encoded = EncodeKojinRecord(r);
+    EXPECT_EQ(encoded, KojinBytes(k)) << withExtension;
+    EXPECT_EQ(Get16(encoded, 28), withExtension ? 43 : 0);
+    EXPECT_EQ(std::string(encoded.begin() + 43, encoded.begin() + 47), "0200");
+  }
+  GroupRecord g;
+  g.name = "Grp";
+  g.reading = "r";
+  g.members = {5, 0xFFFF, 0, 7, 9};
+  g.writtenSlots = 4;  // the fifth is a further slot, which is not written again
+  EXPECT_EQ(EncodeGroupRecord(g), GroupBytes("Grp", "r", {5, 0xFFFF, 0, 7}));
+}
+
 }  // namespace
 }  // namespace phone_test
