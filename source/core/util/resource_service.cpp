@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +37,8 @@ std::u16string ResourcePathFromModuleString() {
       LoadStringW(state.driverInstance, kResourceModuleNameString, name, kPathChars) == 0) {
     return {};
   }
+  // The module is loaded from the driver directory only: a name that is a path is refused.
+  if (std::u16string_view(name).find_first_of(u"\\/:") != std::u16string_view::npos) return {};
   std::u16string path = state.driverDirectory + name;
   if (path.size() >= kPathChars) return {};
   return path;

@@ -102,14 +102,19 @@ TEST_F(ResourceServiceTest, AMissingResourceModuleLeavesTextsEmptyAndIsRetried) 
   EXPECT_NE(resource_get_hInstance(), nullptr);
 }
 
-TEST_F(ResourceServiceTest, PathsThatDoNotFitAreNotBuilt) {
+TEST_F(ResourceServiceTest, OnlyABareNameThatFitsAPathIsLoaded) {
   InstallResourceModule();
-  // A module name that with the directory exceeds a path: the resource path stays unrecorded.
-  const std::u16string longName(260 - directory_.size(), u'n');
-  kvt::res::ModuleString strings[] = {{kResourceModuleNameString, longName.c_str()}};
-  kvt::res::BindModuleStrings(driver_, strings);
-  ASSERT_TRUE(resource_startToUse(driver_, modulePath_.c_str()));
-  EXPECT_EQ(resource_get_hInstance(), nullptr);
+  ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", u"C:\\other\\kvtres.vrm"));
+  const std::u16string longName(260 - directory_.size(), u'n');  // with the directory, longer than a path
+  const std::u16string names[] = {longName, u"..\\..\\..\\..\\..\\..\\other\\kvtres.vrm", u"C:\\other\\kvtres.vrm",
+                                  u"sub/kvtres.vrm"};
+  for (const std::u16string& name : names) {
+    kvt::res::ModuleString strings[] = {{kResourceModuleNameString, name.c_str()}};
+    kvt::res::BindModuleStrings(driver_, strings);
+    ASSERT_TRUE(resource_startToUse(driver_, modulePath_.c_str()));
+    EXPECT_EQ(resource_get_hInstance(), nullptr) << std::string(name.begin(), name.end());
+    resource_finishToUse();
+  }
 }
 
 TEST_F(ResourceServiceTest, DriverDirectoryBufferRules) {
