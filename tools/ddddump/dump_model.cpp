@@ -171,19 +171,6 @@ Json element(WORD kind, const BYTE* e) {
   }
 }
 
-size_t elementBytes(WORD kind) {
-  switch (kind) {
-    case DDD_KIND_ID: return sizeof(WORD);
-    case DDD_KIND_ITEM: return sizeof(DddItem);
-    case DDD_KIND_CONDITION: return sizeof(DddCondition);
-    case DDD_KIND_TEXT: return sizeof(LPWSTR);
-    case DDD_KIND_INDEXED_TRAY: return sizeof(DddIndexedTray);
-    case DDD_KIND_TYPED_VALUE: return sizeof(DddTypedValue);
-    case DDD_KIND_FAVORITE_ENTRY: return sizeof(DddFavoriteEntry);
-    default: return 0;
-  }
-}
-
 template <class T>
 const T& at(const DddRecordHeader* r, size_t offset) {
   return *reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(r) + offset);
@@ -214,7 +201,7 @@ Json record(const DddCategoryDef& def, const DddRecordHeader* r) {
       case DddField::List: {
         const auto& list = at<DddList<BYTE>>(r, f.offset);
         Json a = Json::array();
-        for (WORD n = 0; n < list.count; ++n) a.push(element(f.element, list.items + n * elementBytes(f.element)));
+        for (WORD n = 0; n < list.count; ++n) a.push(element(f.element, list.items + n * dddElementBytes(f.element)));
         j.set(f.name, a);
         break;
       }

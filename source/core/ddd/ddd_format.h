@@ -5,14 +5,12 @@
 
 #include "platform/win/types.h"
 
-// Reader results (16-bit).
-enum DddResult : WORD {
-  DDD_OK = 0,
-  DDD_ERR_FORMAT = 1,  // bad argument, file not open, read past the end, format error
-  DDD_ERR_NOT_FOUND = 2,
-  DDD_ERR_MEMORY = 4,
-  DDD_ERR_VERSION = 8,
-};
+// Reader results (16-bit). Plain WORD constants, so that they mix with WORD results in expressions.
+constexpr WORD DDD_OK = 0;
+constexpr WORD DDD_ERR_FORMAT = 1;  // bad argument, file not open, read past the end, format error
+constexpr WORD DDD_ERR_NOT_FOUND = 2;
+constexpr WORD DDD_ERR_MEMORY = 4;
+constexpr WORD DDD_ERR_VERSION = 8;
 
 // File numbers carried by index entries: 2 the main file, any other value the linked file.
 constexpr WORD DDD_FILE_MAIN = 2;

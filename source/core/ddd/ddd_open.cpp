@@ -69,7 +69,7 @@ WORD ddd_OpenFileWith(DddFileLoader loader, LPCWSTR path, DddOpenFile* main, Ddd
   if (name[0] != 0) {
     // The linked name comes from the file: it may only name a file beside the main file.
     LPWSTR linkedPath = dddIsBareFileName(name) ? makeDDDFilePath(path, name) : nullptr;
-    r = linkedPath != nullptr ? DFILE_OpenFileX(loader, linkedPath, linked, main) : WORD{DDD_ERR_FORMAT};
+    r = linkedPath != nullptr ? DFILE_OpenFileX(loader, linkedPath, linked, main) : DDD_ERR_FORMAT;
     if (r == DDD_OK) r = ddd_VersionCheck(linked);
     dddFreeBlock(linkedPath);
     if (r != DDD_OK) {

@@ -16,20 +16,6 @@ T& at(DddRecordHeader* record, size_t offset) {
   return *reinterpret_cast<T*>(reinterpret_cast<BYTE*>(record) + offset);
 }
 
-size_t elementBytes(WORD kind) {
-  switch (kind) {
-    case DDD_KIND_ID: return sizeof(WORD);
-    case DDD_KIND_ITEM: return sizeof(DddItem);
-    case DDD_KIND_IMSTRUCT: return sizeof(DddImStruct);
-    case DDD_KIND_TEXT: return sizeof(LPWSTR);
-    case DDD_KIND_CONDITION: return sizeof(DddCondition);
-    case DDD_KIND_INDEXED_TRAY: return sizeof(DddIndexedTray);
-    case DDD_KIND_TYPED_VALUE: return sizeof(DddTypedValue);
-    case DDD_KIND_FAVORITE_ENTRY: return sizeof(DddFavoriteEntry);
-    default: return 0;
-  }
-}
-
 WORD readU16s(DddOpenFile* file, WORD* out, int n) {
   for (int i = 0; i < n; ++i) {
     WORD r = DFILE_ReadU16(file, &out[i]);
@@ -99,7 +85,7 @@ void freeElement(WORD kind, void* element) {
 }
 
 void freeList(WORD kind, DddList<BYTE>& list) {
-  size_t bytes = elementBytes(kind);
+  size_t bytes = dddElementBytes(kind);
   for (WORD i = 0; list.items != nullptr && i < list.count; ++i) freeElement(kind, list.items + i * bytes);
   dddFreeBlock(list.items);
   list = {};
@@ -109,7 +95,7 @@ void freeList(WORD kind, DddList<BYTE>& list) {
 // elements are read, so a count that the file cannot hold fails on the first missing element.
 WORD LOCAL_ReadList(WORD kind, DddOpenFile* file, DddList<BYTE>* list) {
   *list = {};
-  size_t bytes = elementBytes(kind);
+  size_t bytes = dddElementBytes(kind);
   if (bytes == 0) return DDD_ERR_FORMAT;
   WORD count;
   WORD r = DFILE_Skip(file, 4);
@@ -336,6 +322,20 @@ WORD resolveSizes(DddOpenFile* main, DddOpenFile* linked, DddRecordHeader* recor
 }
 
 }  // namespace
+
+size_t dddElementBytes(WORD kind) {
+  switch (kind) {
+    case DDD_KIND_ID: return sizeof(WORD);
+    case DDD_KIND_ITEM: return sizeof(DddItem);
+    case DDD_KIND_IMSTRUCT: return sizeof(DddImStruct);
+    case DDD_KIND_TEXT: return sizeof(LPWSTR);
+    case DDD_KIND_CONDITION: return sizeof(DddCondition);
+    case DDD_KIND_INDEXED_TRAY: return sizeof(DddIndexedTray);
+    case DDD_KIND_TYPED_VALUE: return sizeof(DddTypedValue);
+    case DDD_KIND_FAVORITE_ENTRY: return sizeof(DddFavoriteEntry);
+    default: return 0;
+  }
+}
 
 DddRecordHeader* DALLOC_AllocData(DddOpenFile* file, WORD kind) {
   size_t bytes = recordBytes(kind);

@@ -3,6 +3,9 @@
 
 #include "core/ddd/ddd_file.h"
 
+// Bytes of one in-memory list element of a kind (0 for a kind that is no list element).
+size_t dddElementBytes(WORD kind);
+
 // A new zero-filled record of that kind; null for an unknown kind or no memory.
 DddRecordHeader* DALLOC_AllocData(DddOpenFile* file, WORD kind);
 

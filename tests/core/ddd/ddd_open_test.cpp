@@ -23,7 +23,7 @@ WORD readEverything(DddOpenFile* main, DddOpenFile* linked, int* records = nullp
       // A count of 0 is also the answer to a table that cannot be read: the lookup tells which.
       DddRecordHeader* r = nullptr;
       WORD result = ddd_GetDataByIndexX(TRUE, main, linked, category, 1, &r);
-      if (result != DDD_ERR_NOT_FOUND) return result == DDD_OK ? WORD{DDD_ERR_FORMAT} : result;
+      if (result != DDD_ERR_NOT_FOUND) return result == DDD_OK ? DDD_ERR_FORMAT : result;
     }
     for (WORD i = 1; i <= n; ++i) {
       DddRecordHeader* r = nullptr;
