@@ -14,6 +14,10 @@ namespace dddc {
 
 namespace {
 
+constexpr int64_t kLastStandardBin = 15;     // DMBIN_FORMSOURCE
+constexpr int64_t kLastStandardPaper = 118;  // DMPAPER_PENV_10_ROTATED
+constexpr int64_t kFirstDeviceValue = 256;   // DMBIN_USER, DMPAPER_USER
+
 const YAML::Node records(const YAML::Node& source, WORD category) { return source[dddCategoryDef(category)->name]; }
 
 std::string where(WORD category, size_t i) {
@@ -112,8 +116,11 @@ void checkTraysAndPapers(const YAML::Node& source, const Ids& ids) {
     const YAML::Node list = records(source, c);
     for (size_t i = 0; list && i < list.size(); ++i) {
       std::string w = where(c, i);
-      // Tray records are looked up by their bin value.
-      if (number(list[i]["id"], w + ".id", 0, 0xFFFF) == 0) throw CompileError(w + ": a tray id is a bin value, not 0");
+      // Tray records are looked up by their bin value: a standard bin 1-15 or a device bin from 256.
+      int64_t id = number(list[i]["id"], w + ".id", 0, 0xFFFF);
+      if (id == 0 || (id > kLastStandardBin && id < kFirstDeviceValue)) {
+        throw CompileError(w + ": tray id " + std::to_string(id) + " is not a bin value");
+      }
       needRef(ids, DDD_CAT_SIZE, list[i]["size"], w + ".size", false);
       for (const YAML::Node& p : list[i]["papers"]) needRef(ids, DDD_CAT_PAPER, p, w + ".papers", false);
     }
@@ -121,7 +128,11 @@ void checkTraysAndPapers(const YAML::Node& source, const Ids& ids) {
   const YAML::Node papers = records(source, DDD_CAT_PAPER);
   for (size_t i = 0; papers && i < papers.size(); ++i) {
     std::string w = where(DDD_CAT_PAPER, i);
-    if (number(papers[i]["id"], w + ".id", 0, 0xFFFF) == 0) throw CompileError(w + ": a paper id is a paper number, not 0");
+    // Paper records are looked up by paper number: a standard paper 1-118 or a device paper from 256.
+    int64_t id = number(papers[i]["id"], w + ".id", 0, 0xFFFF);
+    if (id == 0 || (id > kLastStandardPaper && id < kFirstDeviceValue)) {
+      throw CompileError(w + ": paper id " + std::to_string(id) + " is not a paper number");
+    }
     for (const char* key : {"paper_size", "imageable_size", "margins"}) {
       needRef(ids, DDD_CAT_SIZE, papers[i][key], w + "." + key, false);
     }
