@@ -1,0 +1,87 @@
+// The device-description handle of a printer: the model's main and linked file and its
+// pre-configuration, with the item-level questions the devmode core and the property pages ask
+// (defaults, choices, papers, model facts). Status out-arguments take the values below.
+#pragma once
+
+#include "core/ddd/ddd.h"
+#include "core/devmode/ddm_items.h"
+#include "core/preconfig/preconfig.h"
+#include "platform/win/types.h"
+
+enum CdddStatus : WORD {
+  CdddOk = 0,
+  CdddFailure = 1,
+  CdddNotFound = 2,
+  CdddNoMemory = 3,
+};
+
+struct CdddHandle {
+  DddOpenFile* main;
+  DddOpenFile* linked;
+  PreConfigData* preConfig;  // null without a pre-configuration file
+};
+
+// Maps a reader result to a status of this layer.
+WORD cdddErrSet(WORD readerResult);
+
+// The printer driver's data file path (a new GlobalAlloc copy), or null.
+LPWSTR cdddGetFileName(HANDLE printer);
+// Opens the printer's device description and its pre-configuration; null on any failure.
+CdddHandle* cddd_Open(HANDLE printer);
+// The same for a device-description file given by path (tools).
+CdddHandle* cddd_OpenPath(LPCWSTR path);
+// 1 when the reader closed cleanly (a model without a linked file included); frees the handle.
+BOOL cddd_Close(CdddHandle* handle);
+// Frees the handle without closing the reader.
+void cddd_HandleFree(CdddHandle* handle);
+
+// A number read from a reader value block of that type, never past the block's size.
+BOOL cdddNumberFromBlock(const void* block, WORD type, LONG* number);
+
+// The device description's default of an item: a number in *value, or (type 6) a string block in
+// *value freed with cdddGetDefaultDataFree. Status 2 when it has none.
+BOOL cdddGetDefaultDataInfo(CdddHandle* handle, DDMID id, ULONG_PTR* value, WORD* type, WORD* status);
+void cdddGetDefaultDataFree(ULONG_PTR value, WORD type);
+// 1 when value (a number, or a string for text items) is one of the item's choices.
+BOOL cdddSearchItemData(CdddHandle* handle, DDMID id, const void* value);
+// The item's select method, number of choices and (new GlobalAlloc copy) display name.
+BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name, WORD* status);
+// Choice n (from 1): its value (number, or a string block for type 6), value type and new name.
+BOOL cdddGetSelectItemData(CdddHandle* handle, DDMID id, WORD n, ULONG_PTR* value, WORD* type, LPWSTR* name,
+                           WORD* status);
+
+// Paper record of a paper number: its size bounds. Status 2 for an unknown paper.
+BOOL cdddGetPaperSize(CdddHandle* handle, DDMID id, WORD paper, WORD* lowerWidth, WORD* lowerLength,
+                      WORD* upperWidth, WORD* upperLength, WORD* paperNumber, WORD* status);
+// The paper record itself (freed with cdddGetPaperSizeInfoFree), or null.
+DddPaperData* cdddGetPaperSizeInfo(CdddHandle* handle, DDMID id, WORD paper, WORD* paperNumber, WORD* status);
+void cdddGetPaperSizeInfoFree(DddPaperData* paper);
+BOOL cdddGetDefaultPaperSize(CdddHandle* handle, DDMID id, WORD* width, WORD* length, WORD* status);
+// A new copy of the name of the item's default paper, or null.
+LPWSTR cdddGetDefaultPaperName(CdddHandle* handle, DDMID id, WORD* status);
+
+// Paper key and result; a result's name is a new GlobalAlloc block.
+struct CdddPaper {
+  WORD number;
+  WORD width;   // tenths of a millimetre
+  WORD length;
+  LPWSTR name;
+};
+inline constexpr WORD kSamePaperByNumber = 1;
+inline constexpr WORD kSamePaperBySize = 2;
+inline constexpr WORD kSamePaperByName = 3;
+// Same size: after turning to the same orientation, width and length differ by at most 1 mm.
+BOOL cdddIsSamePaperSize(WORD width1, WORD length1, WORD width2, WORD length2);
+// The first choice of the paper item that matches the key by number, size or name; status 2 for none.
+BOOL cdddSamePaper(CdddHandle* handle, DDMID id, WORD mode, const CdddPaper* key, CdddPaper* out, WORD* status);
+void cdddSamePaperFree(CdddPaper* paper);
+
+// A new copy of the model name, or null.
+LPWSTR cdddGetModelName(CdddHandle* handle, WORD* status);
+// Printer-information item 4; 0 when unreadable.
+LONG cdddGetMaxCopies(CdddHandle* handle);
+// 2 colour (item 5 is 2), 1 any other non-zero value, -1 for 0 or a null handle.
+LONG cdddGetPrinterColor(CdddHandle* handle);
+LONG cdmGetPrinterColor(CdddHandle* handle);
+// Printer-information item 7, -1 when unreadable.
+LONG cdddGetICMVersion(CdddHandle* handle);
