@@ -234,6 +234,53 @@ TEST_F(DddAccess, DefaultOptionFlagsAndAdditionalFlags) {
   }
 }
 
+TEST_F(DddAccess, AdditionalFlagsAppearWithTheirFormatVersions) {
+  struct Case {
+    uint32_t version;
+    bool paper, font, zolt, query;
+  } cases[] = {
+      {0x007F, false, false, false, false},
+      {0x0400, false, true, false, false},
+      {0x0500, true, true, true, false},
+      {0x1000, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    dddc::CompileOptions options;
+    options.formatVersion = c.version;
+    OpenModel m(dddc::compileModelFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml", options));
+    struct Probe {
+      WORD category, id;
+      bool expected;
+      WORD flag;
+    } probes[] = {{DDD_CAT_PAPER, 1, c.paper, 1}, {DDD_CAT_FONT, 1, c.font, 1}, {DDD_CAT_ZOLT, 5, c.zolt, 1},
+                  {DDD_CAT_ADC_QUERY, 2, c.query, 1}};
+    for (const Probe& p : probes) {
+      DddRecordHeader* r = nullptr;
+      ASSERT_EQ(ddd_GetDataByIDX(FALSE, m.main(), m.linked(), p.category, p.id, 0, &r), DDD_OK) << p.category;
+      WORD flag = 0;
+      EXPECT_EQ(ddd_GetAdditionalFlag(r, &flag), p.expected ? DDD_OK : DDD_ERR_FORMAT) << c.version << " " << p.category;
+      if (p.expected) {
+        EXPECT_EQ(flag, p.flag);
+      }
+      ddd_Free(&r);
+    }
+  }
+  DddRecordHeader* zolt = nullptr;
+  ASSERT_EQ(ddd_GetDataByIDX(FALSE, m_.main(), m_.linked(), DDD_CAT_ZOLT, 7, 0, &zolt), DDD_OK);
+  EXPECT_EQ(std::u16string(ddd_GetZOLTCommand(zolt)), u"@PJL ENTER LANGUAGE");
+  EXPECT_EQ(std::u16string(ddd_GetZOLTArgument(zolt)), u"=KVT");
+  EXPECT_EQ(ddd_GetQueryString(zolt, 1, nullptr), DDD_ERR_FORMAT);
+  ddd_Free(&zolt);
+  DddRecordHeader* query = nullptr;
+  ASSERT_EQ(ddd_GetDataByIDX(FALSE, m_.main(), m_.linked(), DDD_CAT_ADC_QUERY, 1, 0, &query), DDD_OK);
+  LPCWSTR key = nullptr;
+  ASSERT_EQ(ddd_GetQueryString(query, 2, &key), DDD_OK);
+  EXPECT_EQ(std::u16string(key), u"Duplex");
+  EXPECT_EQ(ddd_GetQueryString(query, 3, &key), DDD_ERR_FORMAT);
+  EXPECT_EQ(reinterpret_cast<DddAdcQueryData*>(query)->valueSize, 4);  // a flag value reads as 4 bytes
+  ddd_Free(&query);
+}
+
 TEST_F(DddAccess, PicturesAndFontMetrics) {
   WORD v1, v2;
   BYTE* logo = ddd_GetPrinterLogoBitmap(m_.main(), m_.linked(), &v1, &v2);
