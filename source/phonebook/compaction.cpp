@@ -87,7 +87,7 @@ bool CompactInto(ByteSource& source, TelIndex& index, File& target) {
   index.is0200 = true;
   if (!sink.Flush()) return false;
   const std::vector<uint8_t> regions = IndexRegionsImage(index);
-  return target.WriteAt(0, regions.data(), regions.size()) && target.Sync();
+  return target.WriteAt(0, regions.data(), regions.size());
 }
 
 }  // namespace kvt::phone

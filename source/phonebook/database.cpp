@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "phonebook/compaction.h"
+#include "phonebook/temp_file.h"
 #include "phonebook/telfile/sjis.h"
 #include "phonebook/telfile/tel_records.h"
 
@@ -10,7 +11,6 @@ namespace kvt::phone {
 
 namespace {
 
-constexpr char kTempPrefix[] = "tel";
 constexpr size_t kCopyChunk = 1 << 16;
 
 // Copies every byte of an open file into a new one.
@@ -75,23 +75,22 @@ int16_t Database::Create(const std::string& path) {
   if (IsOpen()) return kTlFailed;
   // The new file is built beside the target and moved over it whole, so a failed create loses
   // nothing that was there.
-  std::string tempPath;
-  std::unique_ptr<File> created = files_->CreateUnique(FolderOf(path), kTempPrefix, tempPath);
-  if (created == nullptr) {
+  TempFile created(*files_, FolderOf(path));
+  if (!created.Made()) {
     Fail(err::kFileCreate);
     return kTlFailed;
   }
   const std::vector<uint8_t> image = EmptyPhoneBookImage();
-  const bool written = created->WriteAt(0, image.data(), image.size()) && created->Sync();
-  created.reset();
-  if (!written) Fail(err::kFileWrite);
-  if (!written || !files_->Replace(tempPath, path)) {
-    if (written) Fail(err::kFileCreate);
-    files_->Remove(tempPath);
+  if (!created.Handle().WriteAt(0, image.data(), image.size())) {
+    Fail(err::kFileWrite);
+    return kTlFailed;
+  }
+  if (!created.ReplaceOver(path)) {
+    Fail(err::kFileCreate);
     return kTlFailed;
   }
   const int16_t result = Open(path);
-  if (result == -2) Fail(err::kCannotOpenOrCopy);
+  if (result == kTlInUse) Fail(err::kCannotOpenOrCopy);
   return result == kTlOk ? kTlOk : kTlFailed;
 }
 
@@ -140,27 +139,15 @@ int16_t Database::EnsureWorkingCopy() {
   if (modified_) return kTlOk;
   // The copy is made and read before the phone-book file is let go, so a failure leaves the phone
   // book open as it was.
-  std::string copyPath;
-  std::unique_ptr<File> copy = files_->CreateUnique(files_->TempFolder(), kTempPrefix, copyPath);
-  if (copy == nullptr) {
-    Fail(err::kCannotOpenOrCopy);
-    return kTlFailed;
-  }
+  TempFile copy(*files_, files_->TempFolder());
   auto index = std::unique_ptr<TelIndex>(new (std::nothrow) TelIndex);
-  if (index == nullptr || !CopyContents(*file_, *copy)) {
+  if (!copy.Made() || index == nullptr || !CopyContents(*file_, copy.Handle())) {
     Fail(index == nullptr ? err::kBuffersNoMemory : err::kCannotOpenOrCopy);
-    copy.reset();
-    files_->Remove(copyPath);
     return kTlFailed;
   }
-  if (LoadIndex(*copy, *index) != kTlOk) {
-    copy.reset();
-    files_->Remove(copyPath);
-    return kTlFailed;
-  }
-  file_ = std::move(copy);
+  if (LoadIndex(copy.Handle(), *index) != kTlOk) return kTlFailed;
+  file_ = copy.Keep(workingCopyPath_);
   index_ = std::move(index);
-  workingCopyPath_ = copyPath;
   modified_ = true;
   ReclassifyOther();
   return kTlOk;
@@ -192,13 +179,8 @@ int16_t Database::CompactAndReplace() {
     return kTlFailed;
   }
   // Compacted beside the phone book so that it replaces it in one rename, and only when complete.
-  std::string tempPath;
-  std::unique_ptr<File> target = files_->CreateUnique(FolderOf(path_), kTempPrefix, tempPath);
-  const bool done = target != nullptr && CompactInto(*file_, *index, *target);
-  target.reset();
-  if (done) files_->AdoptAccessRights(path_, tempPath);
-  if (!done || !files_->Replace(tempPath, path_)) {
-    if (!tempPath.empty()) files_->Remove(tempPath);
+  TempFile target(*files_, FolderOf(path_));
+  if (!target.Made() || !CompactInto(*file_, *index, target.Handle()) || !target.ReplaceOver(path_)) {
     Fail(err::kCloseFailed);
     return kTlFailed;
   }

@@ -1,13 +1,12 @@
 #include "phonebook/export.h"
 
 #include "phonebook/entries.h"
+#include "phonebook/temp_file.h"
 #include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
 
 namespace {
-
-constexpr char kTempPrefix[] = "tel";
 
 // Every chosen id must name a used entry of the right table; anything else refuses the export.
 bool Choose(Database& db, std::span<const uint16_t> ids, Table wanted, std::vector<bool>& chosen) {
@@ -53,22 +52,17 @@ int16_t ExportEntries(Database& db, std::span<const uint16_t> individualIds, std
       !Choose(db, groupIds, Table::kGroups, selection.groups) || !ExpandGroups(db, groupIds, selection)) {
     return kTlFailed;
   }
-  FileSystem& files = db.Files();
-  std::string tempPath;
-  std::unique_ptr<File> out = files.CreateUnique(FolderOf(target), kTempPrefix, tempPath);
-  if (out == nullptr) {
+  TempFile out(db.Files(), FolderOf(target));
+  if (!out.Made()) {
     db.Fail(err::kFileCreate);
     return kTlFailed;
   }
   bool empty = false;
-  const bool written = (format == ExportFormat::kPhoneBook ? WritePhoneBookExport(db, selection, *out, empty)
-                                                           : WriteCsvExport(db, selection, *out)) &&
-                       out->Sync();
-  out.reset();
-  if (written) files.AdoptAccessRights(target, tempPath);
-  if (!written || !files.Replace(tempPath, target)) {
-    if (written) db.Fail(err::kCloseFailed);
-    files.Remove(tempPath);
+  const bool written = format == ExportFormat::kPhoneBook ? WritePhoneBookExport(db, selection, out.Handle(), empty)
+                                                          : WriteCsvExport(db, selection, out.Handle());
+  if (!written) return kTlFailed;
+  if (!out.ReplaceOver(target)) {
+    db.Fail(err::kCloseFailed);
     return kTlFailed;
   }
   if (empty && emptyGroup != nullptr) *emptyGroup = 1;

@@ -26,6 +26,17 @@ bool HasOpenBook(FaxUtl* utl) {
   return false;
 }
 
+// Memory running out inside the library fails the call rather than leaving it by an exception.
+template <typename Call>
+SHORT Guarded(FaxUtl* utl, Call call) {
+  try {
+    return call();
+  } catch (const std::bad_alloc&) {
+    utl->db.Fail(err::kBuffersNoMemory);
+    return kTlFailed;
+  }
+}
+
 // The walks end whenever a phone book is opened, created or closed.
 void EndWalks(FaxUtl* utl) {
   utl->tagWalk.Close();
@@ -43,18 +54,18 @@ void TL_DestroyFaxUtl(FaxUtl* utl) {
 SHORT TL_createDataBase(FaxUtl* utl, LPCSTR path) {
   if (utl == nullptr || path == nullptr || utl->db.IsOpen()) return kTlFailed;
   EndWalks(utl);
-  return utl->db.Create(path);
+  return Guarded(utl, [&] { return utl->db.Create(path); });
 }
 
 SHORT TL_openDataBase(FaxUtl* utl, LPCSTR path) {
   if (utl == nullptr || path == nullptr || utl->db.IsOpen()) return kTlFailed;
   EndWalks(utl);
-  return utl->db.Open(path);
+  return Guarded(utl, [&] { return utl->db.Open(path); });
 }
 
 SHORT TL_closeDataBase(FaxUtl* utl, SHORT discard) {
   if (!HasOpenBook(utl)) return kTlFailed;
-  const SHORT result = utl->db.Close(discard != 0);
+  const SHORT result = Guarded(utl, [&] { return utl->db.Close(discard != 0); });
   if (result == kTlOk) EndWalks(utl);
   return result;
 }
@@ -73,17 +84,17 @@ SHORT TL_getFileVersion(FaxUtl* utl) {
 
 SHORT TL_readKojin(FaxUtl* utl, KojinInfo* info, WORD id) {
   if (!HasOpenBook(utl) || info == nullptr) return kTlFailed;
-  return ReadKojin(utl->db, *info, id);
+  return Guarded(utl, [&] { return ReadKojin(utl->db, *info, id); });
 }
 
 SHORT TL_writeKojin(FaxUtl* utl, const KojinInfo* info, WORD* id, SHORT /*tagNumber: no effect on the book*/) {
   if (!HasOpenBook(utl) || info == nullptr || id == nullptr) return kTlFailed;
-  return WriteKojin(utl->db, *info, *id);
+  return Guarded(utl, [&] { return WriteKojin(utl->db, *info, *id); });
 }
 
 SHORT TL_openGroup(FaxUtl* utl, WORD id) {
   if (!HasOpenBook(utl)) return kTlFailed;
-  return utl->groupWalk.Open(utl->db, id);
+  return Guarded(utl, [&] { return utl->groupWalk.Open(utl->db, id); });
 }
 
 SHORT TL_readGroupData(FaxUtl* utl, GroupInfo* info) {
@@ -93,7 +104,7 @@ SHORT TL_readGroupData(FaxUtl* utl, GroupInfo* info) {
 
 SHORT TL_readGroupMember(FaxUtl* utl, SrchData* member) {
   if (!HasOpenBook(utl) || member == nullptr) return kTlFailed;
-  return utl->groupWalk.ReadMember(utl->db, *member);
+  return Guarded(utl, [&] { return utl->groupWalk.ReadMember(utl->db, *member); });
 }
 
 SHORT TL_closeGroup(FaxUtl* utl) {
@@ -103,7 +114,7 @@ SHORT TL_closeGroup(FaxUtl* utl) {
 
 SHORT TL_writeGroup(FaxUtl* utl, const GroupInfo* info, WORD* id, WORD memberCount, const WORD* memberIds) {
   if (!HasOpenBook(utl) || info == nullptr || id == nullptr) return kTlFailed;
-  return WriteGroup(utl->db, *info, *id, memberCount, memberIds);
+  return Guarded(utl, [&] { return WriteGroup(utl->db, *info, *id, memberCount, memberIds); });
 }
 
 SHORT TL_openTag(FaxUtl* utl, BYTE tag) {
@@ -119,7 +130,7 @@ SHORT TL_readTagWeightCount(FaxUtl* utl, BYTE tag, WORD* count) {
 
 SHORT TL_readTagData(FaxUtl* utl, SrchData* data, BYTE tag) {
   if (!HasOpenBook(utl) || data == nullptr) return kTlFailed;
-  return utl->tagWalk.Read(utl->db, *data, tag);
+  return Guarded(utl, [&] { return utl->tagWalk.Read(utl->db, *data, tag); });
 }
 
 SHORT TL_closeTag(FaxUtl* utl) {
@@ -134,7 +145,7 @@ SHORT TL_beginSRCH(FaxUtl* utl, WORD* total) {
 
 SHORT TL_readSrchData(FaxUtl* utl, SrchData* data) {
   if (!HasOpenBook(utl) || data == nullptr) return kTlFailed;
-  return utl->searchWalk.Read(utl->db, *data);
+  return Guarded(utl, [&] { return utl->searchWalk.Read(utl->db, *data); });
 }
 
 SHORT TL_endSRCH(FaxUtl* utl) {
@@ -149,7 +160,7 @@ SHORT TL_readOkonomi(FaxUtl* utl, WORD index, char* buffer) {
 
 SHORT TL_writeOkonomi(FaxUtl* utl, WORD index, const char* text) {
   if (!HasOpenBook(utl) || text == nullptr) return kTlFailed;
-  return WriteOkonomi(utl->db, index, text);
+  return Guarded(utl, [&] { return WriteOkonomi(utl->db, index, text); });
 }
 
 SHORT TL_writeSrchData(FaxUtl* utl, const WORD* individualIds, WORD individualCount, const WORD* groupIds,
@@ -159,22 +170,31 @@ SHORT TL_writeSrchData(FaxUtl* utl, const WORD* individualIds, WORD individualCo
     return kTlFailed;
   }
   constexpr WORD kMaxIds = 9999;
-  return ExportEntries(utl->db, {individualIds, std::min(individualCount, kMaxIds)},
-                       {groupIds, std::min(groupCount, kMaxIds)},
-                       mode == 1 ? ExportFormat::kPhoneBook : ExportFormat::kCsv, target, emptyGroup);
+  return Guarded(utl, [&] {
+    return ExportEntries(utl->db, {individualIds, std::min(individualCount, kMaxIds)},
+                         {groupIds, std::min(groupCount, kMaxIds)},
+                         mode == 1 ? ExportFormat::kPhoneBook : ExportFormat::kCsv, target, emptyGroup);
+  });
 }
 
 void TL_ReadFaxFileInfo(FaxUtl* utl, LPCSTR keywordValue) {
-  if (utl != nullptr) ReadSettings(*utl->registry, keywordValue != nullptr ? keywordValue : "", utl->settings);
+  if (utl == nullptr) return;
+  Guarded(utl, [&] {
+    ReadSettings(*utl->registry, keywordValue != nullptr ? keywordValue : "", utl->settings);
+    return kTlOk;
+  });
 }
 
 BOOL TL_WriteFaxFileInfo(FaxUtl* utl, LPCSTR /*unused*/) {
-  return utl != nullptr && WriteSettings(*utl->registry, utl->settings) ? TRUE : FALSE;
+  if (utl == nullptr) return FALSE;
+  return Guarded(utl, [&] { return WriteSettings(*utl->registry, utl->settings) ? kTlOk : kTlFailed; }) == kTlOk;
 }
 
 BOOL TL_WriteKeyWordInfo(FaxUtl* utl, LPCSTR keywordValue) {
   if (utl == nullptr || keywordValue == nullptr) return FALSE;
-  return WriteKeywords(*utl->registry, keywordValue, utl->settings) ? TRUE : FALSE;
+  return Guarded(utl, [&] {
+           return WriteKeywords(*utl->registry, keywordValue, utl->settings) ? kTlOk : kTlFailed;
+         }) == kTlOk;
 }
 
 // Accessors: each copies between the caller's variable and the setting.
