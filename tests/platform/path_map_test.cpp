@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/file.h"
+#include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 #include "platform/win/test_hooks.h"
 #include "support/sandbox_fixture.h"
@@ -61,6 +62,9 @@ TEST_F(PathMapTest, FullPathNameAndCurrentDirectory) {
   EXPECT_EQ(GetCurrentDirectoryW(MAX_PATH, buffer), 7u);
   EXPECT_EQ(std::u16string(buffer), u"C:\\base");
   EXPECT_FALSE(SetCurrentDirectoryW(u"c:\\missing"));
+
+  kvt::sandbox::SetRoot(root());  // a new root starts at the drive root again
+  EXPECT_EQ(GetCurrentDirectoryW(MAX_PATH, buffer), 3u);
 }
 
 TEST_F(PathMapTest, SystemFoldersFollowTheInjectedFacts) {

@@ -21,7 +21,11 @@ struct InjectedWriteFault {
 };
 
 std::mutex g_faultLock;
-std::vector<InjectedWriteFault> g_faults;
+// Never destroyed: modules may call in while the process exits.
+std::vector<InjectedWriteFault>& Faults() {
+  static auto* value = new std::vector<InjectedWriteFault>;
+  return *value;
+}
 
 std::shared_ptr<FileObject> FileOf(HANDLE handle) {
   auto file = FindHandleAs<FileObject>(handle);
@@ -48,11 +52,11 @@ std::u16string LastPart(const std::u16string& path) {
 
 std::optional<DWORD> WriteFaultLimit(const std::u16string& name, uint64_t position, DWORD count, bool& shortWrite) {
   std::lock_guard<std::mutex> guard(g_faultLock);
-  for (auto it = g_faults.begin(); it != g_faults.end(); ++it) {
+  for (auto it = Faults().begin(); it != Faults().end(); ++it) {
     if (it->atByte < position || it->atByte >= position + count || !WildcardMatch(it->pattern, name)) continue;
     DWORD limit = static_cast<DWORD>(it->atByte - position);
     shortWrite = it->shortWrite;
-    if (it->times > 0 && --it->times == 0) g_faults.erase(it);
+    if (it->times > 0 && --it->times == 0) Faults().erase(it);
     return limit;
   }
   return std::nullopt;
@@ -115,7 +119,7 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
 void ResetFileState() {
   {
     std::lock_guard<std::mutex> guard(g_faultLock);
-    g_faults.clear();
+    Faults().clear();
   }
   SetCurrentDirectoryPath(u"C:\\");
 }
@@ -126,12 +130,12 @@ namespace kvt::test {
 
 void InjectWriteFault(const std::u16string& namePattern, uint64_t atByte, WriteFault kind, int times) {
   std::lock_guard<std::mutex> guard(kvt::win::g_faultLock);
-  kvt::win::g_faults.push_back({namePattern, atByte, kind == WriteFault::kShort, times});
+  kvt::win::Faults().push_back({namePattern, atByte, kind == WriteFault::kShort, times});
 }
 
 void ClearWriteFaults() {
   std::lock_guard<std::mutex> guard(kvt::win::g_faultLock);
-  kvt::win::g_faults.clear();
+  kvt::win::Faults().clear();
 }
 
 }  // namespace kvt::test

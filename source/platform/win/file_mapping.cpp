@@ -26,7 +26,11 @@ class MappingObject : public KernelObject {
 };
 
 std::mutex g_viewLock;
-std::map<void*, size_t> g_views;
+// Never destroyed: modules may call in while the process exits.
+std::map<void*, size_t>& Views() {
+  static auto* value = new std::map<void*, size_t>;
+  return *value;
+}
 
 }  // namespace
 }  // namespace kvt::win
@@ -116,19 +120,19 @@ LPVOID WINAPI MapViewOfFile(HANDLE handle, DWORD access, DWORD offsetHigh, DWORD
     return nullptr;
   }
   std::lock_guard<std::mutex> guard(g_viewLock);
-  g_views[view] = length;
+  Views()[view] = length;
   return view;
 }
 
 BOOL WINAPI UnmapViewOfFile(LPCVOID address) {
   std::lock_guard<std::mutex> guard(g_viewLock);
-  auto it = g_views.find(const_cast<void*>(address));
-  if (it == g_views.end()) {
+  auto it = Views().find(const_cast<void*>(address));
+  if (it == Views().end()) {
     SetLastError(ERROR_INVALID_ADDRESS);
     return FALSE;
   }
   munmap(it->first, it->second);
-  g_views.erase(it);
+  Views().erase(it);
   return TRUE;
 }
 

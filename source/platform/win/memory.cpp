@@ -28,15 +28,25 @@ struct Heap {
 };
 
 std::mutex g_lock;
-std::unordered_map<void*, GlobalBlock> g_globals;        // by address
-std::unordered_map<void**, void*> g_moveableHandles;     // handle cell -> address
-std::unordered_set<Heap*> g_heaps;
+// Never destroyed: modules may call in while the process exits.
+std::unordered_map<void*, GlobalBlock>& Globals() {
+  static auto* value = new std::unordered_map<void*, GlobalBlock>;
+  return *value;
+}
+std::unordered_map<void**, void*>& MoveableHandles() {
+  static auto* value = new std::unordered_map<void**, void*>;
+  return *value;
+}
+std::unordered_set<Heap*>& Heaps() {
+  static auto* value = new std::unordered_set<Heap*>;
+  return *value;
+}
 uint64_t g_failAt = 0;  // counts down; the allocation that reaches 1 fails
 
 Heap* ProcessHeap() {
   static Heap* heap = [] {
     Heap* h = new Heap(0);
-    g_heaps.insert(h);
+    Heaps().insert(h);
     return h;
   }();
   return heap;
@@ -63,9 +73,9 @@ void* RawAlloc(SIZE_T bytes, bool zero) {
 // The address of a block given its handle or its address; null when it names none. Under g_lock.
 void* Resolve(HGLOBAL memory) {
   if (memory == nullptr) return nullptr;
-  auto cell = g_moveableHandles.find(static_cast<void**>(memory));
-  if (cell != g_moveableHandles.end()) return cell->second;
-  return g_globals.count(memory) != 0 ? memory : nullptr;
+  auto cell = MoveableHandles().find(static_cast<void**>(memory));
+  if (cell != MoveableHandles().end()) return cell->second;
+  return Globals().count(memory) != 0 ? memory : nullptr;
 }
 
 HGLOBAL HandleOf(void* address, const GlobalBlock& block) {
@@ -82,9 +92,9 @@ HGLOBAL DoGlobalAlloc(UINT flags, SIZE_T bytes) {
   GlobalBlock block{bytes, (flags & GMEM_MOVEABLE) != 0, nullptr, 0};
   if (block.moveable) {
     block.handleCell = new void*(p);
-    g_moveableHandles[block.handleCell] = p;
+    MoveableHandles()[block.handleCell] = p;
   }
-  g_globals[p] = block;
+  Globals()[p] = block;
   return HandleOf(p, block);
 }
 
@@ -95,7 +105,7 @@ HGLOBAL DoGlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  GlobalBlock& block = g_globals[address];
+  GlobalBlock& block = Globals()[address];
   if (flags & GMEM_MODIFY) {
     return memory;  // only the flags would change; the stand-in keeps none that matter
   }
@@ -109,19 +119,19 @@ HGLOBAL DoGlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
     return nullptr;
   }
   GlobalBlock moved = block;
-  g_globals.erase(address);  // before realloc: the old address must not be used afterwards
+  Globals().erase(address);  // before realloc: the old address must not be used afterwards
   void* grown = std::realloc(address, bytes);
   if (grown == nullptr) {
-    g_globals[address] = moved;
+    Globals()[address] = moved;
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   if (flags & GMEM_ZEROINIT) std::memset(static_cast<char*>(grown) + moved.size, 0, bytes - moved.size);
   moved.size = bytes;
-  g_globals[grown] = moved;
+  Globals()[grown] = moved;
   if (moved.moveable) {
     *moved.handleCell = grown;
-    g_moveableHandles[moved.handleCell] = grown;
+    MoveableHandles()[moved.handleCell] = grown;
   }
   return HandleOf(grown, moved);
 }
@@ -134,10 +144,10 @@ HGLOBAL DoGlobalFree(HGLOBAL memory) {
     SetLastError(ERROR_INVALID_HANDLE);
     return memory;
   }
-  GlobalBlock block = g_globals[address];
-  g_globals.erase(address);
+  GlobalBlock block = Globals()[address];
+  Globals().erase(address);
   if (block.moveable) {
-    g_moveableHandles.erase(block.handleCell);
+    MoveableHandles().erase(block.handleCell);
     delete block.handleCell;
   }
   std::free(address);
@@ -151,7 +161,7 @@ SIZE_T DoGlobalSize(HGLOBAL memory) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  return g_globals[address].size;
+  return Globals()[address].size;
 }
 
 LPVOID DoGlobalLock(HGLOBAL memory) {
@@ -161,7 +171,7 @@ LPVOID DoGlobalLock(HGLOBAL memory) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  GlobalBlock& block = g_globals[address];
+  GlobalBlock& block = Globals()[address];
   if (block.moveable) ++block.locks;
   return address;
 }
@@ -173,7 +183,7 @@ BOOL DoGlobalUnlock(HGLOBAL memory) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  GlobalBlock& block = g_globals[address];
+  GlobalBlock& block = Globals()[address];
   if (!block.moveable || block.locks == 0) {
     SetLastError(ERROR_NOT_LOCKED);
     return FALSE;
@@ -188,7 +198,7 @@ BOOL DoGlobalUnlock(HGLOBAL memory) {
 
 Heap* FindHeap(HANDLE heap) {
   Heap* h = static_cast<Heap*>(heap);
-  return g_heaps.count(h) != 0 ? h : nullptr;
+  return Heaps().count(h) != 0 ? h : nullptr;
 }
 
 }  // namespace
@@ -204,7 +214,7 @@ namespace kvt::test {
 
 size_t LiveGlobalBlocks() {
   std::lock_guard<std::mutex> guard(kvt::win::g_lock);
-  return kvt::win::g_globals.size();
+  return kvt::win::Globals().size();
 }
 
 size_t LiveHeapBlocks(HANDLE heap) {
@@ -233,8 +243,8 @@ BOOL WINAPI GlobalUnlock(HGLOBAL memory) { return DoGlobalUnlock(memory); }
 
 HGLOBAL WINAPI GlobalHandle(LPCVOID address) {
   std::lock_guard<std::mutex> guard(g_lock);
-  auto it = g_globals.find(const_cast<void*>(address));
-  if (it == g_globals.end()) {
+  auto it = Globals().find(const_cast<void*>(address));
+  if (it == Globals().end()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
@@ -248,7 +258,7 @@ UINT WINAPI GlobalFlags(HGLOBAL memory) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0x8000;  // GMEM_INVALID_HANDLE
   }
-  return g_globals[address].locks & 0xFF;
+  return Globals()[address].locks & 0xFF;
 }
 
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) { return DoGlobalAlloc(flags, bytes); }
@@ -266,7 +276,7 @@ HANDLE WINAPI HeapCreate(DWORD /*options*/, SIZE_T initialSize, SIZE_T maximumSi
   std::lock_guard<std::mutex> guard(g_lock);
   ProcessHeap();
   Heap* heap = new Heap(maximumSize);
-  g_heaps.insert(heap);
+  Heaps().insert(heap);
   return heap;
 }
 
@@ -278,7 +288,7 @@ BOOL WINAPI HeapDestroy(HANDLE heap) {
     return FALSE;
   }
   for (auto& [address, size] : h->blocks) std::free(address);
-  g_heaps.erase(h);
+  Heaps().erase(h);
   delete h;
   return TRUE;
 }

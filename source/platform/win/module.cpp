@@ -37,8 +37,15 @@ struct CodeModule {
 };
 
 std::recursive_mutex g_lock;  // DllMain may load further modules
-std::map<void*, CodeModule> g_modules;
-std::map<HMODULE, std::u16string> g_dataModulePaths;
+// Never destroyed: modules may call in while the process exits.
+std::map<void*, CodeModule>& Modules() {
+  static auto* value = new std::map<void*, CodeModule>;
+  return *value;
+}
+std::map<HMODULE, std::u16string>& DataModulePaths() {
+  static auto* value = new std::map<HMODULE, std::u16string>;
+  return *value;
+}
 
 using DllMainProc = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 
@@ -132,14 +139,14 @@ HMODULE LoadCode(const std::string& host, bool runEntry) {
   std::lock_guard<std::recursive_mutex> guard(g_lock);
   void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return Fail(ERROR_BAD_EXE_FORMAT);
-  CodeModule& module = g_modules[handle];
+  CodeModule& module = Modules()[handle];
   ++module.loads;
   if (runEntry && !module.attached) {
     module.attached = true;
     auto entry = reinterpret_cast<DllMainProc>(OwnSymbol(handle, "DllMain"));
     if (entry != nullptr && !entry(static_cast<HINSTANCE>(handle), DLL_PROCESS_ATTACH, nullptr)) {
       module.attached = false;
-      if (--module.loads == 0) g_modules.erase(handle);
+      if (--module.loads == 0) Modules().erase(handle);
       dlclose(handle);
       return Fail(ERROR_DLL_INIT_FAILED);
     }
@@ -161,8 +168,8 @@ std::u16string ModuleFileName(HMODULE module) {
   }
   {
     std::lock_guard<std::recursive_mutex> guard(g_lock);
-    auto data = g_dataModulePaths.find(module);
-    if (data != g_dataModulePaths.end()) return data->second;
+    auto data = DataModulePaths().find(module);
+    if (data != DataModulePaths().end()) return data->second;
   }
   std::string host = LinkMapName(module);
   if (host.empty()) return {};
@@ -211,7 +218,7 @@ std::u16string DriverDirectory() { return win::kDriverDirectory; }
 
 std::string ModuleHostPath(HMODULE module) {
   std::lock_guard<std::recursive_mutex> guard(win::g_lock);
-  if (module == nullptr || win::g_dataModulePaths.count(module) != 0) return {};
+  if (module == nullptr || win::DataModulePaths().count(module) != 0) return {};
   return win::LinkMapName(module);
 }
 
@@ -262,7 +269,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR name, HANDLE, DWORD flags) {
     HMODULE data = kvt::res::LoadDataModule(host);
     if (data != nullptr) {
       std::lock_guard<std::recursive_mutex> guard(g_lock);
-      g_dataModulePaths[data] = *kvt::win::FullWindowsPath(windowsPath);
+      DataModulePaths()[data] = *kvt::win::FullWindowsPath(windowsPath);
     }
     return data;
   }
@@ -307,18 +314,18 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
   if (module == PlatformModule()) return TRUE;
   if (kvt::res::IsDataModule(module)) {
     std::lock_guard<std::recursive_mutex> guard(g_lock);
-    g_dataModulePaths.erase(module);
+    DataModulePaths().erase(module);
     return kvt::res::FreeDataModule(module) ? TRUE : FALSE;
   }
   std::lock_guard<std::recursive_mutex> guard(g_lock);
-  auto it = g_modules.find(module);
-  if (it == g_modules.end()) {
+  auto it = Modules().find(module);
+  if (it == Modules().end()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   if (--it->second.loads == 0) {
     bool attached = it->second.attached;
-    g_modules.erase(it);
+    Modules().erase(it);
     auto entry = attached ? reinterpret_cast<DllMainProc>(OwnSymbol(module, "DllMain")) : nullptr;
     if (entry != nullptr) entry(module, DLL_PROCESS_DETACH, nullptr);
   }
@@ -354,7 +361,7 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
   std::u16string key = ModuleKey(name);
   {
     std::lock_guard<std::recursive_mutex> guard(g_lock);
-    for (const auto& [handle, module] : g_modules)
+    for (const auto& [handle, module] : Modules())
       if (ModuleKey(ModuleFileName(static_cast<HMODULE>(handle))) == key) return static_cast<HMODULE>(handle);
   }
   if (HMODULE linked = FindLinkedModule(key)) return linked;

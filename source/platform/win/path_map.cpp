@@ -17,7 +17,11 @@ namespace {
 constexpr char16_t kDefaultCurrent[] = u"C:\\";
 
 std::mutex g_lock;
-std::u16string g_current = kDefaultCurrent;
+// Never destroyed: modules may call in while the process exits.
+std::u16string& Current() {
+  static auto* value = new std::u16string(kDefaultCurrent);
+  return *value;
+}
 
 bool IsDriveLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
@@ -42,10 +46,18 @@ std::vector<std::u16string> Split(std::u16string_view text) {
   return parts;
 }
 
-const bool g_resetHookInstalled = [] {
-  kvt::sandbox::OnReset([] { SetCurrentDirectoryPath(kDefaultCurrent); });
-  return true;
-}();
+// A new sandbox root starts at the drive root again. Registered on first use, not at load time,
+// so that the sandbox's hook list is sure to exist.
+void HookSandboxReset() {
+  static const bool hooked = [] {
+    kvt::sandbox::OnReset([] {
+      std::lock_guard<std::mutex> guard(g_lock);
+      Current() = kDefaultCurrent;
+    });
+    return true;
+  }();
+  (void)hooked;
+}
 
 }  // namespace
 
@@ -107,13 +119,15 @@ std::u16string FromUtf8(std::string_view text) {
 }
 
 std::u16string CurrentDirectory() {
+  HookSandboxReset();
   std::lock_guard<std::mutex> guard(g_lock);
-  return g_current;
+  return Current();
 }
 
 void SetCurrentDirectoryPath(std::u16string path) {
+  HookSandboxReset();
   std::lock_guard<std::mutex> guard(g_lock);
-  g_current = std::move(path);
+  Current() = std::move(path);
 }
 
 std::optional<std::u16string> FullWindowsPath(std::u16string_view windowsPath) {

@@ -92,7 +92,11 @@ struct Facts {
 };
 
 std::mutex g_lock;
-Facts g_facts;
+// Never destroyed: modules may call in while the process exits.
+Facts& TheFacts() {
+  static auto* value = new Facts;
+  return *value;
+}
 
 const LocaleRow* FindLocale(LCID lcid) {
   for (const LocaleRow& row : kLocales)
@@ -106,11 +110,11 @@ std::optional<std::u16string> LocaleField(LCID lcid, LCTYPE type) {
   bool isUserLocale = false;
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    if (lcid == LOCALE_USER_DEFAULT || lcid == 0) resolved = g_facts.userLocale;
-    if (lcid == LOCALE_SYSTEM_DEFAULT) resolved = g_facts.systemLocale;
-    isUserLocale = resolved == g_facts.userLocale && (type & LOCALE_NOUSEROVERRIDE) == 0;
-    auto it = g_facts.localeOverrides.find(type & ~(LOCALE_NOUSEROVERRIDE | LOCALE_RETURN_NUMBER));
-    if (isUserLocale && it != g_facts.localeOverrides.end()) {
+    if (lcid == LOCALE_USER_DEFAULT || lcid == 0) resolved = TheFacts().userLocale;
+    if (lcid == LOCALE_SYSTEM_DEFAULT) resolved = TheFacts().systemLocale;
+    isUserLocale = resolved == TheFacts().userLocale && (type & LOCALE_NOUSEROVERRIDE) == 0;
+    auto it = TheFacts().localeOverrides.find(type & ~(LOCALE_NOUSEROVERRIDE | LOCALE_RETURN_NUMBER));
+    if (isUserLocale && it != TheFacts().localeOverrides.end()) {
       if (!it->second) SetLastError(ERROR_INVALID_FLAGS);
       return it->second;
     }
@@ -202,7 +206,7 @@ FILETIME FromU64(uint64_t v) {
 
 int64_t BiasIn100ns() {
   std::lock_guard<std::mutex> guard(g_lock);
-  return static_cast<int64_t>(g_facts.biasMinutes) * 60 * 10000000;
+  return static_cast<int64_t>(TheFacts().biasMinutes) * 60 * 10000000;
 }
 
 }  // namespace
@@ -210,9 +214,9 @@ int64_t BiasIn100ns() {
 std::optional<std::u16string> FolderPath(kvt::test::Folder folder) {
   std::lock_guard<std::mutex> guard(g_lock);
   switch (folder) {
-    case kvt::test::Folder::kWindows: return g_facts.windowsDir;
-    case kvt::test::Folder::kSystem: return g_facts.systemDir;
-    case kvt::test::Folder::kTemp: return g_facts.tempDir;
+    case kvt::test::Folder::kWindows: return TheFacts().windowsDir;
+    case kvt::test::Folder::kSystem: return TheFacts().systemDir;
+    case kvt::test::Folder::kTemp: return TheFacts().tempDir;
     case kvt::test::Folder::kCurrent: break;
   }
   return std::nullopt;
@@ -221,7 +225,7 @@ std::optional<std::u16string> FolderPath(kvt::test::Folder folder) {
 uint64_t NowFileTime() {
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    if (g_facts.fixedClock) return *g_facts.fixedClock;
+    if (TheFacts().fixedClock) return *TheFacts().fixedClock;
   }
   auto since = std::chrono::system_clock::now().time_since_epoch();
   return kUnixEpochIn100ns + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100);
@@ -231,38 +235,38 @@ uint64_t NowFileTime() {
 void SetFolderFact(kvt::test::Folder folder, std::optional<std::u16string> windowsPath) {
   std::lock_guard<std::mutex> guard(g_lock);
   switch (folder) {
-    case kvt::test::Folder::kWindows: g_facts.windowsDir = std::move(windowsPath); break;
-    case kvt::test::Folder::kSystem: g_facts.systemDir = std::move(windowsPath); break;
-    case kvt::test::Folder::kTemp: g_facts.tempDir = std::move(windowsPath); break;
+    case kvt::test::Folder::kWindows: TheFacts().windowsDir = std::move(windowsPath); break;
+    case kvt::test::Folder::kSystem: TheFacts().systemDir = std::move(windowsPath); break;
+    case kvt::test::Folder::kTemp: TheFacts().tempDir = std::move(windowsPath); break;
     case kvt::test::Folder::kCurrent: break;
   }
 }
 
 void ResetSystemFacts() {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts = Facts{};
+  TheFacts() = Facts{};
 }
 
 }  // namespace kvt::win
 
 namespace kvt::test {
 
-using kvt::win::g_facts;
+using kvt::win::TheFacts;
 using kvt::win::g_lock;
 
 void SetUserName(std::optional<std::u16string> name) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.userName = std::move(name);
+  TheFacts().userName = std::move(name);
 }
 
 void SetComputerName(std::optional<std::u16string> name) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.computerName = std::move(name);
+  TheFacts().computerName = std::move(name);
 }
 
 void SetOsVersion(std::optional<OSVERSIONINFOW> version) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.version = version;
+  TheFacts().version = version;
 }
 
 void SetOsVersion(DWORD major, DWORD minor, DWORD build, DWORD platform, const std::u16string& servicePack) {
@@ -278,56 +282,56 @@ void SetOsVersion(DWORD major, DWORD minor, DWORD build, DWORD platform, const s
 
 void SetUserLocale(LCID lcid) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.userLocale = lcid;
+  TheFacts().userLocale = lcid;
 }
 
 void SetSystemLocale(LCID lcid) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.systemLocale = lcid;
+  TheFacts().systemLocale = lcid;
 }
 
 void SetLocaleValue(LCTYPE type, std::optional<std::u16string> value) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.localeOverrides[type] = std::move(value);
+  TheFacts().localeOverrides[type] = std::move(value);
 }
 
 void SetClock(const SYSTEMTIME& utc) {
   FILETIME ft{};
   if (!SystemTimeToFileTime(&utc, &ft)) return;
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.fixedClock = kvt::win::ToU64(ft);
+  TheFacts().fixedClock = kvt::win::ToU64(ft);
 }
 
 void AdvanceClock(uint64_t milliseconds) {
   uint64_t now = kvt::win::NowFileTime();
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.fixedClock = now + milliseconds * 10000;
-  if (g_facts.ticks) g_facts.ticks = static_cast<DWORD>(*g_facts.ticks + milliseconds);
+  TheFacts().fixedClock = now + milliseconds * 10000;
+  if (TheFacts().ticks) TheFacts().ticks = static_cast<DWORD>(*TheFacts().ticks + milliseconds);
 }
 
 void UseRealClock() {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.fixedClock.reset();
+  TheFacts().fixedClock.reset();
 }
 
 void SetTimeZoneBias(LONG minutes) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.biasMinutes = minutes;
+  TheFacts().biasMinutes = minutes;
 }
 
 void SetTickCount(std::optional<DWORD> ticks) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.ticks = ticks;
+  TheFacts().ticks = ticks;
 }
 
 void SetMemoryStatus(const MEMORYSTATUSEX& status) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.memory = status;
+  TheFacts().memory = status;
 }
 
 std::u16string DebugOutput() {
   std::lock_guard<std::mutex> guard(g_lock);
-  return g_facts.debugOutput;
+  return TheFacts().debugOutput;
 }
 
 }  // namespace kvt::test
@@ -344,7 +348,7 @@ BOOL WINAPI GetUserNameW(LPWSTR buffer, LPDWORD size) {
   std::optional<std::u16string> name;
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    name = g_facts.userName;
+    name = TheFacts().userName;
   }
   if (size == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -390,7 +394,7 @@ BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {
   std::optional<std::u16string> name;
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    name = g_facts.computerName;
+    name = TheFacts().computerName;
   }
   if (size == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -439,7 +443,7 @@ BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
   std::optional<OSVERSIONINFOW> version;
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    version = g_facts.version;
+    version = TheFacts().version;
   }
   if (!version) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -480,14 +484,14 @@ DWORD WINAPI GetVersion() {
 
 LCID WINAPI GetUserDefaultLCID() {
   std::lock_guard<std::mutex> guard(g_lock);
-  return g_facts.userLocale;
+  return TheFacts().userLocale;
 }
 
 LANGID WINAPI GetUserDefaultLangID() { return LANGIDFROMLCID(GetUserDefaultLCID()); }
 
 LCID WINAPI GetSystemDefaultLCID() {
   std::lock_guard<std::mutex> guard(g_lock);
-  return g_facts.systemLocale;
+  return TheFacts().systemLocale;
 }
 
 LANGID WINAPI GetSystemDefaultLangID() { return LANGIDFROMLCID(GetSystemDefaultLCID()); }
@@ -619,7 +623,7 @@ LONG WINAPI CompareFileTime(const FILETIME* first, const FILETIME* second) {
 DWORD WINAPI GetTickCount() {
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    if (g_facts.ticks) return *g_facts.ticks;
+    if (TheFacts().ticks) return *TheFacts().ticks;
   }
   auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -630,7 +634,7 @@ void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status) {
   MEMORYSTATUSEX m;
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    m = g_facts.memory;
+    m = TheFacts().memory;
   }
   status->dwLength = sizeof(MEMORYSTATUS);
   status->dwMemoryLoad = m.dwMemoryLoad;
@@ -648,7 +652,7 @@ BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
     return FALSE;
   }
   std::lock_guard<std::mutex> guard(g_lock);
-  *status = g_facts.memory;
+  *status = TheFacts().memory;
   status->dwLength = sizeof(MEMORYSTATUSEX);
   return TRUE;
 }
@@ -672,7 +676,7 @@ UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size) { return CopyFolder(kv
 void WINAPI OutputDebugStringW(LPCWSTR text) {
   if (text == nullptr) return;
   std::lock_guard<std::mutex> guard(g_lock);
-  g_facts.debugOutput += text;
+  TheFacts().debugOutput += text;
 }
 
 void WINAPI OutputDebugStringA(LPCSTR text) {
