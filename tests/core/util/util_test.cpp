@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/spool/spool_hooks.h"
+#include "platform/spool/spooler.h"
+
 #include <cstring>
 #include <string>
 
@@ -241,42 +244,26 @@ TEST_F(UtilTest, CodePageConversions) {
   EXPECT_EQ(qvLib_GetGlobalSize(&local), 0u);
 }
 
-// A stand-in spooler: answers the size first, then the bytes.
-const BYTE kPrinterInfo[] = {1, 2, 3, 4, 5, 6};
-BOOL FakeGetPrinter(HANDLE, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
-  *needed = sizeof(kPrinterInfo);
-  if (level != 2 || size < sizeof(kPrinterInfo)) {
-    SetLastError(level != 2 ? ERROR_INVALID_PARAMETER : ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::memcpy(buffer, kPrinterInfo, sizeof(kPrinterInfo));
-  return TRUE;
-}
-BOOL FakeGetPrinterDriver(HANDLE, LPWSTR environment, DWORD, LPBYTE buffer, DWORD size, LPDWORD needed) {
-  *needed = 3;
-  if (environment != nullptr || size < 3) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::memset(buffer, 7, 3);
-  return TRUE;
-}
-
 TEST_F(UtilTest, SpoolerQueriesAskTheSizeThenFillANewBlock) {
-  const SpoolerQueries fake{FakeGetPrinter, FakeGetPrinterDriver};
-  util_SetSpoolerQueries(&fake);
-  LPBYTE info = MyGetPrinter(nullptr, 2);
+  kvt::spool::PrinterSetup setup;
+  setup.name = u"Query Printer";
+  setup.dataFile = u"model.DDD";
+  ASSERT_TRUE(kvt::spool::InstallPrinter(setup));
+  std::u16string name = setup.name;
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+  LPBYTE info = MyGetPrinter(printer, 2);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(std::memcmp(info, kPrinterInfo, sizeof(kPrinterInfo)), 0);
-  EXPECT_EQ(qvLib_GetGlobalSize(info), sizeof(kPrinterInfo));
+  EXPECT_EQ(std::u16string(reinterpret_cast<PRINTER_INFO_2W*>(info)->pPrinterName), u"Query Printer");
+  EXPECT_GT(qvLib_GetGlobalSize(info), sizeof(PRINTER_INFO_2W));
   ui_PropSheetDelete(info);
-  EXPECT_EQ(MyGetPrinter(nullptr, 1), nullptr) << "the size query failed for another reason";
-  LPBYTE driver = MyGetPrinterDriver(nullptr, 3);
+  EXPECT_EQ(MyGetPrinter(printer, 7), nullptr) << "the size query failed for another reason";
+  LPBYTE driver = MyGetPrinterDriver(printer, 3);
   ASSERT_NE(driver, nullptr);
-  EXPECT_EQ(driver[2], 7);
+  EXPECT_NE(std::u16string(reinterpret_cast<DRIVER_INFO_3W*>(driver)->pDataFile).find(u"model.DDD"), std::u16string::npos);
   ui_PropSheetDelete(driver);
   ui_PropSheetDelete(nullptr);
-  util_SetSpoolerQueries(nullptr);
+  ClosePrinter(printer);
 }
 
 }  // namespace
