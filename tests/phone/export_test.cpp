@@ -57,11 +57,15 @@ TEST_F(ExportTest, CsvGroupExpansionNumbersMembersByTheirLines) {
   const WORD members[] = {7, 0, 9, 0xFFFF};
   WORD gid = 0;
   ASSERT_EQ(TL_writeGroup(utl, &g, &gid, 4, members), 0);
-  ASSERT_EQ(Export({9}, {gid}, 0, Path("out.csv")), 0);
+  GroupInfo none = MakeGroup("None", "z");
+  WORD noneId = 0;
+  ASSERT_EQ(TL_writeGroup(utl, &none, &noneId, 0, nullptr), 0);
+  ASSERT_EQ(Export({9}, {gid, noneId}, 0, Path("out.csv")), 0);
   EXPECT_EQ(Text(Path("out.csv")),
             "K1,Seven,s,,[Outline]0123,,,,,0,,,,,,0\r\n"
             "K2,Nine,n,,[Outline]0123,,,,,1,,,,,R1,1,\"11,22\"\r\n"
-            "G1,Both,b,2,K1,K2\r\n");
+            "G1,Both,b,2,K1,K2\r\n"
+            "G2,None,z,0\r\n");
 }
 
 TEST_F(ExportTest, CsvParsesAsRfc4180WithStrictCp932Texts) {
