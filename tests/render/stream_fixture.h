@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,38 @@ class StreamTest : public ::testing::Test {
   std::unique_ptr<stream::KvtStream> stream_;
 };
 
+// Little-endian payload bytes for expected commands.
+struct Le {
+  std::vector<BYTE> b;
+  Le& u8(BYTE v) { b.push_back(v); return *this; }
+  Le& u16(WORD v) { return u8(BYTE(v)).u8(BYTE(v >> 8)); }
+  Le& u32(DWORD v) { return u16(WORD(v)).u16(WORD(v >> 16)); }
+  Le& f32(float v) {
+    DWORD bits;
+    std::memcpy(&bits, &v, 4);
+    return u32(bits);
+  }
+  Le& bytes(std::vector<BYTE> v) { b.insert(b.end(), v.begin(), v.end()); return *this; }
+  operator std::vector<BYTE>() const { return b; }
+};
+
 // The bytes of a command: header (code bytes, u32 LE length) then payload.
 inline std::vector<BYTE> Command(BYTE first, BYTE second, std::vector<BYTE> payload) {
   const DWORD n = static_cast<DWORD>(payload.size());
   std::vector<BYTE> out = {first, second, BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)};
-  out.insert(out.end(), payload.begin(), payload.end());
+  out.reserve(out.size() + n);
+  for (BYTE b : payload) out.push_back(b);
   return out;
 }
 
+}  // namespace kvt::test
+
+namespace kvt::test {
+// Concatenates commands.
+inline std::vector<BYTE> Concat(std::initializer_list<std::vector<BYTE>> parts) {
+  std::vector<BYTE> out;
+  for (const auto& p : parts)
+    for (BYTE b : p) out.push_back(b);
+  return out;
+}
 }  // namespace kvt::test

@@ -54,6 +54,23 @@ class KvtPacket {
   size_t size_ = 0;
 };
 
+// Little-endian values written straight to the stream, for variable parts that follow a packet.
+inline BOOL PutI16(PKVTSTREAM s, LONG v) {
+  const BYTE b[2] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8)};
+  return pswrite(s, b, 2);
+}
+inline BOOL PutU16(PKVTSTREAM s, WORD v) { return PutI16(s, v); }
+inline BOOL PutU32(PKVTSTREAM s, DWORD v) {
+  const BYTE b[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+                     static_cast<BYTE>(v >> 24)};
+  return pswrite(s, b, 4);
+}
+inline BOOL PutF32(PKVTSTREAM s, FLOATL v) {
+  DWORD bits;
+  std::memcpy(&bits, &v, 4);
+  return PutU32(s, bits);
+}
+
 // A command without payload.
 inline BOOL WriteEmptyCommand(PKVTSTREAM s, KvtCode code) { return KvtPacket<0>(code, 0).write(s); }
 
