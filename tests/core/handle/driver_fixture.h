@@ -31,6 +31,7 @@ class DriverTest : public SandboxTest {
   std::vector<BYTE> printerData_ = std::vector<BYTE>(4460);
   BYTE* dm() { return devmode_.data(); }
   BYTE* pd() { return printerData_.data(); }
+  HMODULE driver() const { return driver_; }
 
  private:
   HMODULE driver_ = nullptr;

@@ -1,0 +1,262 @@
+#include "core/fields/cdm_merge.h"
+
+#include "core/fields/cdm_handlers.h"
+#include "core/fields/cdm_item_io.h"
+#include "core/paper/paper_match.h"
+#include "core/preconfig/preconfig.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr DDMID kDmFields = 0x0006;
+constexpr DDMID kDmScale = 0x000B;
+constexpr DDMID kDmColor = 0x000F;
+constexpr DDMID kDmDefaultSource = 0x000D;
+constexpr DDMID kDmTTOption = 0x0011;
+constexpr DDMID kDmIcmMethod = 0x0016;
+constexpr DDMID kInputBinLinked = 0x01C9;
+constexpr DDMID kInputBin = 0x0109;
+constexpr DDMID kColorMono = 0x0159;
+constexpr DDMID kFontType = 0x0124;
+constexpr DDMID kApplicationZoom = 0x052C;
+constexpr DDMID kPaperWidthLength = 0x0533;
+constexpr DDMID kAdjustObjects = 0x0111;
+constexpr DDMID kAdjustEachObject = 0x0522;
+
+constexpr LONG kInputBinFromForm = 258;
+constexpr LONG kDmBinFormSource = 15;
+constexpr DWORD kPaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
+constexpr DWORD kResolutionFields = DM_PRINTQUALITY | DM_YRESOLUTION;
+
+// The public fields an incoming devmode may set, in the order they are taken.
+struct MergedField {
+  DWORD bit;
+  DDMID id;
+  bool checked;  // media and dither types pass without a check
+};
+constexpr MergedField kMergedFields[] = {
+    {DM_ORIENTATION, 0x0007, true}, {DM_SCALE, 0x000B, true},      {DM_COPIES, 0x000C, true},
+    {DM_DEFAULTSOURCE, 0x000D, true}, {DM_DUPLEX, 0x0010, true},   {DM_TTOPTION, 0x0011, true},
+    {DM_COLLATE, 0x0012, true},     {DM_ICMINTENT, 0x0017, true},  {DM_MEDIATYPE, 0x0018, false},
+    {DM_DITHERTYPE, 0x0019, false},
+};
+
+LONG Number(void* devmode, void* printerData, DDMID id, bool* ok) {
+  LONG n = 0;
+  if (!cdm_ReadNumber(id, devmode, printerData, &n)) *ok = false;
+  return n;
+}
+
+bool SetFieldBits(void* devmode, DWORD add, DWORD remove) {
+  LONG fields = 0;
+  if (!cdm_ReadNumber(kDmFields, devmode, nullptr, &fields)) return false;
+  const DWORD updated = (static_cast<DWORD>(fields) | add) & ~remove;
+  return cdm_WriteNumber(kDmFields, devmode, nullptr, static_cast<LONG>(updated)) == TRUE;
+}
+
+LONG DmColorOf(LONG colorMode, LONG item159) { return colorMode == 1 && item159 == 1 ? 1 : 2; }
+
+// The incoming resolution: under check 2 only one of the device's choices; under 0x10 any positive
+// print quality, taken for both directions.
+bool local_CheckAndModifyResolution(CdddHandle* handle, void* driver, void* incoming, void* printerData,
+                                    WORD operation) {
+  if (operation == kCdmOpCheck) {
+    LONG both = 0;
+    if (!cdm_ReadNumber(kDdmPrintQualityYResolution, incoming, printerData, &both)) return false;
+    if (cdddSearchItemData(handle, kDdmPrintQualityYResolution, &both) &&
+        !cdm_WriteNumber(kDdmPrintQualityYResolution, driver, printerData, both)) {
+      return false;
+    }
+  } else if (operation == kCdmOpCheckCaps) {
+    LONG quality = 0;
+    if (!cdm_ReadNumber(kDdmPrintQuality, incoming, printerData, &quality)) return false;
+    if (quality > 0 && (!cdm_WriteNumber(kDdmPrintQuality, driver, printerData, quality) ||
+                        !cdm_WriteNumber(kDdmYResolution, driver, printerData, quality))) {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  return SetFieldBits(driver, kResolutionFields, 0);
+}
+
+bool local_AdjustDevmode(CdddHandle* handle, KVTDEVMODE* driver, KVTDEVMODE* incoming, void* printerData,
+                         HANDLE printer, DWORD requested, WORD operation) {
+  if ((requested & kPaperFields) != 0 &&
+      !cdmCheckAndModifyPaper(handle, driver, incoming, printerData, printer, requested)) {
+    return false;
+  }
+  if ((requested & kResolutionFields) != 0 &&
+      !local_CheckAndModifyResolution(handle, driver, incoming, printerData, operation)) {
+    return false;
+  }
+  return cdmConvertTTOptionAndFontType(driver, printerData, kDmTTOption) &&
+         cdmColorCapabilityTodmColor(driver, printerData) && cdmApplicationZoomToDmScale(driver, printerData) &&
+         cdmDefaultSourceToInputBin(driver, printerData) && cdmIcmModeToIcmMethod(driver, printerData);
+}
+
+}  // namespace
+
+BOOL cdm_CopyIncomingDevmode(const void* incoming, KVTDEVMODE_LONG* out) {
+  if (incoming == nullptr || out == nullptr) return FALSE;
+  const auto* in = static_cast<const BYTE*>(incoming);
+  WORD size = 0, extra = 0;
+  std::memcpy(&size, in + offsetof(DEVMODEW, dmSize), sizeof size);
+  if (size < offsetof(DEVMODEW, dmFields) + sizeof(DWORD)) return FALSE;
+  std::memcpy(&extra, in + offsetof(DEVMODEW, dmDriverExtra), sizeof extra);
+  std::memset(out, 0, sizeof *out);
+  std::memcpy(out, in, std::min<DWORD>(size, kDevmodePublicSize));
+  std::memcpy(reinterpret_cast<BYTE*>(out) + kDevmodePublicSize, in + size, std::min<DWORD>(extra, kDevmodeExtraSize));
+  return TRUE;
+}
+
+BOOL wNTc_IsDevmodeOurs(const void* devmode) {
+  auto copy = std::make_unique<KVTDEVMODE_LONG>();
+  if (!cdm_CopyIncomingDevmode(devmode, copy.get())) return FALSE;
+  const DEVMODEW& pub = copy->dm.dmPublic;
+  const bool sizeOk = pub.dmSize == kDevmodePublicSize || pub.dmSize == kDevmodeShortSize || pub.dmSize == 212;
+  return pub.dmSpecVersion == 0x0401 && sizeOk && pub.dmDriverExtra == kDevmodeExtraSize &&
+                 copy->dm.wDriverVersion == kDmDriverVersion
+             ? TRUE
+             : FALSE;
+}
+
+BOOL cdm_IsDevmode(CdddHandle* handle, const void* devmode, void* printerData) {
+  auto copy = std::make_unique<KVTDEVMODE_LONG>();
+  if (handle == nullptr || !cdm_CopyIncomingDevmode(devmode, copy.get())) return FALSE;
+  for (DDMID id : {DDMID{0x0002}, DDMID{0x0004}, DDMID{0x0005}, DDMID{0x0102}, DDMID{0x0103}}) {
+    if (!cdmCheckData(handle, id, copy.get(), printerData, kCdmOpCheck)) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL cdm_ModifyDevmode(CdddHandle* handle, KVTDEVMODE* driverDevmode, const void* incoming, void* printerData,
+                       HANDLE printer, WORD operation) {
+  if (incoming == nullptr) return TRUE;
+  if (driverDevmode == nullptr || printerData == nullptr || handle == nullptr) return FALSE;
+  // Everything is read from a copy in our layout, so a short or foreign devmode is never read past.
+  auto copy = std::make_unique<KVTDEVMODE_LONG>();
+  if (!cdm_CopyIncomingDevmode(incoming, copy.get())) return FALSE;
+  KVTDEVMODE* in = &copy->dm;
+  const bool ours = cdm_IsDevmode(handle, in, printerData) == TRUE;
+  if (ours) std::memcpy(cdm_GetPrivateDataAddr(driverDevmode), cdm_GetPrivateDataAddr(in), kDevmodeExtraSize);
+
+  const DWORD inFields = in->dmPublic.dmFields;
+  LONG driverFields = 0;
+  DWORD supported = 0;
+  if (!cdm_ReadNumber(kDmFields, driverDevmode, printerData, &driverFields)) return FALSE;
+  if (!cdmGetFields(handle, &supported, kCdmOpCheck)) return FALSE;
+  if (ours) {
+    LONG zoom = 0;
+    if (!cdm_ReadNumber(kApplicationZoom, in, printerData, &zoom)) return FALSE;
+    if (zoom == 0) supported &= ~static_cast<DWORD>(DM_SCALE);
+  }
+  const DWORD requested = inFields & supported;
+
+  for (const MergedField& field : kMergedFields) {
+    if ((requested & field.bit) == 0) continue;
+    if (field.checked && !cdmCheckData(handle, field.id, in, printerData, operation)) continue;
+    LONG value = 0;
+    if (!cdm_ReadNumber(field.id, in, printerData, &value)) return FALSE;
+    if (!cdm_WriteNumber(field.id, driverDevmode, printerData, value)) return FALSE;
+    driverFields = static_cast<LONG>(static_cast<DWORD>(driverFields) | field.bit);
+  }
+  if (!cdm_WriteNumber(kDmFields, driverDevmode, printerData, driverFields)) return FALSE;
+
+  const BOOL adjusted =
+      local_AdjustDevmode(handle, driverDevmode, in, printerData, printer, requested, operation) ? TRUE : FALSE;
+  PreConfig_SetAllDataToDDM(handle->preConfig, kPrCfgWriteEnforced, driverDevmode, printerData);
+  return adjusted;
+}
+
+BOOL cdmInputBinToDefaultSource(void* devmode, void* printerData) {
+  bool ok = true;
+  const LONG linked = Number(devmode, printerData, kInputBinLinked, &ok);
+  const LONG bin = Number(devmode, printerData, kInputBin, &ok);
+  if (!ok) return FALSE;
+  if (linked == 0 || bin == kInputBinFromForm) return TRUE;
+  return cdm_WriteNumber(kDmDefaultSource, devmode, printerData, bin);
+}
+
+BOOL cdmDefaultSourceToInputBin(void* devmode, void* printerData) {
+  bool ok = true;
+  const LONG linked = Number(devmode, printerData, kInputBinLinked, &ok);
+  const LONG source = Number(devmode, printerData, kDmDefaultSource, &ok);
+  if (!ok) return FALSE;
+  if (linked == 0 || source == kDmBinFormSource) return TRUE;
+  return cdm_WriteNumber(kInputBin, devmode, printerData, source);
+}
+
+BOOL cdmColorCapabilityTodmColor(void* devmode, void* printerData) {
+  bool ok = true;
+  const LONG mode = Number(devmode, printerData, kDdmColorMode, &ok);
+  const LONG mono = Number(devmode, printerData, kColorMono, &ok);
+  if (!ok || !cdm_WriteNumber(kDmColor, devmode, printerData, DmColorOf(mode, mono))) return FALSE;
+  return SetFieldBits(devmode, DM_COLOR, 0) ? TRUE : FALSE;
+}
+
+BOOL cdmConvertTTOptionAndFontType(void* devmode, void* printerData, DDMID direction) {
+  bool ok = true;
+  const LONG option = Number(devmode, printerData, kDmTTOption, &ok);
+  const LONG fontType = Number(devmode, printerData, kFontType, &ok);
+  if (!ok) return FALSE;
+  if (direction == kDmTTOption) {
+    const LONG updated = option == 1 ? 1 : fontType != 0 ? 2 : 0;
+    return cdm_WriteNumber(kFontType, devmode, printerData, updated);
+  }
+  if (direction == kFontType) return cdm_WriteNumber(kDmTTOption, devmode, printerData, fontType == 1 ? 1 : 3);
+  return FALSE;
+}
+
+BOOL cdmIcmModeToIcmMethod(void* devmode, void* printerData) {
+  bool ok = true;
+  const LONG mode = Number(devmode, printerData, kDdmIcmMode, &ok);
+  if (!ok || !cdm_WriteNumber(kDmIcmMethod, devmode, printerData, mode == 3 ? 2 : 1)) return FALSE;
+  return SetFieldBits(devmode, DM_ICMMETHOD, 0) ? TRUE : FALSE;
+}
+
+BOOL cdmApplicationZoomToDmScale(void* devmode, void* printerData) {
+  bool ok = true;
+  const LONG zoom = Number(devmode, printerData, kApplicationZoom, &ok);
+  if (!ok) return FALSE;
+  return SetFieldBits(devmode, zoom == 1 ? DM_SCALE : 0, zoom == 1 ? 0 : DM_SCALE) ? TRUE : FALSE;
+}
+
+BOOL cdmEnableDmPaperWidthLength(void* devmode) {
+  bool ok = true;
+  const LONG enabled = Number(devmode, nullptr, kPaperWidthLength, &ok);
+  if (!ok) return FALSE;
+  const DWORD bits = DM_PAPERLENGTH | DM_PAPERWIDTH;
+  return SetFieldBits(devmode, enabled == 1 ? bits : 0, enabled == 1 ? 0 : bits) ? TRUE : FALSE;
+}
+
+BOOL cdmAdjustObjectSet(void* devmode, void* printerData) {
+  struct Group {
+    DDMID items[3];
+    LONG value;
+  };
+  constexpr Group kGroupsEach[] = {{{0x0113, 0x0117, 0x011B}, 1}, {{0x0114, 0x0118, 0x011C}, 2},
+                                   {{0x0115, 0x0119, 0x011D}, 4}};
+  constexpr Group kGroupAll{{0x0112, 0x0116, 0x011A}, 7};
+  bool ok = true;
+  auto counts = [&](const Group& g) {
+    for (DDMID id : g.items) {
+      if (Number(devmode, printerData, id, &ok) != 0) return true;
+    }
+    return false;
+  };
+  LONG set = 0;
+  if (Number(devmode, printerData, kAdjustEachObject, &ok) == 1) {
+    for (const Group& g : kGroupsEach) {
+      if (counts(g)) set |= g.value;
+    }
+  } else if (counts(kGroupAll)) {
+    set = kGroupAll.value;
+  }
+  if (!ok) return FALSE;
+  return cdm_WriteNumber(kAdjustObjects, devmode, printerData, set);
+}
