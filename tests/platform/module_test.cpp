@@ -63,6 +63,11 @@ TEST_F(ModuleTest, ModuleFileNameIsTheWindowsPathOfTheDll) {
   EXPECT_EQ(std::u16string(buffer), expected.substr(0, 9));
   EXPECT_EQ(kvt::ModuleHostPath(module), kvt::HostPath(kvt::DriverDirectory() + u"\\libkvttestmod.so"));
   FreeLibrary(module);
+
+  // A handle that names no module is answered with 0, as on Windows, not followed.
+  int notAModule = 0;
+  EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(&notAModule), buffer, MAX_PATH), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 // A module linked into a program (here opened behind LoadLibrary's back) is still found by name and

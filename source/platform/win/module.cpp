@@ -85,9 +85,23 @@ bool IsSystemModule(std::u16string_view name) {
   return false;
 }
 
+// True when the handle is one of the process's loaded objects. glibc's dlopen handles are the
+// objects' link-map entries, so an unknown value is found by walking the chain without touching it.
+bool IsLoadedObject(void* handle) {
+  link_map* map = nullptr;
+  if (handle == nullptr || dlinfo(PlatformModule(), RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return false;
+  while (map->l_prev != nullptr) map = map->l_prev;
+  for (; map != nullptr; map = map->l_next) {
+    if (static_cast<void*>(map) == handle) return true;
+  }
+  return false;
+}
+
 std::string LinkMapName(void* handle) {
   link_map* map = nullptr;
-  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr) return {};
+  if (!IsLoadedObject(handle) || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr) {
+    return {};
+  }
   return map->l_name;
 }
 
