@@ -115,9 +115,12 @@ INT local_CheckCondition(const ZoltWriter& w, const DddCondition& condition) {
       for (DWORD i = 0; i < item.textChars && item.text[i] != u'\0'; ++i) have.push_back(item.text[i]);
       equal = want == have;
     } else {
+      // A model stores a flag in one byte; any width up to four is read as it stands.
       DWORD v = 0;
-      if (!ConditionNumber(c.value, 4, &v)) return kZoltSizeMismatch;
-      equal = v == static_cast<DWORD>(item.raw);
+      if (c.value.size == 0 || !ConditionNumber(c.value, c.value.size < 4 ? c.value.size : 4, &v)) {
+        return kZoltSizeMismatch;
+      }
+      equal = (v != 0) == (item.raw != 0);
     }
     return c.op == 1 ? equal : !equal;
   }

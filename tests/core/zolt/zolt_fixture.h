@@ -39,6 +39,8 @@ class ZoltTest : public kvt::test::SandboxTest {
   void SetUp() override;
   void TearDown() override;
 
+
+ public:
   // Writes an item of any numeric type, or a text.
   void Set(DDMID id, LONG value);
   void SetText(DDMID id, const std::u16string& text);
