@@ -84,10 +84,12 @@ bool local_CheckAndModifyResolution(CdddHandle* handle, void* driver, void* inco
   return SetFieldBits(driver, kResolutionFields, 0);
 }
 
+// The paper step sees every paper bit of the request: the size bits are not among the supported
+// fields, yet they carry the size a form-name or custom-paper request is matched by.
 bool local_AdjustDevmode(CdddHandle* handle, KVTDEVMODE* driver, KVTDEVMODE* incoming, void* printerData,
                          HANDLE printer, DWORD requested, WORD operation) {
   if ((requested & kPaperFields) != 0 &&
-      !cdmCheckAndModifyPaper(handle, driver, incoming, printerData, printer, requested)) {
+      !cdmCheckAndModifyPaper(handle, driver, incoming, printerData, printer, incoming->dmPublic.dmFields)) {
     return false;
   }
   if ((requested & kResolutionFields) != 0 &&
