@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/engine_hooks.h"
+#include "stream_check.h"
 #include "winnt4.0/render/stream/kvt_stream.h"
 
 namespace kvt::test {
@@ -22,7 +23,16 @@ class StreamTest : public ::testing::Test {
     stream::psinitbuf(s());
     stream::init_cgs(s());
   }
-  void TearDown() override { stream::init_cgs(s()); }
+  // Every stream a test leaves behind must pass kvtdump's check (as a piece of a job).
+  void TearDown() override {
+    stream::init_cgs(s());
+    if (!checkStream_ || stream::StreamFailed(s())) return;
+    const std::vector<BYTE> bytes = Flushed();
+    for (const dump::KvtIssue& issue : dump::CheckStream(bytes.data(), bytes.size(), dump::KvtCheckScope::Fragment))
+      ADD_FAILURE() << "stream check at " << issue.offset << ": " << issue.message;
+  }
+  // For tests that write raw bytes rather than commands.
+  void SkipStreamCheck() { checkStream_ = false; }
 
   stream::KvtStream* s() { return stream_.get(); }
   static HANDLE printer() { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x5150)); }
@@ -35,6 +45,7 @@ class StreamTest : public ::testing::Test {
 
  private:
   std::unique_ptr<stream::KvtStream> stream_;
+  bool checkStream_ = true;
 };
 
 // Little-endian payload bytes for expected commands.

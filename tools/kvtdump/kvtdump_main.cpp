@@ -1,0 +1,46 @@
+// kvtdump: decodes a KVT command stream into text (images into PNM files) and checks it.
+// Usage: kvtdump [--check-only] [--images PREFIX] FILE
+// Exit status: 0 sound, 1 problems found, 2 usage or file error.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+#include "stream_check.h"
+#include "stream_decode.h"
+
+int main(int argc, char** argv) {
+  kvt::dump::KvtDumpOptions options;
+  bool checkOnly = false;
+  const char* path = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--check-only") == 0) {
+      checkOnly = true;
+    } else if (std::strcmp(argv[i], "--images") == 0 && i + 1 < argc) {
+      options.imagePrefix = argv[++i];
+    } else if (path == nullptr && argv[i][0] != '-') {
+      path = argv[i];
+    } else {
+      path = nullptr;
+      break;
+    }
+  }
+  if (path == nullptr) {
+    std::cerr << "usage: kvtdump [--check-only] [--images PREFIX] FILE\n";
+    return 2;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "kvtdump: cannot read " << path << '\n';
+    return 2;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto issues = kvt::dump::CheckStream(bytes.data(), bytes.size(), kvt::dump::KvtCheckScope::WholeJob);
+  if (checkOnly) {
+    for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
+  } else {
+    kvt::dump::DumpStream(std::cout, bytes.data(), bytes.size(), options);
+  }
+  return issues.empty() ? 0 : 1;
+}
