@@ -1,0 +1,108 @@
+#include "core/ui_services/ui_services.h"
+
+#include "platform/win/win32.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DDMID kTrayPaperFirst = 0x1801;
+constexpr DDMID kTrayPaperLast = 0x180F;
+constexpr DDMID kTrayWidthFirst = 0x182E;
+constexpr DDMID kTrayLengthFirst = 0x183D;
+
+bool TimesTen(DDMID id) { return id == 0x010C || id == 0x010D || id == 0x0137 || id == 0x0144; }
+
+// Bases of the exponent items 0x0188-0x0193, three per group.
+LONG ExponentBase(DDMID id) {
+  constexpr LONG kBases[] = {1, 256, 65536};
+  return kBases[(id - 0x0188) % 3];
+}
+
+int64_t PowerOf(LONG base, LONG exponent) {
+  if (exponent < -3) return base / 2;
+  return static_cast<int64_t>(base) << (exponent + 3);
+}
+
+}  // namespace
+
+BOOL uiGetUserPermission() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return FALSE;
+  DWORD needed = 0;
+  GetTokenInformation(token, TokenGroups, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  PSID admins = nullptr;
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+  BOOL isAdmin = FALSE;
+  if (needed != 0 && GetTokenInformation(token, TokenGroups, buffer.data(), needed, &needed) &&
+      AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                               &admins)) {
+    const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(buffer.data());
+    for (DWORD i = 0; i < groups->GroupCount && !isAdmin; ++i) {
+      if (EqualSid(groups->Groups[i].Sid, admins)) isAdmin = TRUE;
+    }
+    FreeSid(admins);
+  }
+  CloseHandle(token);
+  return isAdmin;
+}
+
+BOOL ioBinLib_GetDimIdByConfigTray(DDMID paperSizeId, DDMID* widthId, DDMID* lengthId) {
+  if (widthId == nullptr || lengthId == nullptr) return FALSE;
+  if (paperSizeId < kTrayPaperFirst || paperSizeId > kTrayPaperLast) return FALSE;
+  const DDMID tray = paperSizeId - kTrayPaperFirst;
+  *widthId = kTrayWidthFirst + tray;
+  *lengthId = kTrayLengthFirst + tray;
+  return TRUE;
+}
+
+BOOL uiCalcSetData(int direction, DDMID id, const void*, const void* in, void* out) {
+  if (in == nullptr || out == nullptr) return FALSE;
+  if (id >= 0x0188 && id <= 0x0193) {
+    LONG value;
+    std::memcpy(&value, in, sizeof value);
+    const LONG base = ExponentBase(id);
+    LONG result;
+    if (direction == 1) {
+      result = static_cast<LONG>(PowerOf(base, std::min<LONG>(value, 28)));
+    } else if (value < base) {
+      result = -4;
+    } else {
+      result = -3;
+      while (result < 28 && PowerOf(base, result) < value) ++result;
+    }
+    std::memcpy(out, &result, sizeof result);
+    return TRUE;
+  }
+  SHORT value;
+  std::memcpy(&value, in, sizeof value);
+  if (!TimesTen(id)) {
+    std::memcpy(out, &value, sizeof value);
+    return FALSE;
+  }
+  const SHORT result = static_cast<SHORT>(direction == 1 ? value * 10 : value / 10);
+  std::memcpy(out, &result, sizeof result);
+  return TRUE;
+}
+
+BOOL uiCom_SetRectValue(LONG set[4], int index, LONG v0, LONG v1, LONG v2, LONG v3) {
+  if (set == nullptr || index < 0 || index > 4) return FALSE;
+  const LONG values[4] = {v0, v1, v2, v3};
+  for (int i = 0; i < 4; ++i) {
+    if (index == 4 || index == i) set[i] = values[i];
+  }
+  return TRUE;
+}
+
+BOOL uiCom_GetRectValue(const LONG set[4], int index, LONG* v0, LONG* v1, LONG* v2, LONG* v3) {
+  if (set == nullptr || index < 0 || index > 4) return FALSE;
+  LONG* outs[4] = {v0, v1, v2, v3};
+  for (int i = 0; i < 4; ++i) {
+    if ((index == 4 || index == i) && outs[i] != nullptr) *outs[i] = set[i];
+  }
+  return TRUE;
+}

@@ -1,0 +1,24 @@
+// What the data core calls of the printer interface and its UI framework. The property-sheet
+// accessors, the font-list enumeration and the add-on clients join this interface with the
+// printer-interface modules; these answer from nothing but their arguments and the system.
+#pragma once
+
+#include "core/devmode/ddm_items.h"
+#include "platform/win/types.h"
+
+// 1 when the process token's groups hold the built-in Administrators group; 0 otherwise or when the
+// token or its groups cannot be read.
+BOOL uiGetUserPermission();
+
+// For the paper-size item of input tray k (0x1801 + k, k 0-14): 1 with its custom width (0x182E + k)
+// and length (0x183D + k) items; 0 for any other item or a null out-argument.
+BOOL ioBinLib_GetDimIdByConfigTray(DDMID paperSizeId, DDMID* widthId, DDMID* lengthId);
+
+// Converts a value between the stored and the displayed form: items 0x010C, 0x010D, 0x0137 and 0x0144
+// by ten (direction 1 multiplies), items 0x0188-0x0193 between an exponent and its power of two over a
+// base. 1 converted, 0 not a converted item (the value is copied out) or a null pointer.
+BOOL uiCalcSetData(int direction, DDMID id, const void* unused, const void* in, void* out);
+
+// A four-value margin set; index 0-3 one value, 4 all of them.
+BOOL uiCom_SetRectValue(LONG set[4], int index, LONG v0, LONG v1, LONG v2, LONG v3);
+BOOL uiCom_GetRectValue(const LONG set[4], int index, LONG* v0, LONG* v1, LONG* v2, LONG* v3);
