@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -106,6 +107,32 @@ TEST_F(DefaultDevmodeTest, ChecksFollowTheHandlerRecordsAndTheDeviceChoices) {
         << std::hex << c.id << std::dec << " = " << c.value << " op " << c.operation;
   }
   EXPECT_EQ(cdmCheckData(handle, 0x0014, dm(), pd(), kCdmOpCheck), FALSE) << "no handler row";
+}
+
+}  // namespace
+
+namespace {
+
+// The default devmode written to a file lists item by item with kvtdm.
+TEST_F(DefaultDevmodeTest, KvtdmListsTheDefaultDevmodeOfEachModel) {
+  kvt::test::SetUserLocale(0x0407);
+  for (const char16_t* model : {kColorModel, kMonoModel}) {
+    CdddHandle* handle = OpenModel(model);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(cdm_SetDefaultDevmode(handle, dm(), pd(), u"Listed"), TRUE);
+    const std::string file = root() + "/default.dm";
+    WriteHostFile(file, std::string(reinterpret_cast<const char*>(dm()), kDevmodeLongSize));
+    const std::string command = std::string(KVT_BIN_DIR) + "/kvtdm print " + file;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listing;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) listing.append(chunk, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_NE(listing.find("Listed"), std::string::npos);
+    EXPECT_NE(listing.find("A4"), std::string::npos);
+    EXPECT_NE(listing.find("Ormix"), std::string::npos);
+  }
 }
 
 }  // namespace
