@@ -1,0 +1,47 @@
+// Select-item information: an item's choices with their names (and the icon and palette slots the
+// property pages fill their controls from), built from the handler records or the device description.
+#pragma once
+
+#include "core/handle/cddd_handle.h"
+#include "platform/win/types.h"
+
+// Select methods.
+inline constexpr WORD kSelectOnOff = 1;
+inline constexpr WORD kSelectList = 2;
+inline constexpr WORD kSelectOneValue = 3;
+inline constexpr WORD kSelectRange = 4;  // lower bound, upper bound, step
+inline constexpr WORD kSelectInput = 6;  // lower bound, upper bound, and a choice without value
+
+struct CdmSelectItemData {
+  ULONG_PTR value;  // a number, or a new string for value type 6
+  LPWSTR name;      // new string, or null
+  HICON icon;
+  HPALETTE palette;
+};
+
+struct CdmSelectItemInfo {
+  DDMID id;
+  WORD method;
+  WORD valueType;
+  LONG count;
+  CdmSelectItemData* items;
+  LPWSTR name;  // the item's display name
+};
+
+// The item's choices; the printer data gives the names of user-defined papers. Null on failure.
+CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handle, DDMID id, void* devmode,
+                                           void* printerData);
+void cdmSelectInfoFree(CdmSelectItemInfo* info);
+
+// Accessors; index from 0.
+const CdmSelectItemData* cdmGetSelectItemData(const CdmSelectItemInfo* info, LONG index);
+LPCWSTR cdmGetSelectItemName(const CdmSelectItemInfo* info, LONG index);
+ULONG_PTR cdmGetSelectItemDevData(const CdmSelectItemInfo* info, LONG index);
+// The first choice whose name begins with the given name.
+const CdmSelectItemData* cdmGetSelectItemDevDataByItemName(const CdmSelectItemInfo* info, LPCWSTR name);
+LPCWSTR cdmGetSelectFuncName(const CdmSelectItemInfo* info);
+HICON cdmGetIconHandle(const CdmSelectItemInfo* info, LONG index);
+HPALETTE cdmGetPaletteHandle(const CdmSelectItemInfo* info, LONG index);
+WORD cdmGetSelMethod(const CdmSelectItemInfo* info);
+void cdmSetSelMethod(CdmSelectItemInfo* info, WORD method);
+LONG cdmGetSelectItemNum(const CdmSelectItemInfo* info);
