@@ -81,8 +81,18 @@ class Row {
   }
   // The first position at or after `from` whose colour is not `colour`, or the width.
   int NextChange(int from, bool colour) const {
+    if (bits_ == nullptr) return colour || from >= width_ ? from : width_;
+    const uint8_t same = colour ? 0xFF : 0x00;  // a whole byte of this colour is skipped at once
     int x = from;
-    while (x < width_ && Pixel(x) == colour) ++x;
+    while (x < width_) {
+      if ((x & 7) == 0 && x + 8 <= width_ && bits_[x >> 3] == same) {
+        x += 8;
+      } else if (Pixel(x) == colour) {
+        ++x;
+      } else {
+        break;
+      }
+    }
     return x;
   }
 

@@ -19,3 +19,13 @@ using PFN_qvcmp_GetBitmap = LONG (*)(QvcmpHandle handle, BYTE* out);
 using PFN_qvcmp_FinishBitmap = LONG (*)(QvcmpHandle handle);
 using PFN_qvcmp_FreeCompress = LONG (*)(QvcmpHandle handle);
 }
+
+// The library's own declarations, for the library itself and for programs that link it directly.
+extern "C" {
+QvcmpHandle qvcmp_LoadCompress();
+LONG qvcmp_InitBitmap(QvcmpHandle handle, LONG kind, LONG width, LONG lines, LONG bytesPerLine);
+LONG qvcmp_CompressBitmap(QvcmpHandle handle, const BYTE* bitmap, LONG lines, LONG* codedSize);
+LONG qvcmp_GetBitmap(QvcmpHandle handle, BYTE* out);
+LONG qvcmp_FinishBitmap(QvcmpHandle handle);
+LONG qvcmp_FreeCompress(QvcmpHandle handle);
+}
