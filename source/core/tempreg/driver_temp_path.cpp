@@ -1,0 +1,65 @@
+#include "core/tempreg/driver_temp_path.h"
+
+#include "platform/win/win32.h"
+
+#include <string>
+
+namespace {
+
+constexpr char16_t kPrefix[] = u"kvt";
+constexpr char16_t kSuffix[] = u".tmp";
+constexpr size_t kMaxHexDigits = 4;  // GetTempFileNameW numbers are at most 0xFFFF
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsHex(char16_t c) { return (c >= u'0' && c <= u'9') || (Upper(c) >= u'A' && Upper(c) <= u'F'); }
+
+// The user's temporary folder with one trailing '\', or empty.
+std::u16string TempFolder() {
+  WCHAR buffer[MAX_PATH] = {};
+  DWORD length = GetTempPathW(MAX_PATH, buffer);
+  if (length == 0 || length >= MAX_PATH) return {};
+  std::u16string folder(buffer, length);
+  if (folder.back() != u'\\') folder += u'\\';
+  return folder;
+}
+
+bool HasDriverName(std::u16string_view name) {
+  const size_t prefix = std::char_traits<char16_t>::length(kPrefix);
+  const size_t suffix = std::char_traits<char16_t>::length(kSuffix);
+  if (name.size() <= prefix + suffix || name.size() > prefix + kMaxHexDigits + suffix) return false;
+  if (!SameText(name.substr(0, prefix), kPrefix) || !SameText(name.substr(name.size() - suffix), kSuffix)) return false;
+  for (char16_t c : name.substr(prefix, name.size() - prefix - suffix)) {
+    if (!IsHex(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL drvtmp_CreateFile(LPWSTR path) {
+  if (path == nullptr) return FALSE;
+  const std::u16string folder = TempFolder();
+  if (folder.empty()) return FALSE;
+  return GetTempFileNameW(folder.c_str(), kPrefix, 0, path) != 0;
+}
+
+BOOL drvtmp_IsDriverTempPath(LPCWSTR path) {
+  if (path == nullptr) return FALSE;
+  const std::u16string folder = TempFolder();
+  std::u16string_view whole(path);
+  if (folder.empty() || whole.size() <= folder.size() || !SameText(whole.substr(0, folder.size()), folder)) {
+    return FALSE;
+  }
+  std::u16string_view name = whole.substr(folder.size());
+  if (name.find_first_of(u"\\/:") != std::u16string_view::npos) return FALSE;
+  return HasDriverName(name);
+}
