@@ -1,0 +1,95 @@
+// The stand-in add-on: keeps the settings and job attributes of a handle and writes marked copies.
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/addons/qvzpk/qvzpk.h"
+#include "platform/win/win32.h"
+
+namespace {
+
+struct ZpkState {
+  std::vector<BYTE> settings;
+};
+
+// The last job-attribute block of the process, for tests.
+BYTE g_jobInfo[kQvzpkJobInfoSize];
+bool g_haveJobInfo = false;
+
+ZpkState* StateOf(QvzpkHandle handle) { return static_cast<ZpkState*>(handle); }
+
+bool ReadWhole(LPCSTR name, std::string& out) {
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  char buffer[4096];
+  DWORD read = 0;
+  bool ok = true;
+  while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr) != FALSE) && read > 0) out.append(buffer, read);
+  CloseHandle(file);
+  return ok;
+}
+
+bool WriteWhole(LPCSTR name, const std::string& bytes) {
+  HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+}  // namespace
+
+#define QVZPK_EXPORT extern "C" __attribute__((visibility("default")))
+
+QVZPK_EXPORT QvzpkHandle QVZPK_CreateHandle(LPCSTR printer, LPCSTR model, LPCSTR product, DWORD /*langId*/) {
+  if (printer == nullptr || model == nullptr || product == nullptr || std::strcmp(product, "ORMIX") != 0) return nullptr;
+  return new (std::nothrow) ZpkState;
+}
+
+QVZPK_EXPORT LONG QVZPK_ReleaseHandle(QvzpkHandle handle) {
+  if (handle == nullptr) return 0;
+  delete StateOf(handle);
+  return 1;
+}
+
+QVZPK_EXPORT LONG QVZPK_SetZPKSettings(QvzpkHandle handle, const BYTE* settings, DWORD size, const BYTE* /*extended*/,
+                                       DWORD /*extendedSize*/) {
+  if (handle == nullptr || settings == nullptr || size < 4) return 0;
+  StateOf(handle)->settings.assign(settings, settings + size);
+  return 1;
+}
+
+QVZPK_EXPORT LONG QVZPK_GetNumOfOutputs(QvzpkHandle handle) {
+  if (handle == nullptr || StateOf(handle)->settings.size() < 4) return -1;
+  const BYTE* s = StateOf(handle)->settings.data();
+  return static_cast<LONG>(s[0] | s[1] << 8 | s[2] << 16 | static_cast<DWORD>(s[3]) << 24);
+}
+
+QVZPK_EXPORT LONG QVZPK_SetJobInfo(QvzpkHandle handle, const BYTE* jobInfo) {
+  if (handle == nullptr || jobInfo == nullptr) return 0;
+  DWORD size = 0;
+  std::memcpy(&size, jobInfo, sizeof size);
+  if (size != kQvzpkJobInfoSize) return 0;
+  std::memcpy(g_jobInfo, jobInfo, kQvzpkJobInfoSize);
+  g_haveJobInfo = true;
+  return 1;
+}
+
+QVZPK_EXPORT LONG QVZPK_AddTM(QvzpkHandle handle, LPCSTR sourceFile, LPCSTR outputFile, const BYTE* /*monitorData*/,
+                              DWORD serial) {
+  if (handle == nullptr || sourceFile == nullptr || outputFile == nullptr) return 0;
+  const std::vector<BYTE>& s = StateOf(handle)->settings;
+  std::string content = "VELTRACE serial=" + std::to_string(serial) + " mark=";
+  if (s.size() > 4) content.append(reinterpret_cast<const char*>(s.data()) + 4, s.size() - 4);
+  content += '\n';
+  if (!ReadWhole(sourceFile, content)) return 0;
+  return WriteWhole(outputFile, content) ? 1 : 0;
+}
+
+QVZPK_EXPORT LONG qvzpk_test_JobInfo(BYTE* out) {
+  if (!g_haveJobInfo || out == nullptr) return 0;
+  std::memcpy(out, g_jobInfo, kQvzpkJobInfoSize);
+  return 1;
+}

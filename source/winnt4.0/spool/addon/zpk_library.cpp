@@ -1,0 +1,66 @@
+#include "winnt4.0/spool/addon/zpk_library.h"
+
+#include <string>
+
+#include "platform/win/win32.h"
+#include "winnt4.0/spool/addon/addon_location.h"
+
+namespace {
+
+HMODULE g_library = nullptr;
+
+template <class Function>
+Function Export(const char* name) {
+  return g_library == nullptr ? nullptr : kvt::ProcAs<Function>(GetProcAddress(g_library, name));
+}
+
+}  // namespace
+
+int QVZPK_IsInstalled() {
+  std::string path;
+  if (!ReadAddonRegistryPath(kVeltraceKey, kVeltracePathValue, kVeltracePathBytes, path)) return 0;
+  return IsProtectedAddonPath(path) && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+}
+
+QvzpkHandle QVZPK_CreateHandle(LPCSTR printer, LPCSTR model, LPCSTR product, DWORD langId) {
+  std::string path;
+  if (g_library != nullptr || !ReadAddonRegistryPath(kVeltraceKey, kVeltracePathValue, kVeltracePathBytes, path)) {
+    return nullptr;
+  }
+  g_library = LoadProtectedAddon(path);
+  const auto create = Export<PFN_QVZPK_CreateHandle>("QVZPK_CreateHandle");
+  QvzpkHandle handle = create == nullptr ? nullptr : create(printer, model, product, langId);
+  if (handle == nullptr && g_library != nullptr) {
+    FreeLibrary(g_library);
+    g_library = nullptr;
+  }
+  return handle;
+}
+
+LONG QVZPK_ReleaseHandle(QvzpkHandle handle) {
+  const auto release = Export<PFN_QVZPK_ReleaseHandle>("QVZPK_ReleaseHandle");
+  const LONG result = release == nullptr ? 0 : release(handle);
+  if (g_library != nullptr) FreeLibrary(g_library);
+  g_library = nullptr;
+  return result;
+}
+
+LONG QVZPK_SetZPKSettings(QvzpkHandle handle, const BYTE* settings, DWORD size, const BYTE* extended, DWORD extendedSize) {
+  const auto set = Export<PFN_QVZPK_SetZPKSettings>("QVZPK_SetZPKSettings");
+  return set == nullptr ? 0 : set(handle, settings, size, extended, extendedSize);
+}
+
+LONG QVZPK_GetNumOfOutputs(QvzpkHandle handle) {
+  const auto get = Export<PFN_QVZPK_GetNumOfOutputs>("QVZPK_GetNumOfOutputs");
+  return get == nullptr ? -1 : get(handle);
+}
+
+LONG QVZPK_SetJobInfo(QvzpkHandle handle, const BYTE* jobInfo) {
+  const auto set = Export<PFN_QVZPK_SetJobInfo>("QVZPK_SetJobInfo");
+  return set == nullptr ? 0 : set(handle, jobInfo);
+}
+
+LONG QVZPK_AddTM(QvzpkHandle handle, LPCSTR sourceFile, LPCSTR outputFile, const BYTE* monitorData, DWORD serial) {
+  const auto add = Export<PFN_QVZPK_AddTM>("QVZPK_AddTM");
+  return add == nullptr ? 0 : add(handle, sourceFile, outputFile, monitorData, serial);
+}
