@@ -29,7 +29,7 @@ void DriverTest::SetUp() {
   driver_bindModuleStrings(driver_);
   ASSERT_EQ(resource_startToUse(driver_, nullptr), TRUE);
   ASSERT_EQ(ddm_AccessInit(driver_), TRUE);
-  for (const char16_t* file : {kColorModel, u"MFC4500L.DDD", kMonoModel}) {
+  for (const char16_t* file : {kColorModel, u"MFC4500L.DDD", kMonoModel, u"kvtres.vrm"}) {
     ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/" + HostName(file), DriverDirectory() + u"\\" + file));
   }
 }

@@ -10,7 +10,8 @@
 
 namespace kvt::test {
 
-// The colour MFP (main and linked file) and the monochrome printer (main file only).
+// The colour MFP (main and linked file) and the monochrome printer (main file only), with the
+// resource module.
 inline constexpr char16_t kColorModel[] = u"MFC4500.DDD";
 inline constexpr char16_t kMonoModel[] = u"PM2200.DDD";
 inline constexpr char16_t kColorPreConfig[] = u"MFC4500L.cfg";

@@ -146,3 +146,27 @@ TEST_F(PaperMatchTest, PaperNumberGivesTheFormNameAndUserPapersTheirStoredName) 
 }
 
 }  // namespace
+
+#include "core/paper/user_paper_name.h"
+#include "core/util/resource_service.h"
+
+namespace {
+
+TEST_F(PaperMatchTest, UserPaperNamesCarryTheirSizeInTheSheetUnit) {
+  HINSTANCE resource = resource_get_hInstance();
+  ASSERT_NE(resource, nullptr);
+  CdddPaper paper{263, 2100, 2970, const_cast<LPWSTR>(u"Poster")};
+  struct Case {
+    CdmPaperUnit unit;
+    const char16_t* text;
+  } cases[] = {{{0, 0}, u"Poster (210 x 297 mm)"}, {{1, 0}, u"Poster (8.27 x 11.69 in)"},
+               {{1, 1}, u"Poster (8.2 x 11.6 in)"}};
+  for (const Case& c : cases) {
+    LPWSTR text = cdmGetDefinePaperName(resource, &paper, &c.unit);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), c.text);
+    GlobalFree(text);
+  }
+}
+
+}  // namespace
