@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -25,6 +26,7 @@ std::map<DWORD, JobRecord> g_jobs;
 std::map<std::u16string, WriteFault> g_pendingFaults;  // by printer name, for its next job
 std::map<DWORD, WriteFault> g_jobFaults;
 DWORD g_nextJobId = 1;
+std::function<void(DWORD)> g_writeGate;
 
 BOOL Fail(DWORD error) {
   SetLastError(error);
@@ -78,8 +80,14 @@ void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool
   g_pendingFaults[printerName] = WriteFault{offset, shortWrite};
 }
 
+void SetWritePrinterGate(std::function<void(DWORD jobId)> gate) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_writeGate = std::move(gate);
+}
+
 void ResetJobs() {
   std::lock_guard<std::mutex> guard(g_lock);
+  g_writeGate = nullptr;
   g_jobs.clear();
   g_pendingFaults.clear();
   g_jobFaults.clear();
@@ -131,6 +139,14 @@ extern "C" BOOL WINAPI EndPagePrinter(HANDLE printer) {
 
 extern "C" BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
   if (written != nullptr) *written = 0;
+  std::function<void(DWORD)> gate;
+  DWORD gatedJob = 0;
+  if (auto handle = FindPrinter(printer)) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    gate = g_writeGate;
+    gatedJob = handle->jobId;
+  }
+  if (gate) gate(gatedJob);  // outside the lock: the gate may hold this writer for a while
   std::lock_guard<std::mutex> guard(g_lock);
   JobRecord* job = JobOf(printer);
   if (job == nullptr) return FALSE;

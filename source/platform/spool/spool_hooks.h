@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ std::vector<uint8_t> JobBytes(DWORD jobId);
 // The write that would pass byte `offset` of the next job of a printer fails, or (shortWrite) takes
 // the bytes before the offset and answers TRUE with that short count.
 void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite);
+
+// Called at the start of every WritePrinter on a job, before the write, on the writing thread; a
+// test holds a driver's output there. An empty function removes it.
+void SetWritePrinterGate(std::function<void(DWORD jobId)> gate);
 
 // Forgets jobs and faults (printers stay in the registry of the sandbox).
 void ResetJobs();

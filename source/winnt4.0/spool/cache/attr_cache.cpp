@@ -1,0 +1,135 @@
+#include "winnt4.0/spool/cache/attr_cache.h"
+
+#include <cstring>
+
+#include "winnt4.0/render/kvt_commands.h"
+
+namespace {
+
+using kvt::stream::CodeValue;
+
+struct SlotRow {
+  WORD code;
+  int slot;
+};
+
+constexpr SlotRow kPlainSlots[] = {
+    {CodeValue('A', 'A'), 0}, {CodeValue('A', 'a'), 0}, {CodeValue('A', 'D'), 1},  {CodeValue('A', 'd'), 1},
+    {CodeValue('A', 'E'), 2}, {CodeValue('A', 'F'), 3}, {CodeValue('A', 'G'), 4},  {CodeValue('A', 'g'), 4},
+    {CodeValue('A', 'H'), 5}, {CodeValue('A', 'h'), 5}, {CodeValue('A', 'J'), 7},  {CodeValue('A', 'K'), 8},
+    {CodeValue('A', 'L'), 9}, {CodeValue('D', 'A'), 14}, {CodeValue('D', 'B'), 15}, {CodeValue('D', 'b'), 15},
+    {CodeValue('D', 'H'), 16}, {CodeValue('D', 'L'), 16}, {CodeValue('D', 'J'), 17}, {CodeValue('D', 'N'), 17},
+};
+
+// Colour and pattern codes with the payload byte that holds their target.
+struct TargetRow {
+  WORD code;
+  DWORD targetAt;
+};
+
+constexpr TargetRow kColorTargets[] = {
+    {CodeValue('A', 'M'), 1}, {CodeValue('A', 'N'), 4}, {CodeValue('A', 'O'), 4}, {CodeValue('A', 'P'), 4},
+    {CodeValue('A', 'n'), 8}, {CodeValue('A', 'o'), 8}, {CodeValue('A', 'p'), 8},
+};
+constexpr WORD kBackColor = CodeValue('A', 'Q');
+
+const TargetRow* ColorRow(WORD code) {
+  for (const TargetRow& row : kColorTargets)
+    if (row.code == code) return &row;
+  return nullptr;
+}
+
+// The target byte of a colour object, or null for other objects.
+BYTE* TargetByte(KvtObject* object) {
+  if (object->code == kBackColor) return object->size > 0 ? object->Payload() : nullptr;
+  const TargetRow* row = ColorRow(object->code);
+  return row != nullptr && object->size > row->targetAt ? object->Payload() + row->targetAt : nullptr;
+}
+
+BOOL Emit(SplJobContext* context, KvtObject* object) {
+  return object->emitter != nullptr ? object->emitter(context, object) : FALSE;
+}
+
+void EmptySlots(SplJobContext* context) {
+  for (KvtObject*& slot : context->attrSlots) {
+    KVTFreeObj(context, slot);
+    slot = nullptr;
+  }
+}
+
+BOOL CGSPutAttrObject(SplJobContext* context, KvtObject* object, int slot) {
+  if (slot == kAttrOtherColor || slot == kAttrOtherBackColor) {
+    const int stroke = slot == kAttrOtherColor ? 11 : 13;
+    KVTFreeObj(context, context->attrSlots[stroke]);
+    context->attrSlots[stroke] = nullptr;
+    slot = stroke - 1;
+  }
+  KvtObject*& cached = context->attrSlots[slot];
+  if (IsSameAttr(cached, object)) {
+    KVTFreeObj(context, object);
+    return TRUE;
+  }
+  KVTFreeObj(context, cached);
+  cached = object;
+  return Emit(context, object);
+}
+
+}  // namespace
+
+int GetAttrID(const KvtObject* object) {
+  for (const SlotRow& row : kPlainSlots)
+    if (row.code == object->code) return row.slot;
+  const bool back = object->code == kBackColor;
+  if (!back && ColorRow(object->code) == nullptr) return kAttrNone;
+  BYTE* target = TargetByte(const_cast<KvtObject*>(object));
+  const BYTE value = target != nullptr ? *target : 0;
+  if (value == 1) return back ? 12 : 10;
+  if (value == 2) return back ? 13 : 11;
+  return back ? kAttrOtherBackColor : kAttrOtherColor;
+}
+
+bool IsSameAttr(const KvtObject* cached, const KvtObject* object) {
+  if (cached == nullptr) return object == nullptr;
+  if (object == nullptr || cached->code != object->code || cached->size != object->size) return false;
+  // Variable parts live inside the payload at their offsets, so equal payloads mean equal objects.
+  return std::memcmp(cached->Payload(), object->Payload(), object->size) == 0;
+}
+
+BOOL CGSPutObject(SplJobContext* context, KvtObject* object) {
+  BYTE* target = TargetByte(object);
+  if (target != nullptr && *target == 3) {
+    KvtObject* stroke = KVTCopyObj(context, object);
+    if (stroke != nullptr) {
+      *TargetByte(stroke) = 2;
+      *target = 1;
+      if (!CGSPutAttrObject(context, stroke, GetAttrID(stroke))) {
+        KVTFreeObj(context, object);
+        return FALSE;
+      }
+    }
+  }
+  const int slot = GetAttrID(object);
+  if (slot == kAttrNone) {
+    const BOOL result = Emit(context, object);
+    KVTFreeObj(context, object);
+    return result;
+  }
+  return CGSPutAttrObject(context, object, slot);
+}
+
+BOOL cgs_init_atPage(SplJobContext* context) {
+  if (context == nullptr) return FALSE;
+  EmptySlots(context);
+  std::memset(context->palette, 0, sizeof(context->palette));
+  context->paletteEntries = 0;
+  context->paletteSpace = 0;
+  context->ropKind = 0;
+  context->ropCode = 0;
+  return TRUE;
+}
+
+BOOL cgs_dispose_atPage(SplJobContext* context) {
+  if (context == nullptr) return FALSE;
+  EmptySlots(context);
+  return TRUE;
+}

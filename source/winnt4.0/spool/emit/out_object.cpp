@@ -1,0 +1,134 @@
+#include "winnt4.0/spool/emit/out_object.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/out/job_output.h"
+#include "winnt4.0/spool/parse/object_rules.h"
+
+namespace {
+
+constexpr float kComponentScale = 1.0f / 255.0f;  // bit pattern 0x3B808081
+constexpr size_t kSwapChunk = 1024;
+
+// Gathers the small fields of one object before they go out.
+class FieldWriter {
+ public:
+  explicit FieldWriter(SplJobContext* context) : context_(context) {}
+  void Byte(BYTE value) { bytes_.push_back(value); }
+  void Reversed(const BYTE* field, size_t width) {
+    for (size_t i = width; i > 0; --i) bytes_.push_back(field[i - 1]);
+  }
+  void Float(float value) {
+    const DWORD bits = std::bit_cast<DWORD>(value);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes_.push_back(static_cast<BYTE>(bits >> shift));
+  }
+  bool Flush() {
+    const bool ok = bytes_.empty() || _PutData(context_, bytes_.data(), static_cast<DWORD>(bytes_.size()));
+    bytes_.clear();
+    return ok;
+  }
+  // A variable part, each element byte-reversed when wider than a byte; a trailing odd byte is dropped.
+  bool Part(const BYTE* data, DWORD length, BYTE element) {
+    if (!Flush()) return false;
+    if (element == 1) return length == 0 || _PutData(context_, data, length);
+    const DWORD usable = length - length % element;
+    BYTE chunk[kSwapChunk];
+    for (DWORD done = 0; done < usable;) {
+      const DWORD take = std::min<DWORD>(usable - done, kSwapChunk - kSwapChunk % element);
+      for (DWORD i = 0; i < take; i += element)
+        for (BYTE j = 0; j < element; ++j) chunk[i + j] = data[done + i + element - 1 - j];
+      if (!_PutData(context_, chunk, take)) return false;
+      done += take;
+    }
+    return true;
+  }
+
+ private:
+  SplJobContext* context_;
+  std::vector<BYTE> bytes_;
+};
+
+void WriteComponents(FieldWriter& out, const BYTE* components, BYTE space, bool asFloat) {
+  const int count = (space == 1 || space == 2) ? 4 : space == 3 ? 1 : 3;
+  if (!asFloat) {
+    for (int i = 0; i < count; ++i) out.Byte(components[i]);
+    return;
+  }
+  if (space == 2) {
+    out.Float(static_cast<float>(KvtU32(components)) * kComponentScale);
+    return;
+  }
+  for (int i = 0; i < count; ++i) out.Float(static_cast<float>(components[i]) * kComponentScale);
+}
+
+}  // namespace
+
+BOOL _PutData(SplJobContext* context, const void* bytes, DWORD count) {
+  return jobOutput_spool_write(context, count, bytes) == 0;
+}
+
+BOOL OutObject(SplJobContext* context, const KvtObject* object) {
+  const ObjectRule* rule = FindObjectRule(object->code);
+  if (rule == nullptr) return FALSE;
+  const BYTE* payload = object->Payload();
+  PartSpan spans[2];
+  if (!LocateParts(*rule, payload, object->size, spans)) return FALSE;
+  const bool dashList = rule->parts[0].length != PartLength::U8IfDash || payload[0] == 6;
+
+  FieldWriter out(context);
+  out.Byte(static_cast<BYTE>(object->code & 0xFF));
+  out.Byte(static_cast<BYTE>(object->code >> 8));
+  DWORD at = 0;
+  int part = 0;
+  BYTE lastByte = 0;
+  for (const char* letter = rule->form; *letter != '\0'; ++letter) {
+    switch (*letter) {
+      case 'b':
+        lastByte = payload[at];
+        out.Byte(payload[at++]);
+        if (!dashList) return out.Flush();  // a style without a dash list is its kind byte alone
+        break;
+      case 'h':
+        out.Reversed(payload + at, 2);
+        at += 2;
+        break;
+      case 'l':
+        out.Reversed(payload + at, 4);
+        at += 4;
+        break;
+      case 'k':
+      case 'K': {
+        const DWORD width = *letter == 'k' ? 2 : 4;
+        if (lastByte == 3) out.Reversed(payload + at, width);
+        at += width;
+        break;
+      }
+      case '-':
+        ++at;
+        break;
+      case 'C':
+      case 'F':
+        WriteComponents(out, payload + at, lastByte, *letter == 'F');
+        at += 4;
+        break;
+      case 'P': {
+        const PartSpan& span = spans[part];
+        if (!out.Part(payload + span.offset, span.length, rule->parts[part].element)) return FALSE;
+        ++part;
+        break;
+      }
+      default:
+        return FALSE;
+    }
+  }
+  if (object->code == kvt::stream::KvtRopMode) {
+    context->ropKind = payload[0];
+    context->ropCode = KvtU32(payload + 1);
+  }
+  return out.Flush();
+}
+
+KvtEmitter FindEmitter(WORD code) { return FindObjectRule(code) != nullptr ? OutObject : nullptr; }

@@ -1,0 +1,168 @@
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/spool/spooler.h"
+#include "platform/win/win32.h"
+#include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/job/spl_handover.h"
+#include "winnt4.0/spool/job/spl_workers.h"
+#include "winnt4.0/spool/out/job_output.h"
+#include "winnt4.0/spool/parse/parser.h"
+
+namespace {
+
+// Copies at most `chars` - 1 characters and a terminator; longer names are cut.
+void CopyName(WCHAR* destination, size_t chars, LPCWSTR source) {
+  if (source == nullptr) return;
+  const std::u16string value(source);
+  const size_t length = value.size() < chars ? value.size() : chars - 1;
+  value.copy(destination, length);
+  destination[length] = 0;
+}
+
+// The printer and port names from GetPrinterW level 2; a failure leaves them empty.
+void ReadPrinterNames(SplJobContext* context) {
+  DWORD needed = 0;
+  GetPrinterW(context->printer, 2, nullptr, 0, &needed);
+  if (needed == 0) return;
+  auto* info = static_cast<BYTE*>(HeapAlloc(context->heap, HEAP_ZERO_MEMORY, needed));
+  if (info == nullptr) return;
+  if (GetPrinterW(context->printer, 2, info, needed, &needed)) {
+    const auto* printer = reinterpret_cast<const PRINTER_INFO_2W*>(info);
+    CopyName(context->printerName, kSplPrinterNameChars, printer->pPrinterName);
+    CopyName(context->portName, kSplPortNameChars, printer->pPortName);
+  }
+  HeapFree(context->heap, 0, info);
+}
+
+void FreeBlock(SplDataBlock* block) {
+  if (block->data != nullptr) GlobalFree(block->data);
+  *block = SplDataBlock{};
+}
+
+// Releases what a job holds besides its heap, events and thread.
+void ReleaseJobData(SplJobContext* context) {
+  FreeBlock(&context->tmData);
+  FreeBlock(&context->extTmData);
+  FreeBlock(&context->jcids);
+  if (context->jclHeaders != nullptr) GlobalFree(context->jclHeaders);
+  context->jclHeaders = nullptr;
+  context->jclHeadersSize = 0;
+}
+
+void CloseIfSet(HANDLE* handle) {
+  if (*handle != nullptr) CloseHandle(*handle);
+  *handle = nullptr;
+}
+
+void DestroyContext(SplJobContext* context) {
+  ReleaseJobData(context);
+  if (context->jobData != nullptr) jobOutput_disable(context);
+  CloseIfSet(&context->parserThread);
+  CloseIfSet(&context->dataAvailable);
+  CloseIfSet(&context->dataConsumed);
+  if (context->heap != nullptr) HeapDestroy(context->heap);
+  context->magic = 0;
+  context->~SplJobContext();
+  GlobalFree(context);
+}
+
+// Asks the parser to stop at its next read and waits until it has.
+void StopParser(SplJobContext* context) {
+  context->endOfData.store(1);
+  context->remaining.store(-1);
+  SetEvent(context->dataAvailable);
+  if (context->parserThread != nullptr) WaitForSingleObject(context->parserThread, INFINITE);
+}
+
+}  // namespace
+
+SplJobContext* SplContextFromHandle(HANDLE job) {
+  auto* context = static_cast<SplJobContext*>(job);
+  if (context == nullptr || context->magic != kSplJobMagic) return nullptr;
+  return context;
+}
+
+HANDLE DDI_DrvSplStartDoc(HANDLE printer, DWORD jobId) {
+  void* block = GlobalAlloc(GPTR, sizeof(SplJobContext));
+  if (block == nullptr) return nullptr;
+  auto* context = new (block) SplJobContext{};
+  context->magic = kSplJobMagic;
+  context->printer = printer;
+  context->jobId = jobId;
+  context->stateFlags.store(kSplStateCreated);
+  TFReg_SetRegRoot(context->tempRoot, kDefaultTempRoot);
+  context->heap = HeapCreate(0, 0, 0);
+  if (context->heap == nullptr) {
+    DestroyContext(context);
+    return nullptr;
+  }
+  ReadPrinterNames(context);
+  context->dataAvailable = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  context->dataConsumed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  context->ok.store(1);
+  if (context->dataAvailable == nullptr || context->dataConsumed == nullptr) {
+    DestroyContext(context);
+    return nullptr;
+  }
+  context->parserThread = CreateThread(nullptr, 0, Parser, context, 0, nullptr);
+  if (context->parserThread == nullptr) {
+    DestroyContext(context);
+    return nullptr;
+  }
+  return context;
+}
+
+BOOL DDI_DrvSplWritePrinter(HANDLE job, LPVOID buffer, DWORD size, LPDWORD written) {
+  SplJobContext* context = SplContextFromHandle(job);
+  if (context == nullptr) return FALSE;
+  ++context->writePrinterCalls;
+  if (written != nullptr) *written = 0;
+  // A failed job answers at once, an empty buffer too: neither wakes the parser.
+  if (!SplJobOk(context) || context->parserEnded.load() != 0) return FALSE;
+  if (size == 0) return TRUE;
+  if (buffer == nullptr) return FALSE;
+  DWORD done = 0;
+  const BOOL ok = DataAvail(context, static_cast<const BYTE*>(buffer), size, &done);
+  if (written != nullptr) *written = done;
+  return ok;
+}
+
+BOOL DDI_DrvSplStartPage(HANDLE job) {
+  SplJobContext* context = SplContextFromHandle(job);
+  if (context == nullptr) return FALSE;
+  if (++context->startPageCalls == 1)
+    std::memcpy(context->workingDevmode, context->receivedDevmode, kDevmodeLongSize);
+  return TRUE;
+}
+
+BOOL DDI_DrvSplEndPage(HANDLE job) {
+  SplJobContext* context = SplContextFromHandle(job);
+  if (context == nullptr) return FALSE;
+  ++context->endPageCalls;
+  return TRUE;
+}
+
+void DDI_DrvSplEndDoc(HANDLE job) {
+  SplJobContext* context = SplContextFromHandle(job);
+  if (context != nullptr) context->stateFlags.fetch_or(kSplStateEndDoc);
+}
+
+void DDI_DrvSplClose(HANDLE job) {
+  SplJobContext* context = SplContextFromHandle(job);
+  if (context == nullptr) return;
+  StopParser(context);
+  DestroyContext(context);
+}
+
+void DDI_DrvSplAbort(HANDLE job) {
+  SplJobContext* context = SplContextFromHandle(job);
+  if (context == nullptr) return;
+  context->stateFlags.fetch_or(kSplStateAborted);
+  if (!jobOutput_isOpened(context)) return;
+  StopParser(context);
+  ReleaseJobData(context);
+  jobOutput_close(context);
+  jobOutput_disable(context);
+}

@@ -1,0 +1,100 @@
+// The job context of kvtspool: one per spooled job, handed to the spooler as the job handle. It lives
+// only inside this process, so it holds native pointers; the fields that the spooler's thread and the
+// parser thread both touch are atomics.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/devmode/kvtdevmode.h"
+#include "platform/win/types.h"
+#include "winnt4.0/render/kvt_records.h"
+#include "winnt4.0/spool/tempfile/temp_registry.h"
+
+struct JobData;
+struct KvtObject;
+
+inline constexpr DWORD kSplJobMagic = 0x44525347;  // "GSRD"
+
+// State flag bits.
+inline constexpr DWORD kSplStateCreated = 0x1;
+inline constexpr DWORD kSplStateEndDoc = 0x2;
+inline constexpr DWORD kSplStateAborted = 0x4;
+
+inline constexpr size_t kSplDocNameChars = 261;
+inline constexpr size_t kSplPrinterNameChars = 260;
+inline constexpr size_t kSplPortNameChars = 256;
+inline constexpr size_t kSplFaxInfoSize = 76;
+inline constexpr size_t kSplSheetPaperSize = 32;
+inline constexpr size_t kSplClientDataSize = 2112;
+inline constexpr size_t kSplAttrSlots = 18;
+inline constexpr size_t kSplPaletteBytes = 768;
+
+// A block of the hidden-mark data that arrived in the stream.
+struct SplDataBlock {
+  BYTE* data = nullptr;
+  DWORD size = 0;
+};
+
+struct SplJobContext {
+  DWORD magic = 0;  // first u32: tells a job handle from anything else
+  HANDLE printer = nullptr;
+  DWORD jobId = 0;
+  std::atomic<DWORD> stateFlags{0};
+  HANDLE heap = nullptr;
+
+  // Hand-over between the spooler's writer and the parser thread.
+  HANDLE dataAvailable = nullptr;
+  HANDLE dataConsumed = nullptr;
+  const BYTE* buffer = nullptr;
+  std::atomic<int32_t> remaining{0};  // -1: end of data
+  std::atomic<DWORD> bufferHeld{0};
+  std::atomic<DWORD> ok{0};           // never set back to 1 once cleared
+  std::atomic<DWORD> parserEnded{0};  // the parser thread has returned
+  std::atomic<DWORD> endOfData{0};    // DrvSplClose or DrvSplAbort asked the parser to stop
+
+  BYTE printerData[kPrinterDataSize] = {};
+  HANDLE parserThread = nullptr;
+  DWORD startPageCalls = 0;
+  DWORD writePrinterCalls = 0;
+  DWORD endPageCalls = 0;
+  BYTE receivedDevmode[kDevmodeLongSize] = {};
+  BYTE workingDevmode[kDevmodeLongSize] = {};
+  DWORD timeBase = 0;
+  WCHAR documentName[kSplDocNameChars] = {};
+  WCHAR printerName[kSplPrinterNameChars] = {};
+  WCHAR portName[kSplPortNameChars] = {};
+
+  kvt::stream::JobInfo jobInfo = {};
+  kvt::stream::LayoutInfo layoutInfo = {};
+  kvt::stream::PageCtrl pageCtrl = {};
+
+  WCHAR tempRoot[kTempRootChars] = {};  // root of this job's temporary-file list
+  JobData* jobData = nullptr;  // the output channel, from FF F6 to FF F5
+  DWORD stampFlag = 0;
+  WCHAR* spoolTmpFileName = nullptr;
+
+  BYTE faxInfo[kSplFaxInfoSize] = {};
+  BYTE sheetPaper[kSplSheetPaperSize] = {};
+  WORD faxDestination = 0;
+  BYTE* jclHeaders = nullptr;  // prepared header block (FF D7), GlobalAlloc'd
+  DWORD jclHeadersSize = 0;
+  BYTE clientData[kSplClientDataSize] = {};
+  SplDataBlock tmData;
+  SplDataBlock extTmData;
+  SplDataBlock jcids;
+
+  KvtObject* attrSlots[kSplAttrSlots] = {};
+  BYTE palette[kSplPaletteBytes] = {};
+  WORD paletteEntries = 0;
+  BYTE paletteSpace = 0;
+  BYTE ropKind = 0;
+  DWORD ropCode = 0;
+};
+
+// The context behind a job handle, or null when the handle is not one.
+SplJobContext* SplContextFromHandle(HANDLE job);
+
+// The ok flag becomes 0 and stays so.
+inline void SplFailJob(SplJobContext* context) { context->ok.store(0); }
+inline bool SplJobOk(const SplJobContext* context) { return context->ok.load() != 0; }

@@ -1,0 +1,69 @@
+#include "winnt4.0/spool/out/drvio.h"
+
+#include <algorithm>
+
+#include "platform/spool/spooler.h"
+#include "platform/win/win32.h"
+
+HANDLE drvio_file_open(LPCWSTR path, DWORD mode) {
+  if (path == nullptr) return kDrvioNoFile;
+  DWORD access = GENERIC_READ;
+  if ((mode & 0x2) == 0) access |= GENERIC_WRITE;
+  const DWORD disposition = (mode & 0x1) != 0 ? CREATE_ALWAYS : OPEN_ALWAYS;
+  HANDLE file = CreateFileW(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file == INVALID_HANDLE_VALUE ? kDrvioNoFile : file;
+}
+
+BOOL drvio_file_close(HANDLE file) {
+  if (file == kDrvioNoFile) return FALSE;
+  return CloseHandle(file);
+}
+
+BOOL drvio_file_read(HANDLE file, void* buffer, DWORD count, DWORD* done) {
+  if (done != nullptr) *done = 0;
+  if (count == 0) return TRUE;
+  if (buffer == nullptr || file == kDrvioNoFile) return FALSE;
+  DWORD moved = 0;
+  const BOOL ok = ReadFile(file, buffer, count, &moved, nullptr);
+  if (done != nullptr) *done = ok ? moved : 0;
+  return ok;
+}
+
+BOOL drvio_file_write(HANDLE file, const void* buffer, DWORD count, DWORD* done) {
+  if (done != nullptr) *done = 0;
+  if (count == 0) return TRUE;
+  if (buffer == nullptr || file == kDrvioNoFile) return FALSE;
+  DWORD moved = 0;
+  const BOOL ok = WriteFile(file, buffer, count, &moved, nullptr);
+  if (done != nullptr) *done = ok ? moved : 0;
+  return ok;
+}
+
+namespace {
+
+LONG Seek(HANDLE file, LONG distance, DWORD method) {
+  if (file == kDrvioNoFile) return -1;
+  const DWORD position = SetFilePointer(file, distance, nullptr, method);
+  return position == INVALID_SET_FILE_POINTER ? -1 : static_cast<LONG>(position);
+}
+
+}  // namespace
+
+LONG drvio_file_seekSet(HANDLE file, LONG distance) { return Seek(file, distance, FILE_BEGIN); }
+LONG drvio_file_seekLast(HANDLE file, LONG distance) { return Seek(file, distance, FILE_END); }
+
+BOOL drvio_printer_write(HANDLE printer, const void* buffer, DWORD count, DWORD* done) {
+  if (done != nullptr) *done = 0;
+  if (count == 0) return TRUE;
+  if (printer == nullptr || buffer == nullptr) return FALSE;
+  const BYTE* bytes = static_cast<const BYTE*>(buffer);
+  DWORD total = 0;
+  while (total < count) {
+    const DWORD piece = std::min(count - total, kPrinterWritePiece);
+    DWORD written = 0;
+    if (!WritePrinter(printer, const_cast<BYTE*>(bytes + total), piece, &written) || written != piece) return FALSE;
+    total += written;
+  }
+  if (done != nullptr) *done = total;
+  return TRUE;
+}

@@ -1,0 +1,10 @@
+// The prepared job-header block of FF D7: u32 count, u32 entry size, two u32 reference slots, then
+// count entries (u32 text length and the text) and count u32 placeholder offsets.
+#pragma once
+
+#include "platform/win/types.h"
+
+inline constexpr DWORD kJclHeadersFixed = 16;
+
+// Whether the count, entry size, every entry's text and the offsets table lie inside the block.
+bool JclHeadersFit(const BYTE* block, DWORD size);

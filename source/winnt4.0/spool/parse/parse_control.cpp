@@ -1,0 +1,283 @@
+// Control commands: they fill the job context or drive the job output. A control payload of a fixed
+// length must have exactly that length; anything else fails the job.
+#include <cmath>
+#include <cstring>
+
+#include "platform/win/win32.h"
+#include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/out/job_data.h"
+#include "winnt4.0/spool/out/job_output.h"
+#include "winnt4.0/spool/parse/handlers.h"
+#include "winnt4.0/spool/parse/jcl_headers.h"
+#include "winnt4.0/spool/tempfile/temp_registry.h"
+
+namespace {
+
+constexpr DWORD kStoringPage = 0x8001;
+constexpr DWORD kStoringSetUp = 0x8000;
+constexpr DWORD kStoreStartPage = 0x8005;
+constexpr DWORD kStoreShowPage = 0x8009;
+constexpr DWORD kStoreEndPage = 0x8011;
+constexpr DWORD kStartPageSize = 15;
+constexpr DWORD kColorModeSize = 6;
+constexpr DWORD kOutputStoredPageSize = 38;
+constexpr DWORD kStoringStopSize = 2;
+constexpr DWORD kStoringStartSize = 20;
+constexpr DWORD kJobInfoColorJudgeAt = 16;
+constexpr DWORD kPageCtrlStreamFirst = 4;  // bytes 4-11 and 88-139 come from the stream
+constexpr DWORD kPageCtrlStreamGapStart = 12;
+constexpr DWORD kPageCtrlStreamGapEnd = 88;
+constexpr WCHAR kUnknownDocument[] = u"unknown document";
+
+bool HasBits(DWORD value, DWORD bits) { return (value & bits) == bits; }
+
+// A fixed-length control payload read straight into its destination.
+BOOL ReadExact(SplJobContext* context, const KvtCommandHeader* header, void* destination, DWORD size) {
+  return header->length == size && ReadPayload(context, destination, size);
+}
+
+// A u32 count n, then n bytes: the block is replaced by a new GlobalAlloc'd one.
+BOOL ReadCountedBlock(SplJobContext* context, const KvtCommandHeader* header, SplDataBlock* block) {
+  DWORD count = 0;
+  if (header->length <= 3 || !ReadPayload(context, &count, 4) || header->length - 4 != count) return FALSE;
+  auto* data = static_cast<BYTE*>(GlobalAlloc(GPTR, count));
+  if (data == nullptr) return FALSE;
+  if (!ReadPayload(context, data, count)) {
+    GlobalFree(data);
+    return FALSE;
+  }
+  if (block->data != nullptr) GlobalFree(block->data);
+  block->data = data;
+  block->size = count;
+  return TRUE;
+}
+
+// A UTF-16 name payload of any length, terminated; null when the stream ends or memory runs out.
+WCHAR* ReadName(SplJobContext* context, DWORD length) {
+  const DWORD chars = length / 2;
+  auto* name = static_cast<WCHAR*>(HeapAlloc(context->heap, HEAP_ZERO_MEMORY, (static_cast<SIZE_T>(chars) + 1) * 2));
+  if (name == nullptr) return nullptr;
+  // An odd trailing byte lands in the terminator's place and is dropped there.
+  if (!ReadPayload(context, name, length)) {
+    HeapFree(context->heap, 0, name);
+    return nullptr;
+  }
+  name[chars] = 0;
+  return name;
+}
+
+BOOL WriteCode(SplJobContext* context, char first, char second) {
+  const BYTE code[2] = {static_cast<BYTE>(first), static_cast<BYTE>(second)};
+  return _PutData(context, code, 2);
+}
+
+void PutFloat(BYTE* out, float value) {
+  DWORD bits = 0;
+  std::memcpy(&bits, &value, 4);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(bits >> (24 - 8 * i));
+}
+
+}  // namespace
+
+BOOL ParseDevMode(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadExact(context, header, context->receivedDevmode, kDevmodeLongSize);
+}
+
+BOOL ParseSetDocName(SplJobContext* context, const KvtCommandHeader* header) {
+  if (header->length > sizeof(context->documentName)) return FALSE;
+  if (header->length == 0) return TRUE;
+  WCHAR name[kSplDocNameChars] = {};
+  if (!ReadPayload(context, name, header->length)) return FALSE;
+  name[kSplDocNameChars - 1] = 0;  // a name that fills the payload keeps its terminator
+  std::memcpy(context->documentName, name, sizeof(name));
+  return TRUE;
+}
+
+BOOL ParsePrinterData(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadExact(context, header, context->printerData, kPrinterDataSize);
+}
+
+BOOL ParseBeginStamp(SplJobContext* context, const KvtCommandHeader* header) {
+  context->stampFlag = 1;
+  return header->length == 0;
+}
+
+BOOL ParseEndStamp(SplJobContext* context, const KvtCommandHeader* header) {
+  context->stampFlag = 0;
+  return header->length == 0;
+}
+
+BOOL Parse_ctrl_enable(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && jobOutput_enable(context) == 0;
+}
+
+BOOL Parse_ctrl_disable(SplJobContext* context, const KvtCommandHeader* header) {
+  if (header->length != 0) return FALSE;
+  if (context->jclHeaders != nullptr) {
+    GlobalFree(context->jclHeaders);
+    context->jclHeaders = nullptr;
+    context->jclHeadersSize = 0;
+  }
+  return jobOutput_disable(context) == 0;
+}
+
+BOOL Parse_ctrl_open(SplJobContext* context, const KvtCommandHeader* header) {
+  WCHAR* name = ReadName(context, header->length);
+  if (name == nullptr) return FALSE;
+  const BOOL ok = jobOutput_open(context, context->printer, name[0] != 0 ? name : kUnknownDocument) == 0;
+  HeapFree(context->heap, 0, name);
+  return ok;
+}
+
+BOOL Parse_ctrl_close(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && jobOutput_close(context) == 0;
+}
+
+BOOL Parse_ctrl_pageStoring_start(SplJobContext* context, const KvtCommandHeader* header) {
+  BYTE payload[kStoringStartSize];
+  if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
+  // Storing that was never set up is ignored; the page store itself joins later.
+  return (context->pageCtrl.storingState & kStoringSetUp) == 0;
+}
+
+BOOL Parse_ctrl_pageStoring_stop(SplJobContext* context, const KvtCommandHeader* header) {
+  BYTE payload[kStoringStopSize];
+  if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
+  cgs_dispose_atPage(context);
+  return !HasBits(context->pageCtrl.storingState, kStoringPage);
+}
+
+BOOL Parse_ctrl_pageStoring_dispose(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && context->pageCtrl.storingState != kStoringSetUp;
+}
+
+BOOL Parse_ctrl_output_aStoredPage(SplJobContext* context, const KvtCommandHeader* header) {
+  BYTE payload[kOutputStoredPageSize];
+  if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
+  if ((context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
+  return (context->pageCtrl.storingState & kStoringSetUp) == 0;
+}
+
+BOOL Parse_ctrl_form_spool_off(SplJobContext* context, const KvtCommandHeader* header) {
+  if (header->length != 0) return FALSE;
+  if (context->jobData != nullptr && context->jobData->state == kChannelPrinterAndFile)
+    jobData_finishOutputPrinterAndFile(context->jobData);
+  return TRUE;
+}
+
+BOOL Parse_ctrl_startjob(SplJobContext* context, const KvtCommandHeader* header) {
+  if (header->length != 0) return FALSE;
+  TFReg_TryAllDelete(context->tempRoot);
+  std::memcpy(context->workingDevmode, context->receivedDevmode, kDevmodeLongSize);
+  return TRUE;
+}
+
+BOOL Parse_ctrl_SetColorMode(SplJobContext* context, const KvtCommandHeader* header) {
+  BYTE payload[kColorModeSize];
+  if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
+  context->pageCtrl.pageColorMode = KvtU16(payload);
+  const DWORD judge = KvtU32(payload + 2);
+  std::memcpy(reinterpret_cast<BYTE*>(&context->jobInfo) + kJobInfoColorJudgeAt, &judge, 4);
+  return TRUE;
+}
+
+float RoundPageDimension(float value) {
+  // Half a tenth away from zero on both sides: a negative size rounds like its positive twin.
+  const auto hundredths = static_cast<int32_t>(static_cast<double>(value) * 100.0);
+  const int32_t tenths = (hundredths + (hundredths < 0 ? -5 : 5)) / 10;
+  return static_cast<float>(tenths) * 0.1f;
+}
+
+BOOL Parse_ctrl_startpage(SplJobContext* context, const KvtCommandHeader* header) {
+  BYTE payload[kStartPageSize];
+  if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
+  cgs_init_atPage(context);
+  if ((context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
+  if (HasBits(context->pageCtrl.storingState, kStoreStartPage)) return FALSE;  // page store joins later
+  float width = 0;
+  float length = 0;
+  std::memcpy(&width, payload + 3, 4);
+  std::memcpy(&length, payload + 7, 4);
+  width = RoundPageDimension(width);
+  length = RoundPageDimension(length);
+  BYTE object[13] = {'E', 'c', payload[0], payload[1], payload[2]};
+  DWORD size = 5;
+  if (width != 0.0f || length != 0.0f) {
+    PutFloat(object + 5, width);
+    PutFloat(object + 9, length);
+    size = 13;
+  }
+  return _PutData(context, object, size);
+}
+
+BOOL Parse_ctrl_showpage(SplJobContext* context, const KvtCommandHeader* header) {
+  if (header->length != 0 || (context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
+  if (HasBits(context->pageCtrl.storingState, kStoreShowPage)) return FALSE;
+  return WriteCode(context, 'F', 'B');
+}
+
+BOOL Parse_ctrl_endpage(SplJobContext* context, const KvtCommandHeader* header) {
+  if (header->length != 0 || (context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
+  if (HasBits(context->pageCtrl.storingState, kStoreEndPage)) return FALSE;
+  return WriteCode(context, 'E', 'D');
+}
+
+BOOL Parse_ctrl_SetFaxInfo(SplJobContext* context, const KvtCommandHeader* header) {
+  if (!ReadExact(context, header, context->faxInfo, kSplFaxInfoSize)) return FALSE;
+  std::memset(context->faxInfo, 0, 4);  // never a reference into this process
+  context->faxDestination = 0;
+  return TRUE;
+}
+
+BOOL Parse_ctrl_SetSheetPaper(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadExact(context, header, context->sheetPaper, kSplSheetPaperSize);
+}
+
+BOOL Parse_ctrl_setJCLHeaders(SplJobContext* context, const KvtCommandHeader* header) {
+  auto* block = static_cast<BYTE*>(GlobalAlloc(GPTR, header->length));
+  if (block == nullptr || !ReadPayload(context, block, header->length) ||
+      !JclHeadersFit(block, header->length)) {
+    if (block != nullptr) GlobalFree(block);
+    return FALSE;
+  }
+  if (context->jclHeaders != nullptr) GlobalFree(context->jclHeaders);
+  context->jclHeaders = block;
+  context->jclHeadersSize = header->length;
+  return TRUE;
+}
+
+BOOL ParseJobInfo(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadExact(context, header, &context->jobInfo, sizeof(context->jobInfo));
+}
+
+BOOL ParseLayoutInfo(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadExact(context, header, &context->layoutInfo, sizeof(context->layoutInfo));
+}
+
+BOOL ParsePageCtrl(SplJobContext* context, const KvtCommandHeader* header) {
+  kvt::stream::PageCtrl received{};
+  if (!ReadExact(context, header, &received, sizeof(received))) return FALSE;
+  // The spooler's own flags (0-3) and page-colour bookkeeping (12-87) stay as they are.
+  auto* mine = reinterpret_cast<BYTE*>(&context->pageCtrl);
+  const auto* theirs = reinterpret_cast<const BYTE*>(&received);
+  std::memcpy(mine + kPageCtrlStreamFirst, theirs + kPageCtrlStreamFirst, kPageCtrlStreamGapStart - kPageCtrlStreamFirst);
+  std::memcpy(mine + kPageCtrlStreamGapEnd, theirs + kPageCtrlStreamGapEnd, sizeof(received) - kPageCtrlStreamGapEnd);
+  return TRUE;
+}
+
+BOOL Parse_SetTMData(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadCountedBlock(context, header, &context->tmData);
+}
+
+BOOL Parse_SetExtTMData(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadCountedBlock(context, header, &context->extTmData);
+}
+
+BOOL Parse_SetClientData(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadExact(context, header, context->clientData, kSplClientDataSize);
+}
+
+BOOL Parse_SetJCIDs(SplJobContext* context, const KvtCommandHeader* header) {
+  return ReadCountedBlock(context, header, &context->jcids);
+}

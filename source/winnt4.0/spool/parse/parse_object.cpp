@@ -1,0 +1,71 @@
+// Drawing and state commands: each becomes one object whose payload is checked against its layout
+// before anything is built from it, then goes through the attribute cache to its emitter.
+#include <cstring>
+
+#include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/out/job_output.h"
+#include "winnt4.0/spool/parse/handlers.h"
+#include "winnt4.0/spool/parse/object_rules.h"
+
+namespace {
+
+constexpr DWORD kDiscardChunk = 4096;
+
+// Reads the payload into a new object of the given code and checks it; null fails the command.
+KvtObject* ReadObject(SplJobContext* context, const KvtCommandHeader* header, WORD code) {
+  const ObjectRule* rule = FindObjectRule(code);
+  const KvtEmitter emitter = FindEmitter(code);
+  if (rule == nullptr || emitter == nullptr || header->length < rule->fixed) return nullptr;
+  KvtObject* object = KVTAllocObj(context, header->length, code, emitter);
+  if (object == nullptr) return nullptr;
+  PartSpan spans[2];
+  if (!ReadPayload(context, object->Payload(), header->length) ||
+      !LocateParts(*rule, object->Payload(), header->length, spans)) {
+    KVTFreeObj(context, object);
+    return nullptr;
+  }
+  return object;
+}
+
+}  // namespace
+
+BOOL ParseObject(SplJobContext* context, const KvtCommandHeader* header) {
+  KvtObject* object = ReadObject(context, header, KvtHeaderCode(*header));
+  return object != nullptr && CGSPutObject(context, object);
+}
+
+BOOL ParseGeoXform(SplJobContext* context, const KvtCommandHeader* header) {
+  KvtObject* object = ReadObject(context, header, kvt::stream::KvtCoordinate);
+  return object != nullptr && CGSPutObject(context, object);
+}
+
+BOOL ParseCodeOnly(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && _PutData(context, header->code, 2);
+}
+
+BOOL ParseNothing(SplJobContext* /*context*/, const KvtCommandHeader* header) { return header->length == 0; }
+
+BOOL ParsePaperSize(SplJobContext* context, const KvtCommandHeader* header) {
+  BYTE discard[kDiscardChunk];
+  for (DWORD left = header->length; left != 0;) {
+    const DWORD take = left < kDiscardChunk ? left : kDiscardChunk;
+    if (!ReadPayload(context, discard, take)) return FALSE;
+    left -= take;
+  }
+  return TRUE;
+}
+
+BOOL ParseNotBuilt(SplJobContext* /*context*/, const KvtCommandHeader* /*header*/) { return FALSE; }
+
+BOOL Parse_ctrl_setcoordinate(SplJobContext* context, const KvtCommandHeader* header) {
+  KvtObject* object = ReadObject(context, header, kvt::stream::KvtCoordinate);
+  if (object == nullptr) return FALSE;
+  // The device transform means something only while the page is open for writing.
+  if ((context->pageCtrl.jobFlags & 0x7) != 0x7) {
+    KVTFreeObj(context, object);
+    return TRUE;
+  }
+  return CGSPutObject(context, object);
+}

@@ -1,0 +1,183 @@
+// kvtspool driven through the spooler-driver host: the hand-over of stream buffers, device bytes
+// independent of how the stream is cut, failed writes and failed commands.
+#include <gtest/gtest.h>
+
+#include "platform/spool/spl_host.h"
+#include "spool/job/kvt_stream_builder.h"
+#include "spool/job/spl_test_printer.h"
+
+namespace kvt::test {
+namespace {
+
+using kvt::spool::SplHost;
+
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<uint8_t> StartPagePayload(float width, float length) {
+  std::vector<uint8_t> payload{2, 1, 3};
+  PutF32(payload, width);
+  PutF32(payload, length);
+  PutU32(payload, 0);
+  return payload;
+}
+
+// One page with state objects the cache must thin out, a path, a dash style and a string.
+KvtStream PageStream() {
+  std::vector<uint8_t> dashes{6};
+  PutU16(dashes, 0x0010);
+  dashes.push_back(3);
+  PutU32(dashes, 8);
+  for (uint16_t dash : {0x0101, 0x0202, 0x0303}) PutU16(dashes, dash);
+  std::vector<uint8_t> text;
+  PutF32(text, 1.5f);
+  PutF32(text, 2.0f);
+  text.push_back(1);
+  PutF32(text, 0.0f);
+  PutU16(text, 1);  // a byte length of 1 carries no whole character
+  PutU32(text, 19);
+  text.push_back(0x41);
+  KvtStream stream;
+  stream.OpenJob()
+      .Command(0xFF, 0xED, StartPagePayload(210.04f, 297.0f))
+      .Command('A', 'D', {0x02, 0x01})
+      .Command('A', 'D', {0x02, 0x01})
+      .Command('A', 'M', {1, 3, 4, 10, 20, 30, 0})
+      .Command('A', 'M', {1, 1, 4, 10, 20, 30, 0})
+      .Command('B', 'P', LineToPayload(2))
+      .Command('A', 'H', dashes)
+      .Command('D', 'c', text)
+      .Command(0xFF, 0xEB)
+      .Command(0xFF, 0xEA)
+      .CloseJob();
+  return stream;
+}
+
+std::vector<uint8_t> PageDeviceBytes() {
+  return Concat({{'E', 'c', 2, 1, 3}, BigF32(2100 * 0.1f), BigF32(2970 * 0.1f),
+                 {'A', 'D', 0x01, 0x02},
+                 {'A', 'M', 2, 4, 10, 20, 30},
+                 {'A', 'M', 1, 4, 10, 20, 30},
+                 {'B', 'P', 0, 2, 0, 0, 0, 0, 0, 1, 0xFF, 0xFF},
+                 {'A', 'H', 6, 0x00, 0x10, 3, 1, 1, 2, 2, 3, 3},
+                 {'D', 'c'}, BigF32(1.5f), BigF32(2.0f), {1}, BigF32(0.0f), {0, 1},
+                 {'F', 'B', 'E', 'D'}});
+}
+
+class SplHostJobTest : public SplPrinterTest {};
+
+TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const auto stream = PageStream().bytes();
+  for (size_t piece : {size_t{0}, size_t{4096}, size_t{7}, size_t{1}}) {
+    SCOPED_TRACE(piece);
+    const auto outcome = host.Print(kSplPrinter, stream, piece);
+    ASSERT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.allWritesOk);
+    EXPECT_EQ(outcome.output, PageDeviceBytes());
+  }
+}
+
+TEST_F(SplHostJobTest, HandlesThatAreNotJobsAndEmptyWritesAreAnsweredAtOnce) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const auto& driver = host.Driver();
+  DWORD written = 99;
+  uint8_t byte = 0;
+  EXPECT_FALSE(driver.writePrinter(nullptr, &byte, 1, &written));
+  uint32_t notAJob[64] = {0x12345678};
+  EXPECT_FALSE(driver.writePrinter(notAJob, &byte, 1, &written));
+
+  HANDLE job = host.StartJob(kSplPrinter, u"empty");
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(driver.writePrinter(job, &byte, 0, &written));
+  EXPECT_EQ(written, 0u);
+  host.FinishJob(job, false);
+}
+
+TEST_F(SplHostJobTest, AfterAFailedCommandEveryWriteFailsAndCloseStillEndsTheJob) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const auto& driver = host.Driver();
+  HANDLE job = host.StartJob(kSplPrinter, u"unknown code");
+  ASSERT_NE(job, nullptr);
+  auto bad = KvtStream().OpenJob().Command('Z', 'Z').Command('F', 'C').bytes();
+  DWORD written = 1;
+  EXPECT_FALSE(driver.writePrinter(job, bad.data(), static_cast<DWORD>(bad.size()), &written));
+  EXPECT_EQ(written, 0u);
+  auto more = KvtStream().Command('F', 'C').bytes();
+  EXPECT_FALSE(driver.writePrinter(job, more.data(), static_cast<DWORD>(more.size()), &written));
+  EXPECT_FALSE(driver.writePrinter(job, more.data(), 0, &written));
+  host.FinishJob(job, true);
+}
+
+// A damaged command followed by FC, which would reach the device at once if the parser went on.
+struct DamagedCase {
+  const char* name;
+  std::vector<uint8_t> command;
+};
+
+std::vector<DamagedCase> DamagedCases() {
+  auto header = [](uint8_t a, uint8_t b, uint32_t length, std::vector<uint8_t> payload) {
+    return KvtStream().Raw(a, b, length, payload).bytes();
+  };
+  std::vector<uint8_t> lineTo = LineToPayload(3);
+  std::vector<uint8_t> offsetOutside = lineTo;
+  offsetOutside[2] = 40;  // the points' offset points past the payload
+  std::vector<uint8_t> countTooBig = lineTo;
+  countTooBig[0] = 4;  // four points announced, three sent
+  std::vector<uint8_t> string{0, 0, 0, 0, 1, 0, 0};
+  PutU16(string, 0xFFFF);  // character bytes far beyond the payload
+  PutU32(string, 13);
+  std::vector<uint8_t> mask(19, 0);
+  mask[11] = 16;  // 16 x 16 mask rows, none sent
+  mask[13] = 16;
+  mask[15] = 19;
+  std::vector<uint8_t> counted;
+  PutU32(counted, 10);  // says 10 bytes, carries 2
+  counted.insert(counted.end(), {1, 2});
+  return {
+      {"unknown code", header('Q', 'q', 0, {})},
+      {"devmode one byte short", header(0xFF, 0xFC, 5347, std::vector<uint8_t>(5347))},
+      {"document name too long", header(0xFF, 0xFB, 524, std::vector<uint8_t>(524))},
+      {"payload on a command without one", header(0xFF, 0xEB, 2, {0, 0})},
+      {"sheet-paper record one byte long", header(0xFF, 0xE0, 33, std::vector<uint8_t>(33))},
+      {"fax record one byte short", header(0xFF, 0xDF, 75, std::vector<uint8_t>(75))},
+      {"line width of three bytes", header('A', 'D', 3, {1, 2, 3})},
+      {"points offset outside the payload", header('B', 'P', static_cast<uint32_t>(offsetOutside.size()), offsetOutside)},
+      {"point count beyond the payload", header('B', 'P', static_cast<uint32_t>(countTooBig.size()), countTooBig)},
+      {"string length beyond the payload", header('D', 'C', static_cast<uint32_t>(string.size()), string)},
+      {"mask rows missing", header('A', 'O', 19, mask)},
+      {"counted block with the wrong count", header(0xFF, 0xD1, 6, counted)},
+      {"job headers shorter than their header", header(0xFF, 0xD7, 8, std::vector<uint8_t>(8))},
+      {"truncated payload", header('C', 'G', 8, {1, 2, 3})},
+      {"truncated header", {'A', 'D', 2, 0}},
+  };
+}
+
+TEST_F(SplHostJobTest, DamagedStreamsFailTheJobCleanly) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  for (const DamagedCase& damaged : DamagedCases()) {
+    SCOPED_TRACE(damaged.name);
+    auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0)).Bytes(damaged.command);
+    const bool truncated = std::string(damaged.name).find("truncated") != std::string::npos;
+    if (!truncated) stream.Command('F', 'C').CloseJob();
+    for (size_t piece : {size_t{0}, size_t{1}}) {
+      const auto outcome = host.Print(kSplPrinter, stream.bytes(), piece);
+      ASSERT_TRUE(outcome.started);
+      if (!truncated) {
+        EXPECT_FALSE(outcome.allWritesOk);
+      }
+      const std::vector<uint8_t> pageStart{'E', 'c', 2, 1, 3};
+      EXPECT_EQ(outcome.output, pageStart) << "nothing after the damaged command reaches the device";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvt::test
