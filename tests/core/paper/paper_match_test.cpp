@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,6 +168,24 @@ TEST_F(PaperMatchTest, UserPaperNamesCarryTheirSizeInTheSheetUnit) {
     EXPECT_EQ(std::u16string(text), c.text);
     GlobalFree(text);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaperMatchTest, WithoutADriverDevmodeTheIncomingOneIsMatchedInPlace) {
+  std::vector<BYTE> incoming(dm(), dm() + kDevmodeLongSize);
+  auto* in = reinterpret_cast<KVTDEVMODE*>(incoming.data());
+  LPCWSTR legal = u"Legal";
+  ASSERT_EQ(ddm_SetValue(0x0013, in, pd(), DdmTypeWStr, 12, &legal), DdmOk);
+  ASSERT_EQ(cdmCheckAndModifyPaper(handle_, nullptr, in, pd(), printer_, DM_FORMNAME), TRUE);
+  EXPECT_EQ(in->dmPublic.dmPaperSize, 5);
+  // An unknown form falls back to the printer's default paper; this printer has no default devmode.
+  LPCWSTR unknown = u"No such form";
+  ASSERT_EQ(ddm_SetValue(0x0013, in, pd(), DdmTypeWStr, 26, &unknown), DdmOk);
+  EXPECT_EQ(cdmCheckAndModifyPaper(handle_, nullptr, in, pd(), printer_, DM_FORMNAME), FALSE);
+  EXPECT_EQ(in->dmPublic.dmPaperSize, 5);
 }
 
 }  // namespace
