@@ -1,6 +1,9 @@
 #include "core/handle/select_item_info.h"
 
 #include "core/devmode/ddm_access.h"
+#include "core/fields/cdm_item_io.h"
+#include "core/paper/user_paper_name.h"
+#include "core/ui_services/ui_services.h"
 #include "core/util/user_paper.h"
 #include "platform/res/resource.h"
 #include "platform/win/win32.h"
@@ -13,7 +16,10 @@ constexpr DDMID kCopies = 0x000C;
 constexpr DDMID kStampNameList = 0x012A;
 constexpr DDMID kStampFaceName = 0x0131;
 constexpr DDMID kHeaderFaceName = 0x0166;
+constexpr DDMID kDefineWidthFirst = 0x1701;
+constexpr DDMID kDefineLengthFirst = 0x1715;
 constexpr DDMID kDefineNameFirst = 0x1729;
+constexpr WORD kTrayCustomPaper = 275;
 constexpr UINT kNoStampString = 426;
 constexpr int kNameChars = 128;
 
@@ -69,24 +75,48 @@ CdmSelectItemInfo* StampListInfo(HINSTANCE resource) {
   return info;
 }
 
-// A user-defined paper's choice shows the name stored for it.
-void NameUserPapers(CdmSelectItemInfo* info, void* devmode, void* printerData) {
+// The name a paper choice shows: with a unit, followed by the paper's size.
+LPWSTR PaperChoiceName(HINSTANCE resource, LPCWSTR name, WORD width, WORD length, const CdmPaperUnit* unit) {
+  if (unit == nullptr) return CopyText(name);
+  CdddPaper paper{0, width, length, const_cast<LPWSTR>(name)};
+  return cdmGetDefinePaperName(resource, &paper, unit);
+}
+
+void ReplaceName(CdmSelectItemData* item, LPWSTR name) {
+  if (name == nullptr) return;
+  if (item->name != nullptr) GlobalFree(item->name);
+  item->name = name;
+}
+
+// User-defined papers show their stored name and size; a tray's custom paper the tray's custom size.
+void NamePaperChoices(HINSTANCE resource, CdmSelectItemInfo* info, void* devmode, void* printerData,
+                      const CdmPaperUnit* unit) {
   if (printerData == nullptr) return;
+  DDMID trayWidth = 0, trayLength = 0;
+  const bool tray = ioBinLib_GetDimIdByConfigTray(info->id, &trayWidth, &trayLength) == TRUE;
   for (LONG i = 0; i < info->count; ++i) {
-    const WORD paper = static_cast<WORD>(info->items[i].value);
-    if (!qvLib_IsUsrDefPaper(paper)) continue;
-    DWORD type = 0, size = 0;
-    ULONG_PTR address = 0;
-    if (ddm_GetValue(kDefineNameFirst + qvLib_GetUsrDefPapIndex(paper), devmode, printerData, &type, &size,
-                     &address) != DdmOk) {
-      continue;
+    CdmSelectItemData& item = info->items[i];
+    const WORD paper = static_cast<WORD>(item.value);
+    LONG width = 0, length = 0;
+    if (qvLib_IsUsrDefPaper(paper)) {
+      const WORD slot = qvLib_GetUsrDefPapIndex(paper);
+      DWORD type = 0, size = 0;
+      ULONG_PTR address = 0;
+      if (ddm_GetValue(kDefineNameFirst + slot, devmode, printerData, &type, &size, &address) != DdmOk ||
+          !cdm_ReadNumber(kDefineWidthFirst + slot, devmode, printerData, &width) ||
+          !cdm_ReadNumber(kDefineLengthFirst + slot, devmode, printerData, &length)) {
+        continue;
+      }
+      const auto* stored = reinterpret_cast<LPCWSTR>(address);
+      if (stored == nullptr || stored[0] == u'\0') continue;
+      ReplaceName(&item, PaperChoiceName(resource, stored, static_cast<WORD>(width), static_cast<WORD>(length), unit));
+    } else if (paper == kTrayCustomPaper && tray && unit != nullptr && item.name != nullptr) {
+      if (!cdm_ReadNumber(trayWidth, devmode, printerData, &width) ||
+          !cdm_ReadNumber(trayLength, devmode, printerData, &length)) {
+        continue;
+      }
+      ReplaceName(&item, PaperChoiceName(resource, item.name, static_cast<WORD>(width), static_cast<WORD>(length), unit));
     }
-    const auto* stored = reinterpret_cast<LPCWSTR>(address);
-    if (stored == nullptr || stored[0] == u'\0') continue;
-    LPWSTR name = CopyText(stored);
-    if (name == nullptr) continue;
-    if (info->items[i].name != nullptr) GlobalFree(info->items[i].name);
-    info->items[i].name = name;
   }
 }
 
@@ -117,7 +147,7 @@ CdmSelectItemInfo* FromDeviceDescription(CdddHandle* handle, DDMID id) {
 }  // namespace
 
 CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handle, DDMID id, void* devmode,
-                                           void* printerData) {
+                                           void* printerData, const CdmPaperUnit* unit) {
   if (handle == nullptr) return nullptr;
   switch (id) {
     case kCopies: return CopiesInfo(handle);
@@ -127,7 +157,7 @@ CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handl
     default: break;
   }
   CdmSelectItemInfo* info = FromDeviceDescription(handle, id);
-  if (info != nullptr && IsPaperItem(id)) NameUserPapers(info, devmode, printerData);
+  if (info != nullptr && IsPaperItem(id)) NamePaperChoices(resource, info, devmode, printerData, unit);
   return info;
 }
 

@@ -28,9 +28,12 @@ struct CdmSelectItemInfo {
   LPWSTR name;  // the item's display name
 };
 
-// The item's choices; the printer data gives the names of user-defined papers. Null on failure.
+struct CdmPaperUnit;
+
+// The item's choices; null on failure. On paper items a user-defined paper's choice shows its stored
+// name, and a tray's custom paper (275) its name, each with the size in the unit when one is given.
 CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handle, DDMID id, void* devmode,
-                                           void* printerData);
+                                           void* printerData, const CdmPaperUnit* unit);
 void cdmSelectInfoFree(CdmSelectItemInfo* info);
 
 // Accessors; index from 0.
