@@ -1,0 +1,252 @@
+#include "winnt4.0/render/doc/job_control.h"
+
+#include <cstring>
+
+#include "winnt4.0/render/commands/control_commands.h"
+#include "winnt4.0/render/doc/job_records_seed.h"
+#include "winnt4.0/render/layout/page_matrix.h"
+#include "winnt4.0/render/pdev/pdev.h"
+
+namespace kvt::render {
+
+using namespace kvt::stream;
+
+namespace {
+
+constexpr BYTE kPaperArgumentCustom = 'Q';
+constexpr BYTE kFontCacheOff = 0;
+constexpr WORD kDefaultPatternResolution = 200;
+
+KvtStream* S(Pdev* pdev) { return &pdev->stream; }
+PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
+bool Has(Pdev* pdev, DWORD flags) { return (JobFlags(pdev) & flags) == flags; }
+bool Aborted(Pdev* pdev) { return Has(pdev, kJobAborted); }
+
+// Letter writers answer TRUE for written; job control counts in 0 and -1.
+INT Ok(BOOL written) { return written ? 0 : -1; }
+
+INT WriteJobRecords(Pdev* pdev) {
+  INT r = pdl_ctrl_startjob(S(pdev));
+  r |= kvt_setprinterdata(S(pdev), pdev->printerData, kPrinterDataSize);
+  r |= kvt_setjobinfo(S(pdev), &pdev->jobInfo);
+  r |= kvt_setlayoutinfo(S(pdev), &pdev->layoutInfo);
+  r |= kvt_setpagectrl(S(pdev));
+  return r;
+}
+
+INT WriteDevmodeAndName(Pdev* pdev) {
+  INT r = kvt_setdevmode(S(pdev), pdev->devmode, kDevmodeLongSize);
+  r |= kvt_setdocname(S(pdev), pdev->jobInfo.documentName);
+  return r;
+}
+
+INT SendJobHeader(Pdev* pdev) {
+  if (!kvt_startjob(S(pdev), kFontCacheOff)) return -1;
+  const WORD resolution = pdev->patternResolution != 0 ? pdev->patternResolution : kDefaultPatternResolution;
+  return Ok(kvt_patternres(S(pdev), resolution));
+}
+
+INT SendJobFooter(Pdev* pdev) {
+  if (!kvt_timeout(S(pdev), kTimingJobEnd)) return -1;
+  return Ok(kvt_endjob(S(pdev)));
+}
+
+// The colour-mode argument of a page start.
+BYTE ColorModeArgument(Pdev* pdev) {
+  const DWORD mode = pdev->jobInfo.colorMode;
+  if (mode == 2 || mode == 1) return static_cast<BYTE>(mode);
+  if (mode != 0) return 3;
+  return Ctrl(pdev).pageColorMode == 2 ? 2 : 1;
+}
+
+INT StartPagePhysical(Pdev* pdev) {
+  if (Has(pdev, kJobPhysicalPageOpen) || Has(pdev, kJobLogicalPageOpen)) return -1;
+  JobFlags(pdev) |= kJobPhysicalPageOpen;
+  INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(pdev->jobInfo.colorMode), pdev->jobInfo.colorJudge);
+  init_cgs(S(pdev));
+  const KvtPaperRecord& out = pdev->layoutInfo.outputPaper;
+  Ctrl(pdev).colorModeArgument = 2;
+  if (kvt_setlayoutinfo(S(pdev), &pdev->layoutInfo) != 0 || kvt_setpagectrl(S(pdev)) != 0) return -1;
+  r |= pdl_ctrl_startpage(S(pdev), ColorModeArgument(pdev), 0, kPaperArgumentCustom, out.width / 10.0f,
+                          out.length / 10.0f);
+  return r;
+}
+
+INT StartPageLogical(Pdev* pdev) {
+  if (Has(pdev, kJobLogicalPageOpen)) return -1;
+  JobFlags(pdev) |= kJobLogicalPageOpen;
+  INT r = Ok(kvt_timeout(S(pdev), kTimingPhysicalPageStart));
+  layout::Matrix m = layout::BaseMatrix();
+  const PageCtrl& c = Ctrl(pdev);
+  if ((c.storingState & 0x20) == 0 &&
+      layout::SetPageMatrixByLayoutInfo(&m, &pdev->layoutInfo, c.logicalPagesOnSheet, c.face % 2) != 0) {
+    return -1;
+  }
+  const FLOATL matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
+  r |= pdl_ctrl_setcoordinate(S(pdev), matrix);
+  if (pdev->jobInfo.thinLineMode != -1 && pdev->jobInfo.subpathMode != -1) {
+    r |= Ok(kvt_SetCureDrawMode(S(pdev), pdev->jobInfo.thinLineMode == 1, pdev->jobInfo.subpathMode == 1));
+  }
+  return r;
+}
+
+INT EndPagePhysical(Pdev* pdev) {
+  if (Has(pdev, kJobLogicalPageOpen)) return -1;
+  INT r = pdl_ctrl_showpage(S(pdev));
+  r |= pdl_ctrl_endpage(S(pdev));
+  r |= Ok(kvt_timeout(S(pdev), kTimingPhysicalPageEnd));
+  PageCtrl& c = Ctrl(pdev);
+  c.logicalPagesOnSheet = 0;
+  ++c.physicalPagesEnded;
+  ++c.face;
+  if (c.face >= pdev->jobInfo.duplex) {
+    c.face = 0;
+    ++c.sheetNumber;
+  }
+  JobFlags(pdev) &= ~kJobPhysicalPageOpen;
+  return r;
+}
+
+INT EndPageLogical(Pdev* pdev) {
+  if (!Has(pdev, kJobLogicalPageOpen)) {
+    if (pdev->jobInfo.skipBlankPages != 0) return 0;
+    // A page without drawing is still a page: start it now.
+    if (jobCtrl_informStartDDI(pdev) != 0) return -1;
+  }
+  kvt_timeout(S(pdev), kTimingLogicalPageEnd);
+  JobFlags(pdev) &= ~(kJobLogicalPageOpen | kJobReadPaperAgain);
+  PageCtrl& c = Ctrl(pdev);
+  ++c.logicalPagesEnded;
+  ++c.logicalPagesOnSheet;
+  const WORD nup = pdev->layoutInfo.nup > 0 ? pdev->layoutInfo.nup : 1;
+  if (c.logicalPagesOnSheet >= nup) EndPagePhysical(pdev);
+  return 0;
+}
+
+void ReleaseJobResources(Pdev* pdev) {
+  FreeEscapeBlock(&pdev->zpkData);
+  FreeEscapeBlock(&pdev->extZpkData);
+  pdev->documentEventsActive = 0;
+}
+
+}  // namespace
+
+BOOL jobCtrl_isJobStarted(Pdev* pdev) { return Has(pdev, kJobStarted); }
+BOOL jobCtrl_isJobOpened(Pdev* pdev) { return Has(pdev, kJobStarted | kJobSetUp); }
+
+INT jobCtrl_Enable(Pdev* pdev) {
+  std::memset(&pdev->jobInfo, 0, sizeof(pdev->jobInfo));
+  std::memset(&pdev->layoutInfo, 0, sizeof(pdev->layoutInfo));
+  std::memset(&Ctrl(pdev), 0, sizeof(PageCtrl));
+  if (SeedJobRecords(pdev) != 0) return -1;
+  jobData_disable(pdev->channel);
+  pdev->channel = jobData_enable();
+  if (pdev->channel == nullptr) return -1;
+  return pdl_ctrl_enable(S(pdev));
+}
+
+INT jobCtrl_Disable(Pdev* pdev) {
+  JobFlags(pdev) = 0;
+  Ctrl(pdev).storingState = 0;
+  const INT r = pdl_ctrl_disable(S(pdev));
+  jobData_disable(pdev->channel);
+  pdev->channel = nullptr;
+  ReleaseJobResources(pdev);
+  return r;
+}
+
+INT jobCtrl_StartDoc(Pdev* pdev, const WCHAR* documentName) {
+  Ctrl(pdev).storingState = 0;
+  JobFlags(pdev) = kJobStarted;
+  WCHAR* name = pdev->jobInfo.documentName;
+  std::memset(name, 0, sizeof(pdev->jobInfo.documentName));
+  for (size_t i = 0; documentName != nullptr && i + 1 < kJobInfoNameChars && documentName[i] != 0; ++i) {
+    name[i] = documentName[i];
+  }
+  std::memset(pdev->jobInfo.secondName, 0, sizeof(pdev->jobInfo.secondName));
+  INT r = jobData_open(pdev->channel, pdev->printer);
+  r |= pdl_ctrl_open(S(pdev), name);
+  return r;
+}
+
+INT jobCtrl_SetDocInfo(Pdev* pdev) {
+  if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
+  if ((Ctrl(pdev).storingState & kStoringPage) == kStoringPage) return -1;
+  JobFlags(pdev) |= kJobSetUp;
+  INT r = WriteJobRecords(pdev);
+  if (r == 0) r = WriteDevmodeAndName(pdev);
+  if (r == 0) {
+    init_cgs(S(pdev));
+    r = SendJobHeader(pdev);
+  }
+  if (r != 0) jobCtrl_AbortDoc(pdev);
+  return r;
+}
+
+INT jobCtrl_StartPage(Pdev* pdev) {
+  if (Aborted(pdev) || !Has(pdev, kJobStarted) || Has(pdev, kJobLogicalPageOpen)) return -1;
+  if (!Has(pdev, kJobSetUp) && jobCtrl_SetDocInfo(pdev) != 0) return -1;
+  INT r = 0;
+  if (!Has(pdev, kJobPhysicalPageOpen)) r |= StartPagePhysical(pdev);
+  if (r == 0) r |= StartPageLogical(pdev);
+  if (r != 0) jobCtrl_AbortDoc(pdev);
+  return r;
+}
+
+INT jobCtrl_EndPage(Pdev* pdev) {
+  if (Aborted(pdev)) return -1;
+  return EndPageLogical(pdev);
+}
+
+INT jobCtrl_informStartDDI(Pdev* pdev) {
+  if (Aborted(pdev)) return -1;
+  if (!Has(pdev, kJobStarted)) {
+    PdevFlags(pdev) |= kPdevOutputFailed;
+    return -1;
+  }
+  if (Has(pdev, kJobLogicalPageOpen)) return 0;
+  if (jobCtrl_StartPage(pdev) != 0) {
+    PdevFlags(pdev) |= kPdevOutputFailed;
+    return -1;
+  }
+  return Has(pdev, kJobLogicalPageOpen) ? 0 : -1;
+}
+
+INT jobCtrl_EndDoc(Pdev* pdev) {
+  if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
+  INT r = 0;
+  if (Has(pdev, kJobLogicalPageOpen)) {
+    EndPageLogical(pdev);
+    if (Has(pdev, kJobLogicalPageOpen)) r = -1;
+  }
+  if (r == 0 && Has(pdev, kJobPhysicalPageOpen)) {
+    EndPagePhysical(pdev);
+    if (Has(pdev, kJobPhysicalPageOpen)) r = -1;
+  }
+  if (r == 0) r = kvt_setpagectrl(S(pdev));
+  if (r == 0 && Ctrl(pdev).logicalPagesEnded > 0) r = SendJobFooter(pdev);
+  const INT closed = pdl_ctrl_close(S(pdev));
+  jobData_close(pdev->channel);
+  ReleaseJobResources(pdev);
+  JobFlags(pdev) &= ~(kJobStarted | kJobSetUp);
+  return r | closed;
+}
+
+INT jobCtrl_AbortDoc(Pdev* pdev) {
+  if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
+  JobFlags(pdev) |= kJobAborted;
+  const INT r = pdl_ctrl_close(S(pdev));
+  jobData_close(pdev->channel);
+  ReleaseJobResources(pdev);
+  JobFlags(pdev) &= ~(kJobStarted | kJobSetUp);
+  return r;
+}
+
+INT jobCtrl_ResetDC(Pdev* newPdev, Pdev* oldPdev) {
+  if (newPdev == nullptr || oldPdev == nullptr || Aborted(oldPdev)) return -1;
+  if (Aborted(newPdev) || Has(newPdev, kJobLogicalPageOpen)) return -1;
+  JobFlags(newPdev) |= kJobReadPaperAgain;
+  return 0;
+}
+
+}  // namespace kvt::render

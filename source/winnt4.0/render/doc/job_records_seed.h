@@ -1,0 +1,17 @@
+// The job and layout records for a job start, from the PDEV's devmode: the settings the job road needs
+// before the record builders over the device description take over.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace kvt::render {
+
+struct Pdev;
+
+constexpr DWORD kLanguageVersionMax = 0x1020007;
+constexpr WORD kDefaultResolution = 600;
+
+// Fills JobInfo and LayoutInfo; -1 for a devmode the job cannot use.
+INT SeedJobRecords(Pdev* pdev);
+
+}  // namespace kvt::render

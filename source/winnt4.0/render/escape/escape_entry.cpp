@@ -1,0 +1,314 @@
+#include "winnt4.0/render/escape/escape_entry.h"
+
+#include <cstring>
+
+#include "platform/engine/engine.h"
+#include "winnt4.0/render/commands/control_commands.h"
+#include "winnt4.0/render/ddi/driver_enable.h"
+#include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/pdev/pdev.h"
+
+namespace kvt::render {
+
+namespace {
+
+constexpr WORD kBracketIgnoring = 0x10;
+constexpr WORD kBracketEnded = 0x1;
+constexpr ULONG kJclHeaderFixedPart = 16;
+constexpr ULONG kZpkStatusSize = 8;
+constexpr ULONG kAppMarginSize = 10;
+constexpr ULONG kEscapeTag = 'D' | ('p' << 8) | ('s' << 16) | ('m' << 24);
+
+// How an escape's input or output size must look.
+enum class Size { None, Any, AtLeast, Exactly, NonZero };
+struct SizeRule {
+  Size kind;
+  ULONG bytes;
+  bool Holds(ULONG size, const void* data) const {
+    switch (kind) {
+      case Size::None: return true;
+      case Size::Any: return size == 0 || data != nullptr;
+      case Size::AtLeast: return data != nullptr && size >= bytes;
+      case Size::Exactly: return data != nullptr && size == bytes;
+      case Size::NonZero: return data != nullptr && size > 0;
+    }
+    return false;
+  }
+};
+
+struct Call {
+  Pdev* pdev;
+  ULONG inSize;
+  const BYTE* in;
+  ULONG outSize;
+  BYTE* out;
+};
+
+// What a set-escape does inside a bracket that began after the job was set up.
+enum class InBracket { Applies, Skipped, Refused };
+
+struct EscapeRow {
+  ULONG code;
+  SizeRule in;
+  SizeRule out;
+  InBracket bracket;
+  INT (*handler)(const Call&);
+};
+
+bool JobStarted(Pdev* pdev) { return jobCtrl_isJobStarted(pdev) != 0; }
+stream::KvtStream* S(Pdev* pdev) { return &pdev->stream; }
+
+DWORD ReadU32(const BYTE* p) {
+  DWORD v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+WORD ReadU16(const BYTE* p) {
+  WORD v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+INT SetCopyCount(const Call& c) {
+  DWORD copies = ReadU32(c.in);
+  if (copies > kMaxCopies) copies = kMaxCopies;
+  if (copies == 0) copies = 1;
+  c.pdev->copies = copies;
+  PublicDevmode(c.pdev)->dmCopies = static_cast<SHORT>(copies);
+  if (c.out != nullptr && c.outSize >= sizeof(DWORD)) std::memcpy(c.out, &copies, sizeof(copies));
+  return 1;
+}
+
+INT GetTechnology(const Call& c) {
+  std::memcpy(c.out, "KVT", 4);
+  return 1;
+}
+
+INT GetDevMode(const Call& c) {
+  std::memcpy(c.out, c.pdev->devmode, kDevmodeLongSize);
+  return 1;
+}
+
+// A devmode from outside replaces the PDEV's only when it is the driver's own and usable.
+INT SetDevMode(const Call& c) {
+  const auto* dm = reinterpret_cast<const DEVMODEW*>(c.in);
+  if (!IsUsableDevmode(dm) || dm->dmSize + dm->dmDriverExtra != kDriverDevmodeSize) return -1;
+  std::memcpy(c.pdev->devmode, c.in, kDevmodeLongSize);
+  if (JobStarted(c.pdev) && stream::kvt_setdevmode(S(c.pdev), c.pdev->devmode, kDevmodeLongSize) != 0) return -1;
+  return 1;
+}
+
+// Printer data from outside must say it is a whole record.
+INT SetPrinterData(const Call& c) {
+  if (ReadU16(c.in) != kPrinterDataSize) return -1;
+  std::memcpy(c.pdev->printerData, c.in, kPrinterDataSize);
+  if (JobStarted(c.pdev) && stream::kvt_setprinterdata(S(c.pdev), c.pdev->printerData, kPrinterDataSize) != 0) {
+    return -1;
+  }
+  return 1;
+}
+
+INT GetIsFax(const Call& c) {
+  const DWORD isFax = 0;  // fax devices come with the fax job control
+  std::memcpy(c.out, &isFax, sizeof(isFax));
+  return 1;
+}
+
+INT GetPageNumber(const Call& c) {
+  const DWORD pages = c.pdev->stream.pageCtrl.physicalPagesEnded;
+  std::memcpy(c.out, &pages, sizeof(pages));
+  return 1;
+}
+
+INT SetAppMargin(const Call& c) {
+  stream::LayoutInfo& l = c.pdev->layoutInfo;
+  l.applicationMarginPaper = ReadU16(c.in);
+  for (int i = 0; i < 4; ++i) l.applicationMargins[i] = ReadU16(c.in + 2 + 2 * i);
+  return 1;
+}
+
+INT SetStartDocFlag(const Call& c) {
+  c.pdev->documentEventsActive = 1;
+  return 1;
+}
+
+INT SetStatus(const Call& c) {
+  WORD& bracket = c.pdev->jobInfo.escapeBracket;
+  if (ReadU16(c.in) == 0) {
+    const DWORD flags = JobFlags(c.pdev);
+    if ((flags & kJobStarted) == 0 || (flags & kJobSetUp) != 0) bracket |= kBracketIgnoring;
+  } else {
+    bracket = static_cast<WORD>((bracket & ~kBracketIgnoring) | kBracketEnded);
+  }
+  return 1;
+}
+
+INT SetDocName(const Call& c) {
+  WCHAR* name = c.pdev->jobInfo.documentName;
+  const ULONG chars = c.inSize / sizeof(WCHAR);
+  std::memset(name, 0, sizeof(c.pdev->jobInfo.documentName));
+  for (ULONG i = 0; i < chars && i + 1 < stream::kJobInfoNameChars; ++i) {
+    const WCHAR ch = static_cast<WCHAR>(ReadU16(c.in + i * sizeof(WCHAR)));
+    if (ch == 0) break;
+    name[i] = ch;
+  }
+  return 1;
+}
+
+// Prepared job headers: N entries of S bytes, each a length and at most S - 4 bytes of text, then N
+// offsets. Every count is checked against the bytes that came before the block is passed on.
+INT SetJclHeader(const Call& c) {
+  const ULONG count = ReadU32(c.in);
+  const ULONG entrySize = ReadU32(c.in + 4);
+  if (count == 0 || count > kMaxJobHeaders || entrySize < sizeof(DWORD) || entrySize > kMaxEscapeBlock) return -1;
+  const uint64_t total = (static_cast<uint64_t>(entrySize) + 4) * count + kJclHeaderFixedPart;
+  if (total > c.inSize || total > kMaxEscapeBlock) return -1;
+  for (ULONG i = 0; i < count; ++i) {
+    const ULONG length = ReadU32(c.in + kJclHeaderFixedPart + static_cast<size_t>(i) * entrySize);
+    if (length > entrySize - sizeof(DWORD)) return -1;
+  }
+  return stream::pdl_setJCLHeaders(S(c.pdev), c.in, static_cast<DWORD>(total)) == 0 ? 1 : -1;
+}
+
+INT DisableFormFile(const Call& c) {
+  c.pdev->jobInfo.formFileOff = ReadU32(c.in);
+  return 1;
+}
+
+INT SetClientData(const Call& c) {
+  std::memcpy(c.pdev->clientData, c.in, kClientDataSize);
+  if (JobStarted(c.pdev) && stream::pdl_setclientdata(S(c.pdev), c.pdev->clientData, kClientDataSize) != 0) {
+    return -1;
+  }
+  return 1;
+}
+
+// Keeps a copy of the escape's block, capped, replacing the one kept before.
+INT KeepBlock(const Call& c, EscapeBlock* block) {
+  if (c.inSize > kMaxEscapeBlock) return -1;
+  auto* copy = static_cast<BYTE*>(EngAllocMem(0, c.inSize, kEscapeTag));
+  if (copy == nullptr) return -1;
+  std::memcpy(copy, c.in, c.inSize);
+  FreeEscapeBlock(block);
+  *block = EscapeBlock{c.inSize, copy};
+  return 1;
+}
+
+INT SetZpkData(const Call& c) {
+  if (KeepBlock(c, &c.pdev->zpkData) != 1) return -1;
+  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_TMData(S(c.pdev), c.in, c.inSize) != 0) return -1;
+  return 1;
+}
+
+INT SetExtZpkData(const Call& c) {
+  if (KeepBlock(c, &c.pdev->extZpkData) != 1) return -1;
+  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_ExtTMData(S(c.pdev), c.in, c.inSize) != 0) return -1;
+  return 1;
+}
+
+INT SetZpkJcid(const Call& c) {
+  if (KeepBlock(c, &c.pdev->zpkJcid) != 1) return -1;
+  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_JCIDs(S(c.pdev), c.in, c.inSize) != 0) return -1;
+  return 1;
+}
+
+INT GetZpkData(const Call& c) {
+  const EscapeBlock& block = c.pdev->extZpkData;
+  switch (ReadU16(c.in)) {
+    case 0:
+      if (c.out == nullptr || c.outSize != sizeof(DWORD)) return -1;
+      std::memcpy(c.out, &block.size, sizeof(block.size));
+      return 1;
+    case 1:
+      if (block.data == nullptr || c.out == nullptr || c.outSize != block.size) return -1;
+      std::memcpy(c.out, block.data, block.size);
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+INT SetZpkStatus(const Call& c) {
+  c.pdev->jobInfo.zpkStatus[0] = ReadU32(c.in);
+  c.pdev->jobInfo.zpkStatus[1] = ReadU32(c.in + 4);
+  return 1;
+}
+
+INT SetLetterFlag(const Call& c) {
+  const BYTE flag = c.in[0];
+  if (flag != 1 && flag != 2) return -1;
+  driver_put_letter_flag(flag);
+  return 1;
+}
+
+constexpr SizeRule kNone{Size::None, 0};
+constexpr SizeRule kU32{Size::Exactly, 4};
+constexpr SizeRule Exactly(ULONG n) { return {Size::Exactly, n}; }
+constexpr SizeRule AtLeast(ULONG n) { return {Size::AtLeast, n}; }
+constexpr SizeRule kNonZero{Size::NonZero, 0};
+
+const EscapeRow kEscapes[] = {
+    {SETCOPYCOUNT, kU32, kNone, InBracket::Applies, SetCopyCount},
+    {GETTECHNOLOGY, kNone, AtLeast(4), InBracket::Applies, GetTechnology},
+    {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
+    {0x5005, Exactly(kDevmodeLongSize), kNone, InBracket::Skipped, SetDevMode},
+    {0x5009, kNone, AtLeast(4), InBracket::Applies, GetIsFax},
+    {0x500A, kNone, AtLeast(4), InBracket::Applies, GetPageNumber},
+    {0x500B, Exactly(kPrinterDataSize), kNone, InBracket::Skipped, SetPrinterData},
+    {0x5010, Exactly(kAppMarginSize), kNone, InBracket::Applies, SetAppMargin},
+    {0x5020, kNone, kNone, InBracket::Applies, SetStartDocFlag},
+    {0x5021, AtLeast(2), kNone, InBracket::Applies, SetStatus},
+    {0x5023, kNonZero, kNone, InBracket::Skipped, SetDocName},
+    {0x5025, AtLeast(kJclHeaderFixedPart), kNone, InBracket::Skipped, SetJclHeader},
+    {0x502B, kU32, kNone, InBracket::Applies, DisableFormFile},
+    {0x502C, Exactly(kClientDataSize), kNone, InBracket::Applies, SetClientData},
+    {0x502D, kNonZero, kNone, InBracket::Refused, SetZpkData},
+    {0x502E, Exactly(2), kNone, InBracket::Applies, GetZpkData},
+    {0x502F, kNonZero, kNone, InBracket::Refused, SetZpkJcid},
+    {0x5030, Exactly(kZpkStatusSize), kNone, InBracket::Applies, SetZpkStatus},
+    {0x5031, kNonZero, kNone, InBracket::Refused, SetExtZpkData},
+    {0x5100, AtLeast(1), kNone, InBracket::Applies, SetLetterFlag},
+};
+
+const EscapeRow* FindEscape(ULONG code) {
+  for (const EscapeRow& row : kEscapes) {
+    if (row.code == code) return &row;
+  }
+  return nullptr;
+}
+
+ULONG Answer(INT result) { return static_cast<ULONG>(result); }
+
+}  // namespace
+
+ULONG DDI_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out) {
+  if (surface == nullptr) return Answer(-1);
+  if (escape == QUERYESCSUPPORT) {
+    if (in == nullptr || inSize < sizeof(DWORD)) return Answer(-1);
+    const ULONG queried = ReadU32(static_cast<const BYTE*>(in)) & 0xFFFF;
+    if (queried == SETCOPYCOUNT) return kMaxCopies;
+    return FindEscape(queried) != nullptr ? 1 : 0;
+  }
+  Pdev* pdev = PdevOf(surface->dhpdev);
+  if (!bValidatePDEV(pdev)) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const EscapeRow* row = FindEscape(escape);
+  if (row == nullptr) return 0;
+  const Call call{pdev, inSize, static_cast<const BYTE*>(in), outSize, static_cast<BYTE*>(out)};
+  if (row->out.kind == Size::AtLeast && !row->out.Holds(outSize, out)) {
+    // Queries with a short output answer "not done", as the engine expects of them.
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (!row->in.Holds(inSize, in) || !row->out.Holds(outSize, out)) return Answer(-1);
+  if ((pdev->jobInfo.escapeBracket & kBracketIgnoring) != 0) {
+    if (row->bracket == InBracket::Skipped) return 1;
+    if (row->bracket == InBracket::Refused) return Answer(-1);
+  }
+  return Answer(row->handler(call));
+}
+
+}  // namespace kvt::render

@@ -1,0 +1,128 @@
+#include "winnt4.0/render/pdev/pdev.h"
+
+#include <cstring>
+
+#include "platform/engine/engine.h"
+#include "winnt4.0/render/doc/job_control.h"
+
+namespace kvt::render {
+
+namespace {
+
+// The items a document keeps from the new devmode at ResetDC: orientation, paper, form and tray.
+void TakePaperSettings(DEVMODEW* target, const DEVMODEW* from) {
+  target->dmOrientation = from->dmOrientation;
+  target->dmPaperSize = from->dmPaperSize;
+  target->dmPaperLength = from->dmPaperLength;
+  target->dmPaperWidth = from->dmPaperWidth;
+  target->dmDefaultSource = from->dmDefaultSource;
+  std::memcpy(target->dmFormName, from->dmFormName, sizeof(target->dmFormName));
+}
+
+}  // namespace
+
+void FreeEscapeBlock(EscapeBlock* block) {
+  if (block->data != nullptr) EngFreeMem(block->data);
+  block->data = nullptr;
+  block->size = 0;
+}
+
+void MoveEscapeBlock(EscapeBlock* target, EscapeBlock* source) {
+  FreeEscapeBlock(target);
+  *target = *source;
+  *source = EscapeBlock{};
+}
+
+BOOL bValidatePDEV(const Pdev* pdev) {
+  return pdev != nullptr && pdev->headSignature == kPdevSignature && pdev->tailSignature == kPdevSignature;
+}
+
+bool IsUsableDevmode(const DEVMODEW* devmode) {
+  if (devmode == nullptr) return false;
+  if (devmode->dmSize != sizeof(DEVMODEW)) return false;
+  if (static_cast<DWORD>(devmode->dmSize) + devmode->dmDriverExtra < kDriverDevmodeSize) return false;
+  return devmode->dmScale > 0 && devmode->dmPrintQuality > 0;
+}
+
+Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice) {
+  if (!IsUsableDevmode(devmode) || printer == nullptr) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto* pdev = static_cast<Pdev*>(EngAllocMem(FL_ZERO_MEMORY, sizeof(Pdev), kPdevTag));
+  if (pdev == nullptr) return nullptr;
+  pdev->printerData = static_cast<BYTE*>(EngAllocMem(FL_ZERO_MEMORY, kPrinterDataSize, kPdevTag));
+  if (pdev->printerData == nullptr) {
+    EngFreeMem(pdev);
+    return nullptr;
+  }
+  pdev->headSignature = kPdevSignature;
+  pdev->tailSignature = kPdevSignature;
+  pdev->printer = printer;
+  pdev->engineDevice = engineDevice;
+  // Only the driver's own part is taken; the non-device data stays zero until an escape sends it.
+  std::memcpy(pdev->devmode, devmode, kDriverDevmodeSize);
+  PublicDevmode(pdev)->dmDriverExtra = static_cast<WORD>(kDriverDevmodeSize - sizeof(DEVMODEW));
+  pdev->copies = devmode->dmCopies > 0 ? static_cast<DWORD>(devmode->dmCopies) : 1;
+  pdev->logicalResolution = devmode->dmPrintQuality * devmode->dmScale / 100;
+  pdev->stream.printer = printer;
+  pdev->stream.resolution = static_cast<WORD>(devmode->dmPrintQuality);
+  stream::psinitbuf(&pdev->stream);
+  stream::init_cgs(&pdev->stream);
+  return pdev;
+}
+
+void FreePdev(Pdev* pdev) {
+  if (pdev == nullptr) return;
+  stream::init_cgs(&pdev->stream);  // frees the cached clip path
+  jobData_disable(pdev->channel);
+  FreeEscapeBlock(&pdev->zpkData);
+  FreeEscapeBlock(&pdev->extZpkData);
+  FreeEscapeBlock(&pdev->zpkJcid);
+  if (pdev->printerData != nullptr) EngFreeMem(pdev->printerData);
+  pdev->headSignature = 0;
+  pdev->tailSignature = 0;
+  EngFreeMem(pdev);
+}
+
+BOOL ResetPdev(Pdev* oldPdev, Pdev* newPdev) {
+  if (!bValidatePDEV(oldPdev) || !bValidatePDEV(newPdev)) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  BOOL result = TRUE;
+  const DWORD oldFlags = PdevFlags(oldPdev);
+  if ((oldFlags & kPdevDocStarted) != 0 || oldPdev->documentEventsActive != 0) {
+    // Bytes already made for the document must reach the spooler before the old PDEV goes.
+    stream::psflush(&oldPdev->stream);
+    newPdev->patternResolution = oldPdev->patternResolution;
+    newPdev->jobInfo = oldPdev->jobInfo;
+    newPdev->layoutInfo = oldPdev->layoutInfo;
+    newPdev->stream.pageCtrl = oldPdev->stream.pageCtrl;
+    newPdev->stream.path = oldPdev->stream.path;
+    newPdev->documentEventsActive = oldPdev->documentEventsActive;
+    // The channel changes hands: the old PDEV must not free it.
+    jobData_disable(newPdev->channel);
+    newPdev->channel = oldPdev->channel;
+    oldPdev->channel = nullptr;
+    MoveEscapeBlock(&newPdev->zpkData, &oldPdev->zpkData);
+    MoveEscapeBlock(&newPdev->extZpkData, &oldPdev->extZpkData);
+    MoveEscapeBlock(&newPdev->zpkJcid, &oldPdev->zpkJcid);
+    if (jobCtrl_isJobOpened(oldPdev)) {
+      DEVMODEW chosen = *PublicDevmode(newPdev);
+      std::memcpy(newPdev->devmode, oldPdev->devmode, kDevmodeLongSize);
+      TakePaperSettings(PublicDevmode(newPdev), &chosen);
+    } else {
+      std::memcpy(newPdev->devmode + kDriverDevmodeSize, oldPdev->devmode + kDriverDevmodeSize,
+                  kDevmodeLongSize - kDriverDevmodeSize);
+    }
+    PdevFlags(newPdev) |= kPdevContinuesDoc | (oldFlags & (kPdevDocStarted | kPdevFirstPageBegun));
+    if (jobCtrl_ResetDC(newPdev, oldPdev) != 0) result = FALSE;
+  }
+  // A stream that failed stays failed in the PDEV that continues it.
+  PdevFlags(newPdev) |= oldFlags & kPdevOutputFailed;
+  stream::psinitbuf(&newPdev->stream);
+  return result;
+}
+
+}  // namespace kvt::render

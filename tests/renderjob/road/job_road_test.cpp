@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <cstring>
+
+#include "job_fixture.h"
+#include "winnt4.0/render/doc/job_control.h"
+
+namespace kvt::test {
+namespace {
+
+using Codes = std::vector<std::string>;
+
+std::u16string Name() { return u"Report"; }
+
+TEST_F(JobRoadTest, TwoPagesOneDrawnOneBlankFollowTheJobOrder) {
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(Draw());  // the page is open already: nothing more of the job
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(DrvSendPage(surface()));  // a blank page is still a page
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+
+  const Codes page = {"FF E7", "FF D5", "FF D4", "FF ED", "E P", "FF EC", "E P", "FF EB", "FF EA", "E P"};
+  Codes expected = {"FF F6", "FF F4", "FF FC", "FF FB",                                    // start doc, first page
+                    "FF DC", "FF DB", "FF D6", "FF D5", "FF D4", "FF FC", "FF FB",         // job set-up
+                    "E A",   "E P",   "E P",   "F A"};                                     // job header
+  expected.insert(expected.end(), page.begin(), page.end());
+  expected.insert(expected.end(), page.begin(), page.end());
+  for (const char* c : {"FF D4", "E P", "E B", "FF F3", "FF F5"}) expected.push_back(c);
+  EXPECT_EQ(Written(), expected);
+  ExpectWholeJobChecks();
+  EXPECT_EQ(pdev()->stream.pageCtrl.logicalPagesEnded, 2);
+}
+
+TEST_F(JobRoadTest, DocumentWithoutPagesWritesOnlyItsFrame) {
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  EXPECT_EQ(Written(), (Codes{"FF F6", "FF F4", "FF F5"}));
+}
+
+TEST_F(JobRoadTest, StartPageTwiceDoesNothingTheSecondTime) {
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  const size_t before = Output().size() + pdev()->stream.out.used;
+  ASSERT_TRUE(DrvStartPage(surface()));
+  EXPECT_EQ(Output().size() + pdev()->stream.out.used, before);
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
+TEST_F(JobRoadTest, AbortWritesCloseButNotDisableAndFreesTheJobData) {
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  const BYTE zpk[5] = {1, 2, 3, 4, 5};
+  ASSERT_EQ(Escape(0x502D, zpk, sizeof(zpk)), 1u);
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvEndDoc(surface(), ED_ABORTDOC));
+  const Codes codes = Written();
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.back(), "FF F3");
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF F5"), 0);
+  EXPECT_EQ(pdev()->channel, nullptr);
+  EXPECT_EQ(pdev()->zpkData.data, nullptr);
+  // Drawing after the abort fails.
+  EXPECT_FALSE(Draw());
+}
+
+TEST_F(JobRoadTest, DrawingBeforeStartDocFailsForGood) {
+  EXPECT_FALSE(Draw());
+  EXPECT_NE(render::PdevFlags(pdev()) & render::kPdevOutputFailed, 0u);
+  std::u16string name = Name();
+  DrvStartDoc(surface(), name.data(), 1);
+  EXPECT_FALSE(DrvStartPage(surface()));
+  EXPECT_FALSE(Draw());
+  DrvEndDoc(surface(), 0);
+}
+
+TEST_F(JobRoadTest, DamagedPdevIsRefusedWithError87) {
+  pdev()->tailSignature ^= 1;
+  EngSetLastError(0);
+  EXPECT_FALSE(Draw());
+  EXPECT_EQ(EngGetLastError(), 87u);
+  RECTL box{0, 0, 1, 1};
+  EXPECT_EQ(static_cast<ULONG>(DrvFillPath(surface(), reinterpret_cast<PATHOBJ*>(&box), nullptr,
+                                           reinterpret_cast<BRUSHOBJ*>(&box), nullptr, 0, 0)),
+            DDI_ERROR);
+  EXPECT_TRUE(Output().empty());
+  pdev()->tailSignature ^= 1;
+}
+
+TEST_F(JobRoadTest, FailedWriteFailsDrawingAndTheDocumentEnd) {
+  engine::FailWriteAtByte(printer(), 0, false);
+  std::u16string name = Name();
+  DrvStartDoc(surface(), name.data(), 1);
+  DrvStartPage(surface());
+  Draw();
+  DrvSendPage(surface());
+  EXPECT_FALSE(DrvEndDoc(surface(), 0));
+  EXPECT_FALSE(Draw());
+  RECTL box{0, 0, 1, 1};
+  EXPECT_EQ(static_cast<ULONG>(DrvStrokePath(surface(), reinterpret_cast<PATHOBJ*>(&box), nullptr, nullptr,
+                                             reinterpret_cast<BRUSHOBJ*>(&box), nullptr, nullptr, 0)),
+            DDI_ERROR);
+}
+
+TEST_F(JobRoadTest, RefusesApplicationDevmodesItCannotUse) {
+  struct Case { const char* what; SHORT scale; SHORT resolution; WORD driverExtra; };
+  const Case cases[] = {{"scale 0", 0, 600, 1320}, {"resolution 0", 100, 0, 1320}, {"short devmode", 100, 600, 1000}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> dm = Devmode(c.scale, c.resolution);
+    reinterpret_cast<DEVMODEW*>(dm.data())->dmDriverExtra = c.driverExtra;
+    EXPECT_EQ(Enable(dm), nullptr) << c.what;
+  }
+  ULONG gdiInfo[66] = {};
+  BYTE devInfo[296] = {};
+  EXPECT_EQ(DrvEnablePDEV(nullptr, nullptr, 0, nullptr, sizeof(gdiInfo), gdiInfo, sizeof(devInfo),
+                          reinterpret_cast<DEVINFO*>(devInfo), reinterpret_cast<HDEV>(0x44), nullptr, printer()),
+            nullptr);
+}
+
+// ResetDC in the middle of a job: the new PDEV continues the job and owns every block handed over.
+TEST_F(JobRoadTest, ResetDcMovesTheJobAndItsBlocks) {
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  const BYTE jcid[68] = {1};
+  ASSERT_EQ(Escape(0x502F, jcid, sizeof(jcid)), 1u);
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+
+  std::vector<BYTE> landscape = Devmode();
+  reinterpret_cast<DEVMODEW*>(landscape.data())->dmOrientation = 2;
+  reinterpret_cast<DEVMODEW*>(landscape.data())->dmCopies = 7;
+  DHPDEV next = Enable(landscape);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(DrvResetPDEV(pdev_, next));
+  render::Pdev* moved = render::PdevOf(next);
+  EXPECT_EQ(pdev()->channel, nullptr);
+  EXPECT_EQ(pdev()->zpkJcid.data, nullptr);
+  EXPECT_NE(moved->channel, nullptr);
+  EXPECT_NE(moved->zpkJcid.data, nullptr);
+  // Paper settings come from the new devmode, the rest of the job's devmode stays.
+  EXPECT_EQ(render::PublicDevmode(moved)->dmOrientation, 2);
+  EXPECT_EQ(render::PublicDevmode(moved)->dmCopies, 1);
+  DrvDisablePDEV(pdev_);
+
+  pdev_ = next;
+  surface_.dhpdev = next;
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));  // continues, starts no second job
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  const Codes codes = Written();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF F6"), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF DC"), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF EB"), 2);
+  ExpectWholeJobChecks();
+}
+
+TEST_F(JobRoadTest, ResetDcKeepsAFailedStreamFailed) {
+  render::PdevFlags(pdev()) |= render::kPdevOutputFailed;
+  DHPDEV next = Enable(Devmode());
+  ASSERT_TRUE(DrvResetPDEV(pdev_, next));
+  EXPECT_NE(render::PdevFlags(render::PdevOf(next)) & render::kPdevOutputFailed, 0u);
+  DrvDisablePDEV(next);
+}
+
+}  // namespace
+}  // namespace kvt::test
