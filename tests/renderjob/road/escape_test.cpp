@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <cstring>
+
+#include "job_fixture.h"
+#include "winnt4.0/render/ddi/driver_enable.h"
+#include "winnt4.0/render/escape/escape_entry.h"
+
+namespace kvt::test {
+namespace {
+
+constexpr ULONG kRefused = static_cast<ULONG>(-1);
+
+// Prepared job headers: count, entry size, two sender words, entries of {length, text}, offsets.
+std::vector<BYTE> JobHeaders(uint32_t count, uint32_t entrySize, uint32_t length) {
+  std::vector<BYTE> b(16 + static_cast<size_t>(count) * (entrySize + 4));
+  std::memcpy(&b[0], &count, 4);
+  std::memcpy(&b[4], &entrySize, 4);
+  for (uint32_t i = 0; i < count; ++i) std::memcpy(&b[16 + i * entrySize], &length, 4);
+  return b;
+}
+
+TEST_F(JobRoadTest, EscapeInputsOfTheWrongSizeAreRefused) {
+  std::vector<BYTE> big(render::kDevmodeLongSize + 1);
+  const std::vector<BYTE> before(pdev()->devmode, pdev()->devmode + render::kDevmodeLongSize);
+  struct Case { ULONG code; ULONG inSize; };
+  const Case cases[] = {
+      {0x5005, render::kDevmodeLongSize - 1}, {0x5005, render::kDevmodeLongSize + 1}, {0x5005, 0},
+      {0x500B, render::kPrinterDataSize - 1}, {0x5010, 9},  {0x502C, 2111}, {0x502B, 3},
+      {0x5030, 7}, {0x502E, 1}, {0x5025, 15}, {0x5023, 0}, {0x502D, 0}, {SETCOPYCOUNT, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Escape(c.code, big.data(), c.inSize), kRefused) << std::hex << c.code << " " << std::dec << c.inSize;
+  }
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pdev()->devmode));
+  // Missing input with a size claimed.
+  EXPECT_EQ(Escape(0x5010, nullptr, 10), kRefused);
+}
+
+TEST_F(JobRoadTest, JobHeaderCountsThatOverflowOrOverrunAreRefused) {
+  std::u16string name = u"x";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  struct Case { const char* what; std::vector<BYTE> block; ULONG claimed; };
+  std::vector<BYTE> wrapping = JobHeaders(1, 8, 4);
+  const uint32_t hugeCount = 0x40000001u;  // (S + 4) x N wraps in 32 bits
+  std::memcpy(&wrapping[0], &hugeCount, 4);
+  std::vector<BYTE> hugeEntry = JobHeaders(1, 8, 4);
+  const uint32_t entry = 0xFFFFFFFDu;  // S + 4 wraps
+  std::memcpy(&hugeEntry[4], &entry, 4);
+  const Case cases[] = {
+      {"count wraps", wrapping, static_cast<ULONG>(wrapping.size())},
+      {"entry size wraps", hugeEntry, static_cast<ULONG>(hugeEntry.size())},
+      {"block shorter than its counts", JobHeaders(3, 64, 10), 16 + 2 * 68},
+      {"text longer than its entry", JobHeaders(2, 64, 61), 16 + 2 * 68},
+      {"no entries", JobHeaders(0, 64, 0), 16},
+      {"entry too small for its length", JobHeaders(1, 3, 0), 16 + 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Escape(0x5025, c.block.data(), c.claimed), kRefused) << c.what;
+  const std::vector<BYTE> good = JobHeaders(2, 64, 60);
+  EXPECT_EQ(Escape(0x5025, good.data(), static_cast<ULONG>(good.size())), 1u);
+  DrvEndDoc(surface(), 0);
+  const auto codes = Written();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF D7"), 1);
+}
+
+TEST_F(JobRoadTest, OversizedBlocksAreRefusedBeforeAnyAllocation) {
+  std::vector<BYTE> huge(render::kMaxEscapeBlock + 1);
+  for (ULONG code : {0x502Du, 0x502Fu, 0x5031u}) {
+    EXPECT_EQ(Escape(code, huge.data(), static_cast<ULONG>(huge.size())), kRefused) << std::hex << code;
+  }
+  EXPECT_EQ(pdev()->zpkData.data, nullptr);
+}
+
+TEST_F(JobRoadTest, DevmodeAndPrinterDataFromEscapesAreCheckedBeforeTheStream) {
+  std::u16string name = u"x";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  std::vector<BYTE> dm = Devmode(0, 600);  // scale 0
+  EXPECT_EQ(Escape(0x5005, dm.data(), static_cast<ULONG>(dm.size())), kRefused);
+  std::vector<BYTE> printerData(render::kPrinterDataSize);
+  EXPECT_EQ(Escape(0x500B, printerData.data(), static_cast<ULONG>(printerData.size())), kRefused);
+  dm = Devmode();
+  reinterpret_cast<DEVMODEW*>(dm.data())->dmCopies = 3;
+  EXPECT_EQ(Escape(0x5005, dm.data(), static_cast<ULONG>(dm.size())), 1u);
+  const WORD size = render::kPrinterDataSize;
+  std::memcpy(printerData.data(), &size, 2);
+  EXPECT_EQ(Escape(0x500B, printerData.data(), static_cast<ULONG>(printerData.size())), 1u);
+  DrvEndDoc(surface(), 0);
+  // Only the sound records reached the stream, right after the document opened.
+  EXPECT_EQ(Written(), (std::vector<std::string>{"FF F6", "FF F4", "FF FC", "FF DB", "FF F5"}));
+  EXPECT_EQ(render::PublicDevmode(pdev())->dmCopies, 3);
+}
+
+TEST_F(JobRoadTest, BracketAfterSetUpSkipsSetEscapesAndRefusesHiddenMarks) {
+  std::u16string name = u"x";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  const WORD begin = 0;
+  ASSERT_EQ(Escape(0x5021, &begin, 2), 1u);
+  const std::u16string other = u"other";
+  EXPECT_EQ(Escape(0x5023, other.data(), static_cast<ULONG>(other.size() * 2)), 1u);
+  EXPECT_EQ(std::u16string(pdev()->jobInfo.documentName), u"x");
+  const BYTE zpk[4] = {1, 2, 3, 4};
+  EXPECT_EQ(Escape(0x502D, zpk, sizeof(zpk)), kRefused);
+  const WORD end = 1;
+  ASSERT_EQ(Escape(0x5021, &end, 2), 1u);
+  EXPECT_EQ(Escape(0x5023, other.data(), static_cast<ULONG>(other.size() * 2)), 1u);
+  EXPECT_EQ(std::u16string(pdev()->jobInfo.documentName), u"other");
+  DrvEndDoc(surface(), 0);
+}
+
+TEST_F(JobRoadTest, QueriesAndCopyCount) {
+  DWORD query = GETTECHNOLOGY;
+  EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 1u);
+  query = 0x7777;
+  EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 0u);
+  EXPECT_EQ(Escape(QUERYESCSUPPORT, nullptr, 0), kRefused);
+  char tech[4] = {};
+  EXPECT_EQ(Escape(GETTECHNOLOGY, nullptr, 0, tech, 3), 0u);
+  EXPECT_EQ(EngGetLastError(), 87u);
+  EXPECT_EQ(Escape(GETTECHNOLOGY, nullptr, 0, tech, 4), 1u);
+  EXPECT_STREQ(tech, "KVT");
+  struct Case { DWORD asked, set; };
+  for (const Case c : {Case{0, 1}, Case{500, 500}, Case{5000, render::kMaxCopies}}) {
+    DWORD out = 0;
+    EXPECT_EQ(Escape(SETCOPYCOUNT, &c.asked, 4, &out, 4), 1u);
+    EXPECT_EQ(out, c.set);
+  }
+  // The hidden-mark size query and read-back check the output size.
+  const BYTE data[3] = {7, 8, 9};
+  ASSERT_EQ(Escape(0x5031, data, 3), 1u);
+  WORD sub = 0;
+  DWORD length = 0;
+  EXPECT_EQ(Escape(0x502E, &sub, 2, &length, 4), 1u);
+  EXPECT_EQ(length, 3u);
+  sub = 1;
+  BYTE back[4] = {};
+  EXPECT_EQ(Escape(0x502E, &sub, 2, back, 4), kRefused);
+  EXPECT_EQ(Escape(0x502E, &sub, 2, back, 3), 1u);
+  EXPECT_EQ(back[2], 9);
+}
+
+TEST(DriverEnable, RefusesOldEnginesAndShortRecords) {
+  DRVENABLEDATA data{};
+  EngSetLastError(0);
+  EXPECT_FALSE(DrvEnableDriver(0x1FFFF, sizeof(data), &data));
+  EXPECT_EQ(EngGetLastError(), 119u);
+  EngSetLastError(0);
+  EXPECT_FALSE(DrvEnableDriver(0x20000, 11, &data));
+  EXPECT_EQ(EngGetLastError(), 119u);
+  EXPECT_EQ(data.pdrvfn, nullptr);
+}
+
+TEST(DriverEnable, HandsTheTableOfTwentyFourEntries) {
+  DRVENABLEDATA data{};
+  ASSERT_TRUE(DrvEnableDriver(0x20000, sizeof(data), &data));
+  EXPECT_EQ(data.iDriverVersion, 0x20000u);
+  ASSERT_EQ(data.c, 24u);
+  const ULONG indexes[24] = {0, 7, 1, 2, 3, 4, 18, 20, 19, 23, 26, 27, 28, 53, 32, 14, 15, 16, 12, 33, 35, 24, 34, 37};
+  const PFN entries[24] = {
+      reinterpret_cast<PFN>(DrvEnablePDEV),    reinterpret_cast<PFN>(DrvResetPDEV),
+      reinterpret_cast<PFN>(DrvCompletePDEV),  reinterpret_cast<PFN>(DrvDisablePDEV),
+      reinterpret_cast<PFN>(DrvEnableSurface), reinterpret_cast<PFN>(DrvDisableSurface),
+      reinterpret_cast<PFN>(DrvBitBlt),        reinterpret_cast<PFN>(DrvStretchBlt),
+      reinterpret_cast<PFN>(DrvCopyBits),      reinterpret_cast<PFN>(DrvTextOut),
+      reinterpret_cast<PFN>(DrvQueryFont),     reinterpret_cast<PFN>(DrvQueryFontTree),
+      reinterpret_cast<PFN>(DrvQueryFontData), reinterpret_cast<PFN>(DrvQueryAdvanceWidths),
+      reinterpret_cast<PFN>(DrvSendPage),      reinterpret_cast<PFN>(DrvStrokePath),
+      reinterpret_cast<PFN>(DrvFillPath),      reinterpret_cast<PFN>(DrvStrokeAndFillPath),
+      reinterpret_cast<PFN>(DrvRealizeBrush),  reinterpret_cast<PFN>(DrvStartPage),
+      reinterpret_cast<PFN>(DrvStartDoc),      reinterpret_cast<PFN>(DrvEscape),
+      reinterpret_cast<PFN>(DrvEndDoc),        reinterpret_cast<PFN>(DrvGetGlyphMode)};
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(data.pdrvfn[i].iFunc, indexes[i]) << "row " << i + 1;
+    EXPECT_EQ(data.pdrvfn[i].pfn, entries[i]) << "row " << i + 1;
+  }
+  EXPECT_NE(render::DddSemaphore(), nullptr);
+  EXPECT_NE(render::GlyphSetSemaphore(), nullptr);
+  EXPECT_EQ(DrvGetGlyphMode(nullptr, nullptr), 1u);
+}
+
+}  // namespace
+}  // namespace kvt::test
