@@ -1,0 +1,138 @@
+#include "core/zolt/job_comment.h"
+#include "core/zolt/job_comment_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Records {
+  std::vector<BYTE> job = std::vector<BYTE>(1340);
+  std::vector<BYTE> layout = std::vector<BYTE>(172);
+  std::vector<BYTE> page = std::vector<BYTE>(140);
+
+  static void Put(std::vector<BYTE>& r, size_t at, DWORD value, int bytes) {
+    for (int i = 0; i < bytes; ++i) r.at(at + static_cast<size_t>(i)) = static_cast<BYTE>(value >> (8 * i));
+  }
+  ZoltCommentRecords View() {
+    return {job.data(), 1340, layout.data(), 172, page.data(), 140, nullptr, 0};
+  }
+};
+
+// Every chunk of the comment, joined.
+std::string WholeComment(IJList* list, std::vector<INT>* chunks = nullptr) {
+  std::string all;
+  char buffer[kZoltCommentChunk];
+  DWORD more = 1;
+  while (more == 1) {
+    const INT n = zoltcmnt_getZOLTComment(list, buffer, &more);
+    EXPECT_GE(n, 0);
+    if (n <= 0) break;
+    if (chunks != nullptr) chunks->push_back(n);
+    all.append(buffer, static_cast<size_t>(n));
+  }
+  return all;
+}
+
+TEST(JobComment, MultiPageJobFromItsRecords) {
+  Records r;
+  Records::Put(r.job, 0, 0x01020007, 4);   // language version 2.0.7
+  Records::Put(r.job, 12, 2, 4);           // colour job
+  Records::Put(r.job, 168, 3, 2);          // copies
+  Records::Put(r.layout, 72, 2, 4);        // long-edge binding
+  Records::Put(r.layout, 104, 2, 2);       // 2-up
+  Records::Put(r.page, 92, 4, 2);          // logical pages
+  IJListPtr list(zoltcmnt_createList());
+  ASSERT_TRUE(list);
+
+  struct Page {
+    WORD paper, width, length;
+    DWORD colorArgument;
+    SHORT tray;
+  } pages[] = {{9, 2100, 2970, 2, 1}, {262, 2970, 2100, 0, 999}, {9, 2100, 2970, 2, 265}};
+  for (const Page& p : pages) {
+    Records::Put(r.layout, 36, p.paper, 2);
+    Records::Put(r.layout, 38, p.width, 2);
+    Records::Put(r.layout, 40, p.length, 2);
+    Records::Put(r.page, 132, p.colorArgument, 4);
+    Records::Put(r.page, 130, static_cast<WORD>(p.tray), 2);
+    ASSERT_EQ(zoltcmnt_setPageInfo(list.get(), r.View()), 0);
+  }
+  zoltcmnt_setJobInfo(list.get(), r.View());
+
+  const std::string p = "@PJL COMMENT QVJOBINFO ";
+  const std::string expected =
+      p + "VERSION=1.0.0\n" + p + "BEGIN\n" + p + "PDLTYPE=PDL[ORMIX]:VERSION[2.0.7]\n" + p + "JOBTYPE=PRINT\n" + p +
+      "STOREDJOBTYPE=IMMEDIATE\n" + p + "JOBCOPIES=1\n" + p + "PAGECOPIES=3\n" + p + "DUPLEXTYPE=DUPLEX\n" + p +
+      "NUP=2\n" + p + "POSTER=1\n" + p + "BOOKLETTYPE=TYPE[NOBOOKLET]\n" + p + "PAGEORDER=1TON\n" + p +
+      "SLIPSHEET=NOSLIPSHEET\n" + p + "TONERSAVE=OFF\n" + p + "PHYSICALPAGES=2\n" + p + "LOGICALPAGES=4\n" + p +
+      "PAGEINFOBEGIN\n" + p + "PAGEINFO=SIZE[210.0X297.0]:MODE[COLOR]:COLORS[0]:INTRAY[1]\n" + p +
+      "PAGEINFO=SIZE[*210.0X297.0]:MODE[EMPTY]:INTRAY[32768]\n" + p +
+      "PAGEINFO=SIZE[210.0X297.0]:MODE[COLOR]:COLORS[0]:INTRAY[201]\n" + p + "PAGEINFOEND\n" + p + "END\n";
+  std::vector<INT> chunks;
+  EXPECT_EQ(WholeComment(list.get(), &chunks), expected);
+  ASSERT_GE(chunks.size(), 2u) << "handed out in chunks of at most 513 bytes";
+  for (INT n : chunks) EXPECT_LE(n, 513);
+  EXPECT_EQ(WholeComment(list.get()), expected) << "a second write starts again";
+}
+
+TEST(JobComment, ChunkStopsBeforeALineThatDoesNotFit) {
+  IJListPtr list(IJ_lInit(1, 1));
+  IJ_lSetJobType(list.get(), 0);
+  char buffer[40];
+  DWORD more = 0, status = 0;
+  // "...VERSION=1.0.0\n" is 37 bytes; "...BEGIN\n" (29) does not fit the rest.
+  EXPECT_EQ(IJ_lGetComment(list.get(), buffer, sizeof buffer, &more, &status), 37u);
+  EXPECT_EQ(more, 1u);
+  EXPECT_EQ(IJ_lGetComment(list.get(), buffer, sizeof buffer, &more, &status), 29u);
+  EXPECT_EQ(std::string(buffer, 29), "@PJL COMMENT QVJOBINFO BEGIN\n");
+  EXPECT_EQ(status & kIJStatusLacksRequired, kIJStatusLacksRequired);
+  char tiny[10];
+  IJListPtr other(IJ_lInit(1, 1));
+  EXPECT_EQ(IJ_lGetComment(other.get(), tiny, sizeof tiny, &more, &status), 0u);
+  EXPECT_EQ(more, 0u) << "a line longer than the buffer does not ask to be called forever";
+  EXPECT_NE(status & kIJStatusLineTooLong, 0u);
+}
+
+TEST(JobComment, ValuesThatFailTheirTestGiveBarePrefixLines) {
+  IJListPtr list(IJ_lInit(1, 1));
+  IJ_lSetCRPut(list.get(), TRUE);
+  IJ_lSetJobCopies(list.get(), 0);
+  IJ_lSetBooklet(list.get(), 2, 5);
+  IJ_lSetDuplexType(list.get(), 7);
+  const std::string p = "@PJL COMMENT QVJOBINFO ";
+  char buffer[513];
+  DWORD more = 0, status = 0;
+  const DWORD n = IJ_lGetComment(list.get(), buffer, sizeof buffer, &more, &status);
+  EXPECT_EQ(std::string(buffer, n), p + "VERSION=1.0.0\r\n" + p + "BEGIN\r\n" + p + "\r\n" + p + "\r\n" + p +
+                                        "BOOKLETTYPE=TYPE[AUTODIVIDE]:THRESHOLD[5]\r\n" + p + "END\r\n");
+}
+
+TEST(JobComment, BookletJobsTumbleAndRegisteredFormsStayOnePage) {
+  Records r;
+  Records::Put(r.job, 60, 1, 4);
+  Records::Put(r.job, 64, 1, 4);
+  Records::Put(r.job, 68, 5, 2);
+  Records::Put(r.job, 124, 1, 4);  // form registration
+  IJListPtr list(zoltcmnt_createList());
+  ASSERT_EQ(zoltcmnt_setPageInfo(list.get(), r.View()), 0);
+  ASSERT_EQ(zoltcmnt_setPageInfo(list.get(), r.View()), 0);
+  EXPECT_EQ(IJ_lGetIndex(list.get()), 1u);
+  zoltcmnt_setJobInfo(list.get(), r.View());
+  const std::string all = WholeComment(list.get());
+  EXPECT_NE(all.find("DUPLEXTYPE=TUMBLE\n"), std::string::npos);
+  EXPECT_NE(all.find("BOOKLETTYPE=TYPE[AUTODIVIDE]:THRESHOLD[5]\n"), std::string::npos);
+  EXPECT_NE(all.find("JOBTYPE=FORMREGISTRATION\n"), std::string::npos);
+}
+
+TEST(JobComment, FormReEntryComment) {
+  char buffer[1025];
+  const DWORD n = zoltcmnt_formReEntryComment(buffer, sizeof buffer);
+  const std::string p = "@PJL COMMENT QVJOBINFO ";
+  EXPECT_EQ(std::string(buffer, n), p + "VERSION=1.0.0\n" + p + "BEGIN\n" + p + "PDLTYPE=PDL[ORMIX]:VERSION[1.8.2]\n" +
+                                        p + "JOBTYPE=FORMREGISTRATION\n" + p + "END\n");
+}
+
+}  // namespace
