@@ -1,0 +1,63 @@
+// The image-link run of the outside colour library: between the markers FF FA and FF F9 the images
+// teach the library its parameters, and they and every object between them are held back, in order,
+// until the run ends; then each goes through the second stage.
+//
+// The parser's objects are not defined yet; an object reaches this stage as a ColorObject, whose
+// image (when it is one) is described by the compression request.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "platform/win/types.h"
+#include "winnt4.0/spool/compress/image_comp.h"
+
+struct ColorLibrary;
+
+enum ColorObjectCode : WORD {
+  kObjectOther = 0,
+  kObjectImageLinkBegin = 0xFFFA,
+  kObjectImageLinkEnd = 0xFFF9,
+  kObjectDrawImage = 0x4351,   // "CQ"
+  kObjectDrawImageF = 0x4371,  // "Cq"
+};
+
+struct ColorObject {
+  WORD code = kObjectOther;
+  ImageCompRequest* image = nullptr;  // CQ and Cq
+  BYTE* data = nullptr;
+  BYTE compression = kCompMethodNone;
+  DWORD headerBytes = 0;  // the payload ahead of the pixels
+};
+
+// The page file must hold four times the image, rounded down to 4096, plus 4096 bytes.
+bool CheckMemoryRequired(const ColorObject& object);
+
+class ImageLinkQueue {
+ public:
+  // stage2: the second stage of one object (false fails it). library: the job's colour library
+  // binding (may have no handle); mode: item 291.
+  ImageLinkQueue(ColorLibrary* library, DWORD mode, std::function<bool(ColorObject&)> stage2);
+
+  // Takes the next object; false when the command fails.
+  bool OvrSpool(ColorObject& object);
+  bool spooling() const { return spooling_; }
+  // The library accepted every step of the run so far: its parameters may convert the images.
+  bool accepted() const { return accepted_; }
+
+ private:
+  void Begin();
+  bool End();
+  bool Flush();
+  bool HoldImage(ColorObject& object);
+
+  ColorLibrary* library_;
+  DWORD mode_;
+  std::function<bool(ColorObject&)> stage2_;
+  bool spooling_ = false;
+  bool accepted_ = false;
+  std::deque<ColorObject*> held_;
+};
+
+// gray = 255 - ((28 B + 151 G + 77 R) / 256) for `pixels` B, G, R triples into one byte each.
+void ColorToBlanceGray(const BYTE* bgr, BYTE* gray, DWORD pixels);
