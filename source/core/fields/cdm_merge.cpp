@@ -112,7 +112,11 @@ BOOL cdm_CopyIncomingDevmode(const void* incoming, KVTDEVMODE_LONG* out) {
   std::memcpy(&extra, in + offsetof(DEVMODEW, dmDriverExtra), sizeof extra);
   std::memset(out, 0, sizeof *out);
   std::memcpy(out, in, std::min<DWORD>(size, kDevmodePublicSize));
-  std::memcpy(reinterpret_cast<BYTE*>(out) + kDevmodePublicSize, in + size, std::min<DWORD>(extra, kDevmodeExtraSize));
+  // The private part follows a short public part directly; a devmode whose dmSize counts more than
+  // the public part (1540: the whole short form) keeps it at byte 220, inside what dmSize covers.
+  const DWORD privateOffset = std::min<DWORD>(size, kDevmodePublicSize);
+  std::memcpy(reinterpret_cast<BYTE*>(out) + kDevmodePublicSize, in + privateOffset,
+              std::min<DWORD>(extra, kDevmodeExtraSize));
   return TRUE;
 }
 

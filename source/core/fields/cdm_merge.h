@@ -8,8 +8,8 @@
 #include "platform/win/types.h"
 
 // Copies an incoming devmode into the driver's layout within its own bounds: the public part up to
-// its dmSize (at most 220 bytes), the private part from byte dmSize up to dmDriverExtra (at most
-// 1320) bytes; the rest is zero. 0 when it is too short to carry dmFields.
+// its dmSize (at most 220 bytes), the private part from the end of that public part up to
+// dmDriverExtra (at most 1320) bytes; the rest is zero. 0 when it is too short to carry dmFields.
 BOOL cdm_CopyIncomingDevmode(const void* incoming, KVTDEVMODE_LONG* out);
 
 // 1 when spec version, size, driver extra, driver version and model name are ours.

@@ -114,6 +114,12 @@ TEST_F(MergeDevmodeTest, ShortAndDamagedDevmodesAreReadOnlyWithinTheirBounds) {
   ASSERT_EQ(Merge(block.get()), TRUE);
   EXPECT_EQ(driverDm()->dmPublic.dmOrientation, 2);
 
+  // dmSize 1540 counts the whole short form: the private part stays at byte 220.
+  auto whole = std::make_unique<BYTE[]>(kDevmodeShortSize);
+  std::memcpy(whole.get(), dm(), kDevmodeShortSize);
+  reinterpret_cast<DEVMODEW*>(whole.get())->dmSize = kDevmodeShortSize;
+  EXPECT_EQ(cdm_IsDevmode(handle_, whole.get(), pd()), TRUE);
+
   // A devmode too short to carry dmFields is refused and changes nothing.
   std::vector<BYTE> before(dm(), dm() + kDevmodeLongSize);
   auto tiny = std::make_unique<BYTE[]>(72);
