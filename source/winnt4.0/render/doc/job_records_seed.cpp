@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
 namespace kvt::render {
@@ -30,6 +31,28 @@ stream::KvtPaperRecord PaperRecord(WORD paper, WORD width, WORD length) {
   return p;
 }
 
+struct NupGrid {
+  WORD pages, columns, rows;
+};
+constexpr NupGrid kNupGrids[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 2, 3}, {8, 2, 4},
+                                 {9, 3, 3}, {16, 4, 4}, {25, 5, 5}, {32, 4, 8}};
+constexpr DDMID kItemPagesPerSide = 0x0127;
+constexpr DWORD kNupOrderAcrossThenDown = 3;
+
+// Pages per sheet side from the devmode; a value without a grid prints one page per side.
+NupGrid PagesPerSide(Pdev* pdev) {
+  DWORD type = 0, size = 0, area = 0;
+  BYTE value[8] = {};
+  WORD pages = 1;
+  if (dma_GetValue(kItemPagesPerSide, pdev->devmode, pdev->printerData, &type, &size, value, &area) == 0) {
+    pages = size == 1 ? value[0] : static_cast<WORD>(value[0] | value[1] << 8);
+  }
+  for (const NupGrid& g : kNupGrids) {
+    if (g.pages == pages) return g;
+  }
+  return kNupGrids[0];
+}
+
 }  // namespace
 
 INT SeedJobRecords(Pdev* pdev) {
@@ -39,7 +62,8 @@ INT SeedJobRecords(Pdev* pdev) {
   job.languageVersion = kLanguageVersionMax;
   job.colorMode = dm->dmColor == 2 ? 2 : 1;
   job.duplex = (dm->dmDuplex == 2 || dm->dmDuplex == 3) ? 2 : 1;
-  job.nup = 1;
+  const NupGrid grid = PagesPerSide(pdev);
+  job.nup = grid.pages;
   job.copies = static_cast<WORD>(pdev->copies);
   job.outputFollowsInput = 1;
   job.thinLineMode = -1;
@@ -55,9 +79,10 @@ INT SeedJobRecords(Pdev* pdev) {
   layout.outputPaper = layout.inputPaper;
   layout.outputPaper.twoSided = 1;
   layout.orientation = dm->dmOrientation == 2 ? 1 : 0;
-  layout.nup = 1;
-  layout.nupColumns = 1;
-  layout.nupRows = 1;
+  layout.nup = grid.pages;
+  layout.nupColumns = grid.columns;
+  layout.nupRows = grid.rows;
+  layout.nupOrder = kNupOrderAcrossThenDown;
   layout.zoomPercent = 100;
   pdev->stream.pageCtrl.paperDirection = layout.orientation ? 3 : 1;
   return 0;

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "job_player.h"
+#include "job_script.h"
+#include "platform/engine/engine_hooks.h"
+#include "stream_check.h"
+#include "stream_reader.h"
+
+namespace kvt::print {
+namespace {
+
+std::string ReadJob(const std::string& name) {
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/jobs/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> CodesOf(const std::vector<uint8_t>& stream) {
+  std::vector<dump::KvtIssue> issues;
+  std::vector<std::string> codes;
+  for (const auto& c : dump::SplitStream(stream.data(), stream.size(), issues)) codes.push_back(dump::CodeText(c.code));
+  return codes;
+}
+
+size_t Count(const std::vector<std::string>& codes, const char* code) {
+  return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
+}
+
+PlayResult Play(const std::string& script) {
+  engine::Reset();
+  JobScript job;
+  std::string error;
+  EXPECT_TRUE(ParseJobScript(script, &job, &error)) << error;
+  return PlayJob(job);
+}
+
+TEST(JobScript, ReadsSettingsPagesAndOperations) {
+  JobScript job;
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(ReadJob("sample.job"), &job, &error)) << error;
+  EXPECT_EQ(job.documentName, u"Sample report");
+  ASSERT_EQ(job.pages.size(), 3u);
+  ASSERT_EQ(job.pages[0].size(), 5u);
+  EXPECT_EQ(job.pages[0][0].kind, DrawKind::Text);
+  EXPECT_EQ(job.pages[0][0].text, u"Quarterly report");
+  EXPECT_EQ(job.pages[0][3].kind, DrawKind::Ellipse);
+  EXPECT_EQ(job.pages[0][3].v[2], 4500);
+  EXPECT_TRUE(job.pages[2].empty());
+  ASSERT_FALSE(job.settings.empty());
+  EXPECT_EQ(job.settings[0].id, 0x0007u);
+}
+
+TEST(JobScript, BadLinesAreNamedWithTheirNumber) {
+  struct Case { const char* script; const char* error; };
+  const Case cases[] = {
+      {"page\nline 1 2 3\n", "line 2: line needs 4 values"},
+      {"text 1 2 \"x\"\n", "line 1: text outside a page"},
+      {"page\ncircle 1 2 3 4\n", "line 2: unknown statement 'circle'"},
+      {"set 0x10000 1\npage\n", "line 1: set needs an item identifier and a value"},
+      {"page\nset 7 1\n", "line 2: settings come before the first page"},
+      {"document \"open\npage\n", "line 1: unterminated string"},
+      {"page\nrect 1 2 3 99999999\n", "line 2: bad number '99999999'"},
+      {"# nothing\n", "the job has no page"},
+  };
+  for (const Case& c : cases) {
+    JobScript job;
+    std::string error;
+    EXPECT_FALSE(ParseJobScript(c.script, &job, &error)) << c.script;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// Every job of data/jobs plays into a whole job that kvtdump's checker accepts.
+TEST(JobPlayer, JobsPlayIntoSoundStreams) {
+  struct Case { const char* job; size_t sheetSides; size_t pages; };
+  const Case cases[] = {{"sample.job", 3, 3}, {"nup4_duplex.job", 2, 5}};
+  for (const Case& c : cases) {
+    const PlayResult r = Play(ReadJob(c.job));
+    ASSERT_TRUE(r.ok) << c.job << ": " << r.error;
+    for (const auto& issue : dump::CheckStream(r.stream.data(), r.stream.size(), dump::KvtCheckScope::WholeJob))
+      ADD_FAILURE() << c.job << " at " << issue.offset << ": " << issue.message;
+    const auto codes = CodesOf(r.stream);
+    EXPECT_EQ(Count(codes, "FF ED"), c.sheetSides) << c.job;
+    EXPECT_EQ(Count(codes, "FF EB"), c.sheetSides) << c.job;
+    EXPECT_EQ(Count(codes, "FF EC"), c.pages) << c.job;
+    EXPECT_EQ(Count(codes, "FF DC"), 1u) << c.job;
+  }
+}
+
+// The printer interface's escapes land between the document start and the first page; the job
+// set-up follows at the first drawing call.
+TEST(JobPlayer, EscapesPrecedeTheJobSetUp) {
+  const PlayResult r = Play("document \"d\"\npage\n  text 1 1 \"x\"\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto codes = CodesOf(r.stream);
+  const std::vector<std::string> head(codes.begin(), codes.begin() + 8);
+  EXPECT_EQ(head, (std::vector<std::string>{"FF F6", "FF F4", "FF FC", "FF DB", "FF D0", "FF FC", "FF FB", "FF DC"}));
+  EXPECT_EQ(codes.back(), "FF F5");
+}
+
+TEST(JobPlayer, UnknownItemStopsBeforeAnyOutput) {
+  const PlayResult r = Play("set 0x7FFF 1\npage\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("unknown item"), std::string::npos);
+  EXPECT_TRUE(r.stream.empty());
+}
+
+}  // namespace
+}  // namespace kvt::print

@@ -1,0 +1,191 @@
+#include "job_player.h"
+
+#include <cstring>
+
+#include "platform/engine/engine_hooks.h"
+#include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/ddi/ddi_entries.h"
+#include "winnt4.0/render/ddi/driver_enable.h"
+#include "winnt4.0/render/pdev/pdev.h"
+
+namespace kvt::print {
+
+namespace {
+
+constexpr ULONG kEngineVersion = 0x20000;
+constexpr uintptr_t kPrinterToken = 0x4B505254;  // the spooler handle the engine would pass
+constexpr ULONG kClientDataSize = 2112;
+constexpr size_t kCsdxComputer = 0, kCsdxDocument = 522, kCsdxUser = 1076, kCsdxPrinter = 1590;
+constexpr size_t kCsdxDocumentChars = 260;
+
+HANDLE Printer() { return reinterpret_cast<HANDLE>(kPrinterToken); }
+
+// The application's devmode: the driver's own long form with the public defaults of the sample.
+std::vector<BYTE> DefaultDevmode() {
+  std::vector<BYTE> bytes(render::kDevmodeLongSize);
+  auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
+  dm->dmSize = sizeof(DEVMODEW);
+  dm->dmDriverExtra = static_cast<WORD>(render::kDriverDevmodeSize - sizeof(DEVMODEW));
+  dm->dmOrientation = 1;
+  dm->dmPaperSize = 9;
+  dm->dmScale = 100;
+  dm->dmCopies = 1;
+  dm->dmPrintQuality = 600;
+  dm->dmYResolution = 600;
+  dm->dmColor = 2;
+  dm->dmDuplex = 1;
+  return bytes;
+}
+
+bool ApplySettings(const JobScript& job, std::vector<BYTE>* devmode, std::vector<BYTE>* printerData,
+                   std::string* error) {
+  for (const Setting& s : job.settings) {
+    DWORD stored = 0, shown = 0, size = 0;
+    if (dma_GetInfo(s.id, &stored, &shown, &size, nullptr, devmode->data(), printerData->data(), nullptr, nullptr,
+                    nullptr) != 0) {
+      *error = "unknown item " + std::to_string(s.id);
+      return false;
+    }
+    WORD status;
+    if (s.isString) {
+      const char16_t* text = s.text.c_str();
+      status = dma_SetValue(s.id, devmode->data(), printerData->data(), DdmTypeWStr,
+                            static_cast<DWORD>((s.text.size() + 1) * sizeof(char16_t)), &text);
+    } else {
+      const DWORD type = shown != 0 ? shown : stored;
+      DWORD bytes = 0;
+      dma_GetDataSize(s.id, type, &bytes);
+      uint64_t value = static_cast<uint64_t>(s.number);
+      status = dma_SetValue(s.id, devmode->data(), printerData->data(), type, bytes, &value);
+    }
+    if (status != 0) {
+      *error = "item " + std::to_string(s.id) + " refused the value (status " + std::to_string(status) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+void PutString(std::vector<BYTE>* record, size_t offset, const std::u16string& text, size_t maxChars) {
+  const size_t n = std::min(text.size(), maxChars);
+  std::memcpy(record->data() + offset, text.data(), n * sizeof(char16_t));
+}
+
+class Player {
+ public:
+  explicit Player(const JobScript& job) : job_(job) {}
+
+  PlayResult Run() {
+    PlayResult result;
+    std::vector<BYTE> devmode = DefaultDevmode();
+    std::vector<BYTE> printerData(render::kPrinterDataSize);
+    const WORD printerDataSize = render::kPrinterDataSize;
+    std::memcpy(printerData.data(), &printerDataSize, sizeof(printerDataSize));
+    if (!ApplySettings(job_, &devmode, &printerData, &result.error)) return result;
+
+    engine::SetPrinterWriter([&result](HANDLE, const BYTE* data, DWORD size, DWORD* written) {
+      result.stream.insert(result.stream.end(), data, data + size);
+      *written = size;
+      return TRUE;
+    });
+    result.ok = Play(devmode, printerData, &result.error);
+    engine::SetPrinterWriter(nullptr);
+    return result;
+  }
+
+ private:
+  bool Play(std::vector<BYTE>& devmode, std::vector<BYTE>& printerData, std::string* error) {
+    DRVENABLEDATA enable{};
+    if (!DrvEnableDriver(kEngineVersion, sizeof(enable), &enable)) return Fail(error, "DrvEnableDriver failed");
+    ULONG gdiInfo[66] = {};
+    BYTE devInfo[296] = {};
+    DHPDEV pdev = DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, sizeof(gdiInfo),
+                                gdiInfo, sizeof(devInfo), reinterpret_cast<DEVINFO*>(devInfo),
+                                reinterpret_cast<HDEV>(kPrinterToken), nullptr, Printer());
+    if (pdev == nullptr) return Fail(error, "DrvEnablePDEV refused the devmode");
+    DrvCompletePDEV(pdev, reinterpret_cast<HDEV>(kPrinterToken));
+    surface_.dhpdev = pdev;
+    surface_.iType = STYPE_DEVICE;
+    std::u16string name = job_.documentName;
+    bool ok = DrvStartDoc(&surface_, name.data(), 1) && SendStartDocEscapes(devmode, printerData, error);
+    for (size_t i = 0; ok && i < job_.pages.size(); ++i) ok = PlayPage(job_.pages[i], error);
+    if (!DrvEndDoc(&surface_, ok ? 0 : ED_ABORTDOC) && ok) ok = Fail(error, "DrvEndDoc failed");
+    DrvDisablePDEV(pdev);
+    return ok;
+  }
+
+  // What the printer interface sends at STARTDOCPOST, in its order, inside the set-escape bracket.
+  bool SendStartDocEscapes(std::vector<BYTE>& devmode, std::vector<BYTE>& printerData, std::string* error) {
+    std::vector<BYTE> client(kClientDataSize);
+    PutString(&client, kCsdxComputer, u"KVTHOST", 260);
+    PutString(&client, kCsdxDocument, job_.documentName, kCsdxDocumentChars);
+    PutString(&client, kCsdxUser, u"kvtprint", 256);
+    PutString(&client, kCsdxPrinter, u"Ormix MF C4500", 260);
+    std::u16string name = job_.documentName;
+    const WORD begin = 0, end = 1;
+    const BYTE letterFlag[2] = {1, 0};
+    struct Step { ULONG code; void* data; size_t size; };
+    const Step steps[] = {
+        {0x5021, const_cast<WORD*>(&begin), sizeof(begin)},
+        {0x5100, const_cast<BYTE*>(letterFlag), sizeof(letterFlag)},
+        {0x5023, name.data(), name.size() * sizeof(char16_t)},
+        {0x5005, devmode.data(), devmode.size()},
+        {0x500B, printerData.data(), printerData.size()},
+        {0x502C, client.data(), client.size()},
+        {0x5021, const_cast<WORD*>(&end), sizeof(end)},
+    };
+    for (const Step& s : steps) {
+      if (DrvEscape(&surface_, s.code, static_cast<ULONG>(s.size), s.data, 0, nullptr) != 1) {
+        return Fail(error, "escape " + std::to_string(s.code) + " failed");
+      }
+    }
+    return true;
+  }
+
+  bool PlayPage(const std::vector<DrawOp>& ops, std::string* error) {
+    if (!DrvStartPage(&surface_)) return Fail(error, "DrvStartPage failed");
+    for (const DrawOp& op : ops) {
+      if (!Draw(op)) return Fail(error, "a drawing call failed");
+    }
+    if (!DrvSendPage(&surface_)) return Fail(error, "DrvSendPage failed");
+    return true;
+  }
+
+  // Each operation reaches the driver through the entry the engine would call for it.
+  bool Draw(const DrawOp& op) {
+    RECTL box{op.v[0], op.v[1], op.v[2], op.v[3]};
+    // Stand-ins for the engine objects; the workers built so far only pass them on.
+    BYTE object[64] = {};
+    auto* path = reinterpret_cast<PATHOBJ*>(object);
+    auto* brush = reinterpret_cast<BRUSHOBJ*>(object);
+    switch (op.kind) {
+      case DrawKind::Text:
+        return DrvTextOut(&surface_, reinterpret_cast<STROBJ*>(object), reinterpret_cast<FONTOBJ*>(object), nullptr,
+                          nullptr, nullptr, brush, nullptr, nullptr, 0x0D0D) == TRUE;
+      case DrawKind::Line:
+        return DrvStrokePath(&surface_, path, nullptr, nullptr, brush, nullptr, nullptr, 0x0D0D) == TRUE;
+      case DrawKind::Rect:
+      case DrawKind::Ellipse:
+        return DrvFillPath(&surface_, path, nullptr, brush, nullptr, 0x0D0D, 0) == TRUE;
+      case DrawKind::Image:
+        box = {op.v[0], op.v[1], op.v[0] + op.v[2], op.v[1] + op.v[3]};
+        return DrvBitBlt(&surface_, nullptr, nullptr, nullptr, nullptr, &box, nullptr, nullptr, nullptr, nullptr,
+                         0xCCCC) == TRUE;
+    }
+    return false;
+  }
+
+  static bool Fail(std::string* error, const std::string& what) {
+    if (error->empty()) *error = what;
+    return false;
+  }
+
+  const JobScript& job_;
+  SURFOBJ surface_{};
+};
+
+}  // namespace
+
+PlayResult PlayJob(const JobScript& job) { return Player(job).Run(); }
+
+}  // namespace kvt::print
