@@ -7,11 +7,10 @@
 #include "core/handle/cddd_handle.h"
 #include "platform/win/types.h"
 
-// Handler operations.
+// Handler operations (0x4 and 0x8, the select-item information and list, are answered in
+// core/handle/select_item_info.cpp).
 inline constexpr WORD kCdmOpDefault = 0x1;
 inline constexpr WORD kCdmOpCheck = 0x2;
-inline constexpr WORD kCdmOpSelectInfo = 0x4;
-inline constexpr WORD kCdmOpSelectList = 0x8;
 inline constexpr WORD kCdmOpCheckCaps = 0x10;
 inline constexpr WORD kCdmOpAll = 0xFFFF;
 
@@ -61,7 +60,8 @@ struct CdmGroup {
   DdmArea area;
 };
 inline constexpr DWORD kCdmGroupEnd = 12;
-// The groups in the order of the group table (keys 5-11, 0-4).
+// The groups in the order of the group table (keys 5-11, 0-4); the all-items constraint pass walks
+// them, row by row with cdmGroupRow, in key order as the default builder does.
 const CdmGroup* cdmGroups(int* count);
 // The handler row of an item, or false when no group holds it.
 bool cdmFindHandlerRow(DDMID id, CdmHandlerRow* row);
