@@ -34,8 +34,8 @@ TEST_F(BiLevelCompressTest, LibraryLoadsOnlyByBareNameFromTheDriverDirectory) {
   EXPECT_EQ(Compress_LoadCompress32(u"missing.dll"), nullptr);
   EXPECT_EQ(Compress_LoadCompress32(u""), nullptr);
   // A library without the six functions is not used.
-  ASSERT_TRUE(kvt::test::InstallModule("kvtpmc"));
-  EXPECT_EQ(Compress_LoadCompress32(u"kvtpmc.dll"), nullptr);
+  ASSERT_TRUE(kvt::test::InstallModule("qvzpk"));
+  EXPECT_EQ(Compress_LoadCompress32(u"qvzpk.dll"), nullptr);
   LONG size = 0;
   EXPECT_EQ(Compress_InitBitmap32(nullptr, 1, 8, 1, 1), 1);
   EXPECT_EQ(Compress_CompressBitmap32(nullptr, nullptr, 1, &size), 1);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BiLevelImages,
                                            BiLevelCase{4000, 5, kCompMethodDeltaRow, kColorModelGrayPalette}));
 
 TEST_F(BiLevelCompressTest, UniformPagesAndLongDeltaOffsetsRoundTrip) {
-  const int width = 2200, height = 12, rowBytes = (width + 7) / 8;
+  const int width = 8000, height = 12, rowBytes = (width + 7) / 8;
   for (uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}}) {
     std::vector<uint8_t> raw(static_cast<size_t>(rowBytes) * height, fill);
     // Changes after gaps of 30, 31, 286 and 541 bytes test the offset bytes of delta rows (31 + 255k).
