@@ -180,3 +180,34 @@ TEST(DriverEnable, HandsTheTableOfTwentyFourEntries) {
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+// The devmode the printer interface sends at document start decides the job; what the other escapes
+// put into the job records survives the rebuild at set-up.
+TEST_F(JobRoadTest, SetUpRebuildsFromTheEscapedDevmodeAndKeepsEscapedValues) {
+  std::u16string name = u"first";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  std::vector<BYTE> dm = Devmode();
+  dm[379] = 4;  // pages per sheet side
+  ASSERT_EQ(Escape(0x5005, dm.data(), static_cast<ULONG>(dm.size())), 1u);
+  const std::u16string escapedName = u"from escape";
+  ASSERT_EQ(Escape(0x5023, escapedName.data(), static_cast<ULONG>(escapedName.size() * 2)), 1u);
+  const WORD margin[5] = {9, 50, 60, 70, 80};
+  ASSERT_EQ(Escape(0x5010, margin, sizeof(margin)), 1u);
+  const DWORD status[2] = {1, 3};
+  ASSERT_EQ(Escape(0x5030, status, sizeof(status)), 1u);
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  EXPECT_EQ(pdev()->layoutInfo.nup, 4);
+  EXPECT_EQ(pdev()->layoutInfo.nupColumns, 2);
+  EXPECT_EQ(std::u16string(pdev()->jobInfo.documentName), escapedName);
+  EXPECT_EQ(pdev()->layoutInfo.applicationMargins[3], 80);
+  EXPECT_EQ(pdev()->layoutInfo.applicationMarginPaper, 9);
+  EXPECT_EQ(pdev()->jobInfo.zpkStatus[1], 3u);
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
+}  // namespace
+}  // namespace kvt::test

@@ -173,7 +173,9 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
   if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
   if ((Ctrl(pdev).storingState & kStoringPage) == kStoringPage) return -1;
   JobFlags(pdev) |= kJobSetUp;
-  INT r = WriteJobRecords(pdev);
+  // The devmode may have changed by escape since the document started.
+  INT r = RebuildJobRecords(pdev);
+  if (r == 0) r = WriteJobRecords(pdev);
   if (r == 0) r = WriteDevmodeAndName(pdev);
   if (r == 0) {
     init_cgs(S(pdev));

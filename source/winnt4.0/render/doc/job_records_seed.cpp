@@ -88,4 +88,22 @@ INT SeedJobRecords(Pdev* pdev) {
   return 0;
 }
 
+INT RebuildJobRecords(Pdev* pdev) {
+  const stream::JobInfo job = pdev->jobInfo;
+  const stream::LayoutInfo layout = pdev->layoutInfo;
+  std::memset(&pdev->jobInfo, 0, sizeof(pdev->jobInfo));
+  std::memset(&pdev->layoutInfo, 0, sizeof(pdev->layoutInfo));
+  const INT result = SeedJobRecords(pdev);
+  stream::JobInfo& rebuilt = pdev->jobInfo;
+  std::memcpy(rebuilt.documentName, job.documentName, sizeof(job.documentName));
+  std::memcpy(rebuilt.secondName, job.secondName, sizeof(job.secondName));
+  std::memcpy(rebuilt.zpkStatus, job.zpkStatus, sizeof(job.zpkStatus));
+  rebuilt.formFileOff = job.formFileOff;
+  rebuilt.escapeBracket = job.escapeBracket;
+  rebuilt.printerHandle = job.printerHandle;
+  std::memcpy(pdev->layoutInfo.applicationMargins, layout.applicationMargins, sizeof(layout.applicationMargins));
+  pdev->layoutInfo.applicationMarginPaper = layout.applicationMarginPaper;
+  return result;
+}
+
 }  // namespace kvt::render

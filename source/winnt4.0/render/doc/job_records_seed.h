@@ -14,4 +14,9 @@ constexpr WORD kDefaultResolution = 600;
 // Fills JobInfo and LayoutInfo; -1 for a devmode the job cannot use.
 INT SeedJobRecords(Pdev* pdev);
 
+// Builds the records again from the devmode as it stands at job set-up, keeping what escapes put
+// into them since the document started (document name, hidden-mark status, form-file word, the
+// escape bracket, application margins).
+INT RebuildJobRecords(Pdev* pdev);
+
 }  // namespace kvt::render
