@@ -1,5 +1,6 @@
 #include "winnt4.0/spool/parse/handlers.h"
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/frame/job_frame.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ const ParseRow ParseTable[kParseTableRows + 1] = {
     {CodeValue('D', 'I'), Mnemonic('D', 'F'), ParseObject},
     {CodeValue('D', 'i'), Mnemonic('D', 'F'), ParseObject},
     {CodeValue('D', 'J'), Mnemonic('M', 'F'), ParseObject},
-    {CodeValue('E', 'A'), Mnemonic('J', 'S'), ParseNotBuilt},
-    {CodeValue('E', 'B'), Mnemonic('J', 'E'), ParseNotBuilt},
+    {CodeValue('E', 'A'), Mnemonic('J', 'S'), ParseStartJob},
+    {CodeValue('E', 'B'), Mnemonic('J', 'E'), ParseEndJob},
     {CodeValue('F', 'C'), Mnemonic('S', 'N'), ParseCodeOnly},
     {CodeValue('F', 'E'), Mnemonic('U', 'S'), ParseObject},
     {CodeValue('E', 'P'), Mnemonic('T', 'O'), ParseNotBuilt},

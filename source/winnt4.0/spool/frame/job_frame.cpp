@@ -1,0 +1,160 @@
+#include "winnt4.0/spool/frame/job_frame.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/devmode/ddm_effective.h"
+#include "core/handle/cddd_handle.h"
+#include "core/zolt/zolt.h"
+#include "platform/spool/spooler.h"
+#include "platform/win/win32.h"
+#include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/parse/jcl_headers.h"
+#include "winnt4.0/spool/parse/parser.h"
+
+namespace {
+
+constexpr DWORD kLanguageVersionItem = 0x200D;
+constexpr DWORD kJobInfoBookletAt = 80;
+constexpr DWORD kJobInfoCommentSwitchAt = 208;
+constexpr size_t kUserNameChars = 64;
+
+DWORD JobInfoWord(const SplJobContext* context, DWORD offset) {
+  DWORD value = 0;
+  std::memcpy(&value, reinterpret_cast<const BYTE*>(&context->jobInfo) + offset, 4);
+  return value;
+}
+
+// A text the ZOLT writer made with its size query and fill call; false on a negative answer.
+template <typename SizeFn, typename FillFn>
+bool WriteZoltText(SplJobContext* context, SizeFn size, FillFn fill) {
+  const INT bytes = size();
+  if (bytes < 0) return false;
+  std::vector<char> buffer(static_cast<size_t>(bytes) + 1);
+  const INT written = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+  return written >= 0 && _PutData(context, buffer.data(), static_cast<DWORD>(written));
+}
+
+// The prepared header of the current destination, as it arrived with FF D7.
+bool WritePreparedHeader(SplJobContext* context) {
+  const BYTE* block = context->jclHeaders;
+  const DWORD count = KvtU32(block);
+  const DWORD entrySize = KvtU32(block + 4);
+  if (context->faxDestination >= count) return false;
+  const BYTE* entry = block + kJclHeadersFixed + static_cast<size_t>(context->faxDestination) * entrySize;
+  return _PutData(context, entry + 4, KvtU32(entry));
+}
+
+bool WriteBuiltHeader(SplJobContext* context, CdddHandle* ddd) {
+  ZoltHeadInput input{};
+  input.devmode = reinterpret_cast<KVTDEVMODE_LONG*>(context->workingDevmode);
+  input.printerData = reinterpret_cast<PrinterData*>(context->printerData);
+  const std::u16string user = JobOwnerName(context);
+  user.copy(input.userName, kUserNameChars);
+  input.documentName = context->documentName;
+  input.hardCodeSwitch = 1;
+  input.printer = context->printer;
+  input.jobId = context->jobId;
+  return WriteZoltText(
+      context, [&] { return zolt_bufferSizeHead(ddd->main, ddd->linked); },
+      [&](char* buffer, DWORD size) { return zolt_getZOLTCommandsHead(ddd->main, ddd->linked, &input, buffer, size); });
+}
+
+bool WriteTail(SplJobContext* context, CdddHandle* ddd) {
+  // The job-information comment joins the tail with its own part; until then such a job fails.
+  if (JobInfoWord(context, kJobInfoCommentSwitchAt) != 0) return false;
+  return WriteZoltText(
+      context, [&] { return zolt_bufferSizeTail(ddd->main, ddd->linked); },
+      [&](char* buffer, DWORD size) { return zolt_getZOLTCommandsTail(ddd->main, ddd->linked, buffer, size); });
+}
+
+// EA and EB become one-byte and empty objects that always reach their emitter.
+BOOL ParseFrameObject(SplJobContext* context, const KvtCommandHeader* header, DWORD length, KvtEmitter emitter) {
+  if (header->length != length) return FALSE;
+  KvtObject* object = KVTAllocObj(context, length, KvtHeaderCode(*header), emitter);
+  if (object == nullptr) return FALSE;
+  if (!ReadPayload(context, object->Payload(), length)) {
+    KVTFreeObj(context, object);
+    return FALSE;
+  }
+  return CGSPutObject(context, object);
+}
+
+}  // namespace
+
+std::u16string JobOwnerName(const SplJobContext* context) {
+  WCHAR name[kUserNameChars + 1] = {};
+  DWORD size = kUserNameChars + 1;
+  if (GetUserNameW(name, &size) && std::u16string(name) != u"SYSTEM") return name;
+  DWORD needed = 0;
+  GetJobW(context->printer, context->jobId, 1, nullptr, 0, &needed);
+  if (needed == 0) return {};
+  std::vector<BYTE> buffer(needed);
+  if (!GetJobW(context->printer, context->jobId, 1, buffer.data(), needed, &needed)) return {};
+  const auto* job = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
+  return job->pUserName != nullptr ? std::u16string(job->pUserName).substr(0, kUserNameChars) : std::u16string();
+}
+
+std::string VersionLines(DWORD languageVersion, DWORD osMajor, DWORD osMinor) {
+  char text[96] = {};
+  std::snprintf(text, sizeof(text), "%sQVKVT-%u.%u.%u%s%c", "%", (languageVersion >> 16) & 0xFF,
+                (languageVersion >> 8) & 0xFF, languageVersion & 0xFF, "%", 0x0A);
+  std::string lines = text;
+  std::snprintf(text, sizeof(text), "%s%s%x.%x,%s%u%u%02u.%u%s%c", "%", "WINNT-", osMajor, osMinor, "KVTDRV-",
+                kDriverBuild[0], kDriverBuild[1], kDriverBuild[2], kDriverBuild[3], "%", 0x0A);
+  return lines + text;
+}
+
+int OutputHeader(SplJobContext* context) {
+  DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
+  if (version == 0xFFFFFFFFu) version = 0;
+  OSVERSIONINFOW os{};
+  os.dwOSVersionInfoSize = sizeof(os);
+  DWORD major = 4;
+  DWORD minor = 0;
+  if (GetVersionExW(&os)) {
+    major = os.dwMajorVersion;
+    minor = os.dwMinorVersion;
+  }
+  const std::string lines = VersionLines(version, major, minor);
+  _PutData(context, lines.data(), static_cast<DWORD>(lines.size()));
+  return 0;
+}
+
+BOOL OutputZOLT(SplJobContext* context, int mode) {
+  CdddHandle* ddd = cddd_Open(context->printer);
+  if (ddd == nullptr) return FALSE;
+  bool ok = false;
+  if (mode == 0)
+    ok = WriteTail(context, ddd);
+  else if (context->jclHeaders != nullptr)
+    ok = WritePreparedHeader(context);
+  else
+    ok = WriteBuiltHeader(context, ddd);
+  cddd_Close(ddd);
+  return ok ? TRUE : FALSE;
+}
+
+BOOL OutStartJob(SplJobContext* context, const KvtObject* object) {
+  if (!OutputZOLT(context, 1)) return FALSE;
+  OutputHeader(context);
+  const BYTE start[3] = {'E', 'A', object->Payload()[0]};
+  return _PutData(context, start, sizeof(start));
+}
+
+BOOL OutEndJob(SplJobContext* context, const KvtObject* /*object*/) {
+  const BYTE end[2] = {'E', 'B'};
+  return _PutData(context, end, sizeof(end)) && OutputZOLT(context, 0);
+}
+
+BOOL ParseStartJob(SplJobContext* context, const KvtCommandHeader* header) {
+  return ParseFrameObject(context, header, 1, OutStartJob);
+}
+
+BOOL ParseEndJob(SplJobContext* context, const KvtCommandHeader* header) {
+  return ParseFrameObject(context, header, 0, OutEndJob);
+}
