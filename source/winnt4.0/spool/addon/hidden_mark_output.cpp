@@ -1,0 +1,92 @@
+#include "winnt4.0/spool/addon/hidden_mark_output.h"
+
+#include <vector>
+
+#include "platform/win/win32.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = -1;
+
+bool TempName(WCHAR (&name)[MAX_PATH]) {
+  WCHAR folder[MAX_PATH] = {};
+  const DWORD length = GetTempPathW(MAX_PATH, folder);
+  return length > 0 && length < MAX_PATH && GetTempFileNameW(folder, u"KVZ", 0, name) != 0;
+}
+
+// Copies the marked file to the output in pieces until a piece comes back short.
+bool CopyMarkedFile(LPCWSTR name, std::vector<BYTE>& buffer, MarkedCopyOutput& output) {
+  HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file, buffer.data(), kMarkedCopyPieceBytes, &read, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (read > 0 && !output.Write(buffer.data(), read)) {
+      ok = false;
+      break;
+    }
+    if (read < kMarkedCopyPieceBytes) break;
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+}  // namespace
+
+const BYTE* outZPK_JcidRecord(const HiddenMarkJob& job, DWORD serial) {
+  if (job.jcid == nullptr || job.jcidSize < 4) return nullptr;
+  const DWORD count = job.jcid[0] | job.jcid[1] << 8 | job.jcid[2] << 16 | static_cast<DWORD>(job.jcid[3]) << 24;
+  const uint64_t end = 4 + (uint64_t{serial} + 1) * kJcidRecordBytes;
+  if (serial >= count || end > job.jcidSize) return nullptr;
+  return job.jcid + 4 + serial * kJcidRecordBytes;
+}
+
+int outZPK_SetZPKSetting(ZpkHandleBlock* block, const HiddenMarkJob& job) {
+  DWORD serials = 0;
+  if (zpk_ctrl_GetNumOfSerial(block, &job.settings, &serials) != kZpkOk || serials != job.markedOutputs) return kFailed;
+  if (job.clientData == nullptr || zpk_ctrl_RegisterJobAttr(block, 1, job.clientData) != kZpkOk) return kFailed;
+  return kOk;
+}
+
+int outZPK_outZPKJobs(ZpkHandleBlock* block, DWORD serials, const HiddenMarkJob& job, MarkedCopyOutput& output) {
+  WCHAR marked[MAX_PATH] = {};
+  if (!TempName(marked)) return kFailed;
+  std::vector<BYTE> buffer(kMarkedCopyPieceBytes);
+  const bool ownJobs = serials > 1;
+  bool outputOpen = false;
+  int result = kOk;
+  for (DWORD s = 0; s < serials && result == kOk; ++s) {
+    if (zpk_ctrl_AddTM(block, s + 1, job.spoolFile, marked, outZPK_JcidRecord(job, s)) != kZpkOk) {
+      result = kFailed;
+      break;
+    }
+    if (s == 0) {
+      outputOpen = output.OpenJobOutput();
+      if (!outputOpen) result = kFailed;
+    }
+    const bool jobOpen = result == kOk && ownJobs && output.OpenPrinterJob();
+    if (ownJobs && !jobOpen) result = kFailed;
+    if (result == kOk && !CopyMarkedFile(marked, buffer, output)) result = kFailed;
+    if (jobOpen && !output.ClosePrinterJob()) result = kFailed;
+  }
+  if (outputOpen) output.CloseJobOutput();
+  DeleteFileW(marked);
+  return result;
+}
+
+int jobOutput_ForVeltrace(const HiddenMarkJob& job, MarkedCopyOutput& output) {
+  if (job.spoolFile == nullptr || GetFileAttributesW(job.spoolFile) == INVALID_FILE_ATTRIBUTES || job.markedOutputs == 0) {
+    return kOk;
+  }
+  ZpkHandleBlock* block = nullptr;
+  if (zpk_ctrl_GetHandle(job.printerName, job.modelName, 0, job.langId, &block) != kZpkOk) return kFailed;
+  int result = outZPK_SetZPKSetting(block, job);
+  if (result == kOk) result = outZPK_outZPKJobs(block, local_ExtractZPKNumOfSerial(block), job, output);
+  if (zpk_ctrl_ReleaseHandle(block) != kZpkOk) result = kFailed;
+  return result;
+}

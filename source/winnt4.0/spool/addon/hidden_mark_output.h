@@ -1,0 +1,44 @@
+// The hidden-mark output at the end of a job: the add-on makes one marked copy of the spooled job
+// per serial, and each copy is sent; with more than one serial each copy is a RAW job of its own.
+//
+// The job output channel and the job context are being built elsewhere; the copies reach the
+// printer through MarkedCopyOutput, and the job's facts come in a HiddenMarkJob.
+#pragma once
+
+#include "platform/win/types.h"
+#include "winnt4.0/spool/addon/zpk_ctrl.h"
+
+class MarkedCopyOutput {
+ public:
+  virtual ~MarkedCopyOutput() = default;
+  // Enables and opens the job output on the job's own printer handle (first serial).
+  virtual bool OpenJobOutput() = 0;
+  // A new RAW print job for one serial (jobs of more than one serial).
+  virtual bool OpenPrinterJob() = 0;
+  virtual bool Write(const BYTE* data, DWORD size) = 0;
+  virtual bool ClosePrinterJob() = 0;
+  // Closes and disables the job output.
+  virtual void CloseJobOutput() = 0;
+};
+
+inline constexpr DWORD kJcidRecordBytes = 68;
+inline constexpr DWORD kMarkedCopyPieceBytes = 32768;
+
+struct HiddenMarkJob {
+  LPCWSTR printerName = nullptr;  // client data offset 1590
+  LPCWSTR modelName = nullptr;    // devmode item 259
+  DWORD langId = 0;               // string 17 of the resource module
+  ZpkSettings settings = {};      // FF D1 and FF CE blocks
+  DWORD markedOutputs = 0;        // JobInfo offset 1284
+  const BYTE* clientData = nullptr;  // kZpkClientDataSize bytes
+  LPCWSTR spoolFile = nullptr;       // the job spooled to a temporary file
+  const BYTE* jcid = nullptr;        // FF CF: u32 count and 68-byte records, one per serial
+  DWORD jcidSize = 0;
+};
+
+// 0 when every copy went out (or there was nothing to mark), -1 otherwise.
+int jobOutput_ForVeltrace(const HiddenMarkJob& job, MarkedCopyOutput& output);
+int outZPK_SetZPKSetting(ZpkHandleBlock* block, const HiddenMarkJob& job);
+int outZPK_outZPKJobs(ZpkHandleBlock* block, DWORD serials, const HiddenMarkJob& job, MarkedCopyOutput& output);
+// The monitor data of serial s from the JCID block; NULL when the block has no record for it.
+const BYTE* outZPK_JcidRecord(const HiddenMarkJob& job, DWORD serial);

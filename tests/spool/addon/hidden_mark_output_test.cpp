@@ -1,0 +1,126 @@
+// The end-of-job hidden-mark output: one marked copy per serial, each in its own RAW job when
+// there are several.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win/test_hooks.h"
+#include "platform/win/win32.h"
+#include "support/sandbox_fixture.h"
+#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/spool/addon/hidden_mark_output.h"
+
+namespace {
+
+// Records what reaches the printer: the job's own output and every RAW job.
+class RecordingOutput : public MarkedCopyOutput {
+ public:
+  bool OpenJobOutput() override {
+    ownOpened = true;
+    current = &own;
+    return true;
+  }
+  bool OpenPrinterJob() override {
+    rawJobs.emplace_back();
+    current = &rawJobs.back();
+    return true;
+  }
+  bool Write(const BYTE* data, DWORD size) override {
+    current->append(reinterpret_cast<const char*>(data), size);
+    return true;
+  }
+  bool ClosePrinterJob() override {
+    current = &own;
+    return true;
+  }
+  void CloseJobOutput() override { ownClosed = true; }
+
+  bool ownOpened = false;
+  bool ownClosed = false;
+  std::string own;
+  std::vector<std::string> rawJobs;
+  std::string* current = &own;
+};
+
+class HiddenMarkOutputTest : public kvt::test::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    const std::string registryPath = "C:\\Program Files\\Veltrace\\qvzpk.dll";
+    for (const char16_t* name : {u"libqvzpk.so", u"qvzpk.dll"}) {
+      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so",
+                                         std::u16string(u"C:\\Program Files\\Veltrace\\") + name));
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVeltraceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, kVeltracePathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(registryPath.c_str()),
+                   static_cast<DWORD>(registryPath.size() + 1));
+    RegCloseKey(key);
+    // A spooled job larger than one copy piece, so that copies take several pieces.
+    spooled_ = std::string(kMarkedCopyPieceBytes + 100, 'J');
+    HANDLE file = CreateFileW(u"C:\\spool.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, spooled_.data(), static_cast<DWORD>(spooled_.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  HiddenMarkJob Job(BYTE serials, DWORD announced) {
+    settings_ = {serials, 0, 0, 0, 'X'};
+    HiddenMarkJob job;
+    job.printerName = u"Office MFP";
+    job.modelName = u"KV-C450";
+    job.langId = 1041;
+    job.settings = ZpkSettings{static_cast<DWORD>(settings_.size()), settings_.data(), 0, nullptr};
+    job.markedOutputs = announced;
+    job.clientData = clientData_;
+    job.spoolFile = u"C:\\spool.tmp";
+    return job;
+  }
+  std::string Marked(int serial) const { return "VELTRACE serial=" + std::to_string(serial) + " mark=X\n" + spooled_; }
+
+  std::vector<BYTE> settings_;
+  BYTE clientData_[kZpkClientDataSize] = {};
+  std::string spooled_;
+};
+
+TEST_F(HiddenMarkOutputTest, ThreeSerialsGoOutAsThreeRawJobs) {
+  RecordingOutput out;
+  ASSERT_EQ(jobOutput_ForVeltrace(Job(3, 3), out), 0);
+  ASSERT_EQ(out.rawJobs.size(), 3u);
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(out.rawJobs[s], Marked(s + 1));
+  EXPECT_TRUE(out.own.empty());
+  EXPECT_TRUE(out.ownClosed);
+}
+
+TEST_F(HiddenMarkOutputTest, OneSerialGoesIntoTheJobsOwnPrintJob) {
+  RecordingOutput out;
+  ASSERT_EQ(jobOutput_ForVeltrace(Job(1, 1), out), 0);
+  EXPECT_TRUE(out.rawJobs.empty());
+  EXPECT_EQ(out.own, Marked(1));
+}
+
+TEST_F(HiddenMarkOutputTest, SerialCountDifferingFromTheJobPrintsNothing) {
+  RecordingOutput out;
+  EXPECT_EQ(jobOutput_ForVeltrace(Job(2, 3), out), -1);
+  EXPECT_FALSE(out.ownOpened);
+  EXPECT_TRUE(out.rawJobs.empty());
+  // Without a spooled file or marked outputs there is nothing to do.
+  HiddenMarkJob none = Job(1, 0);
+  EXPECT_EQ(jobOutput_ForVeltrace(none, out), 0);
+  EXPECT_FALSE(out.ownOpened);
+}
+
+TEST(HiddenMarkJcid, RecordsAreReadOnlyInsideTheBlock) {
+  std::vector<BYTE> jcid(4 + 2 * kJcidRecordBytes);
+  jcid[0] = 3;  // claims three records, holds two
+  HiddenMarkJob job;
+  job.jcid = jcid.data();
+  job.jcidSize = static_cast<DWORD>(jcid.size());
+  EXPECT_EQ(outZPK_JcidRecord(job, 1), jcid.data() + 4 + kJcidRecordBytes);
+  EXPECT_EQ(outZPK_JcidRecord(job, 2), nullptr);
+  job.jcidSize = 3;
+  EXPECT_EQ(outZPK_JcidRecord(job, 0), nullptr);
+}
+
+}  // namespace
