@@ -110,6 +110,8 @@ TEST_F(JobRoadTest, BracketAfterSetUpSkipsSetEscapesAndRefusesHiddenMarks) {
 
 TEST_F(JobRoadTest, QueriesAndCopyCount) {
   DWORD query = GETTECHNOLOGY;
+  EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 0x1071u);
+  query = 0x5005;
   EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 1u);
   query = 0x7777;
   EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 0u);
@@ -207,6 +209,48 @@ TEST_F(JobRoadTest, SetUpRebuildsFromTheEscapedDevmodeAndKeepsEscapedValues) {
   EXPECT_EQ(pdev()->layoutInfo.applicationMarginPaper, 9);
   EXPECT_EQ(pdev()->jobInfo.zpkStatus[1], 3u);
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
+}  // namespace
+}  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(JobRoadTest, StampModeBracketsDrawingInsideTheOpenPage) {
+  std::u16string name = u"x";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  const DWORD on = 1, off = 0;
+  // Before any page: refused, nothing to stamp on.
+  EXPECT_EQ(Escape(0x5003, &on, 4), static_cast<ULONG>(-1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  // The job uses no stamp kind: the mode is refused.
+  EXPECT_EQ(Escape(0x5003, &on, 4), static_cast<ULONG>(-1));
+  EXPECT_EQ(Escape(0x5003, &off, 4), 1u);
+  pdev()->jobInfo.stampEveryPage = 1;
+  ASSERT_EQ(Escape(0x5003, &on, 4), 1u);
+  DWORD mode = 0;
+  EXPECT_EQ(Escape(0x5003, nullptr, 0, &mode, 4), 1u);
+  EXPECT_EQ(mode, 1u);
+  EXPECT_TRUE(Draw());
+  ASSERT_EQ(Escape(0x5003, &off, 4), 1u);
+  EXPECT_EQ(Escape(0x5003, &on, 3), static_cast<ULONG>(-1));
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  const auto codes = Written();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF F8"), 1);  // refused switches write nothing
+  ExpectWholeJobChecks();
+}
+
+TEST_F(JobRoadTest, EmfSpoolQueryFollowsDocumentEvents) {
+  DWORD answer = 7;
+  EXPECT_EQ(Escape(0x502A, nullptr, 0, &answer, 4), static_cast<ULONG>(-1));
+  EXPECT_EQ(answer, 0u);
+  ASSERT_EQ(Escape(0x5020, nullptr, 0), 1u);
+  EXPECT_EQ(Escape(0x502A, nullptr, 0, &answer, 4), 1u);
+  EXPECT_EQ(answer, 1u);
+  EXPECT_EQ(Escape(0x502A, nullptr, 0, &answer, 3), static_cast<ULONG>(-1));
 }
 
 }  // namespace

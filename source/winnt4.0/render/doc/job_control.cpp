@@ -134,6 +134,24 @@ void ReleaseJobResources(Pdev* pdev) {
 BOOL jobCtrl_isJobStarted(Pdev* pdev) { return Has(pdev, kJobStarted); }
 BOOL jobCtrl_isJobOpened(Pdev* pdev) { return Has(pdev, kJobStarted | kJobSetUp); }
 
+bool UsesStamps(Pdev* pdev) { return pdev->jobInfo.stampEverySheet != 0 || pdev->jobInfo.stampEveryPage != 0; }
+
+INT jobCtrl_setStampDrawMode(Pdev* pdev, BOOL stamp, BOOL header) {
+  if (!Has(pdev, kJobStarted | kJobSetUp | kJobPhysicalPageOpen)) return -1;
+  PageCtrl& c = Ctrl(pdev);
+  // A job without stamps keeps the mode off, so no stamp bracket is left open in the stream.
+  if (stamp && !UsesStamps(pdev)) return -1;
+  c.stampMode = stamp ? 1 : 0;
+  c.headerMode = header ? 1 : 0;
+  return 0;
+}
+
+BOOL jobCtrl_isStampDrawMode(Pdev* pdev) {
+  const PageCtrl& c = Ctrl(pdev);
+  if (c.stampMode != 0) return UsesStamps(pdev) ? TRUE : FALSE;
+  return c.headerMode != 0;
+}
+
 INT jobCtrl_Enable(Pdev* pdev) {
   std::memset(&pdev->jobInfo, 0, sizeof(pdev->jobInfo));
   std::memset(&pdev->layoutInfo, 0, sizeof(pdev->layoutInfo));
@@ -206,6 +224,8 @@ INT jobCtrl_informStartDDI(Pdev* pdev) {
     PdevFlags(pdev) |= kPdevOutputFailed;
     return -1;
   }
+  // A stamp is drawn into the page that is already open.
+  if (jobCtrl_isStampDrawMode(pdev)) return 0;
   if (Has(pdev, kJobLogicalPageOpen)) return 0;
   if (jobCtrl_StartPage(pdev) != 0) {
     PdevFlags(pdev) |= kPdevOutputFailed;

@@ -34,6 +34,9 @@ INT jobCtrl_AbortDoc(Pdev* pdev);
 INT jobCtrl_informStartDDI(Pdev* pdev);
 INT jobCtrl_ResetDC(Pdev* newPdev, Pdev* oldPdev);
 BOOL jobCtrl_isJobStarted(Pdev* pdev);
+// Stamp and header drawing by the printer interface inside an open physical page.
+INT jobCtrl_setStampDrawMode(Pdev* pdev, BOOL stamp, BOOL header);
+BOOL jobCtrl_isStampDrawMode(Pdev* pdev);
 BOOL jobCtrl_isJobOpened(Pdev* pdev);
 
 }  // namespace kvt::render

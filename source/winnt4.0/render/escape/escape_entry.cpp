@@ -8,10 +8,13 @@
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
+using kvt::stream::PageCtrl;
+
 namespace kvt::render {
 
 namespace {
 
+constexpr ULONG kApplicationEscapeGate = 0x1071;
 constexpr WORD kBracketIgnoring = 0x10;
 constexpr WORD kBracketEnded = 0x1;
 constexpr ULONG kJclHeaderFixedPart = 16;
@@ -20,7 +23,7 @@ constexpr ULONG kAppMarginSize = 10;
 constexpr ULONG kEscapeTag = 'D' | ('p' << 8) | ('s' << 16) | ('m' << 24);
 
 // How an escape's input or output size must look.
-enum class Size { None, Any, AtLeast, Exactly, NonZero };
+enum class Size { None, Any, AtLeast, Exactly, NonZero, OptionalU32 };
 struct SizeRule {
   Size kind;
   ULONG bytes;
@@ -31,6 +34,7 @@ struct SizeRule {
       case Size::AtLeast: return data != nullptr && size >= bytes;
       case Size::Exactly: return data != nullptr && size == bytes;
       case Size::NonZero: return data != nullptr && size > 0;
+      case Size::OptionalU32: return size == 0 || (data != nullptr && size == sizeof(DWORD));
     }
     return false;
   }
@@ -78,6 +82,44 @@ INT SetCopyCount(const Call& c) {
   PublicDevmode(c.pdev)->dmCopies = static_cast<SHORT>(copies);
   if (c.out != nullptr && c.outSize >= sizeof(DWORD)) std::memcpy(c.out, &copies, sizeof(copies));
   return 1;
+}
+
+// Stamp (0x5003) or header (0x5008) drawing mode: the output reads the mode, the input sets it.
+INT StampOrHeaderMode(const Call& c, bool header) {
+  PageCtrl& ctrl = c.pdev->stream.pageCtrl;
+  if (c.outSize == sizeof(DWORD)) {
+    const DWORD mode = header ? ctrl.headerMode : c.pdev->stampMode;
+    std::memcpy(c.out, &mode, sizeof(mode));
+  }
+  if (c.inSize != sizeof(DWORD)) return 1;
+  const DWORD mode = ReadU32(c.in);
+  if (!header) c.pdev->stampMode = mode;
+  const bool on = mode == 1;
+  const bool wasOn = (header ? ctrl.headerMode : ctrl.stampMode) != 0;
+  const INT changed = header ? jobCtrl_setStampDrawMode(c.pdev, FALSE, on) : jobCtrl_setStampDrawMode(c.pdev, on, FALSE);
+  // Only a real change writes a bracket command: the stream's stamp pairs must stay balanced.
+  if (changed != 0) return -1;
+  if (on == wasOn) return 1;
+  const INT written = on ? stream::pdl_beginstamp(S(c.pdev)) : stream::pdl_endstamp(S(c.pdev));
+  return written == 0 ? 1 : -1;
+}
+
+INT StampMode(const Call& c) { return StampOrHeaderMode(c, false); }
+INT HeaderMode(const Call& c) { return StampOrHeaderMode(c, true); }
+
+// Whether this job's drawing calls come from an EMF spooling process rather than the application's.
+INT QueryEmfSpool(const Call& c) {
+  const bool started = JobStarted(c.pdev);
+  DWORD answer;
+  INT result = 1;
+  if (c.pdev->documentEventsActive != 0) {
+    answer = started ? 0 : 1;
+  } else {
+    answer = started ? 1 : 0;
+    if (!started) result = -1;
+  }
+  std::memcpy(c.out, &answer, sizeof(answer));
+  return result;
 }
 
 INT GetTechnology(const Call& c) {
@@ -247,12 +289,15 @@ constexpr SizeRule kU32{Size::Exactly, 4};
 constexpr SizeRule Exactly(ULONG n) { return {Size::Exactly, n}; }
 constexpr SizeRule AtLeast(ULONG n) { return {Size::AtLeast, n}; }
 constexpr SizeRule kNonZero{Size::NonZero, 0};
+constexpr SizeRule kOptionalU32{Size::OptionalU32, 0};
 
 const EscapeRow kEscapes[] = {
     {SETCOPYCOUNT, kU32, kNone, InBracket::Applies, SetCopyCount},
     {GETTECHNOLOGY, kNone, AtLeast(4), InBracket::Applies, GetTechnology},
     {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
+    {0x5003, kOptionalU32, kOptionalU32, InBracket::Applies, StampMode},
     {0x5005, Exactly(kDevmodeLongSize), kNone, InBracket::Skipped, SetDevMode},
+    {0x5008, kOptionalU32, kOptionalU32, InBracket::Applies, HeaderMode},
     {0x5009, kNone, AtLeast(4), InBracket::Applies, GetIsFax},
     {0x500A, kNone, AtLeast(4), InBracket::Applies, GetPageNumber},
     {0x500B, Exactly(kPrinterDataSize), kNone, InBracket::Skipped, SetPrinterData},
@@ -261,6 +306,7 @@ const EscapeRow kEscapes[] = {
     {0x5021, AtLeast(2), kNone, InBracket::Applies, SetStatus},
     {0x5023, kNonZero, kNone, InBracket::Skipped, SetDocName},
     {0x5025, AtLeast(kJclHeaderFixedPart), kNone, InBracket::Skipped, SetJclHeader},
+    {0x502A, kNone, Exactly(4), InBracket::Applies, QueryEmfSpool},
     {0x502B, kU32, kNone, InBracket::Applies, DisableFormFile},
     {0x502C, Exactly(kClientDataSize), kNone, InBracket::Applies, SetClientData},
     {0x502D, kNonZero, kNone, InBracket::Refused, SetZpkData},
@@ -288,6 +334,9 @@ ULONG DDI_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULON
     if (in == nullptr || inSize < sizeof(DWORD)) return Answer(-1);
     const ULONG queried = ReadU32(static_cast<const BYTE*>(in)) & 0xFFFF;
     if (queried == SETCOPYCOUNT) return kMaxCopies;
+    // GETTECHNOLOGY answers the code of the application escape gate, which tells the caller more.
+    if (queried == GETTECHNOLOGY) return kApplicationEscapeGate;
+    if (queried == kApplicationEscapeGate) return 1;
     return FindEscape(queried) != nullptr ? 1 : 0;
   }
   Pdev* pdev = PdevOf(surface->dhpdev);

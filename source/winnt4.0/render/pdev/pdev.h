@@ -47,6 +47,7 @@ struct Pdev {
   HDEV engineDevice;
   HSURF surface;
   DWORD documentEventsActive;
+  DWORD stampMode;  // the value escape 0x5003 last set
   WORD patternResolution;
   JobDataChannel* channel;  // owned; moves to the next PDEV at ResetDC
   BYTE clientData[kClientDataSize];
