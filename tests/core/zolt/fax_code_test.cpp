@@ -1,6 +1,7 @@
 #include "core/scrambler/scrambler.h"
 #include "core/zolt/fax_block.h"
 #include "core/zolt/fax_code.h"
+#include "core/zolt/fax_destination_items.h"
 #include "zolt_fixture.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,33 @@ TEST_F(FaxHeaderTest, OneAttributePerSelectedDestination) {
   EXPECT_EQ(Head(model), "code -610");
   Set(380, 3);
   EXPECT_EQ(Head(model).find("@FANU"), std::string::npos) << "a count that differs writes nothing";
+}
+
+}  // namespace
+}  // namespace zolt_test
+
+namespace zolt_test {
+namespace {
+
+using FaxDestinationItemsTest = ZoltTest;
+
+TEST_F(FaxDestinationItemsTest, TextsOfDifferentWidthsAreCopiedWithinBoundsOrRefused) {
+  FaxAddressData d = Destination(u"0612345");
+  d.commSetting = 1;
+  d.boxNumber = 7;
+  Put(d.boxPassword, u"1234");
+  Put(d.fCode, u"F9");
+  ASSERT_TRUE(zoltFax_DestinationToItems(&d, devmode_.data(), printerData_.data()));
+  FaxAddressData back{};
+  ASSERT_TRUE(zoltFax_DestinationFromItems(devmode_.data(), printerData_.data(), &back));
+  EXPECT_EQ(std::memcmp(&back, &d, sizeof d), 0);
+
+  // Eight characters fit the record's 18 bytes but not the item's 10: nothing is written.
+  const std::vector<BYTE> before = devmode_;
+  Put(d.boxPassword, u"12345678");
+  Put(d.number, u"999");
+  EXPECT_FALSE(zoltFax_DestinationToItems(&d, devmode_.data(), printerData_.data()));
+  EXPECT_EQ(devmode_, before);
 }
 
 }  // namespace
