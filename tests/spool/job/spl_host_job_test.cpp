@@ -181,3 +181,45 @@ TEST_F(SplHostJobTest, DamagedStreamsFailTheJobCleanly) {
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  SetTickCount(5000);
+  SYSTEMTIME clock{};
+  clock.wYear = 2026;
+  clock.wMonth = 12;
+  clock.wDay = 17;
+  clock.wHour = 9;
+  clock.wMinute = 5;
+  clock.wSecond = 7;
+  SetClock(clock);
+  std::vector<uint8_t> name;
+  for (char16_t c : std::u16string(u"Report") + u'\0') PutU16(name, c);
+  auto timing = [](uint8_t point) { return std::vector<uint8_t>{point, 0, 0, 0, 0, 0}; };
+  const auto stream = KvtStream()
+                          .OpenJob()
+                          .Command(0xFF, 0xFB, name)
+                          .Command('E', 'P', timing(1))
+                          .Command('E', 'P', timing(2))
+                          .Command('E', 'P', timing(15))
+                          .Command('E', 'P', timing(9))
+                          .CloseJob()
+                          .bytes();
+  const auto outcome = host.Print(kSplPrinter, stream, 0);
+  ASSERT_TRUE(outcome.allWritesOk);
+  auto object = [](const std::string& text) {
+    std::string bytes = "EP";
+    bytes += static_cast<char>(text.size());
+    return bytes + text;
+  };
+  const std::string expected = object("\"[2026,12/17,09:05:07][Report][KVT Spool Test]\"") +
+                               object("\"[0ms]StartPage\"") + object("") + object("\"[0ms]\"");
+  EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), expected);
+}
+
+}  // namespace
+}  // namespace kvt::test

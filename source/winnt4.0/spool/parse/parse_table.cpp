@@ -1,6 +1,7 @@
 #include "winnt4.0/spool/parse/handlers.h"
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/frame/job_frame.h"
+#include "winnt4.0/spool/frame/timing_text.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ const ParseRow ParseTable[kParseTableRows + 1] = {
     {CodeValue('E', 'B'), Mnemonic('J', 'E'), ParseEndJob},
     {CodeValue('F', 'C'), Mnemonic('S', 'N'), ParseCodeOnly},
     {CodeValue('F', 'E'), Mnemonic('U', 'S'), ParseObject},
-    {CodeValue('E', 'P'), Mnemonic('T', 'O'), ParseNotBuilt},
+    {CodeValue('E', 'P'), Mnemonic('T', 'O'), ParseTimeOut},
     {CodeValue('A', 'M'), Mnemonic('S', 'C'), ParseObject},
     {CodeValue('A', 'N'), Mnemonic('P', 'H'), ParseObject},
     {CodeValue('A', 'n'), Mnemonic('P', 'H'), ParseObject},
