@@ -14,6 +14,8 @@
 #include "core/kernel/services/km_variable_array.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/engine/engine_module.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/win/win32.h"
 #include "platform/win/module.h"
 #include "platform/win/test_hooks.h"
 #include "support/sandbox_fixture.h"
@@ -171,6 +173,43 @@ TEST_F(KernelServicesTest, PrinterChannel) {
   EXPECT_EQ(engine::RecordedOutput(printer).bytes, (std::vector<BYTE>{'a', 'b', 'c'}));
   EXPECT_TRUE(drvio_printer_close(channel));
   EXPECT_FALSE(drvio_printer_close(nullptr));
+}
+
+}  // namespace
+}  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(KernelServicesTest, DeviceFilesAndPrinterDataThroughTheEngine) {
+  spool::PrinterSetup setup;
+  setup.name = u"Ormix MF";
+  setup.dataFile = u"MFC4500.DDD";
+  ASSERT_TRUE(spool::InstallPrinter(setup));
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW rights{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Ormix MF"), &printer, &rights));
+  BYTE value[4] = {1, 2, 3, 4};
+  ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"PrinterDataSize"), REG_BINARY, value, 4), 0u);
+
+  HDEV device = reinterpret_cast<HDEV>(static_cast<uintptr_t>(0xDE71));
+  EXPECT_EQ(EngGetPrinterDataFileName(device), nullptr) << "a device without printer";
+  engine::BindDevice(device, printer);
+  const std::u16string dataFile = EngGetPrinterDataFileName(device);
+  const std::u16string driver = EngGetDriverName(device);
+  EXPECT_TRUE(dataFile.ends_with(u"\\MFC4500.DDD")) << std::string(dataFile.begin(), dataFile.end());
+  EXPECT_TRUE(driver.ends_with(u"\\kvtrender.dll"));
+
+  BYTE read[8] = {};
+  DWORD type = 0;
+  DWORD needed = 0;
+  EXPECT_EQ(EngGetPrinterData(printer, const_cast<LPWSTR>(u"PrinterDataSize"), &type, read, 2, &needed),
+            static_cast<DWORD>(ERROR_MORE_DATA));
+  EXPECT_EQ(needed, 4u);
+  ASSERT_EQ(EngGetPrinterData(printer, const_cast<LPWSTR>(u"PrinterDataSize"), &type, read, 8, &needed), 0u);
+  EXPECT_EQ(read[3], 4);
+  engine::BindDevice(device, nullptr);
+  ClosePrinter(printer);
 }
 
 }  // namespace
