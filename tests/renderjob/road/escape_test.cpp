@@ -4,6 +4,7 @@
 #include "job_fixture.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/escape/escape_entry.h"
+#include "winnt4.0/render/escape/header_footer.h"
 
 namespace kvt::test {
 namespace {
@@ -251,6 +252,41 @@ TEST_F(JobRoadTest, EmfSpoolQueryFollowsDocumentEvents) {
   EXPECT_EQ(Escape(0x502A, nullptr, 0, &answer, 4), 1u);
   EXPECT_EQ(answer, 1u);
   EXPECT_EQ(Escape(0x502A, nullptr, 0, &answer, 3), static_cast<ULONG>(-1));
+}
+
+}  // namespace
+}  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(JobRoadTest, HeaderFooterPiecesAreKeptReadAndFreedWithTheJob) {
+  render::HeaderFooter hf{};
+  EXPECT_EQ(Escape(0x5006, nullptr, 0, &hf, sizeof(hf)), static_cast<ULONG>(-1));  // nothing stored yet
+  std::u16string name = u"doc";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  render::HeaderFooter sent{};
+  std::memcpy(sent.userName, u"alice", 12);
+  std::memcpy(sent.date, u"2026-12-17", 22);  // fills the field: the stored copy stays terminated
+  for (auto& ch : sent.time) ch = u'9';        // unterminated on arrival
+  ASSERT_EQ(Escape(0x5007, &sent, sizeof(sent)), 1u);
+  ASSERT_EQ(Escape(0x5007, &sent, sizeof(sent) - 1), static_cast<ULONG>(-1));
+  const SHORT positions[6] = {1, -1, 2, 3, 4, 5};
+  std::memcpy(pdev()->jobInfo.headerFooterPositions, positions, sizeof(positions));
+  ASSERT_EQ(Escape(0x5006, nullptr, 0, &hf, sizeof(hf)), 1u);
+  EXPECT_EQ(std::u16string(hf.userName), u"alice");
+  EXPECT_EQ(std::u16string(hf.documentName), u"doc");
+  EXPECT_EQ(hf.time[5], 0);
+  EXPECT_EQ(hf.pageNumber, 1);
+  // Handed on at ResetDC and freed with the job: the fixture checks no block is left.
+  DHPDEV next = Enable(Devmode());
+  ASSERT_TRUE(DrvResetPDEV(pdev_, next));
+  EXPECT_EQ(pdev()->headerFooter, nullptr);
+  DrvDisablePDEV(pdev_);
+  pdev_ = next;
+  surface_.dhpdev = next;
+  EXPECT_NE(pdev()->headerFooter, nullptr);
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/job_records_seed.h"
+#include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
@@ -126,6 +127,7 @@ INT EndPageLogical(Pdev* pdev) {
 void ReleaseJobResources(Pdev* pdev) {
   FreeEscapeBlock(&pdev->zpkData);
   FreeEscapeBlock(&pdev->extZpkData);
+  FreeHeaderFooter(pdev);
   pdev->documentEventsActive = 0;
 }
 

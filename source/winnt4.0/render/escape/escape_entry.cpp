@@ -6,6 +6,7 @@
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
 using kvt::stream::PageCtrl;
@@ -120,6 +121,19 @@ INT QueryEmfSpool(const Call& c) {
   }
   std::memcpy(c.out, &answer, sizeof(answer));
   return result;
+}
+
+INT GetHeaderFooter(const Call& c) {
+  HeaderFooter record;
+  const INT result = ReadHeaderFooter(c.pdev, &record);
+  std::memcpy(c.out, &record, sizeof(record));
+  return result;
+}
+
+INT SetHeaderFooter(const Call& c) {
+  HeaderFooter record;
+  std::memcpy(&record, c.in, sizeof(record));
+  return StoreHeaderFooter(c.pdev, record);
 }
 
 INT GetTechnology(const Call& c) {
@@ -297,6 +311,8 @@ const EscapeRow kEscapes[] = {
     {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
     {0x5003, kOptionalU32, kOptionalU32, InBracket::Applies, StampMode},
     {0x5005, Exactly(kDevmodeLongSize), kNone, InBracket::Skipped, SetDevMode},
+    {0x5006, kNone, Exactly(sizeof(HeaderFooter)), InBracket::Applies, GetHeaderFooter},
+    {0x5007, Exactly(sizeof(HeaderFooter)), kNone, InBracket::Skipped, SetHeaderFooter},
     {0x5008, kOptionalU32, kOptionalU32, InBracket::Applies, HeaderMode},
     {0x5009, kNone, AtLeast(4), InBracket::Applies, GetIsFax},
     {0x500A, kNone, AtLeast(4), InBracket::Applies, GetPageNumber},

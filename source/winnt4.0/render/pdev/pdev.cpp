@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/escape/header_footer.h"
 
 namespace kvt::render {
 
@@ -79,6 +80,7 @@ void FreePdev(Pdev* pdev) {
   FreeEscapeBlock(&pdev->zpkData);
   FreeEscapeBlock(&pdev->extZpkData);
   FreeEscapeBlock(&pdev->zpkJcid);
+  FreeHeaderFooter(pdev);
   if (pdev->printerData != nullptr) EngFreeMem(pdev->printerData);
   pdev->headSignature = 0;
   pdev->tailSignature = 0;
@@ -108,6 +110,9 @@ BOOL ResetPdev(Pdev* oldPdev, Pdev* newPdev) {
     MoveEscapeBlock(&newPdev->zpkData, &oldPdev->zpkData);
     MoveEscapeBlock(&newPdev->extZpkData, &oldPdev->extZpkData);
     MoveEscapeBlock(&newPdev->zpkJcid, &oldPdev->zpkJcid);
+    FreeHeaderFooter(newPdev);
+    newPdev->headerFooter = oldPdev->headerFooter;
+    oldPdev->headerFooter = nullptr;
     if (jobCtrl_isJobOpened(oldPdev)) {
       DEVMODEW chosen = *PublicDevmode(newPdev);
       std::memcpy(newPdev->devmode, oldPdev->devmode, kDevmodeLongSize);

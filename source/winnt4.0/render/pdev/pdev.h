@@ -37,6 +37,8 @@ void FreeEscapeBlock(EscapeBlock* block);
 // Hands the block over: the target's old bytes are freed, the source is left empty.
 void MoveEscapeBlock(EscapeBlock* target, EscapeBlock* source);
 
+struct HeaderFooterStore;
+
 struct Pdev {
   DWORD headSignature;
   BYTE devmode[kDevmodeLongSize];
@@ -54,6 +56,7 @@ struct Pdev {
   EscapeBlock zpkData;     // hidden-mark data, owned until the job's resources are released
   EscapeBlock extZpkData;  // extended hidden-mark data, the same
   EscapeBlock zpkJcid;     // hidden-mark job identifiers, owned by the PDEV
+  HeaderFooterStore* headerFooter;  // owned until the job's resources are released
   stream::JobInfo jobInfo;
   stream::LayoutInfo layoutInfo;
   stream::KvtStream stream;
