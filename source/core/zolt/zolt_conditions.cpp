@@ -111,9 +111,7 @@ INT local_CheckCondition(const ZoltWriter& w, const DddCondition& condition) {
       std::u16string want(c.value.size / 2, u'\0');
       std::memcpy(want.data(), c.value.value, want.size() * 2);
       want = want.substr(0, want.find(u'\0'));
-      std::u16string have;
-      for (DWORD i = 0; i < item.textChars && item.text[i] != u'\0'; ++i) have.push_back(item.text[i]);
-      equal = want == have;
+      equal = want == zoltItem_CopyText(item);
     } else {
       // A model stores a flag in one byte; any width up to four is read as it stands.
       DWORD v = 0;

@@ -4,6 +4,7 @@
 #include "core/zolt/zolt_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 INT zoltItem_Read(const ZoltWriter& w, DDMID id, ZoltItem* item) {
   *item = {};
@@ -53,11 +54,24 @@ LONG zoltItem_Get(const ZoltWriter& w, DDMID id, LONG fallback) {
   return isSigned ? s : static_cast<LONG>(u);
 }
 
+std::u16string zoltItem_CopyText(const ZoltItem& item) {
+  std::u16string text;
+  if (item.text == nullptr) return text;
+  const auto* bytes = reinterpret_cast<const BYTE*>(item.text);
+  for (DWORD i = 0; i < item.textChars; ++i) {
+    char16_t c;
+    std::memcpy(&c, bytes + 2 * i, sizeof c);
+    if (c == u'\0') break;
+    text.push_back(c);
+  }
+  return text;
+}
+
 bool zoltItem_Text(const ZoltWriter& w, DDMID id, std::u16string* text) {
   text->clear();
   ZoltItem item;
   if (zoltItem_Read(w, id, &item) != 0 || item.type != DdmTypeWStr || item.text == nullptr) return false;
-  for (DWORD i = 0; i < item.textChars && item.text[i] != u'\0'; ++i) text->push_back(item.text[i]);
+  *text = zoltItem_CopyText(item);
   return true;
 }
 
@@ -72,9 +86,7 @@ INT zoltUtil_WriteCommandRefID(ZoltWriter& w, const std::string& command, DDMID 
   if (const INT r = zoltItem_Read(w, id, &item); r != 0) return r;
   std::string value;
   if (item.type == DdmTypeWStr) {
-    std::u16string text;
-    for (DWORD i = 0; i < item.textChars && item.text[i] != u'\0'; ++i) text.push_back(item.text[i]);
-    if (!zoltText_ToAnsi(text, &value)) return kZoltStringError;
+    if (!zoltText_ToAnsi(zoltItem_CopyText(item), &value)) return kZoltStringError;
     if (!zoltText_IsSafeValue(value)) return kZoltBadArgument;
   } else if (item.type == DdmTypeNone) {
     return kZoltBadConditionType;

@@ -18,6 +18,8 @@ INT zoltItem_Read(const ZoltWriter& w, DDMID id, ZoltItem* item);
 // The value of a numeric item as a signed or unsigned number, by its type; kZoltSizeMismatch when the
 // size does not fit the type, kZoltBadConditionType for other types.
 INT zoltItem_Number(const ZoltItem& item, bool* isSigned, LONG* asSigned, DWORD* asUnsigned);
+// A text item's characters up to its terminator, read byte-wise: items may sit at odd offsets.
+std::u16string zoltItem_CopyText(const ZoltItem& item);
 // A numeric item's value, or fallback when it cannot be read.
 LONG zoltItem_Get(const ZoltWriter& w, DDMID id, LONG fallback = 0);
 // A text item as a UTF-16 string (empty when it cannot be read).
