@@ -218,6 +218,18 @@ TEST_F(FaxHeaderTest, OneAttributePerSelectedDestination) {
   EXPECT_EQ(Head(model).find("@FANU"), std::string::npos) << "a count that differs writes nothing";
 }
 
+TEST_F(FaxHeaderTest, DelayedSendHintOnAFaxDevice) {
+  input_.fax = nullptr;
+  YAML::Node source = SampleSource("ormix_mf_c4500");
+  source["zolt_commands"] = YAML::Load(R"([{id: 1, item: 1800, command: "@SDTM="},
+                                           {id: 2, item: 0, command: "%", argument: "code-built"}])");
+  Model model(source);
+  Set(1800, 1);
+  Set(1801, 9);
+  Set(1802, 5);
+  EXPECT_EQ(Head(model), "\x1b%-12345X@SDTM=09:05\n");
+}
+
 }  // namespace
 }  // namespace zolt_test
 
