@@ -2,6 +2,10 @@
 #include <new>
 #include <string>
 
+#include "core/ddd/ddd_printer_info.h"
+#include "core/ddd/ddd_services.h"
+#include "core/handle/cddd_handle.h"
+#include "core/store/chunked_printer_data.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
@@ -34,6 +38,23 @@ void ReadPrinterNames(SplJobContext* context) {
     CopyName(context->portName, kSplPortNameChars, printer->pPortName);
   }
   HeapFree(context->heap, 0, info);
+}
+
+constexpr WORD kTempRootInfoItem = 30;
+
+// The printer's stored printer data and the root of this job's temporary-file list, from the
+// printer's device description; without one the job keeps zeroed printer data and the default root.
+void ReadPrinterSetup(SplJobContext* context) {
+  DWORD bytes = kPrinterDataSize;
+  qvGetPrinterDataFromRegistry(context->printer, kRegPrinterData, context->printerData, &bytes);
+  CdddHandle* ddd = cddd_Open(context->printer);
+  if (ddd == nullptr) return;
+  LPWSTR root = ddd_GetPrinterInfo_orderedString_Indirect(ddd->main, kTempRootInfoItem, 0);
+  if (root != nullptr) {
+    if (root[0] != 0) TFReg_SetRegRoot(context->tempRoot, root);
+    dddFreeBlock(root);
+  }
+  cddd_Close(ddd);
 }
 
 void FreeBlock(SplDataBlock* block) {
@@ -99,6 +120,7 @@ HANDLE DDI_DrvSplStartDoc(HANDLE printer, DWORD jobId) {
     return nullptr;
   }
   ReadPrinterNames(context);
+  ReadPrinterSetup(context);
   context->dataAvailable = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   context->dataConsumed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   context->ok.store(1);
