@@ -172,3 +172,22 @@ TEST_F(JobRoadTest, ResetDcKeepsAFailedStreamFailed) {
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(JobRoadTest, OutOfMemoryFailsCleanly) {
+  for (unsigned n : {1u, 2u}) {  // the PDEV, then its printer data
+    engine::FailAllocationAt(n);
+    EXPECT_EQ(Enable(Devmode()), nullptr) << n;
+  }
+  engine::FailAllocationAt(1);  // the job data channel
+  std::u16string name = u"x";
+  EXPECT_FALSE(DrvStartDoc(surface(), name.data(), 1));
+  EXPECT_FALSE(Draw());
+  EXPECT_FALSE(DrvStartPage(surface()));
+  DrvEndDoc(surface(), 0);
+}
+
+}  // namespace
+}  // namespace kvt::test
