@@ -1,0 +1,70 @@
+// The stand-in document monitor: sessions that can start one job each.
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "platform/addons/pxaapi/pxa.h"
+
+namespace {
+
+struct Session {
+  bool started = false;
+};
+
+std::atomic<LONG> g_open{0};
+std::atomic<LONG> g_started{0};
+
+// Set-up calls the monitor takes without the stand-in needing their contents.
+LONG Accept(PxaHandle handle) { return handle != nullptr ? 1 : 0; }
+
+}  // namespace
+
+#define PXA_EXPORT extern "C" __attribute__((visibility("default")))
+
+PXA_EXPORT PxaHandle PxaInitializeVantic(DWORD /*flags*/) {
+  Session* s = new (std::nothrow) Session;
+  if (s != nullptr) ++g_open;
+  return s;
+}
+
+PXA_EXPORT LONG PxaUnInitializeVantic(PxaHandle handle) {
+  if (handle == nullptr) return 0;
+  delete static_cast<Session*>(handle);
+  --g_open;
+  return 1;
+}
+
+PXA_EXPORT LONG PxaExecVantic(PxaHandle handle) {
+  if (handle == nullptr || static_cast<Session*>(handle)->started) return 0;
+  static_cast<Session*>(handle)->started = true;
+  ++g_started;
+  return 1;
+}
+
+PXA_EXPORT LONG PxaCreateJobId(PxaHandle handle, char* out) {
+  if (handle == nullptr || out == nullptr) return 0;
+  std::strcpy(out, "JOB-0001");
+  return 1;
+}
+
+PXA_EXPORT LONG PxaCreateClientId(PxaHandle handle, char* out) {
+  if (handle == nullptr || out == nullptr) return 0;
+  std::strcpy(out, "CLIENT-01");
+  return 1;
+}
+
+PXA_EXPORT LONG PxaSetGroupStyle(PxaHandle handle, DWORD) { return Accept(handle); }
+PXA_EXPORT LONG PxaSetJobId(PxaHandle handle, const char*) { return Accept(handle); }
+PXA_EXPORT LONG PxaSetDestinationCount(PxaHandle handle, DWORD) { return Accept(handle); }
+PXA_EXPORT LONG PxaSetPortName(PxaHandle handle, const char*) { return Accept(handle); }
+PXA_EXPORT LONG PxaSetFriendlyName(PxaHandle handle, const char*) { return Accept(handle); }
+PXA_EXPORT LONG PxaSetParamStyle(PxaHandle handle, DWORD) { return Accept(handle); }
+PXA_EXPORT LONG PxaExecVanticPreferences(PxaHandle handle) { return Accept(handle); }
+PXA_EXPORT LONG PxaSetJobDestinations(PxaHandle handle, const void*) { return Accept(handle); }
+PXA_EXPORT LONG PxaSetPxaData(PxaHandle handle, const void* data) { return data != nullptr ? Accept(handle) : 0; }
+PXA_EXPORT LONG PxaSetPxaDataEx(PxaHandle handle, const void* data) { return data != nullptr ? Accept(handle) : 0; }
+
+PXA_EXPORT void pxa_test_Counts(LONG* openSessions, LONG* startedJobs) {
+  if (openSessions != nullptr) *openSessions = g_open;
+  if (startedJobs != nullptr) *startedJobs = g_started;
+}
