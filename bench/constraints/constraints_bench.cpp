@@ -1,0 +1,78 @@
+// Times the constraint engine over every choice of the colour model's items and a device-capability
+// paper query, in a sandbox printer set up as the tests do.
+#include "constraint_fixture.h"
+#include "core/devcaps/devcaps.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class Env : public constraint_test::ConstraintTest {
+ public:
+  void TestBody() override {}
+  void Start() { SetUp(); }
+  void Stop() { TearDown(); }
+  using ConstraintTest::AddPrinter;
+  using ConstraintTest::dm;
+  using ConstraintTest::handle_;
+  using ConstraintTest::Open;
+  using ConstraintTest::pd;
+};
+
+// Every choice of every document item, evaluated as the property pages do on opening.
+void BM_EvaluateEveryChoice(benchmark::State& state) {
+  Env env;
+  env.Start();
+  CdddHandle* ddd = env.Open(constraint_test::ColorSource());
+  struct Choice {
+    DDMID id;
+    WORD type;
+    DWORD value;
+  };
+  std::vector<Choice> choices;
+  const DDMID items[] = {0x0007, 0x0008, 0x000D, 0x0010, 0x010E, 0x0140, 0x0155, 0x0108, 0x014E, 0x0106};
+  for (DDMID id : items) {
+    for (WORD n = 1;; ++n) {
+      LPWSTR name = nullptr;
+      void* value = nullptr;
+      WORD type = 0;
+      if (ddma_GetNameAndDEVMODE(ddd->main, ddd->linked, id, n, &name, &value, &type) != DDD_OK) break;
+      DWORD v = 0;
+      std::memcpy(&v, value, type == DDD_TYPE_U8 ? 1 : 2);
+      choices.push_back({id, type, v});
+      dddFreeBlock(name);
+      dddFreeBlock(value);
+    }
+  }
+  ConstData* data = const_AllocConstData();
+  for (auto _ : state) {
+    for (const Choice& c : choices) {
+      cnstUtil_ClearConstInfo(data);
+      benchmark::DoNotOptimize(const_UpdateConstDataX(kPassNormal, nullptr, ddd, env.dm(), env.pd(), nullptr, c.id,
+                                                      c.type, &c.value, data, nullptr, FALSE));
+    }
+  }
+  state.counters["choices"] = static_cast<double>(choices.size());
+  const_FreeConstData(data);
+  env.Stop();
+}
+BENCHMARK(BM_EvaluateEveryChoice);
+
+void BM_DeviceCapabilitiesPaperNames(benchmark::State& state) {
+  Env env;
+  env.Start();
+  HANDLE printer = env.AddPrinter(u"Bench", kvt::test::kColorModel);
+  CdddHandle* ddd = env.Open(constraint_test::ColorSource());
+  std::vector<WCHAR> names(64 * kCapPaperNameChars);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        DeviceCapabilitiesCom(printer, DC_PAPERNAMES, names.data(), kCapHasAll, env.dm(), env.pd(), ddd));
+  }
+  env.Stop();
+}
+BENCHMARK(BM_DeviceCapabilitiesPaperNames);
+
+}  // namespace
