@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/spool/spl_host.h"
+#include "platform/win/win32.h"
 #include "spool/job/kvt_stream_builder.h"
 #include "spool/job/spl_test_printer.h"
 
@@ -219,6 +220,38 @@ TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
   const std::string expected = object("\"[2026,12/17,09:05:07][Report][KVT Spool Test]\"") +
                                object("\"[0ms]StartPage\"") + object("") + object("\"[0ms]\"");
   EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), expected);
+}
+
+}  // namespace
+}  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(SplHostJobTest, OutputSpooledToATemporaryFileStaysOffThePrinterAndTheFileGoesAtTheEnd) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const auto stream = KvtStream()
+                          .OpenJob()
+                          .Command('F', 'C')
+                          .Command(0xFF, 0xD3)
+                          .Command('E', 'F')
+                          .Command(0xFF, 0xD2)
+                          .Command('F', 'C')
+                          .CloseJob()
+                          .bytes();
+  const auto outcome = host.Print(kSplPrinter, stream, 0);
+  ASSERT_TRUE(outcome.allWritesOk);
+  EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), "FCFC");
+  WCHAR temp[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+  WIN32_FIND_DATAW found{};
+  std::u16string folder = temp;
+  if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
+  ASSERT_NE(GetFileAttributesW((folder + u"\\QVKVT").c_str()), INVALID_FILE_ATTRIBUTES) << "the spool file was made";
+  HANDLE search = FindFirstFileW((folder + u"\\QVKVT\\QVP*.tmp").c_str(), &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "the spool file is deleted when the job ends";
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
 
 }  // namespace

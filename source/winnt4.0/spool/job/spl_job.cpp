@@ -79,6 +79,7 @@ void CloseIfSet(HANDLE* handle) {
 
 void DestroyContext(SplJobContext* context) {
   ReleaseJobData(context);
+  if (context->heap != nullptr) jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);
   if (context->jobData != nullptr) jobOutput_disable(context);
   CloseIfSet(&context->parserThread);
   CloseIfSet(&context->dataAvailable);
@@ -185,6 +186,7 @@ void DDI_DrvSplAbort(HANDLE job) {
   if (!jobOutput_isOpened(context)) return;
   StopParser(context);
   ReleaseJobData(context);
+  jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);
   jobOutput_close(context);
   jobOutput_disable(context);
 }

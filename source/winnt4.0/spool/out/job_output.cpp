@@ -1,7 +1,10 @@
 #include "winnt4.0/spool/out/job_output.h"
 
 #include "core/util/resource_service.h"
+#include "platform/win/win32.h"
 #include "winnt4.0/spool/out/job_data.h"
+#include "winnt4.0/spool/tempfile/temp_file.h"
+#include "winnt4.0/spool/tempfile/temp_registry.h"
 
 int jobOutput_enable(SplJobContext* context) {
   context->pageCtrl.storingState = 0;
@@ -38,4 +41,31 @@ BOOL jobOutput_isOpened(const SplJobContext* context) {
 int jobOutput_spool_write(SplJobContext* context, DWORD count, const void* bytes) {
   if ((context->pageCtrl.jobFlags & kOutputWritable) == 0) return -1;
   return jobData_spool_write(context->jobData, count, bytes) < 0 ? -1 : 0;
+}
+
+int jobOutput_changeSpool_toTmpFile(SplJobContext* context) {
+  if (context->jobData == nullptr || context->spoolTmpFileName != nullptr) return -1;
+  auto* name = static_cast<WCHAR*>(HeapAlloc(context->heap, HEAP_ZERO_MEMORY, kTempPathChars * sizeof(WCHAR)));
+  if (name == nullptr) return -1;
+  DWORD size = 0;
+  if (!drvio_tmpFileName_make(name) || jobData_openOutfile(context->jobData, name, &size, 1) != 0) {
+    if (name[0] != 0) DeleteFileW(name);
+    HeapFree(context->heap, 0, name);
+    return -1;
+  }
+  context->spoolTmpFileName = name;
+  return 0;
+}
+
+int jobOutput_stopSpool_toTmpFile(SplJobContext* context) {
+  if (context->jobData == nullptr || context->spoolTmpFileName == nullptr) return -1;
+  DWORD size = 0;
+  return jobData_closeOutfile(context->jobData, &size);
+}
+
+void jobOutput_releasejobOutInfo(SplJobContext* context, WCHAR** nameSlot) {
+  if (*nameSlot == nullptr) return;
+  if (TempFileDelete(*nameSlot) != 0) TFReg_Entry(context->tempRoot, *nameSlot);
+  HeapFree(context->heap, 0, *nameSlot);
+  *nameSlot = nullptr;
 }

@@ -14,6 +14,13 @@ int jobOutput_close(SplJobContext* context);
 BOOL jobOutput_isOpened(const SplJobContext* context);
 int jobOutput_spool_write(SplJobContext* context, DWORD count, const void* bytes);
 
+// FF D3: the output goes to a new temporary file, whose name the job keeps; FF D2: back to the
+// printer, the file closed and its name still kept.
+int jobOutput_changeSpool_toTmpFile(SplJobContext* context);
+int jobOutput_stopSpool_toTmpFile(SplJobContext* context);
+// Deletes the named file (listing it for a later job when it cannot be deleted) and frees the name.
+void jobOutput_releasejobOutInfo(SplJobContext* context, WCHAR** nameSlot);
+
 // Whether all four output-open bits are set (the parser's end-of-command check needs them).
 inline bool jobOutput_allOpenBits(const SplJobContext* context) {
   return (context->pageCtrl.jobFlags & kOutputOpenBits) == kOutputOpenBits;

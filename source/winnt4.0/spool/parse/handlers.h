@@ -31,6 +31,8 @@ BOOL Parse_ctrl_pageStoring_stop(SplJobContext* context, const KvtCommandHeader*
 BOOL Parse_ctrl_pageStoring_dispose(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_output_aStoredPage(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_form_spool_off(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_ChangeToTmpFile(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_StopToTmpFile(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_startjob(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_SetColorMode(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_startpage(SplJobContext* context, const KvtCommandHeader* header);

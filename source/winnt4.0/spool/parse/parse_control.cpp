@@ -166,6 +166,14 @@ BOOL Parse_ctrl_form_spool_off(SplJobContext* context, const KvtCommandHeader* h
   return TRUE;
 }
 
+BOOL Parse_ctrl_ChangeToTmpFile(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && jobOutput_changeSpool_toTmpFile(context) == 0;
+}
+
+BOOL Parse_ctrl_StopToTmpFile(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && jobOutput_stopSpool_toTmpFile(context) == 0;
+}
+
 BOOL Parse_ctrl_startjob(SplJobContext* context, const KvtCommandHeader* header) {
   if (header->length != 0) return FALSE;
   TFReg_TryAllDelete(context->tempRoot);

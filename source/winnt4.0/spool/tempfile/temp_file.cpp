@@ -38,7 +38,8 @@ bool IsOpen(const TempFileRecord* record) { return record->file != kDrvioNoFile 
 
 }  // namespace
 
-BOOL drvio_tmpFileName_make(WCHAR (&name)[kTempPathChars]) {
+BOOL drvio_tmpFileName_make(LPWSTR name) {
+  if (name == nullptr) return FALSE;
   for (FolderQuery query : kFolders) {
     WCHAR folder[kTempPathChars] = {};
     const DWORD length = query(folder, kTempPathChars);

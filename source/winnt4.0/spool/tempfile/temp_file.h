@@ -17,9 +17,9 @@ struct TempFileRecord {
   DWORD access = 0;    // cleared when the user gives up a failed write
 };
 
-// Makes a new, empty, uniquely named file "QVP<n>.tmp" in the private folder and answers its name;
-// 1 ok, 0 when no folder could hold it.
-BOOL drvio_tmpFileName_make(WCHAR (&name)[kTempPathChars]);
+// Makes a new, empty, uniquely named file "QVP<n>.tmp" in the private folder and answers its name in
+// a buffer of kTempPathChars characters; 1 ok, 0 for a null buffer or when no folder could hold it.
+BOOL drvio_tmpFileName_make(LPWSTR name);
 
 int tempFile_init(TempFileRecord* record, BOOL purge, HINSTANCE resourceInstance, LPCWSTR listRoot);
 int tempFile_open(TempFileRecord* record);
