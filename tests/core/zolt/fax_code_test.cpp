@@ -1,6 +1,7 @@
 #include "core/scrambler/scrambler.h"
 #include "core/zolt/fax_block.h"
 #include "core/zolt/fax_code.h"
+#include "core/zolt/fax_cover_sheet.h"
 #include "core/zolt/fax_destination_items.h"
 #include "zolt_fixture.h"
 
@@ -255,6 +256,51 @@ TEST_F(FaxDestinationItemsTest, TextsOfDifferentWidthsAreCopiedWithinBoundsOrRef
   Put(d.number, u"999");
   EXPECT_FALSE(zoltFax_DestinationToItems(&d, devmode_.data(), printerData_.data()));
   EXPECT_EQ(devmode_, before);
+}
+
+}  // namespace
+}  // namespace zolt_test
+
+namespace zolt_test {
+namespace {
+
+using CoverSheetTest = ZoltTest;
+
+TEST_F(CoverSheetTest, LinesOfTheSheetByTableAndVariant) {
+  FaxAddressData d = Destination(std::u16string(60, u'5'));
+  Put(d.name, u"Erin");
+  Put(d.company, u"Acme");
+  CoverSheetSource source{};
+  source.senderHeading = u"Ormix Ltd";
+  source.urgency = 1;
+  source.fromName = u"Frank";
+  std::vector<CoverSheetLine> lines(kCoverSheetMaxLines);
+  int count = 0;
+  ASSERT_TRUE(GetCoverSheetInfo(&d, u"Quarterly", u"line one\r\nline two", &source, lines.data(), &count));
+  auto find = [&](const std::u16string& text) -> const CoverSheetLine* {
+    for (int i = 0; i < count; ++i) {
+      if (std::u16string(lines[static_cast<size_t>(i)].text) == text) return &lines[static_cast<size_t>(i)];
+    }
+    return nullptr;
+  };
+  const CoverSheetLine* fax = find(std::u16string(60, u'5'));
+  ASSERT_NE(fax, nullptr);
+  EXPECT_EQ(fax->size, 101) << "a 60-byte fax number is set smaller";
+  const CoverSheetLine* heading = find(u"FAX");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->x, 1750 - static_cast<int>(100 * 0.1 * 0.35277777777777775 * 1.5 * 10)) << "right-aligned";
+  ASSERT_NE(find(u"Urgent"), nullptr);
+  const CoverSheetLine* second = find(u"line two");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->y, 1744 + 49);
+  ASSERT_NE(find(u"Frank"), nullptr);
+
+  source.variant = 1;
+  d.numberKind = 1;
+  ASSERT_TRUE(GetCoverSheetInfo(&d, u"", u"", &source, lines.data(), &count));
+  EXPECT_NE(find(u"FACSIMILE"), nullptr);
+  EXPECT_EQ(find(u"Urgent"), nullptr) << "variant 1 has no urgency line";
+  EXPECT_EQ(find(std::u16string(60, u'5')), nullptr) << "no fax number for a short-dial destination";
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ void ZoltTest::SetUp() {
   ASSERT_TRUE(kvt::test::InstallModule("kvtdma"));
   ASSERT_TRUE(kvt::test::InstallModule("kvtdmtestdrv"));
   ASSERT_TRUE(kvt::test::InstallModule("kvtjobown"));
+  // The resource module gives the cover sheet's texts.
+  ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
   driver_ = LoadLibraryW(u"kvtdmtestdrv.dll");
   ASSERT_NE(driver_, nullptr);
   driver_bindModuleStrings(driver_);

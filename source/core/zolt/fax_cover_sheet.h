@@ -1,0 +1,38 @@
+// The fax cover sheet's line table: where each text of the sheet goes, laid out by four fixed
+// tables in two variants.
+#pragma once
+
+#include "core/zolt/fax_records.h"
+
+#include <string>
+
+#pragma pack(push, 1)
+// One line to draw: position in tenths of a millimetre, size in tenths of a point.
+struct CoverSheetLine {
+  SHORT x;
+  SHORT y;
+  SHORT size;
+  SHORT fontKind;
+  WCHAR text[129];
+};
+#pragma pack(pop)
+static_assert(sizeof(CoverSheetLine) == 266);
+
+inline constexpr int kCoverSheetMaxLines = 40;
+
+// What the sheet shows besides the destination (devmode items 1804-1809, 379, 1820-1823).
+struct CoverSheetSource {
+  WORD variant;       // item 1804: 0 or not 0
+  std::u16string senderHeading;  // item 1805
+  WORD toSelf;        // item 379: 1 leaves out the recipient's details
+  std::u16string toSelfName;     // item 1806
+  WORD urgency;       // item 1807: 1 urgent, 2 normal
+  WORD reply;         // item 1808: 1 please reply, 2 no reply needed
+  WORD outsideLine;   // item 1809: 1 prefixes the fax number with the outside-line text
+  std::u16string fromName, fromCompany, fromPhone, fromFax;  // items 1820-1823
+  FaxLineKit lineKit;
+};
+
+// Fills lines (room for kCoverSheetMaxLines) and *count; 0 without its inputs.
+BOOL GetCoverSheetInfo(const FaxAddressData* destination, const std::u16string& title, const std::u16string& comment,
+                       const CoverSheetSource* source, CoverSheetLine* lines, int* count);
