@@ -124,6 +124,7 @@ class Player {
     std::u16string name = job_.documentName;
     const WORD begin = 0, end = 1;
     const BYTE letterFlag[2] = {1, 0};
+    BYTE escapeStatus[12] = {};  // application escapes closed, no forced page colour mode
     struct Step { ULONG code; void* data; size_t size; };
     const Step steps[] = {
         {0x5021, const_cast<WORD*>(&begin), sizeof(begin)},
@@ -131,6 +132,7 @@ class Player {
         {0x5023, name.data(), name.size() * sizeof(char16_t)},
         {0x5005, devmode.data(), devmode.size()},
         {0x500B, printerData.data(), printerData.size()},
+        {0x5029, escapeStatus, sizeof(escapeStatus)},
         {0x502C, client.data(), client.size()},
         {0x5021, const_cast<WORD*>(&end), sizeof(end)},
     };

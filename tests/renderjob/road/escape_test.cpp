@@ -291,3 +291,26 @@ TEST_F(JobRoadTest, HeaderFooterPiecesAreKeptReadAndFreedWithTheJob) {
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(JobRoadTest, EscapeStatusForcesThePageColourMode) {
+  std::u16string name = u"x";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  BYTE status[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0xAA, 0xBB};
+  ASSERT_EQ(Escape(0x5029, status, 11), static_cast<ULONG>(-1));
+  ASSERT_EQ(Escape(0x5029, status, sizeof(status)), 1u);
+  BYTE back[12];
+  std::memset(back, 0x55, sizeof(back));
+  ASSERT_EQ(Escape(0x5028, nullptr, 0, back, sizeof(back)), 1u);
+  EXPECT_EQ(back[8], 1);
+  EXPECT_EQ(back[10], 0x55);  // neither read nor written
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  EXPECT_EQ(pdev()->stream.pageCtrl.pageColorMode, 1u);  // black and white although the job is colour
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
+}  // namespace
+}  // namespace kvt::test

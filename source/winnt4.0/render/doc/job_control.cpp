@@ -63,7 +63,10 @@ BYTE ColorModeArgument(Pdev* pdev) {
 INT StartPagePhysical(Pdev* pdev) {
   if (Has(pdev, kJobPhysicalPageOpen) || Has(pdev, kJobLogicalPageOpen)) return -1;
   JobFlags(pdev) |= kJobPhysicalPageOpen;
-  INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(pdev->jobInfo.colorMode), pdev->jobInfo.colorJudge);
+  const EscapeState& e = pdev->escapeState;
+  Ctrl(pdev).pageColorMode =
+      e.pageColorModeSwitch != 0 ? static_cast<DWORD>(e.pageColorMode) : pdev->jobInfo.colorMode;
+  INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(Ctrl(pdev).pageColorMode), pdev->jobInfo.colorJudge);
   init_cgs(S(pdev));
   const KvtPaperRecord& out = pdev->layoutInfo.outputPaper;
   Ctrl(pdev).colorModeArgument = 2;

@@ -123,6 +123,25 @@ INT QueryEmfSpool(const Call& c) {
   return result;
 }
 
+// The 12-byte escape status: gate, colour-mode switch, colour mode; its last two bytes are left alone.
+constexpr ULONG kEscapeStatusSize = 12;
+
+INT GetEscapeStatus(const Call& c) {
+  const EscapeState& e = c.pdev->escapeState;
+  std::memcpy(c.out, &e.applicationEscapes, 4);
+  std::memcpy(c.out + 4, &e.pageColorModeSwitch, 4);
+  std::memcpy(c.out + 8, &e.pageColorMode, 2);
+  return 1;
+}
+
+INT SetEscapeStatus(const Call& c) {
+  EscapeState& e = c.pdev->escapeState;
+  e.applicationEscapes = ReadU32(c.in);
+  e.pageColorModeSwitch = ReadU32(c.in + 4);
+  e.pageColorMode = static_cast<SHORT>(ReadU16(c.in + 8));
+  return 1;
+}
+
 INT GetHeaderFooter(const Call& c) {
   HeaderFooter record;
   const INT result = ReadHeaderFooter(c.pdev, &record);
@@ -322,6 +341,8 @@ const EscapeRow kEscapes[] = {
     {0x5021, AtLeast(2), kNone, InBracket::Applies, SetStatus},
     {0x5023, kNonZero, kNone, InBracket::Skipped, SetDocName},
     {0x5025, AtLeast(kJclHeaderFixedPart), kNone, InBracket::Skipped, SetJclHeader},
+    {0x5028, kNone, Exactly(kEscapeStatusSize), InBracket::Applies, GetEscapeStatus},
+    {0x5029, Exactly(kEscapeStatusSize), kNone, InBracket::Applies, SetEscapeStatus},
     {0x502A, kNone, Exactly(4), InBracket::Applies, QueryEmfSpool},
     {0x502B, kU32, kNone, InBracket::Applies, DisableFormFile},
     {0x502C, Exactly(kClientDataSize), kNone, InBracket::Applies, SetClientData},

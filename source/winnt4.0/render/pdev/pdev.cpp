@@ -103,6 +103,8 @@ BOOL ResetPdev(Pdev* oldPdev, Pdev* newPdev) {
     newPdev->stream.pageCtrl = oldPdev->stream.pageCtrl;
     newPdev->stream.path = oldPdev->stream.path;
     newPdev->documentEventsActive = oldPdev->documentEventsActive;
+    newPdev->stampMode = oldPdev->stampMode;
+    newPdev->escapeState = oldPdev->escapeState;
     // The channel changes hands: the old PDEV must not free it.
     jobData_disable(newPdev->channel);
     newPdev->channel = oldPdev->channel;

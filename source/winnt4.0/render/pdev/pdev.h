@@ -39,6 +39,13 @@ void MoveEscapeBlock(EscapeBlock* target, EscapeBlock* source);
 
 struct HeaderFooterStore;
 
+// What the application escapes leave for the job road: their gate and the page colour mode they force.
+struct EscapeState {
+  DWORD applicationEscapes;
+  DWORD pageColorModeSwitch;
+  SHORT pageColorMode;
+};
+
 struct Pdev {
   DWORD headSignature;
   BYTE devmode[kDevmodeLongSize];
@@ -50,6 +57,7 @@ struct Pdev {
   HSURF surface;
   DWORD documentEventsActive;
   DWORD stampMode;  // the value escape 0x5003 last set
+  EscapeState escapeState;
   WORD patternResolution;
   JobDataChannel* channel;  // owned; moves to the next PDEV at ResetDC
   BYTE clientData[kClientDataSize];
