@@ -6,6 +6,7 @@
 #include "support/sandbox_fixture.h"
 #include "test_images.h"
 #include "winnt4.0/spool/compress/image_comp.h"
+#include "winnt4.0/spool/compress/image_comp_job.h"
 #include "winnt4.0/spool/compress/image_temp_file.h"
 
 namespace {
@@ -69,6 +70,33 @@ TEST_F(AllaCompressTest, NoiseIsKeptRawOnBothPaths) {
     EXPECT_EQ(r.byteCount, raw.size());
     EXPECT_EQ(data, raw);
   }
+}
+
+TEST_F(AllaCompressTest, JobTurnsThenCodesTheImage) {
+  ImageCompJob job;
+  ASSERT_TRUE(ImageComp_StartJob(job));
+  const int width = 100, height = 65;
+  std::vector<uint8_t> raw = SmoothPixels(width, height, 3);
+  ImageCompRequest r = RequestFor(width, height, 24, kColorModelRgb, kCompMethodAlla);
+  ImagePlacement<SHORT> placement{0, 0, 1, 0, 0, 1, 0, 0};
+  BYTE* data = raw.data();
+  ASSERT_EQ(ImageComp_DrawImage(job, 1, r, &data, placement), kCompDone);
+  ASSERT_NE(data, raw.data());
+  EXPECT_EQ(r.width, height);
+  EXPECT_EQ(r.height, width);
+  EXPECT_EQ(r.method, kCompMethodAlla);
+  // Source (column i, row j) is destination row i, column height - 1 - j.
+  std::vector<uint8_t> turned(raw.size());
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) {
+      for (int c = 0; c < 3; ++c) turned[(i * height + height - 1 - j) * 3 + c] = raw[(j * width + i) * 3 + c];
+    }
+  }
+  const auto decoded = AllaDecode(std::vector<uint8_t>(data, data + r.byteCount), height, width, 24);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(*decoded, turned);
+  ImageComp_EndJob(job);
+  EXPECT_EQ(job.rotation, nullptr);
 }
 
 TEST(AllaCompress, BadArgumentsAreRefused) {

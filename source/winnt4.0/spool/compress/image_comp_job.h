@@ -1,0 +1,28 @@
+// The image stage of one job: its image temporary file and rotation handle live from start job (EA)
+// to end job (EB); each drawn image is turned when asked, then compressed.
+#pragma once
+
+#include "winnt4.0/spool/compress/image_comp.h"
+#include "winnt4.0/spool/compress/image_rotate_gate.h"
+#include "winnt4.0/spool/compress/image_temp_file.h"
+
+struct ImgRotHandle;
+
+struct ImageCompJob {
+  HostImageTempFile tempFile;
+  ImgRotHandle* rotation = nullptr;
+  CompressLibrary* compressLibrary = nullptr;  // the job's bi-level library, NULL when not loaded
+};
+
+// EA: false when the rotation handle cannot be made.
+bool ImageComp_StartJob(ImageCompJob& job);
+// EB: closes and deletes the temporary file and deletes the rotation handle.
+void ImageComp_EndJob(ImageCompJob& job);
+
+// CQ (16-bit placement) and Cq (float placement): turns the image when rotateFlag asks for it and it
+// is large enough, then compresses it. *data becomes the buffer that now holds the image (the
+// rotation handle's buffer after a turn). Results as ImageComp_CompressImageData.
+DWORD ImageComp_DrawImage(ImageCompJob& job, BYTE rotateFlag, ImageCompRequest& request, BYTE** data,
+                          ImagePlacement<SHORT>& placement);
+DWORD ImageComp_DrawImageF(ImageCompJob& job, BYTE rotateFlag, ImageCompRequest& request, BYTE** data,
+                           ImagePlacement<float>& placement);
