@@ -99,10 +99,14 @@ TEST_F(DevcapsTest, BothSampleModelsAnswerEveryIndexFromTheirSource) {
     EXPECT_EQ(Ask(printer, DC_MINEXTENT, nullptr, ddd), minL * 65536 + minW);
     EXPECT_EQ(Ask(printer, DC_MAXEXTENT, nullptr, ddd), maxL * 65536 + maxW);
 
-    // Neither model lists item 0x0109 or resolutions: no bins and no resolutions to offer.
-    EXPECT_EQ(Ask(printer, DC_BINS, nullptr, ddd), -1);
-    EXPECT_EQ(Ask(printer, DC_BINNAMES, nullptr, ddd), -1);
-    EXPECT_EQ(Ask(printer, DC_ENUMRESOLUTIONS, nullptr, ddd), -1);
+    // Without an input-tray item (0x0109) no bins are offered; without print qualities no resolutions.
+    if (!ById(source["document_items"], 0x0109)) {
+      EXPECT_EQ(Ask(printer, DC_BINS, nullptr, ddd), -1);
+      EXPECT_EQ(Ask(printer, DC_BINNAMES, nullptr, ddd), -1);
+    }
+    if (!ById(source["document_items"], 0x000E)) {
+      EXPECT_EQ(Ask(printer, DC_ENUMRESOLUTIONS, nullptr, ddd), -1);
+    }
 
     EXPECT_EQ(Ask(printer, DC_COPIES, nullptr, ddd), source["printer_info"]["max_copies"].as<LONG>());
     EXPECT_EQ(Ask(printer, DC_DUPLEX, nullptr, ddd), 0);
@@ -135,18 +139,30 @@ TEST_F(DevcapsTest, BinsThatTheRulesDisableAreNeitherCountedNorNamed) {
   YAML::Node source = constraint_test::ColorSource();
   YAML::Node tray = YAML::Clone(ById(source["document_items"], 0x000D));
   tray["id"] = 0x0109;
-  tray["select_items"] = YAML::Load("[44, 45, 46, 47]");
+  tray["select_items"] = YAML::Node(YAML::NodeType::Sequence);
+  // New choices take the ids after the source's last one.
+  const int first = static_cast<int>(source["document_option_items"].size()) + 1;
+  auto choice = [&](int offset, const char* name, int refCategory, int refId, const char* type, long value,
+                    const char* requirements) {
+    YAML::Node c = YAML::Load(std::string("{name: \"") + name + "\", ref_category: " + std::to_string(refCategory) +
+                              ", ref_id: " + std::to_string(refId) + ", size: 0, conflicts: [], requirements: " +
+                              requirements + ", icon: 0}");
+    c["id"] = first + offset;
+    c["value"]["type"] = type;
+    c["value"]["value"] = value;
+    source["document_option_items"].push_back(c);
+  };
+  choice(0, "Auto select", 5, 7, "u16", 7, "[]");
+  choice(1, "Tray 1", 5, 1, "u16", 1, "[]");
+  choice(2, "Tray 3", 5, 257, "u16", 257, "[4]");
+  choice(3, "Bypass tray", 5, 4, "u16", 4, "[]");
+  choice(4, "300 x 600 dpi", 0, 0, "u32", 0x0258012C, "[]");
+  for (int i = 0; i < 4; ++i) tray["select_items"].push_back(first + i);
   source["document_items"].push_back(tray);
-  for (const char* item : {"{id: 44, name: Auto select, ref_category: 5, ref_id: 7, size: 0, conflicts: [], requirements: [], value: {type: u16, value: 7}, icon: 0}",
-                           "{id: 45, name: Tray 1, ref_category: 5, ref_id: 1, size: 17, conflicts: [], requirements: [], value: {type: u16, value: 1}, icon: 0}",
-                           "{id: 46, name: Tray 3, ref_category: 5, ref_id: 257, size: 17, conflicts: [], requirements: [4], value: {type: u16, value: 257}, icon: 0}",
-                           "{id: 47, name: Bypass tray, ref_category: 5, ref_id: 4, size: 18, conflicts: [], requirements: [], value: {type: u16, value: 4}, icon: 0}",
-                           "{id: 48, name: 300 x 600 dpi, ref_category: 0, ref_id: 0, size: 0, conflicts: [], requirements: [], value: {type: u32, value: 0x0258012C}, icon: 0}"}) {
-    source["document_option_items"].push_back(YAML::Load(item));
-  }
   YAML::Node quality = YAML::Clone(ById(source["document_items"], 0x0108));
   quality["id"] = 0x000E;
-  quality["select_items"] = YAML::Load("[48]");
+  quality["select_items"] = YAML::Node(YAML::NodeType::Sequence);
+  quality["select_items"].push_back(first + 4);
   source["document_items"].push_back(quality);
   source["document_option_items"][15]["name"] = "A bypass tray name longer than 24";
   HANDLE printer = AddPrinter(u"Bins", kvt::test::kColorModel);
