@@ -1,0 +1,200 @@
+#include "core/constraint/const_message.h"
+
+#include "core/constraint/const_condition.h"
+#include "platform/win/win32.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kSettingLine = 706;
+constexpr UINT kEdgeSuffix = 305;
+constexpr UINT kEmptyText = 306;
+constexpr UINT kProhibitionNamed = 701, kProhibition = 724, kWarningNamed = 705, kWarning = 725;
+constexpr BYTE kOpSize = 9;
+constexpr WORD kSkipRuleAction = 4;
+constexpr size_t kRememberedConditions = 19;
+constexpr size_t kRememberedSolutions = 20;
+constexpr DDMID kNeverSolutionListed[] = {0x015A, 0x015C, 0x200D, 0x0187};
+constexpr DDMID kNumberItems[] = {0x000C, 0x0107, 0x010C, 0x010D, 0x0143};
+constexpr DDMID kTenthsItems[] = {0x010C, 0x010D};
+constexpr DDMID kTextItem = 0x1409;
+
+template <size_t N>
+bool In(const DDMID (&list)[N], DDMID id) {
+  return std::find(std::begin(list), std::end(list), id) != std::end(list);
+}
+
+std::u16string LoadText(HINSTANCE module, UINT id) {
+  WCHAR buffer[kConstMessageChars] = {};
+  const INT n = LoadStringW(module, id, buffer, static_cast<INT>(kConstMessageChars));
+  return n > 0 ? std::u16string(buffer, static_cast<size_t>(n)) : std::u16string();
+}
+
+LPWSTR GlobalText(const std::u16string& text) {
+  auto* out = static_cast<LPWSTR>(GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR)));
+  if (out != nullptr) std::memcpy(out, text.data(), text.size() * sizeof(WCHAR));
+  return out;
+}
+
+std::u16string FirstLine(std::u16string text) {
+  const size_t end = text.find_first_of(u"\r\n");
+  if (end != std::u16string::npos) text.resize(end);
+  return text;
+}
+
+// Number text of a value: whole, or in tenths with one decimal.
+std::u16string NumberText(LONGLONG value, bool tenths) {
+  if (!tenths) return std::u16string(u"") + [&] {
+    const std::string s = std::to_string(value);
+    return std::u16string(s.begin(), s.end());
+  }();
+  const std::string whole = std::to_string(value / 10), rest = std::to_string(std::llabs(value % 10));
+  const std::string s = (value < 0 && value / 10 == 0 ? "-" : "") + whole + "." + rest;
+  return std::u16string(s.begin(), s.end());
+}
+
+bool DddName(const ConstContext& ctx, DDMID id, const void* value, std::u16string* name) {
+  LPWSTR text = nullptr;
+  if (ddma_GetNameFromDDD(ctx.ddd->main, ctx.ddd->linked, id, value, &text) != DDD_OK || text == nullptr) return false;
+  *name = text;
+  GlobalFree(text);
+  return true;
+}
+
+bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue* value, std::u16string* out) {
+  if (value == nullptr) {
+    if (!DddName(ctx, id, nullptr, out)) return false;
+    if (id == 0x0147 || id == 0x0148) *out += LoadText(module, kEdgeSuffix);
+  } else if (In(kNumberItems, id) || (id >= 0x0112 && id <= 0x011D)) {
+    ConstScalar s{};
+    if (!cnstUtil_ScalarFromItemValue(*value, &s)) return false;
+    *out = NumberText(s.number, In(kTenthsItems, id));
+  } else if (id == kTextItem) {
+    const auto* text = static_cast<LPCWSTR>(value->value);
+    *out = text != nullptr && text[0] != u'\0' ? std::u16string(text) : LoadText(module, kEmptyText);
+  } else if (!DddName(ctx, id, value->value, out)) {
+    return false;
+  }
+  *out = FirstLine(*out);
+  return true;
+}
+
+// One setting line: the item's name and the name of the value (its current one when value is null).
+bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstScalar* value, std::u16string* out) {
+  ConstScalar current{};
+  if (value == nullptr) {
+    if (cnstUtil_ReadCurrent(ctx, id, &current) != kReadOk) return false;
+    value = &current;
+  }
+  BYTE bytes[4] = {};
+  const auto raw = static_cast<DWORD>(value->number);
+  std::memcpy(bytes, &raw, sizeof raw);
+  const ConstItemValue item{id, value->type, value->type == DdmTypeWStr ? static_cast<const void*>(value->text) : bytes};
+  std::u16string itemName, valueName;
+  if (!ItemName(module, ctx, id, nullptr, &itemName) || !ItemName(module, ctx, id, &item, &valueName)) return false;
+  if (!itemName.empty() && itemName[0] == u'!') return true;  // a hidden item gives an empty line
+  const OrderedArg args[] = {itemName.c_str(), valueName.c_str()};
+  *out += OrderedFormat(LoadText(module, kSettingLine).c_str(), args);
+  return true;
+}
+
+template <class F>
+bool ForMatchedRules(const ConstContext& ctx, const ConstData& data, F each) {
+  for (WORD i = 0; i < data.rules7.array.count; ++i) {
+    DddRecordHeader* record = nullptr;
+    if (ddd_GetDataByIndexX(TRUE, ctx.ddd->main, ctx.ddd->linked, DDD_CAT_CONFLICT, data.rules7.array.entries[i],
+                            &record) != DDD_OK) {
+      return false;
+    }
+    const bool ok = each(*reinterpret_cast<DddConstraintsData*>(record));
+    ddd_Free(&record);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The conflicting settings: every holding condition of the matched rules, each item once.
+bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, const ConstData& data,
+                   std::u16string* out) {
+  std::vector<DDMID> listed;
+  ConstEval eval{kPassNormal, &ctx, &test, const_cast<ConstData*>(&data), nullptr, nullptr};
+  return ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
+    if (rule.action == kSkipRuleAction) return true;
+    for (WORD c = 0; c < rule.conditions.count; ++c) {
+      const DddItem& item = rule.conditions.items[c].item;
+      if (item.ddmid == test.id || item.op == kOpSize) continue;
+      if (std::find(listed.begin(), listed.end(), item.ddmid) != listed.end()) continue;
+      WORD flags = 0;
+      if (cnstUtil_CheckConstAcceptCondition(eval, item, &flags) != kCompareTrue) continue;
+      if (!SettingLine(module, ctx, item.ddmid, nullptr, out)) return false;
+      if (listed.size() < kRememberedConditions) listed.push_back(item.ddmid);
+    }
+    return true;
+  });
+}
+
+// The settings that the matched rules' solutions change, with their new values.
+bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& data, std::u16string* out) {
+  std::vector<DDMID> listed;
+  return ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
+    for (WORD s = 0; s < rule.solutions.count; ++s) {
+      const DddItem& item = rule.solutions.items[s];
+      if (In(kNeverSolutionListed, item.ddmid) ||
+          std::find(listed.begin(), listed.end(), item.ddmid) != listed.end()) {
+        continue;
+      }
+      ConstScalar value{};
+      if (!cnstUtil_ScalarFromDdd(item.value, 0, &value) || !SettingLine(module, ctx, item.ddmid, &value, out)) {
+        return false;
+      }
+      if (listed.size() < kRememberedSolutions) listed.push_back(item.ddmid);
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+BOOL CnsMkMsg_MakeMsg(HINSTANCE module, LPWSTR* out, DWORD maxChars, UINT id, std::span<const OrderedArg> inserts) {
+  if (out == nullptr) return FALSE;
+  *out = nullptr;
+  const DWORD limit = maxChars != 0 ? maxChars : kConstMessageChars;
+  const std::u16string format = LoadText(module, id);
+  if (format.empty()) return FALSE;
+  const std::u16string text = OrderedFormat(format.c_str(), inserts);
+  if (text.size() + 1 >= limit) return FALSE;
+  *out = GlobalText(text);
+  return *out != nullptr;
+}
+
+BOOL CnsMkMsg_MakeFunctionItemName(BOOL /*sizeString*/, HINSTANCE module, const ConstContext& ctx, LPWSTR* out,
+                                   DDMID id, const ConstItemValue* value) {
+  if (out == nullptr) return FALSE;
+  *out = nullptr;
+  std::u16string name;
+  if (!ItemName(module, ctx, id, value, &name)) return FALSE;
+  *out = GlobalText(name);
+  return *out != nullptr;
+}
+
+BOOL cnsMkMsg_MakeConfirm7or8(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test,
+                              const ConstData& data, BOOL withSolutions, LPWSTR* out) {
+  if (out == nullptr) return FALSE;
+  *out = nullptr;
+  std::u16string itemName, valueName, conflicts, solutions;
+  if (!ItemName(module, ctx, test.id, nullptr, &itemName)) return FALSE;
+  const bool named = test.value != nullptr;
+  if (named && !ItemName(module, ctx, test.id, &test, &valueName)) return FALSE;
+  if (!ConflictLines(module, ctx, test, data, &conflicts)) return FALSE;
+  if (withSolutions && !SolutionLines(module, ctx, data, &solutions)) return FALSE;
+  std::vector<OrderedArg> args{itemName.c_str()};
+  if (named) args.emplace_back(valueName.c_str());
+  args.emplace_back(conflicts.c_str());
+  if (withSolutions) args.emplace_back(solutions.c_str());
+  const UINT id = withSolutions ? (named ? kWarningNamed : kWarning) : (named ? kProhibitionNamed : kProhibition);
+  return CnsMkMsg_MakeMsg(module, out, 0, id, args);
+}

@@ -1,0 +1,73 @@
+#include "core/constraint/const_message.h"
+
+#include "constraint_fixture.h"
+#include "core/util/resource_service.h"
+#include "platform/win/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using constraint_test::ColorSource;
+
+class MessageTest : public constraint_test::ConstraintTest {
+ protected:
+  std::u16string Confirm(DDMID id, WORD type, const void* value, BOOL withSolutions) {
+    ConstData* data = const_AllocConstData();
+    EXPECT_EQ(const_UpdateConstDataX(kPassNormal, nullptr, handle_, dm(), pd(), nullptr, id, type, value, data, nullptr,
+                                     FALSE),
+              kConstOk);
+    LPWSTR text = nullptr;
+    const BOOL made = cnsMkMsg_MakeConfirm7or8(resource_get_hInstance(), Ctx(), ConstItemValue{id, type, value}, *data,
+                                               withSolutions, &text);
+    const_FreeConstData(data);
+    std::u16string out = made && text != nullptr ? std::u16string(text) : u"<not made>";
+    if (text != nullptr) GlobalFree(text);
+    return out;
+  }
+};
+
+TEST_F(MessageTest, WarningNamesItemValueConflictsAndSolutions) {
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  Set(0x1001, 0);
+  const SHORT longEdge = 2;
+  EXPECT_EQ(Confirm(0x0010, DdmTypeI16, &longEdge, TRUE),
+            u"2-sided printing cannot be set to Long edge with the following settings:\n\nDuplex unit: Not installed\n"
+            u"\nThese settings will be changed:\n\n2-sided printing: Off\n\nDo you want to continue?");
+}
+
+TEST_F(MessageTest, ConditionsOnTheChangedItemAreNotListedAndItemsAppearOnce) {
+  // Rule 3 gains a second condition on the output paper and one on the staple itself.
+  YAML::Node source = ColorSource();
+  YAML::Node conditions = source["conflicts"][2]["conditions"];
+  conditions[1]["join"] = 1;
+  conditions.push_back(YAML::Load("{op: 2, id: 0x0106, value: {type: u16, value: 1}, join: 1}"));
+  conditions.push_back(YAML::Load("{op: 2, id: 0x0140, value: {type: u16, value: 0}, join: 3}"));
+  ASSERT_NE(Open(source), nullptr);
+  Set(0x0106, 3);
+  Set(0x0140, 1);
+  const BYTE oneStaple = 1;
+  const std::u16string text = Confirm(0x0140, DdmTypeByte, &oneStaple, FALSE);
+  EXPECT_EQ(text, u"Staple cannot be set to 1 staple (top left) with the following settings:\n\nOutput paper: Side tray\n");
+}
+
+TEST_F(MessageTest, ItemNamesCutToTheirFirstLineAndNumbersInTenths) {
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  struct Case {
+    DDMID id;
+    WORD type;
+    LONG value;
+    const char16_t* name;
+  } cases[] = {{0x000C, DdmTypeI16, 12, u"12"}, {0x010C, DdmTypeI16, -15, u"-1.5"}, {0x0008, DdmTypeI16, 8, u"A3"}};
+  for (const Case& c : cases) {
+    LPWSTR text = nullptr;
+    const ConstItemValue value{c.id, c.type, &c.value};
+    ASSERT_TRUE(CnsMkMsg_MakeFunctionItemName(FALSE, resource_get_hInstance(), Ctx(), &text, c.id, &value));
+    EXPECT_EQ(std::u16string(text), c.name);
+    GlobalFree(text);
+  }
+}
+
+}  // namespace
