@@ -256,3 +256,63 @@ TEST_F(SplHostJobTest, OutputSpooledToATemporaryFileStaysOffThePrinterAndTheFile
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+// A 2 x 2 indexed image with a mask: 58 fixed bytes, 2 mask bytes, a 2-entry palette, 4 pixels.
+std::vector<uint8_t> IndexedImage(uint8_t bitsPerIndex, uint32_t maskLength) {
+  std::vector<uint8_t> p;
+  for (uint16_t v : {10, 20, 1, 0, 0, 1, 0, 0, 2, 2}) PutU16(p, v);  // x, y, matrix, width, height
+  p.push_back(2);
+  p.push_back(0);
+  PutU32(p, maskLength);
+  p.push_back(2);
+  p.push_back(11);
+  p.push_back(bitsPerIndex);
+  PutU16(p, 2);
+  PutU16(p, 6);
+  PutU32(p, 60);
+  p.push_back(1);
+  p.push_back(8);
+  p.push_back(1);
+  PutU32(p, 4);
+  PutU32(p, 58);
+  PutU32(p, 66);
+  PutU16(p, 1);
+  PutU32(p, 0);
+  p.insert(p.end(), {0xC0, 0x40});
+  p.insert(p.end(), {1, 2, 3, 4, 5, 6});
+  p.insert(p.end(), {0, 1, 1, 0});
+  return p;
+}
+
+TEST_F(SplHostJobTest, AnImageCarriesItsMaskPaletteAndPixels) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const auto stream = KvtStream().OpenJob().Command('C', 'Q', IndexedImage(8, 2)).CloseJob().bytes();
+  const auto outcome = host.Print(kSplPrinter, stream, 5);
+  ASSERT_TRUE(outcome.allWritesOk);
+  const std::vector<uint8_t> expected{'C', 'Q', 0, 10, 0, 20, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0, 2,
+                                      2, 0, 0, 0, 0, 2,  // mask: marker, byte, length
+                                      2, 11, 8, 0, 2, 0, 6, 1, 2, 3, 4, 5, 6,  // image: space, palette
+                                      1, 8, 1, 0, 0, 0, 4,  // bits, method, data length
+                                      0xC0, 0x40, 0, 1, 1, 0};
+  EXPECT_EQ(outcome.output, expected);
+}
+
+TEST_F(SplHostJobTest, ImagesThatDoNotAddUpFailTheJob) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  for (const auto& [name, image] : {std::pair{"4 bits per index", IndexedImage(4, 2)},
+                                    std::pair{"mask length not rows x stride", IndexedImage(8, 3)}}) {
+    SCOPED_TRACE(name);
+    const auto stream = KvtStream().OpenJob().Command('C', 'Q', image).Command('F', 'C').CloseJob().bytes();
+    const auto outcome = host.Print(kSplPrinter, stream, 0);
+    EXPECT_FALSE(outcome.allWritesOk);
+    EXPECT_TRUE(outcome.output.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kvt::test

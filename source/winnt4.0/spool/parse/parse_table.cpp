@@ -1,5 +1,6 @@
 #include "winnt4.0/spool/parse/handlers.h"
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/emit/out_image.h"
 #include "winnt4.0/spool/frame/job_frame.h"
 #include "winnt4.0/spool/frame/timing_text.h"
 
@@ -86,8 +87,8 @@ const ParseRow ParseTable[kParseTableRows + 1] = {
     {CodeValue('A', 'Q'), Mnemonic('B', 'C'), ParseObject},
     {CodeValue('F', 'A'), Mnemonic('P', 'R'), ParseObject},
     {CodeValue('F', 'a'), Mnemonic('P', 'R'), ParseObject},
-    {CodeValue('C', 'Q'), Mnemonic('D', 'I'), ParseNotBuilt},
-    {CodeValue('C', 'q'), Mnemonic('D', 'I'), ParseNotBuilt},
+    {CodeValue('C', 'Q'), Mnemonic('D', 'I'), ParseDrawImage},
+    {CodeValue('C', 'q'), Mnemonic('D', 'I'), ParseDrawImage},
     {CodeValue(0xFF, 0xFE), kNoMnemonic, ParsePaperSize},
     {CodeValue(0xFF, 0xFD), Mnemonic('S', 'A'), ParseGeoXform},
     {CodeValue(0xFF, 0xFC), kNoMnemonic, ParseDevMode},
