@@ -47,6 +47,11 @@ TEST_F(JpegCompressTest, ColourImageEqualsCjpegAndDecodes) {
   EXPECT_EQ(decoded->width, width);
   EXPECT_EQ(decoded->height, height);
   EXPECT_EQ(decoded->components, 3);
+  // Debian's djpeg reads it too.
+  const std::string jpg = root() + "/coded.jpg", ppm = root() + "/decoded.ppm";
+  std::ofstream(jpg, std::ios::binary) << std::string(coded.begin(), coded.end());
+  ASSERT_EQ(std::system((std::string(DJPEG_PATH) + " -outfile " + ppm + " " + jpg).c_str()), 0);
+  EXPECT_EQ(ReadHostFile(ppm).rfind("P6\n300 200\n255\n", 0), 0u);
 }
 
 TEST_F(JpegCompressTest, GrayPaletteImageIsConvertedInvertedAndEqualsCjpeg) {

@@ -64,7 +64,7 @@ struct ImageCompRequest {
   CompressLibrary* compressLibrary = nullptr;  // NULL when not loaded
 };
 
-// Bytes of one packed row: width x 3 for model 4, width for 8 bits, (width + 7) / 8 for 1 bit.
+// Bytes of one packed row: width x 3 for model 4, else (width x bits per pixel + 7) / 8.
 DWORD ImageComp_RowBytes(const ImageCompRequest& request);
 
 // 0 done (compressed or left raw), 1 left raw, 4096 fatal (the data was destroyed).

@@ -46,8 +46,7 @@ DWORD Outcome(DWORD result) {
 DWORD ImageComp_RowBytes(const ImageCompRequest& r) {
   const uint64_t width = r.width < 0 ? 0 : static_cast<uint64_t>(r.width);
   if (r.colorModel == kColorModelRgb) return static_cast<DWORD>(width * 3);
-  if (r.bitsPerPixel == 1) return static_cast<DWORD>((width + 7) / 8);
-  return static_cast<DWORD>(width * r.bitsPerPixel / 8);
+  return static_cast<DWORD>((width * r.bitsPerPixel + 7) / 8);
 }
 
 DWORD ImageComp_GetCompressMethod(const ImageCompRequest& request, const BYTE* /*data*/, BYTE* method) {
