@@ -1,5 +1,6 @@
 #include "core/zolt/fax_block.h"
 
+#include "core/nondev/nondev_store.h"
 #include "platform/win/win32.h"
 
 #include <cstring>
@@ -17,8 +18,19 @@ bool FaxBlockIsSound(const BYTE* block, DWORD size) {
   return count <= kFaxMaxDestinations && size >= FaxAddressInfoSize(count);
 }
 
-BYTE* CreateFaxAddressInfoFromMem(HANDLE /*printer*/, DWORD length, const BYTE* block, WORD* count) {
-  if (block == nullptr || !FaxBlockIsSound(block, length)) return nullptr;
+BYTE* CreateFaxAddressInfoFromMem(HANDLE printer, DWORD length, const BYTE* block, WORD* count) {
+  if (block == nullptr) {
+    BYTE* stored = nullptr;
+    DWORD bytes = 0;
+    if (!nonDev_LoadFaxData_v1(printer, &stored, &bytes)) return nullptr;
+    if (!FaxBlockIsSound(stored, bytes)) {
+      GlobalFree(stored);
+      return nullptr;
+    }
+    if (count != nullptr) *count = CountOf(stored);
+    return stored;
+  }
+  if (!FaxBlockIsSound(block, length)) return nullptr;
   BYTE* copy = static_cast<BYTE*>(GlobalAlloc(GPTR, length));
   if (copy == nullptr) return nullptr;
   std::memcpy(copy, block, length);
@@ -54,8 +66,9 @@ BOOL DeleteFaxAddressInfo(BYTE* block) {
   return TRUE;
 }
 
-BOOL SaveFaxAddressInfo(HANDLE /*printer*/, WORD length, LPCWSTR fileName, const BYTE* block) {
-  if (fileName == nullptr || block == nullptr || !FaxBlockIsSound(block, length)) return FALSE;
+BOOL SaveFaxAddressInfo(HANDLE printer, WORD length, LPCWSTR fileName, const BYTE* block) {
+  if (block == nullptr || !FaxBlockIsSound(block, length)) return FALSE;
+  if (fileName == nullptr) return nonDev_SaveFaxData_v1(printer, block, length);
   HANDLE file = CreateFileW(fileName, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FALSE;
   DWORD written = 0;

@@ -3,6 +3,7 @@
 #include "core/zolt/fax_code.h"
 #include "core/zolt/fax_cover_sheet.h"
 #include "core/zolt/fax_destination_items.h"
+#include "platform/spool/spool_hooks.h"
 #include "zolt_fixture.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,24 @@ TEST_F(FaxCodeTest, BlocksAreCheckedWhenCreatedAndSaved) {
   std::vector<BYTE> tooMany = Block(87, 87);
   EXPECT_EQ(CreateFaxAddressInfoFromMem(nullptr, static_cast<DWORD>(tooMany.size()), tooMany.data(), &count), nullptr)
       << "its length would wrap the 16-bit saved length";
+  kvt::spool::PrinterSetup setup;
+  setup.name = u"Fax";
+  setup.dataFile = u"MFC4500.DDD";
+  ASSERT_TRUE(kvt::spool::InstallPrinter(setup));
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW rights{};
+  rights.DesiredAccess = PRINTER_ALL_ACCESS;  // printer data is written
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Fax"), &printer, &rights));
+  EXPECT_EQ(CreateFaxAddressInfoFromMem(printer, 0, nullptr, &count), nullptr) << "nothing stored yet";
+  ASSERT_TRUE(SaveFaxAddressInfo(printer, static_cast<WORD>(good.size()), nullptr, good.data()));
+  EXPECT_FALSE(SaveFaxAddressInfo(printer, static_cast<WORD>(shortBlock.size()), nullptr, shortBlock.data()));
+  copy = CreateFaxAddressInfoFromMem(printer, 0, nullptr, &count);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(std::memcmp(copy, good.data(), good.size()), 0);
+  DeleteFaxAddressInfo(copy);
+  ClosePrinter(printer);
+
   std::vector<BYTE> most = Block(86, 86);
   EXPECT_EQ(most.size(), 65254u);
   copy = CreateFaxAddressInfoFromMem(nullptr, static_cast<DWORD>(most.size()), most.data(), &count);
