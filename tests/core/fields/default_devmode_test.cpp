@@ -50,6 +50,10 @@ TEST_F(DefaultDevmodeTest, EachSampleModelGetsACompleteDefaultDevmode) {
     EXPECT_EQ(pub.dmDuplex, 1);
     EXPECT_EQ(pub.dmColor, c.color);
     EXPECT_EQ(pub.dmICMMethod, 1u);
+    EXPECT_EQ(pub.dmScale, 100);
+    EXPECT_EQ(pub.dmTTOption, 3);
+    EXPECT_EQ(pub.dmCollate, 1);
+    EXPECT_EQ(pub.dmDefaultSource, 7);
     EXPECT_NE(pub.dmFields & DM_ORIENTATION, 0u);
     EXPECT_NE(pub.dmFields & DM_FORMNAME, 0u);
     EXPECT_EQ(dmLong()->dm.wStructVersion, kDmStructVersion);

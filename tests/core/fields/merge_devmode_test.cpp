@@ -60,7 +60,7 @@ TEST_F(MergeDevmodeTest, ValidPublicFieldsOfAForeignDevmodeAreTakenInvalidOnesLe
   EXPECT_EQ(out.dmOrientation, 2);
   EXPECT_EQ(out.dmCopies, 5);
   EXPECT_EQ(out.dmDuplex, 1);
-  EXPECT_EQ(out.dmCollate, 0);
+  EXPECT_EQ(out.dmCollate, 1) << "the default stays";
   EXPECT_EQ(std::u16string(driverDm()->szModelName), u"Ormix MF-C4500") << "a foreign private part is not taken";
 }
 
