@@ -142,12 +142,14 @@ BOOL GetFANUString(int form, const FaxAddressData* d, const FaxLineKit* kit, int
     *outSize = -1;
     return FALSE;
   }
-  if (text == nullptr) {
-    *outSize = codeLength;
-    return TRUE;
-  }
   const std::string line = (attributeSyntax ? std::string("@PJL SET JOBATTR=\"") : std::string()) +
                            (faen ? "@FAEN=" : "@FANU=") + code + fpCode + (attributeSyntax ? "\"" : "") + "\r\n";
+  // The size query answers the whole buffer the text needs: F and P codes, encoded passwords and the
+  // terminator included, so that a buffer sized by it always holds the text.
+  if (text == nullptr) {
+    *outSize = static_cast<int>(line.size()) + 1;
+    return TRUE;
+  }
   if (bufferSize <= 0 || line.size() + 1 > static_cast<size_t>(bufferSize)) {
     *outSize = 0;
     return FALSE;

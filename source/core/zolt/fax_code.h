@@ -11,7 +11,7 @@ inline constexpr int kFaxFormFaen = 2;
 inline constexpr int kFaxCodeLimit = 128;   // number, relay, box, line kind and mode together
 inline constexpr int kFaxFPCodeLimit = 46;  // F code and P code together
 
-// With text null: *outSize = the code length of the parts before the F code; 1. With text: the
+// With text null: *outSize = the bytes the text needs, terminator included; 1. With text: the
 // attribute line ending in CR LF, NUL-ended, into text (bufferSize bytes); *outSize its length.
 // 0 on failure: a value breaking the character rules, an unknown mode, a bad relay number, *outSize
 // -1 over the limits, 0 for a buffer too small.

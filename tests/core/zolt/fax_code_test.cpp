@@ -107,8 +107,18 @@ TEST_F(FaxCodeTest, LimitsCountPlainPasswordsAndRefuseWithMinusOne) {
   int size = 0;
   FaxLineKit kit{};
   Put(box.number, u"555");
-  EXPECT_TRUE(GetFANUString(kFaxFormFanu, &box, &kit, 0, FALSE, FALSE, nullptr, &size));
-  EXPECT_EQ(size, 3 + 10 + 4 + 4) << "size query counts the parts before the F code";
+  Put(box.fCode, u"F1");
+  for (int form : {kFaxFormFanu, kFaxFormFaen}) {
+    for (BOOL attribute : {FALSE, TRUE}) {
+      ASSERT_TRUE(GetFANUString(form, &box, &kit, 0, attribute, FALSE, nullptr, &size));
+      std::vector<char> exact(static_cast<size_t>(size));
+      int written = 0;
+      EXPECT_TRUE(GetFANUString(form, &box, &kit, size, attribute, FALSE, exact.data(), &written))
+          << "a buffer of the queried size holds everything the encoder writes";
+      EXPECT_EQ(written + 1, size);
+      EXPECT_FALSE(GetFANUString(form, &box, &kit, size - 1, attribute, FALSE, exact.data(), &written));
+    }
+  }
   char tiny[10];
   EXPECT_FALSE(GetFANUString(kFaxFormFanu, &box, &kit, sizeof tiny, FALSE, FALSE, tiny, &size));
   EXPECT_EQ(size, 0);
