@@ -2,11 +2,14 @@
 // object form spans exactly its fixed part, offsets and counts outside a payload are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/emit/page_objects.h"
 #include "winnt4.0/spool/parse/handlers.h"
 #include "winnt4.0/spool/parse/jcl_headers.h"
 #include "winnt4.0/spool/parse/object_rules.h"
@@ -116,6 +119,23 @@ TEST(ParseRules, JobHeaderBlocksMustHoldTheirEntriesAndOffsets) {
   EXPECT_FALSE(fits(block(1, 20, 16, 0, 39))) << "offsets table cut off";
   EXPECT_FALSE(fits(block(1, 20, 10, 11, 40))) << "placeholder past the text";
   EXPECT_FALSE(fits(block(0x40000000, 20, 0, 0, 40))) << "count far beyond the block";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageObjects, PageDirectionsGiveTheirMatricesAndOthersNone) {
+  const std::pair<DWORD, std::array<int16_t, 6>> cases[] = {
+      {1, {1, 0, 0, -1, 0, 0}}, {2, {-1, 0, 0, 1, 0, 0}}, {3, {0, 1, 1, 0, 0, 0}}, {4, {0, -1, -1, 0, 0, 0}}};
+  for (const auto& [direction, expected] : cases) {
+    int16_t matrix[6] = {};
+    ASSERT_TRUE(PaperDirectionMatrix(direction, matrix)) << direction;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), matrix)) << direction;
+  }
+  int16_t matrix[6] = {};
+  EXPECT_FALSE(PaperDirectionMatrix(0, matrix));
+  EXPECT_FALSE(PaperDirectionMatrix(5, matrix));
 }
 
 }  // namespace

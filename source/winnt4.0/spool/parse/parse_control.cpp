@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/devmode/ddm_effective.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/emit/page_objects.h"
 #include "winnt4.0/spool/out/job_data.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/handlers.h"
@@ -20,6 +22,7 @@ constexpr DWORD kStoreStartPage = 0x8005;
 constexpr DWORD kStoreShowPage = 0x8009;
 constexpr DWORD kStoreEndPage = 0x8011;
 constexpr DWORD kStartPageSize = 15;
+constexpr DWORD kLanguageVersionItem = 0x200D;
 constexpr DWORD kColorModeSize = 6;
 constexpr DWORD kOutputStoredPageSize = 38;
 constexpr DWORD kStoringStopSize = 2;
@@ -216,7 +219,12 @@ BOOL Parse_ctrl_startpage(SplJobContext* context, const KvtCommandHeader* header
     PutFloat(object + 9, length);
     size = 13;
   }
-  return _PutData(context, object, size);
+  if (!_PutData(context, object, size)) return FALSE;
+  // The page direction follows where the device language knows it.
+  const DWORD direction = KvtU32(payload + 11);
+  const DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
+  if (version == 0xFFFFFFFFu || version < kPageDirectionVersion || direction < 1 || direction > 4) return TRUE;
+  return parser_OutPaperDirection(context, direction) == 0;
 }
 
 BOOL Parse_ctrl_showpage(SplJobContext* context, const KvtCommandHeader* header) {
