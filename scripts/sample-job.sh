@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Prints the sample job end to end: builds the package, plays data/jobs/sample.job through the print
-# road into device bytes under out/, and decodes them on screen.
+# Prints the sample job: builds the package, plays data/jobs/sample.job through kvtrender into the
+# KVT command stream (out/sample.kvt), and decodes and checks that stream on screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
-if [ ! -x build/bin/kvtprint ]; then
-  echo "The job player is not built yet: the print road is still being assembled."
-  exit 0
-fi
+cmake --build build -j "$(nproc)" --target kvtprint kvtdump
 mkdir -p out
-build/bin/kvtprint data/jobs/sample.job --out out/sample.prn
-build/bin/kvtdump out/sample.prn
+KVT_ROOT="$(mktemp -d)"
+export KVT_ROOT
+trap 'rm -rf "$KVT_ROOT"' EXIT
+build/bin/kvtprint data/jobs/sample.job out/sample.kvt
+build/bin/kvtdump out/sample.kvt
