@@ -36,10 +36,7 @@ std::optional<WORD> Lookup(const CodePair (&table)[N], LONG value) {
   return std::nullopt;
 }
 
-INT WriteLine(ZoltWriter& w, const std::string& text) {
-  const INT r = zoltOut_Append(w, zoltOut_Wrap(w, text) + kZoltDelimiter);
-  return r;
-}
+INT WriteLine(ZoltWriter& w, const std::string& text) { return zoltOut_Append(w, zoltOut_Wrap(w, text) + kZoltDelimiter); }
 
 INT WriteNlpp(ZoltWriter& w) {
   std::optional<WORD> code;
