@@ -74,7 +74,7 @@ TEST_F(AllaCompressTest, NoiseIsKeptRawOnBothPaths) {
 
 TEST_F(AllaCompressTest, JobTurnsThenCodesTheImage) {
   ImageCompJob job;
-  ASSERT_TRUE(ImageComp_StartJob(job));
+  ASSERT_TRUE(ImageComp_StartJob(job, nullptr, u"Software\\KvtTest\\TempFiles"));
   const int width = 100, height = 65;
   std::vector<uint8_t> raw = SmoothPixels(width, height, 3);
   ImageCompRequest r = RequestFor(width, height, 24, kColorModelRgb, kCompMethodAlla);

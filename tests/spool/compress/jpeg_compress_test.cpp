@@ -11,6 +11,7 @@
 #include "test_images.h"
 #include "winnt4.0/spool/compress/image_comp.h"
 #include "winnt4.0/spool/compress/image_temp_file.h"
+#include "winnt4.0/spool/compress/job_image_temp_file.h"
 
 namespace {
 
@@ -52,6 +53,20 @@ TEST_F(JpegCompressTest, ColourImageEqualsCjpegAndDecodes) {
   std::ofstream(jpg, std::ios::binary) << std::string(coded.begin(), coded.end());
   ASSERT_EQ(std::system((std::string(DJPEG_PATH) + " -outfile " + ppm + " " + jpg).c_str()), 0);
   EXPECT_EQ(ReadHostFile(ppm).rfind("P6\n300 200\n255\n", 0), 0u);
+}
+
+TEST_F(JpegCompressTest, JobTemporaryFileRecordGivesTheSameBytes) {
+  const int width = 300, height = 200;
+  const std::vector<uint8_t> raw = SmoothPixels(width, height, 3);
+  std::vector<uint8_t> data = raw;
+  JobImageTempFile jobFile(nullptr, u"Software\\KvtTest\\TempFiles");
+  ImageCompRequest r = RequestFor(width, height, 24, kColorModelRgb, kCompMethodJpeg);
+  r.tempFile = &jobFile;
+  ASSERT_EQ(ImageComp_CompressImageData(r, data.data()), kCompDone);
+  EXPECT_TRUE(jobFile.IsOpen());
+  EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + r.byteCount), Cjpeg(raw, width, height, 3));
+  jobFile.CloseAndDelete();
+  EXPECT_FALSE(jobFile.IsOpen());
 }
 
 TEST_F(JpegCompressTest, GrayPaletteImageIsConvertedInvertedAndEqualsCjpeg) {

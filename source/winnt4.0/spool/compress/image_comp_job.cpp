@@ -5,19 +5,20 @@
 namespace {
 
 void Bind(ImageCompJob& job, ImageCompRequest& request) {
-  request.tempFile = &job.tempFile;
+  request.tempFile = job.tempFile ? &*job.tempFile : nullptr;
   request.compressLibrary = job.compressLibrary;
 }
 
 }  // namespace
 
-bool ImageComp_StartJob(ImageCompJob& job) {
+bool ImageComp_StartJob(ImageCompJob& job, HINSTANCE resourceInstance, LPCWSTR tempListRoot) {
+  if (!job.tempFile) job.tempFile.emplace(resourceInstance, tempListRoot);
   if (job.rotation == nullptr) job.rotation = imgrot_CreateHandle();
   return job.rotation != nullptr;
 }
 
 void ImageComp_EndJob(ImageCompJob& job) {
-  job.tempFile.CloseAndDelete();
+  if (job.tempFile) job.tempFile->CloseAndDelete();
   imgrot_DeleteHandle(job.rotation);
   job.rotation = nullptr;
 }

@@ -4,18 +4,21 @@
 
 #include "winnt4.0/spool/compress/image_comp.h"
 #include "winnt4.0/spool/compress/image_rotate_gate.h"
-#include "winnt4.0/spool/compress/image_temp_file.h"
+#include <optional>
+
+#include "winnt4.0/spool/compress/job_image_temp_file.h"
 
 struct ImgRotHandle;
 
 struct ImageCompJob {
-  HostImageTempFile tempFile;
+  std::optional<JobImageTempFile> tempFile;  // ready from start job, created on first use
   ImgRotHandle* rotation = nullptr;
   CompressLibrary* compressLibrary = nullptr;  // the job's bi-level library, NULL when not loaded
 };
 
-// EA: false when the rotation handle cannot be made.
-bool ImageComp_StartJob(ImageCompJob& job);
+// EA: the image temporary file made ready on the job's temporary-file list; false when the rotation
+// handle cannot be made.
+bool ImageComp_StartJob(ImageCompJob& job, HINSTANCE resourceInstance, LPCWSTR tempListRoot);
 // EB: closes and deletes the temporary file and deletes the rotation handle.
 void ImageComp_EndJob(ImageCompJob& job);
 
