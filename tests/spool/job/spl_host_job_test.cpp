@@ -316,3 +316,32 @@ TEST_F(SplHostJobTest, ImagesThatDoNotAddUpFailTheJob) {
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(SplHostJobTest, AFormOverlayNamesItsFileInAnsiAndTruncatesItsOffsets) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const std::u16string file = u"FORM1.zfd";
+  std::vector<uint8_t> overlay;
+  PutU16(overlay, static_cast<uint16_t>(file.size()));
+  for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) PutF32(overlay, v);
+  overlay.push_back(2);
+  overlay.push_back(0x51);
+  PutF32(overlay, 12.7f);
+  PutF32(overlay, -3.9f);
+  for (char16_t c : file) PutU16(overlay, c);
+  const auto outcome = host.Print(kSplPrinter, KvtStream().OpenJob().Command('E', 'g', overlay).CloseJob().bytes(), 0);
+  ASSERT_TRUE(outcome.allWritesOk);
+  std::vector<uint8_t> expected{'E', 'g', 0, 9, 'F', 'O', 'R', 'M', '1', '.', 'z', 'f', 'd'};
+  for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) {
+    const auto big = BigF32(v);
+    expected.insert(expected.end(), big.begin(), big.end());
+  }
+  expected.insert(expected.end(), {2, 0x51, 0, 0, 0, 12, 0xFF, 0xFF, 0xFF, 0xFD});
+  EXPECT_EQ(outcome.output, expected);
+}
+
+}  // namespace
+}  // namespace kvt::test

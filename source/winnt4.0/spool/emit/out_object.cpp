@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/emit/out_form_overlay.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/object_rules.h"
 
@@ -131,4 +132,7 @@ BOOL OutObject(SplJobContext* context, const KvtObject* object) {
   return out.Flush();
 }
 
-KvtEmitter FindEmitter(WORD code) { return FindObjectRule(code) != nullptr ? OutObject : nullptr; }
+KvtEmitter FindEmitter(WORD code) {
+  if (code == kvt::stream::KvtFormOverlay) return OutFormOverlayF;
+  return FindObjectRule(code) != nullptr ? OutObject : nullptr;
+}

@@ -88,6 +88,8 @@ constexpr ObjectRule kRules[] = {
     {CodeValue('A', 'p'), 24, {U32Part(16, 20), kNone}, "llbbbhhblP----"},
     {CodeValue('E', 'H'), 4, {U16Part(2, kInlinePart, 1, 1), kNone}, "hhP"},
     {CodeValue('E', 'E'), 2, {U16Part(0, kInlinePart, 1, 1), kNone}, "hP"},
+    // The overlay's name is converted on the way out (its own emitter); the form only spans the fields.
+    {CodeValue('E', 'g'), 36, {U16Part(0, kInlinePart, 2, 2), kNone}, "hllllllbbllP"},
 };
 
 }  // namespace

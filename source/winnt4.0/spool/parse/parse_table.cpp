@@ -119,7 +119,7 @@ const ParseRow ParseTable[kParseTableRows + 1] = {
     {CodeValue('E', 'E'), Mnemonic('F', 'R'), ParseObject},
     {CodeValue('E', 'F'), Mnemonic('F', 'L'), ParseCodeOnly},
     {CodeValue('E', 'G'), Mnemonic('F', 'U'), ParseNothing},
-    {CodeValue('E', 'g'), Mnemonic('F', 'U'), ParseNotBuilt},
+    {CodeValue('E', 'g'), Mnemonic('F', 'U'), ParseObject},
     {CodeValue('E', 'H'), Mnemonic('F', 'I'), ParseObject},
     {CodeValue(0xFF, 0xE6), kNoMnemonic, ParseNotBuilt},
     {CodeValue(0xFF, 0xE5), kNoMnemonic, ParseNotBuilt},
