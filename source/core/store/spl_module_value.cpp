@@ -2,6 +2,7 @@
 
 #include "core/ddd/ddd_access.h"
 #include "core/handle/cddd_handle.h"
+#include "core/ui_services/ui_services.h"
 #include "core/util/spooler_query.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
@@ -13,6 +14,13 @@ namespace {
 constexpr char16_t kSplModuleValue[] = u"SPLUserModePrinterDriver";
 constexpr WORD kSpoolerModuleKind = 2;
 constexpr DWORD kCheckModuleValue = 8;
+constexpr int kModuleValueMissing = 8;
+constexpr UINT kCaptionString = 265;
+constexpr int kCaptionChars = 47;
+constexpr int kTextChars = 511;
+// The two warnings, for administrators and for other users.
+constexpr UINT kAdminTexts[2] = {399, 400};
+constexpr UINT kUserTexts[2] = {397, 398};
 
 }  // namespace
 
@@ -53,6 +61,19 @@ BOOL store_HasSPLUMName(HANDLE printer) {
       ERROR_SUCCESS)
     return FALSE;
   return type == REG_SZ && (value[0] != 0 || value[1] != 0);
+}
+
+int CheckRegistryData(HANDLE printer, HINSTANCE resources, DWORD flags, DWORD /*reserved*/) {
+  if ((flags & kCheckModuleValue) == 0 || store_HasSPLUMName(printer)) return 0;
+  WCHAR caption[kCaptionChars + 1] = {};
+  LoadStringW(resources, kCaptionString, caption, kCaptionChars + 1);
+  const UINT* texts = uiGetUserPermission() ? kAdminTexts : kUserTexts;
+  for (int i = 0; i < 2; ++i) {
+    WCHAR text[kTextChars + 1] = {};
+    LoadStringW(resources, texts[i], text, kTextChars + 1);
+    MessageBoxW(nullptr, text, caption, MB_OK | MB_ICONWARNING);
+  }
+  return kModuleValueMissing;
 }
 
 BOOL ValidateRegistryData(HANDLE printer, DWORD flags) {

@@ -102,3 +102,21 @@ TEST_F(PrinterDataAccessTest, ShortOlderRecordIsConvertedNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrinterDataAccessTest, ModuleValueCheckWarnsOnlyWhenAskedAndMissing) {
+  EXPECT_EQ(CheckRegistryData(printer_, nullptr, 0, 0), 0);
+  EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
+  kvt::test::ScriptMessageBoxAnswers({IDOK, IDOK});
+  EXPECT_EQ(CheckRegistryData(printer_, nullptr, 8, 0), 8);
+  EXPECT_EQ(kvt::test::ShownMessageBoxes().size(), 2u);
+  ASSERT_TRUE(ValidateRegistryData(printer_, 8));
+  LPWSTR name = MakeUMDllName(printer_);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::u16string(name), u"kvtspool.dll");
+  GlobalFree(name);
+  EXPECT_EQ(CheckRegistryData(printer_, nullptr, 8, 0), 0);
+}
+
+}  // namespace
