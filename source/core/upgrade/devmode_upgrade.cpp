@@ -4,7 +4,7 @@
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/nondev/nondev_store.h"
-#include "core/store/chunked_printer_data.h"
+#include "core/store/printer_data_access.h"
 #include "core/upgrade/dm_layouts.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
@@ -60,7 +60,14 @@ Decision local_VersionUpCheck_DM(const DmKey& stored, const DmKey& current) {
 struct Defaults {
   std::vector<BYTE> devmode = std::vector<BYTE>(kDevmodeLongSize);
   std::vector<BYTE> printerData = std::vector<BYTE>(kPrinterDataSize);
+  CdddHandle* ddd = nullptr;
 };
+
+// The printer's effective printer data, which the old devmodes kept some items of.
+bool PrinterDataOf(HANDLE printer, const Defaults& defaults, std::vector<BYTE>* pd) {
+  pd->assign(kPrinterDataSize, 0);
+  return printer != nullptr && pd_GetPrinterData(printer, pd->data(), defaults.ddd);
+}
 
 bool GetNumber(DWORD id, const BYTE* dm, const BYTE* pd, DWORD* value) {
   DWORD type = 0, size = 0;
@@ -193,9 +200,8 @@ bool Generation1Steps(WORD v, OldDevmode& old, const Defaults& defaults, BYTE* d
   if (group == 0x10) ok = ok && CopyDefault(0x0516, defaults, dm);
   if (group == 0x30 && old.U16(344) == 257) ok = ok && SetNumber(0x010F, dm, nullptr, 1);
   // Printer-data items that generation 1 kept in the devmode's place.
-  std::vector<BYTE> pd(kPrinterDataSize);
-  DWORD bytes = kPrinterDataSize;
-  if (!qvGetPrinterDataFromRegistry(printer, kRegPrinterData, pd.data(), &bytes)) pd = defaults.printerData;
+  std::vector<BYTE> pd;
+  ok = ok && PrinterDataOf(printer, defaults, &pd);
   for (auto [from, to] : {std::pair<DWORD, DWORD>{0x140F, 0x01B8}, {0x140C, 0x01B6}}) {
     DWORD value = 0;
     ok = ok && GetNumber(from, nullptr, pd.data(), &value) && SetNumber(to, dm, nullptr, value & 0xFF);
@@ -267,10 +273,8 @@ bool local_Upgrade_DM(const BYTE* source, const DmKey& sourceKey, const Defaults
          SetNumber(0x01C7, out, nullptr, (c == 1 ? 1 : 0) + (d == 1 ? 2 : 0));
   }
   if (v < 0x5005) {
-    std::vector<BYTE> pd(kPrinterDataSize);
-    DWORD bytes = kPrinterDataSize;
-    if (printer == nullptr) return false;
-    if (!qvGetPrinterDataFromRegistry(printer, kRegPrinterData, pd.data(), &bytes)) pd = defaults.printerData;
+    std::vector<BYTE> pd;
+    if (!PrinterDataOf(printer, defaults, &pd)) return false;
     const std::pair<DWORD, DWORD> copies[] = {
         {0x1613, 0x01C8}, {0x1614, 0x01C9}, {0x1611, 0x0534}, {0x1610, 0x0535}, {0x1612, 0x0536}};
     for (auto [from, to] : copies) {
@@ -286,6 +290,7 @@ bool local_Upgrade_DM(const BYTE* source, const DmKey& sourceKey, const Defaults
 int UpgradeDefaultDevmode(const BYTE* stored, BYTE* out, LPCWSTR printerName, CdddHandle* ddd) {
   if (stored == nullptr || out == nullptr || ddd == nullptr) return kDmFailed;
   Defaults defaults;
+  defaults.ddd = ddd;
   if (cdm_SetDefaultDevmode(ddd, defaults.devmode.data(), defaults.printerData.data(), printerName) != TRUE) {
     return kDmFailed;
   }
