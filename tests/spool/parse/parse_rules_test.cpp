@@ -58,6 +58,17 @@ TEST(ParseRules, ObjectFormsSpanTheirFixedPartAndAgreeWithTheStream) {
     const std::string name{static_cast<char>(rule.code & 0xFF), static_cast<char>(rule.code >> 8)};
     SCOPED_TRACE(name);
     EXPECT_EQ(FormBytes(rule.form), rule.fixed);
+    // The reader checks a payload from its fixed part alone: every count and offset must lie in it.
+    for (const VariablePart& part : rule.parts) {
+      if (part.length == PartLength::None) continue;
+      const DWORD countEnd = part.countAt + (part.length == PartLength::U32 ? 4u
+                                             : part.length == PartLength::U8IfDash ? 1u
+                                             : part.length == PartLength::MaskRows ? 4u : 2u);
+      EXPECT_LE(countEnd, rule.fixed);
+      if (part.offsetAt != kInlinePart) {
+        EXPECT_LE(part.offsetAt + 4u, rule.fixed);
+      }
+    }
     const auto* command = kvt::stream::FindCommand(rule.code);
     ASSERT_NE(command, nullptr);
     if (command->kind == kvt::stream::KvtLengthKind::Fixed) {

@@ -12,17 +12,22 @@
 namespace {
 
 constexpr DWORD kDiscardChunk = 4096;
+constexpr DWORD kLargestFixedPart = 64;
 
-// Reads the payload into a new object of the given code and checks it; null fails the command.
+// Reads the payload into a new object of the given code; null fails the command. The fixed part
+// holds every count and offset, so the whole payload is checked before the object is built.
 KvtObject* ReadObject(SplJobContext* context, const KvtCommandHeader* header, WORD code) {
   const ObjectRule* rule = FindObjectRule(code);
   const KvtEmitter emitter = FindEmitter(code);
-  if (rule == nullptr || emitter == nullptr || header->length < rule->fixed) return nullptr;
+  if (rule == nullptr || emitter == nullptr || header->length < rule->fixed || rule->fixed > kLargestFixedPart)
+    return nullptr;
+  BYTE fixed[kLargestFixedPart];
+  PartSpan spans[2];
+  if (!ReadPayload(context, fixed, rule->fixed) || !LocateParts(*rule, fixed, header->length, spans)) return nullptr;
   KvtObject* object = KVTAllocObj(context, header->length, code, emitter);
   if (object == nullptr) return nullptr;
-  PartSpan spans[2];
-  if (!ReadPayload(context, object->Payload(), header->length) ||
-      !LocateParts(*rule, object->Payload(), header->length, spans)) {
+  std::memcpy(object->Payload(), fixed, rule->fixed);
+  if (!ReadPayload(context, object->Payload() + rule->fixed, header->length - rule->fixed)) {
     KVTFreeObj(context, object);
     return nullptr;
   }
