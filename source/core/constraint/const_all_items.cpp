@@ -1,0 +1,115 @@
+#include "core/constraint/const_all_items.h"
+
+#include "core/constraint/const_engine.h"
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/fields/cdm_handlers.h"
+#include "platform/win/win32.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kResetText = 389;
+constexpr WORD kMethodNone = 0;
+constexpr WORD kMethodEdit = 4;
+constexpr WORD kMethodHidden = 6;
+
+enum class Step { kUnchanged, kChanged, kFailed };
+
+// Evaluates the item's current value in the defaults pass and writes the solutions of its rules.
+Step UpdateItem(CdddHandle* ddd, void* uiContext, void* devmode, void* printerData, DDMID id, ConstData* data) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR current = 0;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk) return Step::kFailed;
+  const auto raw = static_cast<DWORD>(current);
+  const void* value = type == DdmTypeWStr ? reinterpret_cast<const void*>(current) : &raw;
+  cnstUtil_ClearConstInfo(data);
+  if (const_UpdateConstDataX(kPassDefaults, uiContext, ddd, devmode, printerData, nullptr, id, static_cast<WORD>(type),
+                             value, data, nullptr, FALSE) != kConstOk) {
+    return Step::kFailed;
+  }
+  if (data->rules7.array.count == 0 && data->rules8.array.count == 0) return Step::kUnchanged;
+  // Only a real difference counts as a change: a solution may write the value already there.
+  const std::vector<BYTE> dmBefore(static_cast<BYTE*>(devmode), static_cast<BYTE*>(devmode) + kDevmodeLongSize);
+  const std::vector<BYTE> pdBefore(static_cast<BYTE*>(printerData), static_cast<BYTE*>(printerData) + kPrinterDataSize);
+  const ConstContext ctx{ddd, devmode, printerData};
+  if (cnstDDD_ApplySolution(TRUE, ctx, nullptr, data->rules7.array.count, data->rules7.array.entries) == kConstFailure ||
+      cnstDDD_ApplySolution(FALSE, ctx, nullptr, data->rules8.array.count, data->rules8.array.entries) == kConstFailure) {
+    return Step::kFailed;
+  }
+  const bool changed = std::memcmp(dmBefore.data(), devmode, kDevmodeLongSize) != 0 ||
+                       std::memcmp(pdBefore.data(), printerData, kPrinterDataSize) != 0;
+  return changed ? Step::kChanged : Step::kUnchanged;
+}
+
+CdmSkipEntry* FindSkip(CdmSkipList* skip, WORD id) {
+  for (WORD i = 0; i < skip->count; ++i) {
+    if (skip->entries[i].id == id) return &skip->entries[i];
+  }
+  return nullptr;
+}
+
+void ShowResetError(HINSTANCE resource, HWND owner, WORD id) {
+  WCHAR reason[256] = {};
+  LoadStringW(resource, kResetText, reason, 256);
+  char head[32];
+  std::snprintf(head, sizeof head, "DDMID = 0x%0x", id);
+  std::u16string text(head, head + std::strlen(head));
+  text += reason;
+  MessageBoxW(owner, text.c_str(), u"Default Set Err", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+INT cdmAllDataConstUpdate(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devmode, void* printerData,
+                          LPWSTR* message, HWND owner, CdmSkipList* skip, WORD* lastId) {
+  if (ddd == nullptr || devmode == nullptr || printerData == nullptr || skip == nullptr || lastId == nullptr) return -1;
+  if (message != nullptr) *message = nullptr;
+  for (WORD i = 0; i < skip->count; ++i) skip->entries[i].changed = 0;
+  std::unique_ptr<ConstData, void (*)(ConstData*)> data(const_AllocConstData(), const_FreeConstData);
+  if (data == nullptr) return -1;
+
+  int groupCount = 0;
+  const CdmGroup* groups = cdmGroups(&groupCount);
+  std::vector<const CdmGroup*> ordered;
+  for (int g = 0; g < groupCount; ++g) ordered.push_back(&groups[g]);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const CdmGroup* a, const CdmGroup* b) { return a->key < b->key; });
+  for (const CdmGroup* group : ordered) {
+    CdmHandlerRow row{};
+    for (size_t r = 0; cdmGroupRow(*group, r, &row); ++r) {
+      WORD method = 0, status = 0;
+      LONG count = 0;
+      LPWSTR name = nullptr;
+      if (!cdddGetSelectItemInfo(ddd, row.id, &method, &count, &name, &status)) continue;
+      if (name != nullptr) GlobalFree(name);
+      if (method == kMethodNone) return -1;
+      if (method == kMethodEdit || method == kMethodHidden) continue;
+      const Step step = UpdateItem(ddd, uiContext, devmode, printerData, row.id, data.get());
+      if (step == Step::kFailed) return -1;
+      if (step == Step::kUnchanged) continue;
+      if (CdmSkipEntry* entry = FindSkip(skip, row.id)) {
+        entry->changed = 1;  // it keeps changing: leave it and report it at the end
+        continue;
+      }
+      if (row.id == *lastId) {
+        if (skip->count >= skip->capacity) return -1;
+        skip->entries[skip->count++] = CdmSkipEntry{row.id, 1};
+      }
+      *lastId = row.id;
+      return 2;
+    }
+  }
+  for (WORD i = 0; i < skip->count; ++i) {
+    if (skip->entries[i].changed != 0) {
+      ShowResetError(resource, owner, skip->entries[i].id);
+      return -1;
+    }
+  }
+  return 1;
+}
