@@ -8,6 +8,7 @@
 #include "test_images.h"
 #include "winnt4.0/spool/compress/compress_library.h"
 #include "winnt4.0/spool/compress/image_comp.h"
+#include "winnt4.0/spool/compress/image_comp_job.h"
 
 namespace {
 
@@ -118,6 +119,28 @@ TEST_F(BiLevelCompressTest, NoiseThatDoesNotShrinkStaysRaw) {
   EXPECT_EQ(r.method, kCompMethodNone);
   EXPECT_EQ(r.byteCount, raw.size());
   EXPECT_EQ(data, raw);
+}
+
+TEST_F(BiLevelCompressTest, JobLoadsTheLibraryFromItsLanguageVersion) {
+  ImageCompJob job;
+  ImageComp_LoadCompressLibrary(job, kPdlVersionCompressFonts - 1, u"qvcmp.dll");
+  EXPECT_EQ(job.compressLibrary, nullptr);
+  EXPECT_EQ(ImageComp_FreeCompressLibrary(job), 1);
+  // Loaded for font bitmaps, but images are left to a later version.
+  ASSERT_TRUE(ImageComp_StartJob(job, nullptr, u"Software\\KvtTest\\TempFiles"));
+  for (DWORD version : {kPdlVersionCompressFonts, kPdlVersionCompressImages}) {
+    ImageComp_LoadCompressLibrary(job, version, u"qvcmp.dll");
+    ASSERT_NE(job.compressLibrary, nullptr);
+    std::vector<uint8_t> page = BiLevelPage(400, 40, 2);
+    BYTE* data = page.data();
+    ImageCompRequest r = RequestFor(400, 40, 1, kColorModelIndexed, kCompMethodMmr);
+    ImagePlacement<SHORT> placement{};
+    const DWORD expected = version >= kPdlVersionCompressImages ? kCompDone : kCompLeftRaw;
+    EXPECT_EQ(ImageComp_DrawImage(job, 0, r, &data, placement), expected) << std::hex << version;
+    EXPECT_EQ(ImageComp_FreeCompressLibrary(job), 0);
+    EXPECT_EQ(job.compressLibrary, nullptr);
+  }
+  ImageComp_EndJob(job);
 }
 
 TEST(BiLevelWithoutLibrary, ImageStaysRaw) {
