@@ -19,6 +19,8 @@ constexpr WORD kSkipRuleAction = 4;
 constexpr size_t kRememberedConditions = 19;
 constexpr size_t kRememberedSolutions = 20;
 constexpr DDMID kNeverSolutionListed[] = {0x015A, 0x015C, 0x200D, 0x0187};
+constexpr DDMID kNeverChangeListed[] = {0x015A, 0x015C, 0x200D, 0x01BB};
+constexpr UINT kChangedSettings = 712;
 constexpr DDMID kNumberItems[] = {0x000C, 0x0107, 0x010C, 0x010D, 0x0143};
 constexpr DDMID kTenthsItems[] = {0x010C, 0x010D};
 constexpr DDMID kTextItem = 0x1409;
@@ -197,4 +199,19 @@ BOOL cnsMkMsg_MakeConfirm7or8(HINSTANCE module, const ConstContext& ctx, const C
   if (withSolutions) args.emplace_back(solutions.c_str());
   const UINT id = withSolutions ? (named ? kWarningNamed : kWarning) : (named ? kProhibitionNamed : kProhibition);
   return CnsMkMsg_MakeMsg(module, out, 0, id, args);
+}
+
+BOOL cnsMkMsg_ShowChangeDevmodeConfirm(HINSTANCE module, const ConstContext& ctx, const WORD* changed, LPWSTR* out) {
+  if (out == nullptr) return FALSE;
+  *out = nullptr;
+  std::vector<DDMID> listed;
+  std::u16string lines;
+  for (const WORD* p = changed; p != nullptr && *p != 0; ++p) {
+    if (In(kNeverChangeListed, *p) || std::find(listed.begin(), listed.end(), *p) != listed.end()) continue;
+    if (!SettingLine(module, ctx, *p, nullptr, &lines)) return FALSE;
+    listed.push_back(*p);
+  }
+  if (lines.empty()) return FALSE;
+  const OrderedArg args[] = {lines.c_str()};
+  return CnsMkMsg_MakeMsg(module, out, 0, kChangedSettings, args);
 }

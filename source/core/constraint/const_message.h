@@ -23,3 +23,7 @@ BOOL CnsMkMsg_MakeFunctionItemName(BOOL sizeString, HINSTANCE module, const Cons
 // rules of data. 1 made, 0 failed.
 BOOL cnsMkMsg_MakeConfirm7or8(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test,
                               const ConstData& data, BOOL withSolutions, LPWSTR* out);
+
+// The changed-settings text (712) listing the current value of every item of a 0-ended list, never-
+// listed items and duplicates left out. 1 made, 0 failed or nothing to list (*out null).
+BOOL cnsMkMsg_ShowChangeDevmodeConfirm(HINSTANCE module, const ConstContext& ctx, const WORD* changed, LPWSTR* out);

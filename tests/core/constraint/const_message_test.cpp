@@ -70,4 +70,19 @@ TEST_F(MessageTest, ItemNamesCutToTheirFirstLineAndNumbersInTenths) {
   }
 }
 
+TEST_F(MessageTest, ChangedSettingsListEachItemOnceWithItsCurrentValue) {
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  Set(0x0010, 1);
+  Set(0x0008, 8);
+  const WORD changed[] = {0x0010, 0x200D, 0x0008, 0x0010, 0};
+  LPWSTR text = nullptr;
+  ASSERT_TRUE(cnsMkMsg_ShowChangeDevmodeConfirm(resource_get_hInstance(), Ctx(), changed, &text));
+  const std::u16string body(text);
+  GlobalFree(text);
+  EXPECT_NE(body.find(u"2-sided printing: Off\nPaper size: A3\n"), std::u16string::npos) << std::string(body.begin(), body.end());
+  const WORD onlyHidden[] = {0x200D, 0};
+  EXPECT_FALSE(cnsMkMsg_ShowChangeDevmodeConfirm(resource_get_hInstance(), Ctx(), onlyHidden, &text));
+  EXPECT_EQ(text, nullptr);
+}
+
 }  // namespace
