@@ -3,15 +3,11 @@
 #include <new>
 
 #include "platform/win/win32.h"
+#include "winnt4.0/spool/library/outside_library.h"
 
 namespace {
 
 constexpr char16_t kColorFolder[] = u"\\spool\\drivers\\color\\";
-
-bool IsPlainFileName(const std::u16string& name) {
-  if (name.empty() || name == u"." || name == u"..") return false;
-  return name.find_first_of(u"\\/:") == std::u16string::npos;
-}
 
 void MakeLcc(ColorParamBlock& b, int index, const LccValues& v, LccParam** ref) {
   if (cil_Create_LCC_Param_sBGR(&b.lcc[index], v.lightness, v.chroma, v.contrast) == 0) *ref = &b.lcc[index];
@@ -87,7 +83,7 @@ int FillParameterList(ColorParamBlock& b, const ColorSettings& s, HINSTANCE modu
 }  // namespace
 
 bool ColorConv_ProfilePath(const std::u16string& name, CstProfileRequest* request) {
-  if (request == nullptr || !IsPlainFileName(name)) return false;
+  if (request == nullptr || !spool::IsBareFileName(name)) return false;
   WCHAR system[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return false;

@@ -3,39 +3,26 @@
 #include <new>
 
 #include "platform/win/win32.h"
+#include "winnt4.0/spool/library/outside_library.h"
 
 namespace {
 
 constexpr LONG kFailed = 1;
 
-bool IsBareFileName(LPCWSTR name) {
-  if (name == nullptr || name[0] == 0) return false;
-  for (LPCWSTR c = name; *c != 0; ++c) {
-    if (*c == u'\\' || *c == u'/' || *c == u':') return false;
-  }
-  return true;
-}
-
-template <class Function>
-bool Bind(HMODULE module, const char* name, Function& slot) {
-  slot = kvt::ProcAs<Function>(GetProcAddress(module, name));
-  return slot != nullptr;
-}
-
 }  // namespace
 
 CompressLibrary* Compress_LoadCompress32(LPCWSTR name) {
-  if (!IsBareFileName(name)) return nullptr;
+  if (!spool::IsBareFileName(name)) return nullptr;
   auto* library = new (std::nothrow) CompressLibrary;
   if (library == nullptr) return nullptr;
   library->module = LoadLibraryW(name);
   HMODULE m = library->module;
-  const bool bound = m != nullptr && Bind(m, "qvcmp_LoadCompress", library->loadCompress) &&
-                     Bind(m, "qvcmp_InitBitmap", library->initBitmap) &&
-                     Bind(m, "qvcmp_CompressBitmap", library->compressBitmap) &&
-                     Bind(m, "qvcmp_GetBitmap", library->getBitmap) &&
-                     Bind(m, "qvcmp_FinishBitmap", library->finishBitmap) &&
-                     Bind(m, "qvcmp_FreeCompress", library->freeCompress);
+  const bool bound = m != nullptr && spool::BindExport(m, "qvcmp_LoadCompress", library->loadCompress) &&
+                     spool::BindExport(m, "qvcmp_InitBitmap", library->initBitmap) &&
+                     spool::BindExport(m, "qvcmp_CompressBitmap", library->compressBitmap) &&
+                     spool::BindExport(m, "qvcmp_GetBitmap", library->getBitmap) &&
+                     spool::BindExport(m, "qvcmp_FinishBitmap", library->finishBitmap) &&
+                     spool::BindExport(m, "qvcmp_FreeCompress", library->freeCompress);
   if (bound) library->handle = library->loadCompress();
   if (library->handle == nullptr) {
     if (m != nullptr) FreeLibrary(m);
