@@ -1,6 +1,7 @@
 #include "core/constraint/const_message.h"
 
 #include "core/constraint/const_condition.h"
+#include "core/util/user_paper.h"
 #include "platform/win/win32.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@ constexpr UINT kChangedSettings = 712;
 constexpr DDMID kNumberItems[] = {0x000C, 0x0107, 0x010C, 0x010D, 0x0143};
 constexpr DDMID kTenthsItems[] = {0x010C, 0x010D};
 constexpr DDMID kTextItem = 0x1409;
+constexpr UINT kUserPaperSize = 703;
+constexpr UINT kTraySizeRange = 704;
+constexpr DDMID kUserPaperNameFirst = 0x1729;
+constexpr WORD kOutputPaperSameAsDocument = 267;
+
+struct TrayRow {
+  DDMID id;
+  WORD category;
+  WORD noRangeValue;  // a value named without a size range (0: none)
+};
+constexpr TrayRow kTrayItems[] = {{0x0109, DDD_CAT_INPUT_TRAY, 258}, {0x000D, DDD_CAT_INPUT_TRAY, 15},
+                                  {0x0185, DDD_CAT_INPUT_TRAY, 0}, {0x010A, DDD_CAT_OUTPUT_TRAY, 0}};
 
 template <size_t N>
 bool In(const DDMID (&list)[N], DDMID id) {
@@ -67,7 +80,31 @@ bool DddName(const ConstContext& ctx, DDMID id, const void* value, std::u16strin
   return true;
 }
 
-bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue* value, std::u16string* out) {
+bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue* value, std::u16string* out,
+              bool sizeString = false);
+
+// The size range a tray takes, in whole millimetres, appended to its value name.
+bool AppendTrayRange(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue& value,
+                     std::u16string* out) {
+  for (const TrayRow& row : kTrayItems) {
+    if (row.id != id) continue;
+    ConstScalar tray{};
+    if (!cnstUtil_ScalarFromItemValue(value, &tray)) return false;
+    if (row.noRangeValue != 0 && tray.number == row.noRangeValue) return true;
+    DddPoint lower{}, upper{};
+    if (cnstUtil_getTrayAcceptableSize(ctx, row.category, static_cast<WORD>(tray.number), &lower, &upper) ==
+        kConstFailure) {
+      return false;
+    }
+    WCHAR range[128] = {};
+    wsprintfW(range, LoadText(module, kTraySizeRange).c_str(), lower.x / 10, upper.x / 10, lower.y / 10, upper.y / 10);
+    *out += range;
+  }
+  return true;
+}
+
+bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue* value, std::u16string* out,
+              bool sizeString) {
   if (value == nullptr) {
     if (!DddName(ctx, id, nullptr, out)) return false;
     if (id == 0x0147 || id == 0x0148) *out += LoadText(module, kEdgeSuffix);
@@ -75,11 +112,32 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
     ConstScalar s{};
     if (!cnstUtil_ScalarFromItemValue(*value, &s)) return false;
     *out = NumberText(s.number, In(kTenthsItems, id));
+  } else if ((id == 0x0008 || id == 0x0106) && value->value != nullptr) {
+    ConstScalar paper{};
+    if (!cnstUtil_ScalarFromItemValue(*value, &paper)) return false;
+    const auto paperId = static_cast<WORD>(paper.number);
+    if (qvLib_IsUsrDefPaper(paperId) && !(id == 0x0106 && paperId == kOutputPaperSameAsDocument)) {
+      ConstScalar name{};
+      LONG width = 0, length = 0;
+      const auto slot = qvLib_GetUsrDefPapIndex(paperId);
+      if (cnstUtil_ReadCurrent(ctx, static_cast<DDMID>(kUserPaperNameFirst + slot), &name) != kReadOk ||
+          name.type != DdmTypeWStr || !cnstUtil_getUserPaperSize(ctx, slot, &width, &length)) {
+        return false;
+      }
+      WCHAR size[128] = {};
+      wsprintfW(size, LoadText(module, kUserPaperSize).c_str(), width / 10, length / 10);
+      *out = std::u16string(name.text != nullptr ? name.text : u"") + size;
+    } else if (!DddName(ctx, id, value->value, out)) {
+      return false;
+    }
   } else if (id == kTextItem) {
     const auto* text = static_cast<LPCWSTR>(value->value);
     *out = text != nullptr && text[0] != u'\0' ? std::u16string(text) : LoadText(module, kEmptyText);
   } else if (!DddName(ctx, id, value->value, out)) {
     return false;
+  } else if (sizeString) {
+    *out = FirstLine(*out);
+    return AppendTrayRange(module, ctx, id, *value, out);
   }
   *out = FirstLine(*out);
   return true;
@@ -173,12 +231,12 @@ BOOL CnsMkMsg_MakeMsg(HINSTANCE module, LPWSTR* out, DWORD maxChars, UINT id, st
   return *out != nullptr;
 }
 
-BOOL CnsMkMsg_MakeFunctionItemName(BOOL /*sizeString*/, HINSTANCE module, const ConstContext& ctx, LPWSTR* out,
+BOOL CnsMkMsg_MakeFunctionItemName(BOOL sizeString, HINSTANCE module, const ConstContext& ctx, LPWSTR* out,
                                    DDMID id, const ConstItemValue* value) {
   if (out == nullptr) return FALSE;
   *out = nullptr;
   std::u16string name;
-  if (!ItemName(module, ctx, id, value, &name)) return FALSE;
+  if (!ItemName(module, ctx, id, value, &name, sizeString != FALSE)) return FALSE;
   *out = GlobalText(name);
   return *out != nullptr;
 }

@@ -70,6 +70,23 @@ TEST_F(MessageTest, ItemNamesCutToTheirFirstLineAndNumbersInTenths) {
   }
 }
 
+TEST_F(MessageTest, UserPapersShowTheirSizeAndTraysTheirRange) {
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  Set(0x1701, 2100);
+  Set(0x1715, 2970);
+  SetText(0x1729, u"Report");
+  const SHORT user = 262, tray1 = 1;
+  LPWSTR text = nullptr;
+  const ConstItemValue paper{0x0008, DdmTypeI16, &user};
+  ASSERT_TRUE(CnsMkMsg_MakeFunctionItemName(FALSE, resource_get_hInstance(), Ctx(), &text, 0x0008, &paper));
+  EXPECT_EQ(std::u16string(text), u"Report(210 x 297 mm)");
+  GlobalFree(text);
+  const ConstItemValue tray{0x000D, DdmTypeI16, &tray1};
+  ASSERT_TRUE(CnsMkMsg_MakeFunctionItemName(TRUE, resource_get_hInstance(), Ctx(), &text, 0x000D, &tray));
+  EXPECT_EQ(std::u16string(text), u"Tray 1 (148-297 x 210-420 mm)");
+  GlobalFree(text);
+}
+
 TEST_F(MessageTest, ChangedSettingsListEachItemOnceWithItsCurrentValue) {
   ASSERT_NE(Open(ColorSource()), nullptr);
   Set(0x0010, 1);
