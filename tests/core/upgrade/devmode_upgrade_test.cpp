@@ -131,6 +131,28 @@ TEST_F(DevmodeUpgradeTest, Version4004GoesThroughTheHistoricLayouts) {
   EXPECT_EQ(Item(out.data(), 0x0005), kDevmodeExtraSize);
 }
 
+// Every historic version converts, carrying an item of its own list and the public part.
+TEST_F(DevmodeUpgradeTest, EveryHistoricVersionConverts) {
+  ASSERT_NE(AddPrinter(kPrinter, kvt::test::kColorModel), nullptr);
+  const std::pair<WORD, WORD> cases[] = {
+      {0x0100, 0x0110}, {0x2000, 0x012E}, {0x3000, 0x0146}, {0x3002, 0x0153}, {0x4000, 0x015A},
+      {0x4001, 0x015D}, {0x4002, 0x015E}, {0x4003, 0x0194}, {0x4004, 0x015F}, {0x4005, 0x015F},
+      {0x4006, 0x015F}, {0x4007, 0x015F}, {0x5000, 0x0146}, {0x5001, 0x0146}, {0x5002, 0x01BD}};
+  for (auto [version, item] : cases) {
+    SCOPED_TRACE(version);
+    const bool generation1 = version <= 0x4007;
+    LegacyDevmode old(version, 0x1000, model_, (generation1 ? 4944 : 2700) - 220);
+    old.Item(0x000C, 5);
+    old.Item(item, 3);
+    if (generation1) old.Put16(344, 1);  // a valid old pattern-resolution word
+    std::vector<BYTE> out;
+    ASSERT_EQ(Convert(old.data(), &out), 1);
+    EXPECT_EQ(Item(out.data(), 0x000C), 5u);
+    EXPECT_EQ(Item(out.data(), item), 3u);
+    EXPECT_EQ(Item(out.data(), 0x0101), Item(defaults_.data(), 0x0101));
+  }
+}
+
 TEST_F(DevmodeUpgradeTest, BadLegacyRecordsEndAsDefaults) {
   ASSERT_NE(AddPrinter(kPrinter, kvt::test::kColorModel), nullptr);
   std::vector<BYTE> out;
