@@ -158,16 +158,32 @@ BOOL cdddNumberFromBlock(const void* block, WORD type, LONG* number) {
   return TRUE;
 }
 
-BOOL cdddGetDefaultDataInfo(CdddHandle* handle, DDMID id, ULONG_PTR* value, WORD* type, WORD* status) {
+BOOL cdddGetDefaultPDEV(CdddHandle* handle, DDMID id, void** value, WORD* type, WORD* status) {
   SetStatus(status, CdddFailure);
+  if (value != nullptr) *value = nullptr;
   if (handle == nullptr || value == nullptr || type == nullptr) return FALSE;
-  void* block = nullptr;
-  WORD t = 0;
-  const WORD r = ddma_GetDefaultPDEV(handle->main, handle->linked, id, &block, &t);
+  const WORD r = ddma_GetDefaultPDEV(handle->main, handle->linked, id, value, type);
   if (r != DDD_OK) {
     SetStatus(status, cdddErrSet(r));
     return FALSE;
   }
+  SetStatus(status, CdddOk);
+  return TRUE;
+}
+
+void cdddGetDefaultPDEVFree(void* value) {
+  if (value != nullptr) dddFreeBlock(value);
+}
+
+BOOL cdddGetDefaultDataInfo(CdddHandle* handle, DDMID id, ULONG_PTR* value, WORD* type, WORD* status) {
+  if (value == nullptr || type == nullptr) {
+    SetStatus(status, CdddFailure);
+    return FALSE;
+  }
+  void* block = nullptr;
+  WORD t = 0;
+  if (!cdddGetDefaultPDEV(handle, id, &block, &t, status)) return FALSE;
+  SetStatus(status, CdddFailure);
   if (t == DDD_TYPE_TEXT) {
     *value = reinterpret_cast<ULONG_PTR>(block);
   } else {

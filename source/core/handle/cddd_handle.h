@@ -38,6 +38,10 @@ void cddd_HandleFree(CdddHandle* handle);
 // A number read from a reader value block of that type, never past the block's size.
 BOOL cdddNumberFromBlock(const void* block, WORD type, LONG* number);
 
+// The device description's raw default record of an item (a new block with the locale corrections
+// applied) and its value type; freed with cdddGetDefaultPDEVFree.
+BOOL cdddGetDefaultPDEV(CdddHandle* handle, DDMID id, void** value, WORD* type, WORD* status);
+void cdddGetDefaultPDEVFree(void* value);
 // The device description's default of an item: a number in *value, or (type 6) a string block in
 // *value freed with cdddGetDefaultDataFree. Status 2 when it has none.
 BOOL cdddGetDefaultDataInfo(CdddHandle* handle, DDMID id, ULONG_PTR* value, WORD* type, WORD* status);

@@ -64,6 +64,20 @@ TEST_F(CdddHandleTest, DefaultsChoicesAndSearch) {
   EXPECT_EQ(cdddGetDefaultDataInfo(handle, 0x0153, &value, &type, &status), FALSE);
   EXPECT_EQ(status, CdddNotFound);
 
+  // The raw default record carries the same number; a missing default hands back no block.
+  void* raw = nullptr;
+  ASSERT_EQ(cdddGetDefaultPDEV(handle, 0x0007, &raw, &type, &status), TRUE);
+  LONG number = 0;
+  ASSERT_EQ(cdddNumberFromBlock(raw, type, &number), TRUE);
+  EXPECT_EQ(number, 1);
+  cdddGetDefaultPDEVFree(raw);
+  raw = &number;
+  EXPECT_EQ(cdddGetDefaultPDEV(handle, 0x0153, &raw, &type, &status), FALSE);
+  EXPECT_EQ(raw, nullptr);
+  EXPECT_EQ(status, CdddNotFound);
+  EXPECT_EQ(cdddGetDefaultPDEV(nullptr, 0x0007, &raw, &type, &status), FALSE);
+  EXPECT_EQ(status, CdddFailure);
+
   WORD method = 0;
   LONG count = 0;
   LPWSTR name = nullptr;
