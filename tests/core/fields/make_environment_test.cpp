@@ -1,0 +1,53 @@
+#include "core/fields/make_environment.h"
+
+#include "core/devmode/kvtdevmode.h"
+#include "core/fields/cdm_merge.h"
+#include "driver_fixture.h"
+#include "platform/win/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kvt::test::kColorModel;
+
+class MakeEnvironmentTest : public kvt::test::DriverTest {};
+
+TEST_F(MakeEnvironmentTest, PrinterWithoutDevmodeGetsConvertedDefaults) {
+  HANDLE printer = AddPrinter(u"Env", kColorModel);
+  CdddHandle* ddd = cddd_Open(printer);
+  ASSERT_NE(ddd, nullptr);
+  std::vector<BYTE> out(kDevmodeShortSize);
+  DWORD size = static_cast<DWORD>(out.size());
+  BOOL done = FALSE;
+  PRINTER_INFO_2W* info = wNTc_MakeEnvironment(printer, ddd, out.data(), &size, &done);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(done, TRUE);
+  EXPECT_EQ(reinterpret_cast<BYTE*>(info->pDevMode), out.data());
+  EXPECT_EQ(std::u16string(info->pPrinterName), u"Env");
+  EXPECT_EQ(wNTc_IsDevmodeOurs(out.data()), TRUE);
+  GlobalFree(info);
+  cddd_Close(ddd);
+}
+
+TEST_F(MakeEnvironmentTest, FailuresReturnNullAndNotDone) {
+  HANDLE printer = AddPrinter(u"Env", kColorModel);
+  CdddHandle* ddd = cddd_Open(printer);
+  ASSERT_NE(ddd, nullptr);
+  BYTE small[16] = {};
+  DWORD size = sizeof(small);
+  BOOL done = TRUE;
+  EXPECT_EQ(wNTc_MakeEnvironment(printer, ddd, small, &size, &done), nullptr);
+  EXPECT_EQ(done, FALSE);
+  EXPECT_EQ(size, kDevmodeShortSize) << "the caller learns the size it needs";
+  done = TRUE;
+  EXPECT_EQ(wNTc_MakeEnvironment(printer, nullptr, small, &size, &done), nullptr);
+  EXPECT_EQ(done, FALSE);
+  EXPECT_EQ(wNTc_MakeEnvironment(nullptr, ddd, small, &size, &done), nullptr);
+  cddd_Close(ddd);
+}
+
+}  // namespace
