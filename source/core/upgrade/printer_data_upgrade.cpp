@@ -62,17 +62,27 @@ bool CopyDefault(BYTE* pd, const BYTE* defaults, DWORD id) {
 
 WORD U16At(const BYTE* p, DWORD at) { return static_cast<WORD>(p[at] | p[at + 1] << 8); }
 
+// One old user paper into item row n; a field the stored record does not reach keeps its default.
+bool TakeOldPaper(const BYTE* stored, DWORD storedSize, BYTE* temp, DWORD n, DWORD widthAt, DWORD lengthAt,
+                  DWORD nameAt) {
+  constexpr DWORD kNameChars = 15;
+  if (widthAt + 2 <= storedSize && !SetNumber(temp, 0x1701 + n, U16At(stored, widthAt))) return false;
+  if (lengthAt + 2 <= storedSize && !SetNumber(temp, 0x1715 + n, U16At(stored, lengthAt))) return false;
+  if (nameAt + 2 * kNameChars > storedSize) return true;
+  return SetString(temp, 0x1729 + n,
+                   std::u16string(reinterpret_cast<const char16_t*>(stored + nameAt), kNameChars).c_str());
+}
+
 bool Upgrade_LegacyPD(const BYTE* stored, const PdKey& key, const BYTE* defaults, BYTE* temp, WORD currentModel,
                       CdddHandle* ddd) {
   std::memcpy(temp, defaults, kPrinterDataSize);
   const WORD v = key.structVersion;
   bool ok = true;
   if (v > 0x4005) {
-    std::memcpy(temp, stored, 1608);
+    std::memcpy(temp, stored, std::min<DWORD>(1608, key.size));
     for (DWORD j = 0; j < kUserPapers; ++j) {
       const DWORD at = 1608 + 34 * j;
-      ok = ok && SetNumber(temp, 0x1701 + j, U16At(stored, at)) && SetNumber(temp, 0x1715 + j, U16At(stored, at + 2)) &&
-           SetString(temp, 0x1729 + j, std::u16string(reinterpret_cast<const char16_t*>(stored + at + 4), 15).c_str());
+      ok = ok && TakeOldPaper(stored, key.size, temp, j, at, at + 2, at + 4);
     }
   } else {
     std::memcpy(temp, stored, std::min<DWORD>(key.size, kPrinterDataSize));
@@ -92,11 +102,7 @@ bool Upgrade_LegacyPD(const BYTE* stored, const PdKey& key, const BYTE* defaults
   }
   if (v <= 0x4004) ok = ok && CopyDefault(temp, defaults, 0x200E);
   if (v < 0x4006) {
-    for (DWORD c = 0; c < 5; ++c) {
-      ok = ok && SetNumber(temp, 0x1701 + c, U16At(stored, 896 + 2 * c)) &&
-           SetNumber(temp, 0x1715 + c, U16At(stored, 906 + 2 * c)) &&
-           SetString(temp, 0x1729 + c, std::u16string(reinterpret_cast<const char16_t*>(stored + 916 + 30 * c), 15).c_str());
-    }
+    for (DWORD c = 0; c < 5; ++c) ok = ok && TakeOldPaper(stored, key.size, temp, c, 896 + 2 * c, 906 + 2 * c, 916 + 30 * c);
   }
   return ok;
 }
