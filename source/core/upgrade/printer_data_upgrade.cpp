@@ -102,7 +102,9 @@ bool Upgrade_LegacyPD(const BYTE* stored, const PdKey& key, const BYTE* defaults
   }
   if (v <= 0x4004) ok = ok && CopyDefault(temp, defaults, 0x200E);
   if (v < 0x4006) {
-    for (DWORD c = 0; c < 5; ++c) ok = ok && TakeOldPaper(stored, key.size, temp, c, 896 + 2 * c, 906 + 2 * c, 916 + 30 * c);
+    for (DWORD c = 0; c < 5; ++c) {
+      ok = ok && TakeOldPaper(stored, key.size, temp, c, 896 + 2 * c, 906 + 2 * c, 916 + 30 * c);
+    }
   }
   return ok;
 }
