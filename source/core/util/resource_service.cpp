@@ -1,5 +1,7 @@
 #include "core/util/resource_service.h"
 
+#include "core/ddd/ddd_strings.h"
+
 #include "core/util/ddd_service_binding.h"
 #include "core/util/driver_module_strings.h"
 #include "platform/res/resource.h"
@@ -38,7 +40,7 @@ std::u16string ResourcePathFromModuleString() {
     return {};
   }
   // The module is loaded from the driver directory only: a name that is a path is refused.
-  if (std::u16string_view(name).find_first_of(u"\\/:") != std::u16string_view::npos) return {};
+  if (!dddIsBareFileName(name)) return {};
   std::u16string path = state.driverDirectory + name;
   if (path.size() >= kPathChars) return {};
   return path;

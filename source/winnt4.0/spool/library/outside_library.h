@@ -2,19 +2,16 @@
 // model cannot make the spooler load code from anywhere but the driver directory.
 #pragma once
 
-#include <string_view>
+#include <string>
 
+#include "core/ddd/ddd_strings.h"
 #include "platform/win/win32.h"
 
 namespace spool {
 
 // True for a plain file name: not empty, not "." or "..", no folder separator and no drive.
-inline bool IsBareFileName(std::u16string_view name) {
-  if (name.empty() || name == u"." || name == u"..") return false;
-  return name.find_first_of(u"\\/:") == std::u16string_view::npos;
-}
-
-inline bool IsBareFileName(LPCWSTR name) { return name != nullptr && IsBareFileName(std::u16string_view(name)); }
+inline bool IsBareFileName(LPCWSTR name) { return dddIsBareFileName(name) != FALSE; }
+inline bool IsBareFileName(const std::u16string& name) { return IsBareFileName(name.c_str()); }
 
 // Binds one export of a loaded library into a typed slot; false when it is missing.
 template <class Function>
