@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "draw_ops.h"
 #include "platform/engine/engine_hooks.h"
+#include "text_ops.h"
 #include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
@@ -147,34 +149,11 @@ class Player {
   bool PlayPage(const std::vector<DrawOp>& ops, std::string* error) {
     if (!DrvStartPage(&surface_)) return Fail(error, "DrvStartPage failed");
     for (const DrawOp& op : ops) {
-      if (!Draw(op)) return Fail(error, "a drawing call failed");
+      const bool drawn = op.kind == DrawKind::Text ? PlayTextOp(&surface_, op) : PlayDrawOp(&surface_, op);
+      if (!drawn) return Fail(error, "a drawing call failed");
     }
     if (!DrvSendPage(&surface_)) return Fail(error, "DrvSendPage failed");
     return true;
-  }
-
-  // Each operation reaches the driver through the entry the engine would call for it.
-  bool Draw(const DrawOp& op) {
-    RECTL box{op.v[0], op.v[1], op.v[2], op.v[3]};
-    // Stand-ins for the engine objects; the workers built so far only pass them on.
-    BYTE object[64] = {};
-    auto* path = reinterpret_cast<PATHOBJ*>(object);
-    auto* brush = reinterpret_cast<BRUSHOBJ*>(object);
-    switch (op.kind) {
-      case DrawKind::Text:
-        return DrvTextOut(&surface_, reinterpret_cast<STROBJ*>(object), reinterpret_cast<FONTOBJ*>(object), nullptr,
-                          nullptr, nullptr, brush, nullptr, nullptr, 0x0D0D) == TRUE;
-      case DrawKind::Line:
-        return DrvStrokePath(&surface_, path, nullptr, nullptr, brush, nullptr, nullptr, 0x0D0D) == TRUE;
-      case DrawKind::Rect:
-      case DrawKind::Ellipse:
-        return DrvFillPath(&surface_, path, nullptr, brush, nullptr, 0x0D0D, 0) == TRUE;
-      case DrawKind::Image:
-        box = {op.v[0], op.v[1], op.v[0] + op.v[2], op.v[1] + op.v[3]};
-        return DrvBitBlt(&surface_, nullptr, nullptr, nullptr, nullptr, &box, nullptr, nullptr, nullptr, nullptr,
-                         0xCCCC) == TRUE;
-    }
-    return false;
   }
 
   static bool Fail(std::string* error, const std::string& what) {

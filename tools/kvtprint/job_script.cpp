@@ -85,9 +85,32 @@ constexpr OpForm kOps[] = {
     {"image", DrawKind::Image, 4, false},
 };
 
-bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quoted, JobScript* job,
+bool ParseFont(const std::vector<std::string>& w, const std::vector<bool>& quoted, FontChoice* font,
                std::string* error) {
+  FontChoice chosen;
+  int64_t height = 0;
+  if (w.size() < 3 || !quoted[1] || w[1].empty() || !ToUtf16(w[1], &chosen.face) ||
+      !ParseNumber(w[2], 1, 10000, &height)) {
+    *error = "font needs a \"face\", a height and optionally bold and italic";
+    return false;
+  }
+  chosen.height = static_cast<int32_t>(height);
+  for (size_t i = 3; i < w.size(); ++i) {
+    bool& flag = w[i] == "bold" ? chosen.bold : chosen.italic;
+    if (quoted[i] || (w[i] != "bold" && w[i] != "italic") || flag) {
+      *error = "font style '" + w[i] + "' is not bold or italic, or is repeated";
+      return false;
+    }
+    flag = true;
+  }
+  *font = chosen;
+  return true;
+}
+
+bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quoted, JobScript* job,
+               FontChoice* font, std::string* error) {
   const std::string& verb = w[0];
+  if (verb == "font") return ParseFont(w, quoted, font, error);
   if (verb == "document") {
     if (w.size() != 2 || !quoted[1] || !ToUtf16(w[1], &job->documentName)) {
       *error = "document needs one plain \"name\"";
@@ -136,7 +159,7 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
       *error = verb + " needs " + std::to_string(expected - 1) + " values";
       return false;
     }
-    DrawOp op{form.kind, {0, 0, 0, 0}, {}};
+    DrawOp op{form.kind, {0, 0, 0, 0}, {}, form.withText ? *font : FontChoice{}};
     for (int i = 0; i < form.numbers; ++i) {
       int64_t v = 0;
       if (!ParseNumber(w[1 + i], -1000000, 1000000, &v)) {
@@ -160,13 +183,14 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
 
 bool ParseJobScript(const std::string& text, JobScript* out, std::string* error) {
   JobScript job;
+  FontChoice font;
   std::istringstream in(text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     std::vector<std::string> words;
     std::vector<bool> quoted;
     std::string reason;
-    if (!SplitWords(line, &words, &quoted, &reason) || (!words.empty() && !ParseLine(words, quoted, &job, &reason))) {
+    if (!SplitWords(line, &words, &quoted, &reason) || (!words.empty() && !ParseLine(words, quoted, &job, &font, &reason))) {
       *error = "line " + std::to_string(number) + ": " + reason;
       return false;
     }

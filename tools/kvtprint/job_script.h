@@ -4,6 +4,8 @@
 //   document "Quarterly report"     the document name
 //   set 0x0127 4                     a setting: item identifier, then a number or a "string"
 //   page                             starts a page; a page without operations prints blank
+//   font "Liberation Serif" 50 bold  the font of the text that follows: face, height in pixels,
+//                                      then bold and/or italic (default "Liberation Sans" 50)
 //   text 200 300 "Hello"             drawing operations in drawing-surface pixels:
 //   line 100 100 2000 100              text x y "string", line x1 y1 x2 y2,
 //   rect 100 400 800 900               rect and ellipse left top right bottom,
@@ -19,10 +21,18 @@ namespace kvt::print {
 
 enum class DrawKind { Text, Line, Rect, Ellipse, Image };
 
+struct FontChoice {
+  std::u16string face = u"Liberation Sans";
+  int32_t height = 50;
+  bool bold = false;
+  bool italic = false;
+};
+
 struct DrawOp {
   DrawKind kind;
   int32_t v[4];
   std::u16string text;
+  FontChoice font;  // text operations only
 };
 
 struct Setting {

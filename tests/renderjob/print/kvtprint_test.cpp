@@ -55,6 +55,20 @@ TEST(JobScript, ReadsSettingsPagesAndOperations) {
   EXPECT_EQ(job.settings[0].id, 0x0007u);
 }
 
+TEST(JobScript, FontAppliesToTheTextThatFollows) {
+  JobScript job;
+  std::string error;
+  ASSERT_TRUE(ParseJobScript("page\ntext 1 2 \"a\"\nfont \"DejaVu Serif\" 80 italic bold\ntext 3 4 \"b\"\n", &job,
+                             &error))
+      << error;
+  ASSERT_EQ(job.pages[0].size(), 2u);
+  EXPECT_EQ(job.pages[0][0].font.face, u"Liberation Sans");
+  const FontChoice& chosen = job.pages[0][1].font;
+  EXPECT_EQ(chosen.face, u"DejaVu Serif");
+  EXPECT_EQ(chosen.height, 80);
+  EXPECT_TRUE(chosen.bold && chosen.italic);
+}
+
 TEST(JobScript, BadLinesAreNamedWithTheirNumber) {
   struct Case { const char* script; const char* error; };
   const Case cases[] = {
@@ -66,6 +80,10 @@ TEST(JobScript, BadLinesAreNamedWithTheirNumber) {
       {"document \"open\npage\n", "line 1: unterminated string"},
       {"page\nrect 1 2 3 99999999\n", "line 2: bad number '99999999'"},
       {"# nothing\n", "the job has no page"},
+      {"font Sans 12\npage\n", "line 1: font needs a \"face\", a height and optionally bold and italic"},
+      {"font \"Sans\" 0\npage\n", "line 1: font needs a \"face\", a height and optionally bold and italic"},
+      {"font \"Sans\" 12 bold bold\npage\n", "line 1: font style 'bold' is not bold or italic, or is repeated"},
+      {"font \"Sans\" 12 heavy\npage\n", "line 1: font style 'heavy' is not bold or italic, or is repeated"},
   };
   for (const Case& c : cases) {
     JobScript job;

@@ -2,6 +2,7 @@
 
 #include "core/trace/trace_log.h"
 #include "winnt4.0/render/ddi/drawing_workers.h"
+#include "winnt4.0/render/ddi/font_workers.h"
 #include "winnt4.0/render/doc/doc_entries.h"
 #include "winnt4.0/render/escape/escape_entry.h"
 #include "winnt4.0/render/pdev/pdev_entries.h"

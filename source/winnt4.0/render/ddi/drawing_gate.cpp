@@ -17,4 +17,9 @@ Pdev* PassDrawingGate(SURFOBJ* surface) {
   return pdev;
 }
 
+BOOL RefuseMissingArgument() {
+  EngSetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
 }  // namespace kvt::render

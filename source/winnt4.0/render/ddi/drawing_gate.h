@@ -11,4 +11,7 @@ struct Pdev;
 // The PDEV drawing may go on with, or null (last error 87 for an invalid PDEV).
 Pdev* PassDrawingGate(SURFOBJ* surface);
 
+// A worker called without an object it needs: last error 87 and FALSE.
+BOOL RefuseMissingArgument();
+
 }  // namespace kvt::render

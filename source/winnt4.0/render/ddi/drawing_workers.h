@@ -1,5 +1,5 @@
-// Workers of the drawing and font entries. Each drawing worker passes the drawing gate, which starts
-// the job and the page; the commands of the drawing itself come with the image, path and text writers.
+// Workers of the image, path and brush entries. Each drawing worker passes the drawing gate, which
+// starts the job and the page; the commands of the drawing itself come with the image and path writers.
 #pragma once
 
 #include "winnt4.0/render/ddi/ddi_types.h"
@@ -13,8 +13,6 @@ BOOL DDI_DrvStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ*
                        POINTL* maskPoint, ULONG mode);
 BOOL DDI_DrvCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* targetRect,
                      POINTL* sourcePoint);
-BOOL DDI_DrvTextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
-                    BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix);
 BOOL DDI_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform, BRUSHOBJ* brush,
                        POINTL* brushOrigin, LINEATTRS* line, MIX mix);
 BOOL DDI_DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin, MIX mix,
@@ -23,11 +21,4 @@ BOOL DDI_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XF
                               LINEATTRS* line, BRUSHOBJ* fill, POINTL* brushOrigin, MIX mix, ULONG options);
 BOOL DDI_DrvRealizeBrush(BRUSHOBJ* brush, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask, XLATEOBJ* xlate,
                          ULONG hatch);
-PVOID DDI_DrvQueryFont(DHPDEV pdev, ULONG_PTR file, ULONG face, ULONG_PTR* id);
-PVOID DDI_DrvQueryFontTree(DHPDEV pdev, ULONG_PTR file, ULONG face, ULONG mode, ULONG_PTR* id);
-LONG DDI_DrvQueryFontData(DHPDEV pdev, FONTOBJ* font, ULONG mode, HGLYPH glyph, PVOID glyphData, PVOID buffer,
-                          ULONG size);
-BOOL DDI_DrvQueryAdvanceWidths(DHPDEV pdev, FONTOBJ* font, ULONG mode, HGLYPH* glyphs, PVOID widths, ULONG count);
-ULONG DDI_DrvGetGlyphMode(DHPDEV pdev, FONTOBJ* font);
-
 }  // namespace kvt::render

@@ -1,0 +1,44 @@
+#include "winnt4.0/render/ddi/font_workers.h"
+
+#include "platform/engine/engine.h"
+#include "winnt4.0/render/ddi/drawing_gate.h"
+#include "winnt4.0/render/pdev/pdev.h"
+
+namespace kvt::render {
+
+namespace {
+
+// Device fonts are not offered yet: the engine uses its own fonts and asks for no font data.
+BOOL NoDeviceFonts(DHPDEV handle) {
+  EngSetLastError(bValidatePDEV(PdevOf(handle)) ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL DDI_DrvTextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
+                    POINTL*, MIX) {
+  if (surface == nullptr || text == nullptr || font == nullptr) return RefuseMissingArgument();
+  return PassDrawingGate(surface) != nullptr;
+}
+
+PVOID DDI_DrvQueryFont(DHPDEV pdev, ULONG_PTR, ULONG, ULONG_PTR*) {
+  NoDeviceFonts(pdev);
+  return nullptr;
+}
+
+PVOID DDI_DrvQueryFontTree(DHPDEV pdev, ULONG_PTR, ULONG, ULONG, ULONG_PTR*) {
+  NoDeviceFonts(pdev);
+  return nullptr;
+}
+
+LONG DDI_DrvQueryFontData(DHPDEV pdev, FONTOBJ*, ULONG, HGLYPH, PVOID, PVOID, ULONG) {
+  NoDeviceFonts(pdev);
+  return -1;
+}
+
+BOOL DDI_DrvQueryAdvanceWidths(DHPDEV pdev, FONTOBJ*, ULONG, HGLYPH*, PVOID, ULONG) { return NoDeviceFonts(pdev); }
+
+ULONG DDI_DrvGetGlyphMode(DHPDEV, FONTOBJ*) { return FO_GLYPHBITS; }
+
+}  // namespace kvt::render
