@@ -12,5 +12,6 @@
 #include "platform/win/system.h"
 #include "platform/win/thread.h"
 #include "platform/win/wstring.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/res/resource.h"
 #include "platform/user/msgbox.h"
