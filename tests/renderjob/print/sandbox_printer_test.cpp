@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/spool/spooler.h"
+#include "platform/win/win32.h"
+#include "sandbox_printer.h"
+#include "support/sandbox_fixture.h"
+
+namespace kvt::print {
+namespace {
+
+using SandboxPrinterTest = test::SandboxTest;
+
+TEST_F(SandboxPrinterTest, InstallsTheModelWithItsDefaultsAndStoredPrinterData) {
+  SandboxPrinter printer;
+  std::string error;
+  ASSERT_TRUE(InstallSandboxPrinter({}, &printer, &error)) << error;
+  ASSERT_NE(printer.handle, nullptr);
+  ASSERT_EQ(printer.devmode.size(), 5348u);
+  ASSERT_EQ(printer.printerData.size(), 4460u);
+  DEVMODEW dm;
+  std::memcpy(&dm, printer.devmode.data(), sizeof(dm));
+  EXPECT_EQ(dm.dmSize, sizeof(DEVMODEW));
+  EXPECT_EQ(dm.dmDriverExtra, 1320);
+  EXPECT_NE(dm.dmScale, 0);
+  EXPECT_NE(dm.dmPrintQuality, 0);
+  EXPECT_EQ(std::u16string(dm.dmDeviceName), u"Ormix MF C4500");
+
+  // The driver file and the model file come back from the spooler as a driver module would ask.
+  DWORD needed = 0;
+  GetPrinterDriverW(printer.handle, nullptr, 2, nullptr, 0, &needed);
+  ASSERT_GT(needed, 0u);
+  std::vector<BYTE> info(needed);
+  ASSERT_TRUE(GetPrinterDriverW(printer.handle, nullptr, 2, info.data(), needed, &needed));
+  const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(info.data());
+  EXPECT_NE(std::u16string(driver->pDataFile).find(u"MFC4500.DDD"), std::u16string::npos);
+  CloseSandboxPrinter(&printer);
+  EXPECT_EQ(printer.handle, nullptr);
+}
+
+TEST_F(SandboxPrinterTest, AnUnknownModelFailsWithAReason) {
+  SandboxPrinter printer;
+  std::string error;
+  SandboxPrinterOptions options;
+  options.dataFile = u"NOSUCH.DDD";
+  EXPECT_FALSE(InstallSandboxPrinter(options, &printer, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(printer.handle, nullptr);
+}
+
+}  // namespace
+}  // namespace kvt::print

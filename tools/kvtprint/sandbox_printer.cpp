@@ -1,0 +1,127 @@
+#include "sandbox_printer.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/fields/cdm_handlers.h"
+#include "core/handle/cddd_handle.h"
+#include "core/store/printer_data_access.h"
+#include "core/util/driver_module_strings.h"
+#include "core/util/resource_service.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/win/module.h"
+#include "platform/win/test_hooks.h"
+#include "platform/win/win32.h"
+
+namespace kvt::print {
+
+namespace {
+
+constexpr char16_t kSetupModule[] = u"kvtprintsetup.dll";
+constexpr char kResourceModule[] = "kvtres.vrm";
+
+// The build's program folder: where this library, the modules and the compiled models lie.
+std::filesystem::path ProgramFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ProgramFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+  return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+bool Fail(std::string* error, const std::string& what) {
+  if (error != nullptr) *error = what;
+  return false;
+}
+
+bool InstallDriverFiles(std::string* error) {
+  const std::filesystem::path folder = ProgramFolder();
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return Fail(error, "cannot find the program folder");
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".DDD" && name != kResourceModule) continue;
+    if (!test::InstallFile(entry.path().string(), DriverDirectory() + u"\\" + Wide(name))) {
+      return Fail(error, "cannot install " + name + " in the driver directory");
+    }
+  }
+  if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
+  return true;
+}
+
+// The services the data core needs, held as a driver module holds them between attach and detach.
+class CoreSession {
+ public:
+  CoreSession() : module_(GetModuleHandleW(kSetupModule)) {
+    if (module_ == nullptr) return;
+    driver_bindModuleStrings(module_);
+    resourceStarted_ = resource_startToUse(module_, nullptr) == TRUE;
+    accessStarted_ = resourceStarted_ && ddm_AccessInit(module_) == TRUE;
+  }
+  ~CoreSession() {
+    if (accessStarted_) ddm_AccessEnd();
+    if (resourceStarted_) resource_finishToUse();
+    if (module_ != nullptr) driver_unbindModuleStrings(module_);
+  }
+  CoreSession(const CoreSession&) = delete;
+  CoreSession& operator=(const CoreSession&) = delete;
+  bool ready() const { return accessStarted_; }
+
+ private:
+  HMODULE module_;
+  bool resourceStarted_ = false;
+  bool accessStarted_ = false;
+};
+
+// The model's default devmode and printer data, the printer data then stored for the printer as its
+// administrator would store it.
+bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
+  CoreSession session;
+  if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
+  std::u16string name = printer->name;
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE admin = nullptr;
+  if (!OpenPrinterW(name.data(), &admin, &administer)) return Fail(error, "cannot open the printer to set it up");
+  CdddHandle* ddd = cddd_Open(admin);
+  if (ddd == nullptr) {
+    ClosePrinter(admin);
+    return Fail(error, "cannot open the printer's device description");
+  }
+  printer->devmode.assign(kDevmodeLongSize, 0);
+  printer->printerData.assign(kPrinterDataSize, 0);
+  bool ok = cdm_SetDefaultDevmode(ddd, printer->devmode.data(), printer->printerData.data(), printer->name.c_str()) == TRUE;
+  if (!ok) {
+    Fail(error, "the model's defaults cannot be built");
+  } else if (pd_SetPrinterData(admin, printer->printerData.data(), ddd, TRUE) != TRUE) {
+    ok = Fail(error, "cannot store the printer data");
+  }
+  cddd_Close(ddd);
+  ClosePrinter(admin);
+  return ok;
+}
+
+}  // namespace
+
+bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error) {
+  *printer = SandboxPrinter{};
+  if (!InstallDriverFiles(error)) return false;
+  spool::PrinterSetup setup;
+  setup.name = options.printerName;
+  setup.dataFile = options.dataFile;
+  if (!spool::InstallPrinter(setup)) return Fail(error, "the spooler refused the printer");
+  printer->name = options.printerName;
+  std::u16string name = options.printerName;
+  if (!MakeDefaults(printer, error)) return false;
+  if (!OpenPrinterW(name.data(), &printer->handle, nullptr)) return Fail(error, "cannot open the printer");
+  return true;
+}
+
+void CloseSandboxPrinter(SandboxPrinter* printer) {
+  if (printer->handle != nullptr) ClosePrinter(printer->handle);
+  printer->handle = nullptr;
+}
+
+}  // namespace kvt::print

@@ -1,0 +1,43 @@
+// A printer in the sandbox set up as an installation would leave it: the sample models and the
+// resource module in the driver directory, kvtdma beside them, a printer whose data file is the
+// model, its printer data stored as the printer interface stores it, and the model's default devmode
+// for the application. Any program or test that plays or spools a job over a real printer uses it.
+//
+//   kvt::print::SandboxPrinter printer;
+//   std::string error;
+//   if (!kvt::print::InstallSandboxPrinter({}, &printer, &error)) { ... error says why ... }
+//   ... printer.handle is the spooler handle to give DrvEnablePDEV and the engine ...
+//   kvt::print::CloseSandboxPrinter(&printer);
+//
+// The sandbox is the process's own (KVT_ROOT, see platform/win/sandbox.h). Further modules a caller
+// needs in the driver directory (kvtspool, say) are placed with kvt::test::InstallModule.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+
+namespace kvt::print {
+
+struct SandboxPrinterOptions {
+  std::u16string printerName = u"Ormix MF C4500";
+  // The model's main device description, a file of the build's program folder; every .DDD file of
+  // that folder is installed, so a linked file comes along.
+  std::u16string dataFile = u"MFC4500.DDD";
+};
+
+struct SandboxPrinter {
+  std::u16string name;
+  HANDLE handle = nullptr;        // from OpenPrinterW; closed by CloseSandboxPrinter
+  std::vector<BYTE> devmode;      // 5348 bytes: the model's default devmode, long form
+  std::vector<BYTE> printerData;  // 4460 bytes: the printer data as stored
+};
+
+// Installs (or replaces) the printer and opens it. False with a one-line reason on any failure; the
+// printer is then closed again.
+bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error);
+// Closes the printer handle (the printer stays installed in the sandbox).
+void CloseSandboxPrinter(SandboxPrinter* printer);
+
+}  // namespace kvt::print
