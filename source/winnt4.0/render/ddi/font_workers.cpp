@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/ddi/drawing_gate.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/text/text_out.h"
 
 namespace kvt::render {
 
@@ -16,10 +17,10 @@ BOOL NoDeviceFonts(DHPDEV handle) {
 
 }  // namespace
 
-BOOL DDI_DrvTextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
-                    POINTL*, MIX) {
-  if (surface == nullptr || text == nullptr || font == nullptr) return RefuseMissingArgument();
-  return PassDrawingGate(surface) != nullptr;
+BOOL DDI_DrvTextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
+                    BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX mix) {
+  if (surface == nullptr || text == nullptr || font == nullptr || foreground == nullptr) return RefuseMissingArgument();
+  return TextOut(surface, text, font, clip, extra, opaque, foreground, opaqueBrush, mix);
 }
 
 PVOID DDI_DrvQueryFont(DHPDEV pdev, ULONG_PTR, ULONG, ULONG_PTR*) {

@@ -1,0 +1,57 @@
+// What the text path reads once per call or once per PDEV: the devmode and printer-data items that
+// choose the text forms, the model's facts (glyph memory, outline capability, grey-text defaults),
+// and the PDEV's font state (glyph memory model, device fonts), kept beside the PDEV.
+#pragma once
+
+#include <memory>
+
+#include "platform/win/types.h"
+#include "winnt4.0/render/text/glyph_cache.h"
+
+namespace kvt::render {
+
+struct Pdev;
+
+struct TextSettings {
+  DWORD trueTypeOption;    // 0x0011: 1 as bitmap, 3 substitute device fonts
+  DWORD fontType;          // 0x0124: 0 full match, 1 TrueType only, 2 table only
+  DWORD formCreate;        // 0x0150
+  DWORD trueTypeAsBitmap;  // 0x0537
+  DWORD bitmapPointLimit;  // 0x015A: bitmaps up to this point size
+  DWORD greyText;          // 0x051B
+  DWORD defaultFontId;     // 0x0180
+  LONG xResolution;        // 0x0014
+  LONG yResolution;        // 0x0015
+  DWORD pdlVersion;        // 0x200D
+};
+TextSettings ReadTextSettings(Pdev* pdev);
+
+constexpr DWORD kCapabilityOutlineFonts = 0x2000;
+constexpr DWORD kPdlCacheUnits = 0x1010801;  // from this version the cache is addressed in 64-byte units
+
+struct ModelTextFacts {
+  DWORD glyphMemory = 0;  // printer information item 6
+  DWORD capabilities[2] = {};
+  DWORD greyMinPoints = 50;  // defaults of items 0x800A, 0x8008, 0x8009
+  DWORD greyLowPoints = 7;
+  DWORD greyHighPoints = 16;
+};
+
+struct PdevFonts {
+  ModelTextFacts model;
+  std::unique_ptr<GlyphCache> cache;
+  bool cacheEnabled = false;
+};
+
+// The PDEV's font state, read from its model on first use.
+PdevFonts& FontsOf(Pdev* pdev);
+// Frees the PDEV's font state (at PDEV disable).
+void ReleasePdevFonts(Pdev* pdev);
+
+// Glyph memory life: made at the first page of a job, released at the end of the document.
+void page_InitFontCache_StartPage_pdl(Pdev* pdev);
+void page_ReleaseFontCache_pdl(Pdev* pdev);
+// Remakes the memory model at full size; FALSE when the PDEV has no glyph memory.
+BOOL ResetFontCache(Pdev* pdev);
+
+}  // namespace kvt::render

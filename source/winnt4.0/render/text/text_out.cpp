@@ -1,0 +1,104 @@
+#include "winnt4.0/render/text/text_out.h"
+
+#include <vector>
+
+#include "winnt4.0/render/commands/drawing_commands.h"
+#include "winnt4.0/render/ddi/drawing_gate.h"
+#include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/text/text_forms.h"
+
+namespace kvt::render {
+namespace {
+
+constexpr BYTE kDrawFill = 2;
+constexpr ULONG kFillWinding = 2;
+constexpr BYTE kColorText = 0;
+constexpr BYTE kColorGraphics = 1;
+constexpr BYTE kRopMix = 1;
+
+ULONG SolidColor(const BRUSHOBJ* brush) { return brush->iSolidColor == BRUSH_NOT_SOLID ? 0 : brush->iSolidColor; }
+
+BOOL Box(stream::KvtStream* s, const RECTL& r) {
+  if (stream::CheckRectlParam(&r, 1)) return stream::kvt_drawbox(s, kDrawFill, &r);
+  stream::RECTFL f{};
+  stream::ConvertRectlParam(&f, &r, 1);
+  return stream::kvt_drawboxF(s, kDrawFill, &f);
+}
+
+BOOL FillBox(stream::KvtStream* s, const RECTL& r, ULONG color, MIX mix) {
+  return stream::kvt_setropmode(s, kRopMix, mix & 0xFF) &&
+         stream::kvt_setsolidcolor(s, kColorGraphics, stream::kTargetBrush, color) &&
+         stream::kvt_setfillmode(s, kFillWinding) && Box(s, r);
+}
+
+BOOL SetStringColor(const TextCall& call) {
+  stream::KvtStream* s = &call.pdev->stream;
+  const ULONG color = call.color == BRUSH_NOT_SOLID ? 0 : call.color;
+  return stream::kvt_setropmode(s, kRopMix, call.mix & 0xFF) &&
+         stream::kvt_setsolidcolor(s, kColorText, stream::kTargetBrush, color);
+}
+
+// Places glyphs 2..n by the string's fixed increment, or by the previous glyph's bitmap size.
+void ApplyIncrement(const STROBJ* text, std::vector<GLYPHPOS>* positions) {
+  const bool byBitmap = (text->flAccel & SO_CHAR_INC_EQUAL_BM_BASE) != 0;
+  if (positions->size() < 2 || (text->ulCharInc == 0 && !byBitmap)) return;
+  const bool vertical = (text->flAccel & SO_VERTICAL) != 0;
+  const LONGLONG sign = (text->flAccel & SO_REVERSED) ? -1 : 1;
+  for (size_t i = 1; i < positions->size(); ++i) {
+    const GLYPHPOS& prev = (*positions)[i - 1];
+    LONGLONG step = text->ulCharInc;
+    if (byBitmap) {
+      const GLYPHBITS* bits = prev.pgdf != nullptr ? prev.pgdf->pgb : nullptr;
+      step = bits == nullptr ? 0 : vertical ? bits->sizlBitmap.cy : bits->sizlBitmap.cx;
+    }
+    POINTL at = prev.ptl;
+    if (vertical) at.y = static_cast<LONG>(at.y + sign * step);
+    else at.x = static_cast<LONG>(at.x + sign * step);
+    (*positions)[i].ptl = at;
+  }
+}
+
+BOOL DrawGlyphsEx(const TextCall& call, const STROBJ* text, FONTOBJ* font, GLYPHPOS* batch, ULONG count,
+                  const WCHAR* chars) {
+  if (count == 0) return TRUE;
+  if (!SetStringColor(call)) return FALSE;
+  std::vector<GLYPHPOS> positions(batch, batch + count);
+  ApplyIncrement(text, &positions);
+  return DrawGDITT(call, font, positions.data(), count, chars);
+}
+
+BOOL DrawGlyphs(const TextCall& call, STROBJ* text, FONTOBJ* font) {
+  const WCHAR* chars = (text->flAccel & SO_GLYPHINDEX_TEXTOUT) ? nullptr : text->pwszOrg;
+  if (text->pgp != nullptr) return DrawGlyphsEx(call, text, font, text->pgp, text->cGlyphs, chars);
+  STROBJ_vEnumStart(text);
+  BOOL more = TRUE;
+  while (more) {
+    ULONG count = 0;
+    GLYPHPOS* batch = nullptr;
+    more = STROBJ_bEnum(text, &count, &batch);
+    if (count != 0 && batch == nullptr) return FALSE;
+    if (!DrawGlyphsEx(call, text, font, batch, count, chars)) return FALSE;
+    if (chars != nullptr) chars += count;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ*, RECTL* extra, RECTL* opaque,
+             BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, MIX mix) {
+  Pdev* pdev = PassDrawingGate(surface);
+  if (pdev == nullptr) return FALSE;
+  PdevFonts& fonts = FontsOf(pdev);
+  page_InitFontCache_StartPage_pdl(pdev);
+  const TextCall call{pdev, ReadTextSettings(pdev), &fonts, foreground->iSolidColor, mix};
+  stream::KvtStream* s = &pdev->stream;
+  if (opaque != nullptr && opaqueBrush != nullptr && !FillBox(s, *opaque, SolidColor(opaqueBrush), mix)) return FALSE;
+  if (!stream::kvt_setdrawmode(s, kDrawFill) || !DrawGlyphs(call, text, font)) return FALSE;
+  for (RECTL* r = extra; r != nullptr && (r->left | r->top | r->right | r->bottom) != 0; ++r) {
+    if (!FillBox(s, *r, SolidColor(foreground), mix)) return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace kvt::render
