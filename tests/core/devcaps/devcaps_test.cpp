@@ -56,6 +56,21 @@ std::vector<SourcePaper> PapersOf(const YAML::Node& source) {
 
 std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
+struct SourceChoice {
+  std::string name;
+  unsigned long value;
+};
+
+// The choices of an item as the model source states them, in choice order.
+std::vector<SourceChoice> ChoicesOf(const YAML::Node& source, int item) {
+  std::vector<SourceChoice> out;
+  for (const YAML::Node& n : ById(source["document_items"], item)["select_items"]) {
+    const YAML::Node choice = ById(source["document_option_items"], n.as<int>());
+    out.push_back({choice["name"].as<std::string>(), choice["value"]["value"].as<unsigned long>()});
+  }
+  return out;
+}
+
 class DevcapsTest : public constraint_test::ConstraintTest {
  protected:
   LONG Ask(HANDLE printer, WORD index, void* out, CdddHandle* ddd, DWORD available = kCapHasAll) {
@@ -99,13 +114,24 @@ TEST_F(DevcapsTest, BothSampleModelsAnswerEveryIndexFromTheirSource) {
     EXPECT_EQ(Ask(printer, DC_MINEXTENT, nullptr, ddd), minL * 65536 + minW);
     EXPECT_EQ(Ask(printer, DC_MAXEXTENT, nullptr, ddd), maxL * 65536 + maxW);
 
-    // Without an input-tray item (0x0109) no bins are offered; without print qualities no resolutions.
-    if (!ById(source["document_items"], 0x0109)) {
-      EXPECT_EQ(Ask(printer, DC_BINS, nullptr, ddd), -1);
-      EXPECT_EQ(Ask(printer, DC_BINNAMES, nullptr, ddd), -1);
+    // Bins are the default source's choices (all offered at the defaults); resolutions the print
+    // qualities' values split into their two halves.
+    const std::vector<SourceChoice> sources = ChoicesOf(source, 0x000D);
+    const auto binCount = static_cast<LONG>(sources.size());
+    std::vector<WORD> bins(sources.size());
+    std::vector<WCHAR> binNames(sources.size() * kCapBinNameChars);
+    ASSERT_EQ(Ask(printer, DC_BINS, bins.data(), ddd), binCount);
+    ASSERT_EQ(Ask(printer, DC_BINNAMES, binNames.data(), ddd), binCount);
+    for (size_t i = 0; i < sources.size(); ++i) {
+      EXPECT_EQ(bins[i], static_cast<WORD>(sources[i].value)) << sources[i].name;
+      EXPECT_EQ(std::u16string(&binNames[i * kCapBinNameChars]), Wide(sources[i].name));
     }
-    if (!ById(source["document_items"], 0x000E)) {
-      EXPECT_EQ(Ask(printer, DC_ENUMRESOLUTIONS, nullptr, ddd), -1);
+    const std::vector<SourceChoice> qualities = ChoicesOf(source, 0x000E);
+    std::vector<LONG> pairs(qualities.size() * 2);
+    ASSERT_EQ(Ask(printer, DC_ENUMRESOLUTIONS, pairs.data(), ddd), static_cast<LONG>(qualities.size()));
+    for (size_t i = 0; i < qualities.size(); ++i) {
+      EXPECT_EQ(pairs[2 * i], static_cast<LONG>(qualities[i].value & 0xFFFF)) << qualities[i].name;
+      EXPECT_EQ(pairs[2 * i + 1], static_cast<LONG>(qualities[i].value >> 16)) << qualities[i].name;
     }
 
     EXPECT_EQ(Ask(printer, DC_COPIES, nullptr, ddd), source["printer_info"]["max_copies"].as<LONG>());
@@ -134,40 +160,16 @@ TEST_F(DevcapsTest, AnswersWithoutDeviceDescriptionOrDevmode) {
 }
 
 TEST_F(DevcapsTest, BinsThatTheRulesDisableAreNeitherCountedNorNamed) {
-  // The colour source with an input-tray item sharing the default source's trays, resolutions, and
-  // Tray 3 hidden without its feeder (requirement 4 on its choice).
+  // Tray 3 is a choice of the input-tray item too; without its feeder that item's rule hides it.
   YAML::Node source = constraint_test::ColorSource();
-  YAML::Node tray = YAML::Clone(ById(source["document_items"], 0x000D));
-  tray["id"] = 0x0109;
-  tray["select_items"] = YAML::Node(YAML::NodeType::Sequence);
-  // New choices take the ids after the source's last one.
-  const int first = static_cast<int>(source["document_option_items"].size()) + 1;
-  auto choice = [&](int offset, const char* name, int refCategory, int refId, const char* type, long value,
-                    const char* requirements) {
-    YAML::Node c = YAML::Load(std::string("{name: \"") + name + "\", ref_category: " + std::to_string(refCategory) +
-                              ", ref_id: " + std::to_string(refId) + ", size: 0, conflicts: [], requirements: " +
-                              requirements + ", icon: 0}");
-    c["id"] = first + offset;
-    c["value"]["type"] = type;
-    c["value"]["value"] = value;
-    source["document_option_items"].push_back(c);
-  };
-  choice(0, "Auto select", 5, 7, "u16", 7, "[]");
-  choice(1, "Tray 1", 5, 1, "u16", 1, "[]");
-  choice(2, "Tray 3", 5, 257, "u16", 257, "[4]");
-  choice(3, "Bypass tray", 5, 4, "u16", 4, "[]");
-  choice(4, "300 x 600 dpi", 0, 0, "u32", 0x0258012C, "[]");
-  for (int i = 0; i < 4; ++i) tray["select_items"].push_back(first + i);
-  source["document_items"].push_back(tray);
-  YAML::Node quality = YAML::Clone(ById(source["document_items"], 0x0108));
-  quality["id"] = 0x000E;
-  quality["select_items"] = YAML::Node(YAML::NodeType::Sequence);
-  quality["select_items"].push_back(first + 4);
-  source["document_items"].push_back(quality);
-  source["document_option_items"][15]["name"] = "A bypass tray name longer than 24";
+  for (YAML::Node choice : source["document_option_items"]) {
+    if (choice["ref_category"].as<int>() == 5 && choice["ref_id"].as<int>() == 4) {
+      choice["name"] = "A bypass tray name longer than 24";
+    }
+  }
   HANDLE printer = AddPrinter(u"Bins", kvt::test::kColorModel);
   ASSERT_NE(Open(source), nullptr);
-  Set(0x1003, 0);  // no feeder: Tray 3 is hidden
+  Set(0x1003, 0);
 
   std::vector<WORD> bins(8);
   std::vector<WCHAR> names(8 * kCapBinNameChars);
@@ -179,11 +181,6 @@ TEST_F(DevcapsTest, BinsThatTheRulesDisableAreNeitherCountedNorNamed) {
   EXPECT_EQ(std::u16string(&names[3 * kCapBinNameChars], kCapBinNameChars), u"A bypass tray name longe");
   Set(0x1003, 1);
   EXPECT_EQ(Ask(printer, DC_BINS, nullptr, handle_), 5);
-
-  LONG pairs[2] = {};
-  ASSERT_EQ(Ask(printer, DC_ENUMRESOLUTIONS, pairs, handle_), 1);
-  EXPECT_EQ(pairs[0], 300);
-  EXPECT_EQ(pairs[1], 600);
 }
 
 }  // namespace
