@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_item_io.h"
+#include "core/paper/enum_item_data.h"
 #include "core/util/system_util.h"
 #include "core/util/user_paper.h"
 #include "platform/win/win32.h"
@@ -41,6 +42,21 @@ LONG CheckedNumber(const CdmOpRecord* record) {
 
 WORD Valid(bool ok) { return ok ? 1 : 0; }
 
+bool IsCheck(WORD op) { return op == kCdmOpCheck || op == kCdmOpCheckCaps; }
+
+// Select lists of names the caller enumerated (stamps, face names); base names choice 0 when >= 0.
+WORD NameListCb(WORD op, CdmOpRecord* r, int firstNameId) {
+  const LONG listed = r->enumList != nullptr ? r->enumList->count : 0;
+  const LONG first = firstNameId >= 0 ? 1 : 0;
+  if (op == kCdmOpSelectInfo) return Valid(cdmSetParamSelectItemInfoData(2, first + listed, -1, r->selectInfo));
+  if (op != kCdmOpSelectData || r->selectData == nullptr) return 0;
+  const LONG i = r->selectData->index;
+  if (first == 1 && i == 0) return Valid(cdmSetParamSelectItemListData(firstNameId, nullptr, u"", DdmTypeWStr, r->selectData));
+  if (i < first || i - first >= listed) return 0;
+  LPCWSTR name = r->enumList->names[i - first];
+  return Valid(cdmSetParamSelectItemListData(-1, name, name, DdmTypeWStr, r->selectData));
+}
+
 bool OldSystemClass() {
   DWORD os = 0;
   return osVer_GetOS(&os) == 1 && (os == kOsWin95 || os == kOsNt4);
@@ -56,7 +72,7 @@ WORD DeviceNameCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
 WORD EqualsCb(LONG expected, WORD op, CdmOpRecord* r) {
   if (op == kCdmOpDefault) return NumberResult(r, expected);
   if (op == kCdmOpCheck) return Valid(CheckedNumber(r) == expected);
-  return 1;
+  return Valid(op == kCdmOpCheckCaps);
 }
 WORD SpecVersionCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) { return EqualsCb(0x0401, op, r); }
 WORD DriverVersionCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) { return EqualsCb(0x2174, op, r); }
@@ -64,7 +80,7 @@ WORD DriverExtraCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) { return EqualsC
 
 WORD DevmodeSizeCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
   if (op == kCdmOpDefault) return NumberResult(r, 220);
-  if (op != kCdmOpCheck) return 1;
+  if (op != kCdmOpCheck) return Valid(op == kCdmOpCheckCaps);
   const LONG size = CheckedNumber(r);
   return Valid(size == 220 || size == 1540 || size == 212);
 }
@@ -101,12 +117,14 @@ WORD ColorCb(CdddHandle* h, WORD op, DDMID, CdmOpRecord* r) {
     if (!cdddGetDefaultDataInfo(h, 0x0159, &item159, &type, &status)) item159 = 0;
     return NumberResult(r, DmColorOf(static_cast<LONG>(mode), static_cast<LONG>(item159)));
   }
+  if (!IsCheck(op)) return 0;
   const LONG v = CheckedNumber(r);
   return Valid(v == 1 || v == 2);
 }
 
 WORD IcmMethodCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
   if (op == kCdmOpDefault) return NumberResult(r, 1);
+  if (!IsCheck(op)) return 0;
   const LONG v = CheckedNumber(r);
   return Valid(OldSystemClass() || (v >= 1 && v <= 4));
 }
@@ -117,6 +135,7 @@ WORD IcmIntentCb(CdddHandle*, WORD, DDMID, CdmOpRecord* r) {
 }
 
 WORD ModelNameCb(CdddHandle* h, WORD op, DDMID, CdmOpRecord* r) {
+  if (op != kCdmOpDefault && !IsCheck(op)) return 0;
   WORD status = 0;
   LPWSTR model = cdddGetModelName(h, &status);
   if (op == kCdmOpDefault) return model != nullptr ? TextResult(r, model) : status;
@@ -152,10 +171,20 @@ WORD EmptyTextCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
   return TextResult(r, NewText(u"", 0));
 }
 
+// The stamp list starts with the "no stamp" choice (string 426, empty value), then the stored stamps.
+constexpr int kNoStampString = 426;
+WORD StampNameListCb(CdddHandle* h, WORD op, DDMID id, CdmOpRecord* r) {
+  return op == kCdmOpDefault ? EmptyTextCb(h, op, id, r) : NameListCb(op, r, kNoStampString);
+}
+
+WORD StampFaceNameCb(CdddHandle* h, WORD op, DDMID id, CdmOpRecord* r) {
+  return op == kCdmOpDefault ? EmptyTextCb(h, op, id, r) : NameListCb(op, r, -1);
+}
+
 // The header font the driver starts with: 10-point Arial, regular.
 constexpr char16_t kHeaderFace[] = u"Arial";
 WORD HeaderFaceNameCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
-  if (op != kCdmOpDefault) return 0;
+  if (op != kCdmOpDefault) return NameListCb(op, r, -1);
   return TextResult(r, NewText(kHeaderFace, 31));
 }
 
@@ -173,6 +202,11 @@ WORD HeaderLogFontCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
 
 WORD CopiesCb(CdddHandle* h, WORD op, DDMID, CdmOpRecord* r) {
   if (op == kCdmOpDefault) return NumberResult(r, 1);
+  // A range from 1 to the device's largest count in steps of 1.
+  if (op == kCdmOpSelectInfo) return Valid(cdmSetParamSelectItemInfoData(4, 3, -1, r->selectInfo));
+  if (op == kCdmOpSelectData) {
+    return Valid(cdmSetParamSelectItemMaxMinData(1, cdddGetMaxCopies(h), 1, DdmTypeI16, r->selectData));
+  }
   const LONG v = CheckedNumber(r);
   if (op == kCdmOpCheckCaps) return Valid(v > 0);
   return Valid(v >= 1 && v <= cdddGetMaxCopies(h));
@@ -220,8 +254,8 @@ constexpr CdmHandlerRecord DefineWidth{"DefineWidth", nullptr, DefineSizeCb, kCd
 constexpr CdmHandlerRecord DefineLength{"DefineLength", nullptr, DefineSizeCb, kCdmOpAll};
 constexpr CdmHandlerRecord DefineName{"DefineName", nullptr, DefineNameCb, kCdmOpAll};
 constexpr CdmHandlerRecord DmStructVersion{"DmStructVersion", &SetDataDmStructVersion, nullptr, kCdmOpAll};
-constexpr CdmHandlerRecord StampNameList{"StampNameList", nullptr, EmptyTextCb, kCdmOpAll};
-constexpr CdmHandlerRecord StampFaceName{"StampFaceName", nullptr, EmptyTextCb, kCdmOpAll};
+constexpr CdmHandlerRecord StampNameList{"StampNameList", nullptr, StampNameListCb, kCdmOpAll};
+constexpr CdmHandlerRecord StampFaceName{"StampFaceName", nullptr, StampFaceNameCb, kCdmOpAll};
 constexpr CdmHandlerRecord Copies{"Copies", nullptr, CopiesCb, kCdmOpAll};
 constexpr CdmHandlerRecord HeaderFaceName{"HeaderFaceName", nullptr, HeaderFaceNameCb, kCdmOpAll};
 constexpr CdmHandlerRecord HeaderLogFont{"HeaderLogFont", nullptr, HeaderLogFontCb, kCdmOpAll};

@@ -5,12 +5,14 @@
 
 #include "core/devmode/ddm_items.h"
 #include "core/handle/cddd_handle.h"
+#include "core/handle/select_item_param.h"
 #include "platform/win/types.h"
 
-// Handler operations (0x4 and 0x8, the select-item information and list, are answered in
-// core/handle/select_item_info.cpp).
+// Handler operations.
 inline constexpr WORD kCdmOpDefault = 0x1;
 inline constexpr WORD kCdmOpCheck = 0x2;
+inline constexpr WORD kCdmOpSelectInfo = 0x4;
+inline constexpr WORD kCdmOpSelectData = 0x8;
 inline constexpr WORD kCdmOpCheckCaps = 0x10;
 inline constexpr WORD kCdmOpAll = 0xFFFF;
 
@@ -21,6 +23,8 @@ struct CdmValue {
   ULONG_PTR value;
 };
 
+struct CdmEnumItemData;
+
 // What a handler callback is given and answers.
 struct CdmOpRecord {
   LPCWSTR printerName;   // operation 1 of DeviceName
@@ -28,6 +32,9 @@ struct CdmOpRecord {
   const void* value;     // checks: the number (LONG) or the string being checked
   void* devmode;         // checks: the records the value came from
   void* printerData;
+  CdmSelectInfoParam* selectInfo;           // operation 4: filled by the callback
+  CdmSelectDataParam* selectData;           // operation 8: the choice asked for, filled by the callback
+  const CdmEnumItemData* enumList;   // operations 4 and 8: the names the list enumerates, or null
 };
 
 // 1 done (or valid), 2 no default, anything else a failure.

@@ -69,6 +69,22 @@ WORD PaperOfChoice(CdddHandle* handle, DDMID id, WORD n, WORD* number, DddPaperD
   return DDD_OK;
 }
 
+// A choice's value out of its reader block: a number, or a new copy of a text.
+bool ChoiceValue(const void* block, WORD type, ULONG_PTR* value) {
+  if (type == DDD_TYPE_TEXT) {
+    *value = reinterpret_cast<ULONG_PTR>(CopyText(static_cast<LPCWSTR>(block)));
+    return *value != 0;
+  }
+  LONG number = 0;
+  if (!cdddNumberFromBlock(block, type, &number)) return false;
+  *value = static_cast<ULONG_PTR>(static_cast<DWORD>(number));
+  return true;
+}
+
+void FreeChoiceValue(ULONG_PTR value, WORD type) {
+  if (type == DDD_TYPE_TEXT && value != 0) GlobalFree(reinterpret_cast<void*>(value));
+}
+
 CdddHandle* OpenWithPath(LPCWSTR path) {
   auto* handle = NewZeroed<CdddHandle>();
   if (handle == nullptr) return nullptr;
@@ -202,26 +218,77 @@ void cdddGetDefaultDataFree(ULONG_PTR value, WORD type) {
   if (type == DDD_TYPE_TEXT && value != 0) dddFreeBlock(reinterpret_cast<void*>(value));
 }
 
-BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name, WORD* status) {
+BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name,
+                           DddOptionData** record, WORD* status) {
   SetStatus(status, CdddFailure);
+  if (record != nullptr) *record = nullptr;
   if (handle == nullptr || method == nullptr || count == nullptr) return FALSE;
   WORD category;
-  void* record = nullptr;
-  const WORD r = ddma_GetDataX(FALSE, handle->main, handle->linked, id, nullptr, &category, &record);
+  void* found = nullptr;
+  const WORD r = ddma_GetDataX(FALSE, handle->main, handle->linked, id, nullptr, &category, &found);
   if (r != DDD_OK) {
     SetStatus(status, cdddErrSet(r));
     return FALSE;
   }
   if (category != DDD_CAT_DEVICE_OPTION && category != DDD_CAT_DOCUMENT_ITEM) {
-    ddd_Free(&record, DDD_KIND_ANY);
+    ddd_Free(&found, DDD_KIND_ANY);
     return FALSE;
   }
-  auto* option = static_cast<DddOptionData*>(record);
+  auto* option = static_cast<DddOptionData*>(found);
   *method = option->selectMethod;
   *count = option->selectItems.count;
   if (name != nullptr) *name = CopyText(option->name.text);
-  ddd_Free(&record, DDD_KIND_ANY);
+  if (record != nullptr) {
+    *record = option;
+  } else {
+    ddd_Free(&found, DDD_KIND_ANY);
+  }
   SetStatus(status, CdddOk);
+  return TRUE;
+}
+
+BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name, WORD* status) {
+  return cdddGetSelectItemInfo(handle, id, method, count, name, nullptr, status);
+}
+
+void cdddSelectItemInfoFree(DddOptionData* record) {
+  if (record != nullptr) ddd_Free(&record, DDD_KIND_ANY);
+}
+
+BOOL cdddGetSelectItemData(CdddHandle* handle, DDMID id, WORD n, DddGuiData** record, WORD* status) {
+  SetStatus(status, CdddFailure);
+  if (record != nullptr) *record = nullptr;
+  if (handle == nullptr || record == nullptr) return FALSE;
+  const WORD r = ddma_GetGUIData(handle->main, handle->linked, id, n, record);
+  SetStatus(status, cdddErrSet(r));
+  return r == DDD_OK ? TRUE : FALSE;
+}
+
+void cdddSelectItemDataFree(DddGuiData* record) {
+  if (record != nullptr) ddd_Free(&record, DDD_KIND_GUI_DATA);
+}
+
+BOOL cdddGetSelectItemForDataTbl(const DddGuiData* record, ULONG_PTR* value, LPWSTR* name, WORD* type,
+                                 const DddIconRawData** icon) {
+  if (record == nullptr) return FALSE;
+  ULONG_PTR v = 0;
+  if (!ChoiceValue(record->value, record->valueType, &v)) return FALSE;
+  LPWSTR copy = nullptr;
+  if (name != nullptr && record->name != nullptr) {
+    copy = CopyText(record->name);
+    if (copy == nullptr) {
+      FreeChoiceValue(v, record->valueType);
+      return FALSE;
+    }
+  }
+  if (value != nullptr) {
+    *value = v;
+  } else {
+    FreeChoiceValue(v, record->valueType);
+  }
+  if (name != nullptr) *name = copy;
+  if (type != nullptr) *type = record->valueType;
+  if (icon != nullptr) *icon = record->icon;
   return TRUE;
 }
 
@@ -237,19 +304,12 @@ BOOL cdddGetSelectItemData(CdddHandle* handle, DDMID id, WORD n, ULONG_PTR* valu
     SetStatus(status, cdddErrSet(r));
     return FALSE;
   }
-  BOOL ok = TRUE;
-  if (t == DDD_TYPE_TEXT) {
-    *value = reinterpret_cast<ULONG_PTR>(CopyText(static_cast<LPCWSTR>(block)));
-    ok = *value != 0;
-  } else {
-    LONG number = 0;
-    ok = cdddNumberFromBlock(block, t, &number);
-    *value = static_cast<ULONG_PTR>(static_cast<DWORD>(number));
-  }
+  BOOL ok = ChoiceValue(block, t, value) ? TRUE : FALSE;
   dddFreeBlock(block);
   if (ok && name != nullptr) {
     *name = CopyText(readerName);
     ok = readerName == nullptr || *name != nullptr;
+    if (!ok) FreeChoiceValue(*value, t);
   }
   dddFreeBlock(readerName);
   if (!ok) return FALSE;

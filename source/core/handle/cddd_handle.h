@@ -48,9 +48,21 @@ BOOL cdddGetDefaultDataInfo(CdddHandle* handle, DDMID id, ULONG_PTR* value, WORD
 void cdddGetDefaultDataFree(ULONG_PTR value, WORD type);
 // 1 when value (a number, or a string for text items) is one of the item's choices.
 BOOL cdddSearchItemData(CdddHandle* handle, DDMID id, const void* value);
-// The item's select method, number of choices and (new GlobalAlloc copy) display name.
+// The item's select method, number of choices and (new GlobalAlloc copy) display name; with record,
+// also the device description's select-item record, freed with cdddSelectItemInfoFree.
+BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name,
+                           DddOptionData** record, WORD* status);
 BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name, WORD* status);
-// Choice n (from 1): its value (number, or a string block for type 6), value type and new name.
+void cdddSelectItemInfoFree(DddOptionData* record);
+// Choice n (from 1) as its record (name, value and icon picture), freed with cdddSelectItemDataFree.
+BOOL cdddGetSelectItemData(CdddHandle* handle, DDMID id, WORD n, DddGuiData** record, WORD* status);
+void cdddSelectItemDataFree(DddGuiData* record);
+// Reads a choice record: its value (a number, or a new copy of a type-6 string), a new copy of its
+// name, its value type and its icon picture (inside the record; null when it has none). Any out
+// pointer may be null.
+BOOL cdddGetSelectItemForDataTbl(const DddGuiData* record, ULONG_PTR* value, LPWSTR* name, WORD* type,
+                                 const DddIconRawData** icon);
+// Choice n (from 1) without its picture: value, value type and new name.
 BOOL cdddGetSelectItemData(CdddHandle* handle, DDMID id, WORD n, ULONG_PTR* value, WORD* type, LPWSTR* name,
                            WORD* status);
 

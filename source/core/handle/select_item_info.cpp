@@ -1,7 +1,10 @@
 #include "core/handle/select_item_info.h"
 
 #include "core/devmode/ddm_access.h"
+#include "core/fields/cdm_handlers.h"
 #include "core/fields/cdm_item_io.h"
+#include "core/handle/select_item_icon.h"
+#include "core/paper/enum_item_data.h"
 #include "core/paper/user_paper_name.h"
 #include "core/ui_services/ui_services.h"
 #include "core/util/user_paper.h"
@@ -12,16 +15,11 @@
 
 namespace {
 
-constexpr DDMID kCopies = 0x000C;
 constexpr DDMID kStampNameList = 0x012A;
-constexpr DDMID kStampFaceName = 0x0131;
-constexpr DDMID kHeaderFaceName = 0x0166;
 constexpr DDMID kDefineWidthFirst = 0x1701;
 constexpr DDMID kDefineLengthFirst = 0x1715;
 constexpr DDMID kDefineNameFirst = 0x1729;
 constexpr WORD kTrayCustomPaper = 275;
-constexpr UINT kNoStampString = 426;
-constexpr int kNameChars = 128;
 
 // Items whose choices hold paper numbers.
 bool IsPaperItem(DDMID id) {
@@ -36,43 +34,45 @@ LPWSTR CopyText(LPCWSTR text) {
   return copy;
 }
 
-CdmSelectItemInfo* NewInfo(DDMID id, WORD method, WORD valueType, LONG count) {
-  auto* info = static_cast<CdmSelectItemInfo*>(GlobalAlloc(GPTR, sizeof(CdmSelectItemInfo)));
-  if (info == nullptr) return nullptr;
-  *info = CdmSelectItemInfo{id, method, valueType, count, nullptr, nullptr};
-  if (count > 0) {
-    info->items = static_cast<CdmSelectItemData*>(GlobalAlloc(GPTR, count * sizeof(CdmSelectItemData)));
-    if (info->items == nullptr) {
-      GlobalFree(info);
-      return nullptr;
-    }
-  }
-  return info;
+// The handler record of the item when it answers the select-item operation.
+const CdmHandlerRecord* SelectHandler(DDMID id, WORD operation) {
+  CdmHandlerRow row{};
+  if (!cdmFindHandlerRow(id, &row) || row.record == nullptr || row.record->callback == nullptr) return nullptr;
+  return (row.record->operations & operation) != 0 ? row.record : nullptr;
 }
 
-// Copies: a range from 1 to the device's largest count in steps of 1.
-CdmSelectItemInfo* CopiesInfo(CdddHandle* handle) {
-  CdmSelectItemInfo* info = NewInfo(kCopies, kSelectRange, DdmTypeI16, 3);
-  if (info == nullptr) return nullptr;
-  info->items[0].value = 1;
-  info->items[1].value = static_cast<ULONG_PTR>(cdddGetMaxCopies(handle));
-  info->items[2].value = 1;
-  return info;
+// A choice as the handler gives it; names and string values are copied.
+bool ChoiceFromHandler(CdddHandle* handle, const CdmHandlerRecord* record, CdmSelectItemInfo* info, LONG index,
+                       const CdmEnumItemData* list) {
+  CdmSelectDataParam param{};
+  param.index = index;
+  CdmOpRecord op{};
+  op.selectData = &param;
+  op.enumList = list;
+  if (record->callback(handle, kCdmOpSelectData, info->id, &op) != 1) return false;
+  CdmSelectItemData& item = info->items[index];
+  if (param.name[0] != u'\0' && (item.name = CopyText(param.name)) == nullptr) return false;
+  item.value = param.valueType == DdmTypeWStr ? reinterpret_cast<ULONG_PTR>(CopyText(reinterpret_cast<LPCWSTR>(param.value)))
+                                              : param.value;
+  info->valueType = param.valueType;
+  return param.valueType != DdmTypeWStr || item.value != 0;
 }
 
-// The stamp list starts with the "no stamp" choice; the stored stamps join it from the stamp store.
-CdmSelectItemInfo* StampListInfo(HINSTANCE resource) {
-  CdmSelectItemInfo* info = NewInfo(kStampNameList, kSelectList, DdmTypeWStr, 1);
-  if (info == nullptr) return nullptr;
-  WCHAR name[kNameChars] = {};
-  if (resource != nullptr) LoadStringW(resource, kNoStampString, name, kNameChars);
-  info->items[0].name = CopyText(name);
-  info->items[0].value = reinterpret_cast<ULONG_PTR>(CopyText(u""));
-  if (info->items[0].name == nullptr || info->items[0].value == 0) {
-    cdmSelectInfoFree(info);
-    return nullptr;
+// A choice of the device description, its picture made into an icon.
+bool ChoiceFromDeviceDescription(HINSTANCE resource, CdddHandle* handle, CdmSelectItemInfo* info, LONG index) {
+  DddGuiData* record = nullptr;
+  WORD status = 0, type = 0;
+  if (!cdddGetSelectItemData(handle, info->id, static_cast<WORD>(index + 1), &record, &status)) return false;
+  CdmSelectItemData& item = info->items[index];
+  const DddIconRawData* icon = nullptr;
+  const bool ok = cdddGetSelectItemForDataTbl(record, &item.value, &item.name, &type, &icon) == TRUE;
+  if (ok) {
+    info->valueType = type;
+    // A picture that cannot be made into an icon leaves the choice without one.
+    if (icon != nullptr) cdmCreateSelectItemIcon(resource, icon->data.data, icon->data.size, &item.icon, &item.palette);
   }
-  return info;
+  cdddSelectItemDataFree(record);
+  return ok;
 }
 
 // The name a paper choice shows: with a unit, followed by the paper's size.
@@ -120,54 +120,74 @@ void NamePaperChoices(HINSTANCE resource, CdmSelectItemInfo* info, void* devmode
   }
 }
 
-CdmSelectItemInfo* FromDeviceDescription(CdddHandle* handle, DDMID id) {
-  WORD method = 0, status = 0;
-  LONG count = 0;
-  LPWSTR name = nullptr;
-  if (!cdddGetSelectItemInfo(handle, id, &method, &count, &name, &status)) return nullptr;
-  CdmSelectItemInfo* info = NewInfo(id, method, 0, count);
-  if (info == nullptr) {
-    if (name != nullptr) GlobalFree(name);
-    return nullptr;
+}  // namespace
+
+CdmSelectItemInfo* local_CreateSelectInfoExceptItemInfo(HINSTANCE, CdddHandle* handle, DDMID id,
+                                                        const CdmEnumItemData* list) {
+  if (handle == nullptr) return nullptr;
+  auto* info = static_cast<CdmSelectItemInfo*>(GlobalAlloc(GPTR, sizeof(CdmSelectItemInfo)));
+  if (info == nullptr) return nullptr;
+  info->id = id;
+  bool ok;
+  if (const CdmHandlerRecord* record = SelectHandler(id, kCdmOpSelectInfo)) {
+    CdmSelectInfoParam param{};
+    CdmOpRecord op{};
+    op.selectInfo = &param;
+    op.enumList = list;
+    ok = record->callback(handle, kCdmOpSelectInfo, id, &op) == 1;
+    info->method = param.method;
+    info->count = param.count;
+    if (ok && param.name[0] != u'\0') ok = (info->name = CopyText(param.name)) != nullptr;
+  } else {
+    WORD status = 0;
+    ok = cdddGetSelectItemInfo(handle, id, &info->method, &info->count, &info->name, &status) == TRUE;
   }
-  info->name = name;
-  for (LONG i = 0; i < count; ++i) {
-    WORD type = 0;
-    if (!cdddGetSelectItemData(handle, id, static_cast<WORD>(i + 1), &info->items[i].value, &type,
-                               &info->items[i].name, &status)) {
-      info->count = i;
-      cdmSelectInfoFree(info);
-      return nullptr;
-    }
-    info->valueType = type;
+  if (!ok) {
+    info->count = 0;
+    cdmSelectInfoFree(info);
+    return nullptr;
   }
   return info;
 }
 
-}  // namespace
+BOOL cdmInitSelectItemDataTbl(HINSTANCE resource, CdddHandle* handle, CdmSelectItemInfo* info,
+                              const CdmEnumItemData* list) {
+  if (handle == nullptr || info == nullptr || info->items != nullptr) return FALSE;
+  if (info->count <= 0) return TRUE;
+  info->items = static_cast<CdmSelectItemData*>(GlobalAlloc(GPTR, info->count * sizeof(CdmSelectItemData)));
+  if (info->items == nullptr) return FALSE;
+  const CdmHandlerRecord* record = SelectHandler(info->id, kCdmOpSelectData);
+  for (LONG i = 0; i < info->count; ++i) {
+    const bool ok = record != nullptr ? ChoiceFromHandler(handle, record, info, i, list)
+                                      : ChoiceFromDeviceDescription(resource, handle, info, i);
+    if (!ok) return FALSE;
+  }
+  return TRUE;
+}
 
 CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handle, DDMID id, void* devmode,
-                                           void* printerData, const CdmPaperUnit* unit) {
+                                           void* printerData, const CdmPaperUnit* unit, HANDLE printer) {
   if (handle == nullptr) return nullptr;
-  switch (id) {
-    case kCopies: return CopiesInfo(handle);
-    case kStampNameList: return StampListInfo(resource);
-    case kStampFaceName:
-    case kHeaderFaceName: return NewInfo(id, kSelectList, DdmTypeWStr, 0);
-    default: break;
+  CdmEnumItemData* list = nullptr;
+  if (id == kStampNameList && !cdmCreateEnumItemData(resource, id, printer, handle, &list)) return nullptr;
+  CdmSelectItemInfo* info = local_CreateSelectInfoExceptItemInfo(resource, handle, id, list);
+  if (info != nullptr && !cdmInitSelectItemDataTbl(resource, handle, info, list)) {
+    cdmSelectInfoFree(info);
+    info = nullptr;
   }
-  CdmSelectItemInfo* info = FromDeviceDescription(handle, id);
+  cdmDestroyEnumItemData(list);
   if (info != nullptr && IsPaperItem(id)) NamePaperChoices(resource, info, devmode, printerData, unit);
   return info;
 }
 
 void cdmSelectInfoFree(CdmSelectItemInfo* info) {
   if (info == nullptr) return;
-  for (LONG i = 0; i < info->count; ++i) {
-    if (info->items[i].name != nullptr) GlobalFree(info->items[i].name);
-    if (info->valueType == DdmTypeWStr && info->items[i].value != 0) {
-      GlobalFree(reinterpret_cast<void*>(info->items[i].value));
-    }
+  for (LONG i = 0; info->items != nullptr && i < info->count; ++i) {
+    CdmSelectItemData& item = info->items[i];
+    if (item.name != nullptr) GlobalFree(item.name);
+    if (info->valueType == DdmTypeWStr && item.value != 0) GlobalFree(reinterpret_cast<void*>(item.value));
+    if (item.icon != nullptr) DestroyIcon(item.icon);
+    if (item.palette != nullptr) DeleteObject(item.palette);
   }
   if (info->items != nullptr) GlobalFree(info->items);
   if (info->name != nullptr) GlobalFree(info->name);

@@ -29,11 +29,23 @@ struct CdmSelectItemInfo {
 };
 
 struct CdmPaperUnit;
+struct CdmEnumItemData;
 
 // The item's choices; null on failure. On paper items a user-defined paper's choice shows its stored
 // name, and a tray's custom paper (275) its name, each with the size in the unit when one is given.
+// The stamp list (0x012A) lists the printer's stamps.
 CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handle, DDMID id, void* devmode,
-                                           void* printerData, const CdmPaperUnit* unit);
+                                           void* printerData, const CdmPaperUnit* unit, HANDLE printer = nullptr);
+// The same without the choices (no choice table yet): the method, number of choices and name.
+// Enumerated lists count the names of list.
+CdmSelectItemInfo* local_CreateSelectInfoExceptItemInfo(HINSTANCE resource, CdddHandle* handle, DDMID id,
+                                                        const CdmEnumItemData* list);
+// Makes and fills the choice table: from the item's handler when it answers operation 8, else from
+// the device description's choices (their pictures made into icons). 1, or 0 when a choice cannot be
+// had (the choices made so far stay, for cdmSelectInfoFree).
+BOOL cdmInitSelectItemDataTbl(HINSTANCE resource, CdddHandle* handle, CdmSelectItemInfo* info,
+                              const CdmEnumItemData* list);
+// Frees the names, string values, icons and palettes.
 void cdmSelectInfoFree(CdmSelectItemInfo* info);
 
 // Accessors; index from 0.

@@ -1,6 +1,8 @@
 #include "core/handle/select_item_info.h"
 
 #include "core/devmode/ddm_access.h"
+#include "core/handle/select_item_param.h"
+#include "core/stamps/stamp_store.h"
 #include "core/paper/user_paper_name.h"
 #include "core/util/resource_service.h"
 #include "driver_fixture.h"
@@ -66,6 +68,73 @@ TEST_F(SelectItemInfoTest, UserPaperChoicesShowTheirStoredNamesAndSizes) {
     EXPECT_EQ(name, c.name);
     cdmSelectInfoFree(papers);
   }
+}
+
+TEST_F(SelectItemInfoTest, StampListStartsWithNoStampThenThePrintersStamps) {
+  HANDLE printer = AddPrinter(u"Stamps", kColorModel);
+  CdddHandle* handle = cddd_Open(printer);
+  ASSERT_NE(handle, nullptr);
+  DWORD stamps = 0, size = 0;
+  ASSERT_EQ(qvStamp_GetStampList(printer, nullptr, &stamps, &size, handle), kStampOk);
+  ASSERT_GT(stamps, 0u);
+  CdmSelectItemInfo* list = cdmCreateSelectItemInfo(resource_get_hInstance(), handle, 0x012A, dm(), pd(), nullptr, printer);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(cdmGetSelMethod(list), kSelectList);
+  ASSERT_EQ(cdmGetSelectItemNum(list), static_cast<LONG>(stamps) + 1);
+  EXPECT_EQ(std::u16string(cdmGetSelectItemName(list, 0)), u"None");
+  EXPECT_EQ(std::u16string(reinterpret_cast<LPCWSTR>(cdmGetSelectItemDevData(list, 0))), u"");
+  for (LONG i = 1; i <= static_cast<LONG>(stamps); ++i) {
+    EXPECT_EQ(std::u16string(cdmGetSelectItemName(list, i)),
+              std::u16string(reinterpret_cast<LPCWSTR>(cdmGetSelectItemDevData(list, i))));
+  }
+  cdmSelectInfoFree(list);
+  EXPECT_TRUE(cddd_Close(handle));
+}
+
+TEST_F(SelectItemInfoTest, ParameterSettersAnswerTheChoiceAskedFor) {
+  struct Case {
+    const char* what;
+    LONG index;
+    BOOL (*set)(CdmSelectDataParam*);
+    BOOL result;
+    ULONG_PTR value;
+  } cases[] = {
+      {"range lower", 0, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemMaxMinData(1, 999, 1, DdmTypeI16, p); }, TRUE, 1},
+      {"range upper", 1, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemMaxMinData(1, 999, 1, DdmTypeI16, p); }, TRUE, 999},
+      {"range past the step", 3, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemMaxMinData(1, 999, 1, DdmTypeI16, p); }, FALSE, 0},
+      {"off", 0, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemBoolData(0, 1, DdmTypeFlag, p); }, TRUE, 0},
+      {"on", 1, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemBoolData(0, 1, DdmTypeFlag, p); }, TRUE, 1},
+      {"bool past on", 2, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemBoolData(0, 1, DdmTypeFlag, p); }, FALSE, 0},
+      {"input upper", 1, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemInputData(10, 200, p); }, TRUE, 200},
+      {"input free choice", 2, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemInputData(10, 200, p); }, TRUE, 0},
+      {"negative index", -1, [](CdmSelectDataParam* p) { return cdmSetParamSelectItemInputData(10, 200, p); }, FALSE, 0},
+  };
+  for (const Case& c : cases) {
+    CdmSelectDataParam param{};
+    param.index = c.index;
+    EXPECT_EQ(c.set(&param), c.result) << c.what;
+    if (c.result) {
+      EXPECT_EQ(param.value, c.value) << c.what;
+    }
+  }
+
+  // List names: a resource string counted from the base, or the given text.
+  CdmSelectDataParam named{};
+  const SHORT value = 7;
+  ASSERT_TRUE(cdmSetParamSelectItemListData(426, nullptr, &value, DdmTypeI16, &named));
+  EXPECT_EQ(std::u16string(named.name), u"None");
+  EXPECT_EQ(named.value, 7u);
+  named.index = 3;
+  ASSERT_TRUE(cdmSetParamSelectItemListData(-1, u"Text", u"Text", DdmTypeWStr, &named));
+  EXPECT_EQ(std::u16string(named.name), u"Text");
+  EXPECT_FALSE(cdmSetParamSelectItemListData(-1, u"Text", nullptr, DdmTypeWStr, &named));
+
+  CdmSelectInfoParam info{};
+  ASSERT_TRUE(cdmSetParamSelectItemInfoData(kSelectRange, 3, -1, &info));
+  EXPECT_EQ(info.method, kSelectRange);
+  EXPECT_EQ(info.count, 3);
+  EXPECT_EQ(info.name[0], u'\0');
+  EXPECT_FALSE(cdmSetParamSelectItemInfoData(kSelectRange, 3, -1, nullptr));
 }
 
 }  // namespace
