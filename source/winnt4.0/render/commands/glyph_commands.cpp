@@ -11,7 +11,7 @@ constexpr BYTE kTypeLine = 2;
 constexpr BYTE kTypeBezier = 4;
 constexpr BYTE kTypeClose = 5;
 constexpr BYTE kTypeEnd = 6;
-constexpr DWORD kOutlineRecordLimit = 0x3FFFF;
+constexpr DWORD kRecordLengthLimit = 0x3FFFF;  // the 18-bit length of a glyph record
 
 const GLYPHBITS* BitsOf(FONTOBJ* font, HGLYPH glyph) {
   PVOID data = nullptr;
@@ -25,7 +25,7 @@ BOOL BitmapGlyph(FONTOBJ* font, HGLYPH glyph, KvtBitmapGlyph* out) {
   *out = {bits->ptlOrigin.x, bits->ptlOrigin.y, static_cast<ULONG>(bits->sizlBitmap.cx),
           static_cast<ULONG>(bits->sizlBitmap.cy), bits->aj};
   // The record holds the row bytes in one byte and the sizes in 16 bits.
-  return (out->width + 7) / 8 <= 0xFF && out->height <= 0xFFFF;
+  return (out->width + 7) / 8 <= 0xFF && out->height <= 0xFFFF && KvtBitmapGlyphSize(*out) <= kRecordLengthLimit;
 }
 
 // Point and type counts of an outline without building it.
@@ -66,7 +66,7 @@ DWORD OutlineSize(ULONG points, ULONG types, BOOL fixed16) {
   g.typeCount = types;
   g.fixed16 = fixed16;
   const DWORD size = KvtOutlineGlyphSize(g);
-  return size <= kOutlineRecordLimit ? size : 0;
+  return size <= kRecordLengthLimit ? size : 0;
 }
 
 ULONG GlyphsPerCommand(DWORD direction) {
