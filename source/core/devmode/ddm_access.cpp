@@ -1,37 +1,9 @@
 #include "core/devmode/ddm_access.h"
 
+#include "core/devmode/ddm_binding.h"
 #include "core/devmode/kvtdevmode.h"
-#include "core/util/driver_module_strings.h"
-#include "core/util/resource_service.h"
-#include "platform/res/resource.h"
-#include "platform/win/module.h"
-
 
 namespace {
-
-using DmaGetValueFn = WORD (*)(DWORD, void*, void*, DWORD*, DWORD*, void*, DWORD*);
-using DmaSetValueFn = WORD (*)(DWORD, void*, void*, DWORD, DWORD, const void*);
-
-// Set up at the module's attach and dropped at its detach, which the loader serialises; binding on
-// first use may race, but both threads store the same address.
-struct Binding {
-  WORD useCount = 0;
-  HMODULE module = nullptr;
-  DmaGetValueFn getValue = nullptr;
-  DmaSetValueFn setValue = nullptr;
-};
-Binding g_binding;
-
-constexpr DWORD kDirectoryBytes = 520;
-constexpr int kFileNameChars = 260;
-
-template <typename Fn>
-Fn Bound(Fn* slot, const char* name) {
-  if (*slot == nullptr && g_binding.module != nullptr) {
-    *slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_binding.module, name)));
-  }
-  return *slot;
-}
 
 size_t TextUnits(const char16_t* text) {
   size_t n = 0;
@@ -41,27 +13,8 @@ size_t TextUnits(const char16_t* text) {
 
 }  // namespace
 
-BOOL ddm_AccessInit(HINSTANCE module) {
-  if (g_binding.useCount++ > 0) return TRUE;
-  if (module == nullptr) return FALSE;
-  WCHAR path[kDirectoryBytes / 2 + kFileNameChars] = {};
-  if (!qvlib_GetDriverDirectory(path, kDirectoryBytes)) return FALSE;
-  const size_t directoryChars = TextUnits(path);
-  if (LoadStringW(module, kDmaLibraryNameString, path + directoryChars, kFileNameChars) <= 0) return FALSE;
-  g_binding.module = LoadLibraryW(path);
-  return g_binding.module != nullptr ? TRUE : FALSE;
-}
-
-void ddm_AccessEnd() {
-  // An unbalanced end must not wrap the count and unload kvtdma under a later user.
-  if (g_binding.useCount == 0) return;
-  if (--g_binding.useCount > 0 || g_binding.module == nullptr) return;
-  FreeLibrary(g_binding.module);
-  g_binding = Binding{};
-}
-
 WORD ddm_GetValue(DWORD id, void* devmode, void* printerData, DWORD* type, DWORD* size, ULONG_PTR* value) {
-  const DmaGetValueFn getValue = Bound(&g_binding.getValue, "dma_GetValue");
+  const DdmGetValueFn getValue = ddm_BoundGetValue();
   if (getValue == nullptr) return DdmNotFound;
   if (value == nullptr) return DdmNotFound;
   DWORD area = 0;
@@ -81,7 +34,7 @@ WORD ddm_GetValue(DWORD id, void* devmode, void* printerData, DWORD* type, DWORD
 }
 
 WORD ddm_SetValue(DWORD id, void* devmode, void* printerData, DWORD type, DWORD size, const void* value) {
-  const DmaSetValueFn setValue = Bound(&g_binding.setValue, "dma_SetValue");
+  const DdmSetValueFn setValue = ddm_BoundSetValue();
   if (setValue == nullptr) return DdmNotFound;
   return setValue(id, devmode, printerData, type, size, value);
 }
