@@ -27,7 +27,7 @@ TEST_F(DefaultDevmodeTest, EachSampleModelGetsACompleteDefaultDevmode) {
     const char16_t* model;
     const char16_t* modelName;
     short color;
-  } cases[] = {{kColorModel, u"Ormix MF-C4500", 2}, {kMonoModel, u"Ormix P-M2200", 2}};
+  } cases[] = {{kColorModel, u"Ormix MF-C4500", 2}, {kMonoModel, u"Ormix P-M2200", 1}};
   // A metric country: the paper default stays the model's A4.
   kvt::test::SetUserLocale(0x0407);
   for (const Case& c : cases) {
