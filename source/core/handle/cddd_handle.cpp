@@ -90,7 +90,8 @@ CdddHandle* OpenWithPath(LPCWSTR path) {
   if (handle == nullptr) return nullptr;
   handle->main = NewZeroed<DddOpenFile>();
   handle->linked = NewZeroed<DddOpenFile>();
-  if (handle->main == nullptr || handle->linked == nullptr ||
+  handle->dataFile = CopyText(path);
+  if (handle->main == nullptr || handle->linked == nullptr || handle->dataFile == nullptr ||
       ddd_OpenFile(path, 0, handle->main, handle->linked) != DDD_OK) {
     cddd_HandleFree(handle);
     return nullptr;
@@ -147,6 +148,7 @@ void cddd_HandleFree(CdddHandle* handle) {
   PreConfig_CloseFileEx(handle->preConfig);
   if (handle->main != nullptr) GlobalFree(handle->main);
   if (handle->linked != nullptr) GlobalFree(handle->linked);
+  if (handle->dataFile != nullptr) GlobalFree(handle->dataFile);
   GlobalFree(handle);
 }
 

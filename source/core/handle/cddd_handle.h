@@ -19,6 +19,7 @@ struct CdddHandle {
   DddOpenFile* main;
   DddOpenFile* linked;
   PreConfigData* preConfig;  // null without a pre-configuration file
+  LPWSTR dataFile = nullptr;  // path of the main file; names the pre-configuration of a single-file model
 };
 
 // Maps a reader result to a status of this layer.

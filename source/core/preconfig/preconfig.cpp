@@ -280,6 +280,11 @@ LPWSTR PreConfig_GetPreConfigFileName(CdddHandle* handle) {
   if (ddd_GetFileInfo(handle->main, &info) != DDD_OK) return nullptr;
   std::u16string name = info->linkedName != nullptr ? info->linkedName : u"";
   ddd_Free(&info, DDD_CAT_FILEINFO);
+  // A model without a linked file names its pre-configuration after its main file.
+  if (name.empty() && handle->dataFile != nullptr) {
+    name = handle->dataFile;
+    name.erase(0, name.find_last_of(u"\\/") + 1);
+  }
   const std::u16string directory = qvlib_DriverDirectory();
   if (name.empty() || directory.empty()) return nullptr;
   const size_t dot = name.rfind(u'.');

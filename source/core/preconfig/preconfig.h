@@ -55,8 +55,9 @@ struct PreConfigMacroId {
 
 struct CdddHandle;
 
-// Driver directory + the linked device-description file's name with its extension made "cfg"; a new
-// GlobalAlloc path, or null (no handle, no linked file name, no driver directory, no memory).
+// Driver directory + the linked device-description file's name (a single-file model: the main
+// file's) with its extension made "cfg"; a new GlobalAlloc path, or null (no handle, no file name,
+// no driver directory, no memory).
 LPWSTR PreConfig_GetPreConfigFileName(CdddHandle* handle);
 
 // Parses the file for a model; null when the file or its section is missing or memory runs out.

@@ -107,4 +107,17 @@ TEST_F(PreConfigTest, MacrosSwitchTheirBundleOnlyWhenOn) {
   EXPECT_EQ(PreConfig_SetAllDataToDDM(nullptr, kPrCfgWriteEnforced, dm(), pd()), FALSE);
 }
 
+TEST_F(PreConfigTest, SingleFileModelIsConfiguredByItsMainFilesName) {
+  WriteDriverFile(u"PM2200.cfg", "[Ormix_P_M2200]\nduplex.default=1\n");
+  CdddHandle* handle = OpenModel(kvt::test::kMonoModel);
+  ASSERT_NE(handle, nullptr);
+  LPWSTR name = PreConfig_GetPreConfigFileName(handle);
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(std::u16string(name).ends_with(u"PM2200.cfg"));
+  GlobalFree(name);
+  ASSERT_NE(handle->preConfig, nullptr);
+  ASSERT_EQ(cdm_SetDefaultDevmode(handle, dm(), pd(), u"P"), TRUE);
+  EXPECT_EQ(Item(0x0010), 2);
+}
+
 }  // namespace
