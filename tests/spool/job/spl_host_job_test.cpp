@@ -345,3 +345,29 @@ TEST_F(SplHostJobTest, AFormOverlayNamesItsFileInAnsiAndTruncatesItsOffsets) {
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(SplHostJobTest, ALargeObjectReachesThePrinterInPiecesOfAMillionBytes) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  constexpr uint32_t kDeltaBytes = 2'500'000;
+  std::vector<uint8_t> deltas;
+  PutU16(deltas, 1);
+  PutU32(deltas, kDeltaBytes);
+  PutU32(deltas, 10);
+  deltas.resize(10 + kDeltaBytes, 0x01);
+  const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0)).Command('B', '0', deltas)
+                          .CloseJob().bytes();
+  const auto outcome = host.Print(kSplPrinter, stream, 4096);
+  ASSERT_TRUE(outcome.allWritesOk);
+  // The page start and the object's code and count wait in the spool buffer and go first; the
+  // object's data then bypasses the buffer.
+  const std::vector<DWORD> expected{9, 1'000'000, 1'000'000, 500'000};
+  EXPECT_EQ(outcome.writeSizes, expected);
+  EXPECT_EQ(outcome.output.size(), 9u + kDeltaBytes);
+}
+
+}  // namespace
+}  // namespace kvt::test

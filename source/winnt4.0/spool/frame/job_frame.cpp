@@ -13,6 +13,8 @@
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/frame/header_booklet.h"
+#include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/parse/jcl_headers.h"
 #include "winnt4.0/spool/parse/parser.h"
 
@@ -39,14 +41,23 @@ bool WriteZoltText(SplJobContext* context, SizeFn size, FillFn fill) {
   return written >= 0 && _PutData(context, buffer.data(), static_cast<DWORD>(written));
 }
 
-// The prepared header of the current destination, as it arrived with FF D7.
-bool WritePreparedHeader(SplJobContext* context) {
-  const BYTE* block = context->jclHeaders;
+// The prepared header of the current destination, as it arrived with FF D7; a booklet job gets its
+// sheet count written over the placeholder the header was built with.
+bool WritePreparedHeader(SplJobContext* context, CdddHandle* ddd) {
+  BYTE* block = context->jclHeaders;
   const DWORD count = KvtU32(block);
   const DWORD entrySize = KvtU32(block + 4);
   if (context->faxDestination >= count) return false;
-  const BYTE* entry = block + kJclHeadersFixed + static_cast<size_t>(context->faxDestination) * entrySize;
-  return _PutData(context, entry + 4, KvtU32(entry));
+  BYTE* entry = block + kJclHeadersFixed + static_cast<size_t>(context->faxDestination) * entrySize;
+  const DWORD length = KvtU32(entry);
+  if (JobInfoWord(context, kJobInfoBookletAt) == 1) {
+    const BYTE* offsets = block + kJclHeadersFixed + static_cast<size_t>(count) * entrySize;
+    const DWORD placeholder = KvtU32(offsets + 4 * static_cast<size_t>(context->faxDestination));
+    // Out of memory leaves the blank placeholder, which the device reads as no count.
+    zolt_overwriteZOLTCommandsBKTP(ddd->main, ddd->linked, BookletSheetCount(context), placeholder,
+                                   reinterpret_cast<char*>(entry + 4), length);
+  }
+  return _PutData(context, entry + 4, length);
 }
 
 bool WriteBuiltHeader(SplJobContext* context, CdddHandle* ddd) {
@@ -59,17 +70,33 @@ bool WriteBuiltHeader(SplJobContext* context, CdddHandle* ddd) {
   input.hardCodeSwitch = 1;
   input.printer = context->printer;
   input.jobId = context->jobId;
+  input.bookletSheets = HeaderBookletSheets(context);
   return WriteZoltText(
       context, [&] { return zolt_bufferSizeHead(ddd->main, ddd->linked); },
       [&](char* buffer, DWORD size) { return zolt_getZOLTCommandsHead(ddd->main, ddd->linked, &input, buffer, size); });
 }
 
+// The tail, with the job-information comment in chunks when the job asks for it.
 bool WriteTail(SplJobContext* context, CdddHandle* ddd) {
-  // The job-information comment joins the tail with its own part; until then such a job fails.
-  if (JobInfoWord(context, kJobInfoCommentSwitchAt) != 0) return false;
+  if (context->jobComment != nullptr) zoltcmnt_setJobInfo(context->jobComment, SplCommentRecords(context));
+  if (JobInfoWord(context, kJobInfoCommentSwitchAt) == 0) {
+    return WriteZoltText(
+        context, [&] { return zolt_bufferSizeTail(ddd->main, ddd->linked); },
+        [&](char* buffer, DWORD size) { return zolt_getZOLTCommandsTail(ddd->main, ddd->linked, buffer, size); });
+  }
+  if (!WriteZoltText(context, [] { return zolt_bufferSizeUniversalExit(); },
+                     [](char* buffer, DWORD size) { return zolt_getZOLTCommandsUniversalExit(buffer, size); }))
+    return false;
+  if (context->jobComment == nullptr) return false;  // asked for, but the job never started it
+  std::vector<char> chunk(static_cast<size_t>(zoltcmnt_bufferSizeComment()));
+  DWORD more = 1;
+  while (more != 0) {
+    const INT bytes = zoltcmnt_getZOLTComment(context->jobComment, chunk.data(), &more);
+    if (bytes < 0 || !_PutData(context, chunk.data(), static_cast<DWORD>(bytes))) return false;
+  }
   return WriteZoltText(
-      context, [&] { return zolt_bufferSizeTail(ddd->main, ddd->linked); },
-      [&](char* buffer, DWORD size) { return zolt_getZOLTCommandsTail(ddd->main, ddd->linked, buffer, size); });
+      context, [&] { return zolt_bufferSizeEndOfJob(ddd->main, ddd->linked); },
+      [&](char* buffer, DWORD size) { return zolt_getZOLTCommandsEndOfJob(ddd->main, ddd->linked, buffer, size); });
 }
 
 // EA and EB become one-byte and empty objects that always reach their emitter.
@@ -132,7 +159,7 @@ BOOL OutputZOLT(SplJobContext* context, int mode) {
   if (mode == 0)
     ok = WriteTail(context, ddd);
   else if (context->jclHeaders != nullptr)
-    ok = WritePreparedHeader(context);
+    ok = WritePreparedHeader(context, ddd);
   else
     ok = WriteBuiltHeader(context, ddd);
   cddd_Close(ddd);

@@ -9,6 +9,7 @@
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/job/spl_handover.h"
 #include "winnt4.0/spool/job/spl_workers.h"
 #include "winnt4.0/spool/out/job_output.h"
@@ -70,6 +71,7 @@ void ReleaseJobData(SplJobContext* context) {
   if (context->jclHeaders != nullptr) GlobalFree(context->jclHeaders);
   context->jclHeaders = nullptr;
   context->jclHeadersSize = 0;
+  zoltcmnt_endZOLTComment(context);
 }
 
 void CloseIfSet(HANDLE* handle) {

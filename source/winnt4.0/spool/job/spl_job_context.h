@@ -11,6 +11,7 @@
 #include "winnt4.0/render/kvt_records.h"
 #include "winnt4.0/spool/tempfile/temp_registry.h"
 
+struct IJList;
 struct JobData;
 struct KvtObject;
 
@@ -78,6 +79,7 @@ struct SplJobContext {
   BYTE sheetPaper[kSplSheetPaperSize] = {};
   WORD faxDestination = 0;
   BYTE* jclHeaders = nullptr;  // prepared header block (FF D7), GlobalAlloc'd
+  IJList* jobComment = nullptr;  // the job-information comment, from FF DC to FF F5
   DWORD jclHeadersSize = 0;
   BYTE clientData[kSplClientDataSize] = {};
   SplDataBlock tmData;

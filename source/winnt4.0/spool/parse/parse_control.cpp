@@ -8,6 +8,7 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/emit/out_object.h"
 #include "winnt4.0/spool/emit/page_objects.h"
+#include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/out/job_data.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/handlers.h"
@@ -122,6 +123,7 @@ BOOL Parse_ctrl_disable(SplJobContext* context, const KvtCommandHeader* header) 
     context->jclHeaders = nullptr;
     context->jclHeadersSize = 0;
   }
+  zoltcmnt_endZOLTComment(context);
   return jobOutput_disable(context) == 0;
 }
 
@@ -181,7 +183,7 @@ BOOL Parse_ctrl_startjob(SplJobContext* context, const KvtCommandHeader* header)
   if (header->length != 0) return FALSE;
   TFReg_TryAllDelete(context->tempRoot);
   std::memcpy(context->workingDevmode, context->receivedDevmode, kDevmodeLongSize);
-  return TRUE;
+  return zoltcmnt_initZOLTComment(context) == 0;
 }
 
 BOOL Parse_ctrl_SetColorMode(SplJobContext* context, const KvtCommandHeader* header) {
@@ -223,8 +225,11 @@ BOOL Parse_ctrl_startpage(SplJobContext* context, const KvtCommandHeader* header
   // The page direction follows where the device language knows it.
   const DWORD direction = KvtU32(payload + 11);
   const DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
-  if (version == 0xFFFFFFFFu || version < kPageDirectionVersion || direction < 1 || direction > 4) return TRUE;
-  return parser_OutPaperDirection(context, direction) == 0;
+  const bool directed = version != 0xFFFFFFFFu && version >= kPageDirectionVersion && direction >= 1 && direction <= 4;
+  if (directed && parser_OutPaperDirection(context, direction) != 0) return FALSE;
+  // A page without a comment record only loses its line in the job-information comment.
+  zoltcmnt_setPageInfo(context);
+  return TRUE;
 }
 
 BOOL Parse_ctrl_showpage(SplJobContext* context, const KvtCommandHeader* header) {
