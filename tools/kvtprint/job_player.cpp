@@ -4,6 +4,8 @@
 
 #include "draw_ops.h"
 #include "platform/engine/engine_hooks.h"
+#include "platform/engine/engine_module.h"
+#include "sandbox_printer.h"
 #include "text_ops.h"
 #include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
@@ -15,29 +17,12 @@ namespace kvt::print {
 namespace {
 
 constexpr ULONG kEngineVersion = 0x20000;
-constexpr uintptr_t kPrinterToken = 0x4B505254;  // the spooler handle the engine would pass
+constexpr uintptr_t kDeviceToken = 0x4B444556;  // the engine's device of the printer DC
 constexpr ULONG kClientDataSize = 2112;
 constexpr size_t kCsdxComputer = 0, kCsdxDocument = 522, kCsdxUser = 1076, kCsdxPrinter = 1590;
 constexpr size_t kCsdxDocumentChars = 260;
 
-HANDLE Printer() { return reinterpret_cast<HANDLE>(kPrinterToken); }
-
-// The application's devmode: the driver's own long form with the public defaults of the sample.
-std::vector<BYTE> DefaultDevmode() {
-  std::vector<BYTE> bytes(render::kDevmodeLongSize);
-  auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
-  dm->dmSize = sizeof(DEVMODEW);
-  dm->dmDriverExtra = static_cast<WORD>(render::kDriverDevmodeSize - sizeof(DEVMODEW));
-  dm->dmOrientation = 1;
-  dm->dmPaperSize = 9;
-  dm->dmScale = 100;
-  dm->dmCopies = 1;
-  dm->dmPrintQuality = 600;
-  dm->dmYResolution = 600;
-  dm->dmColor = 2;
-  dm->dmDuplex = 1;
-  return bytes;
-}
+HDEV Device() { return reinterpret_cast<HDEV>(kDeviceToken); }
 
 bool ApplySettings(const JobScript& job, std::vector<BYTE>* devmode, std::vector<BYTE>* printerData,
                    std::string* error) {
@@ -79,11 +64,18 @@ class Player {
 
   PlayResult Run() {
     PlayResult result;
-    std::vector<BYTE> devmode = DefaultDevmode();
-    std::vector<BYTE> printerData(render::kPrinterDataSize);
-    const WORD printerDataSize = render::kPrinterDataSize;
-    std::memcpy(printerData.data(), &printerDataSize, sizeof(printerDataSize));
-    if (!ApplySettings(job_, &devmode, &printerData, &result.error)) return result;
+    if (!InstallSandboxPrinter({}, &printer_, &result.error)) {
+      result.error = "sandbox printer: " + result.error;
+      return result;
+    }
+    // The application starts from the model's default devmode; the printer data is the stored one.
+    std::vector<BYTE> devmode = printer_.devmode;
+    std::vector<BYTE> printerData = printer_.printerData;
+    if (!ApplySettings(job_, &devmode, &printerData, &result.error)) {
+      CloseSandboxPrinter(&printer_);
+      return result;
+    }
+    engine::BindDevice(Device(), printer_.handle);
 
     engine::SetPrinterWriter([&result](HANDLE, const BYTE* data, DWORD size, DWORD* written) {
       result.stream.insert(result.stream.end(), data, data + size);
@@ -92,6 +84,8 @@ class Player {
     });
     result.ok = Play(devmode, printerData, &result.error);
     engine::SetPrinterWriter(nullptr);
+    engine::BindDevice(Device(), nullptr);
+    CloseSandboxPrinter(&printer_);
     return result;
   }
 
@@ -102,16 +96,23 @@ class Player {
     ULONG gdiInfo[66] = {};
     BYTE devInfo[296] = {};
     DHPDEV pdev = DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, sizeof(gdiInfo),
-                                gdiInfo, sizeof(devInfo), reinterpret_cast<DEVINFO*>(devInfo),
-                                reinterpret_cast<HDEV>(kPrinterToken), nullptr, Printer());
+                                gdiInfo, sizeof(devInfo), reinterpret_cast<DEVINFO*>(devInfo), Device(), nullptr,
+                                printer_.handle);
     if (pdev == nullptr) return Fail(error, "DrvEnablePDEV refused the devmode");
-    DrvCompletePDEV(pdev, reinterpret_cast<HDEV>(kPrinterToken));
+    DrvCompletePDEV(pdev, Device());
+    HSURF surface = DrvEnableSurface(pdev);
+    if (surface == nullptr) {
+      DrvDisablePDEV(pdev);
+      return Fail(error, "DrvEnableSurface failed");
+    }
+    surface_.hsurf = surface;
     surface_.dhpdev = pdev;
     surface_.iType = STYPE_DEVICE;
     std::u16string name = job_.documentName;
     bool ok = DrvStartDoc(&surface_, name.data(), 1) && SendStartDocEscapes(devmode, printerData, error);
     for (size_t i = 0; ok && i < job_.pages.size(); ++i) ok = PlayPage(job_.pages[i], error);
     if (!DrvEndDoc(&surface_, ok ? 0 : ED_ABORTDOC) && ok) ok = Fail(error, "DrvEndDoc failed");
+    DrvDisableSurface(pdev);
     DrvDisablePDEV(pdev);
     return ok;
   }
@@ -162,6 +163,7 @@ class Player {
   }
 
   const JobScript& job_;
+  SandboxPrinter printer_;
   SURFOBJ surface_{};
 };
 

@@ -37,17 +37,24 @@ bool Fail(std::string* error, const std::string& what) {
   return false;
 }
 
-bool InstallDriverFiles(std::string* error) {
-  const std::filesystem::path folder = ProgramFolder();
+bool InstallFolderFiles(const std::filesystem::path& folder, bool models, std::string* error) {
   std::error_code ec;
-  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return Fail(error, "cannot find the program folder");
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return Fail(error, "cannot find " + folder.string());
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".DDD" && name != kResourceModule) continue;
+    const bool wanted = models ? entry.path().extension() == ".DDD" : name == kResourceModule;
+    if (!wanted) continue;
     if (!test::InstallFile(entry.path().string(), DriverDirectory() + u"\\" + Wide(name))) {
       return Fail(error, "cannot install " + name + " in the driver directory");
     }
   }
+  return true;
+}
+
+bool InstallDriverFiles(const SandboxPrinterOptions& options, std::string* error) {
+  const std::filesystem::path programs = ProgramFolder();
+  const std::filesystem::path models = options.modelFolder.empty() ? programs : std::filesystem::path(options.modelFolder);
+  if (!InstallFolderFiles(programs, false, error) || !InstallFolderFiles(models, true, error)) return false;
   if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
   return true;
 }
@@ -107,7 +114,7 @@ bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
 
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error) {
   *printer = SandboxPrinter{};
-  if (!InstallDriverFiles(error)) return false;
+  if (!InstallDriverFiles(options, error)) return false;
   spool::PrinterSetup setup;
   setup.name = options.printerName;
   setup.dataFile = options.dataFile;

@@ -25,6 +25,9 @@ struct SandboxPrinterOptions {
   // The model's main device description, a file of the build's program folder; every .DDD file of
   // that folder is installed, so a linked file comes along.
   std::u16string dataFile = u"MFC4500.DDD";
+  // A host folder to take the .DDD files from instead (a test's own compiled model); empty: the
+  // program folder.
+  std::string modelFolder;
 };
 
 struct SandboxPrinter {

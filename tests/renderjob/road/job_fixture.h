@@ -1,23 +1,36 @@
-// A PDEV over a recorded printer handle of the engine stand-in, driven through the driver's entries.
+// A PDEV over the sandbox printer of the sample model, driven through the driver's entries; its output
+// is recorded by the engine stand-in under the printer handle.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/engine/engine_hooks.h"
+#include "platform/engine/engine_module.h"
+#include "sandbox_printer.h"
+#include "support/sandbox_fixture.h"
 #include "stream_check.h"
 #include "stream_reader.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
+#include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
 namespace kvt::test {
 
-class JobRoadTest : public ::testing::Test {
+class JobRoadTest : public SandboxTest {
  protected:
   void SetUp() override {
+    SandboxTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(print::InstallSandboxPrinter(PrinterOptions(), &printer_, &error)) << error;
     engine::Reset();
+    engine::BindDevice(device(), printer_.handle);
+    DRVENABLEDATA enable{};
+    ASSERT_TRUE(DrvEnableDriver(DDI_DRIVER_VERSION_NT4, sizeof(enable), &enable));
     allocationsBefore_ = engine::LiveAllocations();
     pdev_ = Enable(Devmode());
     ASSERT_NE(pdev_, nullptr);
@@ -27,40 +40,45 @@ class JobRoadTest : public ::testing::Test {
   void TearDown() override {
     if (pdev_ != nullptr) DrvDisablePDEV(pdev_);
     EXPECT_EQ(engine::LiveAllocations(), allocationsBefore_) << "engine blocks left behind";
+    engine::BindDevice(device(), nullptr);
+    print::CloseSandboxPrinter(&printer_);
+    SandboxTest::TearDown();
   }
 
-  // The driver's full devmode: 220 public bytes and 1320 of its own.
-  static std::vector<BYTE> Devmode(SHORT scale = 100, SHORT resolution = 600) {
-    std::vector<BYTE> bytes(render::kDevmodeLongSize);
+  // The printer the test runs on; a test fixture names another model here.
+  virtual print::SandboxPrinterOptions PrinterOptions() { return {}; }
+
+  // The model's default devmode (the driver's long form) with the scale and resolution given.
+  std::vector<BYTE> Devmode(SHORT scale = 100, SHORT resolution = 600) const {
+    std::vector<BYTE> bytes = printer_.devmode;
     auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
-    dm->dmSize = sizeof(DEVMODEW);
-    dm->dmDriverExtra = render::kDriverDevmodeSize - sizeof(DEVMODEW);
     dm->dmScale = scale;
     dm->dmPrintQuality = resolution;
     dm->dmCopies = 1;
-    dm->dmOrientation = 1;
-    dm->dmPaperSize = 9;
-    dm->dmColor = 2;
     return bytes;
   }
 
-  static HANDLE printer() { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7150)); }
+  HANDLE printer() const { return printer_.handle; }
+  static HDEV device() { return reinterpret_cast<HDEV>(static_cast<uintptr_t>(0x44)); }
 
-  DHPDEV Enable(std::vector<BYTE> devmode) {
+  DHPDEV Enable(std::vector<BYTE> devmode, ULONG* gdiInfoOut = nullptr, BYTE* devInfoOut = nullptr) {
     ULONG gdiInfo[66] = {};
     BYTE devInfo[296] = {};
-    return DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, sizeof(gdiInfo), gdiInfo,
-                         sizeof(devInfo), reinterpret_cast<DEVINFO*>(devInfo), reinterpret_cast<HDEV>(0x44),
-                         nullptr, printer());
+    DHPDEV pdev = DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, sizeof(gdiInfo),
+                                gdiInfo, sizeof(devInfo), reinterpret_cast<DEVINFO*>(devInfo), device(), nullptr,
+                                printer());
+    if (gdiInfoOut != nullptr) std::copy(std::begin(gdiInfo), std::end(gdiInfo), gdiInfoOut);
+    if (devInfoOut != nullptr) std::copy(std::begin(devInfo), std::end(devInfo), devInfoOut);
+    return pdev;
   }
 
   render::Pdev* pdev() { return render::PdevOf(pdev_); }
   SURFOBJ* surface() { return &surface_; }
 
-  // One drawing call: the gate opens the page on the first one.
+  // One drawing call that leaves the page as it is: only the gate acts, opening the page on the first.
   BOOL Draw() {
     RECTL box{0, 0, 10, 10};
-    return DrvBitBlt(surface(), nullptr, nullptr, nullptr, nullptr, &box, nullptr, nullptr, nullptr, nullptr, 0xCCCC);
+    return DrvBitBlt(surface(), nullptr, nullptr, nullptr, nullptr, &box, nullptr, nullptr, nullptr, nullptr, 0xAAAA);
   }
 
   ULONG Escape(ULONG code, const void* in, ULONG inSize, void* out = nullptr, ULONG outSize = 0) {
@@ -85,6 +103,7 @@ class JobRoadTest : public ::testing::Test {
       ADD_FAILURE() << "stream check at " << issue.offset << ": " << issue.message;
   }
 
+  print::SandboxPrinter printer_;
   DHPDEV pdev_ = nullptr;
   SURFOBJ surface_{};
   size_t allocationsBefore_ = 0;

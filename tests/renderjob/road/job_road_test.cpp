@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "job_fixture.h"
+#include "platform/engine/engine_draw_hooks.h"
 #include "winnt4.0/render/doc/job_control.h"
 
 namespace kvt::test {
@@ -101,9 +102,9 @@ TEST_F(JobRoadTest, FailedWriteFailsDrawingAndTheDocumentEnd) {
   DrvSendPage(surface());
   EXPECT_FALSE(DrvEndDoc(surface(), 0));
   EXPECT_FALSE(Draw());
-  RECTL box{0, 0, 1, 1};
-  EXPECT_EQ(static_cast<ULONG>(DrvStrokePath(surface(), reinterpret_cast<PATHOBJ*>(&box), nullptr, nullptr,
-                                             reinterpret_cast<BRUSHOBJ*>(&box), nullptr, nullptr, 0)),
+  engine::Owned<PATHOBJ> path(EngCreatePath());
+  LINEATTRS cosmetic{};
+  EXPECT_EQ(static_cast<ULONG>(DrvStrokePath(surface(), path.get(), nullptr, nullptr, nullptr, nullptr, &cosmetic, 0)),
             DDI_ERROR);
 }
 
@@ -118,7 +119,7 @@ TEST_F(JobRoadTest, RefusesApplicationDevmodesItCannotUse) {
   ULONG gdiInfo[66] = {};
   BYTE devInfo[296] = {};
   EXPECT_EQ(DrvEnablePDEV(nullptr, nullptr, 0, nullptr, sizeof(gdiInfo), gdiInfo, sizeof(devInfo),
-                          reinterpret_cast<DEVINFO*>(devInfo), reinterpret_cast<HDEV>(0x44), nullptr, printer()),
+                          reinterpret_cast<DEVINFO*>(devInfo), device(), nullptr, printer()),
             nullptr);
 }
 

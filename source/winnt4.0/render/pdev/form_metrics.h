@@ -3,6 +3,7 @@
 // give tenths of a millimetre.
 #pragma once
 
+#include "core/ddd/ddd_records.h"
 #include "platform/win/types.h"
 
 namespace kvt::render {
@@ -16,7 +17,7 @@ struct FormMetrics {
   LONG paperWidth, paperLength;
   DWORD landscape;
   DWORD defaultForm;
-  const void* dddPaper;  // the matched paper record of the device description, owned by the PDEV
+  DddPaperData* dddPaper;  // the matched paper record of the device description, owned by the form
 };
 
 // The four default margins of a paper, in tenths of a millimetre. The device description gives them

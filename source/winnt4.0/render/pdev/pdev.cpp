@@ -5,10 +5,16 @@
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/escape/header_footer.h"
+#include "winnt4.0/render/pdev/form_select.h"
+#include "winnt4.0/render/pdev/pdev_items.h"
+#include "winnt4.0/render/pdev/pdev_model.h"
 
 namespace kvt::render {
 
 namespace {
+
+constexpr DWORD kAppMarginSize = 10;
+constexpr DWORD kItemAppMargin = 0x0183;
 
 // The items a document keeps from the new devmode at ResetDC: orientation, paper, form and tray.
 void TakePaperSettings(DEVMODEW* target, const DEVMODEW* from) {
@@ -45,7 +51,7 @@ bool IsUsableDevmode(const DEVMODEW* devmode) {
   return devmode->dmScale > 0 && devmode->dmPrintQuality > 0;
 }
 
-Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice) {
+Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice, AppMarginSlot* appMargin) {
   if (!IsUsableDevmode(devmode) || printer == nullptr) {
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -63,7 +69,15 @@ Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice) {
   pdev->engineDevice = engineDevice;
   // Only the driver's own part is taken; the non-device data stays zero until an escape sends it.
   std::memcpy(pdev->devmode, devmode, kDriverDevmodeSize);
+  const bool longer = devmode->dmDriverExtra == kDriverDevmodeSize + kAppMarginSize - sizeof(DEVMODEW);
   PublicDevmode(pdev)->dmDriverExtra = static_cast<WORD>(kDriverDevmodeSize - sizeof(DEVMODEW));
+  if (appMargin != nullptr) {
+    *appMargin = AppMarginSlot{};
+    if (longer && PdevItem(pdev, kItemAppMargin) == 1) {
+      appMargin->present = true;
+      std::memcpy(appMargin->record, reinterpret_cast<const BYTE*>(devmode) + kDriverDevmodeSize, kAppMarginSize);
+    }
+  }
   pdev->copies = devmode->dmCopies > 0 ? static_cast<DWORD>(devmode->dmCopies) : 1;
   pdev->logicalResolution = devmode->dmPrintQuality * devmode->dmScale / 100;
   pdev->stream.printer = printer;
@@ -81,6 +95,10 @@ void FreePdev(Pdev* pdev) {
   FreeEscapeBlock(&pdev->extZpkData);
   FreeEscapeBlock(&pdev->zpkJcid);
   FreeHeaderFooter(pdev);
+  FreeFormMetrics(pdev);
+  ClosePdevModel(pdev);
+  if (pdev->palette != nullptr) EngDeletePalette(pdev->palette);
+  if (pdev->surface != nullptr) EngDeleteSurface(pdev->surface);
   if (pdev->printerData != nullptr) EngFreeMem(pdev->printerData);
   pdev->headSignature = 0;
   pdev->tailSignature = 0;

@@ -2,11 +2,15 @@
 // word and the page-control record; the job and layout records sit beside it.
 #pragma once
 
+#include "platform/engine/engine_surface.h"
 #include "platform/win/types.h"
 #include "winnt4.0/render/ddi/ddi_types.h"
 #include "winnt4.0/render/doc/job_data.h"
 #include "winnt4.0/render/kvt_records.h"
+#include "winnt4.0/render/pdev/form_metrics.h"
 #include "winnt4.0/render/stream/kvt_stream.h"
+
+struct CdddHandle;
 
 namespace kvt::render {
 
@@ -39,6 +43,12 @@ void MoveEscapeBlock(EscapeBlock* target, EscapeBlock* source);
 
 struct HeaderFooterStore;
 
+// The application margin found after a devmode at enable.
+struct AppMarginSlot {
+  bool present;
+  BYTE record[10];
+};
+
 // What the application escapes leave for the job road: their gate and the page colour mode they force.
 struct EscapeState {
   DWORD applicationEscapes;
@@ -55,6 +65,11 @@ struct Pdev {
   DWORD copies;
   HDEV engineDevice;
   HSURF surface;
+  HPALETTE palette;      // the default palette of DEVINFO, owned
+  FormMetrics currentForm;  // the paper the application draws on
+  FormMetrics outputForm;   // the paper that is fed
+  CdddHandle* ddd;          // the model, owned
+  DWORD deviceFontCount;    // device fonts the font work found for this PDEV
   DWORD documentEventsActive;
   DWORD stampMode;  // the value escape 0x5003 last set
   EscapeState escapeState;
@@ -85,8 +100,10 @@ BOOL bValidatePDEV(const Pdev* pdev);
 // and resolution.
 bool IsUsableDevmode(const DEVMODEW* devmode);
 
-// Makes a PDEV over the printer handle from the application's devmode; null on refusal.
-Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice);
+// Makes a PDEV over the printer handle from the application's devmode; null on refusal. A devmode
+// whose driver part is 10 bytes longer carries an application margin: when the devmode asks for it
+// the record comes back in *appMargin and the driver part is cut back.
+Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice, AppMarginSlot* appMargin);
 // Frees the PDEV and every block it owns.
 void FreePdev(Pdev* pdev);
 // Hands a running document over from old to new at ResetDC. FALSE when either PDEV is invalid.

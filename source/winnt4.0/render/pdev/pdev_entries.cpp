@@ -1,18 +1,53 @@
 #include "winnt4.0/render/pdev/pdev_entries.h"
 
+#include <cstring>
+
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_draw.h"
+#include "platform/engine/engine_surface.h"
+#include "winnt4.0/render/pdev/device_caps.h"
+#include "winnt4.0/render/pdev/form_select.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/pdev/pdev_model.h"
 
 namespace kvt::render {
 
-DHPDEV DDI_DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSURF* patterns, ULONG, ULONG* gdiInfo,
-                         ULONG, DEVINFO* devInfo, HDEV engineDevice, LPWSTR, HANDLE printer) {
+namespace {
+
+constexpr FLONG kSurfaceHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH | HOOK_FILLPATH |
+                                HOOK_STROKEANDFILLPATH | HOOK_COPYBITS;
+constexpr LONG kFormUnitsPerInch = 18432;
+
+// The model, the printer data, the forms and what the engine is told; false frees nothing.
+bool SetUpPdev(Pdev* pdev, const AppMarginSlot& slot, ULONG gdiInfoSize, ULONG* gdiInfo, ULONG devInfoSize,
+               DEVINFO* devInfo) {
+  if (!OpenPdevModel(pdev) || !LoadPdevPrinterData(pdev) || !SetFormMetrics(pdev)) return false;
+  AppMargin margin{};
+  if (slot.present) std::memcpy(&margin, slot.record, sizeof(margin));
+  return FillPsDevCaps(pdev, slot.present ? &margin : nullptr, gdiInfoSize, gdiInfo) &&
+         FillPsDevInfo(pdev, devInfoSize, devInfo);
+}
+
+LONG FormPixels(LONG formUnits, LONG resolution) {
+  return static_cast<LONG>(static_cast<int64_t>(formUnits) * resolution / kFormUnitsPerInch);
+}
+
+}  // namespace
+
+DHPDEV DDI_DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize,
+                         ULONG* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo, HDEV engineDevice, LPWSTR,
+                         HANDLE printer) {
   if (gdiInfo == nullptr || devInfo == nullptr || engineDevice == nullptr || printer == nullptr) {
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  Pdev* pdev = CreatePdev(devmode, printer, engineDevice);
+  AppMarginSlot slot{};
+  Pdev* pdev = CreatePdev(devmode, printer, engineDevice, &slot);
   if (pdev == nullptr) return nullptr;
+  if (!SetUpPdev(pdev, slot, gdiInfoSize, gdiInfo, devInfoSize, devInfo)) {
+    FreePdev(pdev);
+    return nullptr;
+  }
   for (ULONG i = 0; patterns != nullptr && i < patternCount; ++i) patterns[i] = nullptr;
   return HandleOf(pdev);
 }
@@ -38,10 +73,26 @@ VOID DDI_DrvDisablePDEV(DHPDEV handle) {
   FreePdev(pdev);
 }
 
-// The engine's device surfaces are not part of its stand-in yet: no surface can be made.
 HSURF DDI_DrvEnableSurface(DHPDEV handle) {
-  EngSetLastError(bValidatePDEV(PdevOf(handle)) ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
-  return nullptr;
+  Pdev* pdev = PdevOf(handle);
+  if (!bValidatePDEV(pdev)) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const FormMetrics& form = pdev->currentForm;
+  const LONG resolution = PublicDevmode(pdev)->dmPrintQuality;
+  const SIZEL size{FormPixels(form.imageableRight - form.imageableLeft, resolution),
+                   FormPixels(form.imageableBottom - form.imageableTop, resolution)};
+  HSURF surface = EngCreateDeviceSurface(reinterpret_cast<DHSURF>(pdev), size, BMF_24BPP);
+  if (surface == nullptr) return nullptr;
+  if (!EngAssociateSurface(surface, pdev->engineDevice, kSurfaceHooks)) {
+    EngDeleteSurface(surface);
+    return nullptr;
+  }
+  // A second enable replaces the surface instead of leaking the first.
+  if (pdev->surface != nullptr) EngDeleteSurface(pdev->surface);
+  pdev->surface = surface;
+  return surface;
 }
 
 VOID DDI_DrvDisableSurface(DHPDEV handle) {
@@ -50,6 +101,7 @@ VOID DDI_DrvDisableSurface(DHPDEV handle) {
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return;
   }
+  if (pdev->surface != nullptr) EngDeleteSurface(pdev->surface);
   pdev->surface = nullptr;
 }
 

@@ -1,0 +1,20 @@
+#include "winnt4.0/render/pdev/pdev_items.h"
+
+#include <cstring>
+
+#include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/pdev/pdev.h"
+
+namespace kvt::render {
+
+ULONG PdevItem(const Pdev* pdev, DWORD id) {
+  DWORD type = 0, size = 0, area = 0;
+  BYTE value[8] = {};
+  auto* devmode = const_cast<BYTE*>(pdev->devmode);
+  if (dma_GetValue(id, devmode, pdev->printerData, &type, &size, value, &area) != 0 || size > 4) return 0;
+  ULONG number = 0;
+  std::memcpy(&number, value, size);
+  return number;
+}
+
+}  // namespace kvt::render

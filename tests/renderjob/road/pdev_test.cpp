@@ -1,0 +1,211 @@
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "job_fixture.h"
+#include "platform/engine/engine_draw.h"
+#include "platform/engine/engine_surface.h"
+#include "winnt4.0/render/pdev/device_caps.h"
+
+namespace kvt::test {
+namespace {
+
+constexpr size_t kOffsetX = offsetof(GDIINFO, ptlPhysOffset) / 4;
+constexpr DWORD kAppMarginItemOffset = 1461;  // devmode byte of item 0x183
+
+GDIINFO InfoOf(const ULONG* words) {
+  GDIINFO info;
+  std::memcpy(&info, words, sizeof(info));
+  return info;
+}
+
+using PdevTest = JobRoadTest;
+
+TEST_F(PdevTest, GdiInfoDescribesTheDeviceAtItsResolution) {
+  struct Case { SHORT resolution; ULONG pattern; ULONG aspectXY; LONG styleStep; };
+  const Case cases[] = {{600, 7, 848, 24}, {2400, 15, 3393, 96}, {100, 3, 141, 4}};
+  for (const Case& c : cases) {
+    ULONG words[66] = {};
+    DHPDEV pdev = Enable(Devmode(100, c.resolution), words);
+    ASSERT_NE(pdev, nullptr) << c.resolution;
+    const GDIINFO info = InfoOf(words);
+    EXPECT_EQ(info.ulVersion, 0x400u);
+    EXPECT_EQ(info.ulTechnology, 2u);
+    EXPECT_EQ(info.ulLogPixelsX, static_cast<ULONG>(c.resolution));
+    EXPECT_EQ(info.ulAspectXY, c.aspectXY);
+    EXPECT_EQ(info.denStyleStep, c.styleStep);
+    EXPECT_EQ(info.ulHTPatternSize, c.pattern) << c.resolution;
+    EXPECT_EQ(info.flTextCaps, 0x19F7u);
+    EXPECT_EQ(info.flHTFlags, 2u);
+    EXPECT_EQ(info.ciDevice.MagentaInYellowDye, 10000);
+    DrvDisablePDEV(pdev);
+  }
+}
+
+TEST_F(PdevTest, PrintableAreaOfTheDefaultA4InPixelsAndMillimetres) {
+  ULONG words[66] = {};
+  DHPDEV pdev = Enable(Devmode(), words);
+  ASSERT_NE(pdev, nullptr);
+  const GDIINFO info = InfoOf(words);
+  // A4 with 4.2 mm margins: 201.6 x 288.6 mm printable.
+  EXPECT_EQ(info.ulHorzSize, 202u);
+  EXPECT_EQ(info.ulVertSize, 289u);
+  EXPECT_EQ(info.ulHorzRes, 4762u);  // 2016 x 600 / 254 = 4762.2
+  EXPECT_EQ(info.ulVertRes, 6817u);  // 2886 x 600 / 254 = 6817.3
+  EXPECT_EQ(info.szlPhysSize.cx, 4961);  // 4960.6
+  EXPECT_EQ(info.szlPhysSize.cy, 7016);  // 7015.7
+  EXPECT_EQ(info.ptlPhysOffset.x, 99);   // 42 x 600 / 254 = 99.2
+  EXPECT_EQ(info.cBitsPixel, 24u);
+  DrvDisablePDEV(pdev);
+}
+
+TEST_F(PdevTest, EngineRecordsAreCopiedNoFurtherThanTheirOwnSize) {
+  std::vector<BYTE> dm = Devmode();
+  ULONG gdiInfo[75];
+  BYTE devInfo[400];
+  std::memset(gdiInfo, 0xEE, sizeof(gdiInfo));
+  std::memset(devInfo, 0xEE, sizeof(devInfo));
+  DHPDEV pdev = DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(dm.data()), nullptr, 0, nullptr, sizeof(gdiInfo), gdiInfo,
+                              sizeof(devInfo), reinterpret_cast<DEVINFO*>(devInfo), device(), nullptr, printer());
+  ASSERT_NE(pdev, nullptr);
+  EXPECT_EQ(gdiInfo[65], 0u);
+  EXPECT_EQ(gdiInfo[66], 0xEEEEEEEEu);
+  EXPECT_EQ(devInfo[295], 0);
+  EXPECT_EQ(devInfo[296], 0xEE);
+  DEVINFO info;
+  std::memcpy(&info, devInfo, sizeof(info));
+  EXPECT_EQ(info.flGraphicsCaps & 0x11Fu, 0x11Fu);
+  EXPECT_EQ(info.iDitherFormat, 5u);
+  EXPECT_EQ(info.cFonts, 0u);
+  EXPECT_EQ(info.lfAnsiVarFont.lfFaceName[0], 0);
+  EXPECT_EQ(engine::InspectPaletteMode(reinterpret_cast<HPALETTE>(static_cast<uintptr_t>(info.hpalDefault))),
+            std::optional<ULONG>(PAL_BGR));
+  DrvDisablePDEV(pdev);
+  EXPECT_EQ(engine::LivePalettes(), 1u) << "only the fixture's PDEV keeps a palette";
+}
+
+TEST_F(PdevTest, ApplicationMarginAfterTheDevmodeMovesTheOrigin) {
+  std::vector<BYTE> dm = Devmode();
+  dm.resize(dm.size() + 10);
+  std::memmove(dm.data() + 1550, dm.data() + 1540, dm.size() - 1550);  // the non-device part moves along
+  auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+  const WORD margin[5] = {static_cast<WORD>(pub->dmPaperSize), 100, 150, 200, 250};  // paper, left, right, top, bottom
+  std::memcpy(dm.data() + 1540, margin, sizeof(margin));
+  dm[kAppMarginItemOffset] = 1;
+  struct Case { WORD driverExtra; LONG x; LONG y; };
+  const Case cases[] = {{1330, 236, 472}, {1320, 99, 99}};  // 100 and 200 tenths at 600 dpi; or the paper's
+  for (const Case& c : cases) {
+    reinterpret_cast<DEVMODEW*>(dm.data())->dmDriverExtra = c.driverExtra;
+    ULONG words[66] = {};
+    DHPDEV pdev = Enable(dm, words);
+    ASSERT_NE(pdev, nullptr);
+    EXPECT_EQ(words[kOffsetX], static_cast<ULONG>(c.x)) << c.driverExtra;
+    EXPECT_EQ(words[kOffsetX + 1], static_cast<ULONG>(c.y)) << c.driverExtra;
+    EXPECT_EQ(render::PublicDevmode(render::PdevOf(pdev))->dmDriverExtra, 1320);
+    DrvDisablePDEV(pdev);
+  }
+}
+
+TEST_F(PdevTest, SurfaceCoversTheImageableAreaWithTheDrawingHooks) {
+  HSURF surface = DrvEnableSurface(pdev_);
+  ASSERT_NE(surface, nullptr);
+  const auto info = engine::InspectDeviceSurface(surface);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->size.cx, 4762);  // the 201.6 mm imageable width at 600 dpi, truncated
+  EXPECT_EQ(info->format, static_cast<ULONG>(BMF_24BPP));
+  EXPECT_EQ(info->hooks, 0x4EBu);
+  EXPECT_EQ(info->device, device());
+  DrvDisableSurface(pdev_);
+  EXPECT_FALSE(engine::InspectDeviceSurface(surface).has_value());
+  EXPECT_EQ(engine::LiveDeviceSurfaces(), 0u);
+}
+
+TEST_F(PdevTest, FormsFollowTheDevmodeAndTurnForLandscape) {
+  struct Case { const char* what; DWORD fields; SHORT paper; SHORT width; SHORT length; const char16_t* form; SHORT orientation;
+                LONG paperWidth; LONG paperLength; };
+  const Case cases[] = {
+      {"form name", DM_FORMNAME, 0, 0, 0, u"A3", 1, 2970, 4200},
+      {"paper number", DM_PAPERSIZE, 1, 0, 0, u"", 1, 2159, 2794},
+      {"explicit size", DM_PAPERWIDTH | DM_PAPERLENGTH, 0, 1000, 2000, u"", 1, 1000, 2000},
+      {"landscape", DM_PAPERSIZE | DM_ORIENTATION, 9, 0, 0, u"", 2, 2970, 2100},
+      {"nothing", 0, 0, 0, 0, u"", 1, 2100, 2970},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> dm = Devmode();
+    auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+    pub->dmFields = c.fields;
+    pub->dmPaperSize = c.paper;
+    pub->dmPaperWidth = c.width;
+    pub->dmPaperLength = c.length;
+    pub->dmOrientation = c.orientation;
+    std::memset(pub->dmFormName, 0, sizeof(pub->dmFormName));
+    std::u16string(c.form).copy(pub->dmFormName, 31);
+    DHPDEV handle = Enable(dm);
+    ASSERT_NE(handle, nullptr) << c.what;
+    const render::FormMetrics& form = render::PdevOf(handle)->currentForm;
+    EXPECT_EQ(render::PSRealToDeciMM(form.paperWidth), c.paperWidth) << c.what;
+    EXPECT_EQ(render::PSRealToDeciMM(form.paperLength), c.paperLength) << c.what;
+    EXPECT_EQ(form.landscape, c.orientation == 2 ? 1u : 0u) << c.what;
+    // The output paper is never turned.
+    EXPECT_LE(render::PdevOf(handle)->outputForm.paperWidth, render::PdevOf(handle)->outputForm.paperLength) << c.what;
+    DrvDisablePDEV(handle);
+  }
+}
+
+// A model whose four default margins all differ: the first point is the left and top margin, the
+// second the right and bottom margin, and the origin follows the paper when it turns.
+class UnevenMarginsTest : public JobRoadTest {
+ protected:
+  print::SandboxPrinterOptions PrinterOptions() override {
+    const std::string folder = root() + "/uneven-model";
+    std::filesystem::create_directories(folder);
+    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string yaml = text.str();
+    const std::string even = "{id: 3, lower: [42, 42], upper: [42, 42]}";
+    const size_t at = yaml.find(even);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) yaml.replace(at, even.size(), "{id: 3, lower: [30, 50], upper: [70, 90]}");
+    std::ofstream(folder + "/uneven.yaml") << yaml;
+    const std::string command = std::string(KVT_BIN_DIR) + "/dddc -o " + folder + " " + folder + "/uneven.yaml";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    print::SandboxPrinterOptions options;
+    options.modelFolder = folder;
+    return options;
+  }
+};
+
+TEST_F(UnevenMarginsTest, OriginIsTheLeftAndTopMarginTurnedForLandscape) {
+  struct Case { SHORT orientation; LONG x; LONG y; };
+  const Case cases[] = {{1, 71, 118}, {2, 118, 165}};  // 30/50 tenths; landscape 50/70 tenths, at 600 dpi
+  for (const Case& c : cases) {
+    std::vector<BYTE> dm = Devmode();
+    reinterpret_cast<DEVMODEW*>(dm.data())->dmOrientation = c.orientation;
+    reinterpret_cast<DEVMODEW*>(dm.data())->dmFields |= DM_ORIENTATION;
+    ULONG words[66] = {};
+    DHPDEV pdev = Enable(dm, words);
+    ASSERT_NE(pdev, nullptr);
+    EXPECT_EQ(words[kOffsetX], static_cast<ULONG>(c.x)) << c.orientation;
+    EXPECT_EQ(words[kOffsetX + 1], static_cast<ULONG>(c.y)) << c.orientation;
+    const render::FormMetrics& form = render::PdevOf(pdev)->currentForm;
+    if (c.orientation == 1) {
+      EXPECT_EQ(render::PSRealToDeciMM(form.imageableLeft), 30);
+      EXPECT_EQ(render::PSRealToDeciMM(form.imageableTop), 50);
+      EXPECT_EQ(render::PSRealToDeciMM(form.paperWidth - form.imageableRight), 70);
+      EXPECT_EQ(render::PSRealToDeciMM(form.paperLength - form.imageableBottom), 90);
+    }
+    DrvDisablePDEV(pdev);
+  }
+}
+
+TEST_F(JobRoadTest, PdevFailsWithoutTheModel) {
+  engine::BindDevice(device(), nullptr);  // the engine knows no printer driver for the device
+  EXPECT_EQ(Enable(Devmode()), nullptr);
+  engine::BindDevice(device(), printer());
+}
+
+}  // namespace
+}  // namespace kvt::test
