@@ -107,10 +107,181 @@ bool ParseFont(const std::vector<std::string>& w, const std::vector<bool>& quote
   return true;
 }
 
-bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quoted, JobScript* job,
-               FontChoice* font, std::string* error) {
+// What the style statements set for the operations that follow.
+struct DrawStyle {
+  FontChoice font;
+  PenChoice pen;
+  FillChoice fill;
+  bool outline = false;
+  ClipChoice clip;
+};
+
+DrawOp StyledOp(DrawKind kind, const DrawStyle& style) {
+  DrawOp op{};
+  op.kind = kind;
+  op.font = style.font;
+  op.pen = style.pen;
+  op.fill = style.fill;
+  op.outline = style.outline;
+  op.clip = style.clip;
+  return op;
+}
+
+constexpr int64_t kMaxCoordinate = 1000000;
+constexpr size_t kMaxDashes = 16;
+constexpr size_t kMaxPolygonPoints = 200000;
+
+bool Numbers(const std::vector<std::string>& w, size_t from, size_t count, int64_t lo, int64_t hi, int64_t* out) {
+  if (w.size() < from + count) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!ParseNumber(w[from + i], lo, hi, &out[i])) return false;
+  return true;
+}
+
+bool Color(const std::vector<std::string>& w, size_t from, uint32_t* color) {
+  int64_t rgb[3];
+  if (w.size() != from + 3 || !Numbers(w, from, 3, 0, 255, rgb)) return false;
+  *color = static_cast<uint32_t>(rgb[0] | rgb[1] << 8 | rgb[2] << 16);
+  return true;
+}
+
+bool IsStyleVerb(const std::string& verb) {
+  return verb == "pen" || verb == "dash" || verb == "fill" || verb == "fillrule" || verb == "outline" ||
+         verb == "clip";
+}
+
+bool ParseStyle(const std::vector<std::string>& w, const std::vector<bool>& quoted, DrawStyle* style,
+                std::string* error) {
+  for (size_t i = 1; i < w.size(); ++i) {
+    if (quoted[i]) {
+      *error = w[0] + " takes no strings";
+      return false;
+    }
+  }
   const std::string& verb = w[0];
+  int64_t n[4];
+  if (verb == "pen") {
+    if (!Numbers(w, 1, 1, 0, 1000, n) || !Color(w, 2, &style->pen.color)) {
+      *error = "pen needs a width 0-1000 and a colour R G B";
+      return false;
+    }
+    style->pen.width = static_cast<int32_t>(n[0]);
+    return true;
+  }
+  if (verb == "dash") {
+    std::vector<int32_t> dashes;
+    const bool none = w.size() == 2 && w[1] == "none";
+    for (size_t i = 1; !none && i < w.size(); ++i) {
+      if (!ParseNumber(w[i], 1, 10000, n)) break;
+      dashes.push_back(static_cast<int32_t>(n[0]));
+    }
+    if (!none && (dashes.empty() || dashes.size() != w.size() - 1 || dashes.size() > kMaxDashes)) {
+      *error = "dash needs 1 to 16 lengths 1-10000, or none";
+      return false;
+    }
+    style->pen.dashes = dashes;
+    return true;
+  }
+  if (verb == "fill") {
+    FillChoice fill = style->fill;
+    if (w.size() == 2 && w[1] == "none") {
+      fill.kind = FillKind::None;
+    } else if (w.size() == 6 && w[1] == "hatch" && ParseNumber(w[2], 0, 5, n) && Color(w, 3, &fill.color)) {
+      fill.kind = FillKind::Hatch;
+      fill.hatch = static_cast<uint32_t>(n[0]);
+    } else if (Color(w, 1, &fill.color)) {
+      fill.kind = FillKind::Solid;
+    } else {
+      *error = "fill needs R G B, hatch N R G B, or none";
+      return false;
+    }
+    style->fill = fill;
+    return true;
+  }
+  if (verb == "fillrule") {
+    if (w.size() != 2 || (w[1] != "alternate" && w[1] != "winding")) {
+      *error = "fillrule is alternate or winding";
+      return false;
+    }
+    style->fill.winding = w[1] == "winding";
+    return true;
+  }
+  if (verb == "outline") {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) {
+      *error = "outline is on or off";
+      return false;
+    }
+    style->outline = w[1] == "on";
+    return true;
+  }
+  ClipChoice clip;
+  if (w.size() == 2 && w[1] == "none") {
+    style->clip = clip;
+    return true;
+  }
+  if (w.size() == 6 && (w[1] == "rect" || w[1] == "ellipse") &&
+      Numbers(w, 2, 4, -kMaxCoordinate, kMaxCoordinate, n)) {
+    clip.kind = w[1] == "rect" ? ClipKind::Rect : ClipKind::Ellipse;
+    for (int i = 0; i < 4; ++i) clip.box[i] = static_cast<int32_t>(n[i]);
+    style->clip = clip;
+    return true;
+  }
+  *error = "clip needs none, rect L T R B or ellipse L T R B";
+  return false;
+}
+
+// Operations with more than four numbers: polygon, curve, and images from a file.
+bool ParseShape(const std::vector<std::string>& w, const std::vector<bool>& quoted, JobScript* job,
+                const DrawStyle& style, std::string* error) {
+  const std::string& verb = w[0];
+  if (job->pages.empty()) {
+    *error = verb + " outside a page";
+    return false;
+  }
+  if (verb == "image") {
+    DrawOp op = StyledOp(DrawKind::Image, style);
+    int64_t n[4];
+    const bool withRop = w.size() == 8 && w[6] == "rop" && !quoted[6];
+    int64_t rop = 0;
+    if (!Numbers(w, 1, 4, -kMaxCoordinate, kMaxCoordinate, n) || !quoted[5] || w[5].empty() ||
+        (w.size() != 6 && !withRop) || (withRop && !ParseNumber(w[7], 0, 0xFFFF, &rop))) {
+      *error = "image needs x y width height, then optionally a \"file\" and rop 0xNNNN";
+      return false;
+    }
+    for (int i = 0; i < 4; ++i) op.v[i] = static_cast<int32_t>(n[i]);
+    op.file = w[5];
+    if (withRop) op.rop = static_cast<uint32_t>(rop);
+    job->pages.back().push_back(op);
+    return true;
+  }
+  const bool curve = verb == "curve";
+  const size_t count = w.size() - 1;
+  const bool sized = curve ? count == 8 : count >= 6 && count % 2 == 0 && count / 2 <= kMaxPolygonPoints;
+  DrawOp op = StyledOp(curve ? DrawKind::Curve : DrawKind::Polygon, style);
+  for (size_t i = 0; sized && i < count; ++i) {
+    int64_t v = 0;
+    if (quoted[i + 1] || !ParseNumber(w[i + 1], -kMaxCoordinate, kMaxCoordinate, &v)) {
+      *error = "bad number '" + w[i + 1] + "'";
+      return false;
+    }
+    op.points.push_back(static_cast<int32_t>(v));
+  }
+  if (!sized) {
+    *error = curve ? "curve needs 4 points" : "polygon needs 3 or more points";
+    return false;
+  }
+  job->pages.back().push_back(op);
+  return true;
+}
+
+bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quoted, JobScript* job,
+               DrawStyle* style, std::string* error) {
+  const std::string& verb = w[0];
+  FontChoice* font = &style->font;
   if (verb == "font") return ParseFont(w, quoted, font, error);
+  if (IsStyleVerb(verb)) return ParseStyle(w, quoted, style, error);
+  if (verb == "polygon" || verb == "curve" || (verb == "image" && w.size() > 5))
+    return ParseShape(w, quoted, job, *style, error);
   if (verb == "document") {
     if (w.size() != 2 || !quoted[1] || !ToUtf16(w[1], &job->documentName)) {
       *error = "document needs one plain \"name\"";
@@ -159,7 +330,8 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
       *error = verb + " needs " + std::to_string(expected - 1) + " values";
       return false;
     }
-    DrawOp op{form.kind, {0, 0, 0, 0}, {}, form.withText ? *font : FontChoice{}};
+    DrawOp op = StyledOp(form.kind, *style);
+    if (!form.withText) op.font = FontChoice{};
     for (int i = 0; i < form.numbers; ++i) {
       int64_t v = 0;
       if (!ParseNumber(w[1 + i], -1000000, 1000000, &v)) {
@@ -183,14 +355,14 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
 
 bool ParseJobScript(const std::string& text, JobScript* out, std::string* error) {
   JobScript job;
-  FontChoice font;
+  DrawStyle style;
   std::istringstream in(text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     std::vector<std::string> words;
     std::vector<bool> quoted;
     std::string reason;
-    if (!SplitWords(line, &words, &quoted, &reason) || (!words.empty() && !ParseLine(words, quoted, &job, &font, &reason))) {
+    if (!SplitWords(line, &words, &quoted, &reason) || (!words.empty() && !ParseLine(words, quoted, &job, &style, &reason))) {
       *error = "line " + std::to_string(number) + ": " + reason;
       return false;
     }

@@ -10,7 +10,19 @@
 //   line 100 100 2000 100              text x y "string", line x1 y1 x2 y2,
 //   rect 100 400 800 900               rect and ellipse left top right bottom,
 //   ellipse 900 400 1600 900           image x y width height
-//   image 100 1000 256 128
+//   image 100 1000 256 128             image x y width height: a generated picture, or
+//   image 100 1000 256 128 "a.png" rop 0x8888   a PNG file, optionally drawn with a raster operation
+//   polygon 100 100 400 100 250 300     polygon x1 y1 x2 y2 x3 y3 ...: a filled shape
+//   curve 100 100 200 0 300 200 400 100   a Bezier stroke: start, two control points, end
+// The style of the operations that follow:
+//   pen 4 255 0 0                    pen width in pixels (0: the thinnest line) and colour R G B
+//   dash 30 10                       dash lengths of the pen; "dash none" draws solid lines
+//   fill 200 220 255                 fill colour of rect, ellipse and polygon; "fill none",
+//   fill hatch 2 0 0 255               or "fill hatch N R G B" with an engine hatch 0-5
+//   fillrule winding                 "alternate" (the default) or "winding"
+//   outline on                       rect, ellipse and polygon also get the pen's outline
+//   clip rect 100 100 900 900        clip of the operations that follow: "clip none",
+//   clip ellipse 100 100 900 900       "clip rect L T R B" or "clip ellipse L T R B"
 #pragma once
 
 #include <cstdint>
@@ -19,7 +31,7 @@
 
 namespace kvt::print {
 
-enum class DrawKind { Text, Line, Rect, Ellipse, Image };
+enum class DrawKind { Text, Line, Rect, Ellipse, Image, Polygon, Curve };
 
 struct FontChoice {
   std::u16string face = u"Liberation Sans";
@@ -28,11 +40,39 @@ struct FontChoice {
   bool italic = false;
 };
 
+// Colours are R G B in one number: red in the low byte, as the device's palette holds them.
+struct PenChoice {
+  int32_t width = 0;
+  uint32_t color = 0;
+  std::vector<int32_t> dashes;
+};
+
+enum class FillKind { None, Solid, Hatch };
+struct FillChoice {
+  FillKind kind = FillKind::Solid;
+  uint32_t color = 0;
+  uint32_t hatch = 0;
+  bool winding = false;
+};
+
+enum class ClipKind { None, Rect, Ellipse };
+struct ClipChoice {
+  ClipKind kind = ClipKind::None;
+  int32_t box[4] = {0, 0, 0, 0};
+};
+
 struct DrawOp {
   DrawKind kind;
   int32_t v[4];
   std::u16string text;
   FontChoice font;  // text operations only
+  PenChoice pen;
+  FillChoice fill;
+  bool outline = false;
+  ClipChoice clip;
+  std::vector<int32_t> points;  // polygon and curve: x, y pairs
+  std::string file;             // image: a PNG file, or empty for the generated picture
+  uint32_t rop = 0xCCCC;
 };
 
 struct Setting {

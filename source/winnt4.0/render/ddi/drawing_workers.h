@@ -1,5 +1,5 @@
 // Workers of the image, path and brush entries. Each drawing worker passes the drawing gate, which
-// starts the job and the page; the commands of the drawing itself come with the image and path writers.
+// starts the job and the page, then writes the drawing through the image, path and brush code.
 #pragma once
 
 #include "winnt4.0/render/ddi/ddi_types.h"
