@@ -4,6 +4,7 @@
 #include "core/fields/cdm_handlers.h"
 #include "core/fields/cdm_item_io.h"
 #include "core/handle/select_item_icon.h"
+#include "core/paper/define_paper.h"
 #include "core/paper/enum_item_data.h"
 #include "core/paper/user_paper_name.h"
 #include "core/ui_services/ui_services.h"
@@ -16,9 +17,6 @@
 namespace {
 
 constexpr DDMID kStampNameList = 0x012A;
-constexpr DDMID kDefineWidthFirst = 0x1701;
-constexpr DDMID kDefineLengthFirst = 0x1715;
-constexpr DDMID kDefineNameFirst = 0x1729;
 constexpr WORD kTrayCustomPaper = 275;
 
 // Items whose choices hold paper numbers.
@@ -88,35 +86,33 @@ void ReplaceName(CdmSelectItemData* item, LPWSTR name) {
   item->name = name;
 }
 
-// User-defined papers show their stored name and size; a tray's custom paper the tray's custom size.
-void NamePaperChoices(HINSTANCE resource, CdmSelectItemInfo* info, void* devmode, void* printerData,
-                      const CdmPaperUnit* unit) {
-  if (printerData == nullptr) return;
+// Choices of user-defined papers show the stored name (and size, with a unit).
+void cdmEditPaperSelectData(HINSTANCE resource, CdmSelectItemInfo* info, void* devmode, void* printerData,
+                            const CdmPaperUnit* unit) {
+  for (LONG i = 0; i < info->count; ++i) {
+    CdddPaper paper{};
+    if (!cdmSearchDefineInfo(devmode, printerData, &paper, static_cast<WORD>(info->items[i].value))) continue;
+    if (paper.name[0] != u'\0') {
+      ReplaceName(&info->items[i], PaperChoiceName(resource, paper.name, paper.width, paper.length, unit));
+    }
+    cdddSamePaperFree(&paper);
+  }
+}
+
+// A tray's custom paper (275) shows the custom size set for that tray.
+void local_EditPaperSelectData(HINSTANCE resource, CdmSelectItemInfo* info, void* devmode, void* printerData,
+                               const CdmPaperUnit* unit) {
   DDMID trayWidth = 0, trayLength = 0;
-  const bool tray = ioBinLib_GetDimIdByConfigTray(info->id, &trayWidth, &trayLength) == TRUE;
+  if (unit == nullptr || !ioBinLib_GetDimIdByConfigTray(info->id, &trayWidth, &trayLength)) return;
   for (LONG i = 0; i < info->count; ++i) {
     CdmSelectItemData& item = info->items[i];
-    const WORD paper = static_cast<WORD>(item.value);
     LONG width = 0, length = 0;
-    if (qvLib_IsUsrDefPaper(paper)) {
-      const WORD slot = qvLib_GetUsrDefPapIndex(paper);
-      DWORD type = 0, size = 0;
-      ULONG_PTR address = 0;
-      if (ddm_GetValue(kDefineNameFirst + slot, devmode, printerData, &type, &size, &address) != DdmOk ||
-          !cdm_ReadNumber(kDefineWidthFirst + slot, devmode, printerData, &width) ||
-          !cdm_ReadNumber(kDefineLengthFirst + slot, devmode, printerData, &length)) {
-        continue;
-      }
-      const auto* stored = reinterpret_cast<LPCWSTR>(address);
-      if (stored == nullptr || stored[0] == u'\0') continue;
-      ReplaceName(&item, PaperChoiceName(resource, stored, static_cast<WORD>(width), static_cast<WORD>(length), unit));
-    } else if (paper == kTrayCustomPaper && tray && unit != nullptr && item.name != nullptr) {
-      if (!cdm_ReadNumber(trayWidth, devmode, printerData, &width) ||
-          !cdm_ReadNumber(trayLength, devmode, printerData, &length)) {
-        continue;
-      }
-      ReplaceName(&item, PaperChoiceName(resource, item.name, static_cast<WORD>(width), static_cast<WORD>(length), unit));
+    if (static_cast<WORD>(item.value) != kTrayCustomPaper || item.name == nullptr ||
+        !cdm_ReadNumber(trayWidth, devmode, printerData, &width) ||
+        !cdm_ReadNumber(trayLength, devmode, printerData, &length)) {
+      continue;
     }
+    ReplaceName(&item, PaperChoiceName(resource, item.name, static_cast<WORD>(width), static_cast<WORD>(length), unit));
   }
 }
 
@@ -176,7 +172,10 @@ CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handl
     info = nullptr;
   }
   cdmDestroyEnumItemData(list);
-  if (info != nullptr && IsPaperItem(id)) NamePaperChoices(resource, info, devmode, printerData, unit);
+  if (info != nullptr && IsPaperItem(id) && printerData != nullptr) {
+    cdmEditPaperSelectData(resource, info, devmode, printerData, unit);
+    local_EditPaperSelectData(resource, info, devmode, printerData, unit);
+  }
   return info;
 }
 
@@ -192,6 +191,10 @@ void cdmSelectInfoFree(CdmSelectItemInfo* info) {
   if (info->items != nullptr) GlobalFree(info->items);
   if (info->name != nullptr) GlobalFree(info->name);
   GlobalFree(info);
+}
+
+const CdmSelectItemData* cdmGetSelectItem(const CdmSelectItemInfo* info) {
+  return info != nullptr ? info->items : nullptr;
 }
 
 const CdmSelectItemData* cdmGetSelectItemData(const CdmSelectItemInfo* info, LONG index) {

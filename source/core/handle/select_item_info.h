@@ -49,6 +49,7 @@ BOOL cdmInitSelectItemDataTbl(HINSTANCE resource, CdddHandle* handle, CdmSelectI
 void cdmSelectInfoFree(CdmSelectItemInfo* info);
 
 // Accessors; index from 0.
+const CdmSelectItemData* cdmGetSelectItem(const CdmSelectItemInfo* info);  // the choice table
 const CdmSelectItemData* cdmGetSelectItemData(const CdmSelectItemInfo* info, LONG index);
 LPCWSTR cdmGetSelectItemName(const CdmSelectItemInfo* info, LONG index);
 ULONG_PTR cdmGetSelectItemDevData(const CdmSelectItemInfo* info, LONG index);

@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_item_io.h"
 #include "core/fields/cdm_merge.h"
+#include "core/paper/define_paper.h"
 #include "core/util/spooler_query.h"
 #include "core/util/user_paper.h"
 #include "platform/win/win32.h"
@@ -342,11 +343,9 @@ BOOL cdmConvertPaperSize_NT(CdddHandle* handle, HANDLE printer, KVTDEVMODE* devm
   const WORD number = static_cast<WORD>(devmode->dmPublic.dmPaperSize);
   LPWSTR name = nullptr;
   if (qvLib_IsUsrDefPaper(number)) {
-    DWORD type = 0, size = 0;
-    ULONG_PTR address = 0;
-    const WORD slot = qvLib_GetUsrDefPapIndex(number);
-    if (ddm_GetValue(kDefineNameFirst + slot, devmode, printerData, &type, &size, &address) != DdmOk) return FALSE;
-    name = CopyText(reinterpret_cast<LPCWSTR>(address));
+    CdddPaper stored{};
+    if (!cdmSearchDefineInfo(devmode, printerData, &stored, number)) return FALSE;
+    name = stored.name;
   } else {
     WORD status;
     DddPaperData* paper = cdddGetPaperSizeInfo(handle, kPaperItem, number, nullptr, &status);

@@ -3,6 +3,9 @@
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/fields/cdm_merge.h"
+#include "core/paper/define_paper.h"
+#include "core/paper/user_paper_name.h"
+#include "core/util/resource_service.h"
 #include "driver_fixture.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
@@ -146,13 +149,6 @@ TEST_F(PaperMatchTest, PaperNumberGivesTheFormNameAndUserPapersTheirStoredName) 
   EXPECT_EQ(cdmSearchDefineFormName(pd(), u"Banner", 1), FALSE);
 }
 
-}  // namespace
-
-#include "core/paper/user_paper_name.h"
-#include "core/util/resource_service.h"
-
-namespace {
-
 TEST_F(PaperMatchTest, UserPaperNamesCarryTheirSizeInTheSheetUnit) {
   HINSTANCE resource = resource_get_hInstance();
   ASSERT_NE(resource, nullptr);
@@ -186,6 +182,40 @@ TEST_F(PaperMatchTest, WithoutADriverDevmodeTheIncomingOneIsMatchedInPlace) {
   ASSERT_EQ(ddm_SetValue(0x0013, in, pd(), DdmTypeWStr, 26, &unknown), DdmOk);
   EXPECT_EQ(cdmCheckAndModifyPaper(handle_, nullptr, in, pd(), printer_, DM_FORMNAME), FALSE);
   EXPECT_EQ(in->dmPublic.dmPaperSize, 5);
+}
+
+TEST_F(PaperMatchTest, UserPaperNumbersNameTheirItemsAndStoredPaper) {
+  // Slot 1 is paper 263; paper 9 (A4) is no user paper.
+  DDMID width = 0, length = 0, name = 0;
+  LPWSTR defaultName = nullptr;
+  const WORD poster = 263, a4 = 9;
+  ASSERT_EQ(cdmSearchDefineId(&poster, DdmTypeU16, &width, &length, &name, &defaultName), TRUE);
+  EXPECT_EQ(width, 0x1702);
+  EXPECT_EQ(length, 0x1716);
+  EXPECT_EQ(name, 0x172A);
+  ASSERT_NE(defaultName, nullptr);
+  EXPECT_FALSE(std::u16string(defaultName).empty());
+  GlobalFree(defaultName);
+  EXPECT_EQ(cdmSearchDefineId(&a4, DdmTypeU16, &width, &length, &name, nullptr), FALSE);
+  EXPECT_EQ(cdmSearchDefineId(nullptr, DdmTypeU16, &width, &length, &name, nullptr), FALSE);
+
+  LPCWSTR stored = u"Poster";
+  const DWORD storedWidth = 3000, storedLength = 4500;
+  ASSERT_EQ(ddm_SetValue(0x172A, dm(), pd(), DdmTypeWStr, 14, &stored), DdmOk);
+  ASSERT_EQ(ddm_SetValue(0x1702, dm(), pd(), DdmTypeU16, 2, &storedWidth), DdmOk);
+  ASSERT_EQ(ddm_SetValue(0x1716, dm(), pd(), DdmTypeU16, 2, &storedLength), DdmOk);
+  CdddPaper paper{};
+  ASSERT_EQ(cdmSearchDefineInfo(dm(), pd(), &paper, poster), TRUE);
+  EXPECT_EQ(paper.number, poster);
+  EXPECT_EQ(paper.width, 3000);
+  EXPECT_EQ(paper.length, 4500);
+  EXPECT_EQ(std::u16string(paper.name), u"Poster");
+  cdddSamePaperFree(&paper);
+  EXPECT_EQ(cdmSearchDefineInfo(dm(), pd(), &paper, a4), FALSE);
+  // A user paper number in dmPaperSize gives its stored name as the form name.
+  driverDm()->dmPublic.dmPaperSize = static_cast<short>(poster);
+  cdmConvertPaperSize_NT(handle_, printer_, driverDm(), pd());
+  EXPECT_EQ(std::u16string(out().dmFormName), u"Poster");
 }
 
 }  // namespace
