@@ -1,0 +1,123 @@
+// The frame of a job on a printer with a device description: a prepared header whose booklet
+// placeholder gets the sheet count, and a tail with or without the job-information comment.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/spool/spl_host.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/win/module.h"
+#include "platform/win/test_hooks.h"
+#include "spool/job/kvt_stream_builder.h"
+#include "support/sandbox_fixture.h"
+
+namespace kvt::test {
+namespace {
+
+constexpr char16_t kModelPrinter[] = u"KVT Model Printer";
+constexpr size_t kJobInfoSize = 1340, kLayoutInfoSize = 172, kPageCtrlSize = 140;
+const std::string kBlank38(38, ' ');
+
+class JobTailTest : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    // The driver's module set: kvtspool, kvtdma, the resource module and the model with its linked file.
+    ASSERT_TRUE(InstallModule("kvtspool"));
+    ASSERT_TRUE(InstallModule("kvtdma"));
+    ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
+    for (const char* model : {"MFC4500.DDD", "MFC4500L.DDD"}) {
+      const std::string name = model;
+      ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/" + name,
+                              kvt::DriverDirectory() + u"\\" + std::u16string(name.begin(), name.end())));
+    }
+    kvt::spool::PrinterSetup printer;
+    printer.name = kModelPrinter;
+    printer.dataFile = u"MFC4500.DDD";
+    ASSERT_TRUE(kvt::spool::InstallPrinter(printer));
+  }
+
+  // A prepared header of one entry whose placeholder sits after "HEAD\n", and a job of two pages.
+  static std::vector<uint8_t> Job(uint32_t commentSwitch, uint32_t booklet, uint32_t blankBack) {
+    const std::string text = "HEAD\n" + kBlank38 + "\nREST\n";
+    std::vector<uint8_t> headers;
+    PutU32(headers, 1);
+    PutU32(headers, static_cast<uint32_t>(4 + text.size()));
+    PutU32(headers, 0);
+    PutU32(headers, 0);
+    PutU32(headers, static_cast<uint32_t>(text.size()));
+    headers.insert(headers.end(), text.begin(), text.end());
+    PutU32(headers, 5);
+    std::vector<uint8_t> jobInfo(kJobInfoSize), pageCtrl(kPageCtrlSize);
+    jobInfo[76] = static_cast<uint8_t>(blankBack);
+    jobInfo[80] = static_cast<uint8_t>(booklet);
+    jobInfo[208] = static_cast<uint8_t>(commentSwitch);
+    pageCtrl[102] = 10;  // pages of the booklet
+    std::vector<uint8_t> page{2, 1, 3};
+    page.resize(15, 0);
+    KvtStream stream;
+    stream.OpenJob()
+        .Command(0xFF, 0xDC)
+        .Command(0xFF, 0xD7, headers)
+        .Command(0xFF, 0xD6, jobInfo)
+        .Command(0xFF, 0xD5, std::vector<uint8_t>(kLayoutInfoSize))
+        .Command(0xFF, 0xD4, pageCtrl)
+        .Command('E', 'A', {0x90});
+    for (int i = 0; i < 2; ++i) stream.Command(0xFF, 0xED, page).Command(0xFF, 0xEB).Command(0xFF, 0xEA);
+    return stream.Command('E', 'B').CloseJob().bytes();
+  }
+
+  static std::string Print(const std::vector<uint8_t>& stream) {
+    kvt::spool::SplHost host;
+    const auto outcome = host.Print(kModelPrinter, stream, 4096);
+    EXPECT_TRUE(outcome.allWritesOk);
+    return std::string(outcome.output.begin(), outcome.output.end());
+  }
+};
+
+TEST_F(JobTailTest, ABookletJobGetsItsSheetCountOverThePlaceholder) {
+  struct Case {
+    uint32_t booklet, blankBack;
+    std::string line;
+  };
+  const Case cases[] = {{1, 0, "@BKTP=6"}, {1, 1, "@BKTP=5"}, {0, 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string out = Print(Job(0, c.booklet, c.blankBack));
+    const size_t head = out.find("HEAD\n");
+    ASSERT_NE(head, std::string::npos) << out;
+    const std::string placeholder = out.substr(head + 5, 38);
+    // Whichever syntax the model speaks, the attribute ends the count and blanks fill the rest.
+    const size_t at = placeholder.find("@BKTP=");
+    if (c.line.empty()) {
+      EXPECT_EQ(placeholder, kBlank38);
+    } else {
+      ASSERT_NE(at, std::string::npos) << placeholder;
+      EXPECT_EQ(placeholder.substr(at, c.line.size()), c.line);
+      EXPECT_EQ(placeholder.find_first_not_of(' ', placeholder.find_last_not_of(' ') + 1), std::string::npos);
+    }
+    EXPECT_EQ(out.substr(head + 5 + 38, 6), "\nREST\n");
+  }
+}
+
+TEST_F(JobTailTest, TheCommentSwitchPutsTheJobInformationIntoTheTail) {
+  const std::string plain = Print(Job(0, 0, 0));
+  const std::string commented = Print(Job(1, 0, 0));
+  const size_t plainTail = plain.rfind("EB");
+  const size_t commentTail = commented.rfind("EB");
+  ASSERT_NE(plainTail, std::string::npos);
+  ASSERT_NE(commentTail, std::string::npos);
+  const std::string bare = plain.substr(plainTail + 2);
+  const std::string tail = commented.substr(commentTail + 2);
+  EXPECT_TRUE(bare.starts_with("\x1B%-12345X")) << bare;
+  EXPECT_EQ(bare.find("QVJOBINFO"), std::string::npos);
+  EXPECT_TRUE(tail.starts_with("\x1B%-12345X@PJL COMMENT QVJOBINFO VERSION=1.0.0\n")) << tail;
+  for (const char* line : {"QVJOBINFO BEGIN\n", "QVJOBINFO PHYSICALPAGES=", "QVJOBINFO PAGEINFO=", "QVJOBINFO END\n"})
+    EXPECT_NE(tail.find(line), std::string::npos) << line << "\n" << tail;
+  // Both end with the same end-of-job line.
+  const std::string endOfJob = bare.substr(std::string("\x1B%-12345X").size());
+  EXPECT_TRUE(tail.ends_with(endOfJob)) << tail;
+}
+
+}  // namespace
+}  // namespace kvt::test
