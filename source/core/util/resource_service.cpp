@@ -106,6 +106,10 @@ HINSTANCE resource_get_hInstance_forIcon() { return resource_get_hInstance(); }
 
 HINSTANCE driver_get_hInstance() { return State().driverInstance; }
 
+INT resource_LoadString(UINT id, LPWSTR buffer, INT capacity) {
+  return LoadStringW(resource_get_hInstance(), id, buffer, capacity);
+}
+
 LPCWSTR qvlib_DriverDirectory() { return State().driverDirectory.c_str(); }
 
 BOOL qvlib_GetDriverDirectory(LPWSTR buffer, DWORD sizeBytes) {

@@ -21,6 +21,9 @@ HINSTANCE resource_get_hInstance();
 // Icons and bitmaps come from the same module.
 HINSTANCE resource_get_hInstance_forIcon();
 HINSTANCE driver_get_hInstance();
+// String id of the resource module (at most capacity - 1 characters and a NUL); 0 characters when
+// the module or the string is missing. kvtrender reads it through the engine.
+INT resource_LoadString(UINT id, LPWSTR buffer, INT capacity);
 
 // The recorded driver directory (with its trailing backslash), empty before resource_startToUse.
 LPCWSTR qvlib_DriverDirectory();

@@ -40,7 +40,7 @@ WORD qvLib_GetUsrDefPapID(WORD slot) {
 BOOL qvLib_GetUsrDefPap_DefaultName(WORD slot, LPWSTR text, DWORD textChars) {
   if (text == nullptr || textChars == 0) return FALSE;
   WCHAR name[kDefaultNameChars + 1] = {};
-  if (LoadStringW(resource_get_hInstance(), kDefaultNameString, name, kDefaultNameChars + 1) == 0) {
+  if (resource_LoadString(kDefaultNameString, name, kDefaultNameChars + 1) == 0) {
     std::u16string(kBuiltInName).copy(name, kDefaultNameChars);
   }
   const std::u16string formatted = std::u16string(name) + [](unsigned value) {

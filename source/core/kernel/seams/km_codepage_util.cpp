@@ -1,0 +1,114 @@
+// Code-page conversions of the kernel build: every conversion goes through the engine in the current
+// ANSI code page, whatever code page is asked for. Blocks handed out stay GlobalAlloc blocks, because
+// the core's callers free them with GlobalFree.
+#include <cstring>
+#include <vector>
+
+#include "core/kernel/services/km_codepage.h"
+#include "core/util/codepage_util.h"
+#include "platform/engine/engine_text.h"
+#include "platform/win/memory.h"
+#include "platform/win/wstring.h"
+
+namespace {
+
+// An ANSI character takes at most two bytes for each UTF-16 unit.
+constexpr size_t kMaxBytesPerUnit = 2;
+
+size_t CharBytes(UINT codePage, LPCSTR text, size_t i) {
+  return MyIsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i])) && text[i + 1] != '\0' ? 2 : 1;
+}
+
+// The text in the ANSI code page, without its NUL.
+std::vector<char> ToAnsi(LPCWSTR text) {
+  size_t units = 0;
+  while (text[units] != u'\0') ++units;
+  std::vector<char> out(units * kMaxBytesPerUnit);
+  ULONG written = 0;
+  if (units > 0) {
+    EngUnicodeToMultiByteN(out.data(), static_cast<ULONG>(out.size()), &written, const_cast<PWSTR>(text),
+                           static_cast<ULONG>(units * sizeof(WCHAR)));
+  }
+  out.resize(written);
+  return out;
+}
+
+}  // namespace
+
+UINT GetValidCodePage(UINT) { return MyGetACP(); }
+
+BOOL qvlib_WideCharToMultiByte(LPCWSTR text, LPSTR* converted, DWORD* length, UINT) {
+  if (text == nullptr || converted == nullptr || length == nullptr) return FALSE;
+  const std::vector<char> ansi = ToAnsi(text);
+  auto* out = static_cast<LPSTR>(GlobalAlloc(GPTR, ansi.size() + 1));
+  if (out == nullptr) return FALSE;
+  if (!ansi.empty()) std::memcpy(out, ansi.data(), ansi.size());
+  *converted = out;
+  *length = static_cast<DWORD>(ansi.size());
+  return TRUE;
+}
+
+BOOL qvlib_MultiByteToWideChar(LPCSTR text, LPWSTR* converted, DWORD* length, UINT codePage) {
+  if (text == nullptr || converted == nullptr || length == nullptr) return FALSE;
+  INT characters = 0;
+  LPWSTR out = allocAndCopyMB2WC(codePage, text, &characters);
+  if (out == nullptr) return FALSE;
+  *converted = out;
+  *length = static_cast<DWORD>(characters + 1);
+  return TRUE;
+}
+
+INT CopyStr2WideChar(UINT, LPWSTR output, LPCSTR text, INT outputChars) {
+  if (text == nullptr) return 0;
+  const UINT page = MyGetACP();
+  INT characters = 0;
+  size_t bytes = 0;
+  size_t fittingBytes = 0;
+  while (text[bytes] != '\0') {
+    bytes += CharBytes(page, text, bytes);
+    ++characters;
+    if (outputChars > 0 && characters < outputChars) fittingBytes = bytes;
+  }
+  if (outputChars > 0 && output != nullptr) {
+    const INT written = fittingBytes == 0 ? 0 : MyMultiByteToUnicode(output, outputChars - 1, text, static_cast<INT>(fittingBytes));
+    output[written > 0 ? written : 0] = u'\0';
+  }
+  return characters;
+}
+
+INT copyWideCharStr2MultiByteStr(UINT, LPCWSTR text, LPSTR output, INT outputBytes) {
+  if (text == nullptr || outputBytes < 0) return 0;
+  const std::vector<char> ansi = ToAnsi(text);
+  const INT count = static_cast<INT>(ansi.size());
+  if (outputBytes == 0) return count + 1;
+  if (output == nullptr || outputBytes < count + 1) return 0;
+  if (count > 0) std::memcpy(output, ansi.data(), ansi.size());
+  output[count] = '\0';
+  return count;
+}
+
+LPSTR allocAndCopyWC2MB(UINT codePage, LPCWSTR text) {
+  const INT size = copyWideCharStr2MultiByteStr(codePage, text, nullptr, 0);
+  if (size <= 0) return nullptr;
+  auto* out = static_cast<LPSTR>(GlobalAlloc(GPTR, static_cast<SIZE_T>(size)));
+  if (out != nullptr) copyWideCharStr2MultiByteStr(codePage, text, out, size);
+  return out;
+}
+
+LPWSTR allocAndCopyMB2WC(UINT codePage, LPCSTR text, INT* characters) {
+  if (text == nullptr) return nullptr;
+  const INT count = CopyStr2WideChar(codePage, nullptr, text, 0);
+  auto* out = static_cast<LPWSTR>(GlobalAlloc(GPTR, (static_cast<SIZE_T>(count) + 1) * sizeof(WCHAR)));
+  if (out == nullptr) return nullptr;
+  CopyStr2WideChar(codePage, out, text, count + 1);
+  if (characters != nullptr) *characters = count;
+  return out;
+}
+
+INT qvLib_atoi(LPCWSTR text) { return text == nullptr ? 0 : _wtoi(text); }
+
+SIZE_T qvLib_GetGlobalSize(LPCVOID pointer) {
+  if (pointer == nullptr) return 0;
+  HGLOBAL block = GlobalHandle(pointer);
+  return block == nullptr ? 0 : GlobalSize(block);
+}
