@@ -2,6 +2,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/kvtdevmode.h"
+#include "core/fields/cdm_helpers.h"
 #include "core/fields/cdm_item_io.h"
 #include "core/paper/enum_item_data.h"
 #include "core/util/system_util.h"
@@ -429,15 +430,11 @@ void cdmGetDefaultDataFree(CdmValue* value) {
 }
 
 BOOL cdm_SetValue(DDMID id, void* devmode, void* printerData, const CdmValue& value) {
-  if (value.type == DdmTypeLogFont) {
-    const void* font = reinterpret_cast<const void*>(value.value);
-    return ddm_SetValue(id, devmode, printerData, DdmTypeLogFont, sizeof(LOGFONTW), &font) == DdmOk;
-  }
-  if (value.type == DdmTypeWStr) {
-    const auto* text = reinterpret_cast<LPCWSTR>(value.value);
-    if (text == nullptr) return FALSE;
-    const DWORD bytes = static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(WCHAR));
-    return ddm_SetValue(id, devmode, printerData, DdmTypeWStr, bytes, &text) == DdmOk;
+  if (value.type == DdmTypeLogFont || value.type == DdmTypeWStr) {
+    const void* block = reinterpret_cast<const void*>(value.value);
+    const LONG bytes = value.bytes >= 0 ? value.bytes : cdmSetParamSize(value.type, block);
+    if (block == nullptr || bytes < 0) return FALSE;
+    return ddm_SetValue(id, devmode, printerData, value.type, static_cast<DWORD>(bytes), &block) == DdmOk;
   }
   return cdm_WriteNumber(id, devmode, printerData, static_cast<LONG>(static_cast<DWORD>(value.value)));
 }

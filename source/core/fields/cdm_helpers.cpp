@@ -34,6 +34,21 @@ int Order(int64_t a, int64_t b) { return a == b ? 0 : b < a ? 1 : -1; }
 
 }  // namespace
 
+LONG cdmSetParamSize(WORD type, const void* value) {
+  switch (type) {
+    case DdmTypeFlag:
+    case DdmTypeI32:
+    case DdmTypeU32:
+    case DdmTypeLogFontI32: return 4;
+    case DdmTypeI16:
+    case DdmTypeU16: return 2;
+    case DdmTypeByte: return 1;
+    case DdmTypeLogFont: return static_cast<LONG>(sizeof(LOGFONTW));
+    case DdmTypeWStr: return value != nullptr ? (lstrlenW(static_cast<LPCWSTR>(value)) + 1) * static_cast<LONG>(sizeof(WCHAR)) : -1;
+    default: return -1;
+  }
+}
+
 LONG cdmDmConvertLONG(WORD type, const void* value) {
   if (value == nullptr) return 0;
   switch (type) {

@@ -7,6 +7,9 @@
 
 // 0 equal, 1 when b < a, -1 when b > a, 2 for a missing operand or an unknown type.
 int cdmCompare(WORD type, const void* a, const void* b);
+// Byte count of a value of the type: 4 (types 1, 4, 5, 10), 2 (2, 3), 1 (8), 92 (a LOGFONTW), the
+// string's characters x 2 + 2 (6, value points at the string); -1 for other types or a missing string.
+LONG cdmSetParamSize(WORD type, const void* value);
 // The value (read in the type's width) widened to 32 bits; 0 for a null value or another type.
 LONG cdmDmConvertLONG(WORD type, const void* value);
 DWORD cdmDmConvertDWORD(WORD type, const void* value);

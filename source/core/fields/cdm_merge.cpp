@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -36,14 +37,15 @@ constexpr DWORD kResolutionFields = DM_PRINTQUALITY | DM_YRESOLUTION;
 struct MergedField {
   DWORD bit;
   DDMID id;
-  bool checked;  // media and dither types pass without a check
 };
 constexpr MergedField kMergedFields[] = {
-    {DM_ORIENTATION, 0x0007, true}, {DM_SCALE, 0x000B, true},      {DM_COPIES, 0x000C, true},
-    {DM_DEFAULTSOURCE, 0x000D, true}, {DM_DUPLEX, 0x0010, true},   {DM_TTOPTION, 0x0011, true},
-    {DM_COLLATE, 0x0012, true},     {DM_ICMINTENT, 0x0017, true},  {DM_MEDIATYPE, 0x0018, false},
-    {DM_DITHERTYPE, 0x0019, false},
+    {DM_ORIENTATION, 0x0007}, {DM_SCALE, 0x000B},    {DM_COPIES, 0x000C},    {DM_DEFAULTSOURCE, 0x000D},
+    {DM_DUPLEX, 0x0010},      {DM_TTOPTION, 0x0011}, {DM_COLLATE, 0x0012},   {DM_ICMINTENT, 0x0017},
+    {DM_MEDIATYPE, 0x0018},   {DM_DITHERTYPE, 0x0019},
 };
+
+// Public fields whose incoming value is checked; any other passes as it comes.
+constexpr DDMID kCheckedPublicFields[] = {0x000C, 0x000D, 0x0010, 0x0007, 0x0011, 0x0016, 0x000F, 0x000B, 0x0012, 0x0017};
 
 LONG Number(void* devmode, void* printerData, DDMID id, bool* ok) {
   LONG n = 0;
@@ -120,6 +122,13 @@ BOOL cdm_CopyIncomingDevmode(const void* incoming, KVTDEVMODE_LONG* out) {
   return TRUE;
 }
 
+BOOL cdmPublicDataCheck(CdddHandle* handle, DDMID id, void* devmode, void* printerData, WORD operation) {
+  if (std::find(std::begin(kCheckedPublicFields), std::end(kCheckedPublicFields), id) == std::end(kCheckedPublicFields)) {
+    return TRUE;
+  }
+  return cdmCheckData(handle, id, devmode, printerData, operation);
+}
+
 BOOL wNTc_IsDevmodeOurs(const void* devmode) {
   auto copy = std::make_unique<KVTDEVMODE_LONG>();
   if (!cdm_CopyIncomingDevmode(devmode, copy.get())) return FALSE;
@@ -165,7 +174,7 @@ BOOL cdm_ModifyDevmode(CdddHandle* handle, KVTDEVMODE* driverDevmode, const void
 
   for (const MergedField& field : kMergedFields) {
     if ((requested & field.bit) == 0) continue;
-    if (field.checked && !cdmCheckData(handle, field.id, in, printerData, operation)) continue;
+    if (!cdmPublicDataCheck(handle, field.id, in, printerData, operation)) continue;
     LONG value = 0;
     if (!cdm_ReadNumber(field.id, in, printerData, &value)) return FALSE;
     if (!cdm_WriteNumber(field.id, driverDevmode, printerData, value)) return FALSE;

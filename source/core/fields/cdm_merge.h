@@ -17,6 +17,10 @@ BOOL cdm_IsDevmode(CdddHandle* handle, const void* devmode, void* printerData);
 // The same for the first four, without a device description.
 BOOL wNTc_IsDevmodeOurs(const void* devmode);
 
+// 1 when a public field's value in the records passes the operation's check; fields without one
+// (media and dither type among them) pass as they come.
+BOOL cdmPublicDataCheck(CdddHandle* handle, DDMID id, void* devmode, void* printerData, WORD operation);
+
 // Merges incoming into the driver devmode (long form) under the check operation (2 or 0x10); printer
 // is the paper context for form matching. 1 success (also for a null incoming devmode), 0 failure.
 BOOL cdm_ModifyDevmode(CdddHandle* handle, KVTDEVMODE* driverDevmode, const void* incoming, void* printerData,

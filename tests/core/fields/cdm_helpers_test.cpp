@@ -24,6 +24,20 @@ TEST(CdmHelpers, CompareByType) {
   for (const Case& c : cases) EXPECT_EQ(cdmCompare(c.type, c.a, c.b), c.expected) << c.type;
 }
 
+TEST(CdmHelpers, ValueSizesByType) {
+  struct Case {
+    WORD type;
+    const void* value;
+    LONG bytes;
+  } cases[] = {
+      {DdmTypeFlag, nullptr, 4},      {DdmTypeI16, nullptr, 2},     {DdmTypeU32, nullptr, 4},
+      {DdmTypeByte, nullptr, 1},      {DdmTypeLogFont, nullptr, 92}, {DdmTypeLogFontI32, nullptr, 4},
+      {DdmTypeWStr, u"A4", 6},        {DdmTypeWStr, u"", 2},        {DdmTypeWStr, nullptr, -1},
+      {DdmTypeNone, nullptr, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cdmSetParamSize(c.type, c.value), c.bytes) << c.type;
+}
+
 TEST(CdmHelpers, ValuesAsText) {
   const SHORT negative = -12;
   LPWSTR text = cdmDmConvertStr(DdmTypeI16, &negative);
