@@ -2,6 +2,8 @@
 
 #include "core/constraint/const_condition.h"
 #include "core/devmode/ddm_access.h"
+#include "core/stamps/stamp_store.h"
+#include "core/ui_services/ui_data.h"
 #include "core/util/system_util.h"
 
 #include <initializer_list>
@@ -15,7 +17,9 @@ constexpr DDMID kStampName = 0x0129;
 constexpr DDMID kLayout = 0x0141;
 constexpr DDMID kHiddenItem = 0x0504;
 constexpr DDMID kStampItem = 0x0506;
+constexpr DDMID kStampAddButton = 0x9001;
 constexpr DDMID kStampEditButton = 0x9002;
+constexpr DDMID kStampDeleteButton = 0x9003;
 constexpr DDMID kZoom = 0x0107;
 constexpr DDMID kZoomEnabled = 0x0501;
 constexpr DDMID kPaperSize = 0x0008;
@@ -48,6 +52,16 @@ WORD AddInvolved(ConstChangedList* involved, std::initializer_list<DDMID> ids) {
   return kConstOk;
 }
 
+HANDLE PrinterOf(void* uiContext) {
+  return uiContext != nullptr ? static_cast<const UiData*>(uiContext)->printer : nullptr;
+}
+
+WORD AddRelatedStampItems(ConstData* result) {
+  return cnstUtil_Add(result->related, kPosterTiles) == kConstOk && cnstUtil_Add(result->related, kStampName) == kConstOk
+             ? kConstOk
+             : kConstFailure;
+}
+
 BOOL ReadByte(const ConstContext& ctx, DDMID id, BYTE* out) {
   LONGLONG v = 0;
   if (!cnstUtil_ReadNumber(ctx, nullptr, id, &v)) return FALSE;
@@ -57,7 +71,7 @@ BOOL ReadByte(const ConstContext& ctx, DDMID id, BYTE* out) {
 
 }  // namespace
 
-WORD const_HardUpdateConstData(void* /*uiContext*/, const ConstContext& ctx, const ConstItemValue& test,
+WORD const_HardUpdateConstData(void* uiContext, const ConstContext& ctx, const ConstItemValue& test,
                                const ConstData* /*saved*/, ConstData* result, ConstChangedList* involved) {
   for (const FixedRow& row : kFixed) {
     if (row.id == test.id) {
@@ -91,6 +105,41 @@ WORD const_HardUpdateConstData(void* /*uiContext*/, const ConstContext& ctx, con
       result->action = !hasValue && (layout == kLayoutPoster || !stamp) ? kActionDisabled : kActionNone;
       if (cnstUtil_Add(result->related, kPosterTiles) != kConstOk || cnstUtil_Add(result->related, kStampName) != kConstOk ||
           AddInvolved(involved, {kPosterTiles, kStampName}) != kConstOk) {
+        return kConstFailure;
+      }
+      return kConstOk;
+    }
+    case kStampAddButton: {
+      LONGLONG layout = 0;
+      DWORD stamps = 0;
+      if (!cnstUtil_ReadNumber(ctx, nullptr, kLayout, &layout) ||
+          qvStamp_GetEntryNum(PrinterOf(uiContext), &stamps, ctx.ddd) != kStampOk) {
+        return kConstFailure;
+      }
+      WORD added = kConstOk;
+      if (!hasValue && layout == kLayoutPoster) {
+        result->action = kActionDisabled;
+        added = AddInvolved(involved, {kPosterTiles});
+      } else if (stamps >= kMaxUserStamps) {
+        result->action = kActionButtonWarning;
+        added = AddInvolved(involved, {kStampName});
+      } else {
+        result->action = kActionNone;
+      }
+      return added == kConstOk && AddRelatedStampItems(result) == kConstOk ? kConstOk : kConstFailure;
+    }
+    case kStampDeleteButton: {
+      bool stamp = false;
+      LONGLONG layout = 0;
+      ConstScalar name{};
+      if (!StampSet(ctx, test, &stamp) || !cnstUtil_ReadNumber(ctx, nullptr, kLayout, &layout) ||
+          cnstUtil_ReadCurrent(ctx, kStampName, &name) != kReadOk) {
+        return kConstFailure;
+      }
+      const bool deletable =
+          stamp && qvStamp_EliminationCheck(PrinterOf(uiContext), name.text, ctx.ddd) == kStampOk;
+      result->action = !hasValue && (layout == kLayoutPoster || !deletable) ? kActionDisabled : kActionNone;
+      if (AddRelatedStampItems(result) != kConstOk || AddInvolved(involved, {kPosterTiles, kStampName}) != kConstOk) {
         return kConstFailure;
       }
       return kConstOk;

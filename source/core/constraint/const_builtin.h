@@ -4,10 +4,24 @@
 #pragma once
 
 #include "core/constraint/const_engine.h"
+#include "core/constraint/const_solution_pack.h"
 
 // 0 a built-in rule set the action, kConstNothingToEvaluate none for this item, kConstFailure.
 WORD const_HardUpdateConstData(void* uiContext, const ConstContext& ctx, const ConstItemValue& test,
                                const ConstData* saved, ConstData* result, ConstChangedList* involved);
+
+// The pre-write check of the stamp buttons: item 0x0110 kConstGoOn; item 0x9001 kConstNothingWritten
+// while stamps can be added, else kConstConflict with *kind 3; kConstFailure otherwise.
+WORD const_HardCheckConstraints(void* uiContext, const ConstContext& ctx, const ConstItemValue& test, WORD* kind);
+
+// The stamp-none solution when the change needs it (poster tiles, or the poster layout, while a stamp
+// is set); an empty pack otherwise. kConstOk, kConstFailure, kConstNoMemory.
+WORD const_MakeHardSolution(void* uiContext, const ConstContext& ctx, const ConstItemValue& test,
+                            ConstSolutionPack* pack);
+// Empty stamp name and text, described by "Stamp: <current name>" before and "Stamp: None" after.
+// kConstOk, kConstFailure when the stamp name cannot be read, kConstNoMemory (outputs cleared).
+WORD const_SetSolution_StampNone(void* devmode, void* printerData, LPWSTR* before, LPWSTR* after, DWORD* count,
+                                 ConstSolutionValue** values);
 
 // Poster tiles against the zoomed document: 0 fits, 13 too small, 14 too large, kConstFailure.
 // For 13 and 14 *involved receives a GlobalAlloc 0-ended list of the items that decide it.

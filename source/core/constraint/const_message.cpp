@@ -1,10 +1,13 @@
 #include "core/constraint/const_message.h"
 
 #include "core/constraint/const_condition.h"
+#include "core/constraint/const_message_parts.h"
+#include "core/util/units.h"
 #include "core/util/user_paper.h"
 #include "platform/win/win32.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ constexpr DDMID kNumberItems[] = {0x000C, 0x0107, 0x010C, 0x010D, 0x0143};
 constexpr DDMID kTenthsItems[] = {0x010C, 0x010D};
 constexpr DDMID kTextItem = 0x1409;
 constexpr UINT kUserPaperSize = 703;
+constexpr UINT kUserPaperSizeInch = 9247;
 constexpr UINT kTraySizeRange = 704;
 constexpr DDMID kUserPaperNameFirst = 0x1729;
 constexpr WORD kOutputPaperSameAsDocument = 267;
@@ -42,6 +46,13 @@ template <size_t N>
 bool In(const DDMID (&list)[N], DDMID id) {
   return std::find(std::begin(list), std::end(list), id) != std::end(list);
 }
+
+// The size of a user paper in millimetres, or in inches when the unit says so.
+std::u16string UserPaperSizeText(HINSTANCE module, const PaperSizeUnit* unit, LONG width, LONG length);
+
+}  // namespace
+
+namespace cnst_text {
 
 std::u16string LoadText(HINSTANCE module, UINT id) {
   WCHAR buffer[kConstMessageChars] = {};
@@ -80,9 +91,6 @@ bool DddName(const ConstContext& ctx, DDMID id, const void* value, std::u16strin
   return true;
 }
 
-bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue* value, std::u16string* out,
-              bool sizeString = false);
-
 // The size range a tray takes, in whole millimetres, appended to its value name.
 bool AppendTrayRange(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue& value,
                      std::u16string* out) {
@@ -104,7 +112,7 @@ bool AppendTrayRange(HINSTANCE module, const ConstContext& ctx, DDMID id, const 
 }
 
 bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue* value, std::u16string* out,
-              bool sizeString) {
+              bool sizeString, const PaperSizeUnit* unit) {
   if (value == nullptr) {
     if (!DddName(ctx, id, nullptr, out)) return false;
     if (id == 0x0147 || id == 0x0148) *out += LoadText(module, kEdgeSuffix);
@@ -124,9 +132,7 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
           name.type != DdmTypeWStr || !cnstUtil_getUserPaperSize(ctx, slot, &width, &length)) {
         return false;
       }
-      WCHAR size[128] = {};
-      wsprintfW(size, LoadText(module, kUserPaperSize).c_str(), width / 10, length / 10);
-      *out = std::u16string(name.text != nullptr ? name.text : u"") + size;
+      *out = std::u16string(name.text != nullptr ? name.text : u"") + UserPaperSizeText(module, unit, width, length);
     } else if (!DddName(ctx, id, value->value, out)) {
       return false;
     }
@@ -144,7 +150,8 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
 }
 
 // One setting line: the item's name and the name of the value (its current one when value is null).
-bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstScalar* value, std::u16string* out) {
+bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstScalar* value, std::u16string* out,
+                 const PaperSizeUnit* unit) {
   ConstScalar current{};
   if (value == nullptr) {
     if (cnstUtil_ReadCurrent(ctx, id, &current) != kReadOk) return false;
@@ -155,31 +162,18 @@ bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const Cons
   std::memcpy(bytes, &raw, sizeof raw);
   const ConstItemValue item{id, value->type, value->type == DdmTypeWStr ? static_cast<const void*>(value->text) : bytes};
   std::u16string itemName, valueName;
-  if (!ItemName(module, ctx, id, nullptr, &itemName) || !ItemName(module, ctx, id, &item, &valueName)) return false;
+  if (!ItemName(module, ctx, id, nullptr, &itemName) || !ItemName(module, ctx, id, &item, &valueName, false, unit)) {
+    return false;
+  }
   if (!itemName.empty() && itemName[0] == u'!') return true;  // a hidden item gives an empty line
   const OrderedArg args[] = {itemName.c_str(), valueName.c_str()};
   *out += OrderedFormat(LoadText(module, kSettingLine).c_str(), args);
   return true;
 }
 
-template <class F>
-bool ForMatchedRules(const ConstContext& ctx, const ConstData& data, F each) {
-  for (WORD i = 0; i < data.rules7.array.count; ++i) {
-    DddRecordHeader* record = nullptr;
-    if (ddd_GetDataByIndexX(TRUE, ctx.ddd->main, ctx.ddd->linked, DDD_CAT_CONFLICT, data.rules7.array.entries[i],
-                            &record) != DDD_OK) {
-      return false;
-    }
-    const bool ok = each(*reinterpret_cast<DddConstraintsData*>(record));
-    ddd_Free(&record);
-    if (!ok) return false;
-  }
-  return true;
-}
-
 // The conflicting settings: every holding condition of the matched rules, each item once.
 bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, const ConstData& data,
-                   std::u16string* out) {
+                   std::u16string* out, const PaperSizeUnit* unit) {
   std::vector<DDMID> listed;
   ConstEval eval{kPassNormal, &ctx, &test, const_cast<ConstData*>(&data), nullptr, nullptr};
   return ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
@@ -190,7 +184,7 @@ bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemVal
       if (std::find(listed.begin(), listed.end(), item.ddmid) != listed.end()) continue;
       WORD flags = 0;
       if (cnstUtil_CheckConstAcceptCondition(eval, item, &flags) != kCompareTrue) continue;
-      if (!SettingLine(module, ctx, item.ddmid, nullptr, out)) return false;
+      if (!SettingLine(module, ctx, item.ddmid, nullptr, out, unit)) return false;
       if (listed.size() < kRememberedConditions) listed.push_back(item.ddmid);
     }
     return true;
@@ -198,7 +192,8 @@ bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemVal
 }
 
 // The settings that the matched rules' solutions change, with their new values.
-bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& data, std::u16string* out) {
+bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& data, std::u16string* out,
+                   const PaperSizeUnit* unit) {
   std::vector<DDMID> listed;
   return ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
     for (WORD s = 0; s < rule.solutions.count; ++s) {
@@ -208,7 +203,7 @@ bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& d
         continue;
       }
       ConstScalar value{};
-      if (!cnstUtil_ScalarFromDdd(item.value, 0, &value) || !SettingLine(module, ctx, item.ddmid, &value, out)) {
+      if (!cnstUtil_ScalarFromDdd(item.value, 0, &value) || !SettingLine(module, ctx, item.ddmid, &value, out, unit)) {
         return false;
       }
       if (listed.size() < kRememberedSolutions) listed.push_back(item.ddmid);
@@ -217,7 +212,42 @@ bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& d
   });
 }
 
+bool ChangedLines(HINSTANCE module, const ConstContext& ctx, const WORD* changed, std::u16string* out,
+                  const PaperSizeUnit* unit) {
+  std::vector<DDMID> listed;
+  for (const WORD* p = changed; p != nullptr && *p != 0; ++p) {
+    if (In(kNeverChangeListed, *p) || std::find(listed.begin(), listed.end(), *p) != listed.end()) continue;
+    if (!SettingLine(module, ctx, *p, nullptr, out, unit)) return false;
+    listed.push_back(*p);
+  }
+  return true;
+}
+
+}  // namespace cnst_text
+
+namespace {
+
+std::u16string UserPaperSizeText(HINSTANCE module, const PaperSizeUnit* unit, LONG width, LONG length) {
+  WCHAR size[128] = {};
+  if (unit == nullptr || unit->inch == 0) {
+    wsprintfW(size, cnst_text::LoadText(module, kUserPaperSize).c_str(), width / 10, length / 10);
+    return size;
+  }
+  auto inches = [&](LONG tenthsOfMm) {
+    DWORD whole = 0, fraction = 0;
+    qvlib_SeparatePaperSize(unit->oneDecimal, static_cast<WORD>(qvlib_MMToInch(tenthsOfMm)), &whole, &fraction);
+    char text[32];
+    std::snprintf(text, sizeof text, unit->oneDecimal ? "%u.%u" : "%u.%02u", whole, fraction);
+    return std::u16string(text, text + std::strlen(text));
+  };
+  const std::u16string w = inches(width), l = inches(length);
+  wsprintfW(size, cnst_text::LoadText(module, kUserPaperSizeInch).c_str(), w.c_str(), l.c_str());
+  return size;
+}
+
 }  // namespace
+
+using namespace cnst_text;
 
 BOOL CnsMkMsg_MakeMsg(HINSTANCE module, LPWSTR* out, DWORD maxChars, UINT id, std::span<const OrderedArg> inserts) {
   if (out == nullptr) return FALSE;
@@ -232,25 +262,37 @@ BOOL CnsMkMsg_MakeMsg(HINSTANCE module, LPWSTR* out, DWORD maxChars, UINT id, st
 }
 
 BOOL CnsMkMsg_MakeFunctionItemName(BOOL sizeString, HINSTANCE module, const ConstContext& ctx, LPWSTR* out,
-                                   DDMID id, const ConstItemValue* value) {
+                                   DDMID id, const ConstItemValue* value, const PaperSizeUnit* unit) {
   if (out == nullptr) return FALSE;
   *out = nullptr;
   std::u16string name;
-  if (!ItemName(module, ctx, id, value, &name, sizeString != FALSE)) return FALSE;
+  if (!ItemName(module, ctx, id, value, &name, sizeString != FALSE, unit)) return FALSE;
   *out = GlobalText(name);
   return *out != nullptr;
 }
 
 BOOL cnsMkMsg_MakeConfirm7or8(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test,
-                              const ConstData& data, BOOL withSolutions, LPWSTR* out) {
+                              const ConstData& data, BOOL withSolutions, LPWSTR* out, const ConfirmExtras* extras) {
   if (out == nullptr) return FALSE;
   *out = nullptr;
+  const ConfirmExtras none{};
+  const ConfirmExtras& x = extras != nullptr ? *extras : none;
   std::u16string itemName, valueName, conflicts, solutions;
-  if (!ItemName(module, ctx, test.id, nullptr, &itemName)) return FALSE;
-  const bool named = test.value != nullptr;
-  if (named && !ItemName(module, ctx, test.id, &test, &valueName)) return FALSE;
-  if (!ConflictLines(module, ctx, test, data, &conflicts)) return FALSE;
-  if (withSolutions && !SolutionLines(module, ctx, data, &solutions)) return FALSE;
+  if (x.itemName != nullptr) {
+    itemName = x.itemName;
+  } else if (!ItemName(module, ctx, test.id, nullptr, &itemName)) {
+    return FALSE;
+  }
+  if (x.valueName != nullptr) {
+    valueName = x.valueName;
+  } else if (test.value != nullptr && !ItemName(module, ctx, test.id, &test, &valueName, false, x.unit)) {
+    return FALSE;
+  }
+  const bool named = x.valueName != nullptr || test.value != nullptr;
+  if (!ConflictLines(module, ctx, test, data, &conflicts, x.unit)) return FALSE;
+  if (withSolutions && !SolutionLines(module, ctx, data, &solutions, x.unit)) return FALSE;
+  if (x.conflictsExtra != nullptr) conflicts += x.conflictsExtra;
+  if (withSolutions && x.solutionsExtra != nullptr) solutions += x.solutionsExtra;
   std::vector<OrderedArg> args{itemName.c_str()};
   if (named) args.emplace_back(valueName.c_str());
   args.emplace_back(conflicts.c_str());
@@ -259,17 +301,12 @@ BOOL cnsMkMsg_MakeConfirm7or8(HINSTANCE module, const ConstContext& ctx, const C
   return CnsMkMsg_MakeMsg(module, out, 0, id, args);
 }
 
-BOOL cnsMkMsg_ShowChangeDevmodeConfirm(HINSTANCE module, const ConstContext& ctx, const WORD* changed, LPWSTR* out) {
+BOOL cnsMkMsg_ShowChangeDevmodeConfirm(HINSTANCE module, const ConstContext& ctx, const WORD* changed, LPWSTR* out,
+                                       const PaperSizeUnit* unit) {
   if (out == nullptr) return FALSE;
   *out = nullptr;
-  std::vector<DDMID> listed;
   std::u16string lines;
-  for (const WORD* p = changed; p != nullptr && *p != 0; ++p) {
-    if (In(kNeverChangeListed, *p) || std::find(listed.begin(), listed.end(), *p) != listed.end()) continue;
-    if (!SettingLine(module, ctx, *p, nullptr, &lines)) return FALSE;
-    listed.push_back(*p);
-  }
-  if (lines.empty()) return FALSE;
+  if (!ChangedLines(module, ctx, changed, &lines, unit) || lines.empty()) return FALSE;
   const OrderedArg args[] = {lines.c_str()};
   return CnsMkMsg_MakeMsg(module, out, 0, kChangedSettings, args);
 }

@@ -103,3 +103,75 @@ TEST_F(MessageTest, ChangedSettingsListEachItemOnceWithItsCurrentValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValueText, DivisorsPadTheRemainderAndKeepTheSign) {
+  struct Case {
+    BOOL noDecimals;
+    LONG divisor;
+    WORD type;
+    LONGLONG value;
+    const char16_t* text;
+  } cases[] = {{FALSE, 100, DdmTypeI32, 5, u"0.05"},   {FALSE, 10, DdmTypeI16, -15, u"-1.5"},
+               {FALSE, 10, DdmTypeI16, -5, u"-0.5"},   {TRUE, 10, DdmTypeI32, 245, u"24"},
+               {FALSE, 1, DdmTypeU16, 0xFFFF, u"65535"}, {FALSE, 1, DdmTypeI16, -3, u"-3"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(local_ValueToString(c.noDecimals, c.divisor, c.type, c.value), c.text) << c.value;
+  }
+}
+
+TEST_F(MessageTest, UserPaperSizesInInchesAndBareChangedListings) {
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  Set(0x1701, 2100);
+  Set(0x1715, 2970);
+  SetText(0x1729, u"Report");
+  const SHORT user = 262;
+  const ConstItemValue paper{0x0008, DdmTypeI16, &user};
+  struct Case {
+    PaperSizeUnit unit;
+    const char16_t* name;
+  } cases[] = {{{1, 0}, u"Report(8.27 x 11.69 in)"}, {{1, 1}, u"Report(8.2 x 11.6 in)"}, {{0, 1}, u"Report(210 x 297 mm)"}};
+  for (const Case& c : cases) {
+    LPWSTR text = nullptr;
+    ASSERT_TRUE(CnsMkMsg_MakeFunctionItemName(FALSE, resource_get_hInstance(), Ctx(), &text, 0x0008, &paper, &c.unit));
+    EXPECT_EQ(std::u16string(text), c.name);
+    GlobalFree(text);
+  }
+  Set(0x0008, 262);
+  const WORD changed[] = {0x0008, 0};
+  LPWSTR text = nullptr;
+  ASSERT_TRUE(cnsMkMsg_ConfirmUpdatedDEVMODE(resource_get_hInstance(), Ctx(), changed, kBareListing, &text));
+  EXPECT_EQ(std::u16string(text), u"Paper size: Report(210 x 297 mm)\n");
+  EXPECT_EQ(GlobalSize(text), 2048u);
+  GlobalFree(text);
+  const WORD hidden[] = {0x200D, 0};
+  ASSERT_TRUE(cnsMkMsg_ConfirmUpdatedDEVMODE(resource_get_hInstance(), Ctx(), hidden, 712, &text));
+  EXPECT_EQ(std::u16string(text), u"");
+  EXPECT_EQ(GlobalSize(text), 2048u);
+  GlobalFree(text);
+}
+
+TEST_F(MessageTest, MixedStaplePunchAndRangeTexts) {
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  const BYTE staple = 1;
+  const ConstItemValue test{0x0140, DdmTypeByte, &staple};
+  LPWSTR text = nullptr;
+  ASSERT_TRUE(cnsMkMsg_ConfirmMixStaplePunch(resource_get_hInstance(), Ctx(), test, 11, &text));
+  EXPECT_EQ(std::u16string(text), u"Staple cannot be set to 1 staple (top left) while staple and punch are mixed.");
+  GlobalFree(text);
+  ASSERT_TRUE(cnsMkMsg_ConfirmMixStaplePunch(resource_get_hInstance(), Ctx(), test, 12, &text));
+  EXPECT_NE(std::u16string(text).find(u"together with the current staple"), std::u16string::npos);
+  GlobalFree(text);
+  EXPECT_FALSE(cnsMkMsg_ConfirmMixStaplePunch(resource_get_hInstance(), Ctx(), test, 3, &text));
+  EXPECT_EQ(text, nullptr);
+  ASSERT_TRUE(cnsMkMsg_RangeOver(resource_get_hInstance(), Ctx(), 0x000C, nullptr, 10, FALSE, DdmTypeI32, -900, 900,
+                                 &text));
+  EXPECT_EQ(std::u16string(text), u"Copies must lie between -90.0 and 90.0.");
+  GlobalFree(text);
+  ASSERT_TRUE(cnsMkMsg_RangeOver(resource_get_hInstance(), Ctx(), 0x000C, u"Size", 1, TRUE, DdmTypeI32, 5, 24, &text));
+  EXPECT_EQ(std::u16string(text), u"Size must lie between 5 and 24.");
+  GlobalFree(text);
+}
+
+}  // namespace

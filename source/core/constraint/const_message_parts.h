@@ -1,0 +1,48 @@
+// The pieces the constraint message texts are made of, shared by the message builders.
+#pragma once
+
+#include "core/constraint/const_data.h"
+#include "core/constraint/const_values.h"
+#include "core/ui_services/ui_data.h"
+
+#include <string>
+
+namespace cnst_text {
+
+std::u16string LoadText(HINSTANCE module, UINT id);
+// A new GlobalAlloc copy of text; null without memory.
+LPWSTR GlobalText(const std::u16string& text);
+// The display name of an item (value null) or of one of its values, first line only.
+bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstItemValue* value, std::u16string* out,
+              bool sizeString = false, const PaperSizeUnit* unit = nullptr);
+// One setting line appended to out: the item's name and its value's (its current one when value is null).
+bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstScalar* value, std::u16string* out,
+                 const PaperSizeUnit* unit = nullptr);
+// The conflicting settings of the matched category-7 rules, each item once.
+bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, const ConstData& data,
+                   std::u16string* out, const PaperSizeUnit* unit = nullptr);
+// The settings the matched rules' solutions change, with their new values.
+bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& data, std::u16string* out,
+                   const PaperSizeUnit* unit = nullptr);
+// The current value of every item of a 0-ended list, never-listed items and duplicates left out.
+bool ChangedLines(HINSTANCE module, const ConstContext& ctx, const WORD* changed, std::u16string* out,
+                  const PaperSizeUnit* unit = nullptr);
+
+// Calls each with every matched category-7 rule of data, in order; false when a rule cannot be
+// read or each says so.
+template <class F>
+bool ForMatchedRules(const ConstContext& ctx, const ConstData& data, F each) {
+  for (WORD i = 0; i < data.rules7.array.count; ++i) {
+    DddRecordHeader* record = nullptr;
+    if (ddd_GetDataByIndexX(TRUE, ctx.ddd->main, ctx.ddd->linked, DDD_CAT_CONFLICT, data.rules7.array.entries[i],
+                            &record) != DDD_OK) {
+      return false;
+    }
+    const bool ok = each(*reinterpret_cast<DddConstraintsData*>(record));
+    ddd_Free(&record);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace cnst_text

@@ -1,0 +1,39 @@
+// The sheet's UI data as far as the data core reads it (the printer, the open device description,
+// its capability words and the length units), kept with the windows of the sheet, and the unit and
+// number services the constraint messages and checks take from it.
+#pragma once
+
+#include "core/devmode/ddm_items.h"
+#include "core/handle/cddd_handle.h"
+#include "platform/win/types.h"
+
+struct UiData {
+  LPWSTR printerName;
+  HANDLE printer;
+  CdddHandle* ddd;
+  DWORD capabilities[2];  // printer-information items 26 and 39
+  SHORT displayUnit;      // 0 millimetres, 1 inches
+  SHORT defaultUnit;
+};
+
+// The UI data kept with a page or child dialog window; null when the window has none.
+UiData* uiGetUiData(HWND window);
+// Keeps data with window (null forgets the window); the property-sheet framework does it for every
+// page and child dialog it makes.
+void uiSetUiData(HWND window, UiData* data);
+
+// How lengths are shown: in inches (with one decimal when oneDecimal is set) or millimetres.
+struct PaperSizeUnit {
+  DWORD inch;
+  DWORD oneDecimal;
+};
+// 1 with the units of the sheet; 0 and nothing written for null arguments.
+BOOL uiCom_GetPaperSizeUnit(const UiData* data, PaperSizeUnit* unit);
+
+// A value in tenths of a millimetre in hundredths of an inch; margins and offsets (0x010C, 0x010D,
+// 0x0144) are held to -19..19.
+LONG uiMMToInchByDdmId(LONG tenthsOfMm, DDMID id);
+
+// A new GlobalAlloc number text of value: with one decimal (value in tenths) when decimals is set.
+// 1, or 0 with *out null.
+BOOL uiNumtoStr(LPWSTR* out, BOOL decimals, const void* unused, int maxLength, LONG value);
