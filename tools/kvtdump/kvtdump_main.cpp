@@ -1,5 +1,6 @@
-// kvtdump: decodes a KVT command stream into text (images into PNM files) and checks it.
-// Usage: kvtdump [--check-only] [--images PREFIX] FILE
+// kvtdump: decodes a KVT command stream into text (images into PNM files) and checks it; device
+// output (what kvtspool writes into a print job, told by its leading universal exit) is decoded
+// frame and object by object. Usage: kvtdump [--check-only] [--images PREFIX] FILE
 // Exit status: 0 sound, 1 problems found, 2 usage or file error.
 #include <cstring>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "device_decode.h"
 #include "stream_check.h"
 #include "stream_decode.h"
 
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (kvt::dump::IsDeviceOutput(bytes.data(), bytes.size())) {
+    const auto issues = kvt::dump::DecodeDeviceOutput(bytes.data(), bytes.size(), checkOnly ? nullptr : &std::cout);
+    for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
+    return issues.empty() ? 0 : 1;
+  }
   const auto issues = kvt::dump::CheckStream(bytes.data(), bytes.size(), kvt::dump::KvtCheckScope::WholeJob);
   if (checkOnly) {
     for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';

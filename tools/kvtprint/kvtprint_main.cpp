@@ -1,16 +1,55 @@
 // kvtprint: plays a job script through kvtrender and writes the KVT stream it makes to a file; the
-// stream is checked as kvtdump checks it. Usage: kvtprint <job script> <output file>
+// stream is checked as kvtdump checks it. With --device the stream then goes through kvtspool on the
+// sandbox printer, and the device bytes it writes into the print job go to a second file.
+// Usage: kvtprint <job script> <stream file> [--device <device file>]
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "job_player.h"
 #include "job_script.h"
+#include "sandbox_printer.h"
+#include "spool_road.h"
 #include "stream_check.h"
 
+namespace {
+
+bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// The stream through kvtspool on the sandbox printer into `path`; 0, or the exit status of a failure.
+int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_t>& stream, const char* path) {
+  kvt::print::SandboxPrinter printer;
+  std::string error;
+  if (!kvt::print::InstallSandboxPrinter({}, &printer, &error)) {
+    std::cerr << "kvtprint: sandbox printer: " << error << "\n";
+    return 4;
+  }
+  kvt::print::CloseSandboxPrinter(&printer);
+  const kvt::print::DeviceOutput device = kvt::print::SpoolToDevice(printer.name, job.documentName, stream);
+  if (!WriteFile(path, device.bytes)) {
+    std::cerr << "kvtprint: cannot write " << path << "\n";
+    return 1;
+  }
+  if (!device.ok) {
+    std::cerr << "kvtprint: " << device.error << "\n";
+    return 4;
+  }
+  std::cout << path << ": " << device.bytes.size() << " device bytes in " << device.writeSizes.size()
+            << " writes\n";
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: kvtprint <job script> <output file>\n";
+  const bool device = argc == 5 && std::strcmp(argv[3], "--device") == 0;
+  if (argc != 3 && !device) {
+    std::cerr << "usage: kvtprint <job script> <stream file> [--device <device file>]\n";
     return 1;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -27,9 +66,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const kvt::print::PlayResult result = kvt::print::PlayJob(job);
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(result.stream.data()), static_cast<std::streamsize>(result.stream.size()));
-  if (!out) {
+  if (!WriteFile(argv[2], result.stream)) {
     std::cerr << "kvtprint: cannot write " << argv[2] << "\n";
     return 1;
   }
@@ -40,5 +77,6 @@ int main(int argc, char** argv) {
   const auto issues = kvt::dump::CheckStream(result.stream.data(), result.stream.size(), kvt::dump::KvtCheckScope::WholeJob);
   for (const auto& issue : issues) std::cerr << "kvtprint: stream check at " << issue.offset << ": " << issue.message << "\n";
   std::cout << argv[2] << ": " << result.stream.size() << " bytes, " << job.pages.size() << " pages\n";
-  return issues.empty() ? 0 : 3;
+  if (!issues.empty()) return 3;
+  return device ? WriteDeviceOutput(job, result.stream, argv[4]) : 0;
 }

@@ -1,0 +1,83 @@
+// The print road end to end: a job script played through kvtrender, the stream spooled through
+// kvtspool on the sandbox printer, the device output decoded completely; the same device bytes
+// however the spooler cuts the stream.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "device_decode.h"
+#include "job_player.h"
+#include "job_script.h"
+#include "platform/engine/engine_hooks.h"
+#include "platform/win/test_hooks.h"
+#include "sandbox_printer.h"
+#include "spool_road.h"
+#include "support/sandbox_fixture.h"
+
+namespace kvt::print {
+namespace {
+
+class DeviceRoadTest : public test::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    // Timing texts carry the clock: hold it still so every run writes the same bytes.
+    test::SetClock(SYSTEMTIME{2026, 12, 4, 17, 2, 30, 0, 0});
+    test::SetTickCount(1000);
+    std::string error;
+    ASSERT_TRUE(InstallSandboxPrinter({}, &printer_, &error)) << error;
+    CloseSandboxPrinter(&printer_);
+  }
+  void TearDown() override {
+    test::SetTickCount(std::nullopt);
+    SandboxTest::TearDown();
+  }
+
+  std::vector<uint8_t> Stream(const std::string& jobName) {
+    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/jobs/" + jobName, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    EXPECT_TRUE(ParseJobScript(text.str(), &job_, &error)) << error;
+    engine::Reset();
+    const PlayResult played = PlayJob(job_);
+    EXPECT_TRUE(played.ok) << played.error;
+    return played.stream;
+  }
+
+  SandboxPrinter printer_;
+  JobScript job_;
+};
+
+TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
+  for (const char* name : {"sample.job", "nup4_duplex.job"}) {
+    SCOPED_TRACE(name);
+    const auto stream = Stream(name);
+    const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
+    ASSERT_TRUE(device.ok) << device.error;
+    std::ostringstream text;
+    const auto issues = dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text);
+    for (const auto& issue : issues) ADD_FAILURE() << issue.offset << ": " << issue.message << "\n" << text.str();
+    const std::string decoded = text.str();
+    EXPECT_NE(decoded.find("EA  start job"), std::string::npos);
+    EXPECT_NE(decoded.find("EB  end job"), std::string::npos);
+    EXPECT_NE(decoded.find("%WINNT-"), std::string::npos);
+  }
+}
+
+TEST_F(DeviceRoadTest, SameDeviceBytesWholeInSpoolerBuffersAndByteByByte) {
+  const auto stream = Stream("sample.job");
+  const DeviceOutput whole = SpoolToDevice(printer_.name, job_.documentName, stream, 0);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  ASSERT_FALSE(whole.bytes.empty());
+  for (size_t piece : {kSpoolerBufferSize, size_t{1}}) {
+    SCOPED_TRACE(piece);
+    const DeviceOutput cut = SpoolToDevice(printer_.name, job_.documentName, stream, piece);
+    ASSERT_TRUE(cut.ok) << cut.error;
+    EXPECT_EQ(cut.bytes, whole.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace kvt::print

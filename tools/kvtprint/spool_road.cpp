@@ -1,0 +1,42 @@
+#include "spool_road.h"
+
+#include "platform/spool/spl_host.h"
+#include "platform/win/test_hooks.h"
+
+namespace kvt::print {
+
+namespace {
+
+constexpr const char* kSpoolLibraries[] = {"kvtjobown", "qvcmp"};
+
+}  // namespace
+
+DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16string& documentName,
+                           const std::vector<uint8_t>& stream, size_t pieceSize) {
+  DeviceOutput result;
+  if (!test::InstallModule("kvtspool")) {
+    result.error = "kvtspool is not built beside kvtprint";
+    return result;
+  }
+  // The outside libraries the model names for the spooler side: the job-owner texts of the header
+  // and the bi-level compression; a missing one switches its feature off or fails the header.
+  for (const char* library : kSpoolLibraries) test::InstallModule(library);
+  spool::SplHost host;
+  if (!host.Loaded()) {
+    result.error = "the spooler-driver host cannot load kvtspool";
+    return result;
+  }
+  const spool::SplJobOutcome outcome = host.Print(printerName, stream, pieceSize, documentName);
+  result.bytes = outcome.output;
+  result.writeSizes = outcome.writeSizes;
+  if (!outcome.started) {
+    result.error = "kvtspool refused the job (DrvSplStartDoc)";
+  } else if (!outcome.allWritesOk) {
+    result.error = "kvtspool failed the job after " + std::to_string(outcome.writeCalls) + " stream buffers";
+  } else {
+    result.ok = true;
+  }
+  return result;
+}
+
+}  // namespace kvt::print
