@@ -1,5 +1,7 @@
 #include "text_ops.h"
 
+#include <vector>
+
 #include "platform/engine/engine_draw.h"
 #include "platform/engine/engine_font.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
@@ -19,24 +21,40 @@ LONG BaselineOf(FONTOBJ* font, LONG top) {
                                  ifi->fwdUnitsPerEm);
 }
 
+// The engine realizes a font once and hands the same font object to every call that uses it.
+FONTOBJ* RealizedFont(const FontChoice& choice) {
+  struct Realized {
+    FontChoice choice;
+    FONTOBJ* font;
+  };
+  static std::vector<Realized> fonts;
+  for (const Realized& r : fonts) {
+    if (r.choice.face == choice.face && r.choice.height == choice.height && r.choice.bold == choice.bold &&
+        r.choice.italic == choice.italic)
+      return r.font;
+  }
+  engine::FontRequest request;
+  request.face = choice.face;
+  request.emHeight = choice.height;
+  request.bold = choice.bold;
+  request.italic = choice.italic;
+  request.resolution = kResolution;
+  FONTOBJ* font = engine::CreateTrueTypeFont(request);
+  if (font != nullptr) fonts.push_back({choice, font});
+  return font;
+}
+
 }  // namespace
 
 bool PlayTextOp(SURFOBJ* surface, const DrawOp& op) {
   if (op.kind != DrawKind::Text || op.text.empty()) return op.kind == DrawKind::Text;
-  engine::FontRequest request;
-  request.face = op.font.face;
-  request.emHeight = op.font.height;
-  request.bold = op.font.bold;
-  request.italic = op.font.italic;
-  request.resolution = kResolution;
-  FONTOBJ* font = engine::CreateTrueTypeFont(request);
+  FONTOBJ* font = RealizedFont(op.font);
   if (font == nullptr) return false;
   STROBJ* text = engine::CreateString(font, op.text, {op.v[0], BaselineOf(font, op.v[1])}, {});
   BRUSHOBJ foreground{};  // black
   const bool ok = text != nullptr && DrvTextOut(surface, text, font, nullptr, nullptr, nullptr, &foreground, nullptr,
                                                 nullptr, kMixCopyPen) == TRUE;
   engine::DeleteString(text);
-  engine::DeleteFont(font);
   return ok;
 }
 

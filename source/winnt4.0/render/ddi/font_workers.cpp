@@ -2,20 +2,11 @@
 
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/ddi/drawing_gate.h"
+#include "winnt4.0/render/devfont/font_queries.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/text/text_out.h"
 
 namespace kvt::render {
-
-namespace {
-
-// Device fonts are not offered yet: the engine uses its own fonts and asks for no font data.
-BOOL NoDeviceFonts(DHPDEV handle) {
-  EngSetLastError(bValidatePDEV(PdevOf(handle)) ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
-  return FALSE;
-}
-
-}  // namespace
 
 BOOL DDI_DrvTextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
                     BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX mix) {
@@ -23,22 +14,24 @@ BOOL DDI_DrvTextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip
   return TextOut(surface, text, font, clip, extra, opaque, foreground, opaqueBrush, mix);
 }
 
-PVOID DDI_DrvQueryFont(DHPDEV pdev, ULONG_PTR, ULONG, ULONG_PTR*) {
-  NoDeviceFonts(pdev);
-  return nullptr;
+PVOID DDI_DrvQueryFont(DHPDEV pdev, ULONG_PTR, ULONG face, ULONG_PTR* id) {
+  if (id != nullptr) *id = 0;
+  return QueryFont(PdevOf(pdev), face);
 }
 
-PVOID DDI_DrvQueryFontTree(DHPDEV pdev, ULONG_PTR, ULONG, ULONG, ULONG_PTR*) {
-  NoDeviceFonts(pdev);
-  return nullptr;
+PVOID DDI_DrvQueryFontTree(DHPDEV pdev, ULONG_PTR, ULONG face, ULONG mode, ULONG_PTR* id) {
+  if (id != nullptr) *id = 0;
+  return QueryFontTree(PdevOf(pdev), face, mode);
 }
 
-LONG DDI_DrvQueryFontData(DHPDEV pdev, FONTOBJ*, ULONG, HGLYPH, PVOID, PVOID, ULONG) {
-  NoDeviceFonts(pdev);
-  return -1;
+LONG DDI_DrvQueryFontData(DHPDEV pdev, FONTOBJ* font, ULONG mode, HGLYPH glyph, PVOID glyphData, PVOID buffer,
+                          ULONG size) {
+  return QueryFontData(PdevOf(pdev), font, mode, glyph, static_cast<GLYPHDATA*>(glyphData), buffer, size);
 }
 
-BOOL DDI_DrvQueryAdvanceWidths(DHPDEV pdev, FONTOBJ*, ULONG, HGLYPH*, PVOID, ULONG) { return NoDeviceFonts(pdev); }
+BOOL DDI_DrvQueryAdvanceWidths(DHPDEV pdev, FONTOBJ* font, ULONG mode, HGLYPH* glyphs, PVOID widths, ULONG count) {
+  return QueryAdvanceWidths(PdevOf(pdev), font, mode, glyphs, static_cast<USHORT*>(widths), count);
+}
 
 ULONG DDI_DrvGetGlyphMode(DHPDEV, FONTOBJ*) { return FO_GLYPHBITS; }
 

@@ -1,4 +1,5 @@
 // The font state of each PDEV, kept beside it, and the glyph memory model's life.
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -6,6 +7,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/util/device_kind.h"
 #include "platform/engine/engine_module.h"
+#include "winnt4.0/render/devfont/device_fonts.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/text/text_context.h"
 
@@ -27,18 +29,28 @@ DWORD DefaultNumber(CdddHandle* model, DDMID id, DWORD fallback) {
   return static_cast<DWORD>(value);
 }
 
-// Until the PDEV carries its open model, the text path reads the model behind its engine device.
-ModelTextFacts ReadModelFacts(Pdev* pdev) {
-  ModelTextFacts facts;
-  CdddHandle* model = cddd_OpenPath(EngGetPrinterDataFileName(pdev->engineDevice));
-  if (model == nullptr) return facts;
+// The model's facts for the text path and its device fonts, from the PDEV's open model.
+void ReadModel(Pdev* pdev, PdevFonts* fonts) {
+  CdddHandle* model = pdev->ddd;
+  if (model == nullptr) return;
+  ModelTextFacts& facts = fonts->model;
   facts.glyphMemory = ddd_GetPrinterInfo_orderedItem_Indirect(model->main, kItemGlyphMemory, 4, 0);
   qvLib_GetDDDCapabilities(model->main, facts.capabilities);
   facts.greyMinPoints = DefaultNumber(model, 0x800A, facts.greyMinPoints);
   facts.greyLowPoints = DefaultNumber(model, 0x8008, facts.greyLowPoints);
   facts.greyHighPoints = DefaultNumber(model, 0x8009, facts.greyHighPoints);
-  cddd_Close(model);
-  return facts;
+  const std::vector<WCHAR> trueTypeNames = GetSystemTrueTypeFontList(pdev->engineDevice);
+  fonts->deviceFonts =
+      EnablePDEVDeviceFonts(model->main, model->linked, trueTypeNames.empty() ? nullptr : trueTypeNames.data());
+  pdev->deviceFontCount = fonts->deviceFonts != nullptr ? fonts->deviceFonts->offered : 0;
+}
+
+// The folder that ends with the last "system32" of the data file's path, compared without case.
+std::u16string SystemFolderOf(const std::u16string& path) {
+  std::u16string lower = path;
+  for (char16_t& c : lower) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  const size_t at = lower.rfind(u"system32");
+  return at == std::u16string::npos ? std::u16string() : path.substr(0, at + 8);
 }
 
 }  // namespace
@@ -48,10 +60,35 @@ PdevFonts& FontsOf(Pdev* pdev) {
   std::unique_ptr<PdevFonts>& slot = Table()[pdev];
   if (slot == nullptr) {
     slot = std::make_unique<PdevFonts>();
-    slot->model = ReadModelFacts(pdev);
+    ReadModel(pdev, slot.get());
     slot->cacheEnabled = slot->model.glyphMemory != 0;
   }
   return *slot;
+}
+
+PdevFonts::PdevFonts() = default;
+PdevFonts::~PdevFonts() = default;
+
+std::vector<WCHAR> GetSystemTrueTypeFontList(HDEV device) {
+  const LPWSTR dataFile = EngGetPrinterDataFileName(device);
+  const std::u16string folder = dataFile != nullptr ? SystemFolderOf(dataFile) : std::u16string();
+  if (folder.empty()) return {};
+  std::u16string path = folder + u"\\kvtttlist.tmp";
+  HANDLE module = EngLoadModule(path.data());
+  ULONG size = 0;
+  const auto* bytes = static_cast<const BYTE*>(EngMapModule(module, &size));
+  std::vector<WCHAR> names;
+  DWORD count = 0;
+  if (bytes != nullptr && size >= 4) {
+    std::memcpy(&count, bytes, 4);
+    // The file is taken only when its size agrees with its count, and only whole names.
+    if (size - 4 == count && count % 2 == 0) {
+      names.resize(count / 2 + 2, 0);
+      std::memcpy(names.data(), bytes + 4, count);
+    }
+  }
+  EngFreeModule(module);
+  return names;
 }
 
 void ReleasePdevFonts(Pdev* pdev) {

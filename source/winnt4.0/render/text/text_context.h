@@ -4,13 +4,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/win/types.h"
 #include "winnt4.0/render/text/glyph_cache.h"
 
 namespace kvt::render {
 
 struct Pdev;
+struct DeviceFontTable;
 
 struct TextSettings {
   DWORD trueTypeOption;    // 0x0011: 1 as bitmap, 3 substitute device fonts
@@ -41,10 +44,17 @@ struct PdevFonts {
   ModelTextFacts model;
   std::unique_ptr<GlyphCache> cache;
   bool cacheEnabled = false;
+  std::unique_ptr<DeviceFontTable> deviceFonts;  // null when the model has none
+  PdevFonts();
+  ~PdevFonts();
 };
 
-// The PDEV's font state, read from its model on first use.
+// The PDEV's font state, read from its model on first use (at PDEV enable, before the device
+// information counts the device fonts).
 PdevFonts& FontsOf(Pdev* pdev);
+// The system's TrueType names (NUL-separated, an empty name last) from the list file beside the
+// printer's data file, or empty.
+std::vector<WCHAR> GetSystemTrueTypeFontList(HDEV device);
 // Frees the PDEV's font state (at PDEV disable).
 void ReleasePdevFonts(Pdev* pdev);
 
