@@ -1,5 +1,7 @@
 #include "winnt4.0/spool/out/job_output.h"
 
+#include <cstring>
+
 #include "core/util/resource_service.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/out/job_data.h"
@@ -68,4 +70,34 @@ void jobOutput_releasejobOutInfo(SplJobContext* context, WCHAR** nameSlot) {
   if (TempFileDelete(*nameSlot) != 0) TFReg_Entry(context->tempRoot, *nameSlot);
   HeapFree(context->heap, 0, *nameSlot);
   *nameSlot = nullptr;
+}
+
+namespace {
+
+constexpr DWORD kOutputPageBits = 0x7;
+constexpr DWORD kColorModeUndecided = 0;
+constexpr DWORD kColorModeColor = 2;
+constexpr DWORD kJobInfoColorJudgeAt = 16;
+
+bool PageOpen(const SplJobContext* context) {
+  return (context->pageCtrl.jobFlags & kOutputPageBits) == kOutputPageBits;
+}
+
+}  // namespace
+
+int jobOutput_isFixedAutoColorMode(const SplJobContext* context) {
+  return PageOpen(context) && context->pageCtrl.pageColorMode == kColorModeUndecided ? 0 : 1;
+}
+
+int jobOutput_isFixedVagueAutoColor(const SplJobContext* context) {
+  if (jobOutput_isFixedAutoColorMode(context) != 0) return 0;
+  DWORD judge = 0;
+  std::memcpy(&judge, reinterpret_cast<const BYTE*>(&context->jobInfo) + kJobInfoColorJudgeAt, sizeof(judge));
+  return judge != 0 ? 0 : 1;
+}
+
+int jobOutput_setColorModeToColor(SplJobContext* context) {
+  if (jobOutput_isFixedAutoColorMode(context) != 0) return -1;
+  context->pageCtrl.pageColorMode = kColorModeColor;
+  return 0;
 }

@@ -21,6 +21,15 @@ int jobOutput_stopSpool_toTmpFile(SplJobContext* context);
 // Deletes the named file (listing it for a later job when it cannot be deleted) and frees the name.
 void jobOutput_releasejobOutInfo(SplJobContext* context, WCHAR** nameSlot);
 
+// Page colour mode while the output is open: 0 automatic and not yet decided, 1 monochrome, 2 colour.
+// 1 unless the page's colour mode is still to be decided.
+int jobOutput_isFixedAutoColorMode(const SplJobContext* context);
+// For an undecided page: 1 asks the colour judgement for the strict gray test, 0 (the job's JobInfo
+// colour-judgement word is set) for the tolerant one; 0 as well when the mode is fixed.
+int jobOutput_isFixedVagueAutoColor(const SplJobContext* context);
+// An undecided page becomes a colour page: 0, or -1 when the mode was already fixed.
+int jobOutput_setColorModeToColor(SplJobContext* context);
+
 // Whether all four output-open bits are set (the parser's end-of-command check needs them).
 inline bool jobOutput_allOpenBits(const SplJobContext* context) {
   return (context->pageCtrl.jobFlags & kOutputOpenBits) == kOutputOpenBits;
