@@ -69,3 +69,44 @@ WORD TransEdge_TranslateOtherToPos(WORD target, const TransEdgeKey& key, WORD* p
   *position = value;
   return 0;
 }
+
+namespace {
+
+constexpr DDMID kOrientation = 0x0007;
+constexpr DDMID kPagesPerSheet = 0x0127;
+
+struct EdgeRow {
+  DDMID edge;
+  DDMID position;
+};
+constexpr EdgeRow kEdgeRows[] = {{0x0145, 0x010B}, {0x0146, kStaple}, {0x0158, kPunch}};
+
+}  // namespace
+
+WORD cnstDev_UpdateEdgePositions(const ConstContext& ctx, WORD orientation, WORD pagesPerSheet, BOOL always,
+                                 ConstChangedList* changed) {
+  for (const EdgeRow& row : kEdgeRows) {
+    LONGLONG edge = 0, stored = 0;
+    if (!cnstUtil_ReadNumber(ctx, nullptr, row.edge, &edge) || !cnstUtil_ReadNumber(ctx, nullptr, row.position, &stored)) {
+      return 1;
+    }
+    const TransEdgeKey key{orientation, pagesPerSheet, 0, static_cast<WORD>(edge)};
+    WORD position = 0;
+    const WORD translated = row.position == 0x010B ? TransEdge_TranslateOtherToMargin(key, &position)
+                                                   : TransEdge_TranslateOtherToPos(row.position, key, &position);
+    if (translated != 0) return 1;
+    if (!always && stored == position) continue;
+    if (cnstUtil_SetDevmodeValue(ctx, row.position, ConstScalar{DdmTypeU16, position, nullptr}) != kConstOk) return 1;
+    if (changed != nullptr && cnstUtil_Add(*changed, row.position) != kConstOk) return 1;
+  }
+  return 0;
+}
+
+WORD const_TransEdge(const ConstContext& ctx, const ConstItemValue& test) {
+  if (test.id != kOrientation && test.id != kPagesPerSheet) return 1;
+  LONGLONG orientation = 0, pages = 0;
+  if (!cnstUtil_ReadNumber(ctx, &test, kOrientation, &orientation) || !cnstUtil_ReadNumber(ctx, &test, kPagesPerSheet, &pages)) {
+    return 1;
+  }
+  return cnstDev_UpdateEdgePositions(ctx, static_cast<WORD>(orientation), static_cast<WORD>(pages), TRUE, nullptr);
+}
