@@ -5,6 +5,10 @@
 #include "winnt4.0/render/commands/drawing_commands.h"
 #include "winnt4.0/render/ddi/drawing_gate.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "platform/engine/engine_text.h"
+#include "winnt4.0/render/devfont/device_fonts.h"
+#include "winnt4.0/render/fontmatch/substitution.h"
+#include "winnt4.0/render/text/device_strings.h"
 #include "winnt4.0/render/text/text_forms.h"
 
 namespace kvt::render {
@@ -58,13 +62,77 @@ void ApplyIncrement(const STROBJ* text, std::vector<GLYPHPOS>* positions) {
   }
 }
 
+// The device font a batch may use: the font's own when it is a device font, the substitute's when the
+// TrueType font has one; null when the batch goes the TrueType way.
+Ntfm* DeviceFontOf(const TextCall& call, FONTOBJ* font) {
+  DeviceFontTable* fonts = call.fonts->deviceFonts.get();
+  const bool device = (font->flFontType & FO_TYPE_DEVICE) != 0;
+  if (fonts == nullptr || (call.settings.fontType == 1 && !device) || call.settings.trueTypeOption == 1) return nullptr;
+  DWORD id = kNoDeviceFont;
+  if (!SubstituteIFace(call.pdev, font, &id, TRUE)) return nullptr;
+  if (device) return font->iFace >= 1 && font->iFace <= fonts->offered ? fonts->ntfm[font->iFace - 1].get() : nullptr;
+  for (auto& f : fonts->ntfm)
+    if (id != kNoDeviceFont && f->deviceFontId == id) return f.get();
+  return nullptr;
+}
+
+// The character's code in the ANSI code page (a byte, or lead × 256 + trail); false when it does not
+// come back as itself.
+bool AnsiCode(WCHAR c, WORD* code) {
+  CHAR bytes[2] = {};
+  ULONG written = 0;
+  EngUnicodeToMultiByteN(bytes, 2, &written, &c, sizeof c);
+  if (written == 0) return false;
+  WCHAR back = 0;
+  ULONG backBytes = 0;
+  EngMultiByteToUnicodeN(&back, sizeof back, &backBytes, bytes, written);
+  *code = written == 2 ? static_cast<WORD>(static_cast<BYTE>(bytes[0]) << 8 | static_cast<BYTE>(bytes[1]))
+                       : static_cast<BYTE>(bytes[0]);
+  return backBytes == sizeof back && back == c;
+}
+
+// A run of characters for the device: its font's id and strings, else the TrueType path.
+BOOL DrawDeviceRun(const TextCall& call, const STROBJ* text, FONTOBJ* font, Ntfm* device, const GLYPHPOS* positions,
+                   ULONG count, const WCHAR* chars) {
+  if (call.settings.formCreate != 1) {
+    if (font->flFontType & FO_TYPE_DEVICE)
+      return DrawGDIStrings(call, font, text, GetDevFontIDforQueryFont(call.pdev, font), device->Ifi()->jWinCharSet,
+                            positions, count, chars);
+    if (!(text->flAccel & SO_GLYPHINDEX_TEXTOUT) && call.settings.trueTypeOption != 1) {
+      DWORD id = kNoDeviceFont;
+      if (!SubstituteIFace(call.pdev, font, &id, FALSE)) return FALSE;
+      if (id != kNoDeviceFont)
+        return DrawGDIStrings(call, font, text, static_cast<WORD>(id), device->Ifi()->jWinCharSet, positions, count,
+                              chars);
+    }
+  }
+  return DrawGDITT(call, font, positions, count, chars);
+}
+
 BOOL DrawGlyphsEx(const TextCall& call, const STROBJ* text, FONTOBJ* font, GLYPHPOS* batch, ULONG count,
                   const WCHAR* chars) {
   if (count == 0) return TRUE;
   if (!SetStringColor(call)) return FALSE;
   std::vector<GLYPHPOS> positions(batch, batch + count);
   ApplyIncrement(text, &positions);
-  return DrawGDITT(call, font, positions.data(), count, chars);
+  Ntfm* device = chars != nullptr ? DeviceFontOf(call, font) : nullptr;
+  if (device == nullptr) return DrawGDITT(call, font, positions.data(), count, chars);
+  // Runs of characters the device font has go to the device, the others the TrueType way.
+  ULONG start = 0;
+  bool startOnDevice = false;
+  for (ULONG i = 0; i <= count; ++i) {
+    WORD code = 0;
+    const bool onDevice = i < count && AnsiCode(chars[i], &code) && kfm_getCharWidth(&device->info, code) > 0;
+    if (i > start && (i == count || onDevice != startOnDevice)) {
+      const BOOL ok = startOnDevice
+                          ? DrawDeviceRun(call, text, font, device, positions.data() + start, i - start, chars + start)
+                          : DrawGDITT(call, font, positions.data() + start, i - start, chars + start);
+      if (!ok) return FALSE;
+      start = i;
+    }
+    if (i == start) startOnDevice = onDevice;
+  }
+  return TRUE;
 }
 
 BOOL DrawGlyphs(const TextCall& call, STROBJ* text, FONTOBJ* font) {
