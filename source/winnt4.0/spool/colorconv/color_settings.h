@@ -57,3 +57,6 @@ inline constexpr DWORD kColorModeMonochrome = 1;
 
 // The conversions the settings ask for.
 WORD _ColorConv_CheckConditionCreateParam(const ColorSettings& settings);
+
+// Reads the settings from a job's devmode and printer data; an item that cannot be read counts as 0.
+void ColorConv_ReadSettings(void* devmode, void* printerData, ColorSettings* settings);

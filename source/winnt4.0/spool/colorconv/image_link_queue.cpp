@@ -19,11 +19,21 @@ bool CheckMemoryRequired(const ColorObject& object) {
   return status.dwAvailPageFile >= needed;
 }
 
-ImageLinkQueue::ImageLinkQueue(ColorLibrary* library, DWORD mode, std::function<bool(ColorObject&)> stage2)
-    : library_(library), mode_(mode), stage2_(std::move(stage2)) {}
+ImageLinkQueue::ImageLinkQueue(ColorLibrary* library, DWORD mode, std::function<bool(ColorObject&)> stage2,
+                               std::function<void(ColorObject&)> discard)
+    : library_(library), mode_(mode), stage2_(std::move(stage2)), discard_(std::move(discard)) {}
+
+ImageLinkQueue::~ImageLinkQueue() {
+  for (ColorObject* object : held_) Discard(*object);
+}
+
+void ImageLinkQueue::Discard(ColorObject& object) {
+  if (discard_) discard_(object);
+}
 
 void ImageLinkQueue::Begin() {
   spooling_ = accepted_ = false;
+  for (ColorObject* object : held_) Discard(*object);
   held_.clear();
   if (mode_ != 0 && library_ != nullptr && library_->handle != nullptr && library_->begin != nullptr &&
       library_->begin(library_->handle, static_cast<BYTE>(mode_ & 0xFF)) == kOvrOk) {
@@ -36,7 +46,11 @@ bool ImageLinkQueue::Flush() {
   while (!held_.empty()) {
     ColorObject* object = held_.front();
     held_.pop_front();
-    if (ok && !stage2_(*object)) ok = false;
+    if (!ok) {
+      Discard(*object);
+    } else if (!stage2_(*object)) {
+      ok = false;
+    }
   }
   if (!ok) spooling_ = false;
   return ok;
@@ -49,6 +63,16 @@ bool ImageLinkQueue::End() {
   library_->remove(library_->handle);
   spooling_ = accepted_ = false;
   return ok;
+}
+
+bool ImageLinkQueue::StopAndPass(ColorObject& object) {
+  const bool flushed = Flush();
+  spooling_ = false;
+  if (!flushed) {
+    Discard(object);
+    return false;
+  }
+  return stage2_(object);
 }
 
 bool ImageLinkQueue::HoldImage(ColorObject& object) {
@@ -65,9 +89,7 @@ bool ImageLinkQueue::HoldImage(ColorObject& object) {
     }
   }
   // Without the library's word or the memory to hold it, the run ends here.
-  const bool flushed = Flush();
-  spooling_ = false;
-  return flushed && stage2_(object);
+  return StopAndPass(object);
 }
 
 bool ImageLinkQueue::OvrSpool(ColorObject& object) {
@@ -89,9 +111,7 @@ bool ImageLinkQueue::OvrSpool(ColorObject& object) {
     held_.push_back(&object);
     return true;
   } catch (const std::bad_alloc&) {
-    const bool flushed = Flush();
-    spooling_ = false;
-    return flushed && stage2_(object);
+    return StopAndPass(object);
   }
 }
 

@@ -2,8 +2,8 @@
 // teach the library its parameters, and they and every object between them are held back, in order,
 // until the run ends; then each goes through the second stage.
 //
-// The parser's objects are not defined yet; an object reaches this stage as a ColorObject, whose
-// image (when it is one) is described by the compression request.
+// An object reaches this stage as a ColorObject, whose image (when it is one) is described by the
+// compression request.
 #pragma once
 
 #include <deque>
@@ -36,8 +36,13 @@ bool CheckMemoryRequired(const ColorObject& object);
 class ImageLinkQueue {
  public:
   // stage2: the second stage of one object (false fails it). library: the job's colour library
-  // binding (may have no handle); mode: item 291.
-  ImageLinkQueue(ColorLibrary* library, DWORD mode, std::function<bool(ColorObject&)> stage2);
+  // binding (may have no handle); mode: item 291. discard: an object that will never reach the
+  // second stage (a flush failed before it, or the job ends with it held).
+  ImageLinkQueue(ColorLibrary* library, DWORD mode, std::function<bool(ColorObject&)> stage2,
+                 std::function<void(ColorObject&)> discard = {});
+  ~ImageLinkQueue();
+  ImageLinkQueue(const ImageLinkQueue&) = delete;
+  ImageLinkQueue& operator=(const ImageLinkQueue&) = delete;
 
   // Takes the next object; false when the command fails.
   bool OvrSpool(ColorObject& object);
@@ -47,13 +52,17 @@ class ImageLinkQueue {
 
  private:
   void Begin();
+  void Discard(ColorObject& object);
   bool End();
   bool Flush();
   bool HoldImage(ColorObject& object);
+  // Ends the run: the held objects go first, then this one.
+  bool StopAndPass(ColorObject& object);
 
   ColorLibrary* library_;
   DWORD mode_;
   std::function<bool(ColorObject&)> stage2_;
+  std::function<void(ColorObject&)> discard_;
   bool spooling_ = false;
   bool accepted_ = false;
   std::deque<ColorObject*> held_;

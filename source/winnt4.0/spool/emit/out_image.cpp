@@ -6,6 +6,9 @@
 #include "core/devmode/ddm_effective.h"
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/colorconv/color_conv.h"
+#include "winnt4.0/spool/colorconv/page_color_mode.h"
+#include "winnt4.0/spool/compress/image_comp.h"
 #include "winnt4.0/spool/emit/out_object.h"
 #include "winnt4.0/spool/parse/parser.h"
 
@@ -18,8 +21,8 @@ constexpr BYTE kUncompressed = 1;
 constexpr DWORD kLanguageVersionItem = 0x200D;
 
 constexpr ImageLayout kLayouts[] = {
-    {kvt::stream::KvtImage, 58, 16, 16, 20, 22, 26, 27, 28, 29, 31, 33, 38, 40, 44, 48},
-    {kvt::stream::KvtImageF, 74, 32, 32, 36, 38, 42, 43, 44, 45, 47, 49, 54, 56, 60, 64},
+    {kvt::stream::KvtImage, 58, 16, 16, 20, 22, 26, 27, 28, 29, 31, 33, 38, 40, 44, 48, 52, 54},
+    {kvt::stream::KvtImageF, 74, 32, 32, 36, 38, 42, 43, 44, 45, 47, 49, 54, 56, 60, 64, 68, 70},
 };
 
 void PutBig(std::vector<BYTE>& out, const BYTE* field, size_t width) {
@@ -47,7 +50,7 @@ bool CheckImage(const ImageLayout& layout, const BYTE* p, DWORD size) {
       expected += KvtU16(p + layout.paletteLength);
     }
     const uint64_t image = KvtU32(p + layout.imageLength);
-    const uint64_t bits = p[layout.bitsPerPixel];
+    const uint64_t bits = ImageBitsPerPixel(layout, p);
     const bool raw = p[layout.bitsPerPixel + 1] == kUncompressed;
     if (raw && (bits == 0 || image != (bits * width + 7) / 8 * height)) return false;
     expected += image;
@@ -76,6 +79,10 @@ void PlaceParts(const ImageLayout& layout, BYTE* p) {
 
 }  // namespace
 
+DWORD ImageBitsPerPixel(const ImageLayout& layout, const BYTE* payload) {
+  return payload[layout.space] == kColorModelRgb ? 24 : payload[layout.bitsPerPixel];
+}
+
 const ImageLayout* FindImageLayout(WORD code) {
   for (const ImageLayout& layout : kLayouts)
     if (layout.code == code) return &layout;
@@ -95,7 +102,8 @@ BOOL ParseDrawImage(SplJobContext* context, const KvtCommandHeader* header) {
     return FALSE;
   }
   PlaceParts(*layout, p);
-  return CGSPutObject(context, object);
+  // Colour conversion and compression come before the cache and the emitter.
+  return ColorConv(context, object);
 }
 
 BOOL SetKVTPalette(SplJobContext* context, BYTE space, BYTE bitsPerIndex, WORD entries, WORD length,
@@ -160,5 +168,8 @@ BOOL OutDrawImage(SplJobContext* context, const KvtObject* object) {
   if (hasMask && !_PutData(context, p + KvtU32(p + layout->maskOffset), KvtU32(p + layout->maskLength))) return FALSE;
   if (hasImage && !_PutData(context, p + KvtU32(p + layout->imageOffset), KvtU32(p + layout->imageLength)))
     return FALSE;
+  // A JPEG image in the float form cannot be counted: the page becomes colour unless its mode is fixed.
+  if (hasImage && object->code == kvt::stream::KvtImageF && p[layout->bitsPerPixel + 1] == kCompMethodJpeg)
+    Spl_GiveUpPageColors(context);
   return TRUE;
 }

@@ -25,6 +25,8 @@ struct ImageLayout {
   DWORD imageLength;
   DWORD maskOffset;
   DWORD imageOffset;
+  DWORD requestedMethod;  // u16: the compression the rendering driver asks for
+  DWORD rotateFlag;       // u32: non-zero when the image may be turned
 };
 
 const ImageLayout* FindImageLayout(WORD code);
@@ -36,3 +38,5 @@ BOOL OutDrawImage(SplJobContext* context, const KvtObject* object);
 BOOL SetKVTPalette(SplJobContext* context, BYTE space, BYTE bitsPerIndex, WORD entries, WORD length,
                    const BYTE* palette);
 inline bool IsIndexColor(BYTE space) { return space >= 8 && space <= 11; }
+// Bits of one pixel: the bits field counts one component of a colour pixel.
+DWORD ImageBitsPerPixel(const ImageLayout& layout, const BYTE* payload);
