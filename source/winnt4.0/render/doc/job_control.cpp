@@ -60,6 +60,15 @@ BYTE ColorModeArgument(Pdev* pdev) {
   return Ctrl(pdev).pageColorMode == 2 ? 2 : 1;
 }
 
+// The orientation the device is told of: the input paper's, except that N-up layouts that turn the
+// page (2, 8 and 32 pages) report the turned one.
+BYTE OrientationNotice(Pdev* pdev) {
+  const WORD nup = pdev->layoutInfo.nup;
+  const bool landscape = pdev->layoutInfo.orientation == 1;
+  const bool turned = nup == 2 || nup == 8 || nup == 32;
+  return (turned ? landscape : !landscape) ? 1 : 0;
+}
+
 INT StartPagePhysical(Pdev* pdev) {
   if (Has(pdev, kJobPhysicalPageOpen) || Has(pdev, kJobLogicalPageOpen)) return -1;
   JobFlags(pdev) |= kJobPhysicalPageOpen;
@@ -68,6 +77,7 @@ INT StartPagePhysical(Pdev* pdev) {
       e.pageColorModeSwitch != 0 ? static_cast<DWORD>(e.pageColorMode) : pdev->jobInfo.colorMode;
   INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(Ctrl(pdev).pageColorMode), pdev->jobInfo.colorJudge);
   init_cgs(S(pdev));
+  if (pdev->jobInfo.orientationNotice != 0) r |= Ok(kvt_informorientation(S(pdev), OrientationNotice(pdev)));
   const KvtPaperRecord& out = pdev->layoutInfo.outputPaper;
   Ctrl(pdev).colorModeArgument = 2;
   if (kvt_setlayoutinfo(S(pdev), &pdev->layoutInfo) != 0 || kvt_setpagectrl(S(pdev)) != 0) return -1;

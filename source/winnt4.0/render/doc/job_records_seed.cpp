@@ -3,33 +3,17 @@
 #include <cstring>
 
 #include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/pdev/pdev_items.h"
 
 namespace kvt::render {
 
 namespace {
 
-constexpr WORD kA4Width = 2100;
-constexpr WORD kA4Length = 2970;
-constexpr WORD kDefaultMargin = 42;  // 4.2 mm
-
-// A paper record with even margins, the imageable area centred.
-stream::KvtPaperRecord PaperRecord(WORD paper, WORD width, WORD length) {
-  stream::KvtPaperRecord p{};
-  p.paper = paper;
-  p.width = width;
-  p.length = length;
-  const WORD margin = width > 2 * kDefaultMargin && length > 2 * kDefaultMargin ? kDefaultMargin : 0;
-  p.imageableWidth = static_cast<WORD>(width - 2 * margin);
-  p.imageableLength = static_cast<WORD>(length - 2 * margin);
-  p.xOffset = static_cast<WORD>((width - p.imageableWidth + 1) / 2);
-  p.yOffset = static_cast<WORD>((length - p.imageableLength + 1) / 2);
-  p.leftMargin = p.xOffset;
-  p.rightMargin = static_cast<WORD>(width - p.imageableWidth - p.xOffset);
-  p.topMargin = p.yOffset;
-  p.bottomMargin = static_cast<WORD>(length - p.yOffset - p.imageableLength);
-  return p;
-}
+constexpr DWORD kItemFullBleed = 0x017F;
+constexpr DWORD kItemApplicationMargin = 0x0183;
+constexpr DWORD kItemOrientationNotice = 0x141D;
 
 struct NupGrid {
   WORD pages, columns, rows;
@@ -59,7 +43,7 @@ INT SeedJobRecords(Pdev* pdev) {
   const DEVMODEW* dm = PublicDevmode(pdev);
   stream::JobInfo& job = pdev->jobInfo;
   stream::LayoutInfo& layout = pdev->layoutInfo;
-  job.languageVersion = kLanguageVersionMax;
+  job.languageVersion = GetPdlVersion(pdev);
   job.colorMode = dm->dmColor == 2 ? 2 : 1;
   job.duplex = (dm->dmDuplex == 2 || dm->dmDuplex == 3) ? 2 : 1;
   const NupGrid grid = PagesPerSide(pdev);
@@ -72,12 +56,11 @@ INT SeedJobRecords(Pdev* pdev) {
   const WORD resolution = dm->dmPrintQuality > 0 ? static_cast<WORD>(dm->dmPrintQuality) : kDefaultResolution;
   layout.resolutionX = resolution;
   layout.resolutionY = resolution;
-  const bool explicitSize = dm->dmPaperWidth > 0 && dm->dmPaperLength > 0;
-  const WORD width = explicitSize ? static_cast<WORD>(dm->dmPaperWidth) : kA4Width;
-  const WORD length = explicitSize ? static_cast<WORD>(dm->dmPaperLength) : kA4Length;
-  layout.inputPaper = PaperRecord(static_cast<WORD>(dm->dmPaperSize), width, length);
-  layout.outputPaper = layout.inputPaper;
-  layout.outputPaper.twoSided = 1;
+  job.fullBleed = PdevItem(pdev, kItemFullBleed) == 1 ? 1 : 0;
+  job.applicationMargin = PdevItem(pdev, kItemApplicationMargin) == 1 ? 1 : 0;
+  job.orientationNotice = (PdevItem(pdev, kItemOrientationNotice) & 0xFF) == 1 && job.formRegistration == 0 ? 1 : 0;
+  layout.inputPaper = GetInputPaper(pdev, job.fullBleed != 0, job.applicationMargin != 0);
+  layout.outputPaper = GetOutputPaper(pdev, job.fullBleed != 0);
   layout.orientation = dm->dmOrientation == 2 ? 1 : 0;
   layout.nup = grid.pages;
   layout.nupColumns = grid.columns;
@@ -103,6 +86,8 @@ INT RebuildJobRecords(Pdev* pdev) {
   rebuilt.printerHandle = job.printerHandle;
   std::memcpy(pdev->layoutInfo.applicationMargins, layout.applicationMargins, sizeof(layout.applicationMargins));
   pdev->layoutInfo.applicationMarginPaper = layout.applicationMarginPaper;
+  // The input paper takes the margins an escape set before the set-up.
+  pdev->layoutInfo.inputPaper = GetInputPaper(pdev, rebuilt.fullBleed != 0, rebuilt.applicationMargin != 0);
   return result;
 }
 

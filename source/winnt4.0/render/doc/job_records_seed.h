@@ -8,7 +8,6 @@ namespace kvt::render {
 
 struct Pdev;
 
-constexpr DWORD kLanguageVersionMax = 0x1020007;
 constexpr WORD kDefaultResolution = 600;
 
 // Fills JobInfo and LayoutInfo; -1 for a devmode the job cannot use.

@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <cstring>
+
+#include "job_fixture.h"
+#include "win_ddm/dma_item_core.h"
+
+namespace kvt::test {
+namespace {
+
+constexpr DWORD kItemLanguageVersion = 0x200D;
+constexpr DWORD kItemOrientationNotice = 0x141D;
+constexpr size_t kOutputPaperOffset = 296;  // devmode item 0x106
+
+// Sets a numeric item of the PDEV's records in the width the item stores.
+void SetItem(render::Pdev* pdev, DWORD id, DWORD value) {
+  DWORD stored = 0, shown = 0, size = 0;
+  ASSERT_EQ(dma_GetInfo(id, &stored, &shown, &size, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr,
+                        nullptr), 0) << id;
+  DWORD bytes = 0;
+  dma_GetDataSize(id, shown != 0 ? shown : stored, &bytes);
+  ASSERT_EQ(dma_SetValue(id, pdev->devmode, pdev->printerData, shown != 0 ? shown : stored, bytes, &value), 0) << id;
+}
+
+class JobRecordsTest : public JobRoadTest {
+ protected:
+  // Starts the document and the job with one drawing call.
+  void StartJob() {
+    std::u16string name = u"Records";
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    ASSERT_TRUE(DrvStartPage(surface()));
+    ASSERT_TRUE(Draw());
+  }
+};
+
+TEST_F(JobRecordsTest, LanguageVersionComesFromThePrinterDataWithinTheDriversRange) {
+  struct Case { DWORD stored; DWORD used; };
+  const Case cases[] = {{0x1010903, 0x1010903}, {0x1030000, 0x1020007}, {0x1010500, 0x1010501}, {0, 0x1010501}};
+  for (const Case& c : cases) {
+    SetItem(pdev(), kItemLanguageVersion, c.stored);
+    JobFlags(pdev()) = 0;
+    std::u16string name = u"v";
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    ASSERT_TRUE(DrvStartPage(surface()));
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(pdev()->jobInfo.languageVersion, c.used) << std::hex << c.stored;
+    ASSERT_TRUE(DrvSendPage(surface()));
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  }
+}
+
+TEST_F(JobRecordsTest, PaperRecordsComeFromTheFormsInTenthsOfAMillimetre) {
+  struct Case { WORD outputPaper; WORD width; WORD length; };
+  const Case cases[] = {{267, 2100, 2970}, {8, 2970, 4200}};  // as the input paper; A3 chosen
+  for (const Case& c : cases) {
+    std::vector<BYTE> dm = Devmode();
+    std::memcpy(dm.data() + kOutputPaperOffset, &c.outputPaper, sizeof(c.outputPaper));
+    DrvDisablePDEV(pdev_);
+    pdev_ = Enable(dm);
+    ASSERT_NE(pdev_, nullptr);
+    surface_.dhpdev = pdev_;
+    StartJob();
+    const stream::KvtPaperRecord& in = pdev()->layoutInfo.inputPaper;
+    EXPECT_EQ(in.width, 2100);
+    EXPECT_EQ(in.length, 2970);
+    EXPECT_EQ(in.imageableWidth, 2016);
+    EXPECT_EQ(in.imageableLength, 2886);
+    EXPECT_EQ(in.xOffset, 42);
+    EXPECT_EQ(in.leftMargin + in.rightMargin + in.imageableWidth, in.width);
+    EXPECT_EQ(in.twoSided, 1u);
+    const stream::KvtPaperRecord& out = pdev()->layoutInfo.outputPaper;
+    EXPECT_EQ(out.paper, c.outputPaper);
+    EXPECT_EQ(out.width, c.width);
+    EXPECT_EQ(out.length, c.length);
+    EXPECT_EQ(out.twoSided, 1u) << "A4 and A3 can be printed on both faces";
+    DrvSendPage(surface());
+    DrvEndDoc(surface(), 0);
+  }
+}
+
+TEST_F(JobRecordsTest, LandscapeInputPaperKeepsItsPortraitSizes) {
+  std::vector<BYTE> dm = Devmode();
+  auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+  pub->dmOrientation = DMORIENT_LANDSCAPE;
+  pub->dmFields |= DM_ORIENTATION;
+  DrvDisablePDEV(pdev_);
+  pdev_ = Enable(dm);
+  ASSERT_NE(pdev_, nullptr);
+  surface_.dhpdev = pdev_;
+  StartJob();
+  EXPECT_EQ(pdev()->layoutInfo.inputPaper.width, 2100);
+  EXPECT_EQ(pdev()->layoutInfo.inputPaper.length, 2970);
+  EXPECT_EQ(pdev()->layoutInfo.orientation, 1u);
+  DrvSendPage(surface());
+  DrvEndDoc(surface(), 0);
+}
+
+TEST_F(JobRecordsTest, OrientationNoticePrecedesThePageStart) {
+  SetItem(pdev(), kItemOrientationNotice, 1);
+  StartJob();
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  const std::vector<std::string> codes = Written();
+  const auto notice = std::find(codes.begin(), codes.end(), "F I");
+  ASSERT_NE(notice, codes.end());
+  EXPECT_LT(std::find(codes.begin(), codes.end(), "FF E7"), notice);
+  EXPECT_NE(std::find(notice, codes.end(), "FF ED"), codes.end());
+  ExpectWholeJobChecks();
+}
+
+}  // namespace
+}  // namespace kvt::test
