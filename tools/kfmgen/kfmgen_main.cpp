@@ -1,0 +1,61 @@
+// kfmgen: the font metrics of a pinned TrueType file as the kfm fields of a model source, so that the
+// sample models' resident fonts measure like the fonts that stand in for them on the desktop.
+//   kfmgen <font file> [first last]   prints: ascent, internal_leading, avg_width, max_width, widths
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr long kUnitsPerEm = 1000;
+
+// The characters of code page 1252 for bytes 0x80..0x9F; other bytes are their own code.
+constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+long Scaled(long units, long unitsPerEm) { return (units * kUnitsPerEm + unitsPerEm / 2) / unitsPerEm; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: kfmgen <font file> [first last]\n");
+    return 2;
+  }
+  const int first = argc == 4 ? std::atoi(argv[2]) : 32, last = argc == 4 ? std::atoi(argv[3]) : 255;
+  if (first < 0 || last > 255 || last < first) {
+    std::fprintf(stderr, "kfmgen: characters must lie in 0..255, first not above last\n");
+    return 2;
+  }
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[1], 0, &face) != 0) {
+    std::fprintf(stderr, "kfmgen: cannot open %s\n", argv[1]);
+    return 1;
+  }
+  const long upem = face->units_per_EM;
+  std::string widths;
+  long sum = 0, maximum = 0;
+  for (int c = first; c <= last; ++c) {
+    const unsigned code = c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : static_cast<unsigned>(c);
+    const FT_UInt glyph = FT_Get_Char_Index(face, code);
+    long width = 0;
+    if (glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0) width = Scaled(face->glyph->advance.x, upem);
+    sum += width;
+    maximum = width > maximum ? width : maximum;
+    widths += (widths.empty() ? "" : ", ") + std::to_string(width);
+  }
+  const long ascent = Scaled(face->ascender, upem);
+  const long internal = Scaled(face->ascender - face->descender, upem) - kUnitsPerEm;
+  std::printf("ascent: %ld, internal_leading: %ld, avg_width: %ld, max_width: %ld, first: %d, last: %d, widths: [%s]\n",
+              ascent, internal, (sum + (last - first + 1) / 2) / (last - first + 1), maximum, first, last,
+              widths.c_str());
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  return 0;
+}
