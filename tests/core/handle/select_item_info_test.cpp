@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/handle/select_item_param.h"
 #include "core/stamps/stamp_store.h"
+#include "platform/win/win32.h"
 #include "core/paper/user_paper_name.h"
 #include "core/util/resource_service.h"
 #include "driver_fixture.h"
@@ -135,6 +136,47 @@ TEST_F(SelectItemInfoTest, ParameterSettersAnswerTheChoiceAskedFor) {
   EXPECT_EQ(info.count, 3);
   EXPECT_EQ(info.name[0], u'\0');
   EXPECT_FALSE(cdmSetParamSelectItemInfoData(kSelectRange, 3, -1, nullptr));
+}
+
+TEST_F(SelectItemInfoTest, StepsOfTheBuildCanBeTakenOneByOne) {
+  CdddHandle* handle = OpenModel(kColorModel);
+  ASSERT_NE(handle, nullptr);
+  // The device description's select-item record and one choice record with its picture.
+  WORD method = 0, status = 0;
+  LONG count = 0;
+  LPWSTR name = nullptr;
+  DddOptionData* option = nullptr;
+  ASSERT_TRUE(cdddGetSelectItemInfo(handle, 0x0007, &method, &count, &name, &option, &status));
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->selectItems.count, count);
+  GlobalFree(name);
+  cdddSelectItemInfoFree(option);
+  DddGuiData* choice = nullptr;
+  ASSERT_TRUE(cdddGetSelectItemData(handle, 0x0007, 2, &choice, &status));
+  ULONG_PTR value = 0;
+  WORD type = 0;
+  const DddIconRawData* icon = nullptr;
+  ASSERT_TRUE(cdddGetSelectItemForDataTbl(choice, &value, &name, &type, &icon));
+  EXPECT_EQ(value, 2u);
+  EXPECT_EQ(std::u16string(name), u"Landscape");
+  EXPECT_NE(icon, nullptr);
+  GlobalFree(name);
+  cdddSelectItemDataFree(choice);
+  EXPECT_FALSE(cdddGetSelectItemData(handle, 0x0007, 3, &choice, &status));
+  EXPECT_EQ(status, CdddNotFound);
+  EXPECT_FALSE(cdddGetSelectItemForDataTbl(nullptr, &value, &name, &type, &icon));
+
+  // The information first without its choices, then its choice table.
+  CdmSelectItemInfo* info = local_CreateSelectInfoExceptItemInfo(nullptr, handle, 0x0010, nullptr);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(cdmGetSelectItemNum(info), 3);
+  EXPECT_EQ(cdmGetSelectItem(info), nullptr);
+  ASSERT_TRUE(cdmInitSelectItemDataTbl(nullptr, handle, info, nullptr));
+  EXPECT_EQ(std::u16string(cdmGetSelectItemName(info, 2)), u"Short edge");
+  EXPECT_FALSE(cdmInitSelectItemDataTbl(nullptr, handle, info, nullptr)) << "a table is made once";
+  cdmSelectInfoFree(info);
+  EXPECT_EQ(local_CreateSelectInfoExceptItemInfo(nullptr, handle, 0x0001, nullptr), nullptr)
+      << "the device name's handler has no list";
 }
 
 }  // namespace
