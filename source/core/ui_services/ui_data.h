@@ -7,6 +7,14 @@
 #include "core/handle/cddd_handle.h"
 #include "platform/win/types.h"
 
+// An edit control of the dialog shown: the item it edits and how it shows the value.
+struct UiEditControl {
+  DDMID id;
+  LONG digits;      // decimal digits shown
+  BOOL millimetre;  // a millimetre item shown in the page's unit
+  BOOL calculated;  // the shown value is converted (uiCalcSetData)
+};
+
 struct UiData {
   LPWSTR printerName;
   HANDLE printer;
@@ -14,6 +22,8 @@ struct UiData {
   DWORD capabilities[2];  // printer-information items 26 and 39
   SHORT displayUnit;      // 0 millimetres, 1 inches
   SHORT defaultUnit;
+  const UiEditControl* editControls;  // of the dialog currently shown
+  WORD editControlCount;
 };
 
 // The UI data kept with a page or child dialog window; null when the window has none.

@@ -1,0 +1,99 @@
+#include "sheet_fixture.h"
+
+#include "core/stamps/stamp_store.h"
+#include "platform/spool/spooler.h"
+#include "platform/user/msgbox.h"
+#include "platform/win/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace constraint_test {
+
+// The colour source with the layout, poster-tile, zoom-flag and zoom items, so the poster texts can
+// name them.
+YAML::Node PosterSource() {
+  YAML::Node source = ColorSource();
+  YAML::Node items = source["document_items"], choices = source["document_option_items"];
+  struct Item {
+    int id;
+    const char* name;
+    const char* type;
+    std::vector<std::pair<const char*, int>> values;
+  } added[] = {{0x0141, "Layout", "u8", {{"Normal", 0}, {"Poster", 1}}},
+               {0x0128, "Poster tiles", "u16", {{"2 x 2", 0x0202}, {"3 x 3", 0x0303}}},
+               {0x0501, "Zoom", "flag", {{"Off", 0}, {"On", 1}}},
+               {0x0107, "Zoom percent", "u16", {{"25", 25}, {"400", 400}}}};
+  for (const Item& item : added) {
+    YAML::Node n = YAML::Clone(items[0]);
+    n["id"] = item.id;
+    n["name"] = item.name;
+    n["select_items"] = YAML::Node(YAML::NodeType::Sequence);
+    for (const auto& [name, value] : item.values) {
+      YAML::Node c = YAML::Clone(choices[0]);
+      c["id"] = static_cast<int>(choices.size()) + 1;
+      c["name"] = name;
+      c["value"]["type"] = item.type;
+      c["value"]["value"] = std::string(item.type) == "flag" ? YAML::Node(value != 0) : YAML::Node(value);
+      n["select_items"].push_back(c["id"]);
+      choices.push_back(c);
+    }
+    items.push_back(n);
+  }
+  for (YAML::Node item : items) {
+    if (item["id"].as<int>() != 0x0106) continue;
+    YAML::Node same = YAML::Clone(choices[0]);
+    same["id"] = static_cast<int>(choices.size()) + 1;
+    same["name"] = "Same as paper size";
+    same["value"]["type"] = "u16";
+    same["value"]["value"] = 267;
+    item["select_items"].push_back(same["id"]);
+    choices.push_back(same);
+  }
+  return source;
+}
+
+void SheetTest::SetUp() {
+  ConstraintTest::SetUp();
+  ASSERT_NE(Open(PosterSource()), nullptr);
+  AddPrinter(u"Constraint boxes", kvt::test::kColorModel);
+  std::u16string name = u"Constraint boxes";
+  PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer_, &all));
+  DWORD stamps = 0;
+  ASSERT_EQ(qvStamp_GetEntryNum(printer_, &stamps, handle_), kStampOk);
+  ui_.printer = printer_;
+  ui_.ddd = handle_;
+  uiSetUiData(window_, &ui_);
+  kvt::test::ResetMessageBoxes();
+}
+
+void SheetTest::TearDown() {
+  uiSetUiData(window_, nullptr);
+  if (printer_ != nullptr) ClosePrinter(printer_);
+  ConstraintTest::TearDown();
+}
+
+void SheetTest::FillStampStore() {
+  StampInfo record;
+  SetValueStampInfo(&record, kStampDefaultRows[0]);
+  for (int n = 0; qvStamp_RegistrationCheck(printer_, u"probe", handle_) == kStampOk; ++n) {
+    const std::u16string name = u"Mine " + std::u16string(1, static_cast<char16_t>(u'A' + n));
+    std::fill(std::begin(record.szName), std::end(record.szName), u'\0');
+    name.copy(record.szName, kStampNameChars);
+    ASSERT_EQ(qvStamp_Registration(printer_, &record, handle_), kStampOk);
+  }
+}
+
+void SheetTest::Poster(LONG zoom) {
+  Set(0x0141, 1);
+  Set(0x0128, 0x0202);
+  Set(0x0501, 1);
+  Set(0x0008, 9);
+  Set(0x0106, 267);
+  Set(0x0107, zoom);
+}
+
+}  // namespace constraint_test

@@ -1,0 +1,32 @@
+// Constraint tests as a property sheet meets them: a window with the sheet's UI data over a printer
+// of the colour model, scripted message boxes, and a model that also names the layout, poster-tile
+// and zoom items.
+#pragma once
+
+#include "constraint_fixture.h"
+#include "core/ui_services/ui_data.h"
+
+#include <vector>
+
+namespace constraint_test {
+
+// The colour source with the layout, poster-tile, zoom-flag and zoom items (and the output paper's
+// "same as paper size" choice), so that texts can name them.
+YAML::Node PosterSource();
+
+class SheetTest : public ConstraintTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Stamps are registered until the store is full.
+  void FillStampStore();
+  // A 2 x 2 poster of A4 on A4 at the zoom.
+  void Poster(LONG zoom);
+
+  HWND window_ = reinterpret_cast<HWND>(0x5150);
+  HANDLE printer_ = nullptr;
+  UiData ui_{};
+};
+
+}  // namespace constraint_test
