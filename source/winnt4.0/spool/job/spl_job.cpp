@@ -11,6 +11,7 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/job/spl_handover.h"
+#include "winnt4.0/spool/job/spl_hidden_mark.h"
 #include "winnt4.0/spool/job/spl_workers.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/parser.h"
@@ -178,6 +179,8 @@ void DDI_DrvSplClose(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return;
   StopParser(context);
+  // Marked copies go out on this thread, after the parser, from the job it spooled to a file.
+  if (SplJobOk(context) && (context->stateFlags.load() & kSplStateAborted) == 0) SplSendMarkedCopies(context);
   DestroyContext(context);
 }
 

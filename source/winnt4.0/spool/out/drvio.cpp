@@ -1,6 +1,8 @@
 #include "winnt4.0/spool/out/drvio.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
@@ -66,4 +68,38 @@ BOOL drvio_printer_write(HANDLE printer, const void* buffer, DWORD count, DWORD*
   }
   if (done != nullptr) *done = total;
   return TRUE;
+}
+
+HANDLE drvio_printer_force_open(HANDLE jobPrinter, LPCWSTR documentName) {
+  DWORD needed = 0;
+  GetPrinterW(jobPrinter, 1, nullptr, 0, &needed);
+  if (needed == 0) return nullptr;
+  std::vector<BYTE> info(needed);
+  if (!GetPrinterW(jobPrinter, 1, info.data(), needed, &needed)) return nullptr;
+  const auto* printerInfo = reinterpret_cast<const PRINTER_INFO_1W*>(info.data());
+  if (printerInfo->pName == nullptr) return nullptr;
+  std::u16string name = printerInfo->pName;
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return nullptr;
+  std::u16string document = documentName != nullptr ? documentName : u"";
+  std::u16string datatype = u"RAW";
+  DOC_INFO_1W doc{document.data(), nullptr, datatype.data()};
+  if (StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)) == 0) {
+    ClosePrinter(printer);
+    return nullptr;
+  }
+  if (!StartPagePrinter(printer)) {
+    EndDocPrinter(printer);
+    ClosePrinter(printer);
+    return nullptr;
+  }
+  return printer;
+}
+
+BOOL drvio_printer_force_close(HANDLE printer) {
+  if (printer == nullptr) return FALSE;
+  const BOOL page = EndPagePrinter(printer);
+  const BOOL doc = EndDocPrinter(printer);
+  const BOOL closed = ClosePrinter(printer);
+  return page && doc && closed;
 }

@@ -19,3 +19,9 @@ LONG drvio_file_seekLast(HANDLE file, LONG distance);
 // Writes in pieces of at most kPrinterWritePiece bytes. A failed piece, or a short one, fails the whole
 // write with *done 0: a short WritePrinter is never counted as success.
 BOOL drvio_printer_write(HANDLE printer, const void* buffer, DWORD count, DWORD* done);
+
+// A RAW job of its own on the printer of the job's handle (read back by name): opened, document and
+// page started. NULL when any step fails (nothing stays open).
+HANDLE drvio_printer_force_open(HANDLE jobPrinter, LPCWSTR documentName);
+// Ends the page and the document and closes the printer; true only when all three succeed.
+BOOL drvio_printer_force_close(HANDLE printer);

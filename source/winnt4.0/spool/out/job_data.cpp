@@ -156,3 +156,19 @@ int jobData_finishOutputPrinterAndFile(JobData* data) {
 }
 
 BOOL jobData_isOpened(const JobData* data) { return data != nullptr && data->printer != nullptr; }
+
+int jobData_openPrinter(JobData* data, HANDLE jobPrinter, LPCWSTR documentName) {
+  if (data == nullptr || jobData_flush(data) != 0) return -1;  // the old destination gets its bytes first
+  HANDLE printer = drvio_printer_force_open(jobPrinter, documentName);
+  if (printer == nullptr) return -1;
+  return jobData_open(data, printer, documentName);
+}
+
+int jobData_closePrinter(JobData* data) {
+  if (data == nullptr || data->printer == nullptr) return -1;
+  HANDLE printer = data->printer;
+  const int flushed = jobData_flush(data);
+  data->printer = nullptr;
+  data->state = kChannelClosed;
+  return drvio_printer_force_close(printer) && flushed == 0 ? 0 : -1;
+}

@@ -36,3 +36,6 @@ int jobData_closeOutfile(JobData* data, DWORD* size);
 int jobData_startOutputPrinterAndFile(JobData* data, LPCWSTR path);
 int jobData_finishOutputPrinterAndFile(JobData* data);
 BOOL jobData_isOpened(const JobData* data);
+// A RAW job of its own on the same printer becomes the channel's printer / is flushed and closed.
+int jobData_openPrinter(JobData* data, HANDLE jobPrinter, LPCWSTR documentName);
+int jobData_closePrinter(JobData* data);

@@ -101,3 +101,14 @@ int jobOutput_setColorModeToColor(SplJobContext* context) {
   context->pageCtrl.pageColorMode = kColorModeColor;
   return 0;
 }
+
+int jobOutput_openPrinter(SplJobContext* context, LPCWSTR documentName) {
+  if (context->jobData == nullptr) return -1;
+  return jobData_openPrinter(context->jobData, context->printer, documentName);
+}
+
+int jobOutput_closePrinter(SplJobContext* context) {
+  if (context->jobData == nullptr) return -1;
+  if (context->jobData->printer == context->printer) return jobData_close(context->jobData);
+  return jobData_closePrinter(context->jobData);
+}

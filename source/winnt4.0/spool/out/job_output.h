@@ -14,6 +14,11 @@ int jobOutput_close(SplJobContext* context);
 BOOL jobOutput_isOpened(const SplJobContext* context);
 int jobOutput_spool_write(SplJobContext* context, DWORD count, const void* bytes);
 
+// An extra RAW job on the job's printer takes the output / is closed; closing the job's own handle
+// only closes the channel.
+int jobOutput_openPrinter(SplJobContext* context, LPCWSTR documentName);
+int jobOutput_closePrinter(SplJobContext* context);
+
 // FF D3: the output goes to a new temporary file, whose name the job keeps; FF D2: back to the
 // printer, the file closed and its name still kept.
 int jobOutput_changeSpool_toTmpFile(SplJobContext* context);

@@ -1,0 +1,80 @@
+// Marked copies at the end of a job: the job spooled to its temporary file is marked by the
+// hidden-mark add-on once per serial, and each copy is a RAW job of its own on the same printer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/spool/spl_host.h"
+#include "platform/win/module.h"
+#include "platform/win/test_hooks.h"
+#include "platform/win/win32.h"
+#include "spool/job/kvt_stream_builder.h"
+#include "spool/job/spl_test_printer.h"
+#include "winnt4.0/spool/addon/addon_location.h"
+
+namespace kvt::test {
+namespace {
+
+class SplHiddenMarkTest : public SplPrinterTest {
+ protected:
+  void SetUp() override {
+    SplPrinterTest::SetUp();
+    // The add-on needs the language of the resource module.
+    ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
+    const std::string path = "C:\\Program Files\\Veltrace\\qvzpk.dll";
+    for (const char16_t* name : {u"libqvzpk.so", u"qvzpk.dll"}) {
+      ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so",
+                              std::u16string(u"C:\\Program Files\\Veltrace\\") + name));
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVeltraceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, kVeltracePathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+  }
+
+  // A job spooled to its temporary file, announcing `marked` marked outputs for `serials` serials.
+  static std::vector<uint8_t> MarkedJob(uint8_t serials, uint8_t marked) {
+    std::vector<uint8_t> jobInfo(1340);
+    jobInfo[1284] = marked;
+    std::vector<uint8_t> settings;
+    PutU32(settings, 5);
+    settings.insert(settings.end(), {serials, 0, 0, 0, 'X'});
+    return KvtStream()
+        .OpenJob()
+        .Command(0xFF, 0xD6, jobInfo)
+        .Command(0xFF, 0xD1, settings)
+        .Command(0xFF, 0xD3)
+        .Command('F', 'C')
+        .Command(0xFF, 0xD2)
+        .CloseJob()
+        .bytes();
+  }
+};
+
+TEST_F(SplHiddenMarkTest, EverySerialGetsAMarkedCopyAsARawJobOfItsOwn) {
+  spool::SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const auto outcome = host.Print(kSplPrinter, MarkedJob(2, 2), 4096);
+  ASSERT_TRUE(outcome.allWritesOk);
+  EXPECT_TRUE(outcome.output.empty()) << "the job itself went to its temporary file";
+  std::vector<std::string> copies;
+  for (const spool::JobRecord& job : spool::Jobs()) {
+    if (job.id == outcome.jobId) continue;
+    const auto bytes = spool::JobBytes(job.id);
+    copies.emplace_back(bytes.begin(), bytes.end());
+  }
+  const std::vector<std::string> expected{"VELTRACE serial=1 mark=X\nFC", "VELTRACE serial=2 mark=X\nFC"};
+  EXPECT_EQ(copies, expected);
+}
+
+TEST_F(SplHiddenMarkTest, AJobThatAnnouncesNoMarkedOutputGetsNoCopies) {
+  spool::SplHost host;
+  const auto outcome = host.Print(kSplPrinter, MarkedJob(2, 0), 4096);
+  ASSERT_TRUE(outcome.allWritesOk);
+  EXPECT_EQ(spool::Jobs().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kvt::test
