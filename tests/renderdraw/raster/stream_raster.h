@@ -1,0 +1,18 @@
+// Test-only rasteriser of the KVT drawing commands: each command of a decoded stream becomes the cairo
+// call that draws what it means, in device pixels. Text, patterns and page matrices are not drawn.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "stream_reader.h"
+
+namespace kvt::test {
+
+// Draws the commands onto the cairo context; the names of commands it does not draw go to skipped.
+void DrawKvtCommands(cairo_t* cr, const std::vector<dump::KvtParsedCommand>& commands,
+                     std::vector<std::string>* skipped);
+
+}  // namespace kvt::test
