@@ -2,12 +2,17 @@
 
 #include <cstring>
 
+#include "core/handle/cddd_handle.h"
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/escape/header_footer.h"
+#include "winnt4.0/render/escape/owner_text.h"
+#include "winnt4.0/render/escape/page_info.h"
+#include "winnt4.0/render/pdev/form_select.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/pdev/pdev_items.h"
 
 using kvt::stream::PageCtrl;
 
@@ -22,6 +27,9 @@ constexpr ULONG kJclHeaderFixedPart = 16;
 constexpr ULONG kZpkStatusSize = 8;
 constexpr ULONG kAppMarginSize = 10;
 constexpr ULONG kEscapeTag = 'D' | ('p' << 8) | ('s' << 16) | ('m' << 24);
+constexpr DWORD kItemCopiesLocked = 0x0535;
+// Application escapes the query reports only while their gate is open.
+constexpr ULONG kGatedApplicationEscapes[] = {0x1072, 0x1073, 0x1074, 0x1078};
 
 // How an escape's input or output size must look.
 enum class Size { None, Any, AtLeast, Exactly, NonZero, OptionalU32 };
@@ -75,10 +83,15 @@ WORD ReadU16(const BYTE* p) {
   return v;
 }
 
+// The model's copy maximum caps the request; a locked copy count refuses it.
 INT SetCopyCount(const Call& c) {
+  if (PdevItem(c.pdev, kItemCopiesLocked) != 0) return -1;
   DWORD copies = ReadU32(c.in);
-  if (copies > kMaxCopies) copies = kMaxCopies;
+  const DWORD maximum = static_cast<WORD>(cdddGetMaxCopies(c.pdev->ddd));
+  if (maximum != 0 && copies > maximum) copies = maximum;
   if (copies == 0) copies = 1;
+  // The devmode's copy field is 16 bits wide: a model without a maximum still cannot go past it.
+  if (copies > 0x7FFF) copies = 0x7FFF;
   c.pdev->copies = copies;
   PublicDevmode(c.pdev)->dmCopies = static_cast<SHORT>(copies);
   if (c.out != nullptr && c.outSize >= sizeof(DWORD)) std::memcpy(c.out, &copies, sizeof(copies));
@@ -152,8 +165,19 @@ INT GetHeaderFooter(const Call& c) {
 INT SetHeaderFooter(const Call& c) {
   HeaderFooter record;
   std::memcpy(&record, c.in, sizeof(record));
+  ApplyAccountOwner(c.pdev, &record);
   return StoreHeaderFooter(c.pdev, record);
 }
+
+INT GetPageInfo(const Call& c) {
+  const bool atDocumentEnd = c.inSize >= sizeof(DWORD) && ReadU32(c.in) != 0;
+  const PageInfoRecord record = MakePageInfoRecord(c.pdev, atDocumentEnd);
+  std::memcpy(c.out, &record, sizeof(record));
+  return 1;
+}
+
+// Fax addresses set up a fax device's job; the device kinds this driver knows take none.
+INT SetFaxAddressInfo(const Call& c) { return c.in == nullptr || c.inSize == 0 ? 0 : 1; }
 
 INT GetTechnology(const Call& c) {
   std::memcpy(c.out, "KVT", 4);
@@ -310,10 +334,16 @@ INT SetZpkStatus(const Call& c) {
   return 1;
 }
 
+// The letter flag changes the model's default paper; an output form that fell back to the default
+// paper is settled again on the new one.
 INT SetLetterFlag(const Call& c) {
   const BYTE flag = c.in[0];
   if (flag != 1 && flag != 2) return -1;
+  const WORD before = driver_get_letter_flag();
   driver_put_letter_flag(flag);
+  if (c.pdev->outputForm.defaultForm == 0 || before == flag) return 1;
+  if (!SetDefaultPrinterForm(c.pdev, &c.pdev->outputForm)) return -1;
+  c.pdev->outputForm.defaultForm = 1;
   return 1;
 }
 
@@ -327,6 +357,7 @@ constexpr SizeRule kOptionalU32{Size::OptionalU32, 0};
 const EscapeRow kEscapes[] = {
     {SETCOPYCOUNT, kU32, kNone, InBracket::Applies, SetCopyCount},
     {GETTECHNOLOGY, kNone, AtLeast(4), InBracket::Applies, GetTechnology},
+    {0x5001, kOptionalU32, Exactly(sizeof(PageInfoRecord)), InBracket::Applies, GetPageInfo},
     {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
     {0x5003, kOptionalU32, kOptionalU32, InBracket::Applies, StampMode},
     {0x5005, Exactly(kDevmodeLongSize), kNone, InBracket::Skipped, SetDevMode},
@@ -340,6 +371,7 @@ const EscapeRow kEscapes[] = {
     {0x5020, kNone, kNone, InBracket::Applies, SetStartDocFlag},
     {0x5021, AtLeast(2), kNone, InBracket::Applies, SetStatus},
     {0x5023, kNonZero, kNone, InBracket::Skipped, SetDocName},
+    {0x5024, {Size::Any, 0}, kNone, InBracket::Skipped, SetFaxAddressInfo},
     {0x5025, AtLeast(kJclHeaderFixedPart), kNone, InBracket::Skipped, SetJclHeader},
     {0x5028, kNone, Exactly(kEscapeStatusSize), InBracket::Applies, GetEscapeStatus},
     {0x5029, Exactly(kEscapeStatusSize), kNone, InBracket::Applies, SetEscapeStatus},
@@ -370,7 +402,13 @@ ULONG DDI_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULON
   if (escape == QUERYESCSUPPORT) {
     if (in == nullptr || inSize < sizeof(DWORD)) return Answer(-1);
     const ULONG queried = ReadU32(static_cast<const BYTE*>(in)) & 0xFFFF;
-    if (queried == SETCOPYCOUNT) return kMaxCopies;
+    // Only what a valid PDEV says is read here; the query itself never needs one.
+    Pdev* pdev = PdevOf(surface->dhpdev);
+    const bool valid = bValidatePDEV(pdev) != 0;
+    if (queried == SETCOPYCOUNT) return valid && PdevItem(pdev, kItemCopiesLocked) != 0 ? 0 : kMaxCopies;
+    for (ULONG gated : kGatedApplicationEscapes) {
+      if (queried == gated) return valid && pdev->escapeState.applicationEscapes != 0 ? 1 : 0;
+    }
     // GETTECHNOLOGY answers the code of the application escape gate, which tells the caller more.
     if (queried == GETTECHNOLOGY) return kApplicationEscapeGate;
     if (queried == kApplicationEscapeGate) return 1;

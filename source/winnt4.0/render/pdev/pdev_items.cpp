@@ -17,4 +17,16 @@ ULONG PdevItem(const Pdev* pdev, DWORD id) {
   return number;
 }
 
+const WCHAR* PdevText(const Pdev* pdev, DWORD id, DWORD* chars) {
+  DWORD type = 0, largest = 0;
+  BYTE* address = nullptr;
+  auto* devmode = const_cast<BYTE*>(pdev->devmode);
+  if (dma_GetInfo(id, &type, nullptr, nullptr, &largest, devmode, pdev->printerData, &address, nullptr, nullptr) != 0 ||
+      type != DdmTypeWStr || address == nullptr || largest < sizeof(WCHAR)) {
+    return nullptr;
+  }
+  *chars = largest / sizeof(WCHAR);
+  return reinterpret_cast<const WCHAR*>(address);
+}
+
 }  // namespace kvt::render

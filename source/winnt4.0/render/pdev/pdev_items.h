@@ -9,5 +9,8 @@ struct Pdev;
 
 // The item's number (zero-extended), or 0 when the item cannot be read.
 ULONG PdevItem(const Pdev* pdev, DWORD id);
+// A text item: its characters inside the PDEV's record and its size in characters (with the
+// terminator's room); null when the item is not a text.
+const WCHAR* PdevText(const Pdev* pdev, DWORD id, DWORD* chars);
 
 }  // namespace kvt::render
