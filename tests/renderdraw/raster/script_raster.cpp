@@ -48,7 +48,9 @@ void Paint(cairo_t* cr, const print::DrawOp& op, bool filled) {
   cairo_new_path(cr);
 }
 
-void Image(cairo_t* cr, const print::DrawOp& op) {
+// The picture of an image statement: its PNG file, or the generated picture the player draws.
+cairo_surface_t* Picture(const print::DrawOp& op) {
+  if (!op.file.empty()) return cairo_image_surface_create_from_png(op.file.c_str());
   const LONG w = op.v[2], h = op.v[3];
   engine::Owned<SURFOBJ> bitmap = print::GeneratedBitmap(std::max<LONG>(1, w / 4), std::max<LONG>(1, h / 4));
   const int bw = bitmap->sizlBitmap.cx, bh = bitmap->sizlBitmap.cy;
@@ -61,6 +63,17 @@ void Image(cairo_t* cr, const print::DrawOp& op) {
       reinterpret_cast<uint32_t*>(pixels + y * stride)[x] = uint32_t{row[3 * x + 2]} << 16 | row[3 * x + 1] << 8 | row[3 * x];
   }
   cairo_surface_mark_dirty(img);
+  return img;
+}
+
+void Image(cairo_t* cr, const print::DrawOp& op) {
+  cairo_surface_t* img = Picture(op);
+  const int bw = cairo_image_surface_get_width(img), bh = cairo_image_surface_get_height(img);
+  if (bw == 0 || bh == 0) {
+    cairo_surface_destroy(img);
+    return;
+  }
+  const LONG w = op.v[2], h = op.v[3];
   cairo_save(cr);
   cairo_translate(cr, op.v[0], op.v[1]);
   cairo_scale(cr, static_cast<double>(w) / bw, static_cast<double>(h) / bh);
