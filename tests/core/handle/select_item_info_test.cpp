@@ -2,6 +2,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "core/handle/select_item_param.h"
+#include "core/paper/enum_item_data.h"
 #include "core/stamps/stamp_store.h"
 #include "platform/win/win32.h"
 #include "core/paper/user_paper_name.h"
@@ -177,6 +178,18 @@ TEST_F(SelectItemInfoTest, StepsOfTheBuildCanBeTakenOneByOne) {
   cdmSelectInfoFree(info);
   EXPECT_EQ(local_CreateSelectInfoExceptItemInfo(nullptr, handle, 0x0001, nullptr), nullptr)
       << "the device name's handler has no list";
+
+  // Face names come from the names the caller collected.
+  WCHAR arial[] = u"Arial", courier[] = u"Courier New";
+  LPWSTR faces[] = {arial, courier};
+  const CdmEnumItemData collected{2, faces};
+  info = local_CreateSelectInfoExceptItemInfo(nullptr, handle, 0x0166, &collected);
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(cdmInitSelectItemDataTbl(nullptr, handle, info, &collected));
+  ASSERT_EQ(cdmGetSelectItemNum(info), 2);
+  EXPECT_EQ(std::u16string(cdmGetSelectItemName(info, 1)), u"Courier New");
+  EXPECT_EQ(std::u16string(reinterpret_cast<LPCWSTR>(cdmGetSelectItemDevData(info, 1))), u"Courier New");
+  cdmSelectInfoFree(info);
 }
 
 }  // namespace
