@@ -1,6 +1,7 @@
 #include "core/constraint/const_all_items.h"
 
 #include "core/constraint/const_engine.h"
+#include "core/constraint/const_message.h"
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_handlers.h"
@@ -22,8 +23,10 @@ constexpr WORD kMethodHidden = 6;
 
 enum class Step { kUnchanged, kChanged, kFailed };
 
-// Evaluates the item's current value in the defaults pass and writes the solutions of its rules.
-Step UpdateItem(CdddHandle* ddd, void* uiContext, void* devmode, void* printerData, DDMID id, ConstData* data) {
+// Evaluates the item's current value in the defaults pass and writes the solutions of its rules; a
+// change is described by the rules' warning text (none when it cannot be made).
+Step UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devmode, void* printerData, DDMID id,
+                ConstData* data, LPWSTR* message) {
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
   if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk) return Step::kFailed;
@@ -45,7 +48,14 @@ Step UpdateItem(CdddHandle* ddd, void* uiContext, void* devmode, void* printerDa
   }
   const bool changed = std::memcmp(dmBefore.data(), devmode, kDevmodeLongSize) != 0 ||
                        std::memcmp(pdBefore.data(), printerData, kPrinterDataSize) != 0;
-  return changed ? Step::kChanged : Step::kUnchanged;
+  if (!changed) return Step::kUnchanged;
+  if (message != nullptr) {
+    const ConstItemValue test{id, static_cast<WORD>(type), value};
+    ConstContext before{ddd, const_cast<BYTE*>(dmBefore.data()), const_cast<BYTE*>(pdBefore.data())};
+    // The conflict is described against the settings it was found in.
+    cnsMkMsg_MakeConfirm7or8(resource, before, test, *data, TRUE, message);
+  }
+  return Step::kChanged;
 }
 
 CdmSkipEntry* FindSkip(CdmSkipList* skip, WORD id) {
@@ -90,15 +100,23 @@ INT cdmAllDataConstUpdate(HINSTANCE resource, CdddHandle* ddd, void* uiContext, 
       if (name != nullptr) GlobalFree(name);
       if (method == kMethodNone) return -1;
       if (method == kMethodEdit || method == kMethodHidden) continue;
-      const Step step = UpdateItem(ddd, uiContext, devmode, printerData, row.id, data.get());
+      const Step step = UpdateItem(resource, ddd, uiContext, devmode, printerData, row.id, data.get(), message);
       if (step == Step::kFailed) return -1;
       if (step == Step::kUnchanged) continue;
       if (CdmSkipEntry* entry = FindSkip(skip, row.id)) {
         entry->changed = 1;  // it keeps changing: leave it and report it at the end
+        if (message != nullptr && *message != nullptr) {
+          GlobalFree(*message);
+          *message = nullptr;
+        }
         continue;
       }
       if (row.id == *lastId) {
-        if (skip->count >= skip->capacity) return -1;
+        if (skip->count >= skip->capacity) {
+          if (message != nullptr && *message != nullptr) GlobalFree(*message);
+          if (message != nullptr) *message = nullptr;
+          return -1;
+        }
         skip->entries[skip->count++] = CdmSkipEntry{row.id, 1};
       }
       *lastId = row.id;

@@ -19,6 +19,7 @@ struct CdmSkipList {
 };
 
 // 1 settled, 2 an item was changed (call again), -1 failure or a cascade that did not settle.
-// *message is set to null (the changed-settings text is not built here).
+// With 2, *message (may be null) receives the warning text of the rules that changed the item, or
+// null when none can be made; the caller frees it.
 INT cdmAllDataConstUpdate(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devmode, void* printerData,
                           LPWSTR* message, HWND owner, CdmSkipList* skip, WORD* lastId);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using constraint_test::ColorSource;
@@ -23,10 +26,14 @@ class AllItemsTest : public constraint_test::ConstraintTest {
       const INT r = cdmAllDataConstUpdate(resource_get_hInstance(), handle_, nullptr, dm(), pd(), &message, nullptr,
                                           &skip, &last);
       answers.push_back(r);
+      messages_.push_back(message != nullptr ? std::u16string(message) : u"<none>");
+      if (message != nullptr) GlobalFree(message);
       if (r != 2) break;
     }
     return answers;
   }
+
+  std::vector<std::u16string> messages_;
 };
 
 TEST_F(AllItemsTest, SettledDefaultsAnswerOneAtOnce) {
@@ -41,6 +48,12 @@ TEST_F(AllItemsTest, ASolutionIsAppliedOnceAndThePassSettles) {
   Set(0x0010, 2);  // duplex without the unit: the warning's solution turns it off
   EXPECT_EQ(RunUntilSettled(), (std::vector<INT>{2, 1}));
   EXPECT_EQ(Get(0x0010), 1);
+  // The change is explained by the rule's warning, as the settings were when it was found.
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0],
+            u"2-sided printing cannot be set to Long edge with the following settings:\n\nDuplex unit: Not installed\n"
+            u"\nThese settings will be changed:\n\n2-sided printing: Off\n\nDo you want to continue?");
+  EXPECT_EQ(messages_[1], u"<none>");
 }
 
 TEST_F(AllItemsTest, RulesThatKeepFlippingAnItemEndWithAnErrorBox) {
