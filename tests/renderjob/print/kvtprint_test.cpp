@@ -27,6 +27,17 @@ std::vector<std::string> CodesOf(const std::vector<uint8_t>& stream) {
   return codes;
 }
 
+// Logical pages begun: the timing mark 'E','P' with kind 2 (the page transform FF EC is also used by
+// the drawing itself, so it does not count pages).
+size_t LogicalPageStarts(const std::vector<uint8_t>& stream) {
+  std::vector<dump::KvtIssue> issues;
+  size_t n = 0;
+  for (const auto& c : dump::SplitStream(stream.data(), stream.size(), issues)) {
+    if (dump::CodeText(c.code) == "E P" && dump::PayloadView(c.payload, c.length).u8(0) == 2) ++n;
+  }
+  return n;
+}
+
 size_t Count(const std::vector<std::string>& codes, const char* code) {
   return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
 }
@@ -105,7 +116,7 @@ TEST(JobPlayer, JobsPlayIntoSoundStreams) {
     const auto codes = CodesOf(r.stream);
     EXPECT_EQ(Count(codes, "FF ED"), c.sheetSides) << c.job;
     EXPECT_EQ(Count(codes, "FF EB"), c.sheetSides) << c.job;
-    EXPECT_EQ(Count(codes, "FF EC"), c.pages) << c.job;
+    EXPECT_EQ(LogicalPageStarts(r.stream), c.pages) << c.job;
     EXPECT_EQ(Count(codes, "FF DC"), 1u) << c.job;
   }
 }
