@@ -34,6 +34,15 @@ constexpr UINT kTraySizeRange = 704;
 constexpr DDMID kUserPaperNameFirst = 0x1729;
 constexpr WORD kOutputPaperSameAsDocument = 267;
 
+// The paper and tray items a condition flag stands for, in listing order.
+struct FlagItem {
+  WORD flag;
+  DDMID id;
+};
+constexpr FlagItem kFlagItems[] = {{0x1, 0x0008},   {0x2, 0x0106},   {0x4, 0x000D},   {0x8, 0x0109},
+                                   {0x10, 0x0185},  {0x20, 0x010A},  {0x40, 0x019A},  {0x80, 0x019B},
+                                   {0x100, 0x0197}, {0x200, 0x0198}, {0x400, 0x0199}, {0x800, 0x014D}};
+
 struct TrayRow {
   DDMID id;
   WORD category;
@@ -151,7 +160,7 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
 
 // One setting line: the item's name and the name of the value (its current one when value is null).
 bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstScalar* value, std::u16string* out,
-                 const PaperSizeUnit* unit) {
+                 const PaperSizeUnit* unit, bool sizeString) {
   ConstScalar current{};
   if (value == nullptr) {
     if (cnstUtil_ReadCurrent(ctx, id, &current) != kReadOk) return false;
@@ -162,7 +171,8 @@ bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const Cons
   std::memcpy(bytes, &raw, sizeof raw);
   const ConstItemValue item{id, value->type, value->type == DdmTypeWStr ? static_cast<const void*>(value->text) : bytes};
   std::u16string itemName, valueName;
-  if (!ItemName(module, ctx, id, nullptr, &itemName) || !ItemName(module, ctx, id, &item, &valueName, false, unit)) {
+  if (!ItemName(module, ctx, id, nullptr, &itemName) ||
+      !ItemName(module, ctx, id, &item, &valueName, sizeString, unit)) {
     return false;
   }
   if (!itemName.empty() && itemName[0] == u'!') return true;  // a hidden item gives an empty line
@@ -171,12 +181,18 @@ bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const Cons
   return true;
 }
 
-// The conflicting settings: every holding condition of the matched rules, each item once.
+// The conflicting settings: every holding condition of the matched rules, each item once, then the
+// paper and tray items that the size and tray checks read (their trays named with their size range).
 bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, const ConstData& data,
                    std::u16string* out, const PaperSizeUnit* unit) {
   std::vector<DDMID> listed;
-  ConstEval eval{kPassNormal, &ctx, &test, const_cast<ConstData*>(&data), nullptr, nullptr};
-  return ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
+  const bool sized = data.conditionFlags != 0;
+  ConstData scratch{};
+  cnstUtil_Init(scratch.rules7);
+  cnstUtil_Init(scratch.rules8);
+  cnstUtil_Init(scratch.related);
+  ConstEval eval{kPassNormal, &ctx, &test, &scratch, nullptr, nullptr};
+  const bool ok = ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
     if (rule.action == kSkipRuleAction) return true;
     for (WORD c = 0; c < rule.conditions.count; ++c) {
       const DddItem& item = rule.conditions.items[c].item;
@@ -184,11 +200,26 @@ bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemVal
       if (std::find(listed.begin(), listed.end(), item.ddmid) != listed.end()) continue;
       WORD flags = 0;
       if (cnstUtil_CheckConstAcceptCondition(eval, item, &flags) != kCompareTrue) continue;
-      if (!SettingLine(module, ctx, item.ddmid, nullptr, out, unit)) return false;
+      if (!SettingLine(module, ctx, item.ddmid, nullptr, out, unit, sized)) return false;
       if (listed.size() < kRememberedConditions) listed.push_back(item.ddmid);
     }
     return true;
   });
+  cnstUtil_ClearConstInfo(&scratch);
+  if (!ok) return false;
+  return local_MakePaperTrayConstString(module, ctx, test, data.conditionFlags, &listed, out, unit);
+}
+
+// One line per condition flag, in flag order, for the paper and tray items not yet listed.
+bool local_MakePaperTrayConstString(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, WORD flags,
+                                    std::vector<DDMID>* listed, std::u16string* out, const PaperSizeUnit* unit) {
+  for (const FlagItem& row : kFlagItems) {
+    if ((flags & row.flag) == 0 || row.id == test.id) continue;
+    if (std::find(listed->begin(), listed->end(), row.id) != listed->end()) continue;
+    if (!SettingLine(module, ctx, row.id, nullptr, out, unit, true)) return false;
+    listed->push_back(row.id);
+  }
+  return true;
 }
 
 // The settings that the matched rules' solutions change, with their new values.

@@ -6,6 +6,7 @@
 #include "core/ui_services/ui_data.h"
 
 #include <string>
+#include <vector>
 
 namespace cnst_text {
 
@@ -17,10 +18,14 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
               bool sizeString = false, const PaperSizeUnit* unit = nullptr);
 // One setting line appended to out: the item's name and its value's (its current one when value is null).
 bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstScalar* value, std::u16string* out,
-                 const PaperSizeUnit* unit = nullptr);
+                 const PaperSizeUnit* unit = nullptr, bool sizeString = false);
 // The conflicting settings of the matched category-7 rules, each item once.
 bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, const ConstData& data,
                    std::u16string* out, const PaperSizeUnit* unit = nullptr);
+// The paper and tray items of the condition flags not yet listed, one line each.
+bool local_MakePaperTrayConstString(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, WORD flags,
+                                    std::vector<DDMID>* listed, std::u16string* out,
+                                    const PaperSizeUnit* unit = nullptr);
 // The settings the matched rules' solutions change, with their new values.
 bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& data, std::u16string* out,
                    const PaperSizeUnit* unit = nullptr);

@@ -1,6 +1,7 @@
 #include "core/constraint/const_message.h"
 
 #include "constraint_fixture.h"
+#include "sheet_fixture.h"
 #include "core/util/resource_service.h"
 #include "platform/win/win32.h"
 
@@ -172,6 +173,28 @@ TEST_F(MessageTest, MixedStaplePunchAndRangeTexts) {
   ASSERT_TRUE(cnsMkMsg_RangeOver(resource_get_hInstance(), Ctx(), 0x000C, u"Size", 1, TRUE, DdmTypeI32, 5, 24, &text));
   EXPECT_EQ(std::u16string(text), u"Size must lie between 5 and 24.");
   GlobalFree(text);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageTest, SizeChecksListThePaperAndTraysTheyRead) {
+  // Rule 4 (size condition on Tray 1, kind-1 size check) on the first user paper.
+  YAML::Node source = constraint_test::PosterSource();
+  source["conflicts"][3]["rule"]["value"]["value"] = 262;
+  source["document_option_items"][8]["conflicts"].push_back(4);
+  ASSERT_NE(Open(source), nullptr);
+  Set(0x1701, 1000);
+  Set(0x1715, 1500);
+  Set(0x0106, 267);
+  Set(0x0109, 1);
+  Set(0x000D, 1);
+  const SHORT user = 262;
+  EXPECT_EQ(Confirm(0x0008, DdmTypeI16, &user, FALSE),
+            u"Paper size cannot be set to User Paper 1(100 x 150 mm) with the following settings:\n\n"
+            u"Output paper: Same as paper size\nPaper source: Tray 1 (148-297 x 210-420 mm)\n"
+            u"Input tray: Tray 1 (148-297 x 210-420 mm)\n");
 }
 
 }  // namespace
