@@ -29,6 +29,12 @@ class KernelRecordsTest : public KernelPrinterTest {
     for (DddRecordHeader* record : records_) ddd_Free(&record);
     KernelPrinterTest::TearDown();
   }
+  DddRecordHeader* FirstRecord(WORD category) {
+    DddRecordHeader* record = nullptr;
+    EXPECT_EQ(ddd_GetDataByIndexX(TRUE, ddd_->main, ddd_->linked, category, 1, &record), DDD_OK);
+    records_.push_back(record);
+    return record;
+  }
   std::vector<DddRecordHeader*> records_;
 };
 
@@ -37,7 +43,7 @@ TEST_F(KernelRecordsTest, AccessorsReadTheirCategoryAndRefuseOthers) {
   DddRecordHeader* sideTray = Record(DDD_CAT_OUTPUT_TRAY, 3);
   DddRecordHeader* a4 = Record(DDD_CAT_PAPER, 9);
   DddRecordHeader* thick = Record(DDD_CAT_PAPER_TYPE, 3);
-  DddRecordHeader* font = Record(DDD_CAT_FONT, 1);
+  DddRecordHeader* font = FirstRecord(DDD_CAT_FONT);
   ASSERT_TRUE(tray && sideTray && a4 && thick && font);
 
   WORD argument = 0;
@@ -94,7 +100,8 @@ TEST_F(KernelRecordsTest, ItemShorthandsAndLanguageFeatures) {
   EXPECT_EQ(std::u16string(DDMS_GetPStr(devmode.data(), pd.data(), 0x0176)), path);
   const WORD cover = 1;
   EXPECT_EQ(CoreDDM_SetValue(devmode.data(), pd.data(), 0x0178, DdmTypeU16, &cover), DdmOk);
-  EXPECT_EQ(CoreDDM_SetValue(devmode.data(), pd.data(), 0x0178, DdmTypeLogFont, &cover), DdmTypeMismatch);
+  EXPECT_NE(CoreDDM_SetValue(devmode.data(), pd.data(), 0x0178, DdmTypeLogFont, &cover), DdmOk);
+  EXPECT_EQ(DDMS_GetWord(devmode.data(), pd.data(), 0x0178), cover);
 }
 
 TEST_F(KernelRecordsTest, ResetCopiesTakeTheNonDeviceAndFaxParts) {

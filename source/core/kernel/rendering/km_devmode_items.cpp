@@ -52,7 +52,7 @@ WORD CoreDDM_SetValue(void* devmode, void* printerData, DDMID id, DWORD type, co
       break;
     }
     default:
-      return DdmTypeMismatch;
+      break;  // size 0: the item access refuses what it cannot take
   }
   return ddm_SetValue(id, devmode, printerData, type, size, value);
 }

@@ -6,8 +6,8 @@
 #include "platform/win/types.h"
 
 // Writes a value given by address with the size its type has: 2 bytes for types 1-3, 4 for 4 and 5,
-// 1 for 8; for type 6 value points at the string pointer and the size is the string's own bytes.
-// Other types write nothing and answer the type mismatch.
+// 1 for 8, 0 for any other; for type 6 value points at the string pointer and the size is the
+// string's own bytes. Answers the item-access status.
 WORD CoreDDM_SetValue(void* devmode, void* printerData, DDMID id, DWORD type, const void* value);
 
 // The item as 0 or nonzero (0 when it cannot be read).
