@@ -1,7 +1,9 @@
-// Times the constraint engine over every choice of the colour model's items and a device-capability
-// paper query, in a sandbox printer set up as the tests do.
+// Times the constraint engine over every choice of the colour model's items, the all-items pass of the
+// defaults button and a device-capability paper query, in a sandbox printer set up as the tests do.
 #include "constraint_fixture.h"
+#include "core/constraint/const_all_items.h"
 #include "core/devcaps/devcaps.h"
+#include "core/util/resource_service.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +62,23 @@ void BM_EvaluateEveryChoice(benchmark::State& state) {
   env.Stop();
 }
 BENCHMARK(BM_EvaluateEveryChoice);
+
+// The all-items pass over settled defaults: every item evaluated once, nothing changed.
+void BM_AllItemsPass(benchmark::State& state) {
+  Env env;
+  env.Start();
+  CdddHandle* ddd = env.Open(constraint_test::ColorSource());
+  for (auto _ : state) {
+    CdmSkipEntry entries[8] = {};
+    CdmSkipList skip{entries, 0, 8};
+    WORD last = 0;
+    LPWSTR message = nullptr;
+    benchmark::DoNotOptimize(cdmAllDataConstUpdate(resource_get_hInstance(), ddd, nullptr, env.dm(), env.pd(), &message,
+                                                   nullptr, &skip, &last));
+  }
+  env.Stop();
+}
+BENCHMARK(BM_AllItemsPass);
 
 void BM_DeviceCapabilitiesPaperNames(benchmark::State& state) {
   Env env;
