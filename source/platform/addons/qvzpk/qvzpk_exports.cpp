@@ -13,6 +13,13 @@ struct ZpkState {
   std::vector<BYTE> settings;
 };
 
+constexpr WORD kWantedItems[] = {0x000C, 0x010E};
+constexpr WORD kCopiesItem = 0x000C;
+constexpr DWORD kMostMarkedCopies = 99;
+
+// The attributes last taken, for tests.
+std::vector<QvzpkAttribute> g_driverAttrs;
+
 // The last job-attribute block of the process, for tests.
 BYTE g_jobInfo[kQvzpkJobInfoSize];
 bool g_haveJobInfo = false;
@@ -92,4 +99,31 @@ QVZPK_EXPORT LONG qvzpk_test_JobInfo(BYTE* out) {
   if (!g_haveJobInfo || out == nullptr) return 0;
   std::memcpy(out, g_jobInfo, kQvzpkJobInfoSize);
   return 1;
+}
+
+QVZPK_EXPORT LONG QVZPK_GetDriverAttrIds(QvzpkHandle handle, WORD* ids, DWORD capacity) {
+  if (handle == nullptr) return -1;
+  constexpr DWORD wanted = sizeof kWantedItems / sizeof kWantedItems[0];
+  for (DWORD i = 0; ids != nullptr && i < wanted && i < capacity; ++i) ids[i] = kWantedItems[i];
+  return wanted;
+}
+
+QVZPK_EXPORT LONG QVZPK_CheckConflict(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count,
+                                      const BYTE* /*settings*/, DWORD /*size*/) {
+  if (handle == nullptr || (attributes == nullptr && count != 0)) return -1;
+  for (DWORD i = 0; i < count; ++i) {
+    if (attributes[i].dmaId == kCopiesItem && attributes[i].value > kMostMarkedCopies) return 1;
+  }
+  return 0;
+}
+
+QVZPK_EXPORT LONG QVZPK_SetDriverSettings(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count) {
+  if (handle == nullptr || (attributes == nullptr && count != 0)) return 0;
+  g_driverAttrs.assign(attributes, attributes + count);
+  return 1;
+}
+
+QVZPK_EXPORT LONG qvzpk_test_DriverAttrs(QvzpkAttribute* out, DWORD capacity) {
+  for (DWORD i = 0; out != nullptr && i < capacity && i < g_driverAttrs.size(); ++i) out[i] = g_driverAttrs[i];
+  return static_cast<LONG>(g_driverAttrs.size());
 }

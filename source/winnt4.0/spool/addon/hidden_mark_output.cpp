@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/win/win32.h"
+#include "winnt4.0/spool/addon/zpk_attr_list.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ const BYTE* outZPK_JcidRecord(const HiddenMarkJob& job, DWORD serial) {
 int outZPK_SetZPKSetting(ZpkHandleBlock* block, const HiddenMarkJob& job) {
   DWORD serials = 0;
   if (zpk_ctrl_GetNumOfSerial(block, &job.settings, &serials) != kZpkOk || serials != job.markedOutputs) return kFailed;
+  if (job.devmode != nullptr && job.printerData != nullptr) {
+    ZpkDrvAttrList* list = nullptr;
+    if (zpk_ctrl_CreateDrvAttrList(block, job.devmode, job.printerData, &list) != kZpkOk) return kFailed;
+    const bool accepted = zpk_ctrl_ValidateSetting(nullptr, block, list, &job.settings) == kZpkOk &&
+                          zpk_ctrl_RegisterDrvAttrList(block, list) == kZpkOk;
+    zpk_ctrl_DeleteDrvAttrList(list);
+    if (!accepted) return kFailed;
+  }
   if (job.clientData == nullptr || zpk_ctrl_RegisterJobAttr(block, 1, job.clientData) != kZpkOk) return kFailed;
   return kOk;
 }

@@ -1,8 +1,7 @@
 // The hidden-mark output at the end of a job: the add-on makes one marked copy of the spooled job
 // per serial, and each copy is sent; with more than one serial each copy is a RAW job of its own.
 //
-// The job output channel and the job context are being built elsewhere; the copies reach the
-// printer through MarkedCopyOutput, and the job's facts come in a HiddenMarkJob.
+// The copies reach the printer through MarkedCopyOutput, and the job's facts come in a HiddenMarkJob.
 #pragma once
 
 #include "platform/win/types.h"
@@ -34,6 +33,10 @@ struct HiddenMarkJob {
   LPCWSTR spoolFile = nullptr;       // the job spooled to a temporary file
   const BYTE* jcid = nullptr;        // FF CF: u32 count and 68-byte records, one per serial
   DWORD jcidSize = 0;
+  // The job's devmode and printer data: the driver attributes the add-on asks for are read from
+  // them, checked against the mark settings and registered (skipped when not given).
+  void* devmode = nullptr;
+  void* printerData = nullptr;
 };
 
 // 0 when every copy went out (or there was nothing to mark), -1 otherwise.

@@ -64,3 +64,19 @@ LONG QVZPK_AddTM(QvzpkHandle handle, LPCSTR sourceFile, LPCSTR outputFile, const
   const auto add = Export<PFN_QVZPK_AddTM>("QVZPK_AddTM");
   return add == nullptr ? 0 : add(handle, sourceFile, outputFile, monitorData, serial);
 }
+
+LONG QVZPK_GetDriverAttrIds(QvzpkHandle handle, WORD* ids, DWORD capacity) {
+  const auto get = Export<PFN_QVZPK_GetDriverAttrIds>("QVZPK_GetDriverAttrIds");
+  return get == nullptr ? -1 : get(handle, ids, capacity);
+}
+
+LONG QVZPK_CheckConflict(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count, const BYTE* settings,
+                         DWORD size) {
+  const auto check = Export<PFN_QVZPK_CheckConflict>("QVZPK_CheckConflict");
+  return check == nullptr ? -1 : check(handle, attributes, count, settings, size);
+}
+
+LONG QVZPK_SetDriverSettings(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count) {
+  const auto set = Export<PFN_QVZPK_SetDriverSettings>("QVZPK_SetDriverSettings");
+  return set == nullptr ? 0 : set(handle, attributes, count);
+}

@@ -14,3 +14,7 @@ LONG QVZPK_SetZPKSettings(QvzpkHandle handle, const BYTE* settings, DWORD size, 
 LONG QVZPK_GetNumOfOutputs(QvzpkHandle handle);
 LONG QVZPK_SetJobInfo(QvzpkHandle handle, const BYTE* jobInfo);
 LONG QVZPK_AddTM(QvzpkHandle handle, LPCSTR sourceFile, LPCSTR outputFile, const BYTE* monitorData, DWORD serial);
+LONG QVZPK_GetDriverAttrIds(QvzpkHandle handle, WORD* ids, DWORD capacity);
+LONG QVZPK_CheckConflict(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count, const BYTE* settings,
+                         DWORD size);
+LONG QVZPK_SetDriverSettings(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count);
