@@ -80,7 +80,7 @@ TEST_F(GlyphCompareTest, StreamGlyphsCoverWhatFreeTypeDraws) {
     const POINTL origin{200, 300};
     std::string face(s.face, s.face + std::char_traits<char16_t>::length(s.face));
     const std::vector<uint8_t> stream =
-        Play(std::string(s.settings) + "page\nfont \"" + face + "\" " + std::to_string(s.em) + "\ntext " +
+        Play(std::string(s.settings) + "set 0x0124 1\npage\nfont \"" + face + "\" " + std::to_string(s.em) + "\ntext " +
              std::to_string(origin.x) + " " + std::to_string(origin.y) + " \"" + s.text + "\"\n");
     dump::GlyphCanvas drawn(0, 0, 3000, 800);
     ASSERT_EQ(dump::RenderStreamGlyphs(stream.data(), stream.size(), &drawn), "");

@@ -7,13 +7,16 @@ namespace {
 
 using TextOutTest = TextJobTest;
 
+// TrueType fonts are never replaced by resident fonts.
+const std::string kTrueTypeOnly = "set 0x0124 1\n";
+
 size_t GlyphSets(const std::vector<std::string>& codes) {
   return TextJobTest::Count(codes, "D F") + TextJobTest::Count(codes, "D f") + TextJobTest::Count(codes, "D E") +
          TextJobTest::Count(codes, "D e");
 }
 
 TEST_F(TextOutTest, WhileFormsAreMadeTheStringGoesAsOneGlyphSet) {
-  const auto codes = Codes(Play("set 0x0150 1\npage\ntext 300 300 \"Quarterly report\"\n"));
+  const auto codes = Codes(Play("set 0x0124 1\nset 0x0150 1\npage\ntext 300 300 \"Quarterly report\"\n"));
   EXPECT_EQ(Count(codes, "D F"), 1u);
   EXPECT_EQ(Count(codes, "D L") + Count(codes, "D H"), 0u);
   EXPECT_EQ(Count(codes, "A K"), 1u) << "draw mode before the glyphs";
@@ -21,16 +24,44 @@ TEST_F(TextOutTest, WhileFormsAreMadeTheStringGoesAsOneGlyphSet) {
 
 TEST_F(TextOutTest, GlyphMemoryGetsEachCharacterOnceAndShowsItEveryTime) {
   // 100 pixels at 600 dpi: a 12-point string.
-  const auto codes = Codes(Play("page\nfont \"Liberation Sans\" 100\ntext 300 300 \"abcabca\"\ntext 300 600 \"cab\"\n"));
+  const auto codes = Codes(Play(kTrueTypeOnly + "page\nfont \"Liberation Sans\" 100\ntext 300 300 \"abcabca\"\ntext 300 600 \"cab\"\n"));
   EXPECT_EQ(Count(codes, "D L") + Count(codes, "D H"), 3u);
   EXPECT_EQ(Count(codes, "D M") + Count(codes, "D I"), 10u);
   EXPECT_EQ(GlyphSets(codes), 0u);
 }
 
 TEST_F(TextOutTest, PositionsBeyondSixteenBitsUseTheFloatForms) {
-  const auto codes = Codes(Play("page\nfont \"Liberation Sans\" 100\ntext 40000 300 \"ab\"\ntext 300 300 \"ab\"\n"));
+  const auto codes = Codes(Play(kTrueTypeOnly + "page\nfont \"Liberation Sans\" 100\ntext 40000 300 \"ab\"\ntext 300 300 \"ab\"\n"));
   EXPECT_EQ(Count(codes, "D m") + Count(codes, "D i"), 2u);
   EXPECT_EQ(Count(codes, "D M") + Count(codes, "D I"), 2u);
+}
+
+TEST_F(TextOutTest, ResidentFontsStandInForTrueTypeFontsAsTheSettingsAllow) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    const char* font;
+    const char* text;
+    size_t strings;  // device-font strings: 'D','A' commands
+    const char* form;  // the string command expected, or "" for downloaded glyphs only
+  };
+  const Case cases[] = {
+      {"monospace: one evenly spaced string", "set 0x0011 3\nset 0x0124 0\n", "Courier New", "abc", 1, "D C"},
+      {"proportional: a position per glyph", "set 0x0011 3\nset 0x0124 0\n", "Arial", "Wave", 1, "D D"},
+      {"full match for a face the table lacks", "set 0x0011 3\nset 0x0124 0\n", "DejaVu Sans", "Wave", 1, "D D"},
+      {"table only: a face it lacks stays TrueType", "set 0x0011 3\nset 0x0124 2\n", "DejaVu Sans", "Wave", 0, ""},
+      {"table only: a face it names", "set 0x0011 3\nset 0x0124 2\n", "Arial", "Wave", 1, "D D"},
+      {"font type 1 never substitutes", "set 0x0011 3\nset 0x0124 1\n", "Arial", "Wave", 0, ""},
+      {"TrueType downloaded as bitmaps", "set 0x0011 1\nset 0x0124 0\n", "Arial", "Wave", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto codes = Codes(Play(std::string(c.settings) + "page\nfont \"" + c.font + "\" 60\ntext 300 300 \"" +
+                                  c.text + "\"\n"));
+    EXPECT_EQ(Count(codes, "D A"), c.strings);
+    if (c.strings != 0) EXPECT_EQ(Count(codes, c.form), 1u);
+    else EXPECT_GT(Count(codes, "D H") + Count(codes, "D L"), 0u);
+  }
 }
 
 }  // namespace

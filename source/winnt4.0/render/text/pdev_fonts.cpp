@@ -58,8 +58,11 @@ std::u16string SystemFolderOf(const std::u16string& path) {
 PdevFonts& FontsOf(Pdev* pdev) {
   std::lock_guard<std::mutex> guard(g_lock);
   std::unique_ptr<PdevFonts>& slot = Table()[pdev];
-  if (slot == nullptr) {
+  // A PDEV made at the address of one freed before is told apart by its palette, a handle the engine
+  // never gives twice.
+  if (slot == nullptr || slot->palette != pdev->palette) {
     slot = std::make_unique<PdevFonts>();
+    slot->palette = pdev->palette;
     ReadModel(pdev, slot.get());
     slot->cacheEnabled = slot->model.glyphMemory != 0;
   }

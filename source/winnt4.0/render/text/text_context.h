@@ -45,6 +45,7 @@ struct PdevFonts {
   std::unique_ptr<GlyphCache> cache;
   bool cacheEnabled = false;
   std::unique_ptr<DeviceFontTable> deviceFonts;  // null when the model has none
+  HPALETTE palette = nullptr;                    // the PDEV's, which tells PDEVs at one address apart
   PdevFonts();
   ~PdevFonts();
 };
