@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 
 #include "job_fixture.h"
+#include "winnt4.0/render/doc/job_control.h"
 #include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/escape/escape_entry.h"
 #include "winnt4.0/render/escape/header_footer.h"
@@ -95,6 +97,24 @@ TEST_F(JobRoadTest, AccountSettingsPutTheStoredOwnerIntoTheHeader) {
     EXPECT_EQ(std::u16string(back.owner), c.expected) << c.accountMode << " " << c.ownerKind;
   }
   DrvEndDoc(surface(), 0);
+}
+
+TEST_F(JobRoadTest, PaperOffsetOpensThePageAndPlacesTheSheetMatrix) {
+  const LONG offset[2] = {100, 50};
+  EXPECT_EQ(Escape(0x5004, offset, sizeof(offset)), kRefused) << "no document to open a page in";
+  std::u16string name = u"offset";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  EXPECT_EQ(Escape(0x5004, offset, 4), 1u) << "another size does nothing";
+  ASSERT_EQ(Escape(0x5004, offset, sizeof(offset)), 1u);
+  EXPECT_NE(JobFlags(pdev()) & render::kJobLogicalPageOpen, 0u);
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  const std::vector<std::string> codes = Written();
+  const auto placed = std::find(codes.begin(), codes.end(), "A a");
+  ASSERT_NE(placed, codes.end());
+  EXPECT_EQ(*(placed + 1), "A R");
+  EXPECT_LT(std::find(codes.begin(), codes.end(), "FF EC"), placed) << "after the page's own transform";
+  ExpectWholeJobChecks();
 }
 
 TEST_F(JobRoadTest, FaxAddressesNeedAnInput) {

@@ -10,6 +10,7 @@
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/escape/owner_text.h"
 #include "winnt4.0/render/escape/page_info.h"
+#include "winnt4.0/render/layout/sheet_matrix.h"
 #include "winnt4.0/render/pdev/form_select.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
@@ -174,6 +175,24 @@ INT GetPageInfo(const Call& c) {
   const PageInfoRecord record = MakePageInfoRecord(c.pdev, atDocumentEnd);
   std::memcpy(c.out, &record, sizeof(record));
   return 1;
+}
+
+// The origin of stamps on the physical sheet: the page is opened when needed, then the sheet's matrix
+// for the offset and a fresh clip.
+INT SetPaperOffset(const Call& c) {
+  if (c.inSize != 2 * sizeof(DWORD) || c.in == nullptr) return 1;
+  Pdev* pdev = c.pdev;
+  if ((JobFlags(pdev) & kJobLogicalPageOpen) == 0 && jobCtrl_StartPage(pdev) != 0) return -1;
+  const auto x = static_cast<LONG>(ReadU32(c.in));
+  const auto y = static_cast<LONG>(ReadU32(c.in + 4));
+  const DWORD orientation = layout::GetOutputPaperOrient(&pdev->jobInfo, &pdev->layoutInfo);
+  layout::Matrix m{};
+  if (layout::SetPageMatrixPhysicalStampPaper(&m, pdev->jobInfo, pdev->layoutInfo, static_cast<float>(x),
+                                              static_cast<float>(y), orientation) != 0) {
+    return -1;
+  }
+  const FLOATOBJ matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
+  return stream::pdl_setcoordinate(S(pdev), matrix) && stream::pdl_initclip(S(pdev)) ? 1 : -1;
 }
 
 // Fax addresses set up a fax device's job; the device kinds this driver knows take none.
@@ -360,6 +379,7 @@ const EscapeRow kEscapes[] = {
     {0x5001, kOptionalU32, Exactly(sizeof(PageInfoRecord)), InBracket::Applies, GetPageInfo},
     {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
     {0x5003, kOptionalU32, kOptionalU32, InBracket::Applies, StampMode},
+    {0x5004, {Size::Any, 0}, kNone, InBracket::Applies, SetPaperOffset},
     {0x5005, Exactly(kDevmodeLongSize), kNone, InBracket::Skipped, SetDevMode},
     {0x5006, kNone, Exactly(sizeof(HeaderFooter)), InBracket::Applies, GetHeaderFooter},
     {0x5007, Exactly(sizeof(HeaderFooter)), kNone, InBracket::Skipped, SetHeaderFooter},
