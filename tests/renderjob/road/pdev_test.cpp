@@ -154,6 +154,30 @@ TEST_F(PdevTest, FormsFollowTheDevmodeAndTurnForLandscape) {
   }
 }
 
+TEST_F(PdevTest, ResetDcHandsAnOutputPaperChosenOnItsOwnToTheNewPdev) {
+  std::u16string name = u"reset";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+  pdev()->jobInfo.outputFollowsInput = 0;
+  const render::FormMetrics before = pdev()->outputForm;
+  ASSERT_NE(before.dddPaper, nullptr);
+  DHPDEV next = Enable(Devmode());
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(DrvResetPDEV(pdev_, next));
+  EXPECT_EQ(render::PdevOf(next)->outputForm.dddPaper, before.dddPaper);
+  EXPECT_EQ(render::PdevOf(next)->outputForm.paperWidth, before.paperWidth);
+  EXPECT_EQ(pdev()->outputForm.dddPaper, nullptr) << "the old PDEV no longer owns the record";
+  DrvDisablePDEV(pdev_);
+  pdev_ = next;
+  surface_.dhpdev = next;
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
 // A model whose four default margins all differ: the first point is the left and top margin, the
 // second the right and bottom margin, and the origin follows the paper when it turns.
 class UnevenMarginsTest : public JobRoadTest {

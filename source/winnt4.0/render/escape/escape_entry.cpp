@@ -228,8 +228,7 @@ INT SetPrinterData(const Call& c) {
 }
 
 INT GetIsFax(const Call& c) {
-  const DWORD isFax = 0;  // fax devices come with the fax job control
-  std::memcpy(c.out, &isFax, sizeof(isFax));
+  std::memcpy(c.out, &c.pdev->isFax, sizeof(c.pdev->isFax));
   return 1;
 }
 

@@ -137,6 +137,12 @@ BOOL ResetPdev(Pdev* oldPdev, Pdev* newPdev) {
       DEVMODEW chosen = *PublicDevmode(newPdev);
       std::memcpy(newPdev->devmode, oldPdev->devmode, kDevmodeLongSize);
       TakePaperSettings(PublicDevmode(newPdev), &chosen);
+      // An output paper chosen on its own stays the job's; its model record changes hands.
+      if (oldPdev->jobInfo.outputFollowsInput == 0) {
+        FreeFormPaper(&newPdev->outputForm);
+        newPdev->outputForm = oldPdev->outputForm;
+        oldPdev->outputForm.dddPaper = nullptr;
+      }
     } else {
       std::memcpy(newPdev->devmode + kDriverDevmodeSize, oldPdev->devmode + kDriverDevmodeSize,
                   kDevmodeLongSize - kDriverDevmodeSize);

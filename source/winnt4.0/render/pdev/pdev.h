@@ -70,6 +70,7 @@ struct Pdev {
   FormMetrics outputForm;   // the paper that is fed
   CdddHandle* ddd;          // the model, owned
   DWORD deviceFontCount;    // device fonts the font work found for this PDEV
+  DWORD isFax;              // the model describes a fax device
   DWORD documentEventsActive;
   DWORD stampMode;  // the value escape 0x5003 last set
   EscapeState escapeState;

@@ -2,11 +2,18 @@
 
 #include "core/handle/cddd_handle.h"
 #include "core/store/printer_data_access.h"
+#include "core/util/device_kind.h"
 #include "platform/engine/engine_module.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
 namespace kvt::render {
+
+namespace {
+
+constexpr WORD kDeviceKindFax = 2;
+
+}  // namespace
 
 bool OpenPdevModel(Pdev* pdev) {
   LPWSTR path = EngGetPrinterDataFileName(pdev->engineDevice);
@@ -16,7 +23,9 @@ bool OpenPdevModel(Pdev* pdev) {
   EngAcquireSemaphore(lock);
   pdev->ddd = cddd_OpenPath(path);
   EngReleaseSemaphore(lock);
-  return pdev->ddd != nullptr;
+  if (pdev->ddd == nullptr) return false;
+  pdev->isFax = qvLib_WhatDevice(pdev->ddd->main, pdev->ddd->linked) == kDeviceKindFax ? 1 : 0;
+  return true;
 }
 
 bool LoadPdevPrinterData(Pdev* pdev) {
