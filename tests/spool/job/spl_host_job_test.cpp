@@ -371,3 +371,27 @@ TEST_F(SplHostJobTest, ALargeObjectReachesThePrinterInPiecesOfAMillionBytes) {
 
 }  // namespace
 }  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(SplHostJobTest, ImageLinkMarksHoldObjectsBackButNeverReachTheDevice) {
+  SplHost host;
+  ASSERT_TRUE(host.Loaded());
+  const auto stream = KvtStream()
+                          .OpenJob()
+                          .Command(0xFF, 0xED, StartPagePayload(0, 0))
+                          .Command(0xFF, 0xFA)
+                          .Command('B', 'B', {1, 0, 2, 0})
+                          .Command(0xFF, 0xF9)
+                          .Command('B', 'C')
+                          .CloseJob()
+                          .bytes();
+  const auto outcome = host.Print(kSplPrinter, stream, 0);
+  ASSERT_TRUE(outcome.allWritesOk);
+  const std::vector<uint8_t> expected{'E', 'c', 2, 1, 3, 'B', 'B', 0, 1, 0, 2, 'B', 'C'};
+  EXPECT_EQ(outcome.output, expected);
+}
+
+}  // namespace
+}  // namespace kvt::test

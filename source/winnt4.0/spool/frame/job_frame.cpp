@@ -12,6 +12,7 @@
 #include "platform/win/win32.h"
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/emit/out_object.h"
 #include "winnt4.0/spool/frame/header_booklet.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
@@ -108,7 +109,7 @@ BOOL ParseFrameObject(SplJobContext* context, const KvtCommandHeader* header, DW
     KVTFreeObj(context, object);
     return FALSE;
   }
-  return CGSPutObject(context, object);
+  return ColorConv(context, object);
 }
 
 }  // namespace
@@ -183,5 +184,7 @@ BOOL ParseStartJob(SplJobContext* context, const KvtCommandHeader* header) {
 }
 
 BOOL ParseEndJob(SplJobContext* context, const KvtCommandHeader* header) {
+  // The colour and image state of the job ends before the end-job object is made.
+  SplImage_DisposeJob(context);
   return ParseFrameObject(context, header, 0, OutEndJob);
 }

@@ -1,5 +1,7 @@
 #include "winnt4.0/spool/frame/timing_text.h"
 
+#include "winnt4.0/spool/colorconv/color_conv.h"
+
 #include <cstdio>
 #include <string>
 
@@ -108,7 +110,7 @@ BOOL ParseTimeOut(SplJobContext* context, const KvtCommandHeader* header) {
   }
   text.copy(reinterpret_cast<char*>(chunk->Payload()), text.size());
   object->Payload()[1] = static_cast<BYTE>(text.size());
-  return CGSPutObject(context, object);
+  return ColorConv(context, object);
 }
 
 BOOL OutTimeOut(SplJobContext* context, const KvtObject* object) {

@@ -9,6 +9,7 @@
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/job/spl_handover.h"
 #include "winnt4.0/spool/job/spl_hidden_mark.h"
@@ -73,6 +74,7 @@ void ReleaseJobData(SplJobContext* context) {
   context->jclHeaders = nullptr;
   context->jclHeadersSize = 0;
   zoltcmnt_endZOLTComment(context);
+  SplImage_DisposeJob(context);
 }
 
 void CloseIfSet(HANDLE* handle) {

@@ -15,6 +15,9 @@ BOOL ParseNothing(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParsePaperSize(SplJobContext* context, const KvtCommandHeader* header);
 // Commands whose work (fax, form registration, page store, images, job frame) is not built yet:
 // they fail the job cleanly instead of writing incomplete device output.
+// FF FA and FF F9: an image-link run begins / ends in colour conversion; nothing is written.
+BOOL ParseImageLinkBegin(SplJobContext* context, const KvtCommandHeader* header);
+BOOL ParseImageLinkEnd(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParseNotBuilt(SplJobContext* context, const KvtCommandHeader* header);
 
 BOOL ParseDevMode(SplJobContext* context, const KvtCommandHeader* header);

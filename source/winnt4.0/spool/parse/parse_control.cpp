@@ -6,6 +6,7 @@
 #include "core/devmode/ddm_effective.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/emit/out_object.h"
 #include "winnt4.0/spool/emit/page_objects.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
@@ -124,6 +125,7 @@ BOOL Parse_ctrl_disable(SplJobContext* context, const KvtCommandHeader* header) 
     context->jclHeadersSize = 0;
   }
   zoltcmnt_endZOLTComment(context);
+  SplImage_DisposeJob(context);
   return jobOutput_disable(context) == 0;
 }
 
@@ -182,6 +184,7 @@ BOOL Parse_ctrl_StopToTmpFile(SplJobContext* context, const KvtCommandHeader* he
 BOOL Parse_ctrl_startjob(SplJobContext* context, const KvtCommandHeader* header) {
   if (header->length != 0) return FALSE;
   TFReg_TryAllDelete(context->tempRoot);
+  if (!SplImage_StartJob(context)) return FALSE;
   std::memcpy(context->workingDevmode, context->receivedDevmode, kDevmodeLongSize);
   return zoltcmnt_initZOLTComment(context) == 0;
 }

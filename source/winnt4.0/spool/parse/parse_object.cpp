@@ -4,6 +4,7 @@
 
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/emit/out_object.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/handlers.h"
@@ -38,12 +39,12 @@ KvtObject* ReadObject(SplJobContext* context, const KvtCommandHeader* header, WO
 
 BOOL ParseObject(SplJobContext* context, const KvtCommandHeader* header) {
   KvtObject* object = ReadObject(context, header, KvtHeaderCode(*header));
-  return object != nullptr && CGSPutObject(context, object);
+  return object != nullptr && ColorConv(context, object);
 }
 
 BOOL ParseGeoXform(SplJobContext* context, const KvtCommandHeader* header) {
   KvtObject* object = ReadObject(context, header, kvt::stream::KvtCoordinate);
-  return object != nullptr && CGSPutObject(context, object);
+  return object != nullptr && ColorConv(context, object);
 }
 
 BOOL ParseCodeOnly(SplJobContext* context, const KvtCommandHeader* header) {
@@ -62,6 +63,14 @@ BOOL ParsePaperSize(SplJobContext* context, const KvtCommandHeader* header) {
   return TRUE;
 }
 
+BOOL ParseImageLinkBegin(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && ColorConv_ImageLink(context, TRUE);
+}
+
+BOOL ParseImageLinkEnd(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && ColorConv_ImageLink(context, FALSE);
+}
+
 BOOL ParseNotBuilt(SplJobContext* /*context*/, const KvtCommandHeader* /*header*/) { return FALSE; }
 
 BOOL Parse_ctrl_setcoordinate(SplJobContext* context, const KvtCommandHeader* header) {
@@ -72,5 +81,5 @@ BOOL Parse_ctrl_setcoordinate(SplJobContext* context, const KvtCommandHeader* he
     KVTFreeObj(context, object);
     return TRUE;
   }
-  return CGSPutObject(context, object);
+  return ColorConv(context, object);
 }
