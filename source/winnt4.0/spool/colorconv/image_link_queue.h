@@ -18,8 +18,9 @@ enum ColorObjectCode : WORD {
   kObjectOther = 0,
   kObjectImageLinkBegin = 0xFFFA,
   kObjectImageLinkEnd = 0xFFF9,
-  kObjectDrawImage = 0x4351,   // "CQ"
-  kObjectDrawImageF = 0x4371,  // "Cq"
+  // Object codes hold the first code byte in the low half.
+  kObjectDrawImage = 'C' | ('Q' << 8),
+  kObjectDrawImageF = 'C' | ('q' << 8),
 };
 
 struct ColorObject {
