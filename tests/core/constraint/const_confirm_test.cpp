@@ -148,3 +148,36 @@ TEST_F(ConfirmTest, OrientationRewritesEdgePositionsButListsOnlyWhatItWrote) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfirmTest, ItemsWithoutAnEditControlHaveFixedRanges) {
+  struct Case {
+    DDMID id;
+    WORD type;
+    LONG value;
+    WORD result;
+    const char16_t* text;
+    LONG smallest, largest;
+    SHORT divisor;
+  } cases[] = {{0x0135, DdmTypeI16, 1000, kConstConflict, u"Stamp angle", -900, 900, 10},
+               {0x0135, DdmTypeI16, -900, kConstGoOn, u"", 0, 0, 0},
+               {0x0181, DdmTypeU16, 300, kConstConflict, u"Size", 5, 24, 1},
+               {0x0181, DdmTypeU16, 100, kConstGoOn, u"", 0, 0, 0},
+               {0x0107, DdmTypeU16, 100, kConstFailure, u"", 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ConstRangeMessage range{};
+    range.flags = kRangeNoEditControl;
+    const ConstItemValue test{c.id, c.type, &c.value};
+    EXPECT_EQ(const_RangeCheckConstraints(&ui_, Ctx(), test, &range), c.result);
+    if (c.result != kConstConflict) continue;
+    EXPECT_EQ(std::u16string(range.text), c.text);
+    EXPECT_EQ(range.smallest, c.smallest);
+    EXPECT_EQ(range.largest, c.largest);
+    EXPECT_EQ(range.divisor, c.divisor);
+    EXPECT_EQ(range.noDecimals, 1u);
+  }
+}
+
+}  // namespace
