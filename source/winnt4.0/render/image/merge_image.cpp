@@ -13,9 +13,14 @@ namespace {
 constexpr DWORD kKindRop3 = 2;
 constexpr DWORD kRopSourceCopy = 0xCC;
 
-// The PDEV record has no slot for the run yet; the records are kept beside the PDEVs.
+// The PDEV record has no slot for the run yet; the records are kept beside the PDEVs, with the job
+// channel they were made under, so that a later PDEV at the same address starts afresh.
+struct Kept {
+  MergeImage record;
+  const void* channel;
+};
 std::mutex gMutex;
-std::map<const Pdev*, MergeImage> gRecords;
+std::map<const Pdev*, Kept> gRecords;
 
 bool EndRun(Pdev* pdev, MergeImage* m) {
   if (m->runOpen == 0) return true;
@@ -27,7 +32,7 @@ bool EndRun(Pdev* pdev, MergeImage* m) {
 
 BOOL EnableMergeImage(Pdev* pdev) {
   std::lock_guard<std::mutex> lock(gMutex);
-  gRecords[pdev] = MergeImage{};
+  gRecords[pdev] = Kept{MergeImage{kCallNone, 0, 0, 0, 0, 0, 0}, pdev->channel};
   return TRUE;
 }
 
@@ -38,9 +43,9 @@ void DisableMergeImage(Pdev* pdev) {
 
 MergeImage* MergeImageOf(Pdev* pdev) {
   std::lock_guard<std::mutex> lock(gMutex);
-  auto it = gRecords.find(pdev);
-  if (it == gRecords.end()) it = gRecords.emplace(pdev, MergeImage{}).first;
-  return &it->second;  // map nodes stay where they are
+  Kept& kept = gRecords[pdev];
+  if (kept.channel != pdev->channel) kept = Kept{MergeImage{kCallNone, 0, 0, 0, 0, 0, 0}, pdev->channel};
+  return &kept.record;  // map nodes stay where they are
 }
 
 BOOL CheckLinkImage(Pdev* pdev, SURFOBJ* source, const RECTL*, DWORD kind, DWORD operation, DWORD callKind,
