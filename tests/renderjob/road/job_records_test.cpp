@@ -10,6 +10,7 @@ namespace {
 constexpr DWORD kItemLanguageVersion = 0x200D;
 constexpr DWORD kItemOrientationNotice = 0x141D;
 constexpr size_t kOutputPaperOffset = 296;  // devmode item 0x106
+constexpr size_t kFormSourceTrayOffset = 302;  // devmode item 0x109
 
 // Sets a numeric item of the PDEV's records in the width the item stores.
 void SetItem(render::Pdev* pdev, DWORD id, DWORD value) {
@@ -105,6 +106,40 @@ TEST_F(JobRecordsTest, OrientationNoticePrecedesThePageStart) {
   EXPECT_LT(std::find(codes.begin(), codes.end(), "FF E7"), notice);
   EXPECT_NE(std::find(notice, codes.end(), "FF ED"), codes.end());
   ExpectWholeJobChecks();
+}
+
+// FF ED names the tray by the model's byte for it and the paper by the model's code, its size then
+// left out.
+TEST_F(JobRecordsTest, PageStartNamesTheTrayAndThePaperAsTheModelDoes) {
+  struct Case { SHORT tray; BYTE inputBin; };
+  const Case cases[] = {{1, 1}, {257, 3}, {4, 4}, {99, 0}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> dm = Devmode();
+    reinterpret_cast<DEVMODEW*>(dm.data())->dmDefaultSource = c.tray;
+    std::memcpy(dm.data() + kFormSourceTrayOffset, &c.tray, sizeof(c.tray));
+    const WORD asInput = 267;
+    std::memcpy(dm.data() + kOutputPaperOffset, &asInput, sizeof(asInput));
+    DrvDisablePDEV(pdev_);
+    engine::Reset();
+    pdev_ = Enable(dm);
+    ASSERT_NE(pdev_, nullptr);
+    surface_.dhpdev = pdev_;
+    StartJob();
+    ASSERT_TRUE(DrvSendPage(surface()));
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+    std::vector<dump::KvtIssue> issues;
+    bool found = false;
+    for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
+      if (dump::CodeText(command.code) != "FF ED") continue;
+      const dump::PayloadView p(command.payload, command.length);
+      EXPECT_EQ(p.u8(1), c.inputBin) << c.tray;
+      EXPECT_EQ(p.u8(2), 2) << "A4's own code";
+      EXPECT_EQ(p.u32(3), 0u) << "no size with a named paper";
+      found = true;
+    }
+    EXPECT_TRUE(found) << c.tray;
+    EXPECT_EQ(pdev()->layoutInfo.currentTray, static_cast<WORD>(c.tray));
+  }
 }
 
 }  // namespace

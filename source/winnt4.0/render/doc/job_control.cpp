@@ -4,6 +4,7 @@
 
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/job_records_seed.h"
+#include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
@@ -14,7 +15,6 @@ using namespace kvt::stream;
 
 namespace {
 
-constexpr BYTE kPaperArgumentCustom = 'Q';
 constexpr BYTE kFontCacheOff = 0;
 constexpr WORD kDefaultPatternResolution = 200;
 
@@ -69,6 +69,21 @@ BYTE OrientationNotice(Pdev* pdev) {
   return (turned ? landscape : !landscape) ? 1 : 0;
 }
 
+// The tray of this sheet: read at the first sheet and, when the job changes trays per page, at every
+// sheet; a change of tray starts a new sheet.
+void SettleTray(Pdev* pdev) {
+  PageCtrl& c = Ctrl(pdev);
+  const bool first = c.physicalPagesEnded == 0;
+  if (!first && pdev->jobInfo.trayPerPage == 0) return;
+  const WORD tray = GetInputTray(pdev);
+  if (!first && tray != pdev->layoutInfo.currentTray && c.face != 0) {
+    c.face = 0;
+    ++c.sheetNumber;
+  }
+  pdev->layoutInfo.currentTray = tray;
+  c.pageTray = tray;
+}
+
 INT StartPagePhysical(Pdev* pdev) {
   if (Has(pdev, kJobPhysicalPageOpen) || Has(pdev, kJobLogicalPageOpen)) return -1;
   JobFlags(pdev) |= kJobPhysicalPageOpen;
@@ -78,11 +93,13 @@ INT StartPagePhysical(Pdev* pdev) {
   INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(Ctrl(pdev).pageColorMode), pdev->jobInfo.colorJudge);
   init_cgs(S(pdev));
   if (pdev->jobInfo.orientationNotice != 0) r |= Ok(kvt_informorientation(S(pdev), OrientationNotice(pdev)));
-  const KvtPaperRecord& out = pdev->layoutInfo.outputPaper;
+  SettleTray(pdev);
+  PaperArgument paper{};
+  if (!GetPaperArgument(pdev, pdev->layoutInfo.outputPaper, &paper)) return -1;
   Ctrl(pdev).colorModeArgument = 2;
   if (kvt_setlayoutinfo(S(pdev), &pdev->layoutInfo) != 0 || kvt_setpagectrl(S(pdev)) != 0) return -1;
-  r |= pdl_ctrl_startpage(S(pdev), ColorModeArgument(pdev), 0, kPaperArgumentCustom, out.width / 10.0f,
-                          out.length / 10.0f);
+  r |= pdl_ctrl_startpage(S(pdev), ColorModeArgument(pdev), InputBinArgument(pdev, pdev->layoutInfo.currentTray),
+                          paper.code, paper.width, paper.length);
   return r;
 }
 
