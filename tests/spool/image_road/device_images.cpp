@@ -1,5 +1,8 @@
 #include "device_images.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <string>
 
 #include "alla_decoder.h"
@@ -10,6 +13,7 @@ namespace {
 constexpr uint8_t kPresent = 2;
 constexpr uint8_t kModelRgb = 4;
 constexpr size_t kPlacementBytes = 16;
+constexpr size_t kFloatPlacementBytes = 32;
 
 uint32_t Big(const uint8_t* p, int bytes) {
   uint32_t value = 0;
@@ -21,12 +25,23 @@ bool IsIndexed(uint8_t space) { return space >= 8 && space <= 11; }
 
 }  // namespace
 
-std::optional<DeviceImage> FindDeviceImage(const std::vector<uint8_t>& out, int16_t x, int16_t y) {
-  const uint8_t head[6] = {'C', 'Q', static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8),
-                           static_cast<uint8_t>(y)};
-  for (size_t at = 0; at + 2 + kPlacementBytes + 4 < out.size(); ++at) {
-    if (!std::equal(head, head + 6, out.begin() + static_cast<std::ptrdiff_t>(at))) continue;
-    size_t p = at + 2 + kPlacementBytes;
+std::optional<DeviceImage> FindDeviceImage(const std::vector<uint8_t>& out, int16_t x, int16_t y, bool floatForm) {
+  std::vector<uint8_t> head{'C', static_cast<uint8_t>(floatForm ? 'q' : 'Q')};
+  for (int16_t v : {x, y}) {
+    if (floatForm) {
+      const float f = v;
+      uint32_t bits = 0;
+      std::memcpy(&bits, &f, 4);
+      for (int shift = 24; shift >= 0; shift -= 8) head.push_back(static_cast<uint8_t>(bits >> shift));
+    } else {
+      head.push_back(static_cast<uint8_t>(v >> 8));
+      head.push_back(static_cast<uint8_t>(v));
+    }
+  }
+  const size_t placement = floatForm ? kFloatPlacementBytes : kPlacementBytes;
+  for (size_t at = 0; at + 2 + placement + 4 < out.size(); ++at) {
+    if (!std::equal(head.begin(), head.end(), out.begin() + static_cast<std::ptrdiff_t>(at))) continue;
+    size_t p = at + 2 + placement;
     auto need = [&](size_t n) { return p + n <= out.size(); };
     DeviceImage image;
     image.width = static_cast<int>(Big(&out[p], 2));

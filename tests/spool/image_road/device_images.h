@@ -1,4 +1,4 @@
-// The draw-image objects (CQ) of kvtspool's device output, found by their placement and read back:
+// The draw-image objects (CQ, Cq) of kvtspool's device output, found by their placement and read back:
 // the fields the emitter writes in big-endian order and the image data that follows.
 #pragma once
 
@@ -17,8 +17,10 @@ struct DeviceImage {
   std::vector<uint8_t> data;
 };
 
-// The CQ object whose x and y are the given values; nullopt when there is none or it is cut short.
-std::optional<DeviceImage> FindDeviceImage(const std::vector<uint8_t>& output, int16_t x, int16_t y);
+// The CQ object (Cq in the float form) whose x and y are the given values; nullopt when there is
+// none or it is cut short.
+std::optional<DeviceImage> FindDeviceImage(const std::vector<uint8_t>& output, int16_t x, int16_t y,
+                                           bool floatForm = false);
 
 // The pixels of a device image: raw data as it is, ALLA and MMR decoded (MMR into bit rows with a
 // set bit black), JPEG into its components. Empty when the data does not decode.

@@ -31,6 +31,8 @@ struct ImageSpec {
   uint8_t model = 4;  // 4 RGB, 11 indexed
   uint8_t bits = 8;   // the bits field: 8 for RGB (per component), 1 for bi-level
   uint8_t requested = kAlla;
+  bool floatForm = false;  // Cq
+  bool rotate = false;
   std::vector<uint8_t> palette;
   std::vector<uint8_t> data;
 };
@@ -38,8 +40,12 @@ struct ImageSpec {
 // The CQ payload: placement, sizes, no mask, the palette and the image data.
 std::vector<uint8_t> DrawImagePayload(const ImageSpec& s) {
   std::vector<uint8_t> p;
-  for (int16_t v : {s.x, s.y, int16_t{1}, int16_t{0}, int16_t{0}, int16_t{1}, int16_t{0}, int16_t{0}})
-    PutU16(p, static_cast<uint16_t>(v));
+  for (int16_t v : {s.x, s.y, int16_t{1}, int16_t{0}, int16_t{0}, int16_t{1}, int16_t{0}, int16_t{0}}) {
+    if (s.floatForm)
+      PutF32(p, v);
+    else
+      PutU16(p, static_cast<uint16_t>(v));
+  }
   PutU16(p, static_cast<uint16_t>(s.width));
   PutU16(p, static_cast<uint16_t>(s.height));
   p.push_back(1);
@@ -59,7 +65,7 @@ std::vector<uint8_t> DrawImagePayload(const ImageSpec& s) {
   PutU32(p, 0);
   PutU32(p, 0);
   PutU16(p, s.requested);
-  PutU32(p, 0);  // not turned
+  PutU32(p, s.rotate ? 1 : 0);
   p.insert(p.end(), s.palette.begin(), s.palette.end());
   p.insert(p.end(), s.data.begin(), s.data.end());
   return p;
@@ -102,7 +108,7 @@ class ImageRoadTest : public SandboxTest {
     stream.OpenJob().Command(0xFF, 0xFC, devmode_).Command(0xFF, 0xDB, printerData_).Command(0xFF, 0xDC);
     stream.Command(0xFF, 0xED, StartPage());
     stream.Command('A', 'L', {2, rop, 0, 0, 0});
-    for (const ImageSpec& image : images) stream.Command('C', 'Q', DrawImagePayload(image));
+    for (const ImageSpec& image : images) stream.Command('C', image.floatForm ? 'q' : 'Q', DrawImagePayload(image));
     stream.Command(0xFF, 0xEB).Command(0xFF, 0xEA).CloseJob();
     spool::SplHost host;
     EXPECT_TRUE(host.Loaded());
@@ -147,15 +153,18 @@ TEST_F(ImageRoadTest, LosslessMethodsDecodeToTheSentPixels) {
     uint8_t rop;
     uint8_t method;
   };
+  ImageSpec floatForm = Rgb(64, 40, kAlla);
+  floatForm.floatForm = true;
   const Case cases[] = {
       {"ALLA as asked", Rgb(64, 40, kAlla), kRopSourceCopy, kAlla},
+      {"float form", floatForm, kRopSourceCopy, kAlla},
       {"JPEG asked under another operation: ALLA", Rgb(64, 40, kJpeg), 0x88, kAlla},
       {"bi-level image: MMR", BiLevel(256, 64, kAlla), kRopSourceCopy, kMmr},
       {"below 1024 bytes: raw", Rgb(17, 20, kAlla), kRopSourceCopy, kRaw},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto image = FindDeviceImage(Spool({c.image}, c.rop), c.image.x, c.image.y);
+    const auto image = FindDeviceImage(Spool({c.image}, c.rop), c.image.x, c.image.y, c.image.floatForm);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->method, c.method);
     EXPECT_EQ(image->width, c.image.width);
@@ -163,6 +172,39 @@ TEST_F(ImageRoadTest, LosslessMethodsDecodeToTheSentPixels) {
     ASSERT_TRUE(pixels.has_value());
     EXPECT_EQ(*pixels, c.image.data);
   }
+}
+
+// A quarter turn clockwise of packed 3-byte pixels: source (column i, row j) to row i, column h-1-j.
+std::vector<uint8_t> Turned(const ImageSpec& s) {
+  std::vector<uint8_t> out(s.data.size());
+  for (int j = 0; j < s.height; ++j)
+    for (int i = 0; i < s.width; ++i)
+      for (int c = 0; c < 3; ++c)
+        out[3 * (static_cast<size_t>(i) * s.height + (s.height - 1 - j)) + c] =
+            s.data[3 * (static_cast<size_t>(j) * s.width + i) + c];
+  return out;
+}
+
+TEST_F(ImageRoadTest, LargeImagesAreTurnedWhenAskedThenCompressed) {
+  ImageSpec turned = Rgb(100, 65, kAlla);
+  turned.rotate = true;
+  ImageSpec small = Rgb(100, 64, kAlla);  // 64 rows: too small to turn
+  small.rotate = true;
+  small.x = 0x0345;
+  const auto output = Spool({turned, small});
+  // The turn moves the image down by its former height over the matrix's d (1 here).
+  const auto image = FindDeviceImage(output, turned.x, static_cast<int16_t>(turned.y + 65));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 65);
+  EXPECT_EQ(image->height, 100);
+  EXPECT_EQ(image->method, kAlla);
+  const auto pixels = DecodeDeviceImage(*image, Scratch());
+  ASSERT_TRUE(pixels.has_value());
+  EXPECT_EQ(*pixels, Turned(turned));
+  const auto kept = FindDeviceImage(output, small.x, small.y);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->width, 100);
+  EXPECT_EQ(DecodeDeviceImage(*kept, Scratch()), small.data);
 }
 
 TEST_F(ImageRoadTest, JpegUnderSourceCopyComesCloseToTheSentPixels) {

@@ -144,7 +144,10 @@ bool StartJob(SplJobContext* context, SplColorJob& job) {
 SplColorJob* StartedJob(SplJobContext* context) {
   SplColorJob* job = SplColorJob_Get(context);
   if (job == nullptr) return nullptr;
-  if (!job->started && !StartJob(context, *job)) return nullptr;
+  if (!job->started && !StartJob(context, *job)) {
+    SplColorJob_Drop(context);  // nothing half made stays behind
+    return nullptr;
+  }
   return job;
 }
 
