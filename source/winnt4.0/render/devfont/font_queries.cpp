@@ -1,11 +1,14 @@
 #include "winnt4.0/render/devfont/font_queries.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "core/util/resource_service.h"
+#include "platform/engine/engine_module.h"
 #include "winnt4.0/render/devfont/device_fonts.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/text/text_context.h"
@@ -49,6 +52,46 @@ GlyphSetStore* ComputeGlyphSet() {
   for (size_t i = 0; i < runs.size(); ++i) {
     set->awcrun[i] = {runs[i].first, runs[i].second, next};
     next += runs[i].second;
+  }
+  return store;
+}
+
+// The Shift-JIS glyph set from the resource module, kept for the life of the driver once read.
+constexpr int kGlyphSetType = 260;
+constexpr int kGlyphSetId = 6;
+constexpr ULONG kGlyphSetBufferBytes = 63928;
+GlyphSetStore* g_shiftJisGlyphSet = nullptr;
+
+DWORD Le32(const BYTE* p) { return static_cast<DWORD>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<DWORD>(p[3]) << 24; }
+WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
+
+// The resource's record as the engine's glyph set; null when it is larger than the driver's buffer or its
+// counts point outside it.
+GlyphSetStore* ReadShiftJisGlyphSet() {
+  ULONG size = 0;
+  const auto* bytes =
+      static_cast<const BYTE*>(EngFindResource(resource_get_hInstance(), kGlyphSetId, kGlyphSetType, &size));
+  if (bytes == nullptr || size < 16 || size > kGlyphSetBufferBytes) return nullptr;
+  const ULONGLONG runs = Le32(bytes + 12);
+  const ULONGLONG handlesAt = 16 + 8 * runs;
+  if (handlesAt > size) return nullptr;
+  ULONGLONG glyphs = 0;
+  for (ULONGLONG i = 0; i < runs; ++i) glyphs += Le16(bytes + 16 + 8 * i + 2);
+  if (handlesAt + 4 * glyphs > size) return nullptr;
+  auto* store = new GlyphSetStore;
+  store->block.resize(offsetof(FD_GLYPHSET, awcrun) + static_cast<size_t>(runs) * sizeof(WCRUN));
+  store->handles.resize(static_cast<size_t>(glyphs));
+  for (size_t g = 0; g < store->handles.size(); ++g) store->handles[g] = Le32(bytes + handlesAt + 4 * g);
+  auto* set = reinterpret_cast<FD_GLYPHSET*>(store->block.data());
+  set->cjThis = static_cast<ULONG>(store->block.size());
+  set->flAccel = Le32(bytes + 4);
+  set->cGlyphsSupported = static_cast<ULONG>(glyphs);
+  set->cRuns = static_cast<ULONG>(runs);
+  HGLYPH* next = store->handles.data();
+  for (ULONGLONG i = 0; i < runs; ++i) {
+    const BYTE* run = bytes + 16 + 8 * i;
+    set->awcrun[i] = {Le16(run), Le16(run + 2), next};
+    next += Le16(run + 2);
   }
   return store;
 }
@@ -133,10 +176,11 @@ PVOID QueryFontTree(Pdev* pdev, ULONG face, ULONG mode) {
     return nullptr;
   }
   if (mode == QFT_KERNPAIRS) return f->kerningPairs.empty() ? nullptr : f->kerningPairs.data();
-  // The Shift-JIS glyph set of the resource module is not offered: such fonts share the code page's set.
   if (!EnableDriverDeviceFonts()) return nullptr;
   std::lock_guard<std::mutex> guard(g_glyphSetLock);
-  return g_glyphSet->block.data();
+  if (f->Ifi()->jWinCharSet != kCharSetShiftJis) return g_glyphSet->block.data();
+  if (g_shiftJisGlyphSet == nullptr) g_shiftJisGlyphSet = ReadShiftJisGlyphSet();
+  return g_shiftJisGlyphSet != nullptr ? g_shiftJisGlyphSet->block.data() : nullptr;
 }
 
 LONG QueryFontData(Pdev* pdev, FONTOBJ* font, ULONG mode, HGLYPH glyph, GLYPHDATA* glyphData, PVOID buffer,
