@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_fixture.h"
+#include "winnt4.0/render/commands/direct_image_commands.h"
 #include "winnt4.0/render/image/image_blt.h"
 #include "winnt4.0/render/image/image_xlate.h"
 #include "winnt4.0/render/image/merge_image.h"
@@ -127,6 +128,31 @@ TEST_F(ImageTest, MaskRopsSendBlackAndWhiteImagesAsMasks) {
   ASSERT_TRUE(render::DoSourceCopy(pdev(), nullptr, rgb.get(), nullptr, 9, 2, &from, nullptr, &target, swap.get(),
                                    brush.get(), nullptr, render::kOpRop3, 0xB8));
   EXPECT_EQ(Codes().back(), "C Q");
+}
+
+// Coded images of applications: the header carries their fields, the palette follows it, the
+// pieces come after.
+TEST_F(ImageTest, DirectImagesHeaderPaletteAndPieces) {
+  const BYTE palette[6] = {1, 2, 3, 4, 5, 6};
+  stream::KvtDirectImageHeader h{10.5, 20, {2, 0, 0, 2, 0, 0}, 300, 200, 0, 11, 8, 8, 4, 8, palette, 2};
+  ASSERT_EQ(stream::kvtc_beginimage(s(), h), 0);
+  const BYTE piece[4] = {9, 9, 9, 9};
+  ASSERT_EQ(stream::kvtc_drawscanline(s(), piece, 4), 0);
+  std::vector<BYTE> big(70000);
+  EXPECT_EQ(stream::kvtc_drawscanline(s(), big.data(), 70000), -1);
+  const std::vector<Command> w = Written();
+  ASSERT_EQ(w.size(), 1u);
+  const auto image = w[0].view();
+  EXPECT_EQ(w[0].payload.size(), 74u + 6u + 4u) << "the fixed part, the palette and the image";
+  EXPECT_FLOAT_EQ(image.f32(0), 10.5f);
+  EXPECT_EQ(image.u16(32), 300);
+  EXPECT_EQ(image.u8(43), 11);
+  EXPECT_EQ(image.u16(45), 2);
+  EXPECT_EQ(image.u32(49), 74u);
+  EXPECT_EQ(image.u32(64), 80u);
+  EXPECT_EQ(image.u8(74), 1);
+  h.colorModel = 9;
+  EXPECT_EQ(stream::kvtc_beginimage(s(), h), -1);
 }
 
 TEST(ImageXlate, TranslationFlagsAndRows) {
