@@ -27,7 +27,14 @@ FONTOBJ* RealizedFont(const FontChoice& choice) {
     FontChoice choice;
     FONTOBJ* font;
   };
-  static std::vector<Realized> fonts;
+  struct Realizations {
+    std::vector<Realized> list;
+    ~Realizations() {
+      for (const Realized& r : list) engine::DeleteFont(r.font);
+    }
+  };
+  static Realizations realized;
+  std::vector<Realized>& fonts = realized.list;
   for (const Realized& r : fonts) {
     if (r.choice.face == choice.face && r.choice.height == choice.height && r.choice.bold == choice.bold &&
         r.choice.italic == choice.italic)

@@ -17,10 +17,11 @@ namespace {
 constexpr FT_Fixed kItalicShear = 0x3333;  // 0.2: about 11 degrees, as the engine slants
 std::atomic<ULONG> g_nextUniq{1};
 
-// FreeType's library is not thread-safe for face creation: one library, one lock.
+// FreeType's library is not thread-safe for face creation: one library, one lock, both kept to the
+// end of the process so that fonts freed at exit still find them.
 std::mutex& Lock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 FT_Library Library() {
