@@ -1,0 +1,105 @@
+// The engine's font queries on a PDEV of the colour model, whose four resident fonts include a bold face
+// of the sans family (not offered: the family is offered once).
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine_font.h"
+#include "platform/engine/engine_hooks.h"
+#include "platform/engine/engine_module.h"
+#include "sandbox_printer.h"
+#include "support/sandbox_fixture.h"
+#include "winnt4.0/render/ddi/ddi_entries.h"
+#include "winnt4.0/render/ddi/driver_enable.h"
+#include "winnt4.0/render/devfont/device_fonts.h"
+#include "winnt4.0/render/devfont/font_queries.h"
+
+namespace kvt::test {
+namespace {
+
+class FontQueryTest : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    engine::Reset();
+    std::string error;
+    ASSERT_TRUE(print::InstallSandboxPrinter({}, &printer_, &error)) << error;
+    engine::BindDevice(kDevice, printer_.handle);
+    DRVENABLEDATA enable{};
+    ASSERT_TRUE(DrvEnableDriver(0x20000, sizeof enable, &enable));
+    ULONG gdiInfo[66] = {};
+    BYTE devInfo[296] = {};
+    pdev_ = DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(printer_.devmode.data()), nullptr, 0, nullptr, sizeof gdiInfo,
+                          gdiInfo, sizeof devInfo, reinterpret_cast<DEVINFO*>(devInfo), kDevice, nullptr,
+                          printer_.handle);
+    ASSERT_NE(pdev_, nullptr);
+  }
+  void TearDown() override {
+    if (font_ != nullptr) engine::DeleteFont(font_);
+    if (pdev_ != nullptr) DrvDisablePDEV(pdev_);
+    engine::BindDevice(kDevice, nullptr);
+    print::CloseSandboxPrinter(&printer_);
+    SandboxTest::TearDown();
+  }
+  const IFIMETRICS* Metrics(ULONG face) {
+    ULONG_PTR id = 99;
+    auto* ifi = static_cast<const IFIMETRICS*>(DrvQueryFont(pdev_, 0, face, &id));
+    EXPECT_EQ(id, 0u);
+    return ifi;
+  }
+  FONTOBJ* DeviceFont(ULONG face, LONG em) {
+    font_ = engine::CreateDeviceFont(face, const_cast<IFIMETRICS*>(Metrics(face)), em, 0, 600);
+    return font_;
+  }
+
+  static inline const HDEV kDevice = reinterpret_cast<HDEV>(static_cast<uintptr_t>(0x46515445));
+  print::SandboxPrinter printer_;
+  DHPDEV pdev_ = nullptr;
+  FONTOBJ* font_ = nullptr;
+};
+
+TEST_F(FontQueryTest, OfferedFontsAndIndexesOutsideThem) {
+  const char16_t* expected[] = {u"Ormix Sans", u"Ormix Serif", u"Ormix Mono"};
+  for (ULONG face = 1; face <= 3; ++face) {
+    const IFIMETRICS* ifi = Metrics(face);
+    ASSERT_NE(ifi, nullptr) << face;
+    EXPECT_EQ(std::u16string(IfiFaceName(ifi)), expected[face - 1]);
+    EXPECT_EQ(ifi->fwdUnitsPerEm, 1000);
+  }
+  for (ULONG face : {0u, 4u}) {
+    EngSetLastError(0);
+    EXPECT_EQ(Metrics(face), nullptr) << face;
+    EXPECT_EQ(EngGetLastError(), static_cast<ULONG>(ERROR_INVALID_PARAMETER));
+  }
+}
+
+TEST_F(FontQueryTest, KerningPairsGlyphSetExtentsAndWidths) {
+  const auto* pairs = static_cast<const render::FD_KERNINGPAIR*>(DrvQueryFontTree(pdev_, 0, 1, QFT_KERNPAIRS, nullptr));
+  ASSERT_NE(pairs, nullptr);
+  EXPECT_EQ(pairs[0].wcFirst, u'A');
+  EXPECT_EQ(pairs[0].wcSecond, u'V');
+  EXPECT_EQ(pairs[0].fwdKern, -80);
+  EXPECT_EQ(pairs[2].wcFirst, 0) << "ended by an all-zero pair";
+  EXPECT_EQ(DrvQueryFontTree(pdev_, 0, 2, QFT_KERNPAIRS, nullptr), nullptr) << "the serif has no pairs";
+  const auto* set = static_cast<const FD_GLYPHSET*>(DrvQueryFontTree(pdev_, 0, 1, QFT_GLYPHSET, nullptr));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->cGlyphsSupported, 256u);
+
+  FONTOBJ* font = DeviceFont(1, 100);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(DrvQueryFontData(pdev_, font, QFD_MAXEXTENTS, 0, nullptr, nullptr, 0), 124);
+  FD_DEVICEMETRICS metrics{};
+  EXPECT_EQ(DrvQueryFontData(pdev_, font, QFD_MAXEXTENTS, 0, nullptr, &metrics, sizeof metrics), 124);
+  EXPECT_EQ(metrics.lD, 100);
+  EXPECT_EQ(DrvQueryFontData(pdev_, nullptr, QFD_MAXEXTENTS, 0, nullptr, nullptr, 0), 0);
+
+  HGLYPH glyphs[] = {'i', 'W', 0x2122};
+  USHORT widths[3] = {};
+  ASSERT_TRUE(DrvQueryAdvanceWidths(pdev_, font, 0, glyphs, widths, 3));
+  // 28.4 widths of a 100-pixel em: the KFM widths (from Liberation Sans) in thousandths of it.
+  EXPECT_EQ(widths[0], ((6554 * 222 >> 12) + 8) & ~15);
+  EXPECT_EQ(widths[1], ((6554 * 944 >> 12) + 8) & ~15);
+  EXPECT_TRUE(DrvQueryAdvanceWidths(pdev_, font, 0, glyphs, widths, 0));
+  EXPECT_FALSE(DrvQueryAdvanceWidths(pdev_, font, 2, glyphs, widths, 3));
+}
+
+}  // namespace
+}  // namespace kvt::test
