@@ -124,3 +124,32 @@ TEST_F(CheckDevmodeTest, EdgePositionsFollowOrientationAndPagesPerSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CheckDevmodeTest, OutputBinFollowsTheFinisherWhereTheDeviceSaysSo) {
+  YAML::Node source = ColorSource();
+  source["printer_info"]["capabilities_1"][0] = 0x00000183;  // capability 40: the bin follows the finisher
+  ASSERT_NE(Open(source), nullptr);
+  Set(0x01BC, 0);
+  Set(0x101E, 1);
+  struct Case {
+    LONG finisher;
+    LONG bin;
+  } cases[] = {{0, 26}, {15, 3}};
+  for (const Case& c : cases) {
+    Set(0x1107, c.finisher);
+    Set(0x010A, 3);
+    EXPECT_EQ(Repair(kConstNothingWritten), u"<none>");  // the bin is not reported
+    EXPECT_EQ(Get(0x010A), c.bin) << c.finisher;
+  }
+  // Without the capability nothing is recomputed.
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  Set(0x1107, 0);
+  Set(0x101E, 1);
+  Set(0x010A, 3);
+  EXPECT_TRUE(const_UpdateOutputBin(handle_, dm(), pd()));
+  EXPECT_EQ(Get(0x010A), 3);
+}
+
+}  // namespace

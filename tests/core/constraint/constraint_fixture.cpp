@@ -33,6 +33,10 @@ void ConstraintTest::TearDown() {
 }
 
 CdddHandle* ConstraintTest::Open(const YAML::Node& source) {
+  if (files_ != nullptr) {  // a test may reopen with another source
+    DFILE_CloseFileX(&files_->linked);
+    DFILE_CloseFileX(&files_->main);
+  }
   files_ = std::make_unique<Files>();
   files_->compiled = dddc::compileModel(source, dddc::CompileOptions{});
   auto& main = files_->compiled.main.bytes;
