@@ -111,6 +111,21 @@ TEST_F(HiddenMarkOutputTest, SerialCountDifferingFromTheJobPrintsNothing) {
   EXPECT_FALSE(out.ownOpened);
 }
 
+TEST_F(HiddenMarkOutputTest, OnlyADeviceWithTheHiddenMarkCapabilityAsksTheAddOn) {
+  const DWORD without[2] = {0xFFFFFFFF, 0};  // every word-0 capability, none of word 1
+  const DWORD with[2] = {0, 1u << (36 - 32)};
+  RecordingOutput refused;
+  HiddenMarkJob job = Job(1, 1);
+  job.capabilities = without;
+  EXPECT_EQ(jobOutput_ForVeltrace(job, refused), -1);
+  EXPECT_FALSE(refused.ownOpened);
+  RecordingOutput printed;
+  job.capabilities = with;
+  ASSERT_EQ(jobOutput_ForVeltrace(job, printed), 0);
+  EXPECT_EQ(printed.own, Marked(1));
+  EXPECT_EQ(zpk_ctrl_IsAvailable(nullptr, u"MF"), -1);
+}
+
 TEST(HiddenMarkJcid, RecordsAreReadOnlyInsideTheBlock) {
   std::vector<BYTE> jcid(4 + 2 * kJcidRecordBytes);
   jcid[0] = 3;  // claims three records, holds two

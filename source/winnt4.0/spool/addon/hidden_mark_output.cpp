@@ -47,6 +47,13 @@ const BYTE* outZPK_JcidRecord(const HiddenMarkJob& job, DWORD serial) {
   return job.jcid + 4 + serial * kJcidRecordBytes;
 }
 
+ZpkHandleBlock* outZPK_GetZPKHandle(const HiddenMarkJob& job) {
+  if (job.modelName == nullptr) return nullptr;
+  if (job.capabilities != nullptr && zpk_ctrl_IsAvailable(job.capabilities, job.modelName) != 1) return nullptr;
+  ZpkHandleBlock* block = nullptr;
+  return zpk_ctrl_GetHandle(job.printerName, job.modelName, 0, job.langId, &block) == kZpkOk ? block : nullptr;
+}
+
 int outZPK_SetZPKSetting(ZpkHandleBlock* block, const HiddenMarkJob& job) {
   DWORD serials = 0;
   if (zpk_ctrl_GetNumOfSerial(block, &job.settings, &serials) != kZpkOk || serials != job.markedOutputs) return kFailed;
@@ -92,8 +99,8 @@ int jobOutput_ForVeltrace(const HiddenMarkJob& job, MarkedCopyOutput& output) {
   if (job.spoolFile == nullptr || GetFileAttributesW(job.spoolFile) == INVALID_FILE_ATTRIBUTES || job.markedOutputs == 0) {
     return kOk;
   }
-  ZpkHandleBlock* block = nullptr;
-  if (zpk_ctrl_GetHandle(job.printerName, job.modelName, 0, job.langId, &block) != kZpkOk) return kFailed;
+  ZpkHandleBlock* block = outZPK_GetZPKHandle(job);
+  if (block == nullptr) return kFailed;
   int result = outZPK_SetZPKSetting(block, job);
   if (result == kOk) result = outZPK_outZPKJobs(block, local_ExtractZPKNumOfSerial(block), job, output);
   if (zpk_ctrl_ReleaseHandle(block) != kZpkOk) result = kFailed;

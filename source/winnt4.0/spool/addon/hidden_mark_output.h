@@ -37,7 +37,13 @@ struct HiddenMarkJob {
   // them, checked against the mark settings and registered (skipped when not given).
   void* devmode = nullptr;
   void* printerData = nullptr;
+  // The device description's capability words: without the hidden-mark capability (or the add-on)
+  // no handle is asked for. Not given: the add-on is asked directly.
+  const DWORD* capabilities = nullptr;
 };
+
+// The add-on handle for the job when the device and the add-on allow it; NULL otherwise.
+ZpkHandleBlock* outZPK_GetZPKHandle(const HiddenMarkJob& job);
 
 // 0 when every copy went out (or there was nothing to mark), -1 otherwise.
 int jobOutput_ForVeltrace(const HiddenMarkJob& job, MarkedCopyOutput& output);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/capability.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/addon/zpk_library.h"
 
@@ -72,6 +73,11 @@ void local_RegisterJobAttrLevel1(const BYTE* clientData, DWORD now, ZpkJobAttrLe
 DWORD local_ExtractZPKNumOfSerial(const ZpkHandleBlock* block) { return block == nullptr ? 0 : block->serialCount; }
 
 QvzpkHandle local_ExtractZPKHandle(const ZpkHandleBlock* block) { return block == nullptr ? nullptr : block->handle; }
+
+int zpk_ctrl_IsAvailable(const DWORD capabilities[2], LPCWSTR model) {
+  if (capabilities == nullptr || model == nullptr) return -1;
+  return qvLib_CheckCapability(capabilities, kHiddenMarkCapability) && QVZPK_IsInstalled() ? 1 : 0;
+}
 
 int zpk_ctrl_GetHandle(LPCWSTR printer, LPCWSTR model, DWORD mode, DWORD langId, ZpkHandleBlock** block) {
   if (printer == nullptr || model == nullptr || block == nullptr) return kZpkBadArguments;

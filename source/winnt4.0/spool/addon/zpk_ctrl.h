@@ -59,6 +59,12 @@ static_assert(offsetof(ZpkJobAttrLevel1, field522) == 540);
 
 inline constexpr DWORD kZpkClientDataSize = 2112;
 
+inline constexpr DWORD kHiddenMarkCapability = 0xFFFF0000u + 36;
+
+// 1 when the device description has the hidden-mark capability and the add-on is installed, else 0;
+// -1 for null arguments. The add-on itself refuses a handle for a model it does not serve.
+int zpk_ctrl_IsAvailable(const DWORD capabilities[2], LPCWSTR model);
+
 // langId comes from qvLib_GetLANGID; 0 means there is none.
 int zpk_ctrl_GetHandle(LPCWSTR printer, LPCWSTR model, DWORD mode, DWORD langId, ZpkHandleBlock** block);
 int zpk_ctrl_ReleaseHandle(ZpkHandleBlock* block);
