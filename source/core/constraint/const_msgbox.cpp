@@ -143,8 +143,8 @@ WORD constDDD_ActionConfirmMsg(HWND window, const ConstContext& ctx, const Const
                  ? kConstGoOn
                  : kConstNothingWritten;
     case kActionMargin:
-      return cnstMsg_ConfirmMargin(window, ctx, test, data, solutionsExtra) == kShown ? kConstGoOn
-                                                                                     : kConstNothingWritten;
+      // Prepared solutions describe stamp changes; the margin text has no place for them.
+      return cnstMsg_ConfirmMargin(window, ctx, test, data, nullptr) == kShown ? kConstGoOn : kConstNothingWritten;
     case kActionNotOpen:
       cnstMsg_ConfirmNotOpen(window, ctx, test, data);
       return kConstStopped;
