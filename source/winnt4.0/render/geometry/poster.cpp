@@ -137,7 +137,9 @@ INT pstrJob_drawPosterTonbo(Pdev* pdev) {
   const LONG lx = static_cast<LONG>(layout::DmmToDevice(kMarkLength, rx));
   const LONG ly = static_cast<LONG>(layout::DmmToDevice(kMarkLength, ry));
   // The pen: thin, mitred, flat-ended, dashed 40/10 at 600 dots per inch, black.
-  const LONG r = static_cast<LONG>(DevmodeNumber(pdev, kItemXResolution));
+  // A resolution of 0 would make a dash list of zeros, which draws nothing: it defaults as above.
+  const DWORD item = DevmodeNumber(pdev, kItemXResolution);
+  const LONG r = item != 0 ? static_cast<LONG>(item) : kDefaultResolution;
   const LONG dashes[2] = {r * 40 / 600, r * 10 / 600};
   ok = ok && kvt_setlinewidth(s, (wx + wy + 1) / 2) && kvt_setlinejoin(s, JOIN_MITER) &&
        kvt_setlinecap(s, ENDCAP_BUTT) && kvt_setlinestyle(s, kLineAlternate, 0, dashes, 2) &&
