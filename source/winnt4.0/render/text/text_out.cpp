@@ -8,6 +8,7 @@
 #include "platform/engine/engine_text.h"
 #include "winnt4.0/render/devfont/device_fonts.h"
 #include "winnt4.0/render/fontmatch/substitution.h"
+#include "winnt4.0/render/path/clip.h"
 #include "winnt4.0/render/text/device_strings.h"
 #include "winnt4.0/render/text/text_forms.h"
 
@@ -153,7 +154,7 @@ BOOL DrawGlyphs(const TextCall& call, STROBJ* text, FONTOBJ* font) {
 
 }  // namespace
 
-BOOL TextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ*, RECTL* extra, RECTL* opaque,
+BOOL TextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
              BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, MIX mix) {
   Pdev* pdev = PassDrawingGate(surface);
   if (pdev == nullptr) return FALSE;
@@ -161,6 +162,7 @@ BOOL TextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ*, RECTL* ext
   page_InitFontCache_StartPage_pdl(pdev);
   const TextCall call{pdev, ReadTextSettings(pdev), &fonts, foreground->iSolidColor, mix};
   stream::KvtStream* s = &pdev->stream;
+  if (!bDoClipObj(pdev, clip, &text->rclBkGround)) return FALSE;
   if (opaque != nullptr && opaqueBrush != nullptr && !FillBox(s, *opaque, SolidColor(opaqueBrush), mix)) return FALSE;
   if (!stream::kvt_setdrawmode(s, kDrawFill) || !DrawGlyphs(call, text, font)) return FALSE;
   for (RECTL* r = extra; r != nullptr && (r->left | r->top | r->right | r->bottom) != 0; ++r) {
