@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "stream_reader.h"
 #include "text_job.h"
 
 namespace kvt::test {
@@ -34,6 +35,47 @@ TEST_F(TextOutTest, PositionsBeyondSixteenBitsUseTheFloatForms) {
   const auto codes = Codes(Play(kTrueTypeOnly + "page\nfont \"Liberation Sans\" 100\ntext 40000 300 \"ab\"\ntext 300 300 \"ab\"\n"));
   EXPECT_EQ(Count(codes, "D m") + Count(codes, "D i"), 2u);
   EXPECT_EQ(Count(codes, "D M") + Count(codes, "D I"), 2u);
+}
+
+// Bitmap or outline records by their first word.
+std::pair<size_t, size_t> RecordKinds(const std::vector<uint8_t>& stream) {
+  std::vector<dump::KvtIssue> issues;
+  size_t bitmaps = 0, outlines = 0;
+  for (const auto& c : dump::SplitStream(stream.data(), stream.size(), issues)) {
+    const dump::PayloadView v(c.payload, c.length);
+    uint64_t at = 0;
+    if (c.code == stream::KvtGlyphsData) at = v.u32(12);
+    else if (c.code == stream::KvtRegistChar) at = 12;
+    else if (c.code == stream::KvtRegistCharB) at = 10;
+    else continue;
+    (v.be32(at) & 0x400000 ? bitmaps : outlines) += 1;
+  }
+  return {bitmaps, outlines};
+}
+
+TEST_F(TextOutTest, PointSizeChoosesBitmapsOrOutlinesAndTheGlyphMemory) {
+  struct Case {
+    const char* name;
+    const char* bitmapLimit;  // item 0x15A: bitmaps up to this point size
+    int em;                   // pixels at 600 dpi
+    bool outlines;
+    bool glyphMemory;
+  };
+  const Case cases[] = {
+      {"40 points, bitmaps up to 50: bitmaps as direct data", "50", 333, false, false},
+      {"40 points, bitmaps up to 30: outlines into the glyph memory", "30", 333, true, true},
+      {"12 points, bitmaps up to 50: bitmaps into the glyph memory", "50", 100, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto stream = Play(kTrueTypeOnly + "set 0x015A " + c.bitmapLimit + "\npage\nfont \"Liberation Sans\" " +
+                             std::to_string(c.em) + "\ntext 300 300 \"Ogle\"\n");
+    const auto codes = Codes(stream);
+    EXPECT_EQ(Count(codes, "D H") + Count(codes, "D L") > 0, c.glyphMemory);
+    const auto [bitmaps, outlines] = RecordKinds(stream);
+    EXPECT_EQ(outlines > 0, c.outlines);
+    EXPECT_EQ(bitmaps > 0, !c.outlines);
+  }
 }
 
 TEST_F(TextOutTest, ResidentFontsStandInForTrueTypeFontsAsTheSettingsAllow) {
