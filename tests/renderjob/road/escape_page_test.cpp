@@ -117,6 +117,31 @@ TEST_F(JobRoadTest, PaperOffsetOpensThePageAndPlacesTheSheetMatrix) {
   ExpectWholeJobChecks();
 }
 
+TEST_F(JobRoadTest, LetterFlagSettlesADefaultOutputPaperAgain) {
+  std::vector<BYTE> dm = Devmode();
+  auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+  pub->dmFields = DM_PAPERWIDTH | DM_PAPERLENGTH;  // a custom size: the output paper falls back to the default
+  pub->dmPaperWidth = 1000;
+  pub->dmPaperLength = 2000;
+  pub->dmPaperSize = 0;
+  const WORD asInput = 267;
+  std::memcpy(dm.data() + 296, &asInput, sizeof(asInput));
+  DrvDisablePDEV(pdev_);
+  pdev_ = Enable(dm);
+  ASSERT_NE(pdev_, nullptr);
+  surface_.dhpdev = pdev_;
+  ASSERT_EQ(pdev()->outputForm.defaultForm, 1u);
+  for (BYTE flag : {BYTE{1}, BYTE{2}, BYTE{1}}) {
+    const BYTE in[2] = {flag, 0};
+    EXPECT_EQ(Escape(0x5100, in, sizeof(in)), 1u) << int{flag};
+    EXPECT_EQ(pdev()->outputForm.defaultForm, 1u);
+    EXPECT_GT(pdev()->outputForm.paperWidth, 0);
+    EXPECT_EQ(pdev()->outputForm.dddPaper, nullptr) << "the default paper's record is not kept";
+  }
+  const BYTE bad[2] = {3, 0};
+  EXPECT_EQ(Escape(0x5100, bad, sizeof(bad)), kRefused);
+}
+
 TEST_F(JobRoadTest, FaxAddressesNeedAnInput) {
   std::u16string name = u"fax";
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));

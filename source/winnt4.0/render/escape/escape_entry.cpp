@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/handle/cddd_handle.h"
+#include "core/util/device_kind.h"
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
@@ -29,6 +30,8 @@ constexpr ULONG kZpkStatusSize = 8;
 constexpr ULONG kAppMarginSize = 10;
 constexpr ULONG kEscapeTag = 'D' | ('p' << 8) | ('s' << 16) | ('m' << 24);
 constexpr DWORD kItemCopiesLocked = 0x0535;
+constexpr DWORD kLetterCapability = 0x400000;
+constexpr WORD kLetterFlagWithoutCapability = 2;
 // Application escapes the query reports only while their gate is open.
 constexpr ULONG kGatedApplicationEscapes[] = {0x1072, 0x1073, 0x1074, 0x1078};
 
@@ -357,7 +360,8 @@ INT SetZpkStatus(const Call& c) {
 INT SetLetterFlag(const Call& c) {
   const BYTE flag = c.in[0];
   if (flag != 1 && flag != 2) return -1;
-  const WORD before = driver_get_letter_flag();
+  const bool letterModel = c.pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(c.pdev->ddd->main, kLetterCapability);
+  const WORD before = letterModel ? driver_get_letter_flag() : kLetterFlagWithoutCapability;
   driver_put_letter_flag(flag);
   if (c.pdev->outputForm.defaultForm == 0 || before == flag) return 1;
   if (!SetDefaultPrinterForm(c.pdev, &c.pdev->outputForm)) return -1;
