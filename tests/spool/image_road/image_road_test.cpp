@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "device_images.h"
+#include "device_image_decode.h"
 #include "platform/spool/spl_host.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/test_hooks.h"
@@ -16,6 +16,26 @@
 
 namespace kvt::test {
 namespace {
+
+using dump::DeviceImage;
+
+// The image object of the device output placed at x, y.
+std::optional<DeviceImage> FindDeviceImage(const std::vector<uint8_t>& output, int16_t x, int16_t y,
+                                           bool floatForm = false) {
+  for (size_t at = 0; at + 1 < output.size(); ++at) {
+    if (output[at] != 'C' || output[at + 1] != (floatForm ? 'q' : 'Q')) continue;
+    auto image = dump::ReadDeviceImage(output.data(), output.size(), at);
+    if (image && image->placement[0] == x && image->placement[1] == y) return image;
+  }
+  return std::nullopt;
+}
+
+dump::Pixels DecodeDeviceImage(const DeviceImage& image, const std::string& scratch) {
+  std::string error;
+  auto pixels = dump::DecodeDeviceImage(image, scratch, &error);
+  EXPECT_TRUE(pixels.has_value()) << error;
+  return pixels;
+}
 
 constexpr size_t kColorModeAt = 316;         // devmode item 270: 1 monochrome
 constexpr size_t kLanguageVersionAt = 1124;  // printer-data item 0x200D
@@ -251,6 +271,32 @@ TEST_F(ImageRoadTest, MonochromeJobSendsRgbImagesAsInkGray) {
     ASSERT_EQ((*pixels)[i], 255 - (28 * b + 151 * g + 77 * r) / 256) << i;
   }
   EXPECT_EQ((*pixels)[0], 0);  // white takes no ink
+}
+
+}  // namespace
+}  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST(DeviceImageDecode, CutObjectsAndUnknownMethodsAreRefused) {
+  // CQ, placement, 2 x 1, no mask, RGB, bits 8, raw, 6 data bytes.
+  std::vector<uint8_t> object{'C', 'Q'};
+  object.resize(2 + 16, 0);
+  object.insert(object.end(), {0, 2, 0, 1, 1, 2, 4, 1, 8, 1, 0, 0, 0, 6, 1, 2, 3, 4, 5, 6});
+  const auto whole = dump::ReadDeviceImage(object.data(), object.size(), 0);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->data, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+  for (size_t cut : {size_t{1}, size_t{10}, object.size() - 1})
+    EXPECT_FALSE(dump::ReadDeviceImage(object.data(), cut, 0).has_value()) << cut;
+  DeviceImage unknown = *whole;
+  unknown.method = 9;
+  std::string error;
+  EXPECT_FALSE(dump::DecodeDeviceImage(unknown, "", &error).has_value());
+  EXPECT_NE(error.find("method 9"), std::string::npos);
+  DeviceImage badAlla = *whole;
+  badAlla.method = 8;
+  EXPECT_FALSE(dump::DecodeDeviceImage(badAlla, "", &error).has_value());
 }
 
 }  // namespace
