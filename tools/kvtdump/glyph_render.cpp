@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 
 #include "payload_check.h"
@@ -171,6 +172,22 @@ std::string RenderStreamGlyphs(const uint8_t* stream, size_t size, GlyphCanvas* 
     if (!problem.empty()) return CodeText(c.code) + " at " + std::to_string(c.offset) + ": " + problem;
   }
   return issues.empty() ? "" : issues.front().message;
+}
+
+std::string WriteGlyphPage(const uint8_t* stream, size_t size, const std::string& path) {
+  GlyphCanvas page(0, 0, 4960, 7016);
+  const std::string problem = RenderStreamGlyphs(stream, size, &page);
+  if (!problem.empty()) return problem;
+  std::ofstream out(path, std::ios::binary);
+  out << "P4\n" << page.width << ' ' << page.height << '\n';
+  std::vector<char> row(static_cast<size_t>(page.width + 7) / 8);
+  for (int32_t y = 0; y < page.height; ++y) {
+    std::fill(row.begin(), row.end(), 0);
+    for (int32_t x = 0; x < page.width; ++x)
+      if (page.At(x, y)) row[static_cast<size_t>(x / 8)] = static_cast<char>(row[static_cast<size_t>(x / 8)] | (0x80 >> (x % 8)));
+    out.write(row.data(), static_cast<std::streamsize>(row.size()));
+  }
+  return out ? "" : "cannot write " + path;
 }
 
 }  // namespace kvt::dump

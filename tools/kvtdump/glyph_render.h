@@ -35,4 +35,8 @@ struct GlyphCanvas {
 // shown from memory that was never registered).
 std::string RenderStreamGlyphs(const uint8_t* stream, size_t size, GlyphCanvas* canvas);
 
+// Renders the stream's glyphs on an A4 page at 600 dots per inch and writes it as a PBM image; "" or
+// the first problem.
+std::string WriteGlyphPage(const uint8_t* stream, size_t size, const std::string& path);
+
 }  // namespace kvt::dump

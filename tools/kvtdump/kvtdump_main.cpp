@@ -1,6 +1,7 @@
 // kvtdump: decodes a KVT command stream into text (images into PNM files) and checks it; device
 // output (what kvtspool writes into a print job, told by its leading universal exit) is decoded
-// frame and object by object. Usage: kvtdump [--check-only] [--images PREFIX] FILE
+// frame and object by object; --glyphs draws the stream's glyphs on a PBM page.
+// Usage: kvtdump [--check-only] [--images PREFIX] [--glyphs PAGE.pbm] FILE
 // Exit status: 0 sound, 1 problems found, 2 usage or file error.
 #include <cstring>
 #include <fstream>
@@ -9,18 +10,22 @@
 #include <vector>
 
 #include "device_decode.h"
+#include "glyph_render.h"
 #include "stream_check.h"
 #include "stream_decode.h"
 
 int main(int argc, char** argv) {
   kvt::dump::KvtDumpOptions options;
   bool checkOnly = false;
+  const char* glyphPage = nullptr;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check-only") == 0) {
       checkOnly = true;
     } else if (std::strcmp(argv[i], "--images") == 0 && i + 1 < argc) {
       options.imagePrefix = argv[++i];
+    } else if (std::strcmp(argv[i], "--glyphs") == 0 && i + 1 < argc) {
+      glyphPage = argv[++i];
     } else if (path == nullptr && argv[i][0] != '-') {
       path = argv[i];
     } else {
@@ -29,7 +34,7 @@ int main(int argc, char** argv) {
     }
   }
   if (path == nullptr) {
-    std::cerr << "usage: kvtdump [--check-only] [--images PREFIX] FILE\n";
+    std::cerr << "usage: kvtdump [--check-only] [--images PREFIX] [--glyphs PAGE.pbm] FILE\n";
     return 2;
   }
   std::ifstream file(path, std::ios::binary);
@@ -44,6 +49,8 @@ int main(int argc, char** argv) {
     return issues.empty() ? 0 : 1;
   }
   const auto issues = kvt::dump::CheckStream(bytes.data(), bytes.size(), kvt::dump::KvtCheckScope::WholeJob);
+  const std::string glyphProblem = glyphPage != nullptr ? kvt::dump::WriteGlyphPage(bytes.data(), bytes.size(), glyphPage) : "";
+  if (!glyphProblem.empty()) std::cerr << "kvtdump: glyphs: " << glyphProblem << '\n';
   if (checkOnly) {
     for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
   } else {
