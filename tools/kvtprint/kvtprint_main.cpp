@@ -13,6 +13,11 @@
 #include "spool_road.h"
 #include "stream_check.h"
 
+// The model set-up and kvtspool each carry their own copy of the user-mode data core, as the printer
+// interface and the spooler do in their own processes; in this one process the sanitizer would take
+// the two private copies for one global defined twice.
+extern "C" const char* __asan_default_options() { return "detect_odr_violation=0"; }
+
 namespace {
 
 bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {

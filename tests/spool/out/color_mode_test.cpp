@@ -32,7 +32,8 @@ TEST(PageColorMode, UndecidedOnlyWhileThePageIsOpenWithoutAMode) {
     EXPECT_EQ(jobOutput_isFixedAutoColorMode(context.get()), c.fixed);
     EXPECT_EQ(jobOutput_isFixedVagueAutoColor(context.get()), c.vague);
     EXPECT_EQ(jobOutput_setColorModeToColor(context.get()), c.toColor);
-    EXPECT_EQ(context->pageCtrl.pageColorMode, c.modeAfter);
+    const DWORD modeAfter = context->pageCtrl.pageColorMode;  // a packed field: read by value
+    EXPECT_EQ(modeAfter, c.modeAfter);
   }
 }
 
