@@ -31,15 +31,20 @@ TEST(ImageRotation, FinishingThenFeedThenLayout) {
   };
   for (const Case& c : cases) {
     int f = render::_Judge_WithFinishing(c.paper, c.finishing, 0);
-    if (f == 0) f = render::_Judge_PaperFeedOrient(c.feedable, c.tray, c.manual);
+    if (f == 0) f = render::FeedOrientation(c.feedable, c.tray, c.manual);
     EXPECT_EQ(f, c.orientation) << c.paper << " " << std::hex << c.finishing;
-    render::RotationQuestion q{0, c.paper, c.tray, c.manual, 0, 1, 0, {c.finishing, 0}};
-    // A portrait page at one page per side lies in direction 1: only direction 2 turns it.
-    EXPECT_EQ(render::JudgeImageRotation(&q, c.feedable), c.orientation == 2 ? TRUE : FALSE);
   }
+  // A portrait page at one page per side lies in direction 1: only direction 2 turns it. Without
+  // device-description data the tray leaves the orientation undecided.
+  render::RotationQuestion a4{0, 9, 1, 0, 0, 1, 0, {0x0606, 0}};
+  EXPECT_TRUE(render::JudgeImageRotation(nullptr, &a4));
+  render::RotationQuestion a3{0, 8, 1, 0, 0, 1, 0, {0x0606, 0}};
+  EXPECT_FALSE(render::JudgeImageRotation(nullptr, &a3));
+  render::RotationQuestion letter{0, 1, 1, 0, 0, 1, 0, {0, 0}};
+  EXPECT_FALSE(render::JudgeImageRotation(nullptr, &letter));
   EXPECT_EQ(render::_Judge_WithLayout(0, 0, 2, 0), 2);
   EXPECT_EQ(render::_Judge_WithLayout(1, 0, 8, 0), 1);
-  EXPECT_FALSE(render::JudgeImageRotation(nullptr, 1));
+  EXPECT_FALSE(render::JudgeImageRotation(nullptr, nullptr));
 }
 
 TEST(Booklet, PartitionsOfAtMostGivenSheets) {

@@ -1,5 +1,9 @@
 #include "winnt4.0/render/geometry/image_rotation.h"
 
+#include "core/ddd/ddd_access.h"
+#include "core/handle/cddd_handle.h"
+#include "winnt4.0/render/pdev/pdev.h"
+
 namespace kvt::render {
 namespace {
 
@@ -34,7 +38,32 @@ int _Judge_WithFinishing(WORD paper, WORD firstCode, WORD secondCode) {
   return first != kFeedUndecided ? first : FinishingOrientation(paper, secondCode);
 }
 
-int _Judge_PaperFeedOrient(DWORD feedable, WORD tray, BYTE manualFeedDirection) {
+DWORD _ddd_getFeedableOrientation(DddOpenFile* main, DddOpenFile* linked, WORD tray, WORD paper) {
+  constexpr WORD kItemInputTray = 0x8002;
+  WORD category = 0;
+  void* record = nullptr;
+  if (ddma_GetDataX(TRUE, main, linked, kItemInputTray, &tray, &category, &record) != DDD_OK || record == nullptr)
+    return 0;
+  const auto* trayRecord = static_cast<const DddRecordHeader*>(record);
+  DWORD feedable = 0;
+  const WORD* element = nullptr;
+  for (WORD n = 1; ddd_GetAcceptablePaperID(trayRecord, n, &element) == DDD_OK && element != nullptr; ++n) {
+    if (*element != paper) continue;
+    WORD id = 0;
+    feedable = ddd_GetAcceptableFeedID(trayRecord, n, &id) == DDD_OK ? id : 0;
+    break;
+  }
+  ddd_Free(&record);
+  return feedable;
+}
+
+int _Judge_PaperFeedOrient(Pdev* pdev, WORD paper, WORD tray, BYTE manualFeedDirection) {
+  if (pdev == nullptr || pdev->ddd == nullptr) return kFeedUndecided;
+  return FeedOrientation(_ddd_getFeedableOrientation(pdev->ddd->main, pdev->ddd->linked, tray, paper), tray,
+                         manualFeedDirection);
+}
+
+int FeedOrientation(DWORD feedable, WORD tray, BYTE manualFeedDirection) {
   switch (feedable) {
     case 1:
       return kFeedOne;
@@ -55,10 +84,10 @@ int _Judge_WithLayout(DWORD orientation, DWORD, DWORD pagesPerSide, DWORD) {
   return landscape ? kFeedTwo : kFeedOne;
 }
 
-BOOL JudgeImageRotation(const RotationQuestion* q, DWORD feedable) {
+BOOL JudgeImageRotation(Pdev* pdev, const RotationQuestion* q) {
   if (q == nullptr) return FALSE;
   int f = _Judge_WithFinishing(q->paper, q->finishing[0], q->finishing[1]);
-  if (f == kFeedUndecided) f = _Judge_PaperFeedOrient(feedable, q->tray, q->manualFeedDirection);
+  if (f == kFeedUndecided) f = _Judge_PaperFeedOrient(pdev, q->paper, q->tray, q->manualFeedDirection);
   if (f == kFeedUndecided) return FALSE;
   return f != _Judge_WithLayout(q->orientation, q->layoutValue, q->pagesPerSide, q->layoutOverride) ? TRUE : FALSE;
 }

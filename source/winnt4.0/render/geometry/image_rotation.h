@@ -4,6 +4,8 @@
 
 #include "platform/win/types.h"
 
+struct DddOpenFile;
+
 namespace kvt::render {
 
 // Orientation codes: the two feed directions; 0 undecided.
@@ -25,11 +27,17 @@ struct RotationQuestion {
   WORD finishing[2];
 };
 
+struct Pdev;
+
 int _Judge_WithFinishing(WORD paper, WORD firstCode, WORD secondCode);
-// The orientation from the paper's acceptable feed in the tray (the device description's value).
-int _Judge_PaperFeedOrient(DWORD feedable, WORD tray, BYTE manualFeedDirection);
+// The paper's acceptable feed in the tray from the device description: 0-3, 0 when the tray does
+// not list the paper or its record cannot be read.
+DWORD _ddd_getFeedableOrientation(DddOpenFile* main, DddOpenFile* linked, WORD tray, WORD paper);
+// The orientation an acceptable feed value gives in the tray.
+int FeedOrientation(DWORD feedable, WORD tray, BYTE manualFeedDirection);
+int _Judge_PaperFeedOrient(Pdev* pdev, WORD paper, WORD tray, BYTE manualFeedDirection);
 int _Judge_WithLayout(DWORD orientation, DWORD value, DWORD pagesPerSide, DWORD layoutOverride);
-// 1 rotate, 0 do not; feedable is the paper's acceptable feed in the question's tray (0 unknown).
-BOOL JudgeImageRotation(const RotationQuestion* question, DWORD feedable);
+// 1 rotate, 0 do not.
+BOOL JudgeImageRotation(Pdev* pdev, const RotationQuestion* question);
 
 }  // namespace kvt::render
