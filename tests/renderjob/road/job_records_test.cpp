@@ -50,8 +50,9 @@ TEST_F(JobRecordsTest, LanguageVersionComesFromThePrinterDataWithinTheDriversRan
 }
 
 TEST_F(JobRecordsTest, PaperRecordsComeFromTheFormsInTenthsOfAMillimetre) {
-  struct Case { WORD outputPaper; WORD width; WORD length; };
-  const Case cases[] = {{267, 2100, 2970}, {8, 2970, 4200}};  // as the input paper; A3 chosen
+  struct Case { WORD outputPaper; WORD recordPaper; WORD width; WORD length; };
+  // As the input paper: the sheet takes the input record at its start; A3 chosen on its own.
+  const Case cases[] = {{267, 9, 2100, 2970}, {8, 8, 2970, 4200}};
   for (const Case& c : cases) {
     std::vector<BYTE> dm = Devmode();
     std::memcpy(dm.data() + kOutputPaperOffset, &c.outputPaper, sizeof(c.outputPaper));
@@ -69,7 +70,8 @@ TEST_F(JobRecordsTest, PaperRecordsComeFromTheFormsInTenthsOfAMillimetre) {
     EXPECT_EQ(in.leftMargin + in.rightMargin + in.imageableWidth, in.width);
     EXPECT_EQ(in.twoSided, 1u);
     const stream::KvtPaperRecord& out = pdev()->layoutInfo.outputPaper;
-    EXPECT_EQ(out.paper, c.outputPaper);
+    EXPECT_EQ(out.paper, c.recordPaper);
+    EXPECT_EQ(pdev()->jobInfo.outputFollowsInput, c.outputPaper == 267 ? 1u : 0u);
     EXPECT_EQ(out.width, c.width);
     EXPECT_EQ(out.length, c.length);
     EXPECT_EQ(out.twoSided, 1u) << "A4 and A3 can be printed on both faces";

@@ -4,6 +4,7 @@
 
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/job_records_seed.h"
+#include "winnt4.0/render/doc/duplex_query.h"
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/layout/page_matrix.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr BYTE kFontCacheOff = 0;
 constexpr WORD kDefaultPatternResolution = 200;
+constexpr WORD kNoPaperCommand = 0xFFFF;
 
 KvtStream* S(Pdev* pdev) { return &pdev->stream; }
 PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
@@ -69,19 +71,38 @@ BYTE OrientationNotice(Pdev* pdev) {
   return (turned ? landscape : !landscape) ? 1 : 0;
 }
 
-// The tray of this sheet: read at the first sheet and, when the job changes trays per page, at every
-// sheet; a change of tray starts a new sheet.
-void SettleTray(Pdev* pdev) {
+// Input paper with a paper command of the model: the sheet can be fed as that paper.
+bool InputHasPaperCommand(Pdev* pdev) {
+  const DddPaperData* paper = pdev->currentForm.dddPaper;
+  return paper != nullptr && paper->portraitArgument != kNoPaperCommand;
+}
+
+bool SamePaper(const KvtPaperRecord& a, const KvtPaperRecord& b) {
+  return a.paper == b.paper && a.width == b.width && a.length == b.length;
+}
+
+// The tray and paper of this sheet: the tray is read at the first sheet and, when the job lets it
+// change per page, at every sheet; an output paper that follows the input paper takes it over. A new
+// tray, or a new paper on the automatic tray, starts a new sheet.
+void CheckChangingPaperOrTray(Pdev* pdev) {
   PageCtrl& c = Ctrl(pdev);
   const bool first = c.physicalPagesEnded == 0;
-  if (!first && pdev->jobInfo.trayPerPage == 0) return;
-  const WORD tray = GetInputTray(pdev);
-  if (!first && tray != pdev->layoutInfo.currentTray && c.face != 0) {
+  bool changed = false;
+  if (first || pdev->jobInfo.trayPerPage != 0) {
+    const WORD tray = GetInputTray(pdev);
+    changed = !first && tray != pdev->layoutInfo.currentTray;
+    pdev->layoutInfo.currentTray = tray;
+    c.pageTray = tray;
+  }
+  LayoutInfo& l = pdev->layoutInfo;
+  if (pdev->jobInfo.outputFollowsInput != 0 && !SamePaper(l.inputPaper, l.outputPaper) && InputHasPaperCommand(pdev)) {
+    l.outputPaper = l.inputPaper;
+    if (!first && l.currentTray == kTrayAutomatic) changed = true;
+  }
+  if (changed && c.face != 0) {
     c.face = 0;
     ++c.sheetNumber;
   }
-  pdev->layoutInfo.currentTray = tray;
-  c.pageTray = tray;
 }
 
 INT StartPagePhysical(Pdev* pdev) {
@@ -93,7 +114,7 @@ INT StartPagePhysical(Pdev* pdev) {
   INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(Ctrl(pdev).pageColorMode), pdev->jobInfo.colorJudge);
   init_cgs(S(pdev));
   if (pdev->jobInfo.orientationNotice != 0) r |= Ok(kvt_informorientation(S(pdev), OrientationNotice(pdev)));
-  SettleTray(pdev);
+  CheckChangingPaperOrTray(pdev);
   PaperArgument paper{};
   if (!GetPaperArgument(pdev, pdev->layoutInfo.outputPaper, &paper)) return -1;
   Ctrl(pdev).colorModeArgument = 2;

@@ -12,6 +12,8 @@ namespace kvt::render {
 namespace {
 
 constexpr DWORD kItemFullBleed = 0x017F;
+constexpr DWORD kItemOutputPaper = 0x0106;
+constexpr ULONG kOutputPaperAsInput = 267;
 constexpr DWORD kItemApplicationMargin = 0x0183;
 constexpr DWORD kItemOrientationNotice = 0x141D;
 
@@ -49,7 +51,10 @@ INT SeedJobRecords(Pdev* pdev) {
   const NupGrid grid = PagesPerSide(pdev);
   job.nup = grid.pages;
   job.copies = static_cast<WORD>(pdev->copies);
-  job.outputFollowsInput = 1;
+  // One page to a sheet: the output paper may follow the input paper and the tray may change per page.
+  const bool singlePages = grid.pages <= 1 && job.booklet == 0;
+  job.outputFollowsInput = singlePages && PdevItem(pdev, kItemOutputPaper) == kOutputPaperAsInput ? 1 : 0;
+  job.trayPerPage = singlePages ? 1 : 0;
   job.thinLineMode = -1;
   job.subpathMode = -1;
 
