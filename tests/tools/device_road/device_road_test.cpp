@@ -56,7 +56,8 @@ class DeviceRoadTest : public test::SandboxTest {
 };
 
 TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
-  for (const char* name : {"sample.job", "nup4_duplex.job"}) {
+  // Physical pages: the sample's three, and five pages four to a sheet on two sheets.
+  for (const auto& [name, pages] : {std::pair{"sample.job", "3 pages"}, std::pair{"nup4_duplex.job", "2 pages"}}) {
     SCOPED_TRACE(name);
     const auto stream = Stream(name);
     const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
@@ -68,6 +69,7 @@ TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
     EXPECT_NE(decoded.find("EA  start job"), std::string::npos);
     EXPECT_NE(decoded.find("EB  end job"), std::string::npos);
     EXPECT_NE(decoded.find("%WINNT-"), std::string::npos);
+    EXPECT_NE(decoded.find(std::string(" objects, ") + pages), std::string::npos) << decoded.substr(decoded.rfind('\n', decoded.size() - 2));
   }
 }
 
