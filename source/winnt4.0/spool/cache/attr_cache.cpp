@@ -59,10 +59,10 @@ void EmptySlots(SplJobContext* context) {
 
 BOOL CGSPutAttrObject(SplJobContext* context, KvtObject* object, int slot) {
   if (slot == kAttrOtherColor || slot == kAttrOtherBackColor) {
-    const int stroke = slot == kAttrOtherColor ? 11 : 13;
-    KVTFreeObj(context, context->attrSlots[stroke]);
-    context->attrSlots[stroke] = nullptr;
-    slot = stroke - 1;
+    const int targetTwo = slot == kAttrOtherColor ? 11 : 13;
+    KVTFreeObj(context, context->attrSlots[targetTwo]);
+    context->attrSlots[targetTwo] = nullptr;
+    slot = targetTwo - 1;
   }
   KvtObject*& cached = context->attrSlots[slot];
   if (IsSameAttr(cached, object)) {
@@ -97,12 +97,13 @@ bool IsSameAttr(const KvtObject* cached, const KvtObject* object) {
 
 BOOL CGSPutObject(SplJobContext* context, KvtObject* object) {
   BYTE* target = TargetByte(object);
+  // Target 3 is both targets (1 the pen, 2 the brush): the target-2 copy goes first.
   if (target != nullptr && *target == 3) {
-    KvtObject* stroke = KVTCopyObj(context, object);
-    if (stroke != nullptr) {
-      *TargetByte(stroke) = 2;
+    KvtObject* targetTwo = KVTCopyObj(context, object);
+    if (targetTwo != nullptr) {
+      *TargetByte(targetTwo) = 2;
       *target = 1;
-      if (!CGSPutAttrObject(context, stroke, GetAttrID(stroke))) {
+      if (!CGSPutAttrObject(context, targetTwo, GetAttrID(targetTwo))) {
         KVTFreeObj(context, object);
         return FALSE;
       }
