@@ -26,12 +26,19 @@ long Delta(const dump::PayloadView& v, size_t* at) {
 
 class Player {
  public:
-  explicit Player(cairo_t* cr) : cr_(cr) {}
+  Player(cairo_t* cr, const cairo_matrix_t* pageBase) : cr_(cr), pageBase_(pageBase) {}
 
   bool Step(const dump::KvtParsedCommand& c) {
     const dump::PayloadView v(c.payload, c.length);
     const std::string code = dump::CodeText(c.code);
-    if (code == "A M") {
+    if (code == "FF EC" && pageBase_ != nullptr) {
+      // Row vectors: (x, y) -> (x m11 + y m21 + dx, x m12 + y m22 + dy).
+      cairo_matrix_t page;
+      cairo_matrix_init(&page, v.f32(0), v.f32(4), v.f32(8), v.f32(12), v.f32(16), v.f32(20));
+      cairo_matrix_t placed;
+      cairo_matrix_multiply(&placed, &page, pageBase_);
+      cairo_set_matrix(cr_, &placed);
+    } else if (code == "A M") {
       (v.u8(1) == 1 ? pen_ : brush_) = Triple(v, 2);
     } else if (code == "A D") {
       width_ = v.i16(0);
@@ -174,6 +181,7 @@ class Player {
   }
 
   cairo_t* cr_;
+  const cairo_matrix_t* pageBase_;
   Colour pen_, brush_;
   double width_ = 1;
   int mode_ = 1;
@@ -183,8 +191,8 @@ class Player {
 }  // namespace
 
 void DrawKvtCommands(cairo_t* cr, const std::vector<dump::KvtParsedCommand>& commands,
-                     std::vector<std::string>* skipped) {
-  Player player(cr);
+                     std::vector<std::string>* skipped, const cairo_matrix_t* pageBase) {
+  Player player(cr, pageBase);
   for (const auto& c : commands)
     if (!player.Step(c) && skipped != nullptr) skipped->push_back(dump::CodeText(c.code));
 }
