@@ -109,7 +109,8 @@ BOOL ParseFrameObject(SplJobContext* context, const KvtCommandHeader* header, DW
     KVTFreeObj(context, object);
     return FALSE;
   }
-  return ColorConv(context, object);
+  // The frame carries no colours; past EB colour conversion would only be set up again for nothing.
+  return CGSPutObject(context, object);
 }
 
 }  // namespace
