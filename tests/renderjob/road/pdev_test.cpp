@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kOffsetX = offsetof(GDIINFO, ptlPhysOffset) / 4;
 constexpr DWORD kAppMarginItemOffset = 1461;  // devmode byte of item 0x183
+constexpr DWORD kFontTypeOffset = 376;         // devmode byte of item 0x124
 
 GDIINFO InfoOf(const ULONG* words) {
   GDIINFO info;
@@ -78,12 +79,29 @@ TEST_F(PdevTest, EngineRecordsAreCopiedNoFurtherThanTheirOwnSize) {
   std::memcpy(&info, devInfo, sizeof(info));
   EXPECT_EQ(info.flGraphicsCaps & 0x11Fu, 0x11Fu);
   EXPECT_EQ(info.iDitherFormat, 5u);
-  EXPECT_EQ(info.cFonts, 0u);
-  EXPECT_EQ(info.lfAnsiVarFont.lfFaceName[0], 0);
+  // The sample model offers three device fonts; the ANSI fonts are the default one renamed.
+  EXPECT_EQ(info.cFonts, 3u);
+  EXPECT_EQ(std::u16string(info.lfAnsiVarFont.lfFaceName), u"Helvetica");
+  EXPECT_EQ(info.lfAnsiVarFont.lfPitchAndFamily, 0x22);
+  EXPECT_EQ(std::u16string(info.lfAnsiFixFont.lfFaceName), u"Courier");
+  EXPECT_EQ(info.lfAnsiFixFont.lfPitchAndFamily, 0x31);
+  EXPECT_EQ(info.lfAnsiFixFont.lfHeight, info.lfDefaultFont.lfHeight);
   EXPECT_EQ(engine::InspectPaletteMode(reinterpret_cast<HPALETTE>(static_cast<uintptr_t>(info.hpalDefault))),
             std::optional<ULONG>(PAL_BGR));
   DrvDisablePDEV(pdev);
   EXPECT_EQ(engine::LivePalettes(), 1u) << "only the fixture's PDEV keeps a palette";
+}
+
+TEST_F(PdevTest, TrueTypeOnlyOffersNoDeviceFonts) {
+  std::vector<BYTE> dm = Devmode();
+  dm[kFontTypeOffset] = 1;  // item 0x124: TrueType fonts only
+  BYTE devInfo[296] = {};
+  DHPDEV pdev = Enable(dm, nullptr, devInfo);
+  ASSERT_NE(pdev, nullptr);
+  DEVINFO info;
+  std::memcpy(&info, devInfo, sizeof(info));
+  EXPECT_EQ(info.cFonts, 0u);
+  DrvDisablePDEV(pdev);
 }
 
 TEST_F(PdevTest, ApplicationMarginAfterTheDevmodeMovesTheOrigin) {

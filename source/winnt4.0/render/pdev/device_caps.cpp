@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
+#include "winnt4.0/render/devfont/device_fonts.h"
+#include "winnt4.0/render/devfont/font_queries.h"
 #include "winnt4.0/render/pdev/form_select.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
+#include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {
 
@@ -20,6 +24,8 @@ constexpr DWORD kItemTrueTypeSubstitution = 0x0124;
 constexpr ULONG kColorModeMonochrome = 1;
 constexpr ULONG kHalftone4Bits = 2;
 constexpr ULONG kAspectDiagonalPerMille = 1414;
+constexpr BYTE kVariablePitchSwiss = 0x22;
+constexpr BYTE kFixedPitchModern = 0x31;
 
 // The device's printable rectangle when the form has a model paper: its default margins and
 // imageable size range; the paper size from the forms database, or the form's own.
@@ -71,6 +77,22 @@ void ApplyAppMargin(const DEVMODEW* dm, const AppMargin& a, DeviceArea* area) {
 }
 
 LONG Pixels(LONG tenths, LONG resolution) { return w40c_Round(tenths, resolution, 254); }
+
+LOGFONTW WithFace(const LOGFONTW& font, const char16_t* face, BYTE pitchAndFamily) {
+  LOGFONTW copy = font;
+  std::memset(copy.lfFaceName, 0, sizeof(copy.lfFaceName));
+  std::u16string_view(face).copy(copy.lfFaceName, LF_FACESIZE - 1);
+  copy.lfCharSet = 0;
+  copy.lfPitchAndFamily = pitchAndFamily;
+  return copy;
+}
+
+// The device's default font and the variable and fixed ANSI fonts made from it.
+void SetDefaultFonts(Pdev* pdev, DEVINFO* info) {
+  SetDefaultFont_pdl(pdev, &info->lfDefaultFont);
+  info->lfAnsiVarFont = WithFace(info->lfDefaultFont, u"Helvetica", kVariablePitchSwiss);
+  info->lfAnsiFixFont = WithFace(info->lfDefaultFont, u"Courier", kFixedPitchModern);
+}
 
 }  // namespace
 
@@ -142,13 +164,16 @@ bool FillPsDevCaps(Pdev* pdev, const AppMargin* appMargin, ULONG size, ULONG* gd
 bool FillPsDevInfo(Pdev* pdev, ULONG size, DEVINFO* devInfo) {
   DEVINFO info{};
   info.flGraphicsCaps = kGraphicsCaps | (PdevItem(pdev, kItemDontJournal) == 0 ? kGraphicsCapsDontJournal : 0);
-  // Device fonts come with the font work: until a PDEV has any, the default fonts stay empty.
-  info.cFonts = PdevItem(pdev, kItemTrueTypeSubstitution) == 1 ? 0 : pdev->deviceFontCount;
   info.iDitherFormat = kDitherFormat24;
   if (pdev->palette != nullptr) EngDeletePalette(pdev->palette);
   pdev->palette = EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
   if (pdev->palette == nullptr) return false;
   info.hpalDefault = static_cast<ULONG>(reinterpret_cast<uintptr_t>(pdev->palette));
+  // The font state is keyed by the palette, so it is read once the palette exists.
+  const DeviceFontTable* fonts = FontsOf(pdev).deviceFonts.get();
+  pdev->deviceFontCount = fonts != nullptr ? fonts->offered : 0;
+  if (pdev->deviceFontCount > 0) SetDefaultFonts(pdev, &info);
+  info.cFonts = PdevItem(pdev, kItemTrueTypeSubstitution) == 1 ? 0 : pdev->deviceFontCount;
   std::memcpy(devInfo, &info, std::min<ULONG>(size, sizeof(info)));
   return true;
 }

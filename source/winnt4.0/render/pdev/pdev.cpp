@@ -8,6 +8,7 @@
 #include "winnt4.0/render/pdev/form_select.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
 #include "winnt4.0/render/pdev/pdev_model.h"
+#include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {
 
@@ -95,6 +96,7 @@ void FreePdev(Pdev* pdev) {
   FreeEscapeBlock(&pdev->extZpkData);
   FreeEscapeBlock(&pdev->zpkJcid);
   FreeHeaderFooter(pdev);
+  ReleasePdevFonts(pdev);
   FreeFormMetrics(pdev);
   ClosePdevModel(pdev);
   if (pdev->palette != nullptr) EngDeletePalette(pdev->palette);
