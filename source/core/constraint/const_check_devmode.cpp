@@ -181,20 +181,15 @@ WORD cnstDev_CheckDDD(void* /*uiContext*/, const ConstContext& ctx, ConstChanged
     HeldValue held;
     if (!ReadHeld(ctx, id, &held)) continue;
     const ConstItemValue test{id, static_cast<WORD>(held.type), held.pointer()};
-    // The orientation's rules are walked with the other orientation stored, so that rules comparing
-    // the stored orientation see a change to the value under test.
-    const bool flip = id == kOrientation;
-    if (flip) {
-      const LONGLONG other = held.raw == kOrientationLandscape ? kOrientationPortrait : kOrientationLandscape;
-      if (cnstUtil_SetDevmodeValue(ctx, kOrientation, ConstScalar{DdmTypeI16, other, nullptr}) != kConstOk) return 1;
-    }
+    // Each item's rules are walked under the turned orientation; the stored one is put back after it.
+    LONGLONG orientation = 0;
+    if (!cnstUtil_ReadNumber(ctx, nullptr, kOrientation, &orientation)) return 1;
+    const LONGLONG turned = orientation == kOrientationLandscape ? kOrientationPortrait : kOrientationLandscape;
+    if (cnstUtil_SetDevmodeValue(ctx, kOrientation, ConstScalar{DdmTypeI16, turned, nullptr}) != kConstOk) return 1;
     const void* recordValue = id == kCopies ? nullptr : held.pointer();
     const ConstItemValue stored{id, static_cast<WORD>(held.type), nullptr};
     const WORD r = ApplyRecordRules(ctx, id, recordValue, true, test, stored, changed);
-    if (flip && cnstUtil_SetDevmodeValue(ctx, kOrientation, ConstScalar{DdmTypeI16, static_cast<SHORT>(held.raw), nullptr}) !=
-                    kConstOk) {
-      return 1;
-    }
+    if (cnstUtil_SetDevmodeValue(ctx, kOrientation, ConstScalar{DdmTypeI16, orientation, nullptr}) != kConstOk) return 1;
     if (r != 0) return 1;
   }
   LONGLONG orientation = 0, pages = 0;

@@ -153,3 +153,29 @@ TEST_F(CheckDevmodeTest, OutputBinFollowsTheFinisherWhereTheDeviceSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CheckDevmodeTest, RulesAreWalkedUnderTheTurnedOrientation) {
+  // Long edge refused in landscape: a portrait devmode meets the rule, a landscape one does not.
+  YAML::Node source = ColorSource();
+  YAML::Node rule = YAML::Clone(source["conflicts"][1]);
+  rule["id"] = static_cast<int>(source["conflicts"].size()) + 1;
+  rule["conditions"][0]["id"] = 0x0007;
+  rule["conditions"][0]["value"]["type"] = "i16";
+  rule["conditions"][0]["value"]["value"] = 2;
+  source["conflicts"].push_back(rule);
+  source["document_option_items"][17]["conflicts"].push_back(rule["id"]);
+  ASSERT_NE(Open(source), nullptr);
+  Set(0x1001, 1);
+  Set(0x0010, 2);
+  Set(0x0007, 1);
+  EXPECT_EQ(Repair(kConstWritten), u"2-sided printing: Off\n");
+  EXPECT_EQ(Get(0x0007), 1);
+  Set(0x0010, 2);
+  Set(0x0007, 2);
+  EXPECT_EQ(Repair(kConstNothingWritten), u"<none>");
+  EXPECT_EQ(Get(0x0010), 2);
+}
+
+}  // namespace
