@@ -2,6 +2,7 @@
 
 #include "core/trace/trace_log.h"
 #include "platform/engine/engine.h"
+#include "winnt4.0/render/devfont/font_queries.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
 
 namespace kvt::render {
@@ -75,8 +76,9 @@ BOOL EnableDriver(ULONG engineVersion, ULONG size, DRVENABLEDATA* enableData) {
   enableData->iDriverVersion = DDI_DRIVER_VERSION_NT4;
   enableData->c = kDriverFunctionCount;
   enableData->pdrvfn = const_cast<DRVFN*>(kvt::render::gadrvfn);
-  // Without both locks two PDEVs could open the device description or fill the glyph set at once.
-  return kvt::render::CreateSemaphores() ? TRUE : FALSE;
+  // Without both locks two PDEVs could open the device description or fill the glyph set at once;
+  // without the shared glyph set no device font can be offered.
+  return kvt::render::CreateSemaphores() && kvt::render::EnableDriverDeviceFonts() ? TRUE : FALSE;
 }
 
 }  // namespace
