@@ -77,6 +77,16 @@ class HiddenMarkOutputTest : public kvt::test::SandboxTest {
     job.spoolFile = u"C:\\spool.tmp";
     return job;
   }
+  // Lists models for the add-on under a value of its PRINTERS key.
+  static void ListModels(const char* valueName, const char* models) {
+    HKEY key = nullptr;
+    const std::string path = std::string(kVeltraceKey) + "\\" + kVeltraceModelsKey;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(models),
+                   static_cast<DWORD>(std::string(models).size() + 1));
+    RegCloseKey(key);
+  }
   std::string Marked(int serial) const { return "VELTRACE serial=" + std::to_string(serial) + " mark=X\n" + spooled_; }
 
   std::vector<BYTE> settings_;
@@ -119,8 +129,17 @@ TEST_F(HiddenMarkOutputTest, OnlyADeviceWithTheHiddenMarkCapabilityAsksTheAddOn)
   job.capabilities = without;
   EXPECT_EQ(jobOutput_ForVeltrace(job, refused), -1);
   EXPECT_FALSE(refused.ownOpened);
-  RecordingOutput printed;
+  // The capability alone is not enough: the add-on must list the model under a "TYPE_<digit>" value.
   job.capabilities = with;
+  ListModels("TYPE_A", "KV-C450");
+  ListModels("MODELS1", "KV-C450");
+  ListModels("TYPE_1", "KV-C300,KV-C550");
+  EXPECT_EQ(zpk_ctrl_IsAvailable(with, u"KV-C450"), 0);
+  EXPECT_EQ(jobOutput_ForVeltrace(job, refused), -1);
+  EXPECT_FALSE(refused.ownOpened);
+  ListModels("TYPE_2", "KV-C400,KV-C450");
+  EXPECT_EQ(zpk_ctrl_IsAvailable(with, u"KV-C450"), 1);
+  RecordingOutput printed;
   ASSERT_EQ(jobOutput_ForVeltrace(job, printed), 0);
   EXPECT_EQ(printed.own, Marked(1));
   EXPECT_EQ(zpk_ctrl_IsAvailable(nullptr, u"MF"), -1);

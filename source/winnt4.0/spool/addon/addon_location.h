@@ -13,6 +13,9 @@ inline constexpr char kProtectedAddonFolder[] = "C:\\Program Files\\";
 inline constexpr char kVeltraceKey[] = "SOFTWARE\\Talvo Brennic\\Veltrace Basic";
 inline constexpr char kVeltracePathValue[] = "DRVIFInstallPath";
 inline constexpr DWORD kVeltracePathBytes = 256;
+// Subkey whose "TYPE_n" values list the models the add-on serves.
+inline constexpr char kVeltraceModelsKey[] = "PRINTERS";
+inline constexpr DWORD kVeltraceModelListBytes = 4096;
 inline constexpr char kVanticKey[] = "SOFTWARE\\Brennic\\Halcyra\\Client\\Vantic";
 inline constexpr char kVanticApiValue[] = "PxaApi";
 inline constexpr DWORD kVanticApiBytes = 128;

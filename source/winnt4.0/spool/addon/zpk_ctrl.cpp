@@ -76,7 +76,9 @@ QvzpkHandle local_ExtractZPKHandle(const ZpkHandleBlock* block) { return block =
 
 int zpk_ctrl_IsAvailable(const DWORD capabilities[2], LPCWSTR model) {
   if (capabilities == nullptr || model == nullptr) return -1;
-  return qvLib_CheckCapability(capabilities, kHiddenMarkCapability) && QVZPK_IsInstalled() ? 1 : 0;
+  if (!qvLib_CheckCapability(capabilities, kHiddenMarkCapability) || !QVZPK_IsInstalled()) return 0;
+  std::string ansiModel;
+  return ToAnsi(model, ansiModel) && QVZPK_IsAvailableModel(ansiModel.c_str()) ? 1 : 0;
 }
 
 int zpk_ctrl_GetHandle(LPCWSTR printer, LPCWSTR model, DWORD mode, DWORD langId, ZpkHandleBlock** block) {

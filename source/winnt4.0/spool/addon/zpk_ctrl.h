@@ -61,8 +61,8 @@ inline constexpr DWORD kZpkClientDataSize = 2112;
 
 inline constexpr DWORD kHiddenMarkCapability = 0xFFFF0000u + 36;
 
-// 1 when the device description has the hidden-mark capability and the add-on is installed, else 0;
-// -1 for null arguments. The add-on itself refuses a handle for a model it does not serve.
+// 1 when the device description has the hidden-mark capability, the add-on is installed and lists
+// the model, else 0; -1 for null arguments.
 int zpk_ctrl_IsAvailable(const DWORD capabilities[2], LPCWSTR model);
 
 // langId comes from qvLib_GetLANGID; 0 means there is none.

@@ -1,6 +1,8 @@
 #include "winnt4.0/spool/addon/zpk_library.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/addon/addon_location.h"
@@ -20,6 +22,29 @@ int QVZPK_IsInstalled() {
   std::string path;
   if (!ReadAddonRegistryPath(kVeltraceKey, kVeltracePathValue, kVeltracePathBytes, path)) return 0;
   return IsProtectedAddonPath(path) && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+}
+
+int QVZPK_IsAvailableModel(LPCSTR model) {
+  if (model == nullptr || model[0] == 0) return 0;
+  HKEY printers = nullptr;
+  const std::string key = std::string(kVeltraceKey) + "\\" + kVeltraceModelsKey;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &printers) != ERROR_SUCCESS) return 0;
+  int listed = 0;
+  for (DWORD index = 0; listed == 0; ++index) {
+    char name[256] = {};
+    DWORD nameChars = sizeof name;
+    std::vector<BYTE> data(kVeltraceModelListBytes + 1, 0);
+    DWORD type = 0;
+    DWORD size = kVeltraceModelListBytes;
+    const LONG result = RegEnumValueA(printers, index, name, &nameChars, nullptr, &type, data.data(), &size);
+    if (result == ERROR_NO_MORE_ITEMS) break;
+    if (result != ERROR_SUCCESS || type != REG_SZ) continue;
+    // Model lists are named "TYPE_" and a digit.
+    const bool typeName = std::strstr(name, "TYPE_") != nullptr && name[5] >= '0' && name[5] <= '9';
+    if (typeName && std::strstr(reinterpret_cast<const char*>(data.data()), model) != nullptr) listed = 1;
+  }
+  RegCloseKey(printers);
+  return listed;
 }
 
 QvzpkHandle QVZPK_CreateHandle(LPCSTR printer, LPCSTR model, LPCSTR product, DWORD langId) {

@@ -8,6 +8,9 @@
 
 // 1 when the registry names a protected library file that exists.
 int QVZPK_IsInstalled();
+// 1 when a value of the add-on's "PRINTERS" key named "TYPE_<digit>..." holds a text containing the
+// model name (ANSI); 0 otherwise.
+int QVZPK_IsAvailableModel(LPCSTR model);
 QvzpkHandle QVZPK_CreateHandle(LPCSTR printer, LPCSTR model, LPCSTR product, DWORD langId);
 LONG QVZPK_ReleaseHandle(QvzpkHandle handle);
 LONG QVZPK_SetZPKSettings(QvzpkHandle handle, const BYTE* settings, DWORD size, const BYTE* extended, DWORD extendedSize);
