@@ -21,6 +21,13 @@ constexpr uintptr_t kDeviceToken = 0x4B444556;  // the engine's device of the pr
 constexpr ULONG kClientDataSize = 2112;
 constexpr size_t kCsdxComputer = 0, kCsdxDocument = 522, kCsdxUser = 1076, kCsdxPrinter = 1590;
 constexpr size_t kCsdxDocumentChars = 260;
+constexpr size_t kHeaderFooterSize = 768, kHfUserName = 16, kHfDocument = 208;
+constexpr size_t kEscapeStatusSize = 12;
+constexpr size_t kPageInfoSize = 44;
+constexpr size_t kDevmodeBytes = 5348;
+constexpr WORD kDefaultAppMargin = 46;  // tenths of a millimetre, each side
+constexpr DWORD kAtPageEnd = 0, kAtDocumentEnd = 1;
+constexpr ULONG kEscapeFailed = static_cast<ULONG>(-1);
 
 HDEV Device() { return reinterpret_cast<HDEV>(kDeviceToken); }
 
@@ -109,25 +116,62 @@ class Player {
     surface_.dhpdev = pdev;
     surface_.iType = STYPE_DEVICE;
     std::u16string name = job_.documentName;
-    bool ok = DrvStartDoc(&surface_, name.data(), 1) && SendStartDocEscapes(devmode, printerData, error);
+    bool ok = SendStartDocEscapes(devmode, error) && DrvStartDoc(&surface_, name.data(), 1);
+    ok = ok && SendStartDocPostEscapes(devmode, printerData, error);
     for (size_t i = 0; ok && i < job_.pages.size(); ++i) ok = PlayPage(job_.pages[i], error);
+    // The end-of-document page information comes before the driver's end of the document.
+    if (ok) ok = SendPageInfo(kAtDocumentEnd, error);
     if (!DrvEndDoc(&surface_, ok ? 0 : ED_ABORTDOC) && ok) ok = Fail(error, "DrvEndDoc failed");
     DrvDisableSurface(pdev);
     DrvDisablePDEV(pdev);
     return ok;
   }
 
-  // What the printer interface sends at STARTDOCPOST, in its order, inside the set-escape bracket.
-  bool SendStartDocEscapes(std::vector<BYTE>& devmode, std::vector<BYTE>& printerData, std::string* error) {
+  // One escape as the printer interface sends it: 0 and -1 are failures.
+  bool Escape(ULONG code, const void* in, size_t inSize, void* out, size_t outSize, std::string* error) {
+    const ULONG result = DrvEscape(&surface_, code, static_cast<ULONG>(inSize), const_cast<void*>(in),
+                                   static_cast<ULONG>(outSize), out);
+    if (result == 0 || result == kEscapeFailed) return Fail(error, "escape " + std::to_string(code) + " failed");
+    return true;
+  }
+
+  // STARTDOC, before the driver's document start: document events on, the devmode, escape status and
+  // hidden-mark size read, the fax question, and the devmode sent back.
+  bool SendStartDocEscapes(std::vector<BYTE>& devmode, std::string* error) {
+    const DWORD on = 1;
+    std::vector<BYTE> readBack(devmode.size());
+    BYTE escapeStatus[kEscapeStatusSize] = {};
+    const WORD sizeQuery = 0;
+    DWORD hiddenMarkSize = 0, isFax = 0;
+    return Escape(0x5020, &on, sizeof(on), nullptr, 0, error) &&
+           Escape(0x5002, nullptr, 0, readBack.data(), readBack.size(), error) &&
+           Escape(0x5028, nullptr, 0, escapeStatus, sizeof(escapeStatus), error) &&
+           Escape(0x502E, &sizeQuery, sizeof(sizeQuery), &hiddenMarkSize, sizeof(hiddenMarkSize), error) &&
+           Escape(0x5009, nullptr, 0, &isFax, sizeof(isFax), error) &&
+           Escape(0x5005, devmode.data(), devmode.size(), nullptr, 0, error);
+  }
+
+  // STARTDOCPOST: the spooling question, then the job data inside the set-escape bracket, in the
+  // printer interface's order.
+  bool SendStartDocPostEscapes(std::vector<BYTE>& devmode, std::vector<BYTE>& printerData, std::string* error) {
+    DWORD emfSpool = 0;
+    std::vector<BYTE> readBack(devmode.size());
+    if (!Escape(0x502A, nullptr, 0, &emfSpool, sizeof(emfSpool), error) ||
+        !Escape(0x5002, nullptr, 0, readBack.data(), readBack.size(), error)) {
+      return false;
+    }
     std::vector<BYTE> client(kClientDataSize);
     PutString(&client, kCsdxComputer, u"KVTHOST", 260);
     PutString(&client, kCsdxDocument, job_.documentName, kCsdxDocumentChars);
     PutString(&client, kCsdxUser, u"kvtprint", 256);
-    PutString(&client, kCsdxPrinter, u"Ormix MF C4500", 260);
+    PutString(&client, kCsdxPrinter, printer_.name, 260);
+    std::vector<BYTE> headerFooter(kHeaderFooterSize);  // no part printed; the texts as the interface fills them
+    PutString(&headerFooter, kHfUserName, u"kvtprint", 63);
+    PutString(&headerFooter, kHfDocument, job_.documentName, kCsdxDocumentChars);
     std::u16string name = job_.documentName;
     const WORD begin = 0, end = 1;
     const BYTE letterFlag[2] = {1, 0};
-    BYTE escapeStatus[12] = {};  // application escapes closed, no forced page colour mode
+    BYTE escapeStatus[kEscapeStatusSize] = {};  // application escapes closed, no forced page colour mode
     struct Step { ULONG code; void* data; size_t size; };
     const Step steps[] = {
         {0x5021, const_cast<WORD*>(&begin), sizeof(begin)},
@@ -135,24 +179,38 @@ class Player {
         {0x5023, name.data(), name.size() * sizeof(char16_t)},
         {0x5005, devmode.data(), devmode.size()},
         {0x500B, printerData.data(), printerData.size()},
+        {0x5007, headerFooter.data(), headerFooter.size()},
         {0x5029, escapeStatus, sizeof(escapeStatus)},
         {0x502C, client.data(), client.size()},
         {0x5021, const_cast<WORD*>(&end), sizeof(end)},
     };
     for (const Step& s : steps) {
-      if (DrvEscape(&surface_, s.code, static_cast<ULONG>(s.size), s.data, 0, nullptr) != 1) {
-        return Fail(error, "escape " + std::to_string(s.code) + " failed");
-      }
+      if (!Escape(s.code, s.data, s.size, nullptr, 0, error)) return false;
     }
     return true;
   }
 
+  // ENDPAGE and ENDDOC ask where to draw stamps, headers and footers.
+  bool SendPageInfo(DWORD atDocumentEnd, std::string* error) {
+    BYTE pageInfo[kPageInfoSize] = {};
+    return Escape(0x5001, &atDocumentEnd, sizeof(atDocumentEnd), pageInfo, sizeof(pageInfo), error);
+  }
+
   bool PlayPage(const std::vector<DrawOp>& ops, std::string* error) {
+    // STARTPAGE: the devmode read, then the application margin of the page's paper.
+    std::vector<BYTE> readBack(kDevmodeBytes);
+    const auto paper = static_cast<WORD>(reinterpret_cast<const DEVMODEW*>(printer_.devmode.data())->dmPaperSize);
+    const WORD margin[5] = {paper, kDefaultAppMargin, kDefaultAppMargin, kDefaultAppMargin, kDefaultAppMargin};
+    if (!Escape(0x5002, nullptr, 0, readBack.data(), readBack.size(), error) ||
+        !Escape(0x5010, margin, sizeof(margin), nullptr, 0, error)) {
+      return false;
+    }
     if (!DrvStartPage(&surface_)) return Fail(error, "DrvStartPage failed");
     for (const DrawOp& op : ops) {
       const bool drawn = op.kind == DrawKind::Text ? PlayTextOp(&surface_, op) : PlayDrawOp(&surface_, op);
       if (!drawn) return Fail(error, "a drawing call failed");
     }
+    if (!SendPageInfo(kAtPageEnd, error)) return false;
     if (!DrvSendPage(&surface_)) return Fail(error, "DrvSendPage failed");
     return true;
   }
