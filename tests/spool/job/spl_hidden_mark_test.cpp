@@ -19,8 +19,9 @@ class SplHiddenMarkTest : public SplPrinterTest {
  protected:
   void SetUp() override {
     SplPrinterTest::SetUp();
-    // The add-on needs the language of the resource module.
+    // The add-on needs the language of the resource module and the job's settings read through kvtdma.
     ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
+    ASSERT_TRUE(InstallModule("kvtdma"));
     const std::string path = "C:\\Program Files\\Veltrace\\qvzpk.dll";
     for (const char16_t* name : {u"libqvzpk.so", u"qvzpk.dll"}) {
       ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so",

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/devmode/ddm_access.h"
+#include "core/handle/cddd_handle.h"
+#include "core/util/device_kind.h"
 #include "core/util/resource_service.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 #include "winnt4.0/spool/addon/spool_utils.h"
@@ -64,6 +66,16 @@ int SplSendMarkedCopies(SplJobContext* context) {
   if (records != 0) std::memcpy(jcid.data() + 4, context->jcids.data, jcid.size() - 4);
   job.jcid = jcid.data();
   job.jcidSize = static_cast<DWORD>(jcid.size());
+  job.devmode = context->receivedDevmode;
+  job.printerData = context->printerData;
+  // The model's capability words decide whether the add-on is asked at all; a printer without a
+  // readable device description leaves the decision to the add-on.
+  DWORD capabilities[2] = {};
+  CdddHandle* ddd = cddd_Open(context->printer);
+  if (ddd != nullptr) {
+    if (qvLib_GetDDDCapabilities(ddd->main, capabilities)) job.capabilities = capabilities;
+    cddd_Close(ddd);
+  }
   JobMarkedCopyOutput output(context);
   return jobOutput_ForVeltrace(job, output);
 }
