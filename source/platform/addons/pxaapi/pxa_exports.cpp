@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/addons/pxaapi/pxa.h"
 
@@ -13,6 +14,15 @@ struct Session {
 
 std::atomic<LONG> g_open{0};
 std::atomic<LONG> g_started{0};
+
+// The last job data, for tests.
+std::vector<BYTE> g_jobData;
+DWORD g_jobDataVersion = 0;
+
+void KeepJobData(const void* data, size_t size, DWORD version) {
+  g_jobData.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+  g_jobDataVersion = version;
+}
 
 // Set-up calls the monitor takes without the stand-in needing their contents.
 LONG Accept(PxaHandle handle) { return handle != nullptr ? 1 : 0; }
@@ -43,13 +53,13 @@ PXA_EXPORT LONG PxaExecVantic(PxaHandle handle) {
 
 PXA_EXPORT LONG PxaCreateJobId(PxaHandle handle, char* out) {
   if (handle == nullptr || out == nullptr) return 0;
-  std::strcpy(out, "JOB-0001");
+  std::strcpy(out, kPxaTestJobId);
   return 1;
 }
 
 PXA_EXPORT LONG PxaCreateClientId(PxaHandle handle, char* out) {
   if (handle == nullptr || out == nullptr) return 0;
-  std::strcpy(out, "CLIENT-01");
+  std::strcpy(out, kPxaTestClientId);
   return 1;
 }
 
@@ -61,10 +71,28 @@ PXA_EXPORT LONG PxaSetFriendlyName(PxaHandle handle, const char*) { return Accep
 PXA_EXPORT LONG PxaSetParamStyle(PxaHandle handle, DWORD) { return Accept(handle); }
 PXA_EXPORT LONG PxaExecVanticPreferences(PxaHandle handle) { return Accept(handle); }
 PXA_EXPORT LONG PxaSetJobDestinations(PxaHandle handle, const void*) { return Accept(handle); }
-PXA_EXPORT LONG PxaSetPxaData(PxaHandle handle, const void* data) { return data != nullptr ? Accept(handle) : 0; }
-PXA_EXPORT LONG PxaSetPxaDataEx(PxaHandle handle, const void* data) { return data != nullptr ? Accept(handle) : 0; }
+PXA_EXPORT LONG PxaSetPxaData(PxaHandle handle, const void* data) {
+  if (handle == nullptr || data == nullptr) return 0;
+  const auto* header = static_cast<const PxaJobHeader3*>(data);
+  KeepJobData(data, sizeof(PxaJobHeader3) + size_t{header->destinationCount} * kPxaDestination3Size, 3);
+  return 1;
+}
+
+PXA_EXPORT LONG PxaSetPxaDataEx(PxaHandle handle, const void* data) {
+  if (handle == nullptr || data == nullptr) return 0;
+  const auto* header = static_cast<const PxaJobHeader4*>(data);
+  if (header->size != kPxaHeader4Size) return 0;
+  KeepJobData(data, kPxaHeader4Size + size_t{header->destinationCount} * kPxaDestination4Size, 4);
+  return 1;
+}
 
 PXA_EXPORT void pxa_test_Counts(LONG* openSessions, LONG* startedJobs) {
   if (openSessions != nullptr) *openSessions = g_open;
   if (startedJobs != nullptr) *startedJobs = g_started;
+}
+
+PXA_EXPORT DWORD pxa_test_JobData(BYTE* out, DWORD capacity, DWORD* version) {
+  if (version != nullptr) *version = g_jobDataVersion;
+  if (out != nullptr) std::memcpy(out, g_jobData.data(), g_jobData.size() < capacity ? g_jobData.size() : capacity);
+  return static_cast<DWORD>(g_jobData.size());
 }

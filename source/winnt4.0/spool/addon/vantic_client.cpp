@@ -1,5 +1,7 @@
 #include "winnt4.0/spool/addon/vantic_client.h"
 
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/win/win32.h"
@@ -13,6 +15,10 @@ struct VanticBinding {
   PFN_PxaInitializeVantic initialize = nullptr;
   PFN_PxaUnInitializeVantic uninitialize = nullptr;
   PFN_PxaExecVantic exec = nullptr;
+  PFN_PxaCreateId createClientId = nullptr;
+  PFN_PxaCreateId createJobId = nullptr;
+  PFN_PxaSetPxaData setData = nullptr;
+  PFN_PxaSetPxaData setDataEx = nullptr;  // optional: without it the monitor takes version 3
 };
 
 VanticBinding g_vantic;
@@ -40,6 +46,10 @@ bool BindVantic() {
   g_vantic.initialize = kvt::ProcAs<PFN_PxaInitializeVantic>(GetProcAddress(module, "PxaInitializeVantic"));
   g_vantic.uninitialize = kvt::ProcAs<PFN_PxaUnInitializeVantic>(GetProcAddress(module, "PxaUnInitializeVantic"));
   g_vantic.exec = kvt::ProcAs<PFN_PxaExecVantic>(GetProcAddress(module, "PxaExecVantic"));
+  g_vantic.createClientId = kvt::ProcAs<PFN_PxaCreateId>(GetProcAddress(module, "PxaCreateClientId"));
+  g_vantic.createJobId = kvt::ProcAs<PFN_PxaCreateId>(GetProcAddress(module, "PxaCreateJobId"));
+  g_vantic.setData = kvt::ProcAs<PFN_PxaSetPxaData>(GetProcAddress(module, "PxaSetPxaData"));
+  g_vantic.setDataEx = kvt::ProcAs<PFN_PxaSetPxaData>(GetProcAddress(module, "PxaSetPxaDataEx"));
   return true;
 }
 
@@ -64,6 +74,50 @@ LONG UnInitializeVantic(PxaHandle job) {
   if (g_vantic.module == nullptr) return 0;
   const LONG result = g_vantic.uninitialize(job);
   ReleaseUser();
+  return result;
+}
+
+LONG CreateClientId(PxaHandle job, char* out) {
+  return g_vantic.createClientId == nullptr ? 0 : g_vantic.createClientId(job, out);
+}
+
+LONG CreateJobId(PxaHandle job, char* out) { return g_vantic.createJobId == nullptr ? 0 : g_vantic.createJobId(job, out); }
+
+BYTE* ConvertPxa4To3(const PxaJobHeader4* data, DWORD* size) {
+  const DWORD count = data->destinationCount;
+  const size_t bytes = sizeof(PxaJobHeader3) + size_t{count} * kPxaDestination3Size;
+  BYTE* block = new (std::nothrow) BYTE[bytes]();
+  if (block == nullptr) return nullptr;
+  auto* header = reinterpret_cast<PxaJobHeader3*>(block);
+  header->destinationCount = count;
+  header->style = data->style == 3 ? 2 : 0;
+  header->paramStyle = data->paramStyle;
+  std::memcpy(header->portName, data->portName, sizeof header->portName);
+  std::memcpy(header->printerName, data->printerName, sizeof header->printerName);
+  const auto* from = reinterpret_cast<const PxaDestination4*>(reinterpret_cast<const BYTE*>(data) + kPxaHeader4Size);
+  auto* to = reinterpret_cast<PxaDestination3*>(block + sizeof(PxaJobHeader3));
+  for (DWORD i = 0; i < count; ++i) {
+    to[i].size = kPxaDestination3Size;
+    to[i].kind = from[i].kind == 6 ? 1 : 0;
+    to[i].time = from[i].time;
+    std::memcpy(to[i].portName, from[i].portName, sizeof to[i].portName);
+    std::memcpy(to[i].jobId, from[i].jobId, sizeof to[i].jobId);
+    std::memcpy(to[i].documentName, from[i].documentName, sizeof to[i].documentName);
+    std::memcpy(to[i].recipientName, from[i].recipientName, sizeof to[i].recipientName);
+    std::memcpy(to[i].recipientNumber, from[i].recipientNumber, sizeof to[i].recipientNumber);
+  }
+  if (size != nullptr) *size = static_cast<DWORD>(bytes);
+  return block;
+}
+
+LONG SetPxaDataEx(PxaHandle job, const PxaJobHeader4* data) {
+  if (data == nullptr) return 0;
+  if (g_vantic.setDataEx != nullptr) return g_vantic.setDataEx(job, data);
+  if (g_vantic.setData == nullptr) return 0;
+  BYTE* older = ConvertPxa4To3(data, nullptr);
+  if (older == nullptr) return 0;
+  const LONG result = g_vantic.setData(job, older);
+  delete[] older;
   return result;
 }
 

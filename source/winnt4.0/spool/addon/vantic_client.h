@@ -14,6 +14,15 @@ PxaHandle InitializeVantic(DWORD flags);
 // Ends a session: the export's answer, 0 when the library is not bound; the last user frees it.
 LONG UnInitializeVantic(PxaHandle job);
 
+// Wrappers over the bound exports: 0 when the library is not bound or the export refused.
+LONG CreateClientId(PxaHandle job, char* out);
+LONG CreateJobId(PxaHandle job, char* out);
+// Hands the version-4 job data to the monitor, as version 3 when the library lacks PxaSetPxaDataEx.
+LONG SetPxaDataEx(PxaHandle job, const PxaJobHeader4* data);
+// The version-3 form of version-4 job data: a new zeroed block of 532 + count x 660 bytes (null when
+// memory is short), freed with delete[].
+BYTE* ConvertPxa4To3(const PxaJobHeader4* data, DWORD* size);
+
 // Non-zero when the document monitor can be used (a session opens and closes at once).
 int jqdm_IsValid();
 // Starts the registered job and ends its session: 1 when both succeeded, 3 otherwise, 6 for no job.
