@@ -110,6 +110,21 @@ TEST_F(JobRecordsTest, OrientationNoticePrecedesThePageStart) {
   ExpectWholeJobChecks();
 }
 
+TEST_F(JobRecordsTest, PaperDirectionFollowsTheSheetTheLayoutMakes) {
+  struct Case { DWORD pagesPerSide; SHORT orientation; DWORD turns; DWORD direction; };
+  const Case cases[] = {{1, 1, 0, 1}, {1, 2, 0, 3}, {2, 1, 1, 3}, {4, 1, 0, 1}, {4, 2, 0, 3}};
+  for (const Case& c : cases) {
+    SetItem(pdev(), 0x0127, c.pagesPerSide);
+    render::PublicDevmode(pdev())->dmOrientation = c.orientation;
+    JobFlags(pdev()) = 0;
+    StartJob();
+    EXPECT_EQ(pdev()->layoutInfo.nupTurnsPage, c.turns) << c.pagesPerSide << " " << c.orientation;
+    EXPECT_EQ(pdev()->stream.pageCtrl.paperDirection, c.direction) << c.pagesPerSide << " " << c.orientation;
+    ASSERT_TRUE(DrvSendPage(surface()));
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  }
+}
+
 // FF ED names the tray by the model's byte for it and the paper by the model's code, its size then
 // left out.
 TEST_F(JobRecordsTest, PageStartNamesTheTrayAndThePaperAsTheModelDoes) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/job/page_records.h"
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
@@ -12,6 +13,9 @@ namespace kvt::render {
 namespace {
 
 constexpr DWORD kItemFullBleed = 0x017F;
+constexpr DWORD kItemNupOrientation = 0x0126;
+constexpr DWORD kDirectionPortrait = 1;
+constexpr DWORD kDirectionLandscape = 3;
 constexpr DWORD kItemOutputPaper = 0x0106;
 constexpr ULONG kOutputPaperAsInput = 267;
 constexpr DWORD kItemApplicationMargin = 0x0183;
@@ -72,7 +76,14 @@ INT SeedJobRecords(Pdev* pdev) {
   layout.nupRows = grid.rows;
   layout.nupOrder = kNupOrderAcrossThenDown;
   layout.zoomPercent = 100;
-  pdev->stream.pageCtrl.paperDirection = layout.orientation ? 3 : 1;
+  // N-up: the pages' own orientation (the devmode's when the item says nothing), whether the layout
+  // turns them, and so the direction the sheet leaves in.
+  const ULONG nupOrientation = PdevItem(pdev, kItemNupOrientation) & 0xFF;
+  layout.nupOrientation = (nupOrientation != 0 ? nupOrientation : static_cast<ULONG>(dm->dmOrientation)) == 2 ? 1 : 0;
+  if (!stream::SetNupNumberGrp(&layout)) layout.nupTurnsPage = 0;
+  stream::SetNupOutPaperDirection(&layout);
+  const bool landscapeSheet = grid.pages > 1 ? layout.nupOutputDirection != 0 : layout.orientation != 0;
+  pdev->stream.pageCtrl.paperDirection = landscapeSheet ? kDirectionLandscape : kDirectionPortrait;
   return 0;
 }
 
