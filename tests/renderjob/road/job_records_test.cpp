@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "job_fixture.h"
 #include "win_ddm/dma_item_core.h"
@@ -123,6 +124,42 @@ TEST_F(JobRecordsTest, PaperDirectionFollowsTheSheetTheLayoutMakes) {
     ASSERT_TRUE(DrvSendPage(surface()));
     ASSERT_TRUE(DrvEndDoc(surface(), 0));
   }
+}
+
+TEST_F(JobRecordsTest, LayoutTakesZoomBindingOriginAndAdjustmentFromTheDevmode) {
+  struct Setting { DWORD id; DWORD value; size_t rawOffset = 0; };  // raw: a byte the item check would refuse
+  struct Case { const char* what; std::vector<Setting> settings; bool starts; };
+  const Case cases[] = {
+      {"zoom 50", {{0x0501, 1}, {0x0107, 50}}, true},
+      {"zoom 401", {{0x0501, 1}, {0x0107, 401}}, false},
+      {"binding side 5 is the bottom", {{0x010B, 5}, {0x010C, 120}}, true},
+      {"binding side 9 is unknown", {{0x010B, 9, 308}}, false},
+      {"origin centre, adjusted print position", {{0x017E, 4}, {0x01CB, 1}, {0x01CC, 30}}, true},
+  };
+  for (const Case& c : cases) {
+    DrvDisablePDEV(pdev_);
+    pdev_ = Enable(Devmode());
+    ASSERT_NE(pdev_, nullptr);
+    surface_.dhpdev = pdev_;
+    for (const Setting& s : c.settings) {
+      if (s.rawOffset != 0) {
+        pdev()->devmode[s.rawOffset] = static_cast<BYTE>(s.value);
+      } else {
+        SetItem(pdev(), s.id, s.value);
+      }
+    }
+    std::u16string name = u"layout";
+    // A layout the job cannot use stops the job before any page.
+    const bool started = DrvStartDoc(surface(), name.data(), 1) && DrvStartPage(surface()) && Draw();
+    EXPECT_EQ(started, c.starts) << c.what;
+    DrvSendPage(surface());
+    DrvEndDoc(surface(), 0);
+  }
+  const stream::LayoutInfo& l = pdev()->layoutInfo;  // the last case
+  EXPECT_EQ(l.printOrigin, 4u);
+  EXPECT_EQ(l.positionAdjust, 1u);
+  EXPECT_EQ(l.positionAdjustX, 30);
+  EXPECT_EQ(l.zoomPercent, 100);
 }
 
 // FF ED names the tray by the model's byte for it and the paper by the model's code, its size then
