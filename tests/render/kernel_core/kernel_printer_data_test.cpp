@@ -46,6 +46,12 @@ TEST_F(KernelPrinterDataTest, NothingStoredOrAStoredRecordCutShortGivesTheModelD
   SetPdlVersion(stored, 0x1010801);
   StorePrinterData(stored, 2);  // the size value promises six pieces
   EXPECT_EQ(Read(), defaults);
+  for (DWORD hostile : {0xFFFFFFFFu, kMaxChunks * kChunkBytes + 1}) {
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"PrinterDataSize"), REG_DWORD,
+                              reinterpret_cast<LPBYTE>(&hostile), sizeof hostile),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Read(), defaults) << hostile;
+  }
 }
 
 TEST_F(KernelPrinterDataTest, RecordOfThisDriverVersionIsTakenAsStored) {

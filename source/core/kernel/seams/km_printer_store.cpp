@@ -48,7 +48,8 @@ bool ReadPieces(HANDLE printer, const std::u16string& base, BYTE* out, DWORD byt
 
 bool ReadSet(HANDLE printer, const std::u16string& base, std::vector<BYTE>* data) {
   DWORD bytes = 0;
-  if (!ReadSize(printer, base, &bytes) || (bytes + kChunkBytes - 1) / kChunkBytes > kMaxChunks) return false;
+  // Compared as a byte count: rounding a size near 4 GB up to whole pieces would wrap to 0 pieces.
+  if (!ReadSize(printer, base, &bytes) || bytes > kMaxChunks * kChunkBytes) return false;
   data->assign(bytes, 0);
   return ReadPieces(printer, base, data->data(), bytes);
 }
