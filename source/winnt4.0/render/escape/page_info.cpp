@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/layout/sheet_matrix.h"
 #include "winnt4.0/render/pdev/form_metrics.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
@@ -83,7 +84,7 @@ PageInfoRecord MakePageInfoRecord(const Pdev* pdev, bool atDocumentEnd) {
   r.sheetTop = Pixels(out.imageableTop, resolution);
   r.sheetRight = Pixels(out.imageableRight, resolution);
   r.sheetBottom = Pixels(out.imageableBottom, resolution);
-  if (out.landscape != 0) {
+  if (layout::GetOutputPaperOrient(&job, &pdev->layoutInfo) == 1) {
     std::swap(r.sheetLeft, r.sheetTop);
     std::swap(r.sheetRight, r.sheetBottom);
   }
