@@ -196,6 +196,19 @@ TEST_F(PdevTest, ResetDcHandsAnOutputPaperChosenOnItsOwnToTheNewPdev) {
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
 }
 
+TEST_F(PdevTest, FormNameThatFillsItsFieldIsReadNoFurther) {
+  std::vector<BYTE> dm = Devmode();
+  auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+  pub->dmFields = DM_FORMNAME;
+  for (WCHAR& c : pub->dmFormName) c = u'A';  // no terminator; "A4" follows in the bytes after it
+  pub->dmLogPixels = 0x3441;
+  DHPDEV handle = Enable(dm);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(render::PSRealToDeciMM(render::PdevOf(handle)->currentForm.paperWidth), 2100) << "the default paper";
+  EXPECT_EQ(render::PdevOf(handle)->currentForm.name[render::kFormNameChars - 1], 0);
+  DrvDisablePDEV(handle);
+}
+
 // A model whose four default margins all differ: the first point is the left and top margin, the
 // second the right and bottom margin, and the origin follows the paper when it turns.
 class UnevenMarginsTest : public JobRoadTest {

@@ -85,13 +85,16 @@ bool AdjustCustomPaper(Pdev* pdev, LONG width, LONG length, FormMetrics* form) {
 
 // Rule of a named form: the database size, margins from the model's paper of that name.
 bool FormFromName(Pdev* pdev, const DEVMODEW* dm, FormMetrics* form, bool* done) {
+  // The application's form name may fill its field without a terminator.
+  WCHAR name[CCHFORMNAME + 1] = {};
+  for (int i = 0; i < CCHFORMNAME && dm->dmFormName[i] != u'\0'; ++i) name[i] = dm->dmFormName[i];
   DatabaseForm db{};
-  const WORD found = form_GetPaperSize(pdev->printer, dm->dmFormName, 0, &db);
+  const WORD found = form_GetPaperSize(pdev->printer, name, 0, &db);
   if (found == kFormNotFound) return true;
   if (found != kFormFound) return false;
   *done = true;
-  SetName(form, dm->dmFormName);
-  CdddPaper key{0, 0, 0, const_cast<LPWSTR>(dm->dmFormName)};
+  SetName(form, name);
+  CdddPaper key{0, 0, 0, name};
   DddPaperData* paper = PaperByKey(pdev->ddd, kSamePaperByName, key);
   if (paper != nullptr && IsFixedWidth(paper)) {
     SetFormFromPaper(form, db.width, db.length, DefaultMargins(paper, FullBleed(pdev)));
