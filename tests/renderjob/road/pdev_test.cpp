@@ -15,6 +15,8 @@ namespace {
 constexpr size_t kOffsetX = offsetof(GDIINFO, ptlPhysOffset) / 4;
 constexpr DWORD kAppMarginItemOffset = 1461;  // devmode byte of item 0x183
 constexpr DWORD kFontTypeOffset = 376;         // devmode byte of item 0x124
+constexpr DWORD kFaxFileOffset = 930;          // item 0x176
+constexpr DWORD kCoverSheetOffset = 1446;      // item 0x178
 
 GDIINFO InfoOf(const ULONG* words) {
   GDIINFO info;
@@ -194,6 +196,25 @@ TEST_F(PdevTest, ResetDcHandsAnOutputPaperChosenOnItsOwnToTheNewPdev) {
   ASSERT_TRUE(Draw());
   ASSERT_TRUE(DrvSendPage(surface()));
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
+TEST_F(PdevTest, ResetDcBeforeTheSetUpKeepsAFaxJobsSettings) {
+  std::u16string name = u"fax";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  pdev()->isFax = 1;
+  const std::u16string path = u"C:\\fax\\send.tif";
+  std::memcpy(pdev()->devmode + kFaxFileOffset, path.c_str(), (path.size() + 1) * sizeof(char16_t));
+  pdev()->devmode[kCoverSheetOffset] = 1;
+  DHPDEV next = Enable(Devmode());
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(DrvResetPDEV(pdev_, next));
+  const BYTE* moved = render::PdevOf(next)->devmode;
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(moved + kFaxFileOffset)), path);
+  EXPECT_EQ(moved[kCoverSheetOffset], 1);
+  DrvDisablePDEV(pdev_);
+  pdev_ = next;
+  surface_.dhpdev = next;
+  DrvEndDoc(surface(), 0);
 }
 
 TEST_F(PdevTest, FormNameThatFillsItsFieldIsReadNoFurther) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/engine/engine.h"
+#include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/pdev/form_select.h"
@@ -25,6 +26,26 @@ void TakePaperSettings(DEVMODEW* target, const DEVMODEW* from) {
   target->dmPaperWidth = from->dmPaperWidth;
   target->dmDefaultSource = from->dmDefaultSource;
   std::memcpy(target->dmFormName, from->dmFormName, sizeof(target->dmFormName));
+}
+
+// The fax settings a running fax job keeps across ResetDC: cover sheet, sheet kind, sender and the
+// two file paths.
+constexpr DWORD kFaxItems[] = {0x0176, 0x0177, 0x0178, 0x0179, 0x017B, 0x017C, 0x017D};
+
+void CopyFaxData(Pdev* from, Pdev* to) {
+  for (DWORD id : kFaxItems) {
+    DWORD size = 0, largest = 0;
+    BYTE* source = nullptr;
+    BYTE* target = nullptr;
+    if (dma_GetInfo(id, nullptr, nullptr, &size, &largest, from->devmode, from->printerData, &source, nullptr,
+                    nullptr) != 0 ||
+        dma_GetInfo(id, nullptr, nullptr, nullptr, nullptr, to->devmode, to->printerData, &target, nullptr, nullptr) !=
+            0 ||
+        source == nullptr || target == nullptr) {
+      continue;
+    }
+    std::memcpy(target, source, largest != 0 ? largest : size);
+  }
 }
 
 }  // namespace
@@ -148,6 +169,7 @@ BOOL ResetPdev(Pdev* oldPdev, Pdev* newPdev) {
     } else {
       std::memcpy(newPdev->devmode + kDriverDevmodeSize, oldPdev->devmode + kDriverDevmodeSize,
                   kDevmodeLongSize - kDriverDevmodeSize);
+      if (oldPdev->isFax != 0) CopyFaxData(oldPdev, newPdev);
     }
     PdevFlags(newPdev) |= kPdevContinuesDoc | (oldFlags & (kPdevDocStarted | kPdevFirstPageBegun));
     if (jobCtrl_ResetDC(newPdev, oldPdev) != 0) result = FALSE;
