@@ -14,7 +14,7 @@ class MonitorTextsTest : public kvt::test::SandboxTest {
 
 TEST_F(MonitorTextsTest, BoxDestination) {
   EXPECT_EQ(_Get_StowelBoxDestinationForJQ(u"Box", u"12", strings_), "Box: 12");
-  EXPECT_EQ(_Get_StowelBoxDestinationForJQ(std::u16string(90, u'T'), u"1", strings_), std::string(80, 'T'));
+  EXPECT_EQ(_Get_StowelBoxDestinationForJQ(std::u16string(90, u'T'), u"1", strings_), std::string(79, 'T'));  // fits the monitor's 80-byte field
 }
 
 TEST_F(MonitorTextsTest, RecipientNamesAndNumbers) {

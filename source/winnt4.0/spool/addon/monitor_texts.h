@@ -17,7 +17,8 @@ struct MonitorTextStrings {
   std::u16string boxSeparator;   // 12: between the box item's title and the box
 };
 
-inline constexpr size_t kBoxDestinationBytes = 80;
+// The monitor's destination field holds 80 bytes with its terminator.
+inline constexpr size_t kBoxDestinationBytes = 79;
 inline constexpr size_t kRecipientNameBytes = 30;
 inline constexpr size_t kRecipientNameOthersAt = 20;
 inline constexpr size_t kRecipientNumberBytes = 31;
@@ -27,7 +28,7 @@ inline constexpr size_t kRecipientNumberCutBytes = 25;
 // ANSI of `text`, cut to at most `bytes` bytes without splitting a double-byte character.
 std::string AnsiCut(const std::u16string& text, size_t bytes);
 
-// The box item's title, string 12 and the box, at most 80 bytes.
+// The box item's title, string 12 and the box, at most 79 bytes.
 std::string _Get_StowelBoxDestinationForJQ(const std::u16string& title, const std::u16string& box,
                                            const MonitorTextStrings& strings);
 

@@ -1,0 +1,34 @@
+// Registering one destination of a job with the document monitor: the job's names, the user, the
+// destination kind and its text (fax recipient, form, document box or output tray) are collected
+// from the settings and handed to jqdm_ReadyEx.
+#pragma once
+
+#include <string>
+
+#include "platform/addons/pxaapi/pxa.h"
+#include "platform/win/types.h"
+
+struct CdddHandle;
+
+// What the caller knows of the job.
+struct HalcyraSetup {
+  HINSTANCE resourceModule = nullptr;  // strings 7-12; null: the module's own resource module
+  HANDLE printer = nullptr;            // printer and port names come from its PRINTER_INFO_2
+  CdddHandle* ddd = nullptr;           // titles of the box item and output tray; null: opened for the call
+  void* devmode = nullptr;
+  void* printerData = nullptr;
+  BOOL fax = FALSE;
+  LPCWSTR documentName = nullptr;
+  const BYTE* faxAddresses = nullptr;  // FaxAddressInfo: header and destination records
+  DWORD faxAddressesSize = 0;
+  WORD firstDestination = 0;
+  WORD destinationCount = 0;
+};
+
+// The monitor's job handle with the JCID in jcid (64 bytes), or 0 when jcid is missing, a name
+// cannot be had or the monitor refuses the job (the job is then not monitored).
+PxaHandle Halcyra_Ready(const HalcyraSetup& setup, char* jcid);
+
+// The user the monitor shows: the devmode's job-owner name when item 0x1407 selects one, else the
+// logged-on user (waiting briefly while it still reads "SYSTEM"), else "UnknownUser"; ANSI, < 64 bytes.
+std::string _Get_UserNameForJQ(void* devmode, void* printerData);

@@ -1,0 +1,140 @@
+// Registering a job's destination with the document monitor from the sample model's settings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/zolt/fax_records.h"
+#include "platform/addons/pxaapi/pxa.h"
+#include "platform/win/test_hooks.h"
+#include "platform/win/win32.h"
+#include "sandbox_printer.h"
+#include "support/sandbox_fixture.h"
+#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/spool/addon/jqdm_ready.h"
+#include "winnt4.0/spool/addon/vantic_client.h"
+
+namespace {
+
+constexpr char kApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
+constexpr char kProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
+constexpr size_t kOutputTrayAt = 304;  // item 0x010A in the devmode
+
+class HalcyraReadyTest : public kvt::test::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(kvt::print::InstallSandboxPrinter({}, &printer_, &error)) << error;
+    // The module's start-up binds the devmode access and the resource module.
+    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
+    ASSERT_TRUE(kvt::test::InstallModule("kvtdma"));
+    ASSERT_TRUE(kvt::test::InstallModule("kvtspool"));
+    module_ = LoadLibraryW(u"kvtspool.dll");
+    ASSERT_NE(module_, nullptr);
+    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libpxaapi.so", u"C:\\Program Files\\Halcyra\\pxaapi.dll"));
+    const std::string host = root() + "/monitor.exe";
+    WriteHostFile(host, "MZ");
+    ASSERT_TRUE(kvt::test::InstallFile(host, u"C:\\Program Files\\Halcyra\\monitor.exe"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kProgramPath), sizeof kProgramPath);
+    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(kApiPath), sizeof kApiPath);
+    RegCloseKey(key);
+    // Held so that the job data the monitor was given outlives the client's sessions.
+    monitor_ = LoadLibraryA(kApiPath);
+    ASSERT_NE(monitor_, nullptr);
+    kvt::test::SetUserName(u"akiko");
+  }
+  void TearDown() override {
+    if (monitor_ != nullptr) FreeLibrary(monitor_);
+    kvt::print::CloseSandboxPrinter(&printer_);
+    if (module_ != nullptr) FreeLibrary(module_);
+    SandboxTest::TearDown();
+  }
+  HalcyraSetup JobSetup() {
+    HalcyraSetup s;
+    s.printer = printer_.handle;
+    s.devmode = printer_.devmode.data();
+    s.printerData = printer_.printerData.data();
+    s.documentName = u"Quarterly report";
+    return s;
+  }
+  PxaDestination4 LastDestination(PxaJobHeader4* header = nullptr) {
+    DWORD version = 0;
+    const auto get = kvt::ProcAs<PFN_pxa_test_JobData>(GetProcAddress(monitor_, "pxa_test_JobData"));
+    std::vector<BYTE> data(get(nullptr, 0, &version));
+    get(data.data(), static_cast<DWORD>(data.size()), &version);
+    PxaDestination4 destination = {};
+    if (data.size() < kPxaHeader4Size + kPxaDestination4Size) return destination;
+    if (header != nullptr) std::memcpy(header, data.data(), sizeof *header);
+    std::memcpy(&destination, data.data() + kPxaHeader4Size, sizeof destination);
+    return destination;
+  }
+
+  kvt::print::SandboxPrinter printer_;
+  HMODULE module_ = nullptr;
+  HMODULE monitor_ = nullptr;
+};
+
+TEST_F(HalcyraReadyTest, PrintJobIsRegisteredWithItsNamesAndOutputTray) {
+  const WORD finisherTray = 2;
+  std::memcpy(printer_.devmode.data() + kOutputTrayAt, &finisherTray, sizeof finisherTray);
+  char jcid[kJcidBufferBytes] = {};
+  PxaHandle job = Halcyra_Ready(JobSetup(), jcid);
+  ASSERT_NE(job, nullptr);
+  EXPECT_STREQ(jcid, "CLIENT-01.JOB-0001");
+  PxaJobHeader4 header = {};
+  const PxaDestination4 destination = LastDestination(&header);
+  EXPECT_STREQ(header.printerName, "Ormix MF C4500");
+  EXPECT_STREQ(header.userName, "akiko");
+  EXPECT_STREQ(destination.documentName, "Quarterly report");
+  EXPECT_EQ(destination.kind, kJqdmKindOutput);
+  EXPECT_STREQ(destination.destinationText, "Finisher tray");
+  EXPECT_STREQ(header.portName, "LPT1:");
+  EXPECT_EQ(jqdm_Go(job), kJqdmDone);
+  EXPECT_EQ(Halcyra_Ready(JobSetup(), nullptr), nullptr);
+}
+
+TEST_F(HalcyraReadyTest, FaxJobNamesItsRecipientAndTheOthers) {
+  std::vector<BYTE> block(FaxAddressInfoSize(3));
+  FaxAddressHeaderInfo header = {};
+  header.count = 3;
+  std::memcpy(block.data(), &header, sizeof header);
+  FaxAddressData first = {};
+  first.numberKind = 1;
+  std::memcpy(first.name, u"Sales", sizeof u"Sales");
+  std::memcpy(first.number, u"0311112222", sizeof u"0311112222");
+  std::memcpy(block.data() + FaxAddressInfoSize(0), &first, sizeof first);
+  HalcyraSetup s = JobSetup();
+  s.fax = TRUE;
+  s.faxAddresses = block.data();
+  s.faxAddressesSize = static_cast<DWORD>(block.size());
+  s.destinationCount = 3;
+  char jcid[kJcidBufferBytes] = {};
+  PxaHandle job = Halcyra_Ready(s, jcid);
+  ASSERT_NE(job, nullptr);
+  const PxaDestination4 destination = LastDestination();
+  EXPECT_EQ(destination.kind, kJqdmKindFax);
+  EXPECT_STREQ(destination.recipientName, "Sales and 2 more");
+  EXPECT_STREQ(destination.recipientNumber, "Speed dial 0311112222 etc.");
+  EXPECT_EQ(jqdm_Reset(job), kJqdmDone);
+  // A destination the block does not hold cannot be named: not registered.
+  s.firstDestination = 3;
+  EXPECT_EQ(Halcyra_Ready(s, jcid), nullptr);
+  s.firstDestination = 0;
+  s.faxAddressesSize = FaxAddressInfoSize(0) + 10;
+  EXPECT_EQ(Halcyra_Ready(s, jcid), nullptr);
+}
+
+TEST_F(HalcyraReadyTest, SystemAccountGivesWayToUnknownUser) {
+  kvt::test::SetUserName(u"SYSTEM");
+  EXPECT_EQ(_Get_UserNameForJQ(printer_.devmode.data(), printer_.printerData.data()), "UnknownUser");
+  kvt::test::SetUserName(std::u16string(80, u'u'));
+  EXPECT_EQ(_Get_UserNameForJQ(printer_.devmode.data(), printer_.printerData.data()), std::string(63, 'u'));
+}
+
+}  // namespace
