@@ -13,6 +13,7 @@
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/addon/addon_location.h"
 #include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/spool/addon/hidden_mark_output.h"
 #include "winnt4.0/spool/addon/jqdm_ready.h"
 #include "winnt4.0/spool/addon/vantic_client.h"
 
@@ -21,6 +22,24 @@ namespace {
 constexpr char kApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
 constexpr char kProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
 constexpr size_t kOutputTrayAt = 304;  // item 0x010A in the devmode
+constexpr size_t kMonitorJobAt = 293;  // item 0x0529 in the devmode: bit 8 of the word at 292
+constexpr BYTE kMonitorJobFlag = 0x01;
+constexpr size_t kMonitorSwitchAt = 892;  // item 0x2009 in the printer data
+
+// Takes the marked copies; the copy of serial `failAt` cannot be sent.
+class CopyOutput : public MarkedCopyOutput {
+ public:
+  explicit CopyOutput(int failAt = 0) : failAt_(failAt) {}
+  bool OpenJobOutput() override { return true; }
+  bool OpenPrinterJob() override { return ++jobs != failAt_; }
+  bool Write(const BYTE*, DWORD) override { return true; }
+  bool ClosePrinterJob() override { return true; }
+  void CloseJobOutput() override {}
+  int jobs = 0;
+
+ private:
+  int failAt_;
+};
 
 class HalcyraReadyTest : public kvt::test::SandboxTest {
  protected:
@@ -128,6 +147,103 @@ TEST_F(HalcyraReadyTest, FaxJobNamesItsRecipientAndTheOthers) {
   s.firstDestination = 0;
   s.faxAddressesSize = FaxAddressInfoSize(0) + 10;
   EXPECT_EQ(Halcyra_Ready(s, jcid), nullptr);
+}
+
+// Marked copies of a two-serial job whose JCID block holds a record for serial 1 only.
+class MonitoredCopiesTest : public HalcyraReadyTest {
+ protected:
+  void SetUp() override {
+    HalcyraReadyTest::SetUp();
+    const std::string path = "C:\\Program Files\\Veltrace\\qvzpk.dll";
+    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so", u"C:\\Program Files\\Veltrace\\qvzpk.dll"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVeltraceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, kVeltracePathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+    addon_ = LoadLibraryA(path.c_str());
+    ASSERT_NE(addon_, nullptr);
+    HANDLE file = CreateFileW(u"C:\\spool.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, "JOB", 3, &written, nullptr);
+    CloseHandle(file);
+    printer_.devmode[kMonitorJobAt] |= kMonitorJobFlag;
+    printer_.printerData[kMonitorSwitchAt] = 1;
+    ASSERT_TRUE(Halcyra_IsWanted(printer_.devmode.data(), printer_.printerData.data()));
+    setup_ = JobSetup();
+    const DWORD count = 1, serial = 1;
+    std::memcpy(jcid_, &count, 4);
+    std::memcpy(jcid_ + 4, &serial, 4);
+    std::memcpy(jcid_ + 8, "DRIVER.7", 9);
+  }
+  void TearDown() override {
+    if (addon_ != nullptr) FreeLibrary(addon_);
+    HalcyraReadyTest::TearDown();
+  }
+  HiddenMarkJob Job() {
+    HiddenMarkJob job;
+    job.printerName = u"Ormix MF C4500";
+    job.modelName = u"MF-C4500";
+    job.langId = 1033;
+    job.settings = ZpkSettings{static_cast<DWORD>(sizeof settings_), settings_, 0, nullptr};
+    job.markedOutputs = 2;
+    job.clientData = clientData_;
+    job.spoolFile = u"C:\\spool.tmp";
+    job.jcid = jcid_;
+    job.jcidSize = sizeof jcid_;
+    job.monitor = &setup_;
+    return job;
+  }
+  std::string MonitorData(DWORD serial, size_t at = 0) {
+    BYTE data[64] = {};
+    kvt::ProcAs<PFN_qvzpk_test_MonitorData>(GetProcAddress(addon_, "qvzpk_test_MonitorData"))(serial, data);
+    return std::string(reinterpret_cast<const char*>(data + at));
+  }
+  void Counts(LONG* open, LONG* started) {
+    kvt::ProcAs<PFN_pxa_test_Counts>(GetProcAddress(monitor_, "pxa_test_Counts"))(open, started);
+  }
+
+  HMODULE addon_ = nullptr;
+  HalcyraSetup setup_;
+  BYTE settings_[5] = {2, 0, 0, 0, 'X'};
+  BYTE clientData_[kZpkClientDataSize] = {};
+  BYTE jcid_[4 + kJcidRecordBytes] = {};
+};
+
+TEST_F(MonitoredCopiesTest, SerialWithoutARecordGetsAMonitorJobStartedWithItsCopy) {
+  LONG open0 = 0, started0 = 0;
+  Counts(&open0, &started0);
+  CopyOutput out;
+  ASSERT_EQ(jobOutput_ForVeltrace(Job(), out), 0);
+  EXPECT_EQ(out.jobs, 2);
+  EXPECT_EQ(MonitorData(1, 4), "DRIVER.7");  // the record, as the driver sent it
+  EXPECT_EQ(MonitorData(2), "CLIENT-01.JOB-0001");
+  LONG open = 0, started = 0;
+  Counts(&open, &started);
+  EXPECT_EQ(started, started0 + 1);
+  EXPECT_EQ(open, open0);
+}
+
+TEST_F(MonitoredCopiesTest, ACopyThatFailsResetsItsMonitorJob) {
+  LONG open0 = 0, started0 = 0;
+  Counts(&open0, &started0);
+  CopyOutput out(2);
+  EXPECT_EQ(jobOutput_ForVeltrace(Job(), out), -1);
+  EXPECT_EQ(MonitorData(2), "CLIENT-01.JOB-0001");
+  LONG open = 0, started = 0;
+  Counts(&open, &started);
+  EXPECT_EQ(started, started0);
+  EXPECT_EQ(open, open0);
+}
+
+TEST_F(MonitoredCopiesTest, SettingsWithoutTheMonitorLeaveTheSerialUnmonitored) {
+  printer_.printerData[kMonitorSwitchAt] = 0;
+  CopyOutput out;
+  ASSERT_EQ(jobOutput_ForVeltrace(Job(), out), 0);
+  EXPECT_EQ(MonitorData(2), "");
+  PxaHandle slot = nullptr;
+  EXPECT_EQ(outZPK_HalcyraGo(&slot, true), 0);
 }
 
 TEST_F(HalcyraReadyTest, SystemAccountGivesWayToUnknownUser) {

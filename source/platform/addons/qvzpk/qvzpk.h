@@ -41,6 +41,9 @@ using PFN_QVZPK_CheckConflict = LONG (*)(QvzpkHandle handle, const QvzpkAttribut
 // 1 when the attributes were taken.
 using PFN_QVZPK_SetDriverSettings = LONG (*)(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count);
 using PFN_qvzpk_test_JobInfo = LONG (*)(BYTE* out);
+// The first 64 bytes of the monitor data given with serial's marked copy (zeros when none came);
+// 0 when no copy of that serial was made.
+using PFN_qvzpk_test_MonitorData = LONG (*)(DWORD serial, BYTE* out64);
 // The attributes last taken by QVZPK_SetDriverSettings: their number, up to capacity copied.
 using PFN_qvzpk_test_DriverAttrs = LONG (*)(QvzpkAttribute* out, DWORD capacity);
 }

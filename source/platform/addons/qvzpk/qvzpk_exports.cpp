@@ -1,5 +1,7 @@
 // The stand-in add-on: keeps the settings and job attributes of a handle and writes marked copies.
+#include <array>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ constexpr DWORD kMostMarkedCopies = 99;
 
 // The attributes last taken, for tests.
 std::vector<QvzpkAttribute> g_driverAttrs;
+
+// Monitor data of each serial's last marked copy, for tests. The data is a 64-byte JCID or a
+// 68-byte JCID record: only what both hold is kept.
+constexpr size_t kMonitorDataKept = 64;
+std::map<DWORD, std::array<BYTE, kMonitorDataKept>> g_monitorData;
 
 // The last job-attribute block of the process, for tests.
 BYTE g_jobInfo[kQvzpkJobInfoSize];
@@ -84,9 +91,12 @@ QVZPK_EXPORT LONG QVZPK_SetJobInfo(QvzpkHandle handle, const BYTE* jobInfo) {
   return 1;
 }
 
-QVZPK_EXPORT LONG QVZPK_AddTM(QvzpkHandle handle, LPCSTR sourceFile, LPCSTR outputFile, const BYTE* /*monitorData*/,
+QVZPK_EXPORT LONG QVZPK_AddTM(QvzpkHandle handle, LPCSTR sourceFile, LPCSTR outputFile, const BYTE* monitorData,
                               DWORD serial) {
   if (handle == nullptr || sourceFile == nullptr || outputFile == nullptr) return 0;
+  std::array<BYTE, kMonitorDataKept>& kept = g_monitorData[serial];
+  kept.fill(0);
+  if (monitorData != nullptr) std::memcpy(kept.data(), monitorData, kMonitorDataKept);
   const std::vector<BYTE>& s = StateOf(handle)->settings;
   std::string content = "VELTRACE serial=" + std::to_string(serial) + " mark=";
   if (s.size() > 4) content.append(reinterpret_cast<const char*>(s.data()) + 4, s.size() - 4);
@@ -126,4 +136,11 @@ QVZPK_EXPORT LONG QVZPK_SetDriverSettings(QvzpkHandle handle, const QvzpkAttribu
 QVZPK_EXPORT LONG qvzpk_test_DriverAttrs(QvzpkAttribute* out, DWORD capacity) {
   for (DWORD i = 0; out != nullptr && i < capacity && i < g_driverAttrs.size(); ++i) out[i] = g_driverAttrs[i];
   return static_cast<LONG>(g_driverAttrs.size());
+}
+
+QVZPK_EXPORT LONG qvzpk_test_MonitorData(DWORD serial, BYTE* out64) {
+  const auto found = g_monitorData.find(serial);
+  if (found == g_monitorData.end() || out64 == nullptr) return 0;
+  std::memcpy(out64, found->second.data(), kMonitorDataKept);
+  return 1;
 }

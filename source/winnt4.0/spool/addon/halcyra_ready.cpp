@@ -31,6 +31,8 @@ constexpr DWORD kItemSendHour = 0x01C3;
 constexpr DWORD kItemSendMinute = 0x01C4;
 constexpr DWORD kItemOutputValue = 0x0140;
 constexpr DWORD kTextItem = 6;
+constexpr DWORD kItemMonitorSwitch = 0x2009;
+constexpr DWORD kItemMonitorJob = 0x0529;
 
 constexpr size_t kNameBytes = 259;     // 260-byte fields with their terminator
 constexpr size_t kPrinterBytes = 255;
@@ -125,6 +127,14 @@ DWORD OutputKind(DWORD outputItem) {
 PxaHandle ReadyOne(const HalcyraSetup& s, char* jcid);
 
 }  // namespace
+
+bool Halcyra_IsWanted(void* devmode, void* printerData) {
+  if (devmode == nullptr || printerData == nullptr) return false;
+  HalcyraSetup s;
+  s.devmode = devmode;
+  s.printerData = printerData;
+  return Number(s, kItemMonitorSwitch) != 0 && Number(s, kItemMonitorJob) != 0;
+}
 
 std::string _Get_UserNameForJQ(void* devmode, void* printerData) {
   DWORD type = 0, size = 0;

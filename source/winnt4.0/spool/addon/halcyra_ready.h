@@ -29,6 +29,10 @@ struct HalcyraSetup {
 // cannot be had or the monitor refuses the job (the job is then not monitored).
 PxaHandle Halcyra_Ready(const HalcyraSetup& setup, char* jcid);
 
+// True when the settings ask for the document monitor: printer-data item 0x2009 and devmode item
+// 0x0529 are both set.
+bool Halcyra_IsWanted(void* devmode, void* printerData);
+
 // The user the monitor shows: the devmode's job-owner name when item 0x1407 selects one, else the
 // logged-on user (waiting briefly while it still reads "SYSTEM"), else "UnknownUser"; ANSI, < 64 bytes.
 std::string _Get_UserNameForJQ(void* devmode, void* printerData);

@@ -1,8 +1,11 @@
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/win/win32.h"
+#include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/spool/addon/vantic_client.h"
 #include "winnt4.0/spool/addon/zpk_attr_list.h"
 
 namespace {
@@ -47,6 +50,27 @@ const BYTE* outZPK_JcidRecord(const HiddenMarkJob& job, DWORD serial) {
   return job.jcid + 4 + serial * kJcidRecordBytes;
 }
 
+const BYTE* outZPK_HalcyraReady(const HiddenMarkJob& job, DWORD serial, PxaHandle* monitorJob,
+                                BYTE (&block)[kJcidBufferBytes]) {
+  *monitorJob = nullptr;
+  if (serial == 0) return nullptr;
+  const BYTE* record = outZPK_JcidRecord(job, serial - 1);
+  if (record != nullptr) return record;
+  if (job.monitor == nullptr || !Halcyra_IsWanted(job.monitor->devmode, job.monitor->printerData) || jqdm_IsValid() == 0) {
+    return nullptr;
+  }
+  std::memset(block, 0, sizeof block);
+  *monitorJob = Halcyra_Ready(*job.monitor, reinterpret_cast<char*>(block));
+  return *monitorJob != nullptr ? block : nullptr;
+}
+
+int outZPK_HalcyraGo(PxaHandle* slot, bool success) {
+  if (*slot == nullptr) return kOk;
+  const int result = success ? jqdm_Go(*slot) : jqdm_Reset(*slot);
+  *slot = nullptr;
+  return success && result == kJqdmDone ? kOk : kFailed;
+}
+
 ZpkHandleBlock* outZPK_GetZPKHandle(const HiddenMarkJob& job) {
   if (job.modelName == nullptr) return nullptr;
   if (job.capabilities != nullptr && zpk_ctrl_IsAvailable(job.capabilities, job.modelName) != 1) return nullptr;
@@ -77,11 +101,11 @@ int outZPK_outZPKJobs(ZpkHandleBlock* block, DWORD serials, const HiddenMarkJob&
   bool outputOpen = false;
   int result = kOk;
   for (DWORD s = 0; s < serials && result == kOk; ++s) {
-    if (zpk_ctrl_AddTM(block, s + 1, job.spoolFile, marked, outZPK_JcidRecord(job, s)) != kZpkOk) {
-      result = kFailed;
-      break;
-    }
-    if (s == 0) {
+    PxaHandle monitorJob = nullptr;
+    BYTE monitorBlock[kJcidBufferBytes];
+    const BYTE* monitorData = outZPK_HalcyraReady(job, s + 1, &monitorJob, monitorBlock);
+    if (zpk_ctrl_AddTM(block, s + 1, job.spoolFile, marked, monitorData) != kZpkOk) result = kFailed;
+    if (result == kOk && s == 0) {
       outputOpen = output.OpenJobOutput();
       if (!outputOpen) result = kFailed;
     }
@@ -89,6 +113,8 @@ int outZPK_outZPKJobs(ZpkHandleBlock* block, DWORD serials, const HiddenMarkJob&
     if (ownJobs && !jobOpen) result = kFailed;
     if (result == kOk && !CopyMarkedFile(marked, buffer, output)) result = kFailed;
     if (jobOpen && !output.ClosePrinterJob()) result = kFailed;
+    // A monitor that cannot follow the copy never stops the printing.
+    outZPK_HalcyraGo(&monitorJob, result == kOk);
   }
   if (outputOpen) output.CloseJobOutput();
   DeleteFileW(marked);

@@ -4,8 +4,12 @@
 // The copies reach the printer through MarkedCopyOutput, and the job's facts come in a HiddenMarkJob.
 #pragma once
 
+#include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/types.h"
+#include "winnt4.0/spool/addon/jqdm_ready.h"
 #include "winnt4.0/spool/addon/zpk_ctrl.h"
+
+struct HalcyraSetup;
 
 class MarkedCopyOutput {
  public:
@@ -40,6 +44,9 @@ struct HiddenMarkJob {
   // The device description's capability words: without the hidden-mark capability (or the add-on)
   // no handle is asked for. Not given: the add-on is asked directly.
   const DWORD* capabilities = nullptr;
+  // The job as the document monitor sees it: a serial without a JCID record is registered with
+  // the monitor from it when the settings ask for the monitor. Not given: such serials go unmonitored.
+  const HalcyraSetup* monitor = nullptr;
 };
 
 // The add-on handle for the job when the device and the add-on allow it; NULL otherwise.
@@ -51,3 +58,11 @@ int outZPK_SetZPKSetting(ZpkHandleBlock* block, const HiddenMarkJob& job);
 int outZPK_outZPKJobs(ZpkHandleBlock* block, DWORD serials, const HiddenMarkJob& job, MarkedCopyOutput& output);
 // The monitor data of serial s from the JCID block; NULL when the block has no record for it.
 const BYTE* outZPK_JcidRecord(const HiddenMarkJob& job, DWORD serial);
+
+// The monitor data of serial `serial` (counted from 1): its JCID record, or for a serial without one
+// the JCID of a new monitor job (written into `block`, its handle into *monitorJob); NULL when the serial is not monitored.
+const BYTE* outZPK_HalcyraReady(const HiddenMarkJob& job, DWORD serial, PxaHandle* monitorJob,
+                                BYTE (&block)[kJcidBufferBytes]);
+// Starts the monitor job in *slot on success, resets it otherwise, and clears the slot; 0 when it
+// started or there was none, -1 otherwise.
+int outZPK_HalcyraGo(PxaHandle* slot, bool success);
