@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "winnt4.0/spool/addon/halcyra_ready.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 #include "winnt4.0/spool/addon/jqdm_ready.h"
+#include "winnt4.0/spool/addon/spool_utils.h"
+#include "winnt4.0/spool/job/spl_job_context.h"
 #include "winnt4.0/spool/addon/vantic_client.h"
 
 namespace {
@@ -244,6 +247,20 @@ TEST_F(MonitoredCopiesTest, SettingsWithoutTheMonitorLeaveTheSerialUnmonitored) 
   EXPECT_EQ(MonitorData(2), "");
   PxaHandle slot = nullptr;
   EXPECT_EQ(outZPK_HalcyraGo(&slot, true), 0);
+}
+
+// The language-version gate reads the job's own settings (the fixture loads their access).
+TEST_F(HalcyraReadyTest, LanguageVersionGateComparesTheJobsVersion) {
+  constexpr size_t kLanguageVersionAt = 1124;  // item 0x200D in the printer data
+  auto context = std::make_unique<SplJobContext>();
+  std::memcpy(context->receivedDevmode, printer_.devmode.data(), sizeof context->receivedDevmode);
+  std::memcpy(context->printerData, printer_.printerData.data(), sizeof context->printerData);
+  const DWORD version = 0x01020005;
+  std::memcpy(context->printerData + kLanguageVersionAt, &version, sizeof version);
+  EXPECT_EQ(Qf_IsSupportFunction(context.get(), 0x01020005), TRUE);
+  EXPECT_EQ(Qf_IsSupportFunction(context.get(), 0x01010501), TRUE);
+  EXPECT_EQ(Qf_IsSupportFunction(context.get(), 0x01020006), FALSE);
+  EXPECT_EQ(Qf_IsSupportFunction(nullptr, 0), FALSE);
 }
 
 TEST_F(HalcyraReadyTest, SystemAccountGivesWayToUnknownUser) {

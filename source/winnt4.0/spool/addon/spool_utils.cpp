@@ -4,18 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "core/devmode/ddm_effective.h"
+#include "core/util/capability.h"
 #include "platform/res/resource.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
+#include "winnt4.0/spool/job/spl_job_context.h"
 
 namespace {
 
 constexpr UINT kLangIdString = 17;
+constexpr DWORD kLanguageVersionItem = 0x200D;
+constexpr DWORD kUnreadableValue = 0xFFFFFFFFu;
 constexpr size_t kLangIdDigits = 4;
 
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 }  // namespace
+
+BOOL Qf_IsSupportFunction(SplJobContext* context, DWORD version) {
+  if (context == nullptr) return FALSE;
+  const DWORD job = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
+  // An unreadable version supports nothing.
+  if (job == kUnreadableValue) return FALSE;
+  return qvLib_IsSupportFuncWithVersion(job, version) ? TRUE : FALSE;
+}
 
 LPWSTR qvLib_DriverDirectoryFromPath(LPCWSTR driverPath) {
   if (driverPath == nullptr) return nullptr;

@@ -1,8 +1,13 @@
-// Small utilities of the spooler: the driver directory of a printer, the language id of the
-// resource module and a growing copy of a block.
+// Small utilities of the spooler: the language-version gate of a job, the driver directory of a
+// printer, the language id of the resource module and a growing copy of a block.
 #pragma once
 
 #include "platform/win/types.h"
+
+struct SplJobContext;
+
+// 1 when the job's device-language version (item 0x200D) is at least `version`, else 0.
+BOOL Qf_IsSupportFunction(SplJobContext* context, DWORD version);
 
 // The part of a driver path up to and including the last '\' before its first ".DLL" (no case);
 // a new GlobalAlloc'd string, or NULL when there is no such part.
