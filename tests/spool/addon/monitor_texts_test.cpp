@@ -34,6 +34,11 @@ TEST_F(MonitorTextsTest, RecipientNamesAndNumbers) {
   EXPECT_EQ(_GetRecipNameForJQ(u"A", u"123", true, 2, strings_).number, "#123 etc");
   EXPECT_EQ(_GetRecipNameForJQ(u"A", std::u16string(40, u'9'), false, 1, strings_).number, std::string(31, '9'));
   EXPECT_EQ(_GetRecipNameForJQ(u"A", std::u16string(30, u'9'), false, 2, strings_).number, std::string(25, '9') + "~");
+  // Texts that the added strings would carry past the monitor's 32-byte fields are cut to 31 bytes.
+  const MonitorTextStrings wide{u"...+%u", u" and %u more", u"~", u" etc.", u"#", u": "};
+  EXPECT_EQ(_GetRecipNameForJQ(std::u16string(24, u'c'), u"1", false, 12, wide).name,
+            std::string(20, 'c') + " and 11 mor");
+  EXPECT_EQ(_GetRecipNameForJQ(u"A", std::u16string(28, u'9'), false, 2, wide).number, std::string(28, '9') + " et");
 }
 
 TEST_F(MonitorTextsTest, DoubleByteCharactersAreNeverSplit) {

@@ -124,50 +124,7 @@ DWORD OutputKind(DWORD outputItem) {
   }
 }
 
-PxaHandle ReadyOne(const HalcyraSetup& s, char* jcid);
-
-}  // namespace
-
-bool Halcyra_IsWanted(void* devmode, void* printerData) {
-  if (devmode == nullptr || printerData == nullptr) return false;
-  HalcyraSetup s;
-  s.devmode = devmode;
-  s.printerData = printerData;
-  return Number(s, kItemMonitorSwitch) != 0 && Number(s, kItemMonitorJob) != 0;
-}
-
-std::string _Get_UserNameForJQ(void* devmode, void* printerData) {
-  DWORD type = 0, size = 0;
-  ULONG_PTR source = 0;
-  if (ddm_GetValue(kItemUserSource, devmode, printerData, &type, &size, &source) == 0 && type != kTextItem) {
-    std::u16string owner;
-    if (source == 1 || source == 4) owner = Text(devmode, printerData, kItemUserName);
-    if (source == 5 || source == 6) owner = Text(devmode, printerData, kItemLoginName);
-    if (!owner.empty()) return AnsiCut(owner, kUserBytes);
-  }
-  // The spooler's thread may still answer as the system account for a moment.
-  for (int attempt = 0; attempt < kUserNameTries; ++attempt) {
-    WCHAR name[257] = {};
-    DWORD chars = 257;
-    if (GetUserNameW(name, &chars) && std::u16string(name) != u"SYSTEM" && name[0] != 0) return AnsiCut(name, kUserBytes);
-    Sleep(1);
-  }
-  return "UnknownUser";
-}
-
-PxaHandle Halcyra_Ready(const HalcyraSetup& setup, char* jcid) {
-  if (jcid == nullptr) return nullptr;
-  HalcyraSetup s = setup;
-  if (s.resourceModule == nullptr) s.resourceModule = resource_get_hInstance();
-  CdddHandle* opened = s.ddd == nullptr && s.printer != nullptr ? cddd_Open(s.printer) : nullptr;
-  if (opened != nullptr) s.ddd = opened;
-  PxaHandle job = ReadyOne(s, jcid);
-  if (opened != nullptr) cddd_Close(opened);
-  return job;
-}
-
-namespace {
-
+// Registers the destination the set-up describes.
 PxaHandle ReadyOne(const HalcyraSetup& s, char* jcid) {
   std::string printerName, portName;
   PrinterNames(s.printer, printerName, portName);
@@ -219,3 +176,41 @@ PxaHandle ReadyOne(const HalcyraSetup& s, char* jcid) {
 }
 
 }  // namespace
+
+bool Halcyra_IsWanted(void* devmode, void* printerData) {
+  if (devmode == nullptr || printerData == nullptr) return false;
+  HalcyraSetup s;
+  s.devmode = devmode;
+  s.printerData = printerData;
+  return Number(s, kItemMonitorSwitch) != 0 && Number(s, kItemMonitorJob) != 0;
+}
+
+std::string _Get_UserNameForJQ(void* devmode, void* printerData) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR source = 0;
+  if (ddm_GetValue(kItemUserSource, devmode, printerData, &type, &size, &source) == 0 && type != kTextItem) {
+    std::u16string owner;
+    if (source == 1 || source == 4) owner = Text(devmode, printerData, kItemUserName);
+    if (source == 5 || source == 6) owner = Text(devmode, printerData, kItemLoginName);
+    if (!owner.empty()) return AnsiCut(owner, kUserBytes);
+  }
+  // The spooler's thread may still answer as the system account for a moment.
+  for (int attempt = 0; attempt < kUserNameTries; ++attempt) {
+    WCHAR name[257] = {};
+    DWORD chars = 257;
+    if (GetUserNameW(name, &chars) && std::u16string(name) != u"SYSTEM" && name[0] != 0) return AnsiCut(name, kUserBytes);
+    Sleep(1);
+  }
+  return "UnknownUser";
+}
+
+PxaHandle Halcyra_Ready(const HalcyraSetup& setup, char* jcid) {
+  if (jcid == nullptr) return nullptr;
+  HalcyraSetup s = setup;
+  if (s.resourceModule == nullptr) s.resourceModule = resource_get_hInstance();
+  CdddHandle* opened = s.ddd == nullptr && s.printer != nullptr ? cddd_Open(s.printer) : nullptr;
+  if (opened != nullptr) s.ddd = opened;
+  PxaHandle job = ReadyOne(s, jcid);
+  if (opened != nullptr) cddd_Close(opened);
+  return job;
+}

@@ -77,5 +77,8 @@ RecipientTexts _GetRecipNameForJQ(const std::u16string& name, const std::u16stri
       out.number = CutAnsi(out.number, kRecipientNumberCutBytes) + ToAnsi(strings.numberCut);
     }
   }
+  // Whatever the appended texts, both must fit the monitor's 32-byte fields.
+  out.name = CutAnsi(out.name, kRecipientFieldBytes);
+  out.number = CutAnsi(out.number, kRecipientFieldBytes);
   return out;
 }

@@ -24,6 +24,7 @@ inline constexpr size_t kRecipientNameOthersAt = 20;
 inline constexpr size_t kRecipientNumberBytes = 31;
 inline constexpr size_t kRecipientNumberShortBytes = 28;
 inline constexpr size_t kRecipientNumberCutBytes = 25;
+inline constexpr size_t kRecipientFieldBytes = 31;  // the monitor's 32-byte fields with their terminator
 
 // ANSI of `text`, cut to at most `bytes` bytes without splitting a double-byte character.
 std::string AnsiCut(const std::u16string& text, size_t bytes);
