@@ -2,9 +2,12 @@
 // of the sans family (not offered: the family is offered once).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/engine/engine_font.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/engine/engine_module.h"
+#include "platform/win/test_hooks.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
@@ -23,6 +26,7 @@ class FontQueryTest : public SandboxTest {
     std::string error;
     ASSERT_TRUE(print::InstallSandboxPrinter({}, &printer_, &error)) << error;
     engine::BindDevice(kDevice, printer_.handle);
+    BeforeEnable();
     DRVENABLEDATA enable{};
     ASSERT_TRUE(DrvEnableDriver(0x20000, sizeof enable, &enable));
     ULONG gdiInfo[66] = {};
@@ -39,6 +43,8 @@ class FontQueryTest : public SandboxTest {
     print::CloseSandboxPrinter(&printer_);
     SandboxTest::TearDown();
   }
+  // What a test sets up before the PDEV reads the model's fonts.
+  virtual void BeforeEnable() {}
   const IFIMETRICS* Metrics(ULONG face) {
     ULONG_PTR id = 99;
     auto* ifi = static_cast<const IFIMETRICS*>(DrvQueryFont(pdev_, 0, face, &id));
@@ -99,6 +105,41 @@ TEST_F(FontQueryTest, KerningPairsGlyphSetExtentsAndWidths) {
   EXPECT_EQ(widths[1], ((6554 * 944 >> 12) + 8) & ~15);
   EXPECT_TRUE(DrvQueryAdvanceWidths(pdev_, font, 0, glyphs, widths, 0));
   EXPECT_FALSE(DrvQueryAdvanceWidths(pdev_, font, 2, glyphs, widths, 3));
+}
+
+// The system's TrueType list file beside the system folder: {u32 byte count, NUL-separated UTF-16 names}.
+class TrueTypeListTest : public FontQueryTest {
+ protected:
+  void BeforeEnable() override {
+    const std::u16string names(u"Ormix Serif\0Some Other\0\0", 25);
+    std::string file(4, '\0');
+    const uint32_t bytes = static_cast<uint32_t>(names.size() * 2) + extraCount_;
+    std::memcpy(file.data(), &bytes, 4);
+    file.append(reinterpret_cast<const char*>(names.data()), names.size() * 2);
+    const std::string host = root() + "/ttlist.tmp";
+    WriteHostFile(host, file);
+    ASSERT_TRUE(InstallFile(host, u"C:\\WINDOWS\\system32\\kvtttlist.tmp"));
+  }
+  uint32_t extraCount_ = 0;
+};
+
+TEST_F(TrueTypeListTest, AFontTheSystemHasAsTrueTypeIsNotOffered) {
+  EXPECT_EQ(std::u16string(IfiFaceName(Metrics(1))), u"Ormix Sans");
+  EXPECT_EQ(std::u16string(IfiFaceName(Metrics(2))), u"Ormix Mono");
+  EXPECT_EQ(Metrics(3), nullptr);
+}
+
+class DamagedTrueTypeListTest : public TrueTypeListTest {
+ protected:
+  void BeforeEnable() override {
+    extraCount_ = 2;  // the count disagrees with the file's size
+    TrueTypeListTest::BeforeEnable();
+  }
+};
+
+TEST_F(DamagedTrueTypeListTest, AListWhoseCountDisagreesIsIgnored) {
+  EXPECT_EQ(std::u16string(IfiFaceName(Metrics(2))), u"Ormix Serif");
+  EXPECT_NE(Metrics(3), nullptr);
 }
 
 }  // namespace
