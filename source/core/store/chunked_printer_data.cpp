@@ -33,7 +33,10 @@ std::u16string PieceName(const std::u16string& base, DWORD piece) {
   return base + std::u16string(digits.begin(), digits.end());
 }
 
-DWORD PieceCount(DWORD bytes) { return (bytes + kChunkBytes - 1) / kChunkBytes; }
+DWORD PieceCount(DWORD bytes) { return bytes / kChunkBytes + (bytes % kChunkBytes != 0); }
+
+// Compared as a byte count: rounding a size near 4 GB up to whole pieces would wrap to 0 pieces.
+bool FitsPieceLimit(DWORD bytes) { return bytes <= kMaxChunks * kChunkBytes; }
 
 // The stored byte count of a chunk set; false when its size value is missing or malformed.
 bool ReadSize(HANDLE printer, const std::u16string& base, DWORD* bytes) {
@@ -60,7 +63,7 @@ bool ReadPieces(HANDLE printer, const std::u16string& base, BYTE* out, DWORD byt
 
 bool ReadSet(HANDLE printer, const std::u16string& base, std::vector<BYTE>* data) {
   DWORD bytes = 0;
-  if (!ReadSize(printer, base, &bytes) || PieceCount(bytes) > kMaxChunks) return false;
+  if (!ReadSize(printer, base, &bytes) || !FitsPieceLimit(bytes)) return false;
   data->assign(bytes, 0);
   return ReadPieces(printer, base, data->data(), bytes);
 }
@@ -118,7 +121,7 @@ void store_SetPrinterDataWriter(PrinterDataWriter writer) { g_writer = writer; }
 
 BOOL store_SaveChunked(HANDLE printer, LPCWSTR valueName, const void* data, DWORD bytes) {
   if (valueName == nullptr || (data == nullptr && bytes != 0)) return FALSE;
-  if (PieceCount(bytes) > kMaxChunks) return FALSE;
+  if (!FitsPieceLimit(bytes)) return FALSE;
   const std::u16string base = valueName;
   const std::u16string pending = kPendingPrefix + base;
   if (!FinishPendingSave(printer, base)) return FALSE;
@@ -160,7 +163,7 @@ BOOL qvGetPrinterDataFromRegistry(HANDLE printer, DWORD kind, void* buffer, DWOR
     *bytes = storedBytes;
     return TRUE;
   }
-  if (*bytes < storedBytes || PieceCount(*bytes) > kMaxChunks) return FALSE;
+  if (*bytes < storedBytes || !FitsPieceLimit(*bytes)) return FALSE;
   // Only the stored pieces are read: a longer buffer (an older, shorter record) keeps zeros behind them.
   std::memcpy(buffer, stored.data(), storedBytes);
   std::memset(static_cast<BYTE*>(buffer) + storedBytes, 0, *bytes - storedBytes);

@@ -102,6 +102,27 @@ TEST_F(ChunkedDataTest, ReadingCases) {
   EXPECT_FALSE(qvGetPrinterDataFromRegistry(printer_, kRegPrinterData, nullptr, &bytes));
 }
 
+// Sizes past the piece limit are refused as byte counts; rounded up to pieces, a size near 4 GB
+// wraps to 0 pieces and would be taken for an allowed one.
+TEST_F(ChunkedDataTest, SizesNearFourGigabytesAreRefused) {
+  std::vector<BYTE> record = Pattern(1000, 5);
+  ASSERT_TRUE(qvSavePrinterDataToRegistry(printer_, record.data(), 1000, kRegPrinterData, 0));
+  for (DWORD huge : {DWORD{0xFFFFFFFF}, DWORD{0xFFFFFD01}, DWORD{76033}}) {
+    SCOPED_TRACE(huge);
+    // A claimed length beyond the limit is refused before any byte of the caller's buffer is read.
+    EXPECT_FALSE(qvSavePrinterDataToRegistry(printer_, record.data(), huge, kRegFontSubTable, 0));
+    // A buffer claimed that large is refused before it is filled.
+    DWORD bytes = huge;
+    EXPECT_FALSE(qvGetPrinterDataFromRegistry(printer_, kRegPrinterData, record.data(), &bytes));
+    // A stored size value that large is refused before anything is allocated.
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"SysTTFontListSize"), REG_DWORD,
+                              reinterpret_cast<LPBYTE>(&huge), sizeof huge), 0u);
+    bytes = 0;
+    EXPECT_FALSE(qvGetPrinterDataFromRegistry(printer_, kRegSysTTFontList, nullptr, &bytes));
+  }
+  EXPECT_EQ(Load(kRegPrinterData), record);
+}
+
 TEST_F(ChunkedDataTest, EmptyValueWritesOnlyTheSize) {
   ASSERT_TRUE(qvSavePrinterDataToRegistry(printer_, nullptr, 0, kRegFontSubTable, 0));
   EXPECT_EQ(Raw(u"FontSubTableSize").size(), 4u);
