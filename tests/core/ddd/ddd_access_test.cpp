@@ -252,7 +252,7 @@ TEST_F(DddAccess, AdditionalFlagsAppearWithTheirFormatVersions) {
       WORD category, id;
       bool expected;
       WORD flag;
-    } probes[] = {{DDD_CAT_PAPER, 1, c.paper, 1}, {DDD_CAT_FONT, 1, c.font, 1}, {DDD_CAT_ZOLT, 5, c.zolt, 1},
+    } probes[] = {{DDD_CAT_PAPER, 1, c.paper, 1}, {DDD_CAT_FONT, 0x0101, c.font, 1}, {DDD_CAT_ZOLT, 5, c.zolt, 1},
                   {DDD_CAT_ADC_QUERY, 2, c.query, 1}};
     for (const Probe& p : probes) {
       DddRecordHeader* r = nullptr;
@@ -299,7 +299,7 @@ TEST_F(DddAccess, PicturesAndFontMetrics) {
   GlobalFree(picture);
   ddd_Free(&part);
   DddRecordHeader* font = nullptr;
-  ASSERT_EQ(ddd_GetDataByIDX(TRUE, m_.main(), m_.linked(), DDD_CAT_FONT, 1, 0, &font), DDD_OK);
+  ASSERT_EQ(ddd_GetDataByIDX(TRUE, m_.main(), m_.linked(), DDD_CAT_FONT, 0x0101, 0, &font), DDD_OK);
   EXPECT_EQ(font->fileNumber, DDD_FILE_LINKED);
   const DddBlock* kfm = ddd_GetKFMData(font);
   ASSERT_NE(kfm, nullptr);
