@@ -50,7 +50,7 @@ WORD SizeRefOfCondition(const ConstEval& eval, const DddItem& condition) {
   }
   const WORD sizeRef = category == DDD_CAT_FILEINFO ? 0 : SizeRefOf(static_cast<DddRecordHeader*>(record));
   if (category == DDD_CAT_FILEINFO) {
-    GlobalFree(record);
+    dddFreeBlock(record);
   } else {
     ddd_Free(&record, DDD_KIND_ANY);
   }

@@ -116,7 +116,7 @@ WORD DddUpdate(const ConstEval& base, const WORD* changed, const ConstData& save
     return kConstNothingToEvaluate;
   }
   if (category == DDD_CAT_FILEINFO) {
-    GlobalFree(found);
+    dddFreeBlock(found);
     return kConstNothingToEvaluate;
   }
   auto* record = static_cast<DddRecordHeader*>(found);

@@ -114,7 +114,7 @@ WORD local_GetDefaultPDEV_from_DDD(DddOpenFile* main, DddOpenFile* linked, WORD 
 // Writes n into the first bytes of an owned default value, growing it when it is shorter.
 WORD replaceDefault(void** value, WORD* size, DWORD n, WORD width) {
   if (*value == nullptr || *size < width) {
-    void* grown = dddAlloc(width);
+    void* grown = dddAllocValue(width);
     if (grown == nullptr) return DDD_ERR_MEMORY;
     dddFreeBlock(*value);
     *value = grown;
@@ -300,7 +300,7 @@ WORD local_SetNameAndDevmode(const DddRecordHeader* record, LPWSTR* name, void**
     case DDD_CAT_INPUT_TRAY:
     case DDD_CAT_OUTPUT_TRAY:
     case DDD_CAT_PAPER: {
-      auto* id = static_cast<WORD*>(dddAlloc(sizeof(WORD)));
+      auto* id = static_cast<WORD*>(dddAllocValue(sizeof(WORD)));
       if (id == nullptr) return DDD_ERR_MEMORY;
       *id = record->id;
       *value = id;
@@ -311,7 +311,7 @@ WORD local_SetNameAndDevmode(const DddRecordHeader* record, LPWSTR* name, void**
     case DDD_CAT_DOCUMENT_OPTION_ITEM: {
       const DddValue& v = reinterpret_cast<const DddOptionItemData*>(record)->value;
       if (v.value != nullptr) {
-        *value = dddAlloc(v.size);
+        *value = dddAllocValue(v.size);
         if (*value == nullptr) return DDD_ERR_MEMORY;
         std::memcpy(*value, v.value, v.size);
       }

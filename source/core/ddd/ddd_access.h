@@ -9,7 +9,7 @@
 BOOL DDMIDtoCategory(WORD ddmid, const void* value, WORD* category, WORD* recordId);
 
 // The record of an item, or (options with a value) the select item that the value selects. For the
-// model name (DDMID 1, 0x0103) *record receives a new UTF-16 string instead (freed with GlobalFree).
+// model name (DDMID 1, 0x0103) *record receives a new UTF-16 string instead (freed with dddFreeBlock).
 WORD ddma_GetDataX(BOOL full, DddOpenFile* main, DddOpenFile* linked, WORD ddmid, const void* value,
                    WORD* category, void** record);
 WORD ddma_GetItemDataByDEVMODE(BOOL full, DddOpenFile* main, DddOpenFile* linked, const DddOptionData* option,
@@ -53,7 +53,7 @@ WORD ddd_GetQueryString(const DddRecordHeader* query, WORD n, LPCWSTR* text);
 LPCWSTR ddd_GetZOLTCommand(const DddRecordHeader* zolt);
 LPCWSTR ddd_GetZOLTArgument(const DddRecordHeader* zolt);
 WORD ddd_GetAdditionalFlag(const DddRecordHeader* record, WORD* flag);
-// x, y and the bitmap block (caller frees with GlobalFree) of a picture-part record.
+// x, y and the bitmap block (caller frees with dddFreeBlock) of a picture-part record.
 WORD ddd_GetImageFromImageCondition(DddOpenFile* main, DddOpenFile* linked, const DddRecordHeader* part, WORD* x,
                                     WORD* y, BYTE** picture);
 // The logo picture (printer-information item 1): its DIB block and the image record's two values.

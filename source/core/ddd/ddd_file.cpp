@@ -235,7 +235,7 @@ WORD DFILE_ReadDEVValue(DddOpenFile* file, BYTE* type, WORD* size, void** out) {
     return r;
   }
   if (value.value != nullptr && !value.owned) {
-    void* copy = dddAlloc(value.size);
+    void* copy = dddAllocValue(value.size);
     if (copy == nullptr) return DDD_ERR_MEMORY;
     std::memcpy(copy, value.value, value.size);
     value.value = copy;

@@ -5,11 +5,7 @@
 
 #include "platform/win/win32.h"
 
-void* dddAlloc(size_t bytes) { return GlobalAlloc(GPTR, bytes == 0 ? 1 : bytes); }
-
-void dddFreeBlock(void* block) {
-  if (block != nullptr) GlobalFree(block);
-}
+void* dddAllocValue(size_t bytes) { return dddAlloc(bytes < kDddValueBlockMin ? kDddValueBlockMin : bytes); }
 
 LPWSTR dddAnsiToWide(const char* text, size_t n, WORD* wideBytes) {
   size_t len = 0;

@@ -8,9 +8,15 @@
 
 #include "platform/win/types.h"
 
-// Zero-filled blocks handed to callers, freed with dddFreeBlock (GlobalFree).
+// Zero-filled blocks handed to callers, freed with dddFreeBlock only: the user-mode build takes them
+// from GlobalAlloc, the kernel build from the engine.
 void* dddAlloc(size_t bytes);
 void dddFreeBlock(void* block);
+
+// A value block holds at least a 32-bit word, zeros past the value, so a number is read from it in
+// its type's width without asking the allocator for the block's size.
+inline constexpr size_t kDddValueBlockMin = 4;
+void* dddAllocValue(size_t bytes);
 
 // A new UTF-16 copy of ANSI text (active code page) up to its first NUL or n bytes; null when
 // memory runs out. *wideBytes receives 2 x characters + 2.

@@ -154,8 +154,7 @@ void cddd_HandleFree(CdddHandle* handle) {
 
 BOOL cdddNumberFromBlock(const void* block, WORD type, LONG* number) {
   if (block == nullptr || number == nullptr) return FALSE;
-  const SIZE_T available = GlobalSize(const_cast<void*>(block));
-  SIZE_T width;
+  size_t width;
   switch (type) {
     case DDD_TYPE_I16:
     case DDD_TYPE_U16: width = 2; break;
@@ -166,9 +165,7 @@ BOOL cdddNumberFromBlock(const void* block, WORD type, LONG* number) {
     case DDD_TYPE_U32_COPY: width = 4; break;
     default: return FALSE;
   }
-  // A flag may be stored in fewer bytes than its 32-bit word.
-  width = std::min(width, available);
-  if (width == 0) return FALSE;
+  // A flag stored in fewer bytes than its 32-bit word reads whole: reader value blocks are zero-padded.
   DWORD n = 0;
   std::memcpy(&n, block, width);
   if (type == DDD_TYPE_I16) n = static_cast<DWORD>(static_cast<LONG>(static_cast<SHORT>(n)));
@@ -203,7 +200,13 @@ BOOL cdddGetDefaultDataInfo(CdddHandle* handle, DDMID id, ULONG_PTR* value, WORD
   if (!cdddGetDefaultPDEV(handle, id, &block, &t, status)) return FALSE;
   SetStatus(status, CdddFailure);
   if (t == DDD_TYPE_TEXT) {
-    *value = reinterpret_cast<ULONG_PTR>(block);
+    // The caller frees the text with the handle's own free, whichever allocator the reader uses.
+    *value = reinterpret_cast<ULONG_PTR>(CopyText(static_cast<LPCWSTR>(block)));
+    dddFreeBlock(block);
+    if (*value == 0) {
+      SetStatus(status, CdddNoMemory);
+      return FALSE;
+    }
   } else {
     LONG n;
     const BOOL ok = cdddNumberFromBlock(block, t, &n);
@@ -217,7 +220,7 @@ BOOL cdddGetDefaultDataInfo(CdddHandle* handle, DDMID id, ULONG_PTR* value, WORD
 }
 
 void cdddGetDefaultDataFree(ULONG_PTR value, WORD type) {
-  if (type == DDD_TYPE_TEXT && value != 0) dddFreeBlock(reinterpret_cast<void*>(value));
+  if (type == DDD_TYPE_TEXT && value != 0) GlobalFree(reinterpret_cast<void*>(value));
 }
 
 BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name,

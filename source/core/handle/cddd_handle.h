@@ -36,7 +36,7 @@ BOOL cddd_Close(CdddHandle* handle);
 // Frees the handle without closing the reader.
 void cddd_HandleFree(CdddHandle* handle);
 
-// A number read from a reader value block of that type, never past the block's size.
+// A number read from a reader value block of that type (at least a 32-bit word, zero-padded).
 BOOL cdddNumberFromBlock(const void* block, WORD type, LONG* number);
 
 // The device description's raw default record of an item (a new block with the locale corrections
