@@ -14,6 +14,14 @@
 
 namespace {
 
+// kvtrender has no user interface: its handlers keep default, check and compare, never select items.
+#ifdef KVT_KERNEL_MODE
+constexpr bool kSelectOperations = false;
+#else
+constexpr bool kSelectOperations = true;
+#endif
+constexpr WORD kHandlerOps = kSelectOperations ? kCdmOpAll : WORD{kCdmOpDefault | kCdmOpCheck | kCdmOpCheckCaps};
+
 // ---- value helpers ----
 
 LPWSTR NewText(LPCWSTR text, size_t maxChars) {
@@ -23,6 +31,9 @@ LPWSTR NewText(LPCWSTR text, size_t maxChars) {
   if (copy != nullptr && n > 0) std::memcpy(copy, text, n * sizeof(WCHAR));
   return copy;
 }
+
+// An empty string in a zeroed block of its field's size.
+LPWSTR BlankText(size_t bytes) { return static_cast<LPWSTR>(GlobalAlloc(GPTR, bytes)); }
 
 WORD TextResult(CdmOpRecord* record, LPWSTR text) {
   if (text == nullptr) return 3;
@@ -47,6 +58,7 @@ bool IsCheck(WORD op) { return op == kCdmOpCheck || op == kCdmOpCheckCaps; }
 
 // Select lists of names the caller enumerated (stamps, face names); base names choice 0 when >= 0.
 WORD NameListCb(WORD op, CdmOpRecord* r, int firstNameId) {
+  if (!kSelectOperations) return 0;
   const LONG listed = r->enumList != nullptr ? r->enumList->count : 0;
   const LONG first = firstNameId >= 0 ? 1 : 0;
   if (op == kCdmOpSelectInfo) return Valid(cdmSetParamSelectItemInfoData(2, first + listed, -1, r->selectInfo));
@@ -174,17 +186,24 @@ WORD EmptyTextCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
 
 // The stamp list starts with the "no stamp" choice (string 426, empty value), then the stored stamps.
 constexpr int kNoStampString = 426;
+constexpr size_t kStampNameBytes = 66;
+constexpr size_t kFaceNameBytes = 64;
 WORD StampNameListCb(CdddHandle* h, WORD op, DDMID id, CdmOpRecord* r) {
-  return op == kCdmOpDefault ? EmptyTextCb(h, op, id, r) : NameListCb(op, r, kNoStampString);
+  if (op != kCdmOpDefault) return NameListCb(op, r, kNoStampString);
+  return kSelectOperations ? EmptyTextCb(h, op, id, r) : TextResult(r, BlankText(kStampNameBytes));
 }
 
 WORD StampFaceNameCb(CdddHandle* h, WORD op, DDMID id, CdmOpRecord* r) {
-  return op == kCdmOpDefault ? EmptyTextCb(h, op, id, r) : NameListCb(op, r, -1);
+  if (op != kCdmOpDefault) return NameListCb(op, r, -1);
+  return kSelectOperations ? EmptyTextCb(h, op, id, r) : TextResult(r, BlankText(kFaceNameBytes));
 }
 
 // The header font the driver starts with: 10-point Arial, regular.
 constexpr char16_t kHeaderFace[] = u"Arial";
+// kvtrender gives the header face name no handler operation: its field keeps what the data give.
+constexpr WORD kHeaderFaceNameOps = kSelectOperations ? kCdmOpAll : 0;
 WORD HeaderFaceNameCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
+  if (kHeaderFaceNameOps == 0) return 0;
   if (op != kCdmOpDefault) return NameListCb(op, r, -1);
   return TextResult(r, NewText(kHeaderFace, 31));
 }
@@ -204,6 +223,7 @@ WORD HeaderLogFontCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
 WORD CopiesCb(CdddHandle* h, WORD op, DDMID, CdmOpRecord* r) {
   if (op == kCdmOpDefault) return NumberResult(r, 1);
   // A range from 1 to the device's largest count in steps of 1.
+  if (!kSelectOperations && (op == kCdmOpSelectInfo || op == kCdmOpSelectData)) return 0;
   if (op == kCdmOpSelectInfo) return Valid(cdmSetParamSelectItemInfoData(4, 3, -1, r->selectInfo));
   if (op == kCdmOpSelectData) {
     return Valid(cdmSetParamSelectItemMaxMinData(1, cdddGetMaxCopies(h), 1, DdmTypeI16, r->selectData));
@@ -238,28 +258,28 @@ constexpr CdmStaticDefault SetDataPrinterDataSize{1, DdmTypeU16, -1, 4460};
 constexpr CdmStaticDefault SetDataDmStructVersion{1, DdmTypeU16, -1, 0x5030};
 constexpr CdmStaticDefault SetDataDocPropType{1, DdmTypeByte, -1, 0};
 
-constexpr CdmHandlerRecord DeviceName{"DeviceName", nullptr, DeviceNameCb, kCdmOpAll};
-constexpr CdmHandlerRecord SpecVersion{"SpecVersion", nullptr, SpecVersionCb, kCdmOpAll};
-constexpr CdmHandlerRecord DriverVersion{"DriverVersion", nullptr, DriverVersionCb, kCdmOpAll};
-constexpr CdmHandlerRecord DevmodeSize{"DevmodeSize", nullptr, DevmodeSizeCb, kCdmOpAll};
-constexpr CdmHandlerRecord DriverExtra{"DriverExtra", nullptr, DriverExtraCb, kCdmOpAll};
-constexpr CdmHandlerRecord Fields{"Fields", nullptr, FieldsCb, kCdmOpAll};
-constexpr CdmHandlerRecord FormName{"FormName", nullptr, FormNameCb, kCdmOpAll};
-constexpr CdmHandlerRecord PaperLength{"PaperLength", nullptr, PaperDimensionCb, kCdmOpAll};
-constexpr CdmHandlerRecord PaperWidth{"PaperWidth", nullptr, PaperDimensionCb, kCdmOpAll};
-constexpr CdmHandlerRecord Color{"Color", nullptr, ColorCb, kCdmOpAll};
-constexpr CdmHandlerRecord IcmMethod{"IcmMethod", nullptr, IcmMethodCb, kCdmOpAll};
-constexpr CdmHandlerRecord ModelName{"ModelName", nullptr, ModelNameCb, kCdmOpAll};
-constexpr CdmHandlerRecord PrinterDataSize{"PrinterDataSize", &SetDataPrinterDataSize, nullptr, kCdmOpAll};
-constexpr CdmHandlerRecord DefineWidth{"DefineWidth", nullptr, DefineSizeCb, kCdmOpAll};
-constexpr CdmHandlerRecord DefineLength{"DefineLength", nullptr, DefineSizeCb, kCdmOpAll};
-constexpr CdmHandlerRecord DefineName{"DefineName", nullptr, DefineNameCb, kCdmOpAll};
-constexpr CdmHandlerRecord DmStructVersion{"DmStructVersion", &SetDataDmStructVersion, nullptr, kCdmOpAll};
-constexpr CdmHandlerRecord StampNameList{"StampNameList", nullptr, StampNameListCb, kCdmOpAll};
-constexpr CdmHandlerRecord StampFaceName{"StampFaceName", nullptr, StampFaceNameCb, kCdmOpAll};
-constexpr CdmHandlerRecord Copies{"Copies", nullptr, CopiesCb, kCdmOpAll};
-constexpr CdmHandlerRecord HeaderFaceName{"HeaderFaceName", nullptr, HeaderFaceNameCb, kCdmOpAll};
-constexpr CdmHandlerRecord HeaderLogFont{"HeaderLogFont", nullptr, HeaderLogFontCb, kCdmOpAll};
+constexpr CdmHandlerRecord DeviceName{"DeviceName", nullptr, DeviceNameCb, kHandlerOps};
+constexpr CdmHandlerRecord SpecVersion{"SpecVersion", nullptr, SpecVersionCb, kHandlerOps};
+constexpr CdmHandlerRecord DriverVersion{"DriverVersion", nullptr, DriverVersionCb, kHandlerOps};
+constexpr CdmHandlerRecord DevmodeSize{"DevmodeSize", nullptr, DevmodeSizeCb, kHandlerOps};
+constexpr CdmHandlerRecord DriverExtra{"DriverExtra", nullptr, DriverExtraCb, kHandlerOps};
+constexpr CdmHandlerRecord Fields{"Fields", nullptr, FieldsCb, kHandlerOps};
+constexpr CdmHandlerRecord FormName{"FormName", nullptr, FormNameCb, kHandlerOps};
+constexpr CdmHandlerRecord PaperLength{"PaperLength", nullptr, PaperDimensionCb, kHandlerOps};
+constexpr CdmHandlerRecord PaperWidth{"PaperWidth", nullptr, PaperDimensionCb, kHandlerOps};
+constexpr CdmHandlerRecord Color{"Color", nullptr, ColorCb, kHandlerOps};
+constexpr CdmHandlerRecord IcmMethod{"IcmMethod", nullptr, IcmMethodCb, kHandlerOps};
+constexpr CdmHandlerRecord ModelName{"ModelName", nullptr, ModelNameCb, kHandlerOps};
+constexpr CdmHandlerRecord PrinterDataSize{"PrinterDataSize", &SetDataPrinterDataSize, nullptr, kHandlerOps};
+constexpr CdmHandlerRecord DefineWidth{"DefineWidth", nullptr, DefineSizeCb, kHandlerOps};
+constexpr CdmHandlerRecord DefineLength{"DefineLength", nullptr, DefineSizeCb, kHandlerOps};
+constexpr CdmHandlerRecord DefineName{"DefineName", nullptr, DefineNameCb, kHandlerOps};
+constexpr CdmHandlerRecord DmStructVersion{"DmStructVersion", &SetDataDmStructVersion, nullptr, kHandlerOps};
+constexpr CdmHandlerRecord StampNameList{"StampNameList", nullptr, StampNameListCb, kHandlerOps};
+constexpr CdmHandlerRecord StampFaceName{"StampFaceName", nullptr, StampFaceNameCb, kHandlerOps};
+constexpr CdmHandlerRecord Copies{"Copies", nullptr, CopiesCb, kHandlerOps};
+constexpr CdmHandlerRecord HeaderFaceName{"HeaderFaceName", nullptr, HeaderFaceNameCb, kHeaderFaceNameOps};
+constexpr CdmHandlerRecord HeaderLogFont{"HeaderLogFont", nullptr, HeaderLogFontCb, kHandlerOps};
 constexpr CdmHandlerRecord Orientation{"Orientation", nullptr, OrientationCb, kCdmOpCheck | kCdmOpCheckCaps};
 constexpr CdmHandlerRecord Scale{"Scale", nullptr, PositiveCb, kCdmOpCheck | kCdmOpCheckCaps};
 constexpr CdmHandlerRecord DefaultSource{"DefaultSource", nullptr, PositiveCb, kCdmOpCheckCaps};
