@@ -35,9 +35,11 @@ class SplHiddenMarkTest : public SplPrinterTest {
     RegCloseKey(key);
   }
 
-  // A job spooled to its temporary file, announcing `marked` marked outputs for `serials` serials.
-  static std::vector<uint8_t> MarkedJob(uint8_t serials, uint8_t marked) {
+  // A job spooled to its temporary file, announcing `marked` marked outputs for `serials` serials;
+  // `flagged` is the job's hidden-mark flag.
+  static std::vector<uint8_t> MarkedJob(uint8_t serials, uint8_t marked, bool flagged = true) {
     std::vector<uint8_t> jobInfo(1340);
+    jobInfo[184] = flagged ? 1 : 0;
     jobInfo[1284] = marked;
     std::vector<uint8_t> settings;
     PutU32(settings, 5);
@@ -70,11 +72,19 @@ TEST_F(SplHiddenMarkTest, EverySerialGetsAMarkedCopyAsARawJobOfItsOwn) {
   EXPECT_EQ(copies, expected);
 }
 
-TEST_F(SplHiddenMarkTest, AJobThatAnnouncesNoMarkedOutputGetsNoCopies) {
-  spool::SplHost host;
-  const auto outcome = host.Print(kSplPrinter, MarkedJob(2, 0), 4096);
-  ASSERT_TRUE(outcome.allWritesOk);
-  EXPECT_EQ(spool::Jobs().size(), 1u);
+TEST_F(SplHiddenMarkTest, NoCopiesWithoutMarkedOutputsOrWithoutTheHiddenMarkFlag) {
+  struct Case {
+    uint8_t marked;
+    bool flagged;
+  };
+  for (const Case c : {Case{0, true}, Case{2, false}}) {
+    SCOPED_TRACE(testing::Message() << "marked=" << int{c.marked} << " flagged=" << c.flagged);
+    spool::SplHost host;
+    const auto before = spool::Jobs().size();
+    const auto outcome = host.Print(kSplPrinter, MarkedJob(2, c.marked, c.flagged), 4096);
+    ASSERT_TRUE(outcome.allWritesOk);
+    EXPECT_EQ(spool::Jobs().size(), before + 1);
+  }
 }
 
 }  // namespace

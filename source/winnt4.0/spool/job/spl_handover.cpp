@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/win/win32.h"
+#include "winnt4.0/spool/addon/vantic_client.h"
 #include "winnt4.0/spool/out/job_output.h"
 
 DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* written) {
@@ -22,6 +23,18 @@ DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* w
 
 namespace {
 
+// The monitor's job is started (the stream ended well) or reset, and forgotten either way.
+void EndMonitorJob(SplJobContext* context, bool start) {
+  if (context->monitorJob == nullptr) return;
+  if (start)
+    jqdm_Go(context->monitorJob);
+  else
+    jqdm_Reset(context->monitorJob);
+  context->monitorJob = nullptr;
+}
+
+bool Aborted(const SplJobContext* context) { return (context->stateFlags.load() & kSplStateAborted) != 0; }
+
 void ReleaseBuffer(SplJobContext* context) {
   context->bufferHeld.store(0);
   SetEvent(context->dataConsumed);
@@ -31,10 +44,12 @@ void ReleaseBuffer(SplJobContext* context) {
 
 DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
   if (!SplJobOk(context)) {
+    EndMonitorJob(context, false);
     jobOutput_disable(context);
     ReleaseBuffer(context);
     return 0;
   }
+  if (Aborted(context)) EndMonitorJob(context, false);
   if (wanted == 0) return 0;
   DWORD copied = 0;
   for (;;) {
@@ -45,6 +60,8 @@ DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
     if (context->endOfData.load() != 0 || context->remaining.load() < 0) {
       // Stopped in the middle of a buffer (abort): its writer must not wait any longer.
       if (context->remaining.load() > 0) ReleaseBuffer(context);
+      // An abort that arrived while the parser waited still keeps the monitor from starting the job.
+      EndMonitorJob(context, SplJobOk(context) && !Aborted(context));
       return copied;
     }
     const int32_t remaining = context->remaining.load();

@@ -7,6 +7,8 @@
 #include "core/handle/cddd_handle.h"
 #include "core/util/device_kind.h"
 #include "core/util/resource_service.h"
+#include "platform/win/win32.h"
+#include "winnt4.0/spool/addon/halcyra_ready.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 #include "winnt4.0/spool/addon/spool_utils.h"
 #include "winnt4.0/spool/job/spl_job_context.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr DWORD kModelNameItem = 0x0103;
+constexpr DWORD kJobInfoHiddenMarkAt = 184;
 constexpr DWORD kJobInfoMarkedOutputsAt = 1284;
 constexpr size_t kClientPrinterNameAt = 1590;
 constexpr size_t kClientPrinterNameChars = 260;
@@ -39,6 +42,17 @@ class JobMarkedCopyOutput : public MarkedCopyOutput {
   SplJobContext* context_;
 };
 
+void FreeBlock(SplDataBlock* block) {
+  if (block->data != nullptr) GlobalFree(block->data);
+  *block = SplDataBlock{};
+}
+
+DWORD JobInfoWord(const SplJobContext* context, DWORD offset) {
+  DWORD value = 0;
+  std::memcpy(&value, reinterpret_cast<const BYTE*>(&context->jobInfo) + offset, sizeof(value));
+  return value;
+}
+
 }  // namespace
 
 int SplSendMarkedCopies(SplJobContext* context) {
@@ -55,8 +69,7 @@ int SplSendMarkedCopies(SplJobContext* context) {
   job.modelName = hasModel ? reinterpret_cast<LPCWSTR>(model) : u"";
   qvLib_GetLANGID(resource_get_hInstance(), &job.langId);
   job.settings = {context->tmData.size, context->tmData.data, context->extTmData.size, context->extTmData.data};
-  std::memcpy(&job.markedOutputs, reinterpret_cast<const BYTE*>(&context->jobInfo) + kJobInfoMarkedOutputsAt,
-              sizeof(job.markedOutputs));
+  job.markedOutputs = JobInfoWord(context, kJobInfoMarkedOutputsAt);
   job.clientData = context->clientData;
   job.spoolFile = context->spoolTmpFileName;
   // The stream's JCID block is the records alone; the add-on's form counts them first.
@@ -72,10 +85,35 @@ int SplSendMarkedCopies(SplJobContext* context) {
   // readable device description leaves the decision to the add-on.
   DWORD capabilities[2] = {};
   CdddHandle* ddd = cddd_Open(context->printer);
-  if (ddd != nullptr) {
-    if (qvLib_GetDDDCapabilities(ddd->main, capabilities)) job.capabilities = capabilities;
-    cddd_Close(ddd);
-  }
+  if (ddd != nullptr && qvLib_GetDDDCapabilities(ddd->main, capabilities)) job.capabilities = capabilities;
+  // Serials without a JCID record are registered with the document monitor as this print job; the
+  // spooler side carries no fax address block, so they are registered as print jobs.
+  HalcyraSetup monitor;
+  monitor.printer = context->printer;
+  monitor.ddd = ddd;
+  monitor.devmode = context->receivedDevmode;
+  monitor.printerData = context->printerData;
+  monitor.documentName = context->documentName;
+  job.monitor = &monitor;
   JobMarkedCopyOutput output(context);
-  return jobOutput_ForVeltrace(job, output);
+  const int result = jobOutput_ForVeltrace(job, output);
+  if (ddd != nullptr) cddd_Close(ddd);
+  return result;
+}
+
+void SplFreeHiddenMarkBlocks(SplJobContext* context) {
+  FreeBlock(&context->tmData);
+  FreeBlock(&context->extTmData);
+  FreeBlock(&context->jcids);
+}
+
+int local_OutOfThread_Proc(SplJobContext* context) {
+  int result = 1;
+  // A failed or aborted job spooled only part of itself: marking it would print a broken document.
+  const bool sound = SplJobOk(context) && (context->stateFlags.load() & kSplStateAborted) == 0;
+  if (JobInfoWord(context, kJobInfoHiddenMarkAt) != 0 && sound && SplSendMarkedCopies(context) != 0) result = 0;
+  SplFreeHiddenMarkBlocks(context);
+  // A temporary file that cannot be deleted now is registered and deleted at a later job.
+  jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);
+  return result;
 }

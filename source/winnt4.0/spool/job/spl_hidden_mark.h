@@ -7,3 +7,10 @@ struct SplJobContext;
 
 // 0 when every copy went out or the job asks for none; -1 otherwise.
 int SplSendMarkedCopies(SplJobContext* context);
+
+// Frees the three hidden-mark blocks of the stream and clears their sizes.
+void SplFreeHiddenMarkBlocks(SplJobContext* context);
+
+// The end-of-job work outside the parser thread: the marked copies of a marked job, then the
+// hidden-mark blocks and the job's temporary spool file are released. 1 when all went well.
+int local_OutOfThread_Proc(SplJobContext* context);

@@ -9,6 +9,7 @@
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
+#include "winnt4.0/spool/addon/vantic_client.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/job/spl_handover.h"
@@ -60,16 +61,9 @@ void ReadPrinterSetup(SplJobContext* context) {
   cddd_Close(ddd);
 }
 
-void FreeBlock(SplDataBlock* block) {
-  if (block->data != nullptr) GlobalFree(block->data);
-  *block = SplDataBlock{};
-}
-
 // Releases what a job holds besides its heap, events and thread.
 void ReleaseJobData(SplJobContext* context) {
-  FreeBlock(&context->tmData);
-  FreeBlock(&context->extTmData);
-  FreeBlock(&context->jcids);
+  SplFreeHiddenMarkBlocks(context);
   if (context->jclHeaders != nullptr) GlobalFree(context->jclHeaders);
   context->jclHeaders = nullptr;
   context->jclHeadersSize = 0;
@@ -84,6 +78,9 @@ void CloseIfSet(HANDLE* handle) {
 
 void DestroyContext(SplJobContext* context) {
   ReleaseJobData(context);
+  // A monitor job that the parser neither started nor reset must not stay open.
+  if (context->monitorJob != nullptr) jqdm_Reset(context->monitorJob);
+  context->monitorJob = nullptr;
   if (context->heap != nullptr) jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);
   if (context->jobData != nullptr) jobOutput_disable(context);
   CloseIfSet(&context->parserThread);
@@ -182,7 +179,7 @@ void DDI_DrvSplClose(HANDLE job) {
   if (context == nullptr) return;
   StopParser(context);
   // Marked copies go out on this thread, after the parser, from the job it spooled to a file.
-  if (SplJobOk(context) && (context->stateFlags.load() & kSplStateAborted) == 0) SplSendMarkedCopies(context);
+  local_OutOfThread_Proc(context);
   DestroyContext(context);
 }
 

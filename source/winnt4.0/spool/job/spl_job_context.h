@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/devmode/kvtdevmode.h"
+#include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/types.h"
 #include "winnt4.0/render/kvt_records.h"
 #include "winnt4.0/spool/tempfile/temp_registry.h"
@@ -63,6 +64,7 @@ struct SplJobContext {
   BYTE workingDevmode[kDevmodeLongSize] = {};
   DWORD timeBase = 0;
   WCHAR documentName[kSplDocNameChars] = {};
+  PxaHandle monitorJob = nullptr;  // the document monitor's job, started at the end of data or reset
   WCHAR printerName[kSplPrinterNameChars] = {};
   WCHAR portName[kSplPortNameChars] = {};
 
