@@ -92,9 +92,22 @@ TEST_F(FontQueryTest, KerningPairsGlyphSetExtentsAndWidths) {
   FONTOBJ* font = DeviceFont(1, 100);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(DrvQueryFontData(pdev_, font, QFD_MAXEXTENTS, 0, nullptr, nullptr, 0), 124);
-  FD_DEVICEMETRICS metrics{};
+  FD_DEVICEMETRICS metrics;
+  std::memset(&metrics, 0xAB, sizeof metrics);
   EXPECT_EQ(DrvQueryFontData(pdev_, font, QFD_MAXEXTENTS, 0, nullptr, &metrics, sizeof metrics), 124);
   EXPECT_EQ(metrics.lD, 100);
+  EXPECT_EQ(metrics.cxMax, 101u) << "1015 units of a 1000-unit em at 100 pixels";
+  EXPECT_EQ(metrics.fxMaxAscender, 1456) << "905 units in 28.4, rounded to a whole pixel";
+  // What the driver does not measure is zero, whatever the caller's buffer held.
+  EXPECT_EQ(metrics.cyMax, 0u);
+  EXPECT_EQ(metrics.cjGlyphMax, 0u);
+  EXPECT_EQ(metrics.fdxQuantized.eXX, 0.0f);
+  EXPECT_EQ(metrics.fdxQuantized.eYY, 0.0f);
+  EXPECT_EQ(metrics.lNonLinearAvgCharWidth, 0);
+  EXPECT_EQ(metrics.lMinA, 0);
+  EXPECT_EQ(metrics.lMinC, 0);
+  EXPECT_EQ(metrics.lMinD, 0);
+  EXPECT_EQ(DrvQueryFontData(pdev_, font, QFD_MAXEXTENTS, 0, nullptr, &metrics, sizeof metrics - 1), -1);
   EXPECT_EQ(DrvQueryFontData(pdev_, nullptr, QFD_MAXEXTENTS, 0, nullptr, nullptr, 0), 0);
 
   HGLYPH glyphs[] = {'i', 'W', 0x2122};
