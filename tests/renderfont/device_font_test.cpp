@@ -102,5 +102,33 @@ TEST(KfmMetrics, WithoutAWidthTableEveryCharacterHasTheMaximumHalvedForDoubleByt
   EXPECT_EQ(DeviceCharWidth(*ntfm, 65), ntfm->Ifi()->fwdAveCharWidth) << "no table: the average width";
 }
 
+TEST(KfmMetrics, KerningBytesReadThroughTheCodePageOfTheFontsCharacterSet) {
+  struct Case {
+    const char* name;
+    BYTE charSet;
+    int first, second;
+    WCHAR wideFirst, wideSecond;
+  };
+  const Case cases[] = {
+      {"ANSI", 0, 0x80, 'V', 0x20AC, u'V'},
+      {"symbol reads as ANSI", 2, 0x8C, 'A', 0x0152, u'A'},
+      {"Shift-JIS half-width kana", kCharSetShiftJis, 0xB1, 0xDF, 0xFF71, 0xFF9F},
+      {"Shift-JIS lead byte alone keeps its value", kCharSetShiftJis, 0x82, 'A', 0x82, u'A'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KfmFixture f;
+    f.charSet = c.charSet;
+    f.kerning = {{c.first, c.second, -40}};
+    const std::vector<uint8_t> kfm = f.Build();
+    auto ntfm = ConvertKfmToNtm(kfm.data(), static_cast<DWORD>(kfm.size()));
+    ASSERT_NE(ntfm, nullptr);
+    ASSERT_EQ(ntfm->kerningPairs.size(), 2u);
+    EXPECT_EQ(ntfm->kerningPairs[0].wcFirst, c.wideFirst);
+    EXPECT_EQ(ntfm->kerningPairs[0].wcSecond, c.wideSecond);
+    EXPECT_EQ(ntfm->kerningPairs[0].fwdKern, -40);
+  }
+}
+
 }  // namespace
 }  // namespace kvt::render

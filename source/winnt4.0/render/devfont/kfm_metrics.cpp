@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/engine/engine_text.h"
+#include "platform/win/codepage.h"
 #include "winnt4.0/render/devfont/device_fonts.h"
 
 namespace kvt::render {
@@ -190,7 +191,32 @@ void FillMetrics(const Block& b, const Ntfm& f, IFIMETRICS* ifi) {
   FillPanose(ifi, pitchFamily, fixed);
 }
 
-WCHAR KernChar(BYTE b, BYTE charSet) { return charSet < 3 ? Cp1252(b) : b; }
+// The Windows code page of each character set other than ANSI (the default and symbol sets read as ANSI).
+struct CharSetCodePage {
+  BYTE charSet;
+  UINT codePage;
+};
+constexpr CharSetCodePage kCharSetCodePages[] = {
+    {77, CP_MACCP}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950},  {161, 1253},
+    {162, 1254},    {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
+    {238, 1250},    {255, CP_OEMCP},
+};
+
+// A kerning byte as a wide character of its font's code page; a byte that code page cannot read alone
+// (or a set without a code page) keeps its own value.
+WCHAR KernChar(BYTE b, BYTE charSet) {
+  if (charSet < 3) return Cp1252(b);
+  for (const CharSetCodePage& row : kCharSetCodePages) {
+    if (row.charSet != charSet) continue;
+    WCHAR wide = 0;
+    const char byte = static_cast<char>(b);
+    if (IsValidCodePage(row.codePage) && !IsDBCSLeadByteEx(row.codePage, b) &&
+        MultiByteToWideChar(row.codePage, 0, &byte, 1, &wide, 1) == 1)
+      return wide;
+    break;
+  }
+  return b;
+}
 
 DWORD HexPrefix(const std::string& text) {
   DWORD id = 0;
