@@ -16,10 +16,6 @@ using CodeList = std::vector<std::string>;
 
 class ImageTest : public DrawTest {
  protected:
-  void TearDown() override {
-    render::DisableMergeImage(pdev());
-    DrawTest::TearDown();
-  }
   engine::Owned<SURFOBJ> Bitmap(ULONG format, LONG w, LONG h) {
     return engine::Owned<SURFOBJ>(engine::CreateBitmap(format, w, h, false));
   }

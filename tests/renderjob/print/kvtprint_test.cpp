@@ -132,6 +132,18 @@ TEST(JobPlayer, EscapesPrecedeTheJobSetUp) {
   EXPECT_EQ(codes.back(), "FF F5");
 }
 
+// A page whose last drawing is an image closes the image run before the page ends.
+TEST(JobPlayer, PageEndClosesTheImageRun) {
+  const PlayResult r = Play("page\n  image 100 100 64 64\npage\n  line 1 1 50 50\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto codes = CodesOf(r.stream);
+  ASSERT_EQ(Count(codes, "FF FA"), 1u);
+  ASSERT_EQ(Count(codes, "FF F9"), 1u);
+  const auto runEnd = std::find(codes.begin(), codes.end(), "FF F9");
+  const auto firstSideEnd = std::find(codes.begin(), codes.end(), "FF EB");
+  EXPECT_LT(runEnd - codes.begin(), firstSideEnd - codes.begin());
+}
+
 TEST(JobPlayer, UnknownItemStopsBeforeAnyOutput) {
   const PlayResult r = Play("set 0x7FFF 1\npage\n");
   EXPECT_FALSE(r.ok);

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/image/merge_image.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
 namespace kvt::render {
@@ -62,7 +63,8 @@ BOOL DDI_DrvSendPage(SURFOBJ* surface) {
   Pdev* pdev = ValidPdev(surface);
   if (pdev == nullptr) return FALSE;
   const bool aborted = (JobFlags(pdev) & kJobAborted) != 0;
-  const INT r = aborted ? 0 : jobCtrl_EndPage(pdev);
+  // An image run still open ends before the page does.
+  const INT r = aborted ? 0 : (SendMergeImage(pdev) ? jobCtrl_EndPage(pdev) : -1);
   PdevFlags(pdev) &= ~kPdevPageOpen;
   return aborted || (r == 0 && !stream::StreamFailed(&pdev->stream));
 }

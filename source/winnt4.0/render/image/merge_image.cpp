@@ -1,8 +1,5 @@
 #include "winnt4.0/render/image/merge_image.h"
 
-#include <map>
-#include <mutex>
-
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/image/image_xlate.h"
 #include "winnt4.0/render/pdev/pdev.h"
@@ -13,15 +10,6 @@ namespace {
 constexpr DWORD kKindRop3 = 2;
 constexpr DWORD kRopSourceCopy = 0xCC;
 
-// The PDEV record has no slot for the run yet; the records are kept beside the PDEVs, with the job
-// channel they were made under, so that a later PDEV at the same address starts afresh.
-struct Kept {
-  MergeImage record;
-  const void* channel;
-};
-std::mutex gMutex;
-std::map<const Pdev*, Kept> gRecords;
-
 bool EndRun(Pdev* pdev, MergeImage* m) {
   if (m->runOpen == 0) return true;
   m->runOpen = 0;
@@ -30,23 +18,9 @@ bool EndRun(Pdev* pdev, MergeImage* m) {
 
 }  // namespace
 
-BOOL EnableMergeImage(Pdev* pdev) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gRecords[pdev] = Kept{MergeImage{kCallNone, 0, 0, 0, 0, 0, 0}, pdev->channel};
-  return TRUE;
-}
+void EnableMergeImage(Pdev* pdev) { pdev->mergeImage = MergeImage{kCallNone, 0, 0, 0, 0, 0, 0}; }
 
-void DisableMergeImage(Pdev* pdev) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gRecords.erase(pdev);
-}
-
-MergeImage* MergeImageOf(Pdev* pdev) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  Kept& kept = gRecords[pdev];
-  if (kept.channel != pdev->channel) kept = Kept{MergeImage{kCallNone, 0, 0, 0, 0, 0, 0}, pdev->channel};
-  return &kept.record;  // map nodes stay where they are
-}
+MergeImage* MergeImageOf(Pdev* pdev) { return &pdev->mergeImage; }
 
 BOOL CheckLinkImage(Pdev* pdev, SURFOBJ* source, const RECTL*, DWORD kind, DWORD operation, DWORD callKind,
                     LONG width, LONG height) {

@@ -21,10 +21,8 @@ struct MergeImage {
 };
 static_assert(sizeof(MergeImage) == 28);
 
-// The record is made when the PDEV is enabled and freed when it is disabled; a PDEV without one
-// gets it at its first image.
-BOOL EnableMergeImage(Pdev* pdev);
-void DisableMergeImage(Pdev* pdev);
+// A new PDEV starts with no run and no last image.
+void EnableMergeImage(Pdev* pdev);
 MergeImage* MergeImageOf(Pdev* pdev);
 
 // Decides whether the image continues the open run or starts a new one (ending the old). 1 or 0.

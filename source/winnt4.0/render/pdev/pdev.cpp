@@ -106,6 +106,7 @@ Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice, App
   pdev->stream.resolution = static_cast<WORD>(devmode->dmPrintQuality);
   stream::psinitbuf(&pdev->stream);
   stream::init_cgs(&pdev->stream);
+  EnableMergeImage(pdev);
   return pdev;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/win/types.h"
 #include "winnt4.0/render/ddi/ddi_types.h"
 #include "winnt4.0/render/doc/job_data.h"
+#include "winnt4.0/render/image/merge_image.h"
 #include "winnt4.0/render/kvt_records.h"
 #include "winnt4.0/render/pdev/form_metrics.h"
 #include "winnt4.0/render/stream/kvt_stream.h"
@@ -81,6 +82,7 @@ struct Pdev {
   EscapeBlock extZpkData;  // extended hidden-mark data, the same
   EscapeBlock zpkJcid;     // hidden-mark job identifiers, owned by the PDEV
   HeaderFooterStore* headerFooter;  // owned until the job's resources are released
+  MergeImage mergeImage;            // the linked image run; every page ends it
   stream::JobInfo jobInfo;
   stream::LayoutInfo layoutInfo;
   stream::KvtStream stream;
