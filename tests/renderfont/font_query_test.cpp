@@ -1,19 +1,22 @@
 // The engine's font queries on a PDEV of the colour model, whose four resident fonts include a bold face
-// of the sans family (not offered: the family is offered once).
+// of the sans family (not offered: the family is offered once); and the text gate of a send-sheet-only fax job.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "platform/engine/engine_draw_hooks.h"
 #include "platform/engine/engine_font.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/engine/engine_module.h"
 #include "platform/win/test_hooks.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
+#include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/devfont/device_fonts.h"
 #include "winnt4.0/render/devfont/font_queries.h"
+#include "winnt4.0/render/pdev/pdev.h"
 
 namespace kvt::test {
 namespace {
@@ -118,6 +121,31 @@ TEST_F(FontQueryTest, KerningPairsGlyphSetExtentsAndWidths) {
   EXPECT_EQ(widths[1], ((6554 * 944 >> 12) + 8) & ~15);
   EXPECT_TRUE(DrvQueryAdvanceWidths(pdev_, font, 0, glyphs, widths, 0));
   EXPECT_FALSE(DrvQueryAdvanceWidths(pdev_, font, 2, glyphs, widths, 3));
+}
+
+// A fax job that sends only its send sheet answers success for the document's text and neither
+// starts the job nor writes a command.
+TEST_F(FontQueryTest, SendSheetOnlyFaxJobDrawsNoText) {
+  render::Pdev* pdev = render::PdevOf(pdev_);
+  pdev->isFax = 1;
+  DWORD stored = 0, bytes = 0;
+  ASSERT_EQ(dma_GetInfo(0x17D, &stored, nullptr, nullptr, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr,
+                        nullptr), 0);
+  dma_GetDataSize(0x17D, stored, &bytes);
+  const DWORD one = 1;
+  ASSERT_EQ(dma_SetValue(0x17D, pdev->devmode, pdev->printerData, stored, bytes, &one), 0);
+  FONTOBJ* font = DeviceFont(1, 100);
+  ASSERT_NE(font, nullptr);
+  STROBJ* text = engine::CreateString(font, u"Fax", POINTL{100, 100}, {});
+  engine::Owned<BRUSHOBJ> brush(engine::CreateSolidBrush(0));
+  SURFOBJ surface{};
+  surface.dhpdev = pdev_;
+  surface.iType = STYPE_DEVICE;
+  const DWORD before = pdev->stream.out.used;
+  EXPECT_TRUE(DrvTextOut(&surface, text, font, nullptr, nullptr, nullptr, brush.get(), nullptr, nullptr, 0x0D0D));
+  EXPECT_EQ(pdev->stream.out.used, before);
+  EXPECT_EQ(engine::RecordedOutput(printer_.handle).bytes.size(), 0u);
+  engine::DeleteString(text);
 }
 
 // The system's TrueType list file beside the system folder: {u32 byte count, NUL-separated UTF-16 names}.

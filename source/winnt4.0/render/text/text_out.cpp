@@ -2,8 +2,12 @@
 
 #include <vector>
 
+#include "winnt4.0/render/brush/object_color.h"
 #include "winnt4.0/render/commands/drawing_commands.h"
 #include "winnt4.0/render/ddi/drawing_gate.h"
+#include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/drawing/devmode_value.h"
+#include "winnt4.0/render/image/merge_image.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "platform/engine/engine_text.h"
 #include "winnt4.0/render/devfont/device_fonts.h"
@@ -20,6 +24,7 @@ constexpr ULONG kFillWinding = 2;
 constexpr BYTE kColorText = 0;
 constexpr BYTE kColorGraphics = 1;
 constexpr BYTE kRopMix = 1;
+constexpr DWORD kItemSendSheetOnly = 0x17D;
 
 ULONG SolidColor(const BRUSHOBJ* brush) { return brush->iSolidColor == BRUSH_NOT_SOLID ? 0 : brush->iSolidColor; }
 
@@ -39,9 +44,14 @@ BOOL FillBox(stream::KvtStream* s, const RECTL& r, ULONG color, MIX mix) {
 BOOL SetStringColor(const TextCall& call) {
   stream::KvtStream* s = &call.pdev->stream;
   const ULONG color = call.color == BRUSH_NOT_SOLID ? 0 : call.color;
-  return stream::kvt_setropmode(s, kRopMix, call.mix & 0xFF) &&
-         stream::kvt_setsolidcolor(s, kColorText, stream::kTargetBrush, color);
+  if (!stream::kvt_setropmode(s, kRopMix, call.mix & 0xFF)) return FALSE;
+  // A see-through stamp's text takes the stamp colour through the 75 % mask instead of its own.
+  if (StampSeeThrough(call.pdev)) return SetStampColor(call.pdev, stream::kTargetBrush, kStampSeeThrough75);
+  return stream::kvt_setsolidcolor(s, kColorText, stream::kTargetBrush, color);
 }
+
+// A fax job that sends only its send sheet draws none of the document's text.
+bool SendsSheetOnly(Pdev* pdev) { return pdev->isFax != 0 && DevmodeNumber(pdev, kItemSendSheetOnly) == 1; }
 
 // Places glyphs 2..n by the string's fixed increment, or by the previous glyph's bitmap size.
 void ApplyIncrement(const STROBJ* text, std::vector<GLYPHPOS>* positions) {
@@ -156,13 +166,16 @@ BOOL DrawGlyphs(const TextCall& call, STROBJ* text, FONTOBJ* font) {
 
 BOOL TextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra, RECTL* opaque,
              BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, MIX mix) {
+  Pdev* pending = surface != nullptr ? PdevOf(surface->dhpdev) : nullptr;
+  if (bValidatePDEV(pending) && !stream::StreamFailed(&pending->stream) && SendsSheetOnly(pending)) return TRUE;
   Pdev* pdev = PassDrawingGate(surface);
-  if (pdev == nullptr) return FALSE;
+  if (pdev == nullptr || !SendMergeImage(pdev)) return FALSE;
   PdevFonts& fonts = FontsOf(pdev);
   page_InitFontCache_StartPage_pdl(pdev);
   const TextCall call{pdev, ReadTextSettings(pdev), &fonts, foreground->iSolidColor, mix};
   stream::KvtStream* s = &pdev->stream;
-  if (!bDoClipObj(pdev, clip, &text->rclBkGround)) return FALSE;
+  // Stamps drawn on the physical page keep the clip the printer interface set up.
+  if (!jobCtrl_isStampDrawMode(pdev) && !bDoClipObj(pdev, clip, &text->rclBkGround)) return FALSE;
   if (opaque != nullptr && opaqueBrush != nullptr && !FillBox(s, *opaque, SolidColor(opaqueBrush), mix)) return FALSE;
   if (!stream::kvt_setdrawmode(s, kDrawFill) || !DrawGlyphs(call, text, font)) return FALSE;
   for (RECTL* r = extra; r != nullptr && (r->left | r->top | r->right | r->bottom) != 0; ++r) {
