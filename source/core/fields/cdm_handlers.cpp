@@ -200,12 +200,10 @@ WORD StampFaceNameCb(CdddHandle* h, WORD op, DDMID id, CdmOpRecord* r) {
 
 // The header font the driver starts with: 10-point Arial, regular.
 constexpr char16_t kHeaderFace[] = u"Arial";
-// kvtrender gives the header face name no handler operation: its field keeps what the data give.
-constexpr WORD kHeaderFaceNameOps = kSelectOperations ? kCdmOpAll : 0;
+// kvtrender's header face name starts empty: the face it draws with comes from the header font.
 WORD HeaderFaceNameCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
-  if (kHeaderFaceNameOps == 0) return 0;
   if (op != kCdmOpDefault) return NameListCb(op, r, -1);
-  return TextResult(r, NewText(kHeaderFace, 31));
+  return TextResult(r, kSelectOperations ? NewText(kHeaderFace, 31) : BlankText(kFaceNameBytes));
 }
 
 WORD HeaderLogFontCb(CdddHandle*, WORD op, DDMID, CdmOpRecord* r) {
@@ -278,7 +276,7 @@ constexpr CdmHandlerRecord DmStructVersion{"DmStructVersion", &SetDataDmStructVe
 constexpr CdmHandlerRecord StampNameList{"StampNameList", nullptr, StampNameListCb, kHandlerOps};
 constexpr CdmHandlerRecord StampFaceName{"StampFaceName", nullptr, StampFaceNameCb, kHandlerOps};
 constexpr CdmHandlerRecord Copies{"Copies", nullptr, CopiesCb, kHandlerOps};
-constexpr CdmHandlerRecord HeaderFaceName{"HeaderFaceName", nullptr, HeaderFaceNameCb, kHeaderFaceNameOps};
+constexpr CdmHandlerRecord HeaderFaceName{"HeaderFaceName", nullptr, HeaderFaceNameCb, kHandlerOps};
 constexpr CdmHandlerRecord HeaderLogFont{"HeaderLogFont", nullptr, HeaderLogFontCb, kHandlerOps};
 constexpr CdmHandlerRecord Orientation{"Orientation", nullptr, OrientationCb, kCdmOpCheck | kCdmOpCheckCaps};
 constexpr CdmHandlerRecord Scale{"Scale", nullptr, PositiveCb, kCdmOpCheck | kCdmOpCheckCaps};

@@ -1,5 +1,5 @@
-// The kernel build's field handlers: no select-item operations, blank stamp and face-name defaults
-// of their field sizes, no header face-name handler, copies checked against the model's maximum.
+// The kernel build's field handlers: no select-item operations, blank stamp, face and header face
+// name defaults of their field sizes, copies checked against the model's maximum.
 #include "core/fields/cdm_handlers.h"
 #include "kernel_printer_fixture.h"
 
@@ -35,7 +35,7 @@ TEST_F(KernelFieldHandlersTest, TextDefaults) {
     DDMID id;
     size_t bytes;
   };
-  for (const Case& c : {Case{0x012A, 66}, Case{0x0131, 64}}) {
+  for (const Case& c : {Case{0x012A, 66}, Case{0x0131, 64}, Case{0x0166, 64}}) {
     CdmValue value{};
     ASSERT_EQ(cdmGetDefaultData(ddd_, c.id, u"Kernel printer", &value), 1) << c.id;
     ASSERT_EQ(value.type, DdmTypeWStr);
@@ -44,15 +44,6 @@ TEST_F(KernelFieldHandlersTest, TextDefaults) {
     EXPECT_EQ(std::u16string(text, c.bytes / 2), std::u16string(c.bytes / 2, u'\0'));
     cdmGetDefaultDataFree(&value);
   }
-  // The header face name has no handler operation: no default comes from it.
-  CdmOpRecord op{};
-  EXPECT_EQ(Call(ddd_, 0x0166, kCdmOpDefault, &op), 0);
-  CdmHandlerRow row{};
-  ASSERT_TRUE(cdmFindHandlerRow(0x0166, &row));
-  EXPECT_EQ(row.record->operations, 0);
-  CdmValue value{};
-  EXPECT_NE(cdmGetDefaultData(ddd_, 0x0166, u"Kernel printer", &value), 1);
-  cdmGetDefaultDataFree(&value);
 }
 
 TEST_F(KernelFieldHandlersTest, CopiesDefaultAndRange) {
