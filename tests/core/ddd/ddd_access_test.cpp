@@ -53,7 +53,7 @@ TEST_F(DddAccess, RecordsOfItems) {
   ASSERT_EQ(ddma_GetDataX(FALSE, m_.main(), m_.linked(), 0x0103, nullptr, &category, &record), DDD_OK);
   EXPECT_EQ(category, DDD_CAT_FILEINFO);
   EXPECT_EQ(std::u16string(static_cast<LPWSTR>(record)), u"Ormix MF-C4500");
-  GlobalFree(record);
+  dddFreeBlock(record);
   // The third input tray in table order, whatever its id.
   DddRecordHeader* tray = nullptr;
   ASSERT_EQ(ddma_GetItemDataX(FALSE, m_.main(), m_.linked(), 0x8002, 3, &category, &tray), DDD_OK);
@@ -108,7 +108,7 @@ TEST_F(DddAccess, ValueSearchFindsTheSelectItem) {
   WORD a5 = 11;
   ASSERT_EQ(ddma_GetNameFromDDD(m_.main(), m_.linked(), 0x8001, &a5, &name), DDD_OK);
   EXPECT_EQ(std::u16string(name), u"A5");
-  GlobalFree(name);
+  dddFreeBlock(name);
 }
 
 TEST_F(DddAccess, ASelectItemOfAnUncomparableTypeNeverMatches) {
@@ -129,8 +129,8 @@ TEST_F(DddAccess, ChoicesWithNamesValuesAndIcons) {
   EXPECT_EQ(std::u16string(name), u"Bypass tray");
   EXPECT_EQ(type, DDD_TYPE_U16);
   EXPECT_EQ(*static_cast<WORD*>(value), 4);
-  GlobalFree(name);
-  GlobalFree(value);
+  dddFreeBlock(name);
+  dddFreeBlock(value);
   EXPECT_EQ(ddma_GetNameAndDEVMODE(m_.main(), m_.linked(), 0x0140, 0, &name, &value, &type), DDD_ERR_FORMAT);
   DddGuiData* gui = nullptr;
   ASSERT_EQ(ddma_GetGUIData(m_.main(), m_.linked(), 0x0140, 2, &gui), DDD_OK);
@@ -179,7 +179,7 @@ class DddDefaults : public DddAccess {
     if (result != nullptr) *result = r;
     DWORD v = 0;
     if (value != nullptr) std::memcpy(&v, value, type == DDD_TYPE_U8 ? 1 : 2);
-    GlobalFree(value);
+    dddFreeBlock(value);
     return v;
   }
 
@@ -288,7 +288,7 @@ TEST_F(DddAccess, PicturesAndFontMetrics) {
   EXPECT_EQ(logo[0], 40);
   EXPECT_EQ(v1, 120);
   EXPECT_EQ(v2, 90);
-  GlobalFree(logo);
+  dddFreeBlock(logo);
   DddRecordHeader* part = nullptr;
   ASSERT_EQ(ddd_GetDataByIndexX(FALSE, m_.main(), m_.linked(), DDD_CAT_IMAGE_CONDITION, 1, &part), DDD_OK);
   WORD x, y;
@@ -296,7 +296,7 @@ TEST_F(DddAccess, PicturesAndFontMetrics) {
   ASSERT_EQ(ddd_GetImageFromImageCondition(m_.main(), m_.linked(), part, &x, &y, &picture), DDD_OK);
   EXPECT_EQ(x, 100);
   EXPECT_NE(picture, nullptr);
-  GlobalFree(picture);
+  dddFreeBlock(picture);
   ddd_Free(&part);
   DddRecordHeader* font = nullptr;
   ASSERT_EQ(ddd_GetDataByIDX(TRUE, m_.main(), m_.linked(), DDD_CAT_FONT, 0x0101, 0, &font), DDD_OK);
@@ -337,7 +337,7 @@ TEST_F(DddAccess, CompanionFileNamesAreBareNames) {
       ASSERT_NE(name, nullptr);
       EXPECT_EQ(std::u16string(name), c.name);
     }
-    GlobalFree(name);
+    dddFreeBlock(name);
   }
   LPWSTR name = nullptr;
   EXPECT_EQ(ddd_GetDLLName(m_.main(), 9, &name), DDD_ERR_FORMAT);  // element 3 is an empty name
@@ -345,7 +345,7 @@ TEST_F(DddAccess, CompanionFileNamesAreBareNames) {
   LPWSTR key = nullptr;
   ASSERT_EQ(ddd_GetRegistry(m_.main(), 1, &key), DDD_OK);
   EXPECT_EQ(std::u16string(key), u"Software\\Ormix\\MF-C4500");
-  GlobalFree(key);
+  dddFreeBlock(key);
   EXPECT_EQ(ddd_GetRegistry(m_.main(), 2, &key), DDD_ERR_FORMAT);
 }
 

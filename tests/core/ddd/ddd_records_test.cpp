@@ -75,7 +75,7 @@ TEST(DddPrinterInfo, ItemsByTableAndTheirLimits) {
   EXPECT_EQ(ddd_GetPrinterInfo_orderedString(m.main(), 36, 8, &text), DDD_ERR_FORMAT);
   ASSERT_EQ(ddd_GetPrinterInfo_orderedString(m.main(), 36, 7, &text), DDD_OK);
   EXPECT_EQ(std::u16string(text), u"seven.dll");
-  GlobalFree(text);
+  dddFreeBlock(text);
   DWORD value;
   EXPECT_EQ(ddd_GetPrinterInfo_orderedItem(m.main(), 26, 4, 1, &value), DDD_ERR_FORMAT);  // one element only
   EXPECT_EQ(ddd_GetPrinterInfo_orderedItem(m.main(), 26, 2, 0, &value), DDD_ERR_FORMAT);  // wrong width
