@@ -6,6 +6,7 @@
 #include "winnt4.0/render/doc/job_records_seed.h"
 #include "winnt4.0/render/doc/duplex_query.h"
 #include "winnt4.0/render/doc/page_arguments.h"
+#include "winnt4.0/render/doc/white_pages.h"
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr BYTE kFontCacheOff = 0;
 constexpr WORD kDefaultPatternResolution = 200;
 constexpr WORD kNoPaperCommand = 0xFFFF;
+// Banner mode: a white banner sheet before the job's pages.
+constexpr DWORD kBannerWhiteSheet = 2;
 
 KvtStream* S(Pdev* pdev) { return &pdev->stream; }
 PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
@@ -82,9 +85,9 @@ bool SamePaper(const KvtPaperRecord& a, const KvtPaperRecord& b) {
 }
 
 // The tray and paper of this sheet: the tray is read at the first sheet and, when the job lets it
-// change per page, at every sheet; an output paper that follows the input paper takes it over. A new
-// tray, or a new paper on the automatic tray, starts a new sheet.
-void CheckChangingPaperOrTray(Pdev* pdev) {
+// change per page, at every sheet; an output paper that follows the input paper takes it over. True
+// for a new tray, or a new paper on the automatic tray: the page needs a new sheet.
+bool CheckChangingPaperOrTray(Pdev* pdev) {
   PageCtrl& c = Ctrl(pdev);
   const bool first = c.physicalPagesEnded == 0;
   bool changed = false;
@@ -99,10 +102,7 @@ void CheckChangingPaperOrTray(Pdev* pdev) {
     l.outputPaper = l.inputPaper;
     if (!first && l.currentTray == kTrayAutomatic) changed = true;
   }
-  if (changed && c.face != 0) {
-    c.face = 0;
-    ++c.sheetNumber;
-  }
+  return changed;
 }
 
 INT StartPagePhysical(Pdev* pdev) {
@@ -114,7 +114,11 @@ INT StartPagePhysical(Pdev* pdev) {
   INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(Ctrl(pdev).pageColorMode), pdev->jobInfo.colorJudge);
   init_cgs(S(pdev));
   if (pdev->jobInfo.orientationNotice != 0) r |= Ok(kvt_informorientation(S(pdev), OrientationNotice(pdev)));
-  CheckChangingPaperOrTray(pdev);
+  // A sheet whose front alone is printed cannot take a page from another tray: its back is skipped.
+  if (CheckChangingPaperOrTray(pdev)) {
+    r |= SkipBackfaceInDuplex(pdev, IsNeedInsertWhitePage(pdev, WhitePageNeed::TrayChange));
+  }
+  if (pdev->jobInfo.insertSheets != 0 && pdev->jobInfo.reversePageOrder == 0) r |= OutputInsertSheet(pdev);
   PaperArgument paper{};
   if (!GetPaperArgument(pdev, pdev->layoutInfo.outputPaper, &paper)) return -1;
   Ctrl(pdev).colorModeArgument = 2;
@@ -252,6 +256,10 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
     init_cgs(S(pdev));
     r = SendJobHeader(pdev);
   }
+  if (r == 0 && pdev->jobInfo.bannerMode == kBannerWhiteSheet && pdev->jobInfo.storeAllPages == 0) {
+    r = OutputWhitePage(pdev, pdev->jobInfo.bannerTray);
+    r |= OutputWhitePagePdl(pdev, pdev->jobInfo.bannerTray);
+  }
   if (r != 0) jobCtrl_AbortDoc(pdev);
   return r;
 }
@@ -298,8 +306,12 @@ INT jobCtrl_EndDoc(Pdev* pdev) {
     EndPagePhysical(pdev);
     if (Has(pdev, kJobPhysicalPageOpen)) r = -1;
   }
+  if (r == 0 && IsNeedInsertWhitePage(pdev, WhitePageNeed::DocumentEnd)) r = SkipBackfaceInDuplex(pdev, TRUE);
   if (r == 0) r = kvt_setpagectrl(S(pdev));
-  if (r == 0 && Ctrl(pdev).logicalPagesEnded > 0) r = SendJobFooter(pdev);
+  if (r == 0 && Ctrl(pdev).logicalPagesEnded > 0) {
+    if (pdev->jobInfo.backCover != 0) r = OutputBackCover(pdev);
+    if (r == 0) r = SendJobFooter(pdev);
+  }
   const INT closed = pdl_ctrl_close(S(pdev));
   jobData_close(pdev->channel);
   ReleaseJobResources(pdev);

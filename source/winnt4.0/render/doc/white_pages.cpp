@@ -1,0 +1,126 @@
+#include "winnt4.0/render/doc/white_pages.h"
+
+#include "winnt4.0/render/commands/control_commands.h"
+#include "winnt4.0/render/doc/duplex_query.h"
+#include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/doc/page_arguments.h"
+#include "winnt4.0/render/layout/page_matrix.h"
+#include "winnt4.0/render/pdev/pdev.h"
+
+namespace kvt::render {
+
+using namespace kvt::stream;
+
+namespace {
+
+// Device-language versions from which the device knows a command.
+constexpr DWORD kVersionSkipNewSection = 0x1010903;
+constexpr DWORD kVersionUnchargedShowPage = 0x1020000;
+// 'F','E' argument of a page the device does not charge.
+constexpr BYTE kUnchargedWhitePage = 17;
+constexpr WORD kNoInsertSheet = 0;
+
+KvtStream* S(Pdev* pdev) { return &pdev->stream; }
+PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
+DWORD Version(const Pdev* pdev) { return pdev->jobInfo.languageVersion; }
+INT Ok(BOOL written) { return written ? 0 : -1; }
+
+void AdvanceSheetCounters(Pdev* pdev) {
+  PageCtrl& c = Ctrl(pdev);
+  ++c.face;
+  if (c.face >= pdev->jobInfo.duplex) {
+    c.face = 0;
+    ++c.sheetNumber;
+  }
+}
+
+}  // namespace
+
+BOOL IsNeedInsertWhitePage(Pdev* pdev, WhitePageNeed kind) {
+  const JobInfo& job = pdev->jobInfo;
+  if (job.duplex != 2) return FALSE;
+  const LayoutInfo& layout = pdev->layoutInfo;
+  if (kind == WhitePageNeed::SecondFace) {
+    return queryDup_isEnableDuplex(pdev, &layout.outputPaper, job.bannerTray) == 1 ? TRUE : FALSE;
+  }
+  if (Ctrl(pdev).face != 1 || job.booklet != 0) return FALSE;
+  if (queryDup_isEnableDuplex(pdev, &layout.outputPaper, layout.currentTray) != 1) return FALSE;
+  if (job.reversePageOrder != 0) return TRUE;
+  const bool oldDriverCopies = job.driverCollate != 0 && Version(pdev) < kVersionSkipNewSection;
+  return kind == WhitePageNeed::DocumentEnd && oldDriverCopies ? TRUE : FALSE;
+}
+
+INT OutputWhitePage(Pdev* pdev, WORD tray) {
+  PageCtrl& c = Ctrl(pdev);
+  const DWORD physicalOpen = JobFlags(pdev) & kJobPhysicalPageOpen;
+  const WORD pageTray = c.pageTray;
+  JobFlags(pdev) |= kJobPhysicalPageOpen;
+  c.pageTray = tray;
+  c.colorModeArgument = Version(pdev) < kVersionUnchargedShowPage ? 1 : 0;
+  PaperArgument paper{};
+  INT r = GetPaperArgument(pdev, pdev->layoutInfo.outputPaper, &paper) ? 0 : -1;
+  if (r == 0) {
+    r = kvt_setlayoutinfo(S(pdev), &pdev->layoutInfo);
+    r |= kvt_setpagectrl(S(pdev));
+  }
+  if (r == 0) {
+    const BYTE colorMode = pdev->jobInfo.colorMode == 0 ? 1 : 3;
+    r = pdl_ctrl_startpage(S(pdev), colorMode, InputBinArgument(pdev, tray), paper.code, paper.width, paper.length);
+    const layout::Matrix m = layout::BaseMatrix();
+    const FLOATL matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
+    r |= pdl_ctrl_setcoordinate(S(pdev), matrix);
+    r |= Version(pdev) >= kVersionUnchargedShowPage ? Ok(kvt_unchargedshowpage(S(pdev), kUnchargedWhitePage))
+                                                    : pdl_ctrl_showpage(S(pdev));
+    r |= pdl_ctrl_endpage(S(pdev));
+  }
+  c.pageTray = pageTray;
+  JobFlags(pdev) = (JobFlags(pdev) & ~kJobPhysicalPageOpen) | physicalOpen;
+  return r;
+}
+
+INT OutputWhitePagePdl(Pdev* pdev, WORD tray) {
+  if (Version(pdev) >= kVersionSkipNewSection) return Ok(kvt_skipnewsection(S(pdev)));
+  if (IsNeedInsertWhitePage(pdev, WhitePageNeed::SecondFace)) return OutputWhitePage(pdev, tray);
+  return 0;
+}
+
+INT SkipNextSurfacePdl(Pdev* pdev) {
+  return Version(pdev) >= kVersionSkipNewSection ? Ok(kvt_skipnewsection(S(pdev))) : 0;
+}
+
+INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted) {
+  if (Ctrl(pdev).face == 0) return 0;
+  INT r = 0;
+  if (pdev->jobInfo.reversePageOrder != 0 || whitePageWanted) r = OutputWhitePage(pdev, pdev->layoutInfo.currentTray);
+  AdvanceSheetCounters(pdev);
+  return r;
+}
+
+INT OutputInsertSheet(Pdev* pdev) {
+  JobInfo& job = pdev->jobInfo;
+  const WORD nextSheet = static_cast<WORD>(Ctrl(pdev).sheetNumber + 1);
+  INT r = 0;
+  for (WORD& number : job.insertSheetNumbers) {
+    if (number == kNoInsertSheet || number != nextSheet) continue;
+    init_cgs(S(pdev));
+    r |= OutputWhitePage(pdev, job.insertTray);
+    r |= OutputWhitePagePdl(pdev, job.insertTray);
+    // Each insert happens once, whatever other entries name the same sheet.
+    for (WORD& same : job.insertSheetNumbers) {
+      if (same == nextSheet) same = kNoInsertSheet;
+    }
+    JobFlags(pdev) |= kJobPhysicalPageOpen;
+  }
+  return r;
+}
+
+INT OutputBackCover(Pdev* pdev) {
+  const WORD tray = pdev->jobInfo.backCoverTray;
+  init_cgs(S(pdev));
+  INT r = 0;
+  if (tray == pdev->layoutInfo.currentTray) r |= OutputWhitePagePdl(pdev, tray);
+  r |= OutputWhitePage(pdev, tray);
+  return r;
+}
+
+}  // namespace kvt::render

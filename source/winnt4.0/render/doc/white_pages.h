@@ -1,0 +1,37 @@
+// Sheets kvtrender adds to a job without the application drawing them: white pages, the white back
+// face of a two-sided sheet, insert sheets and the section break between sets. 0 or -1.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace kvt::render {
+
+struct Pdev;
+
+// Kinds of white-page question: a back face left by a tray change, a back face left at document end,
+// a second face of a banner or insert sheet.
+enum class WhitePageNeed { TrayChange = 0, DocumentEnd = 1, SecondFace = 2 };
+
+// Whether a white page is due in a two-sided job for the kind asked.
+BOOL IsNeedInsertWhitePage(Pdev* pdev, WhitePageNeed kind);
+
+// A whole white sheet side fed from the tray; the physical-page flag is left as it was found.
+INT OutputWhitePage(Pdev* pdev, WORD tray);
+// After a banner or insert sheet: a section break where the device knows one, else a white second
+// face when the sheet is two-sided.
+INT OutputWhitePagePdl(Pdev* pdev, WORD tray);
+// A section break where the device knows one; nothing before.
+INT SkipNextSurfacePdl(Pdev* pdev);
+
+// Ends the current sheet after its front face: the back face is a white page when one is wanted or
+// pages print in reverse order, then the sheet counters advance. Nothing when no face is printed yet.
+INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted);
+
+// The insert sheets due before the next sheet, each once, on the insert tray.
+INT OutputInsertSheet(Pdev* pdev);
+
+// The job's closing cover as a white page on the cover tray, after a section break when that tray
+// is the current one.
+INT OutputBackCover(Pdev* pdev);
+
+}  // namespace kvt::render

@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <functional>
+
+#include "job_fixture.h"
+#include "win_ddm/dma_item_core.h"
+
+namespace kvt::test {
+namespace {
+
+using Codes = std::vector<std::string>;
+
+constexpr DWORD kItemFormSourceTray = 0x0109;
+
+// A job on a PDEV whose devmode asks for two-sided (or one-sided) printing. The settings a test gives
+// are laid into the job records once the job is set up at the first drawing call.
+class WhitePagesTest : public JobRoadTest {
+ protected:
+  using Settings = std::function<void(stream::JobInfo&)>;
+
+  void UseDuplex(bool twoSided) {
+    DrvDisablePDEV(pdev_);
+    std::vector<BYTE> devmode = Devmode();
+    reinterpret_cast<DEVMODEW*>(devmode.data())->dmDuplex = twoSided ? 2 : 1;
+    pdev_ = Enable(devmode);
+    ASSERT_NE(pdev_, nullptr);
+    surface_.dhpdev = pdev_;
+  }
+
+  // The tray of the next sheet, whichever devmode word the model reads it from.
+  void SelectTray(WORD tray) {
+    reinterpret_cast<DEVMODEW*>(pdev()->devmode)->dmDefaultSource = tray;
+    DWORD stored = 0, shown = 0, bytes = 0;
+    ASSERT_EQ(dma_GetInfo(kItemFormSourceTray, &stored, &shown, nullptr, nullptr, pdev()->devmode,
+                          pdev()->printerData, nullptr, nullptr, nullptr), 0);
+    const DWORD type = shown != 0 ? shown : stored;
+    dma_GetDataSize(kItemFormSourceTray, type, &bytes);
+    const DWORD wide = tray;
+    ASSERT_EQ(dma_SetValue(kItemFormSourceTray, pdev()->devmode, pdev()->printerData, type, bytes, &wide), 0);
+  }
+
+  // Pages with drawing; trays[i], when given, feeds page i.
+  void PrintPages(int pages, const Settings& settings, const std::vector<WORD>& trays = {}) {
+    std::u16string name = u"Sheets";
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    for (int i = 0; i < pages; ++i) {
+      if (static_cast<size_t>(i) < trays.size()) SelectTray(trays[i]);
+      ASSERT_TRUE(DrvStartPage(surface()));
+      ASSERT_TRUE(Draw());
+      if (i == 0) settings(pdev()->jobInfo);
+      ASSERT_TRUE(DrvSendPage(surface()));
+    }
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+    ExpectWholeJobChecks();
+  }
+
+  static long Count(const Codes& codes, const char* code) { return std::count(codes.begin(), codes.end(), code); }
+};
+
+TEST_F(WhitePagesTest, BackFaceAtDocumentEndOnlyWhereTheDeviceNeedsIt) {
+  struct Case { const char* what; bool twoSided; int pages; bool reverse; bool driverCopies; DWORD version; long sides; };
+  const Case cases[] = {
+      {"odd pages in order", true, 3, false, false, 0x1020007, 3},
+      {"odd pages in reverse order", true, 3, true, false, 0x1020007, 4},
+      {"even pages in reverse order", true, 2, true, false, 0x1020007, 2},
+      {"one-sided job in reverse order", false, 3, true, false, 0x1020007, 3},
+      {"driver copies on an old device", true, 3, false, true, 0x1010902, 4},
+      {"driver copies on a device with sections", true, 3, false, true, 0x1010903, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseDuplex(c.twoSided);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    PrintPages(c.pages, [&](stream::JobInfo& job) {
+      job.reversePageOrder = c.reverse ? 1 : 0;
+      job.driverCollate = c.driverCopies ? 1 : 0;
+      job.languageVersion = c.version;
+    });
+    const Codes codes = Written();
+    EXPECT_EQ(Count(codes, "FF EA"), c.sides);
+    if (c.sides > c.pages) {
+      // The white back face comes after the last page and before the job footer.
+      const auto footer = std::find(codes.rbegin(), codes.rend(), "E B");
+      const auto lastEnd = std::find(codes.rbegin(), codes.rend(), "FF EA");
+      EXPECT_GT(lastEnd - codes.rbegin(), footer - codes.rbegin());
+      EXPECT_EQ(pdev()->stream.pageCtrl.face, 0);
+    }
+  }
+}
+
+TEST_F(WhitePagesTest, TrayChangeStartsANewSheetAndWhitensTheBackOnlyInReverseOrder) {
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reverse order" : "in order");
+    UseDuplex(true);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    PrintPages(2, [&](stream::JobInfo& job) { job.reversePageOrder = reverse ? 1 : 0; }, {1, 2});
+    const Codes codes = Written();
+    // In reverse order: the first sheet's back and, at the end, the second sheet's back are white.
+    EXPECT_EQ(Count(codes, "FF EA"), reverse ? 4 : 2);
+    const stream::PageCtrl& c = pdev()->stream.pageCtrl;
+    EXPECT_EQ(c.sheetNumber, reverse ? 2 : 1);
+    EXPECT_EQ(c.face, reverse ? 0 : 1) << "the second page is the front of a new sheet";
+    EXPECT_EQ(c.pageTray, 2);
+  }
+}
+
+TEST_F(WhitePagesTest, SameTrayKeepsBothFacesOfASheet) {
+  UseDuplex(true);
+  PrintPages(2, [](stream::JobInfo&) {}, {1, 1});
+  EXPECT_EQ(Count(Written(), "FF EA"), 2);
+  EXPECT_EQ(pdev()->stream.pageCtrl.sheetNumber, 1);
+  EXPECT_EQ(pdev()->stream.pageCtrl.face, 0);
+}
+
+TEST_F(WhitePagesTest, InsertSheetNamedTwiceIsMadeOnceBeforeItsSheet) {
+  UseDuplex(false);
+  PrintPages(4, [](stream::JobInfo& job) {
+    job.insertSheets = 1;
+    job.insertTray = 2;
+    job.insertSheetNumbers[0] = 3;
+    job.insertSheetNumbers[5] = 3;
+    job.languageVersion = 0x1020007;
+  }, {1, 1, 1, 1});
+  const Codes codes = Written();
+  EXPECT_EQ(Count(codes, "FF EA"), 5);
+  EXPECT_EQ(Count(codes, "F C"), 1) << "a section break follows the insert sheet";
+  // Page starts (FF ED) between the starts of the physical pages: the insert goes with the third.
+  std::vector<long> startsPerPage;
+  for (const std::string& code : codes) {
+    if (code == "FF E7") startsPerPage.push_back(0);
+    if (code == "FF ED" && !startsPerPage.empty()) ++startsPerPage.back();
+  }
+  EXPECT_EQ(startsPerPage, (std::vector<long>{1, 1, 2, 1}));
+  const stream::JobInfo& job = pdev()->jobInfo;
+  EXPECT_TRUE(std::all_of(std::begin(job.insertSheetNumbers), std::end(job.insertSheetNumbers),
+                          [](WORD n) { return n == 0; }));
+  EXPECT_EQ(pdev()->stream.pageCtrl.pageTray, 1) << "the pages keep their own tray";
+}
+
+TEST_F(WhitePagesTest, BackCoverComesBeforeTheFooterWithABreakOnTheCurrentTray) {
+  struct Case { const char* what; WORD coverTray; long breaks; };
+  for (const Case& c : {Case{"cover from the current tray", 1, 1}, Case{"cover from another tray", 2, 0}}) {
+    SCOPED_TRACE(c.what);
+    UseDuplex(false);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    PrintPages(1, [&](stream::JobInfo& job) {
+      job.backCover = 1;
+      job.backCoverTray = c.coverTray;
+      job.languageVersion = 0x1020007;
+    }, {1});
+    const Codes codes = Written();
+    EXPECT_EQ(Count(codes, "FF EA"), 2);
+    EXPECT_EQ(Count(codes, "F C"), c.breaks);
+    EXPECT_EQ(*(std::find(codes.rbegin(), codes.rend(), "E B") + 2), "FF EA") << "cover, then E P 5 and E B";
+  }
+}
+
+}  // namespace
+}  // namespace kvt::test
