@@ -46,7 +46,7 @@ BOOL SetSPLUMName(HANDLE printer) {
     DWORD bytes = static_cast<DWORD>((lstrlenW(name) + 1) * sizeof(WCHAR));
     ok = SetPrinterDataW(full, const_cast<LPWSTR>(kSplModuleValue), REG_SZ, reinterpret_cast<LPBYTE>(name), bytes) ==
          ERROR_SUCCESS;
-    GlobalFree(name);
+    dddFreeBlock(name);
   }
   ClosePrinter(full);
   return ok;

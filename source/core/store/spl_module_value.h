@@ -3,7 +3,7 @@
 
 #include "platform/win/types.h"
 
-// A new GlobalAlloc copy of the device description's companion file of kind 2, or null.
+// A new reader block (freed with dddFreeBlock) naming the device description's companion file of kind 2, or null.
 LPWSTR MakeUMDllName(HANDLE printer);
 // Opens the printer by name with full access and writes the value (REG_SZ with its NUL).
 BOOL SetSPLUMName(HANDLE printer);

@@ -115,7 +115,7 @@ TEST_F(PrinterDataAccessTest, ModuleValueCheckWarnsOnlyWhenAskedAndMissing) {
   LPWSTR name = MakeUMDllName(printer_);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(std::u16string(name), u"kvtspool.dll");
-  GlobalFree(name);
+  dddFreeBlock(name);
   EXPECT_EQ(CheckRegistryData(printer_, nullptr, 8, 0), 0);
 }
 
