@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvt::render::layout {
 namespace {
@@ -289,6 +290,33 @@ TEST(PageMatrix, RotatePaper180TurnsAboutTheSheet) {
   Apply(m, 0, 0, &x, &y);
   EXPECT_FLOAT_EQ(x, 720);
   EXPECT_FLOAT_EQ(y, 720);
+}
+
+}  // namespace
+}  // namespace kvt::render::layout
+
+namespace kvt::render::layout {
+namespace {
+
+TEST(PageMatrix, DeviceMatrixShiftsFlipsAndScalesEachAxisByItsResolution) {
+  Matrix d{};
+  ASSERT_EQ(CulcDeviceMatrix(BaseMatrix(), 600, 300, 1200, 60, 30, &d), 0);
+  struct Case { float x, y, expectedX, expectedY; };
+  for (const Case& c : {Case{0, 0, 7.2f, 280.8f}, Case{100, 100, 19.2f, 256.8f}, Case{-60, 1170, 0, 0}}) {
+    float x = 0, y = 0;
+    Apply(d, c.x, c.y, &x, &y);
+    EXPECT_NEAR(x, c.expectedX, 1e-3) << c.x << "," << c.y;
+    EXPECT_NEAR(y, c.expectedY, 1e-3) << c.x << "," << c.y;
+  }
+}
+
+TEST(PageMatrix, DeviceMatrixRefusesMissingResolutionAndKeepsTheOutput) {
+  for (const auto& [rx, ry] : {std::pair{0, 600}, std::pair{600, 0}, std::pair{-600, 600}}) {
+    Matrix d{7, 7, 7, 7, 7, 7};
+    EXPECT_EQ(CulcDeviceMatrix(BaseMatrix(), rx, ry, 1200, 0, 0, &d), -1);
+    EXPECT_FLOAT_EQ(d.m11, 7);
+  }
+  EXPECT_EQ(CulcDeviceMatrix(BaseMatrix(), 600, 600, 1200, 0, 0, nullptr), -1);
 }
 
 }  // namespace

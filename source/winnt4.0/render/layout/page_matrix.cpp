@@ -277,12 +277,18 @@ int SetPageMatrixByLayoutInfo(Matrix* out, const LayoutInfo* layout, int index, 
   const PageInfo info = MakePageInfo(*layout);
   Matrix m{};
   if (PageLayout(&m, info, index + 1, face + 1, nullptr) != 0) return -1;
-  if (layout->resolutionX == 0 || layout->resolutionY == 0) return -1;
+  return CulcDeviceMatrix(m, layout->resolutionX, layout->resolutionY, info.outputHeight, info.inputImageable.left,
+                          info.inputImageable.top, out);
+}
+
+int CulcDeviceMatrix(const Matrix& placement, int resolutionX, int resolutionY, float height, float xShift,
+                     float yShift, Matrix* out) {
+  if (out == nullptr || resolutionX <= 0 || resolutionY <= 0) return -1;
   // Drawing surface -> input paper -> placed on the output paper -> y upwards -> 1/72 inch.
-  const Matrix toPaper = Translation(info.inputImageable.left, info.inputImageable.top);
-  const Matrix flip{1, 0, 0, -1, 0, info.outputHeight};
-  const Matrix scale{72.0f / layout->resolutionX, 0, 0, 72.0f / layout->resolutionY, 0, 0};
-  *out = Product(Product(Product(toPaper, m), flip), scale);
+  const Matrix toPaper = Translation(xShift, yShift);
+  const Matrix flip{1, 0, 0, -1, 0, height};
+  const Matrix scale{72.0f / static_cast<float>(resolutionX), 0, 0, 72.0f / static_cast<float>(resolutionY), 0, 0};
+  *out = Product(Product(Product(toPaper, placement), flip), scale);
   return 0;
 }
 

@@ -75,6 +75,12 @@ int PageLayout(Matrix* out, const PageInfo& info, int index, int face, PixelRect
 // description language's units on the output paper. out is untouched on failure.
 int SetPageMatrixByLayoutInfo(Matrix* out, const stream::LayoutInfo* layout, int index, int face);
 
+// A placement in output-paper pixels (y down) to the page description language's units: shifted by
+// the imageable origin, flipped over the height, scaled to 1/72 inch. Booklet halves use it too.
+// -1 with out untouched for a resolution of 0 or less.
+int CulcDeviceMatrix(const Matrix& placement, int resolutionX, int resolutionY, float height, float xShift,
+                     float yShift, Matrix* out);
+
 // matrix x (-1, 0, 0, -1, width, length), the paper size given in tenths of a millimetre.
 Matrix RotatePaper180(const Matrix& m, int width, int length);
 
