@@ -3,6 +3,9 @@
 
 #include "job_fixture.h"
 #include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/doc/page_arguments.h"
+#include "winnt4.0/render/doc/white_pages.h"
 
 namespace kvt::test {
 namespace {
@@ -154,6 +157,61 @@ TEST_F(WhitePagesTest, BackCoverComesBeforeTheFooterWithABreakOnTheCurrentTray) 
     EXPECT_EQ(Count(codes, "FF EA"), 2);
     EXPECT_EQ(Count(codes, "F C"), c.breaks);
     EXPECT_EQ(*(std::find(codes.rbegin(), codes.rend(), "E B") + 2), "FF EA") << "cover, then E P 5 and E B";
+  }
+}
+
+// A white page, then the break after a banner or insert sheet, written after a page of the job.
+TEST_F(WhitePagesTest, WhitePageAndSectionBreakFollowTheDeviceVersion) {
+  struct Case {
+    const char* what; bool twoSided; DWORD version; DWORD colorMode; BYTE colorArgument; Codes written;
+  };
+  const Codes whiteNew = {"FF D5", "FF D4", "FF ED", "FF EC", "F E", "FF EA"};
+  const Codes whiteOld = {"FF D5", "FF D4", "FF ED", "FF EC", "FF EB", "FF EA"};
+  auto then = [](Codes a, const Codes& b) { a.insert(a.end(), b.begin(), b.end()); return a; };
+  const Case cases[] = {
+      {"new device: uncharged page, section break", true, 0x1020000, 0, 1, then(whiteNew, {"F C"})},
+      {"sections but charged pages", true, 0x1010903, 2, 3, then(whiteOld, {"F C"})},
+      {"old device, two-sided: a white back", true, 0x1010902, 1, 3, then(whiteOld, whiteOld)},
+      {"old device, one-sided: nothing more", false, 0x1010902, 1, 3, whiteOld},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseDuplex(c.twoSided);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    std::u16string name = u"Sheets";
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    ASSERT_TRUE(DrvStartPage(surface()));
+    ASSERT_TRUE(Draw());
+    ASSERT_TRUE(DrvSendPage(surface()));
+    stream::JobInfo& job = pdev()->jobInfo;
+    job.languageVersion = c.version;
+    job.colorMode = c.colorMode;
+    job.bannerTray = 1;
+    EXPECT_EQ(render::OutputWhitePage(pdev(), 2), 0);
+    EXPECT_EQ(render::OutputWhitePagePdl(pdev(), 1), 0);
+    EXPECT_EQ(render::JobFlags(pdev()) & render::kJobPhysicalPageOpen, 0u) << "no page is left open";
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+    ExpectWholeJobChecks();
+
+    std::vector<dump::KvtIssue> issues;
+    const auto commands = dump::SplitStream(Output().data(), Output().size(), issues);
+    // The page ends with FF EA and E P 3; what was added follows.
+    const auto pageEnd = std::find_if(commands.begin(), commands.end(),
+                                      [](const dump::KvtParsedCommand& p) { return dump::CodeText(p.code) == "FF EA"; });
+    ASSERT_NE(pageEnd, commands.end());
+    const size_t before = static_cast<size_t>(pageEnd - commands.begin()) + 2;
+    Codes added;
+    for (size_t i = before; i < commands.size(); ++i) added.push_back(dump::CodeText(commands[i].code));
+    // What follows the break is the document end: FF D4, E P, E B, FF F3, FF F5.
+    ASSERT_GE(added.size(), 5u);
+    added.resize(added.size() - 5);
+    EXPECT_EQ(added, c.written);
+    const auto startPage = std::find_if(commands.begin() + static_cast<long>(before), commands.end(),
+                                        [](const dump::KvtParsedCommand& p) { return dump::CodeText(p.code) == "FF ED"; });
+    ASSERT_NE(startPage, commands.end());
+    EXPECT_EQ(startPage->payload[0], c.colorArgument);
+    EXPECT_EQ(startPage->payload[1], render::InputBinArgument(pdev(), 2)) << "fed from the tray asked for";
   }
 }
 
