@@ -3,6 +3,7 @@
 
 #include "job_fixture.h"
 #include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/white_pages.h"
@@ -213,6 +214,36 @@ TEST_F(WhitePagesTest, WhitePageAndSectionBreakFollowTheDeviceVersion) {
     EXPECT_EQ(startPage->payload[0], c.colorArgument);
     EXPECT_EQ(startPage->payload[1], render::InputBinArgument(pdev(), 2)) << "fed from the tray asked for";
   }
+}
+
+// With all pages stored, the skipped back face is kept as an empty page of its own; without a storing
+// run there is nowhere to keep it.
+TEST_F(WhitePagesTest, StoredJobKeepsTheSkippedBackFaceAsAPage) {
+  UseDuplex(true);
+  std::u16string name = u"Sheets";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+  pdev()->jobInfo.storeAllPages = 1;
+  const stream::PageCtrl& c = pdev()->stream.pageCtrl;
+  ASSERT_EQ(c.face, 1);
+  EXPECT_EQ(render::SkipBackfaceInDuplex(pdev(), FALSE), -1) << "no storing run";
+  ASSERT_EQ(stream::pdl_ctrl_pageStoring_init(&pdev()->stream, c.physicalPagesEnded, 80), 0);
+  EXPECT_EQ(c.face, 1) << "a refused skip leaves the sheet as it was";
+  EXPECT_EQ(c.physicalPagesEnded, 1);
+  EXPECT_EQ(render::SkipBackfaceInDuplex(pdev(), FALSE), 0);
+  EXPECT_EQ(c.storedPages, 1);
+  EXPECT_EQ(c.physicalPagesEnded, 2) << "the next page is stored without a gap";
+  EXPECT_EQ(c.face, 0);
+  EXPECT_EQ(stream::pdl_ctrl_pageStoring_dispose(&pdev()->stream), 0);
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  ExpectWholeJobChecks();
+  const Codes codes = Written();
+  const auto stored = std::find(codes.begin(), codes.end(), "FF F1");
+  ASSERT_NE(stored, codes.end());
+  EXPECT_EQ(*(stored + 1), "FF F0") << "an empty page";
+  EXPECT_EQ(Count(codes, "FF EA"), 1) << "no white page is printed";
 }
 
 }  // namespace

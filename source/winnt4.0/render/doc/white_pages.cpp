@@ -19,14 +19,18 @@ constexpr DWORD kVersionUnchargedShowPage = 0x1020000;
 // 'F','E' argument of a page the device does not charge.
 constexpr BYTE kUnchargedWhitePage = 17;
 constexpr WORD kNoInsertSheet = 0;
+// Storing kind of a page kept while all pages of the job are stored.
+constexpr DWORD kStoreAllKind = 0x06;
 
 KvtStream* S(Pdev* pdev) { return &pdev->stream; }
 PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
 DWORD Version(const Pdev* pdev) { return pdev->jobInfo.languageVersion; }
 INT Ok(BOOL written) { return written ? 0 : -1; }
 
-void AdvanceSheetCounters(Pdev* pdev) {
+void AdvancePageCounters(Pdev* pdev) {
   PageCtrl& c = Ctrl(pdev);
+  c.logicalPagesOnSheet = 0;
+  ++c.physicalPagesEnded;
   ++c.face;
   if (c.face >= pdev->jobInfo.duplex) {
     c.face = 0;
@@ -90,9 +94,18 @@ INT SkipNextSurfacePdl(Pdev* pdev) {
 
 INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted) {
   if (Ctrl(pdev).face == 0) return 0;
+  const JobInfo& job = pdev->jobInfo;
   INT r = 0;
-  if (pdev->jobInfo.reversePageOrder != 0 || whitePageWanted) r = OutputWhitePage(pdev, pdev->layoutInfo.currentTray);
-  AdvanceSheetCounters(pdev);
+  if (job.storeAllPages != 0) {
+    // Every page is kept for the replay, the empty back face too, so the stored pages have no gap.
+    if (Ctrl(pdev).storingState != kStoringSetUp) return -1;
+    const WORD page = Ctrl(pdev).physicalPagesEnded;
+    r = pdl_ctrl_pageStoring_start(S(pdev), page, kStoreAllKind, job.fewColor, job.fewColorValue, job.fewColorMode);
+    r |= pdl_ctrl_pageStoring_stop(S(pdev), page);
+  } else if (job.reversePageOrder != 0 || whitePageWanted) {
+    r = OutputWhitePage(pdev, pdev->layoutInfo.currentTray);
+  }
+  AdvancePageCounters(pdev);
   return r;
 }
 

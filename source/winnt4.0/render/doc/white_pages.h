@@ -23,8 +23,9 @@ INT OutputWhitePagePdl(Pdev* pdev, WORD tray);
 // A section break where the device knows one; nothing before.
 INT SkipNextSurfacePdl(Pdev* pdev);
 
-// Ends the current sheet after its front face: the back face is a white page when one is wanted or
-// pages print in reverse order, then the sheet counters advance. Nothing when no face is printed yet.
+// Ends the current sheet after its front face: the back face is stored as an empty page when all pages
+// are stored (-1 without a storing run), else a white page when one is wanted or pages print in
+// reverse order; then the counters advance as after a physical page. Nothing when no face is printed.
 INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted);
 
 // The insert sheets due before the next sheet, each once, on the insert tray.
