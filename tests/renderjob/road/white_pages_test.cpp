@@ -246,5 +246,34 @@ TEST_F(WhitePagesTest, StoredJobKeepsTheSkippedBackFaceAsAPage) {
   EXPECT_EQ(Count(codes, "FF EA"), 1) << "no white page is printed";
 }
 
+// Banner mode 1: the first sheet comes from the banner tray, both its faces only when the banner paper
+// takes two sides there; the page after the banner reads its own tray again.
+TEST_F(WhitePagesTest, BannerTrayFeedsOnlyTheFirstSheet) {
+  struct Case { const char* what; bool twoSided; WORD bannerTray; std::vector<WORD> trays; DWORD simplexBanner; };
+  const Case cases[] = {
+      {"one-sided job", false, 2, {2, 1, 1}, 0},
+      {"two-sided banner paper", true, 2, {2, 2, 1}, 0},
+      {"banner tray that prints one side", true, 4, {4, 1, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseDuplex(c.twoSided);
+    SelectTray(1);
+    reinterpret_cast<DEVMODEW*>(pdev()->devmode)->dmDefaultSource = 15;  // paper by form
+    stream::JobInfo& job = pdev()->jobInfo;
+    job.duplex = c.twoSided ? 2 : 1;
+    job.bannerMode = 1;
+    job.bannerTray = c.bannerTray;
+    std::vector<WORD> trays;
+    for (WORD page = 0; page < 3; ++page) {
+      pdev()->stream.pageCtrl.physicalPagesEnded = page;
+      trays.push_back(render::GetInputTray(pdev()));
+    }
+    EXPECT_EQ(trays, c.trays);
+    EXPECT_EQ(job.bannerMode, 0u);
+    EXPECT_EQ(job.bannerSimplex, c.simplexBanner);
+  }
+}
+
 }  // namespace
 }  // namespace kvt::test

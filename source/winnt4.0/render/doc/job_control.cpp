@@ -20,7 +20,8 @@ namespace {
 constexpr BYTE kFontCacheOff = 0;
 constexpr WORD kDefaultPatternResolution = 200;
 constexpr WORD kNoPaperCommand = 0xFFFF;
-// Banner mode: a white banner sheet before the job's pages.
+// Banner modes: the first sheet from the banner tray; a white banner sheet before the job's pages.
+constexpr DWORD kBannerFirstSheet = 1;
 constexpr DWORD kBannerWhiteSheet = 2;
 
 KvtStream* S(Pdev* pdev) { return &pdev->stream; }
@@ -91,7 +92,7 @@ bool CheckChangingPaperOrTray(Pdev* pdev) {
   PageCtrl& c = Ctrl(pdev);
   const bool first = c.physicalPagesEnded == 0;
   bool changed = false;
-  if (first || pdev->jobInfo.trayPerPage != 0) {
+  if (first || pdev->jobInfo.trayPerPage != 0 || pdev->jobInfo.bannerMode == kBannerFirstSheet) {
     const WORD tray = GetInputTray(pdev);
     changed = !first && tray != pdev->layoutInfo.currentTray;
     pdev->layoutInfo.currentTray = tray;

@@ -4,6 +4,7 @@
 #include "core/ddd/ddd_records.h"
 #include "core/handle/cddd_handle.h"
 #include "core/util/device_kind.h"
+#include "winnt4.0/render/doc/duplex_query.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
 
@@ -19,6 +20,8 @@ constexpr BYTE kPaperBySize = 'Q';
 constexpr BYTE kPaperA4Code = 5;
 constexpr WORD kA4Width = 2100, kA4Length = 2970;
 constexpr WORD kNoPortraitArgument = 0xFFFF;
+// Banner mode: the job's first sheet is fed from the banner tray.
+constexpr DWORD kBannerFirstSheet = 1;
 
 bool HasCapability(const Pdev* pdev, DWORD capability) {
   return pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(pdev->ddd->main, capability) != 0;
@@ -29,16 +32,36 @@ bool HasCapability(const Pdev* pdev, DWORD capability) {
 WORD GetInputTray(Pdev* pdev) {
   const auto source = static_cast<WORD>(PublicDevmode(pdev)->dmDefaultSource);
   const auto formTray = static_cast<WORD>(PdevItem(pdev, kItemFormSourceTray));
+  stream::JobInfo& job = pdev->jobInfo;
+  // A banner sheet is fed only in a job that takes its paper by form.
   WORD tray;
   if (HasCapability(pdev, kSourceFromDefaultSource)) {
     tray = source == kSourceFormSource ? formTray : source;
+    if (source != kSourceFormSource && job.bannerMode == kBannerFirstSheet) job.bannerMode = 0;
   } else {
     tray = formTray == kTrayFromDefaultSource ? source : formTray;
+    if (formTray == kTrayFromDefaultSource && job.bannerMode == kBannerFirstSheet) job.bannerMode = 0;
   }
-  stream::JobInfo& job = pdev->jobInfo;
-  if (pdev->stream.pageCtrl.physicalPagesEnded == 0 && pdev->stream.pageCtrl.sheetNumber == 0) job.firstTray = tray;
+  const WORD page = pdev->stream.pageCtrl.physicalPagesEnded;
+  if (page == 0 && pdev->stream.pageCtrl.sheetNumber == 0) {
+    job.firstTray = tray;
+    if (job.bannerMode == kBannerFirstSheet &&
+        queryDup_isEnableDuplex(pdev, &pdev->layoutInfo.outputPaper, job.bannerTray) != 1) {
+      job.bannerSimplex = 1;
+    }
+  }
   // Sheets that carry several pages, and booklets, stay on the tray the job began with.
   if (job.booklet != 0 || pdev->layoutInfo.nup > 1) tray = job.firstTray;
+  if (job.booklet == 0 && job.bannerMode == kBannerFirstSheet) {
+    // The first sheet comes from the banner tray: its front, and its back when the banner paper takes
+    // two sides. The banner mode ends at the first page past it, so that page reads its own tray.
+    const bool twoSided = job.duplex == 2;
+    if (page == 0 || (twoSided && page == 1 && job.bannerSimplex == 0)) {
+      tray = job.bannerTray;
+    } else if (page >= (twoSided ? 1 : 0)) {
+      job.bannerMode = 0;
+    }
+  }
   return tray;
 }
 
