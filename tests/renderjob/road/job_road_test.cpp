@@ -4,6 +4,7 @@
 #include "job_fixture.h"
 #include "platform/engine/engine_draw_hooks.h"
 #include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::test {
 namespace {
@@ -33,6 +34,20 @@ TEST_F(JobRoadTest, TwoPagesOneDrawnOneBlankFollowTheJobOrder) {
   EXPECT_EQ(Written(), expected);
   ExpectWholeJobChecks();
   EXPECT_EQ(pdev()->stream.pageCtrl.logicalPagesEnded, 2);
+}
+
+// Glyphs downloaded in one job are gone with it: a second document on the same PDEV starts with an
+// empty glyph memory, whether the first ended or was aborted.
+TEST_F(JobRoadTest, DocumentEndReleasesTheGlyphMemory) {
+  for (ULONG endFlags : {0u, static_cast<ULONG>(ED_ABORTDOC)}) {
+    std::u16string name = Name();
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    ASSERT_TRUE(DrvStartPage(surface()));
+    render::page_InitFontCache_StartPage_pdl(pdev());
+    ASSERT_NE(render::FontsOf(pdev()).cache, nullptr) << "the colour model has glyph memory";
+    DrvEndDoc(surface(), endFlags);
+    EXPECT_EQ(render::FontsOf(pdev()).cache, nullptr) << endFlags;
+  }
 }
 
 TEST_F(JobRoadTest, DocumentWithoutPagesWritesOnlyItsFrame) {

@@ -5,6 +5,7 @@
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/image/merge_image.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {
 
@@ -85,6 +86,8 @@ BOOL DDI_DrvEndDoc(SURFOBJ* surface, ULONG flags) {
     if (!stream::psflush(&pdev->stream)) r = -1;
     result = r == 0 && !stream::StreamFailed(&pdev->stream);
   }
+  // The device forgets downloaded glyphs with its job: the next document starts with an empty memory.
+  page_ReleaseFontCache_pdl(pdev);
   PdevFlags(pdev) &= ~(kPdevDocStarted | kPdevFirstPageBegun | kPdevContinuesDoc);
   return result;
 }
