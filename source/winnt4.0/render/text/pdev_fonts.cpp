@@ -25,7 +25,11 @@ std::unordered_map<const Pdev*, std::unique_ptr<PdevFonts>>& Table() {
 DWORD DefaultNumber(CdddHandle* model, DDMID id, DWORD fallback) {
   ULONG_PTR value = 0;
   WORD type = 0, status = 0;
-  if (!cdddGetDefaultDataInfo(model, id, &value, &type, &status) || status != CdddOk || type == 6) return fallback;
+  if (!cdddGetDefaultDataInfo(model, id, &value, &type, &status) || status != CdddOk) return fallback;
+  if (type == 6) {  // a text default is a block of its own, not a number
+    cdddGetDefaultDataFree(value, type);
+    return fallback;
+  }
   return static_cast<DWORD>(value);
 }
 
