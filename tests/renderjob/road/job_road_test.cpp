@@ -178,6 +178,26 @@ TEST_F(JobRoadTest, ResetDcMovesTheJobAndItsBlocks) {
   ExpectWholeJobChecks();
 }
 
+// The device keeps the job's glyphs across ResetDC, so the glyph memory model goes with the job.
+TEST_F(JobRoadTest, ResetDcHandsTheGlyphMemoryOver) {
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  render::page_InitFontCache_StartPage_pdl(pdev());
+  const render::GlyphCache* memory = render::FontsOf(pdev()).cache.get();
+  ASSERT_NE(memory, nullptr);
+  ASSERT_TRUE(DrvSendPage(surface()));
+  DHPDEV next = Enable(Devmode());
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(DrvResetPDEV(pdev_, next));
+  EXPECT_EQ(render::FontsOf(render::PdevOf(next)).cache.get(), memory);
+  EXPECT_EQ(render::FontsOf(pdev()).cache, nullptr);
+  DrvDisablePDEV(pdev_);
+  pdev_ = next;
+  surface_.dhpdev = next;
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
 TEST_F(JobRoadTest, ResetDcKeepsAFailedStreamFailed) {
   render::PdevFlags(pdev()) |= render::kPdevOutputFailed;
   DHPDEV next = Enable(Devmode());

@@ -140,6 +140,7 @@ BOOL ResetPdev(Pdev* oldPdev, Pdev* newPdev) {
     // Bytes already made for the document must reach the spooler before the old PDEV goes.
     stream::psflush(&oldPdev->stream);
     newPdev->patternResolution = oldPdev->patternResolution;
+    PDL_CopyDEVDATA(oldPdev, newPdev);
     newPdev->jobInfo = oldPdev->jobInfo;
     newPdev->layoutInfo = oldPdev->layoutInfo;
     newPdev->stream.pageCtrl = oldPdev->stream.pageCtrl;

@@ -110,6 +110,15 @@ void page_InitFontCache_StartPage_pdl(Pdev* pdev) {
 
 void page_ReleaseFontCache_pdl(Pdev* pdev) { FontsOf(pdev).cache.reset(); }
 
+BOOL PDL_CopyDEVDATA(Pdev* oldPdev, Pdev* newPdev) {
+  if ((PdevFlags(oldPdev) & kPdevDocStarted) == 0) return TRUE;
+  PdevFonts& from = FontsOf(oldPdev);
+  PdevFonts& to = FontsOf(newPdev);
+  to.cache = std::move(from.cache);
+  to.cacheEnabled = from.cacheEnabled;
+  return TRUE;
+}
+
 BOOL ResetFontCache(Pdev* pdev) {
   PdevFonts& fonts = FontsOf(pdev);
   fonts.cache.reset();

@@ -58,6 +58,9 @@ PdevFonts& FontsOf(Pdev* pdev);
 std::vector<WCHAR> GetSystemTrueTypeFontList(HDEV device);
 // Frees the PDEV's font state (at PDEV disable).
 void ReleasePdevFonts(Pdev* pdev);
+// At ResetDC inside a started document the new PDEV takes over the glyph memory, which mirrors what
+// the device already holds for the job. Answers 1.
+BOOL PDL_CopyDEVDATA(Pdev* oldPdev, Pdev* newPdev);
 
 // Glyph memory life: made at the first page of a job, released at the end of the document.
 void page_InitFontCache_StartPage_pdl(Pdev* pdev);
