@@ -1,10 +1,14 @@
 #include "device_decode.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "device_image_decode.h"
 #include "device_objects.h"
 
 namespace kvt::dump {
@@ -128,6 +132,7 @@ class DeviceDecoder {
       if (first && object.code != ('E' << 8 | 'A')) Issue(at, "the objects do not begin with 'E''A'");
       first = false;
       Print(at, "object", std::string(code) + "  " + object.name + (object.text.empty() ? "" : "  " + object.text));
+      if (object.code == ('C' << 8 | 'Q') || object.code == ('C' << 8 | 'q')) Image(at);
       ++objects_;
       Page(at, object.code);
       at += object.size;
@@ -138,6 +143,28 @@ class DeviceDecoder {
     }
     Issue(size_, "no 'E''B' before the end of the output");
     return 0;
+  }
+
+  // An image object's data must decode, by its method, to exactly its width x height pixels.
+  void Image(size_t at) {
+    const std::optional<DeviceImage> image = ReadDeviceImage(data_, size_, at);
+    if (!image) {
+      Issue(at, "image object cannot be read");
+      return;
+    }
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("kvtdump-" + std::to_string(getpid()) + "-image.tif");
+    std::string error;
+    const Pixels pixels = DecodeDeviceImage(*image, scratch.string(), &error);
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    if (!pixels) {
+      Issue(at, "image data does not decode: " + error);
+      return;
+    }
+    Print(at, "image", std::to_string(image->width) + " x " + std::to_string(image->height) + ", method " +
+                           std::to_string(image->method) + ", " + std::to_string(image->data.size()) +
+                           " coded bytes decode to " + std::to_string(pixels->size()) + " pixel bytes");
   }
 
   // Ec opens a page, FB shows it and ED ends it.

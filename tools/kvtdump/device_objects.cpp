@@ -283,7 +283,9 @@ void DrawImage(BigReader& r, Fields& f, char kind) {
   } else {
     f.List("placement", ReadList(r, 'h', 8));
   }
-  f.Put("size", std::to_string(r.I16()) + "x" + std::to_string(r.I16()));
+  const int16_t width = r.I16();  // read in order: the operands of + have no set order
+  const int16_t height = r.I16();
+  f.Put("size", std::to_string(width) + "x" + std::to_string(height));
   const uint8_t maskMarker = r.U8();
   uint32_t maskLength = 0;
   if (maskMarker == 2) {

@@ -71,6 +71,12 @@ TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
     EXPECT_NE(decoded.find("%WINNT-"), std::string::npos);
     EXPECT_NE(decoded.find(std::string(" objects, ") + pages), std::string::npos) << decoded.substr(decoded.rfind('\n', decoded.size() - 2));
   }
+  // The sample's image (1200 x 800 pixels reduced to a quarter) is read in order and its data decodes.
+  const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, Stream("sample.job"));
+  std::ostringstream text;
+  dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text);
+  EXPECT_NE(text.str().find("size=300x200"), std::string::npos);
+  EXPECT_NE(text.str().find("300 x 200, method 1, 180000 coded bytes decode to 180000 pixel bytes"), std::string::npos);
 }
 
 TEST_F(DeviceRoadTest, SameDeviceBytesWholeInSpoolerBuffersAndByteByByte) {
