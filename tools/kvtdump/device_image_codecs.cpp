@@ -138,7 +138,8 @@ bool RunJpeg(const std::vector<uint8_t>& coded, std::vector<uint8_t>* out, int* 
 }  // namespace
 
 Pixels DecodeAlla(const std::vector<uint8_t>& data, int width, int height, int bitsPerPixel, std::string* error) {
-  if (width <= 0 || height <= 0 || (bitsPerPixel != 8 && bitsPerPixel != 24)) return Fail(error, "ALLA: bad size");
+  if (width <= 0 || height <= 0 || (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32))
+    return Fail(error, "ALLA: bad size");
   const int inBytes = bitsPerPixel / 8;
   const int step = bitsPerPixel == 8 ? 1 : 4;
   const uint8_t fill = bitsPerPixel == 8 ? 0 : 0xFF;

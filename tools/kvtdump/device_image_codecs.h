@@ -11,7 +11,8 @@ namespace kvt::dump {
 
 using Pixels = std::optional<std::vector<uint8_t>>;
 
-// width x height pixels of 1 or 3 bytes (8 or 24 bits per pixel).
+// width x height pixels of 1, 3 or 4 bytes (8, 24 or 32 bits per pixel); nullopt when the data is
+// malformed, ends early or does not end with the end-of-image marker.
 Pixels DecodeAlla(const std::vector<uint8_t>& coded, int width, int height, int bitsPerPixel, std::string* error);
 // Rows of (width + 7) / 8 bytes, a set bit black. scratchPath: a file the decoder may write.
 Pixels DecodeMmr(const std::vector<uint8_t>& coded, int width, int height, const std::string& scratchPath,

@@ -1,7 +1,7 @@
 // The ALLA coder on image buffers: in memory, and through the temporary file without memory.
 #include <gtest/gtest.h>
 
-#include "alla_decoder.h"
+#include "device_image_codecs.h"
 #include "platform/win/test_hooks.h"
 #include "support/sandbox_fixture.h"
 #include "test_images.h"
@@ -22,7 +22,7 @@ TEST_F(AllaCompressTest, SmallestCompressedImageAndOneByteLess) {
   ASSERT_EQ(ImageComp_CompressImageData(gray, data.data()), kCompDone);
   EXPECT_EQ(gray.method, kCompMethodAlla);
   EXPECT_LT(gray.byteCount, 1024u);
-  const auto decoded = AllaDecode(std::vector<uint8_t>(data.begin(), data.begin() + gray.byteCount), 32, 32, 8);
+  const auto decoded = kvt::dump::DecodeAlla(std::vector<uint8_t>(data.begin(), data.begin() + gray.byteCount), 32, 32, 8, nullptr);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(*decoded, std::vector<uint8_t>(1024, 17));
 
@@ -50,7 +50,7 @@ TEST_F(AllaCompressTest, WithoutMemoryTheFilePathGivesTheSameBytes) {
   ASSERT_EQ(b.byteCount, a.byteCount);
   EXPECT_EQ(b.method, kCompMethodAlla);
   EXPECT_TRUE(std::equal(inMemory.begin(), inMemory.begin() + a.byteCount, throughFile.begin()));
-  const auto decoded = AllaDecode(std::vector<uint8_t>(inMemory.begin(), inMemory.begin() + a.byteCount), width, height, 24);
+  const auto decoded = kvt::dump::DecodeAlla(std::vector<uint8_t>(inMemory.begin(), inMemory.begin() + a.byteCount), width, height, 24, nullptr);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(*decoded, raw);
 }
@@ -92,7 +92,7 @@ TEST_F(AllaCompressTest, JobTurnsThenCodesTheImage) {
       for (int c = 0; c < 3; ++c) turned[(i * height + height - 1 - j) * 3 + c] = raw[(j * width + i) * 3 + c];
     }
   }
-  const auto decoded = AllaDecode(std::vector<uint8_t>(data, data + r.byteCount), height, width, 24);
+  const auto decoded = kvt::dump::DecodeAlla(std::vector<uint8_t>(data, data + r.byteCount), height, width, 24, nullptr);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(*decoded, turned);
   ImageComp_EndJob(job);

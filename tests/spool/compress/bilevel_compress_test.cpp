@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/test_hooks.h"
-#include "reference_decoders.h"
+#include "device_image_codecs.h"
 #include "support/sandbox_fixture.h"
 #include "test_images.h"
 #include "winnt4.0/spool/compress/compress_library.h"
@@ -67,10 +67,10 @@ TEST_P(BiLevelImages, CodedImageDecodesToTheSamePixels) {
   std::optional<std::vector<uint8_t>> decoded;
   if (c.requested == kCompMethodDeltaRow) {
     EXPECT_EQ(r.method, kCompMethodDeltaRow);
-    decoded = DecodeDeltaRows(coded, c.height, (c.width + 7) / 8);
+    decoded = kvt::dump::DecodeDeltaRows(coded, c.height, (c.width + 7) / 8, nullptr);
   } else {
     EXPECT_EQ(r.method, kCompMethodMmr);
-    decoded = DecodeG4WithLibtiff(coded, c.width, c.height, root() + "/g4.tif");
+    decoded = kvt::dump::DecodeMmr(coded, c.width, c.height, root() + "/g4.tif", nullptr);
   }
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(*decoded, raw);
@@ -99,8 +99,8 @@ TEST_F(BiLevelCompressTest, UniformPagesAndLongDeltaOffsetsRoundTrip) {
       r.compressLibrary = library_;
       ASSERT_EQ(ImageComp_CompressImageData(r, data.data()), kCompDone);
       const std::vector<uint8_t> coded(data.begin(), data.begin() + r.byteCount);
-      const auto decoded = method == kCompMethodMmr ? DecodeG4WithLibtiff(coded, width, height, root() + "/u.tif")
-                                                    : DecodeDeltaRows(coded, height, rowBytes);
+      const auto decoded = method == kCompMethodMmr ? kvt::dump::DecodeMmr(coded, width, height, root() + "/u.tif", nullptr)
+                                                    : kvt::dump::DecodeDeltaRows(coded, height, rowBytes, nullptr);
       ASSERT_TRUE(decoded.has_value()) << int(method);
       EXPECT_EQ(*decoded, raw) << int(method);
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/test_hooks.h"
-#include "reference_decoders.h"
+#include "device_image_codecs.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/compress/compress_library.h"
 #include "winnt4.0/spool/compress/glyph_compress.h"
@@ -69,7 +69,7 @@ TEST_F(GlyphCompressTest, BitmapGlyphBecomesDeltaRowsWithItsNewSize) {
   Compress_FinishBitmap32(library_);
   EXPECT_EQ(length, (static_cast<DWORD>(codedSize) + 18 + 3) & ~3u);
   const std::vector<uint8_t> coded(block.begin() + 18, block.begin() + 18 + codedSize);
-  const auto decoded = DecodeDeltaRows(coded, rows, bytesPerRow);
+  const auto decoded = kvt::dump::DecodeDeltaRows(coded, rows, bytesPerRow, nullptr);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(*decoded, bitmap);
 }

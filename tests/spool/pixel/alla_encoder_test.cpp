@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "alla_decoder.h"
+#include "device_image_codecs.h"
 #include "test_rasters.h"
 
 namespace {
@@ -105,7 +105,7 @@ TEST(AllaEncoder, NextRowAfterTableSwitchUsesOneBitLiterals) {
   // Row 1 left "111110" pending; row 2 begins "0" + diff +9 ("101 0 001"), then "0" + diff +1 ("001").
   EXPECT_EQ(c.data[5], 0b11111001);
   EXPECT_EQ(c.data[6], 0b01000100);
-  const auto decoded = AllaDecode(c.data, 8, 2, 8);
+  const auto decoded = kvt::dump::DecodeAlla(c.data, 8, 2, 8, nullptr);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(*decoded, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
@@ -128,7 +128,7 @@ TEST_P(AllaRoundTrip, DecodesToTheSamePixels) {
     pixels = MakeRaster(p.kind, p.width, p.height, p.bpp / 8);
   }
   const Coded c = Encode(pixels, p.width, p.height, p.bpp);
-  const auto decoded = AllaDecode(c.data, p.width, p.height, p.bpp);
+  const auto decoded = kvt::dump::DecodeAlla(c.data, p.width, p.height, p.bpp, nullptr);
   ASSERT_TRUE(decoded) << "stream did not decode";
   EXPECT_TRUE(*decoded == pixels);
   if (p.kind != Raster::kPhoto) {
@@ -156,7 +156,7 @@ TEST(AllaEncoder, LongRunsAcrossRowsAndMixedRowsRoundTrip) {
   for (size_t i = 6 * width * 3; i < 7 * static_cast<size_t>(width) * 3; ++i) pixels[i] = static_cast<uint8_t>(rng.Next() >> 24);
   pixels[3 * width * 3 + 2] = 0;  // one dark pixel at the start of row 3
   const Coded c = Encode(pixels, width, height, 24);
-  const auto decoded = AllaDecode(c.data, width, height, 24);
+  const auto decoded = kvt::dump::DecodeAlla(c.data, width, height, 24, nullptr);
   ASSERT_TRUE(decoded);
   EXPECT_TRUE(*decoded == pixels);
 }
@@ -213,7 +213,7 @@ TEST(AllaEncoder, RandomFewValueImagesRoundTrip) {
         std::copy(pixels.begin() + (y - 1) * row, pixels.begin() + y * row - (bpp / 8), pixels.begin() + y * row + (bpp / 8));
       }
     const Coded c = Encode(pixels, width, height, bpp);
-    const auto decoded = AllaDecode(c.data, width, height, bpp);
+    const auto decoded = kvt::dump::DecodeAlla(c.data, width, height, bpp, nullptr);
     ASSERT_TRUE(decoded && *decoded == pixels) << "iteration " << iteration << ": " << width << "x" << height << "x" << bpp;
   }
 }
