@@ -4,6 +4,7 @@
 
 #include "job_fixture.h"
 #include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/doc/job_records_seed.h"
 
 namespace kvt::test {
 namespace {
@@ -194,6 +195,50 @@ TEST_F(JobRecordsTest, PageStartNamesTheTrayAndThePaperAsTheModelDoes) {
     EXPECT_TRUE(found) << c.tray;
     EXPECT_EQ(pdev()->layoutInfo.currentTray, static_cast<WORD>(c.tray));
   }
+}
+
+// Sheet settings come from the devmode at set-up; the tray-sheet items need a capability the sample
+// model lacks, so its back cover and insert sheets stay off whatever the items say.
+TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {
+  struct Item { DWORD id, value; };
+  struct Case {
+    const char* what;
+    std::vector<Item> items;
+    DWORD reverse, bannerMode;
+    WORD bannerTray;
+    DWORD storedType;
+  };
+  const Case cases[] = {
+      {"defaults", {}, 0, 0, 0, 0},
+      {"reverse page order", {{0x0520, 1}}, 1, 0, 0, 0},
+      {"banner from its tray", {{0x014C, 1}, {0x014D, 3}}, 0, 1, 3, 0},
+      {"white banner sheet", {{0x014C, 2}}, 0, 2, 0, 0},
+      {"banner before the language knows it", {{kItemLanguageVersion, 0x1010903}, {0x014C, 1}}, 0, 0, 0, 0},
+      {"stored job", {{0x014E, 3}}, 0, 0, 0, 3},
+      {"cover and inserts without the capability",
+       {{0x0195, 1}, {0x0196, 1}, {0x0198, 2}, {0x0199, 4}, {0x072A, 2}}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetItem(pdev(), kItemLanguageVersion, 0x1020007);
+    for (const Item& item : c.items) SetItem(pdev(), item.id, item.value);
+    ASSERT_EQ(render::RebuildJobRecords(pdev()), 0);
+    const stream::JobInfo& job = pdev()->jobInfo;
+    EXPECT_EQ(job.reversePageOrder, c.reverse);
+    EXPECT_EQ(job.bannerMode, c.bannerMode);
+    EXPECT_EQ(job.bannerTray, c.bannerTray);
+    EXPECT_EQ(job.storedJobType, c.storedType);
+    EXPECT_EQ(job.backCover, 0u);
+    EXPECT_EQ(job.backCoverTray, 0);
+    EXPECT_EQ(job.insertSheets, 0u);
+    EXPECT_EQ(job.insertTray, 0);
+    EXPECT_TRUE(std::all_of(std::begin(job.insertSheetNumbers), std::end(job.insertSheetNumbers),
+                            [](WORD n) { return n == 0; }));
+    for (const Item& item : c.items) SetItem(pdev(), item.id, 0);
+  }
+  // A banner value the driver does not know fails the set-up.
+  SetItem(pdev(), 0x014C, 3);
+  EXPECT_EQ(render::RebuildJobRecords(pdev()), -1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/ddd/ddd_read.h"
+#include "core/handle/cddd_handle.h"
+#include "core/util/device_kind.h"
 #include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/job/page_records.h"
 #include "winnt4.0/render/doc/layout_settings.h"
@@ -44,6 +47,45 @@ NupGrid PagesPerSide(Pdev* pdev) {
   return kNupGrids[0];
 }
 
+// Banner, cover and insert sheets: the tray-sheet items need capability 38; none with a stored job of type 3
+// on a model with capability 42. An unknown banner value fails the set-up.
+bool FillSheetSettings(Pdev* pdev, stream::JobInfo& job) {
+  constexpr DWORD kCapTraySheets = 0xFFFF0000 + 38, kCapNoSheetsForStoredJob = 0xFFFF0000 + 42;
+  constexpr ULONG kBannerTrayWithoutBanner = 264;
+  constexpr DWORD kVersionBannerMode = 0x1020000;
+  auto capability = [pdev](DWORD c) {
+    return pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(pdev->ddd->main, c) != 0;
+  };
+  const ULONG storedType = PdevItem(pdev, 0x014E);
+  job.storedJobType = storedType >= 1 && storedType <= 3 ? storedType : 0;
+  job.reversePageOrder = PdevItem(pdev, 0x0520) != 0 ? 1 : 0;
+  const bool traySheets = capability(kCapTraySheets);
+  if (traySheets && PdevItem(pdev, 0x0194) == 1) {
+    job.bannerTray = static_cast<WORD>(PdevItem(pdev, 0x0197));
+    job.bannerMode = PdevItem(pdev, 0x053C) != 0 && job.bannerTray != kBannerTrayWithoutBanner ? 1 : 2;
+  } else {
+    job.bannerTray = static_cast<WORD>(PdevItem(pdev, 0x014D));
+    const ULONG banner = PdevItem(pdev, 0x014C);
+    if (banner > 2) return false;
+    job.bannerMode = job.languageVersion >= kVersionBannerMode ? banner : 0;
+  }
+  job.backCover = traySheets && PdevItem(pdev, 0x0195) == 1 ? 1 : 0;
+  job.insertSheets = traySheets && PdevItem(pdev, 0x0196) == 1 ? 1 : 0;
+  if (capability(kCapNoSheetsForStoredJob) && job.storedJobType == 3) {
+    job.bannerMode = 0;
+    job.backCover = 0;
+    job.insertSheets = 0;
+  }
+  if (job.backCover != 0) job.backCoverTray = static_cast<WORD>(PdevItem(pdev, 0x0198));
+  if (job.insertSheets != 0) {
+    job.insertTray = static_cast<WORD>(PdevItem(pdev, 0x0199));
+    for (size_t i = 0; i < stream::kJobInfoInsertSheets; ++i) {
+      job.insertSheetNumbers[i] = static_cast<WORD>(PdevItem(pdev, 0x072A + static_cast<DWORD>(i)));
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 INT SeedJobRecords(Pdev* pdev) {
@@ -62,6 +104,7 @@ INT SeedJobRecords(Pdev* pdev) {
   job.trayPerPage = singlePages ? 1 : 0;
   job.thinLineMode = -1;
   job.subpathMode = -1;
+  if (!FillSheetSettings(pdev, job)) return -1;
 
   const WORD resolution = dm->dmPrintQuality > 0 ? static_cast<WORD>(dm->dmPrintQuality) : kDefaultResolution;
   layout.resolutionX = resolution;
