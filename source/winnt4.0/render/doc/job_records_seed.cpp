@@ -47,6 +47,19 @@ NupGrid PagesPerSide(Pdev* pdev) {
   return kNupGrids[0];
 }
 
+constexpr DWORD kItemStoredJobType = 0x014E;
+constexpr DWORD kItemReverseOrder = 0x0520;
+constexpr DWORD kItemTraySheets = 0x0194;
+constexpr DWORD kItemSheetBannerTray = 0x0197;
+constexpr DWORD kItemBannerFromTray = 0x053C;
+constexpr DWORD kItemBannerTray = 0x014D;
+constexpr DWORD kItemBanner = 0x014C;
+constexpr DWORD kItemBackCover = 0x0195;
+constexpr DWORD kItemInsertSheets = 0x0196;
+constexpr DWORD kItemBackCoverTray = 0x0198;
+constexpr DWORD kItemInsertTray = 0x0199;
+constexpr DWORD kItemFirstInsertSheet = 0x072A;
+
 // Banner, cover and insert sheets: the tray-sheet items need capability 38; none with a stored job of type 3
 // on a model with capability 42. An unknown banner value fails the set-up.
 bool FillSheetSettings(Pdev* pdev, stream::JobInfo& job) {
@@ -56,31 +69,31 @@ bool FillSheetSettings(Pdev* pdev, stream::JobInfo& job) {
   auto capability = [pdev](DWORD c) {
     return pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(pdev->ddd->main, c) != 0;
   };
-  const ULONG storedType = PdevItem(pdev, 0x014E);
+  const ULONG storedType = PdevItem(pdev, kItemStoredJobType);
   job.storedJobType = storedType >= 1 && storedType <= 3 ? storedType : 0;
-  job.reversePageOrder = PdevItem(pdev, 0x0520) != 0 ? 1 : 0;
+  job.reversePageOrder = PdevItem(pdev, kItemReverseOrder) != 0 ? 1 : 0;
   const bool traySheets = capability(kCapTraySheets);
-  if (traySheets && PdevItem(pdev, 0x0194) == 1) {
-    job.bannerTray = static_cast<WORD>(PdevItem(pdev, 0x0197));
-    job.bannerMode = PdevItem(pdev, 0x053C) != 0 && job.bannerTray != kBannerTrayWithoutBanner ? 1 : 2;
+  if (traySheets && PdevItem(pdev, kItemTraySheets) == 1) {
+    job.bannerTray = static_cast<WORD>(PdevItem(pdev, kItemSheetBannerTray));
+    job.bannerMode = PdevItem(pdev, kItemBannerFromTray) != 0 && job.bannerTray != kBannerTrayWithoutBanner ? 1 : 2;
   } else {
-    job.bannerTray = static_cast<WORD>(PdevItem(pdev, 0x014D));
-    const ULONG banner = PdevItem(pdev, 0x014C);
+    job.bannerTray = static_cast<WORD>(PdevItem(pdev, kItemBannerTray));
+    const ULONG banner = PdevItem(pdev, kItemBanner);
     if (banner > 2) return false;
     job.bannerMode = job.languageVersion >= kVersionBannerMode ? banner : 0;
   }
-  job.backCover = traySheets && PdevItem(pdev, 0x0195) == 1 ? 1 : 0;
-  job.insertSheets = traySheets && PdevItem(pdev, 0x0196) == 1 ? 1 : 0;
+  job.backCover = traySheets && PdevItem(pdev, kItemBackCover) == 1 ? 1 : 0;
+  job.insertSheets = traySheets && PdevItem(pdev, kItemInsertSheets) == 1 ? 1 : 0;
   if (capability(kCapNoSheetsForStoredJob) && job.storedJobType == 3) {
     job.bannerMode = 0;
     job.backCover = 0;
     job.insertSheets = 0;
   }
-  if (job.backCover != 0) job.backCoverTray = static_cast<WORD>(PdevItem(pdev, 0x0198));
+  if (job.backCover != 0) job.backCoverTray = static_cast<WORD>(PdevItem(pdev, kItemBackCoverTray));
   if (job.insertSheets != 0) {
-    job.insertTray = static_cast<WORD>(PdevItem(pdev, 0x0199));
+    job.insertTray = static_cast<WORD>(PdevItem(pdev, kItemInsertTray));
     for (size_t i = 0; i < stream::kJobInfoInsertSheets; ++i) {
-      job.insertSheetNumbers[i] = static_cast<WORD>(PdevItem(pdev, 0x072A + static_cast<DWORD>(i)));
+      job.insertSheetNumbers[i] = static_cast<WORD>(PdevItem(pdev, kItemFirstInsertSheet + static_cast<DWORD>(i)));
     }
   }
   return true;
