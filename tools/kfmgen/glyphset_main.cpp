@@ -3,32 +3,16 @@
 // Layout, little-endian with 32-bit slots: u32 size, u32 flags 0, u32 glyphs, u32 runs; per run u16 first
 // character, u16 glyphs, u32 0 (the engine's handle pointer, rebuilt on load); then one u32 handle per glyph.
 //   glyphsetgen <output file>
-#include <iconv.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <vector>
 
+#include "cp932_chars.h"
+
 namespace {
 
 constexpr size_t kMaxBytes = 63928;  // the driver's buffer for the glyph set
-
-// The UTF-16 character of one Shift-JIS code, or 0 when code page 932 has none.
-uint16_t ToUnicode(iconv_t cd, uint16_t code) {
-  char in[2];
-  size_t inLeft = 0;
-  if (code > 0xFF) in[0] = static_cast<char>(code >> 8), in[1] = static_cast<char>(code), inLeft = 2;
-  else in[0] = static_cast<char>(code), inLeft = 1;
-  char out[8];
-  char* inPtr = in;
-  char* outPtr = out;
-  size_t outLeft = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || sizeof out - outLeft != 2) return 0;
-  return static_cast<uint16_t>(static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8);
-}
 
 void Put32(std::vector<uint8_t>* b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b->push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -42,24 +26,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: glyphsetgen <output file>\n");
     return 2;
   }
-  iconv_t cd = iconv_open("UTF-16LE", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  const std::vector<kfmgen::Cp932Char> chars = kfmgen::Cp932Characters();
+  if (chars.empty()) {
     std::fprintf(stderr, "glyphsetgen: no CP932 conversion\n");
     return 1;
   }
   std::map<uint16_t, uint16_t> handles;  // Unicode -> Shift-JIS; the first code of a character wins
-  auto add = [&](uint16_t code) {
-    const uint16_t c = ToUnicode(cd, code);
-    if (c != 0) handles.emplace(c, code);
-  };
-  for (uint16_t b = 0x20; b <= 0x7E; ++b) add(b);
-  for (uint16_t b = 0xA1; b <= 0xDF; ++b) add(b);
-  for (uint16_t lead = 0x81; lead <= 0xFC; ++lead) {
-    if ((lead > 0x9F && lead < 0xE0) || (lead >= 0xF0 && lead <= 0xF9)) continue;  // no user-defined area
-    for (uint16_t trail = 0x40; trail <= 0xFC; ++trail)
-      if (trail != 0x7F) add(static_cast<uint16_t>(lead << 8 | trail));
-  }
-  iconv_close(cd);
+  for (const kfmgen::Cp932Char& c : chars) handles.emplace(c.ch, c.code);
   std::vector<std::pair<uint16_t, uint16_t>> runs;  // first character, glyphs
   uint32_t previous = 0x10000;
   for (const auto& h : handles) {

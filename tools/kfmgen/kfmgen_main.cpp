@@ -1,12 +1,16 @@
 // kfmgen: the font metrics of a pinned TrueType file as the kfm fields of a model source, so that the
 // sample models' resident fonts measure like the fonts that stand in for them on the desktop.
 //   kfmgen <font file> [first last]   prints: ascent, internal_leading, avg_width, max_width, widths
+//   kfmgen --shift-jis <font file> <face> <device id>   prints the whole KFM block of a Shift-JIS font in hex
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "sjis_kfm.h"
 
 namespace {
 
@@ -20,12 +24,45 @@ constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 
 long Scaled(long units, long unitsPerEm) { return (units * kUnitsPerEm + unitsPerEm / 2) / unitsPerEm; }
 
+// The hex text of a Shift-JIS font's KFM block, as a model source takes it.
+int PrintShiftJisKfm(FT_Face face, const char* faceName, const char* id) {
+  char* end = nullptr;
+  const unsigned long deviceId = std::strtoul(id, &end, 0);
+  if (*id == '\0' || *end != '\0' || deviceId > 0xFFFF || std::strlen(faceName) >= 32) {
+    std::fprintf(stderr, "kfmgen: the face name takes at most 31 characters and the device id 16 bits\n");
+    return 2;
+  }
+  std::string error;
+  const std::vector<uint8_t> block =
+      kfmgen::BuildShiftJisKfm(face, {faceName, static_cast<uint16_t>(deviceId)}, &error);
+  if (block.empty()) {
+    std::fprintf(stderr, "kfmgen: %s\n", error.c_str());
+    return 1;
+  }
+  for (uint8_t b : block) std::printf("%02x", b);
+  std::printf("\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    std::fprintf(stderr, "usage: kfmgen <font file> [first last]\n");
+  const bool shiftJis = argc == 5 && std::strcmp(argv[1], "--shift-jis") == 0;
+  if (argc != 2 && argc != 4 && !shiftJis) {
+    std::fprintf(stderr, "usage: kfmgen <font file> [first last]\n       kfmgen --shift-jis <font file> <face> <device id>\n");
     return 2;
+  }
+  if (shiftJis) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[2], 0, &face) != 0) {
+      std::fprintf(stderr, "kfmgen: cannot open %s\n", argv[2]);
+      return 1;
+    }
+    const int status = PrintShiftJisKfm(face, argv[3], argv[4]);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return status;
   }
   const int first = argc == 4 ? std::atoi(argv[2]) : 32, last = argc == 4 ? std::atoi(argv[3]) : 255;
   if (first < 0 || last > 255 || last < first) {
