@@ -5,17 +5,6 @@
 namespace kvt::test {
 namespace {
 
-void SetWord(render::Pdev* pdev, DWORD id, WORD value) {
-  DWORD stored = 0, shown = 0;
-  ASSERT_EQ(dma_GetInfo(id, &stored, &shown, nullptr, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr,
-                        nullptr), 0);
-  const DWORD type = shown != 0 ? shown : stored;
-  DWORD bytes = 0;
-  dma_GetDataSize(id, type, &bytes);
-  const DWORD wide = value;
-  ASSERT_EQ(dma_SetValue(id, pdev->devmode, pdev->printerData, type, bytes, &wide), 0) << std::hex << id;
-}
-
 // The sample model: trays 1, 2 and 257 print both faces, the bypass tray (4) one; the side output
 // tray (3) takes one-sided sheets only; thick paper (type 3) is one-sided.
 TEST_F(JobRoadTest, DuplexFollowsThePaperTheTraysAndThePaperType) {
@@ -31,8 +20,8 @@ TEST_F(JobRoadTest, DuplexFollowsThePaperTheTraysAndThePaperType) {
       {"two-sided output tray", 1, 1, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    SetWord(pdev(), 0x010A, c.outputTray);
-    SetWord(pdev(), 0x0184, c.paperType);
+    SetItem(pdev(), 0x010A, c.outputTray);
+    SetItem(pdev(), 0x0184, c.paperType);
     stream::KvtPaperRecord paper{};
     paper.twoSided = c.paperTwoSided;
     EXPECT_EQ(render::queryDup_isEnableDuplex(pdev(), &paper, c.tray), c.expected) << c.what;

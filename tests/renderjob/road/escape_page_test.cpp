@@ -13,16 +13,6 @@ namespace {
 
 constexpr ULONG kRefused = static_cast<ULONG>(-1);
 
-void SetNumber(render::Pdev* pdev, DWORD id, DWORD value) {
-  DWORD stored = 0, shown = 0;
-  ASSERT_EQ(dma_GetInfo(id, &stored, &shown, nullptr, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr,
-                        nullptr), 0);
-  const DWORD type = shown != 0 ? shown : stored;
-  DWORD bytes = 0;
-  dma_GetDataSize(id, type, &bytes);
-  ASSERT_EQ(dma_SetValue(id, pdev->devmode, pdev->printerData, type, bytes, &value), 0) << std::hex << id;
-}
-
 void SetText(render::Pdev* pdev, DWORD id, const std::u16string& text) {
   const char16_t* p = text.c_str();
   ASSERT_EQ(dma_SetValue(id, pdev->devmode, pdev->printerData, DdmTypeWStr,
@@ -32,7 +22,7 @@ void SetText(render::Pdev* pdev, DWORD id, const std::u16string& text) {
 TEST_F(JobRoadTest, LockedCopyCountAndTheGatedApplicationEscapes) {
   DWORD query = SETCOPYCOUNT;
   EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), render::kMaxCopies);
-  SetNumber(pdev(), 0x0535, 1);
+  SetItem(pdev(), 0x0535, 1);
   EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 0u);
   const DWORD copies = 3;
   EXPECT_EQ(Escape(SETCOPYCOUNT, &copies, 4), kRefused);
@@ -88,8 +78,8 @@ TEST_F(JobRoadTest, AccountSettingsPutTheStoredOwnerIntoTheHeader) {
   struct Case { DWORD accountMode; DWORD ownerKind; const char16_t* expected; };
   const Case cases[] = {{0, 0, u"sent owner"}, {1, 7, u"Accounts dept"}, {1, 3, u"sent owner"}};
   for (const Case& c : cases) {
-    SetNumber(pdev(), 0x142B, c.accountMode);
-    SetNumber(pdev(), 0x143A, c.ownerKind);
+    SetItem(pdev(), 0x142B, c.accountMode);
+    SetItem(pdev(), 0x143A, c.ownerKind);
     SetText(pdev(), 0x141E, u"Accounts dept");
     ASSERT_EQ(Escape(0x5007, &record, sizeof(record)), 1u);
     render::HeaderFooter back{};

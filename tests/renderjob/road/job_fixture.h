@@ -15,11 +15,23 @@
 #include "support/sandbox_fixture.h"
 #include "stream_check.h"
 #include "stream_reader.h"
+#include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
 namespace kvt::test {
+
+// Sets a numeric item of the PDEV's devmode or printer data in the width the item stores.
+inline void SetItem(render::Pdev* pdev, DWORD id, DWORD value) {
+  DWORD stored = 0, shown = 0;
+  ASSERT_EQ(dma_GetInfo(id, &stored, &shown, nullptr, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr,
+                        nullptr), 0) << std::hex << id;
+  const DWORD type = shown != 0 ? shown : stored;
+  DWORD bytes = 0;
+  dma_GetDataSize(id, type, &bytes);
+  ASSERT_EQ(dma_SetValue(id, pdev->devmode, pdev->printerData, type, bytes, &value), 0) << std::hex << id;
+}
 
 class JobRoadTest : public SandboxTest {
  protected:

@@ -14,16 +14,6 @@ constexpr DWORD kItemOrientationNotice = 0x141D;
 constexpr size_t kOutputPaperOffset = 296;  // devmode item 0x106
 constexpr size_t kFormSourceTrayOffset = 302;  // devmode item 0x109
 
-// Sets a numeric item of the PDEV's records in the width the item stores.
-void SetItem(render::Pdev* pdev, DWORD id, DWORD value) {
-  DWORD stored = 0, shown = 0, size = 0;
-  ASSERT_EQ(dma_GetInfo(id, &stored, &shown, &size, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr,
-                        nullptr), 0) << id;
-  DWORD bytes = 0;
-  dma_GetDataSize(id, shown != 0 ? shown : stored, &bytes);
-  ASSERT_EQ(dma_SetValue(id, pdev->devmode, pdev->printerData, shown != 0 ? shown : stored, bytes, &value), 0) << id;
-}
-
 class JobRecordsTest : public JobRoadTest {
  protected:
   // Starts the document and the job with one drawing call.

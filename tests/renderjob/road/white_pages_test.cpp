@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "job_fixture.h"
-#include "win_ddm/dma_item_core.h"
+#include "sheets_model.h"
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/doc/job_records_seed.h"
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/white_pages.h"
 
@@ -15,9 +15,14 @@ using Codes = std::vector<std::string>;
 
 constexpr DWORD kItemFormSourceTray = 0x0109;
 
-// A job on a PDEV whose devmode asks for two-sided (or one-sided) printing. The settings a test gives
-// are laid into the job records once the job is set up at the first drawing call.
-class WhitePagesTest : public JobRoadTest {
+struct Item {
+  DWORD id, value;
+};
+
+// A job on a PDEV of the sheets model whose devmode asks for two-sided (or one-sided) printing. The
+// devmode items a test gives are set before the document starts, so the job records take them from
+// the devmode; what the records cannot take from it yet is laid in by hand once the job is set up.
+class WhitePagesTest : public SheetsModelTest {
  protected:
   using Settings = std::function<void(stream::JobInfo&)>;
 
@@ -33,24 +38,20 @@ class WhitePagesTest : public JobRoadTest {
   // The tray of the next sheet, whichever devmode word the model reads it from.
   void SelectTray(WORD tray) {
     reinterpret_cast<DEVMODEW*>(pdev()->devmode)->dmDefaultSource = tray;
-    DWORD stored = 0, shown = 0, bytes = 0;
-    ASSERT_EQ(dma_GetInfo(kItemFormSourceTray, &stored, &shown, nullptr, nullptr, pdev()->devmode,
-                          pdev()->printerData, nullptr, nullptr, nullptr), 0);
-    const DWORD type = shown != 0 ? shown : stored;
-    dma_GetDataSize(kItemFormSourceTray, type, &bytes);
-    const DWORD wide = tray;
-    ASSERT_EQ(dma_SetValue(kItemFormSourceTray, pdev()->devmode, pdev()->printerData, type, bytes, &wide), 0);
+    SetItem(pdev(), kItemFormSourceTray, tray);
   }
 
   // Pages with drawing; trays[i], when given, feeds page i.
-  void PrintPages(int pages, const Settings& settings, const std::vector<WORD>& trays = {}) {
+  void PrintPages(int pages, const std::vector<Item>& items, const std::vector<WORD>& trays = {},
+                  const Settings& byHand = {}) {
+    for (const Item& item : items) SetItem(pdev(), item.id, item.value);
     std::u16string name = u"Sheets";
     ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
     for (int i = 0; i < pages; ++i) {
       if (static_cast<size_t>(i) < trays.size()) SelectTray(trays[i]);
       ASSERT_TRUE(DrvStartPage(surface()));
       ASSERT_TRUE(Draw());
-      if (i == 0) settings(pdev()->jobInfo);
+      if (i == 0 && byHand) byHand(pdev()->jobInfo);
       ASSERT_TRUE(DrvSendPage(surface()));
     }
     ASSERT_TRUE(DrvEndDoc(surface(), 0));
@@ -75,11 +76,9 @@ TEST_F(WhitePagesTest, BackFaceAtDocumentEndOnlyWhereTheDeviceNeedsIt) {
     UseDuplex(c.twoSided);
     engine::Reset();
     engine::BindDevice(device(), printer());
-    PrintPages(c.pages, [&](stream::JobInfo& job) {
-      job.reversePageOrder = c.reverse ? 1 : 0;
-      job.driverCollate = c.driverCopies ? 1 : 0;
-      job.languageVersion = c.version;
-    });
+    // The builder makes no driver copies on this model: they are laid in by hand.
+    PrintPages(c.pages, {{kItemReverseOrder, c.reverse ? 1u : 0u}, {kItemLanguageVersion, c.version}}, {},
+               [&](stream::JobInfo& job) { job.driverCollate = c.driverCopies ? 1 : 0; });
     const Codes codes = Written();
     EXPECT_EQ(Count(codes, "FF EA"), c.sides);
     if (c.sides > c.pages) {
@@ -98,7 +97,7 @@ TEST_F(WhitePagesTest, TrayChangeStartsANewSheetAndWhitensTheBackOnlyInReverseOr
     UseDuplex(true);
     engine::Reset();
     engine::BindDevice(device(), printer());
-    PrintPages(2, [&](stream::JobInfo& job) { job.reversePageOrder = reverse ? 1 : 0; }, {1, 2});
+    PrintPages(2, {{kItemReverseOrder, reverse ? 1u : 0u}}, {1, 2});
     const Codes codes = Written();
     // In reverse order: the first sheet's back and, at the end, the second sheet's back are white.
     EXPECT_EQ(Count(codes, "FF EA"), reverse ? 4 : 2);
@@ -109,9 +108,32 @@ TEST_F(WhitePagesTest, TrayChangeStartsANewSheetAndWhitensTheBackOnlyInReverseOr
   }
 }
 
+// A sheet that still holds a page cannot be fed again: the page start is refused and the job ends,
+// rather than the change skipping a back face that holds that page.
+TEST_F(WhitePagesTest, TrayChangeIsRefusedWhileAPageIsOnTheSheet) {
+  UseDuplex(true);
+  SelectTray(1);
+  std::u16string name = u"Sheets";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+  pdev()->stream.pageCtrl.logicalPagesOnSheet = 1;
+  SelectTray(2);
+  ASSERT_TRUE(DrvStartPage(surface()));
+  EXPECT_FALSE(Draw());
+  EXPECT_NE(render::JobFlags(pdev()) & render::kJobAborted, 0u);
+  EXPECT_EQ(pdev()->stream.pageCtrl.face, 1) << "the back face was not skipped";
+  DrvSendPage(surface());
+  DrvEndDoc(surface(), 0);
+  const Codes codes = Written();
+  EXPECT_EQ(Count(codes, "FF ED"), 1);
+  EXPECT_EQ(Count(codes, "FF F3"), 1);
+}
+
 TEST_F(WhitePagesTest, SameTrayKeepsBothFacesOfASheet) {
   UseDuplex(true);
-  PrintPages(2, [](stream::JobInfo&) {}, {1, 1});
+  PrintPages(2, {}, {1, 1});
   EXPECT_EQ(Count(Written(), "FF EA"), 2);
   EXPECT_EQ(pdev()->stream.pageCtrl.sheetNumber, 1);
   EXPECT_EQ(pdev()->stream.pageCtrl.face, 0);
@@ -119,13 +141,9 @@ TEST_F(WhitePagesTest, SameTrayKeepsBothFacesOfASheet) {
 
 TEST_F(WhitePagesTest, InsertSheetNamedTwiceIsMadeOnceBeforeItsSheet) {
   UseDuplex(false);
-  PrintPages(4, [](stream::JobInfo& job) {
-    job.insertSheets = 1;
-    job.insertTray = 2;
-    job.insertSheetNumbers[0] = 3;
-    job.insertSheetNumbers[5] = 3;
-    job.languageVersion = 0x1020007;
-  }, {1, 1, 1, 1});
+  PrintPages(4, {{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 3},
+                {kItemFirstInsertSheet + 5, 3}, {kItemLanguageVersion, 0x1020007}},
+             {1, 1, 1, 1});
   const Codes codes = Written();
   EXPECT_EQ(Count(codes, "FF EA"), 5);
   EXPECT_EQ(Count(codes, "F C"), 1) << "a section break follows the insert sheet";
@@ -149,11 +167,7 @@ TEST_F(WhitePagesTest, BackCoverComesBeforeTheFooterWithABreakOnTheCurrentTray) 
     UseDuplex(false);
     engine::Reset();
     engine::BindDevice(device(), printer());
-    PrintPages(1, [&](stream::JobInfo& job) {
-      job.backCover = 1;
-      job.backCoverTray = c.coverTray;
-      job.languageVersion = 0x1020007;
-    }, {1});
+    PrintPages(1, {{kItemBackCover, 1}, {kItemBackCoverTray, c.coverTray}, {kItemLanguageVersion, 0x1020007}}, {1});
     const Codes codes = Written();
     EXPECT_EQ(Count(codes, "FF EA"), 2);
     EXPECT_EQ(Count(codes, "F C"), c.breaks);
@@ -260,10 +274,12 @@ TEST_F(WhitePagesTest, BannerTrayFeedsOnlyTheFirstSheet) {
     UseDuplex(c.twoSided);
     SelectTray(1);
     reinterpret_cast<DEVMODEW*>(pdev()->devmode)->dmDefaultSource = 15;  // paper by form
-    stream::JobInfo& job = pdev()->jobInfo;
-    job.duplex = c.twoSided ? 2 : 1;
-    job.bannerMode = 1;
-    job.bannerTray = c.bannerTray;
+    SetItem(pdev(), kItemTraySheets, 1);
+    SetItem(pdev(), kItemBannerFromTray, 1);
+    SetItem(pdev(), kItemSheetBannerTray, c.bannerTray);
+    ASSERT_EQ(render::RebuildJobRecords(pdev()), 0);
+    const stream::JobInfo& job = pdev()->jobInfo;
+    ASSERT_EQ(job.bannerMode, 1u);
     std::vector<WORD> trays;
     for (WORD page = 0; page < 3; ++page) {
       pdev()->stream.pageCtrl.physicalPagesEnded = page;

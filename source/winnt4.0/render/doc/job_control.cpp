@@ -85,11 +85,15 @@ bool SamePaper(const KvtPaperRecord& a, const KvtPaperRecord& b) {
   return a.paper == b.paper && a.width == b.width && a.length == b.length;
 }
 
+enum class SheetFeed { Same, Changed, Refused };
+
 // The tray and paper of this sheet: the tray is read at the first sheet and, when the job lets it
-// change per page, at every sheet; an output paper that follows the input paper takes it over. True
-// for a new tray, or a new paper on the automatic tray: the page needs a new sheet.
-bool CheckChangingPaperOrTray(Pdev* pdev) {
+// change per page, at every sheet; an output paper that follows the input paper takes it over. Changed
+// for a new tray, or a new paper on the automatic tray: the page needs a new sheet. Refused while a
+// page is already on the sheet, whose tray and paper can no longer change.
+SheetFeed CheckChangingPaperOrTray(Pdev* pdev) {
   PageCtrl& c = Ctrl(pdev);
+  if (c.logicalPagesOnSheet != 0) return SheetFeed::Refused;
   const bool first = c.physicalPagesEnded == 0;
   bool changed = false;
   if (first || pdev->jobInfo.trayPerPage != 0 || pdev->jobInfo.bannerMode == kBannerFirstSheet) {
@@ -103,7 +107,7 @@ bool CheckChangingPaperOrTray(Pdev* pdev) {
     l.outputPaper = l.inputPaper;
     if (!first && l.currentTray == kTrayAutomatic) changed = true;
   }
-  return changed;
+  return changed ? SheetFeed::Changed : SheetFeed::Same;
 }
 
 INT StartPagePhysical(Pdev* pdev) {
@@ -114,14 +118,17 @@ INT StartPagePhysical(Pdev* pdev) {
       e.pageColorModeSwitch != 0 ? static_cast<DWORD>(e.pageColorMode) : pdev->jobInfo.colorMode;
   INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(Ctrl(pdev).pageColorMode), pdev->jobInfo.colorJudge);
   init_cgs(S(pdev));
-  if (pdev->jobInfo.orientationNotice != 0) r |= Ok(kvt_informorientation(S(pdev), OrientationNotice(pdev)));
   // A sheet whose front alone is printed cannot take a page from another tray: its back is skipped.
-  if (CheckChangingPaperOrTray(pdev)) {
+  const SheetFeed feed = CheckChangingPaperOrTray(pdev);
+  if (feed == SheetFeed::Refused) return -1;
+  if (feed == SheetFeed::Changed) {
     r |= SkipBackfaceInDuplex(pdev, IsNeedInsertWhitePage(pdev, WhitePageNeed::TrayChange));
   }
   if (pdev->jobInfo.insertSheets != 0 && pdev->jobInfo.reversePageOrder == 0) r |= OutputInsertSheet(pdev);
   PaperArgument paper{};
   if (!GetPaperArgument(pdev, pdev->layoutInfo.outputPaper, &paper)) return -1;
+  // The device is told the orientation right before the page's own start, after any sheet put in front.
+  if (pdev->jobInfo.orientationNotice != 0) r |= Ok(kvt_informorientation(S(pdev), OrientationNotice(pdev)));
   Ctrl(pdev).colorModeArgument = 2;
   if (kvt_setlayoutinfo(S(pdev), &pdev->layoutInfo) != 0 || kvt_setpagectrl(S(pdev)) != 0) return -1;
   r |= pdl_ctrl_startpage(S(pdev), ColorModeArgument(pdev), InputBinArgument(pdev, pdev->layoutInfo.currentTray),
