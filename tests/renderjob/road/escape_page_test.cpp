@@ -46,6 +46,7 @@ TEST_F(JobRoadTest, PageInfoTellsWhenToStampAndWhereThePageLies) {
   EXPECT_EQ(info.pageLeft, 0.0f);
   EXPECT_EQ(Escape(0x5001, nullptr, 0, &info, sizeof(info) - 1), kRefused);
 
+  SetItem(pdev(), 0x0106, 267);  // the sheet is the A4 input paper
   std::u16string name = u"stamps";
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
   ASSERT_TRUE(DrvStartPage(surface()));
@@ -62,7 +63,7 @@ TEST_F(JobRoadTest, PageInfoTellsWhenToStampAndWhereThePageLies) {
   // The A4 sheet's imageable area starts 4.2 mm in: 99.2 pixels at 600 dpi.
   EXPECT_NEAR(info.sheetLeft, 99.2f, 0.1f);
   EXPECT_NEAR(info.pageTop, 99.2f, 0.1f);
-  EXPECT_GT(info.sheetRight, 4900.0f);
+  EXPECT_NEAR(info.sheetRight, 4861.4f, 0.1f);
   DrvSendPage(surface());
   DrvEndDoc(surface(), 0);
 }

@@ -178,6 +178,43 @@ TEST_F(JobRoadTest, ResetDcMovesTheJobAndItsBlocks) {
   ExpectWholeJobChecks();
 }
 
+// A ResetDC to another paper between pages: the next page's layout record carries the new paper.
+TEST_F(JobRoadTest, ResetDcToAnotherPaperReachesTheNextPage) {
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+  std::vector<BYTE> a3 = Devmode();
+  reinterpret_cast<DEVMODEW*>(a3.data())->dmPaperSize = 8;  // A3
+  reinterpret_cast<DEVMODEW*>(a3.data())->dmFields |= DM_PAPERSIZE;
+  WCHAR* form = reinterpret_cast<DEVMODEW*>(a3.data())->dmFormName;
+  std::fill(form, form + CCHFORMNAME, u'\0');
+  std::u16string(u"A3").copy(form, 2);
+  DHPDEV next = Enable(a3);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(DrvResetPDEV(pdev_, next));
+  DrvDisablePDEV(pdev_);
+  pdev_ = next;
+  surface_.dhpdev = next;
+  ASSERT_TRUE(DrvStartPage(surface()));
+  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  ExpectWholeJobChecks();
+  // The input paper record opens each layout record: paper, width, length.
+  std::vector<dump::KvtIssue> issues;
+  std::vector<std::pair<WORD, WORD>> sizes;
+  for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
+    if (dump::CodeText(command.code) != "FF D5") continue;
+    const dump::PayloadView p(command.payload, command.length);
+    sizes.emplace_back(p.u16(2), p.u16(4));
+  }
+  ASSERT_GE(sizes.size(), 2u);
+  EXPECT_EQ(sizes.front(), (std::pair<WORD, WORD>{2100, 2970}));
+  EXPECT_EQ(sizes.back(), (std::pair<WORD, WORD>{2970, 4200}));
+}
+
 // The device keeps the job's glyphs across ResetDC, so the glyph memory model goes with the job.
 TEST_F(JobRoadTest, ResetDcHandsTheGlyphMemoryOver) {
   std::u16string name = Name();

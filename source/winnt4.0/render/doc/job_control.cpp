@@ -6,6 +6,7 @@
 #include "winnt4.0/render/doc/job_records_seed.h"
 #include "winnt4.0/render/doc/duplex_query.h"
 #include "winnt4.0/render/doc/page_arguments.h"
+#include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/doc/white_pages.h"
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/layout/page_matrix.h"
@@ -83,6 +84,21 @@ bool InputHasPaperCommand(Pdev* pdev) {
 
 bool SamePaper(const KvtPaperRecord& a, const KvtPaperRecord& b) {
   return a.paper == b.paper && a.width == b.width && a.length == b.length;
+}
+
+// After a ResetDC the page's form may be another: the input paper is read again, and the output paper
+// too when it follows the input paper and the form has no paper command of the model (with one, the
+// sheet check takes the input record over).
+INT StartPageCommon(Pdev* pdev) {
+  if (Has(pdev, kJobLogicalPageOpen)) return -1;
+  if (!Has(pdev, kJobReadPaperAgain)) return 0;
+  const JobInfo& job = pdev->jobInfo;
+  LayoutInfo& l = pdev->layoutInfo;
+  l.inputPaper = GetInputPaper(pdev, job.fullBleed != 0, job.applicationMargin != 0);
+  if (job.outputFollowsInput != 0 && !InputHasPaperCommand(pdev)) {
+    l.outputPaper = GetOutputPaper(pdev, job.fullBleed != 0);
+  }
+  return 0;
 }
 
 enum class SheetFeed { Same, Changed, Refused };
@@ -275,8 +291,8 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
 INT jobCtrl_StartPage(Pdev* pdev) {
   if (Aborted(pdev) || !Has(pdev, kJobStarted) || Has(pdev, kJobLogicalPageOpen)) return -1;
   if (!Has(pdev, kJobSetUp) && jobCtrl_SetDocInfo(pdev) != 0) return -1;
-  INT r = 0;
-  if (!Has(pdev, kJobPhysicalPageOpen)) r |= StartPagePhysical(pdev);
+  INT r = StartPageCommon(pdev);
+  if (r == 0 && !Has(pdev, kJobPhysicalPageOpen)) r |= StartPagePhysical(pdev);
   if (r == 0) r |= StartPageLogical(pdev);
   if (r != 0) jobCtrl_AbortDoc(pdev);
   return r;
