@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/util/capability.h"
+#include "winnt4.0/render/pdev/pdev.h"
 
 namespace kvt::render {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr LONG kFontStreamMaxPoints = 36;
 constexpr LONG kFix16MaxPoints = 40;
 constexpr MIX kMixCopyPen = 13;
+constexpr double kUnscaledLow = 719892;
+constexpr double kUnscaledHigh = 720108;
 
 LONG RoundedLength(FLOATL x, FLOATL y) {
   return static_cast<LONG>(iHipot(std::llround(static_cast<double>(x)), std::llround(static_cast<double>(y))));
@@ -45,13 +48,36 @@ LONG GetPointSize(FONTOBJ* font, LONG yResolution) {
   return static_cast<LONG>(static_cast<LONGLONG>(EmHeightPixels(font)) * 72 / (yResolution > 0 ? yResolution : 600));
 }
 
-LONG GetPhysicalPoint(FONTOBJ* font, LONG yResolution) {
-  const double points = static_cast<double>(EmHeightPixels(font)) * 72.0 / (yResolution > 0 ? yResolution : 600);
-  return static_cast<LONG>(points + 0.5);
+const FLOATOBJ* PageMatrix(const Pdev* pdev) { return pdev->stream.gs.ctm; }
+
+LONG PhysicalPoints(LONG emPixels, const FLOATOBJ pageMatrix[6]) {
+  const double e = emPixels;
+  const double across = std::fabs(pageMatrix[0] * e + pageMatrix[2] * e);
+  const double down = std::fabs(pageMatrix[1] * e + pageMatrix[3] * e);
+  const double points = (across < down ? across : down) + 0.5;
+  // A matrix that is not finite or blows the size up past any font gives the largest size.
+  return points < 0x7FFFFFFF ? static_cast<LONG>(points) : 0x7FFFFFFF;
 }
 
-// The page is drawn at the device's own scale until the page matrices reach the text path.
-BOOL IsScale(const TextCall&) { return FALSE; }
+LONG GetPhysicalPoint(const TextCall& call, FONTOBJ* font) {
+  return PhysicalPoints(EmHeightPixels(font), PageMatrix(call.pdev));
+}
+
+BOOL IsScaledPage(const FLOATOBJ pageMatrix[6], LONG xResolution, LONG yResolution) {
+  const double rx = xResolution, ry = yResolution;
+  // A pixel is 72 / resolution points on an unscaled page, within a tolerance of 0.0108.
+  const auto unscaled = [](double v) {
+    const double scaled = std::floor(std::fabs(v) * 10000);
+    return scaled >= kUnscaledLow && scaled <= kUnscaledHigh;
+  };
+  return unscaled(pageMatrix[0] * rx + pageMatrix[2] * ry) && unscaled(pageMatrix[1] * rx + pageMatrix[3] * ry)
+             ? FALSE
+             : TRUE;
+}
+
+BOOL IsScale(const TextCall& call) {
+  return IsScaledPage(PageMatrix(call.pdev), call.settings.xResolution, call.settings.yResolution);
+}
 
 BOOL IsDrawOutline(const TextCall& call, FONTOBJ* font) {
   if (call.settings.trueTypeAsBitmap != 0) return FALSE;
@@ -76,7 +102,7 @@ BOOL IsFIX16Outline(const TextCall& call, FONTOBJ* font) {
 BOOL IsTextGrayFlag(const TextCall& call, FONTOBJ* font) {
   const IFIMETRICS* ifi = FONTOBJ_pifi(font);
   const bool bold = (font->flFontType & FO_SIM_BOLD) || (ifi != nullptr && (ifi->fsSelection & FM_SEL_BOLD));
-  const LONG physical = GetPhysicalPoint(font, call.settings.yResolution);
+  const LONG physical = GetPhysicalPoint(call, font);
   return call.settings.greyText != 0 && (call.mix & 0xFF) == kMixCopyPen && !bold &&
          (call.color == 0 || call.color == 0xFFFFFFFFu) &&
          physical > static_cast<LONG>(call.fonts->model.greyLowPoints) &&

@@ -23,8 +23,15 @@ LONGLONG iHipot(LONGLONG a, LONGLONG b);
 // The font's em height in device pixels and its point size at the vertical resolution.
 LONG EmHeightPixels(FONTOBJ* font);
 LONG GetPointSize(FONTOBJ* font, LONG yResolution);
-// The em height on the physical page in points, the smaller of both axes.
-LONG GetPhysicalPoint(FONTOBJ* font, LONG yResolution);
+// The PDEV's page matrix: the transform last sent for the page (FF EC or 'A','a'), which the stream
+// keeps and the graphics-state reset sets back to identity.
+const FLOATOBJ* PageMatrix(const Pdev* pdev);
+// An em height of e pixels on the physical page in points: e through both rows of the page matrix,
+// the smaller result, rounded.
+LONG PhysicalPoints(LONG emPixels, const FLOATOBJ pageMatrix[6]);
+LONG GetPhysicalPoint(const TextCall& call, FONTOBJ* font);
+// Whether the page matrix takes a device pixel to other than 1/72 inch at these resolutions.
+BOOL IsScaledPage(const FLOATOBJ pageMatrix[6], LONG xResolution, LONG yResolution);
 
 BOOL IsScale(const TextCall& call);
 BOOL IsDrawOutline(const TextCall& call, FONTOBJ* font);
