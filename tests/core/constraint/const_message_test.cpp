@@ -40,18 +40,18 @@ TEST_F(MessageTest, WarningNamesItemValueConflictsAndSolutions) {
 }
 
 TEST_F(MessageTest, ConditionsOnTheChangedItemAreNotListedAndItemsAppearOnce) {
-  // Rule 3 gains a second condition on the output paper and one on the staple itself.
+  // Rule 3 gains a second condition on the output tray and one on the staple itself.
   YAML::Node source = ColorSource();
   YAML::Node conditions = source["conflicts"][2]["conditions"];
   conditions[1]["join"] = 1;
-  conditions.push_back(YAML::Load("{op: 2, id: 0x0106, value: {type: u16, value: 1}, join: 1}"));
+  conditions.push_back(YAML::Load("{op: 2, id: 0x010A, value: {type: u16, value: 1}, join: 1}"));
   conditions.push_back(YAML::Load("{op: 2, id: 0x0140, value: {type: u16, value: 0}, join: 3}"));
   ASSERT_NE(Open(source), nullptr);
-  Set(0x0106, 3);
+  Set(0x010A, 3);
   Set(0x0140, 1);
   const BYTE oneStaple = 1;
   const std::u16string text = Confirm(0x0140, DdmTypeByte, &oneStaple, FALSE);
-  EXPECT_EQ(text, u"Staple cannot be set to 1 staple (top left) with the following settings:\n\nOutput paper: Side tray\n");
+  EXPECT_EQ(text, u"Staple cannot be set to 1 staple (top left) with the following settings:\n\nOutput tray: Side tray\n");
 }
 
 TEST_F(MessageTest, ItemNamesCutToTheirFirstLineAndNumbersInTenths) {

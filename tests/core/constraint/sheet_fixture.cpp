@@ -42,16 +42,6 @@ YAML::Node PosterSource() {
     }
     items.push_back(n);
   }
-  for (YAML::Node item : items) {
-    if (item["id"].as<int>() != 0x0106) continue;
-    YAML::Node same = YAML::Clone(choices[0]);
-    same["id"] = static_cast<int>(choices.size()) + 1;
-    same["name"] = "Same as paper size";
-    same["value"]["type"] = "u16";
-    same["value"]["value"] = 267;
-    item["select_items"].push_back(same["id"]);
-    choices.push_back(same);
-  }
   return source;
 }
 

@@ -10,8 +10,7 @@
 
 namespace constraint_test {
 
-// The colour source with the layout, poster-tile, zoom-flag and zoom items (and the output paper's
-// "same as paper size" choice), so that texts can name them.
+// The colour source with the layout, poster-tile, zoom-flag and zoom items, so that texts can name them.
 YAML::Node PosterSource();
 
 class SheetTest : public ConstraintTest {
