@@ -5,6 +5,7 @@
 #include "draw_ops.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/engine/engine_module.h"
+#include "platform/win/codepage.h"
 #include "sandbox_printer.h"
 #include "text_ops.h"
 #include "win_ddm/dma_item_core.h"
@@ -71,16 +72,30 @@ class Player {
 
   PlayResult Run() {
     PlayResult result;
-    if (!InstallSandboxPrinter({}, &printer_, &result.error)) {
-      result.error = "sandbox printer: " + result.error;
+    // The application and the driver run on a system of the job's code page.
+    const UINT systemCodePage = GetACP();
+    if (!test::SetAnsiCodePage(job_.codePage)) {
+      result.error = "code page " + std::to_string(job_.codePage) + " is not available";
       return result;
+    }
+    result.ok = PlayOnPrinter(&result);
+    test::SetAnsiCodePage(systemCodePage);
+    return result;
+  }
+
+ private:
+  bool PlayOnPrinter(PlayResult* out) {
+    PlayResult& result = *out;
+    if (!InstallSandboxPrinter(PrinterOptionsOf(job_), &printer_, &result.error)) {
+      result.error = "sandbox printer: " + result.error;
+      return false;
     }
     // The application starts from the model's default devmode; the printer data is the stored one.
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
     if (!ApplySettings(job_, &devmode, &printerData, &result.error)) {
       CloseSandboxPrinter(&printer_);
-      return result;
+      return false;
     }
     engine::BindDevice(Device(), printer_.handle);
 
@@ -89,14 +104,13 @@ class Player {
       *written = size;
       return TRUE;
     });
-    result.ok = Play(devmode, printerData, &result.error);
+    const bool ok = Play(devmode, printerData, &result.error);
     engine::SetPrinterWriter(nullptr);
     engine::BindDevice(Device(), nullptr);
     CloseSandboxPrinter(&printer_);
-    return result;
+    return ok;
   }
 
- private:
   bool Play(std::vector<BYTE>& devmode, std::vector<BYTE>& printerData, std::string* error) {
     DRVENABLEDATA enable{};
     if (!DrvEnableDriver(kEngineVersion, sizeof(enable), &enable)) return Fail(error, "DrvEnableDriver failed");
@@ -226,6 +240,13 @@ class Player {
 };
 
 }  // namespace
+
+SandboxPrinterOptions PrinterOptionsOf(const JobScript& job) {
+  SandboxPrinterOptions options;
+  options.printerName = job.printerName;
+  options.dataFile = job.dataFile;
+  return options;
+}
 
 PlayResult PlayJob(const JobScript& job) { return Player(job).Run(); }
 

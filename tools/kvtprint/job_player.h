@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "job_script.h"
+#include "sandbox_printer.h"
 
 namespace kvt::print {
 
@@ -17,6 +18,9 @@ struct PlayResult {
   std::vector<uint8_t> stream;
 };
 
+// Plays the job on the printer it names, with the ANSI code page it names (restored afterwards).
 PlayResult PlayJob(const JobScript& job);
+// The sandbox printer a job script names.
+SandboxPrinterOptions PrinterOptionsOf(const JobScript& job);
 
 }  // namespace kvt::print

@@ -61,15 +61,30 @@ bool ParseNumber(const std::string& word, int64_t lo, int64_t hi, int64_t* out) 
   return true;
 }
 
-// Script strings are UTF-8 with ASCII in practice; bytes above 0x7F are refused to keep them plain.
+// Script strings are UTF-8; malformed sequences, surrogates and overlong forms are refused.
 bool ToUtf16(const std::string& s, std::u16string* out) {
-  if (s.size() > kMaxStringChars) return false;
   out->clear();
-  for (unsigned char c : s) {
-    if (c > 0x7F) return false;
-    out->push_back(static_cast<char16_t>(c));
+  for (size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > s.size()) return false;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c >= 0x10000) {
+      out->push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out->push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out->push_back(static_cast<char16_t>(c));
+    }
+    i += length;
   }
-  return true;
+  return out->size() <= kMaxStringChars;
 }
 
 struct OpForm {
@@ -96,14 +111,41 @@ bool ParseFont(const std::vector<std::string>& w, const std::vector<bool>& quote
   }
   chosen.height = static_cast<int32_t>(height);
   for (size_t i = 3; i < w.size(); ++i) {
-    bool& flag = w[i] == "bold" ? chosen.bold : chosen.italic;
-    if (quoted[i] || (w[i] != "bold" && w[i] != "italic") || flag) {
+    bool& flag = w[i] == "bold" ? chosen.bold : w[i] == "italic" ? chosen.italic : chosen.device;
+    if (quoted[i] || (w[i] != "bold" && w[i] != "italic" && w[i] != "device") || flag) {
       *error = "font style '" + w[i] + "' is not bold or italic, or is repeated";
       return false;
     }
     flag = true;
   }
   *font = chosen;
+  return true;
+}
+
+// The printer and the system the job prints from; both come before the first page.
+bool ParseSystem(const std::vector<std::string>& w, const std::vector<bool>& quoted, JobScript* job,
+                 std::string* error) {
+  if (!job->pages.empty()) {
+    *error = w[0] + " comes before the first page";
+    return false;
+  }
+  if (w[0] == "printer") {
+    std::u16string name, dataFile;
+    if (w.size() != 3 || !quoted[1] || !quoted[2] || !ToUtf16(w[1], &name) || !ToUtf16(w[2], &dataFile) ||
+        name.empty() || dataFile.empty() || dataFile.find_first_of(u"\\/:") != std::u16string::npos) {
+      *error = "printer needs a \"name\" and the plain file name of its \"model\"";
+      return false;
+    }
+    job->printerName = name;
+    job->dataFile = dataFile;
+    return true;
+  }
+  int64_t page = 0;
+  if (w.size() != 2 || quoted[1] || !ParseNumber(w[1], 0, 0xFFFF, &page) || (page != 1252 && page != 932)) {
+    *error = "codepage is 1252 or 932";
+    return false;
+  }
+  job->codePage = static_cast<uint32_t>(page);
   return true;
 }
 
@@ -289,6 +331,7 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     }
     return true;
   }
+  if (verb == "printer" || verb == "codepage") return ParseSystem(w, quoted, job, error);
   if (verb == "set") {
     Setting s{};
     int64_t id = 0;

@@ -2,11 +2,15 @@
 // its pages of drawing operations. One statement a line; '#' starts a comment.
 //
 //   document "Quarterly report"     the document name
+//   printer "Ormix P-J3000" "PJ3000.DDD"   the printer to install and its model's main device
+//                                      description (default: the colour model, "Ormix MF C4500")
+//   codepage 932                     the ANSI code page of the system printing: 1252 (default) or 932
 //   set 0x0127 4                     a setting: item identifier, then a number or a "string"
 //   page                             starts a page; a page without operations prints blank
 //   font "Liberation Serif" 50 bold  the font of the text that follows: face, height in pixels,
-//                                      then bold and/or italic (default "Liberation Sans" 50)
-//   text 200 300 "Hello"             drawing operations in drawing-surface pixels:
+//                                      then bold and/or italic (default "Liberation Sans" 50);
+//   font "Ormix Gothic" 60 device      "device" picks the printer's resident font of that face
+//   text 200 300 "Hello"             drawing operations in drawing-surface pixels (strings are UTF-8):
 //   line 100 100 2000 100              text x y "string", line x1 y1 x2 y2,
 //   rect 100 400 800 900               rect and ellipse left top right bottom,
 //   ellipse 900 400 1600 900           image x y width height
@@ -38,6 +42,7 @@ struct FontChoice {
   int32_t height = 50;
   bool bold = false;
   bool italic = false;
+  bool device = false;  // a resident font of the printer, chosen by its face name
 };
 
 // Colours are R G B in one number: red in the low byte, as the device's palette holds them.
@@ -84,6 +89,9 @@ struct Setting {
 
 struct JobScript {
   std::u16string documentName = u"kvtprint job";
+  std::u16string printerName = u"Ormix MF C4500";
+  std::u16string dataFile = u"MFC4500.DDD";
+  uint32_t codePage = 1252;
   std::vector<Setting> settings;
   std::vector<std::vector<DrawOp>> pages;
 };

@@ -9,6 +9,7 @@
 
 #include "job_player.h"
 #include "job_script.h"
+#include "platform/win/codepage.h"
 #include "sandbox_printer.h"
 #include "spool_road.h"
 #include "stream_check.h"
@@ -30,7 +31,7 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
 int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_t>& stream, const char* path) {
   kvt::print::SandboxPrinter printer;
   std::string error;
-  if (!kvt::print::InstallSandboxPrinter({}, &printer, &error)) {
+  if (!kvt::print::InstallSandboxPrinter(kvt::print::PrinterOptionsOf(job), &printer, &error)) {
     std::cerr << "kvtprint: sandbox printer: " << error << "\n";
     return 4;
   }
@@ -83,5 +84,8 @@ int main(int argc, char** argv) {
   for (const auto& issue : issues) std::cerr << "kvtprint: stream check at " << issue.offset << ": " << issue.message << "\n";
   std::cout << argv[2] << ": " << result.stream.size() << " bytes, " << job.pages.size() << " pages\n";
   if (!issues.empty()) return 3;
-  return device ? WriteDeviceOutput(job, result.stream, argv[4]) : 0;
+  if (!device) return 0;
+  // The spooler side runs on the same system as the application.
+  kvt::test::SetAnsiCodePage(job.codePage);
+  return WriteDeviceOutput(job, result.stream, argv[4]);
 }

@@ -22,6 +22,7 @@ namespace {
 
 constexpr char16_t kSetupModule[] = u"kvtprintsetup.dll";
 constexpr char kResourceModule[] = "kvtres.vrm";
+constexpr char kDriverFile[] = "kvtrender_driver_file.vrm";  // installed under the printer's driver file name
 
 // The build's program folder: where this library, the modules and the compiled models lie.
 std::filesystem::path ProgramFolder() {
@@ -51,10 +52,12 @@ bool InstallFolderFiles(const std::filesystem::path& folder, bool models, std::s
   return true;
 }
 
-bool InstallDriverFiles(const SandboxPrinterOptions& options, std::string* error) {
+bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16string& driverFile, std::string* error) {
   const std::filesystem::path programs = ProgramFolder();
   const std::filesystem::path models = options.modelFolder.empty() ? programs : std::filesystem::path(options.modelFolder);
   if (!InstallFolderFiles(programs, false, error) || !InstallFolderFiles(models, true, error)) return false;
+  if (!test::InstallFile((programs / kDriverFile).string(), DriverDirectory() + u"\\" + driverFile))
+    return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
   if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
   return true;
 }
@@ -114,8 +117,8 @@ bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
 
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error) {
   *printer = SandboxPrinter{};
-  if (!InstallDriverFiles(options, error)) return false;
   spool::PrinterSetup setup;
+  if (!InstallDriverFiles(options, setup.driverFile, error)) return false;
   setup.name = options.printerName;
   setup.dataFile = options.dataFile;
   if (!spool::InstallPrinter(setup)) return Fail(error, "the spooler refused the printer");

@@ -1,7 +1,8 @@
-// A printer in the sandbox set up as an installation would leave it: the sample models and the
-// resource module in the driver directory, kvtdma beside them, a printer whose data file is the
-// model, its printer data stored as the printer interface stores it, and the model's default devmode
-// for the application. Any program or test that plays or spools a job over a real printer uses it.
+// A printer in the sandbox set up as an installation would leave it: the driver file (whose strings name
+// the resource module), the sample models and the resource module in the driver directory, kvtdma
+// beside them, a printer whose data file is the model, its printer data stored as the printer interface
+// stores it, and the model's default devmode for the application. Any program or test that plays or
+// spools a job over a real printer uses it.
 //
 //   kvt::print::SandboxPrinter printer;
 //   std::string error;
