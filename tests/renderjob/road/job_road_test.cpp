@@ -36,6 +36,62 @@ TEST_F(JobRoadTest, TwoPagesOneDrawnOneBlankFollowTheJobOrder) {
   EXPECT_EQ(pdev()->stream.pageCtrl.logicalPagesEnded, 2);
 }
 
+// The job header tells the device whether it keeps downloaded glyphs (the model has glyph memory) and
+// the resolution patterns are made at: the devmode's pattern resolution, or the print quality when the
+// devmode asks for it, 200 when neither says.
+class JobHeaderTest : public JobRoadTest {
+ protected:
+  struct Header { BYTE job; WORD patternResolution; };
+  Header PrintAndReadHeader(const std::vector<std::pair<DWORD, DWORD>>& items) {
+    for (const auto& [id, value] : items) SetItem(pdev(), id, value);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    std::u16string name = Name();
+    EXPECT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    EXPECT_TRUE(DrvStartPage(surface()));
+    EXPECT_TRUE(Draw());
+    EXPECT_TRUE(DrvSendPage(surface()));
+    EXPECT_TRUE(DrvEndDoc(surface(), 0));
+    Header header{};
+    std::vector<dump::KvtIssue> issues;
+    for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
+      const dump::PayloadView p(command.payload, command.length);
+      if (dump::CodeText(command.code) == "E A") header.job = p.u8(0);
+      if (dump::CodeText(command.code) == "F A") header.patternResolution = p.u16(1);
+    }
+    return header;
+  }
+};
+
+TEST_F(JobHeaderTest, PatternResolutionComesFromTheDevmode) {
+  struct Case { const char* what; DWORD atPrintQuality; DWORD patternResolution; WORD expected; };
+  const Case cases[] = {
+      {"the devmode's pattern resolution", 0, 300, 300},
+      {"none given", 0, 0, 200},
+      {"the print quality", 1, 300, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Header header = PrintAndReadHeader({{0x0182, c.atPrintQuality}, {0x015C, c.patternResolution}});
+    EXPECT_EQ(header.job, 0x91) << "the colour model has glyph memory";
+    EXPECT_EQ(header.patternResolution, c.expected);
+  }
+}
+
+class MonoModelHeaderTest : public JobHeaderTest {
+ protected:
+  print::SandboxPrinterOptions PrinterOptions() override {
+    print::SandboxPrinterOptions options;
+    options.printerName = u"Ormix P-M2200";
+    options.dataFile = u"PM2200.DDD";
+    return options;
+  }
+};
+
+TEST_F(MonoModelHeaderTest, ModelWithoutGlyphMemoryKeepsNoGlyphs) {
+  EXPECT_EQ(PrintAndReadHeader({}).job, 0x90);
+}
+
 // Glyphs downloaded in one job are gone with it: a second document on the same PDEV starts with an
 // empty glyph memory, whether the first ended or was aborted.
 TEST_F(JobRoadTest, DocumentEndReleasesTheGlyphMemory) {

@@ -5,11 +5,15 @@
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/image/merge_image.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/pdev/pdev_items.h"
 #include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {
 
 namespace {
+
+// The resolution patterns are made at unless the devmode says to use the print quality.
+constexpr DWORD kItemPatternResolution = 0x015C;
 
 // The surface's PDEV, or null with last error 87 when it is not a valid one.
 Pdev* ValidPdev(SURFOBJ* surface) {
@@ -50,7 +54,7 @@ BOOL DDI_DrvStartPage(SURFOBJ* surface) {
   if (!jobCtrl_isJobOpened(pdev)) {
     INT r = stream::kvt_setdevmode(&pdev->stream, pdev->devmode, kDevmodeLongSize);
     r |= stream::kvt_setdocname(&pdev->stream, pdev->jobInfo.documentName);
-    pdev->patternResolution = static_cast<WORD>(PublicDevmode(pdev)->dmPrintQuality);
+    pdev->patternResolution = static_cast<WORD>(PdevItem(pdev, kItemPatternResolution));
     flags |= kPdevFirstPageBegun;
     result = r == 0;
   }

@@ -11,6 +11,8 @@
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/pdev/pdev_items.h"
+#include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {
 
@@ -19,6 +21,9 @@ using namespace kvt::stream;
 namespace {
 
 constexpr BYTE kFontCacheOff = 0;
+constexpr BYTE kFontCacheOn = 1;
+constexpr DWORD kItemPatternAtPrintQuality = 0x0182;
+constexpr DWORD kItemPrintQuality = 0x000E;
 constexpr WORD kDefaultPatternResolution = 200;
 constexpr WORD kNoPaperCommand = 0xFFFF;
 // Banner modes: the first sheet from the banner tray; a white banner sheet before the job's pages.
@@ -48,10 +53,20 @@ INT WriteDevmodeAndName(Pdev* pdev) {
   return r;
 }
 
+// The resolution patterns are made at: the print quality when the devmode asks for it, else the one
+// taken at the first page.
+WORD PatternResolution(Pdev* pdev) {
+  const WORD resolution = PdevItem(pdev, kItemPatternAtPrintQuality) == 1
+                              ? static_cast<WORD>(PdevItem(pdev, kItemPrintQuality))
+                              : pdev->patternResolution;
+  return resolution != 0 ? resolution : kDefaultPatternResolution;
+}
+
 INT SendJobHeader(Pdev* pdev) {
-  if (!kvt_startjob(S(pdev), kFontCacheOff)) return -1;
-  const WORD resolution = pdev->patternResolution != 0 ? pdev->patternResolution : kDefaultPatternResolution;
-  return Ok(kvt_patternres(S(pdev), resolution));
+  // A device with glyph memory keeps the job's downloaded glyphs.
+  const BYTE fontCache = FontsOf(pdev).model.glyphMemory != 0 ? kFontCacheOn : kFontCacheOff;
+  if (!kvt_startjob(S(pdev), fontCache)) return -1;
+  return Ok(kvt_patternres(S(pdev), PatternResolution(pdev)));
 }
 
 INT SendJobFooter(Pdev* pdev) {
