@@ -234,7 +234,8 @@ TEST_F(JobRoadTest, ResetDcMovesTheJobAndItsBlocks) {
   ExpectWholeJobChecks();
 }
 
-// A ResetDC to another paper between pages: the next page's layout record carries the new paper.
+// A ResetDC to another paper and orientation between pages: the next page's layout record carries the
+// new paper, its page start the new direction.
 TEST_F(JobRoadTest, ResetDcToAnotherPaperReachesTheNextPage) {
   std::u16string name = Name();
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
@@ -243,7 +244,8 @@ TEST_F(JobRoadTest, ResetDcToAnotherPaperReachesTheNextPage) {
   ASSERT_TRUE(DrvSendPage(surface()));
   std::vector<BYTE> a3 = Devmode();
   reinterpret_cast<DEVMODEW*>(a3.data())->dmPaperSize = 8;  // A3
-  reinterpret_cast<DEVMODEW*>(a3.data())->dmFields |= DM_PAPERSIZE;
+  reinterpret_cast<DEVMODEW*>(a3.data())->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
+  reinterpret_cast<DEVMODEW*>(a3.data())->dmOrientation = DMORIENT_LANDSCAPE;
   WCHAR* form = reinterpret_cast<DEVMODEW*>(a3.data())->dmFormName;
   std::fill(form, form + CCHFORMNAME, u'\0');
   std::u16string(u"A3").copy(form, 2);
@@ -261,14 +263,16 @@ TEST_F(JobRoadTest, ResetDcToAnotherPaperReachesTheNextPage) {
   // The input paper record opens each layout record: paper, width, length.
   std::vector<dump::KvtIssue> issues;
   std::vector<std::pair<WORD, WORD>> sizes;
+  std::vector<DWORD> directions;
   for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
-    if (dump::CodeText(command.code) != "FF D5") continue;
     const dump::PayloadView p(command.payload, command.length);
-    sizes.emplace_back(p.u16(2), p.u16(4));
+    if (dump::CodeText(command.code) == "FF D5") sizes.emplace_back(p.u16(2), p.u16(4));
+    if (dump::CodeText(command.code) == "FF ED") directions.push_back(p.u32(11));
   }
   ASSERT_GE(sizes.size(), 2u);
   EXPECT_EQ(sizes.front(), (std::pair<WORD, WORD>{2100, 2970}));
   EXPECT_EQ(sizes.back(), (std::pair<WORD, WORD>{2970, 4200}));
+  EXPECT_EQ(directions, (std::vector<DWORD>{1, 3})) << "portrait, then landscape";
 }
 
 // The device keeps the job's glyphs across ResetDC, so the glyph memory model goes with the job.

@@ -149,6 +149,12 @@ INT StartPagePhysical(Pdev* pdev) {
       e.pageColorModeSwitch != 0 ? static_cast<DWORD>(e.pageColorMode) : pdev->jobInfo.colorMode;
   INT r = pdl_ctrl_setcolormode(S(pdev), static_cast<WORD>(Ctrl(pdev).pageColorMode), pdev->jobInfo.colorJudge);
   init_cgs(S(pdev));
+  // A sheet of one page takes the page's orientation, which a ResetDC may have turned; booklets and
+  // N-up sheets keep the direction the job began with.
+  if (pdev->jobInfo.booklet == 0 && pdev->layoutInfo.nup <= 1) {
+    Ctrl(pdev).paperDirection = PublicDevmode(pdev)->dmOrientation == DMORIENT_LANDSCAPE ? kDirectionLandscape
+                                                                                          : kDirectionPortrait;
+  }
   // A sheet whose front alone is printed cannot take a page from another tray: its back is skipped.
   const SheetFeed feed = CheckChangingPaperOrTray(pdev);
   if (feed == SheetFeed::Refused) return -1;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr DWORD kItemFullBleed = 0x017F;
 constexpr DWORD kItemNupOrientation = 0x0126;
-constexpr DWORD kDirectionPortrait = 1;
-constexpr DWORD kDirectionLandscape = 3;
 constexpr DWORD kItemOutputPaper = 0x0106;
 constexpr ULONG kOutputPaperAsInput = 267;
 constexpr DWORD kItemApplicationMargin = 0x0183;

@@ -9,6 +9,9 @@ namespace kvt::render {
 struct Pdev;
 
 constexpr WORD kDefaultResolution = 600;
+// Directions a sheet leaves the device in (the page-control record's paper direction).
+constexpr DWORD kDirectionPortrait = 1;
+constexpr DWORD kDirectionLandscape = 3;
 
 // Fills JobInfo and LayoutInfo; -1 for a devmode the job cannot use.
 INT SeedJobRecords(Pdev* pdev);
