@@ -22,6 +22,21 @@ char16_t ToUnicode(iconv_t cd, uint16_t code) {
 
 }  // namespace
 
+uint16_t Cp932CodeOf(char16_t c) {
+  iconv_t cd = iconv_open("CP932", "UTF-16LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  char out[8];
+  char* inPtr = in;
+  char* outPtr = out;
+  size_t inLeft = sizeof in, outLeft = sizeof out;
+  const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  const size_t n = sizeof out - outLeft;
+  if (!ok || n == 0 || n > 2) return 0;
+  return n == 1 ? static_cast<uint8_t>(out[0]) : static_cast<uint16_t>(static_cast<uint8_t>(out[0]) << 8 | static_cast<uint8_t>(out[1]));
+}
+
 std::vector<Cp932Char> Cp932Characters() {
   std::vector<Cp932Char> chars;
   iconv_t cd = iconv_open("UTF-16LE", "CP932");

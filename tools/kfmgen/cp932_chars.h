@@ -12,7 +12,12 @@ struct Cp932Char {
   char16_t ch;
 };
 
-// In ascending order of code; empty when the system has no CP932 conversion.
+// In ascending order of code; a character that several codes give appears once for each. Empty when the
+// system has no CP932 conversion.
 std::vector<Cp932Char> Cp932Characters();
+
+// The code the conversion from UTF-16 chooses for a character (among duplicates, the one text is sent
+// with), or 0 when code page 932 has none.
+uint16_t Cp932CodeOf(char16_t c);
 
 }  // namespace kfmgen

@@ -1,5 +1,6 @@
 // glyphsetgen: the Shift-JIS glyph set of the resource module (type 260, id 6) from the CP932 table:
-// Unicode runs of the characters code page 932 has, each glyph handle the character's Shift-JIS code.
+// Unicode runs of the characters code page 932 has, each glyph handle the character's Shift-JIS code (for a
+// character with several codes, the one the conversion from Unicode chooses).
 // Layout, little-endian with 32-bit slots: u32 size, u32 flags 0, u32 glyphs, u32 runs; per run u16 first
 // character, u16 glyphs, u32 0 (the engine's handle pointer, rebuilt on load); then one u32 handle per glyph.
 //   glyphsetgen <output file>
@@ -31,8 +32,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glyphsetgen: no CP932 conversion\n");
     return 1;
   }
-  std::map<uint16_t, uint16_t> handles;  // Unicode -> Shift-JIS; the first code of a character wins
-  for (const kfmgen::Cp932Char& c : chars) handles.emplace(c.ch, c.code);
+  // Unicode -> Shift-JIS: a character with several codes takes the one its conversion gives, the code
+  // the text path looks its width up with.
+  std::map<uint16_t, uint16_t> handles;
+  for (const kfmgen::Cp932Char& c : chars) {
+    if (handles.count(c.ch) != 0) continue;
+    const uint16_t code = kfmgen::Cp932CodeOf(c.ch);
+    handles.emplace(c.ch, code != 0 ? code : c.code);
+  }
   std::vector<std::pair<uint16_t, uint16_t>> runs;  // first character, glyphs
   uint32_t previous = 0x10000;
   for (const auto& h : handles) {
