@@ -45,15 +45,17 @@ BOOL EvenlySpaced(stream::KvtStream* s, const POINTL& at, LONGLONG pitch, const 
 
 }  // namespace
 
+WCHAR DeviceFontChar(BYTE charSet, WCHAR c) {
+  if (charSet != kCharSetShiftJis) return c;
+  return c == 0x00A5 ? 0x005C : c == 0x00A0 ? 0x0020 : c;
+}
+
 BOOL DrawGDIStrings(const TextCall& call, FONTOBJ* font, const STROBJ* text, WORD fontId, BYTE charSet,
                     const GLYPHPOS* positions, ULONG count, const WCHAR* chars) {
   if (count == 0) return TRUE;
   stream::KvtStream* s = &call.pdev->stream;
-  std::vector<WORD> codes(chars, chars + count);
-  if (charSet == kCharSetShiftJis) {
-    // The device's Shift-JIS fonts have the yen sign at the backslash and no no-break space.
-    for (WORD& c : codes) c = c == 0x00A5 ? 0x005C : c == 0x00A0 ? 0x0020 : c;
-  }
+  std::vector<WORD> codes(count);
+  for (ULONG i = 0; i < count; ++i) codes[i] = DeviceFontChar(charSet, chars[i]);
   if (!stream::kvt_setfont(s, fontId) || !SetFontScale(s, font)) return FALSE;
   if (count == 1) return Single(s, positions[0].ptl, codes.data());
   std::vector<POINTL> points(count);

@@ -6,6 +6,10 @@
 
 namespace kvt::render {
 
+// The character a device font of the character set is sent for c: the device's Shift-JIS fonts have the
+// yen sign at the backslash and no no-break space.
+WCHAR DeviceFontChar(BYTE charSet, WCHAR c);
+
 BOOL DrawGDIStrings(const TextCall& call, FONTOBJ* font, const STROBJ* text, WORD fontId, BYTE charSet,
                     const GLYPHPOS* positions, ULONG count, const WCHAR* chars);
 

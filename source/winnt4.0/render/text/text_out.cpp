@@ -133,7 +133,9 @@ BOOL DrawGlyphsEx(const TextCall& call, const STROBJ* text, FONTOBJ* font, GLYPH
   bool startOnDevice = false;
   for (ULONG i = 0; i <= count; ++i) {
     WORD code = 0;
-    const bool onDevice = i < count && AnsiCode(chars[i], &code) && kfm_getCharWidth(&device->info, code) > 0;
+    // A character goes to the device under the code it is sent with there (the yen sign of a Shift-JIS font).
+    const bool onDevice = i < count && AnsiCode(DeviceFontChar(device->Ifi()->jWinCharSet, chars[i]), &code) &&
+                          kfm_getCharWidth(&device->info, code) > 0;
     if (i > start && (i == count || onDevice != startOnDevice)) {
       const BOOL ok = startOnDevice
                           ? DrawDeviceRun(call, text, font, device, positions.data() + start, i - start, chars + start)
