@@ -92,6 +92,32 @@ TEST_F(MonoModelHeaderTest, ModelWithoutGlyphMemoryKeepsNoGlyphs) {
   EXPECT_EQ(PrintAndReadHeader({}).job, 0x90);
 }
 
+// Four pages a side, six pages: the second sheet holds two and is ended by the document end, which
+// marks it before its show page.
+TEST_F(JobRoadTest, DocumentEndClosesAPartlyFilledSheet) {
+  SetItem(pdev(), 0x0127, 4);
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  for (int page = 0; page < 6; ++page) {
+    ASSERT_TRUE(DrvStartPage(surface()));
+    ASSERT_TRUE(Draw());
+    ASSERT_TRUE(DrvSendPage(surface()));
+  }
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  ExpectWholeJobChecks();
+  std::vector<dump::KvtIssue> issues;
+  Codes marked;  // page-end commands with the timing marks named by their point
+  for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
+    std::string code = dump::CodeText(command.code);
+    if (code == "E P") code += " " + std::to_string(command.payload[0]);
+    if (code == "E P 4" || code == "E P 5" || code == "FF EB") marked.push_back(code);
+  }
+  const Codes expected = {"E P 4", "E P 4", "E P 4", "E P 4", "FF EB",   // a full sheet
+                           "E P 4", "E P 4", "E P 5", "FF EB", "E P 5"};  // ended by the document; footer
+  EXPECT_EQ(marked, expected);
+  EXPECT_EQ(pdev()->stream.pageCtrl.physicalPagesEnded, 2);
+}
+
 // Glyphs downloaded in one job are gone with it: a second document on the same PDEV starts with an
 // empty glyph memory, whether the first ended or was aborted.
 TEST_F(JobRoadTest, DocumentEndReleasesTheGlyphMemory) {

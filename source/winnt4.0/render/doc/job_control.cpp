@@ -343,11 +343,14 @@ INT jobCtrl_informStartDDI(Pdev* pdev) {
 INT jobCtrl_EndDoc(Pdev* pdev) {
   if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
   INT r = 0;
+  // A page the document end closes is marked as ended by the document.
   if (Has(pdev, kJobLogicalPageOpen)) {
+    kvt_timeout(S(pdev), kTimingJobEnd);
     EndPageLogical(pdev);
     if (Has(pdev, kJobLogicalPageOpen)) r = -1;
   }
   if (r == 0 && Has(pdev, kJobPhysicalPageOpen)) {
+    kvt_timeout(S(pdev), kTimingJobEnd);
     EndPagePhysical(pdev);
     if (Has(pdev, kJobPhysicalPageOpen)) r = -1;
   }
