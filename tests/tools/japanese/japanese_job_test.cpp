@@ -121,9 +121,12 @@ class JapaneseJobTest : public SandboxTest {
 
 TEST_F(JapaneseJobTest, ResidentFontTextGoesAsDeviceStringsOfItsCharacters) {
   ASSERT_EQ(job_.pages.size(), 1u);
+  // The resident font has the yen sign at the backslash: U+00A5 goes as U+005C.
   std::u16string expected, expectedBold;
   for (const print::DrawOp& op : job_.pages[0])
     if (op.kind == print::DrawKind::Text && op.font.device) (op.font.bold ? expectedBold : expected) += op.text;
+  ASSERT_NE(expected.find(u"\x00A5" u"1,000"), std::u16string::npos);
+  for (char16_t& c : expected) c = c == 0x00A5 ? 0x005C : c;
   std::u16string sent, sentBold;
   for (const DeviceString& s : DeviceStrings(stream_)) {
     ASSERT_TRUE(s.font == kOrmixGothic || s.font == kOrmixGothicBold) << s.font;
@@ -131,9 +134,9 @@ TEST_F(JapaneseJobTest, ResidentFontTextGoesAsDeviceStringsOfItsCharacters) {
   }
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(sentBold, expectedBold);
-  // A few characters by their codes: kana, kanji, half-width katakana, a full-width colon and digit.
-  for (char16_t c : {u'\x3072', u'\x30AB', u'\x6F22', u'\xFF76', u'\xFF1A', u'\xFF11'})
-    EXPECT_NE(sent.find(c), std::u16string::npos) << std::hex << static_cast<unsigned>(c);
+  // A few characters by their codes: kana, kanji, half-width katakana, a full-width colon, the yen sign.
+  for (const char16_t* codes : {u"\x3072\x3089", u"\x6F22\x5B57", u"\xFF76\xFF80", u"\xFF1A", u"\x005C" u"1,000"})
+    EXPECT_NE(sent.find(codes), std::u16string::npos);
 }
 
 TEST_F(JapaneseJobTest, TrueTypeTextGoesAsDownloadedGlyphsThatCoverFreeTypesDrawing) {
