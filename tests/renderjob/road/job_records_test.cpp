@@ -13,6 +13,7 @@ constexpr DWORD kItemLanguageVersion = 0x200D;
 constexpr DWORD kItemOrientationNotice = 0x141D;
 constexpr size_t kOutputPaperOffset = 296;  // devmode item 0x106
 constexpr size_t kFormSourceTrayOffset = 302;  // devmode item 0x109
+constexpr DWORD kItemFormSourceTrayId = 0x0109;
 
 class JobRecordsTest : public JobRoadTest {
  protected:
@@ -174,9 +175,11 @@ TEST_F(JobRecordsTest, PageStartNamesTheTrayAndThePaperAsTheModelDoes) {
     ASSERT_TRUE(DrvEndDoc(surface(), 0));
     std::vector<dump::KvtIssue> issues;
     bool found = false;
+    std::vector<WORD> layoutTrays;  // the current tray of each layout record
     for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
-      if (dump::CodeText(command.code) != "FF ED") continue;
       const dump::PayloadView p(command.payload, command.length);
+      if (dump::CodeText(command.code) == "FF D5") layoutTrays.push_back(p.u16(96));
+      if (dump::CodeText(command.code) != "FF ED") continue;
       EXPECT_EQ(p.u8(1), c.inputBin) << c.tray;
       EXPECT_EQ(p.u8(2), 2) << "A4's own code";
       EXPECT_EQ(p.u32(3), 0u) << "no size with a named paper";
@@ -184,6 +187,7 @@ TEST_F(JobRecordsTest, PageStartNamesTheTrayAndThePaperAsTheModelDoes) {
     }
     EXPECT_TRUE(found) << c.tray;
     EXPECT_EQ(pdev()->layoutInfo.currentTray, static_cast<WORD>(c.tray));
+    EXPECT_EQ(layoutTrays, std::vector<WORD>(2, static_cast<WORD>(c.tray))) << "at set-up and at the page start";
   }
 }
 
@@ -201,15 +205,18 @@ TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {
   const Case cases[] = {
       {"defaults", {}, 0, 0, 0, 0},
       {"reverse page order", {{0x0520, 1}}, 1, 0, 0, 0},
-      {"banner from its tray", {{0x014C, 1}, {0x014D, 3}}, 0, 1, 3, 0},
+      {"banner from its tray", {{0x014C, 1}, {0x014D, 3}, {kItemFormSourceTrayId, 1}}, 0, 1, 3, 0},
+      {"no banner to feed when the paper source names the tray", {{0x014C, 1}, {0x014D, 3}}, 0, 0, 3, 0},
       {"white banner sheet", {{0x014C, 2}}, 0, 2, 0, 0},
       {"banner before the language knows it", {{kItemLanguageVersion, 0x1010903}, {0x014C, 1}}, 0, 0, 0, 0},
       {"stored job", {{0x014E, 3}}, 0, 0, 0, 3},
       {"cover and inserts without the capability",
        {{0x0195, 1}, {0x0196, 1}, {0x0198, 2}, {0x0199, 4}, {0x072A, 2}}, 0, 0, 0, 0},
   };
+  const std::vector<BYTE> defaults(pdev()->devmode, pdev()->devmode + render::kDevmodeLongSize);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::copy(defaults.begin(), defaults.end(), pdev()->devmode);
     SetItem(pdev(), kItemLanguageVersion, 0x1020007);
     for (const Item& item : c.items) SetItem(pdev(), item.id, item.value);
     ASSERT_EQ(render::RebuildJobRecords(pdev()), 0);
@@ -224,7 +231,6 @@ TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {
     EXPECT_EQ(job.insertTray, 0);
     EXPECT_TRUE(std::all_of(std::begin(job.insertSheetNumbers), std::end(job.insertSheetNumbers),
                             [](WORD n) { return n == 0; }));
-    for (const Item& item : c.items) SetItem(pdev(), item.id, 0);
   }
   // A banner value the driver does not know fails the set-up.
   SetItem(pdev(), 0x014C, 3);

@@ -8,6 +8,7 @@
 #include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/job/page_records.h"
 #include "winnt4.0/render/doc/layout_settings.h"
+#include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
@@ -131,6 +132,8 @@ INT SeedJobRecords(Pdev* pdev) {
   layout.nupRows = grid.rows;
   layout.nupOrder = kNupOrderAcrossThenDown;
   if (FillLayoutSettings(pdev) != 0) return -1;
+  // The set-up records already name the tray the first sheet comes from.
+  layout.currentTray = GetInputTray(pdev);
   // N-up: the pages' own orientation (the devmode's when the item says nothing), whether the layout
   // turns them, and so the direction the sheet leaves in.
   const ULONG nupOrientation = PdevItem(pdev, kItemNupOrientation) & 0xFF;
