@@ -118,6 +118,41 @@ TEST_F(JobRoadTest, DocumentEndClosesAPartlyFilledSheet) {
   EXPECT_EQ(pdev()->stream.pageCtrl.physicalPagesEnded, 2);
 }
 
+// A form overlay: devices that know form declarations hear of the form in the job header; every page
+// lays the overlay under its drawing. An overlay without a form name stops the job.
+TEST_F(JobRoadTest, FormOverlayIsDeclaredInTheHeaderAndLaidUnderEveryPage) {
+  struct Case { const char* what; DWORD version; std::u16string form; Codes written; };
+  const Case cases[] = {
+      {"device with form declarations", 0x1020007, u"LOGO", {"E A", "E H", "F A", "E g", "E g"}},
+      {"device before them", 0x1010901, u"LOGO", {"E A", "F A", "E g", "E g"}},
+      {"no form named", 0x1020007, u"", {"E A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    SetItem(pdev(), 0x200D, c.version);
+    SetItem(pdev(), 0x0153, 1);
+    const char16_t* form = c.form.c_str();
+    ASSERT_EQ(dma_SetValue(0x0154, pdev()->devmode, pdev()->printerData, DdmTypeWStr,
+                           static_cast<DWORD>((c.form.size() + 1) * sizeof(char16_t)), &form), 0);
+    std::u16string name = Name();
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    for (int page = 0; page < 2; ++page) {
+      DrvStartPage(surface());
+      EXPECT_EQ(Draw(), !c.form.empty());
+      DrvSendPage(surface());
+    }
+    DrvEndDoc(surface(), 0);
+    Codes written;
+    for (const std::string& code : Written()) {
+      if (code == "E A" || code == "E H" || code == "F A" || code == "E g") written.push_back(code);
+    }
+    EXPECT_EQ(written, c.written);
+    if (!c.form.empty()) ExpectWholeJobChecks();
+  }
+}
+
 // Glyphs downloaded in one job are gone with it: a second document on the same PDEV starts with an
 // empty glyph memory, whether the first ended or was aborted.
 TEST_F(JobRoadTest, DocumentEndReleasesTheGlyphMemory) {

@@ -24,6 +24,9 @@ constexpr BYTE kFontCacheOff = 0;
 constexpr BYTE kFontCacheOn = 1;
 constexpr DWORD kItemPatternAtPrintQuality = 0x0182;
 constexpr DWORD kItemPrintQuality = 0x000E;
+constexpr DWORD kItemOverlayName = 0x0154;
+constexpr DWORD kOverlayNameChars = 8;  // the devmode field holds 9 characters with the terminating 0
+constexpr DWORD kVersionFormDeclaration = 0x1010902;
 constexpr WORD kDefaultPatternResolution = 200;
 constexpr WORD kNoPaperCommand = 0xFFFF;
 // Banner modes: the first sheet from the banner tray; a white banner sheet before the job's pages.
@@ -53,6 +56,20 @@ INT WriteDevmodeAndName(Pdev* pdev) {
   return r;
 }
 
+// The overlay form's name from the devmode, ended within its field; empty when the field has none.
+struct OverlayName {
+  WCHAR text[kOverlayNameChars + 1] = {};
+};
+OverlayName GetOverlayName(Pdev* pdev) {
+  OverlayName name;
+  DWORD chars = 0;
+  const WCHAR* field = PdevText(pdev, kItemOverlayName, &chars);
+  for (DWORD i = 0; field != nullptr && i < chars && i < kOverlayNameChars && field[i] != 0; ++i) {
+    name.text[i] = field[i];
+  }
+  return name;
+}
+
 // The resolution patterns are made at: the print quality when the devmode asks for it, else the one
 // taken at the first page.
 WORD PatternResolution(Pdev* pdev) {
@@ -66,6 +83,10 @@ INT SendJobHeader(Pdev* pdev) {
   // A device with glyph memory keeps the job's downloaded glyphs.
   const BYTE fontCache = FontsOf(pdev).model.glyphMemory != 0 ? kFontCacheOn : kFontCacheOff;
   if (!kvt_startjob(S(pdev), fontCache)) return -1;
+  if (pdev->jobInfo.formOverlay != 0 && pdev->jobInfo.languageVersion >= kVersionFormDeclaration &&
+      !kvt_formdeclaration(S(pdev), GetOverlayName(pdev).text)) {
+    return -1;
+  }
   return Ok(kvt_patternres(S(pdev), PatternResolution(pdev)));
 }
 
@@ -177,6 +198,7 @@ INT StartPageLogical(Pdev* pdev) {
   if (Has(pdev, kJobLogicalPageOpen)) return -1;
   JobFlags(pdev) |= kJobLogicalPageOpen;
   INT r = Ok(kvt_timeout(S(pdev), kTimingPhysicalPageStart));
+  if (pdev->jobInfo.formOverlay != 0) r |= kvt_formoverlayF(S(pdev), GetOverlayName(pdev).text);
   layout::Matrix m = layout::BaseMatrix();
   const PageCtrl& c = Ctrl(pdev);
   if ((c.storingState & 0x20) == 0 &&

@@ -23,6 +23,7 @@ constexpr DWORD kItemOutputPaper = 0x0106;
 constexpr ULONG kOutputPaperAsInput = 267;
 constexpr DWORD kItemApplicationMargin = 0x0183;
 constexpr DWORD kItemOrientationNotice = 0x141D;
+constexpr DWORD kItemFormOverlay = 0x0153;
 
 struct NupGrid {
   WORD pages, columns, rows;
@@ -116,6 +117,7 @@ INT SeedJobRecords(Pdev* pdev) {
   job.trayPerPage = singlePages ? 1 : 0;
   job.thinLineMode = -1;
   job.subpathMode = -1;
+  job.formOverlay = PdevItem(pdev, kItemFormOverlay) == 1 ? 1 : 0;
   if (!FillSheetSettings(pdev, job)) return -1;
 
   const WORD resolution = dm->dmPrintQuality > 0 ? static_cast<WORD>(dm->dmPrintQuality) : kDefaultResolution;
