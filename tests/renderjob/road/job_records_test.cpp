@@ -191,6 +191,64 @@ TEST_F(JobRecordsTest, PageStartNamesTheTrayAndThePaperAsTheModelDoes) {
   }
 }
 
+// Thin lines and subpaths are switched per page on devices that know the drawing-mode command.
+TEST_F(JobRecordsTest, DrawingModesGoToEveryPageOfDevicesThatKnowThem) {
+  struct Case { DWORD version; DWORD thinLines; DWORD subpaths; LONG thinWord; LONG subpathWord; int modeByte; };
+  const Case cases[] = {
+      {0x1010701, 1, 0, 1, 0, 0x1},
+      {0x1010701, 0, 1, 0, 1, 0x4},
+      {0x1010700, 1, 1, -1, -1, -1},  // -1: no command
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    SetItem(pdev(), kItemLanguageVersion, c.version);
+    SetItem(pdev(), 0x050D, c.thinLines);
+    SetItem(pdev(), 0x050E, c.subpaths);
+    StartJob();
+    EXPECT_EQ(pdev()->jobInfo.thinLineMode, c.thinWord);
+    EXPECT_EQ(pdev()->jobInfo.subpathMode, c.subpathWord);
+    ASSERT_TRUE(DrvSendPage(surface()));
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+    ExpectWholeJobChecks();
+    std::vector<dump::KvtIssue> issues;
+    std::vector<int> modes;
+    for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
+      if (dump::CodeText(command.code) == "F F") modes.push_back(command.payload[0]);
+    }
+    EXPECT_EQ(modes, c.modeByte < 0 ? std::vector<int>{} : std::vector<int>{c.modeByte});
+  }
+}
+
+// With blank pages skipped, a page without drawing leaves nothing in the stream; a job of blank pages
+// only is a document without pages.
+TEST_F(JobRecordsTest, SkippedBlankPagesLeaveNothing) {
+  struct Case { DWORD skip; std::vector<bool> drawn; WORD pages; };
+  const Case cases[] = {{0, {true, false, true}, 3}, {1, {true, false, true}, 2}, {1, {false, false}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pages);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    SetItem(pdev(), 0x0536, c.skip);
+    std::u16string name = u"Blank";
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    for (const bool drawn : c.drawn) {
+      ASSERT_TRUE(DrvStartPage(surface()));
+      if (drawn) {
+        ASSERT_TRUE(Draw());
+      }
+      ASSERT_TRUE(DrvSendPage(surface()));
+    }
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+    ExpectWholeJobChecks();
+    EXPECT_EQ(pdev()->stream.pageCtrl.logicalPagesEnded, c.pages);
+    const std::vector<std::string> codes = Written();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF ED"), c.pages);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "E B"), c.pages > 0 ? 1 : 0) << "a footer only after pages";
+  }
+}
+
 // Sheet settings come from the devmode at set-up; the tray-sheet items need a capability the sample
 // model lacks, so its back cover and insert sheets stay off whatever the items say.
 TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {

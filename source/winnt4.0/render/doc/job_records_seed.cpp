@@ -24,6 +24,10 @@ constexpr ULONG kOutputPaperAsInput = 267;
 constexpr DWORD kItemApplicationMargin = 0x0183;
 constexpr DWORD kItemOrientationNotice = 0x141D;
 constexpr DWORD kItemFormOverlay = 0x0153;
+constexpr DWORD kItemThinLines = 0x050D;
+constexpr DWORD kItemSubpaths = 0x050E;
+constexpr DWORD kVersionDrawingModes = 0x1010701;
+constexpr DWORD kItemSkipBlankPages = 0x0536;
 
 struct NupGrid {
   WORD pages, columns, rows;
@@ -115,8 +119,11 @@ INT SeedJobRecords(Pdev* pdev) {
   const bool singlePages = grid.pages <= 1 && job.booklet == 0;
   job.outputFollowsInput = singlePages && PdevItem(pdev, kItemOutputPaper) == kOutputPaperAsInput ? 1 : 0;
   job.trayPerPage = singlePages ? 1 : 0;
-  job.thinLineMode = -1;
-  job.subpathMode = -1;
+  // Devices before the drawing-mode command get neither word.
+  const bool drawingModes = job.languageVersion >= kVersionDrawingModes;
+  job.thinLineMode = drawingModes ? (PdevItem(pdev, kItemThinLines) != 0 ? 1 : 0) : -1;
+  job.subpathMode = drawingModes ? (PdevItem(pdev, kItemSubpaths) != 0 ? 1 : 0) : -1;
+  job.skipBlankPages = PdevItem(pdev, kItemSkipBlankPages) != 0 ? 1 : 0;
   job.formOverlay = PdevItem(pdev, kItemFormOverlay) == 1 ? 1 : 0;
   if (!FillSheetSettings(pdev, job)) return -1;
 
