@@ -70,12 +70,16 @@ void* RawAlloc(SIZE_T bytes, bool zero) {
   return p;
 }
 
-// The address of a block given its handle or its address; null when it names none. Under g_lock.
+// The address of a block given its handle or its address; null, with ERROR_INVALID_HANDLE set, when
+// it names none. Under g_lock.
 void* Resolve(HGLOBAL memory) {
-  if (memory == nullptr) return nullptr;
-  auto cell = MoveableHandles().find(static_cast<void**>(memory));
-  if (cell != MoveableHandles().end()) return cell->second;
-  return Globals().count(memory) != 0 ? memory : nullptr;
+  if (memory != nullptr) {
+    auto cell = MoveableHandles().find(static_cast<void**>(memory));
+    if (cell != MoveableHandles().end()) return cell->second;
+    if (Globals().count(memory) != 0) return memory;
+  }
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
 }
 
 HGLOBAL HandleOf(void* address, const GlobalBlock& block) {
@@ -101,10 +105,7 @@ HGLOBAL DoGlobalAlloc(UINT flags, SIZE_T bytes) {
 HGLOBAL DoGlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
   std::lock_guard<std::mutex> guard(g_lock);
   void* address = Resolve(memory);
-  if (address == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (address == nullptr) return nullptr;
   GlobalBlock& block = Globals()[address];
   if (flags & GMEM_MODIFY) {
     return memory;  // only the flags would change; the stand-in keeps none that matter
@@ -140,10 +141,7 @@ HGLOBAL DoGlobalFree(HGLOBAL memory) {
   if (memory == nullptr) return nullptr;
   std::lock_guard<std::mutex> guard(g_lock);
   void* address = Resolve(memory);
-  if (address == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return memory;
-  }
+  if (address == nullptr) return memory;
   GlobalBlock block = Globals()[address];
   Globals().erase(address);
   if (block.moveable) {
@@ -157,20 +155,14 @@ HGLOBAL DoGlobalFree(HGLOBAL memory) {
 SIZE_T DoGlobalSize(HGLOBAL memory) {
   std::lock_guard<std::mutex> guard(g_lock);
   void* address = Resolve(memory);
-  if (address == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
+  if (address == nullptr) return 0;
   return Globals()[address].size;
 }
 
 LPVOID DoGlobalLock(HGLOBAL memory) {
   std::lock_guard<std::mutex> guard(g_lock);
   void* address = Resolve(memory);
-  if (address == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (address == nullptr) return nullptr;
   GlobalBlock& block = Globals()[address];
   if (block.moveable) ++block.locks;
   return address;
@@ -179,10 +171,7 @@ LPVOID DoGlobalLock(HGLOBAL memory) {
 BOOL DoGlobalUnlock(HGLOBAL memory) {
   std::lock_guard<std::mutex> guard(g_lock);
   void* address = Resolve(memory);
-  if (address == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (address == nullptr) return FALSE;
   GlobalBlock& block = Globals()[address];
   if (!block.moveable || block.locks == 0) {
     SetLastError(ERROR_NOT_LOCKED);
@@ -254,10 +243,7 @@ HGLOBAL WINAPI GlobalHandle(LPCVOID address) {
 UINT WINAPI GlobalFlags(HGLOBAL memory) {
   std::lock_guard<std::mutex> guard(g_lock);
   void* address = Resolve(memory);
-  if (address == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0x8000;  // GMEM_INVALID_HANDLE
-  }
+  if (address == nullptr) return 0x8000;  // GMEM_INVALID_HANDLE
   return Globals()[address].locks & 0xFF;
 }
 

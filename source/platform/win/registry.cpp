@@ -15,16 +15,34 @@ namespace {
 
 std::u16string_view View(LPCWSTR s) { return s == nullptr ? std::u16string_view() : std::u16string_view(s); }
 
-// Follows a subkey path as far as it exists; `missing` is the number of parts not found.
-std::shared_ptr<Key> Walk(std::shared_ptr<Key> key, const std::vector<std::u16string_view>& parts, size_t& missing) {
+// A subkey path below a handle's key, followed as far as it exists.
+struct PathWalk {
+  OpenKey base;  // the handle's key and rights
+  std::vector<std::u16string_view> parts;
+  std::shared_ptr<Key> key;  // the deepest key found
+  size_t missing = 0;        // the number of parts not found
+};
+
+LONG Walk(RegistryStore& store, HKEY handle, LPCWSTR subKey, PathWalk& walk) {
+  if (const LONG rc = store.Resolve(handle, walk.base); rc != ERROR_SUCCESS) return rc;
+  if (!kvt::registry::SplitPath(View(subKey), walk.parts)) return ERROR_BAD_PATHNAME;
+  walk.key = walk.base.key;
   size_t i = 0;
-  for (; i < parts.size(); ++i) {
-    std::shared_ptr<Key> next = key->FindSubkey(parts[i]);
+  for (; i < walk.parts.size(); ++i) {
+    std::shared_ptr<Key> next = walk.key->FindSubkey(walk.parts[i]);
     if (!next) break;
-    key = std::move(next);
+    walk.key = std::move(next);
   }
-  missing = parts.size() - i;
-  return key;
+  walk.missing = walk.parts.size() - i;
+  return ERROR_SUCCESS;
+}
+
+// A handle on an existing key with the rights asked for, when the key allows them all.
+LONG AddHandleFor(RegistryStore& store, const std::shared_ptr<Key>& key, REGSAM samDesired, PHKEY result) {
+  const REGSAM wanted = kvt::registry::MapAccess(samDesired, key->allowed);
+  if ((wanted & ~key->allowed) != 0) return ERROR_ACCESS_DENIED;
+  *result = store.AddHandle({key, wanted});
+  return ERROR_SUCCESS;
 }
 
 // The key of a handle, checked for one right the operation needs.
@@ -62,17 +80,10 @@ LONG RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY 
   *phkResult = nullptr;
   RegistryStore& store = RegistryStore::Instance();
   auto lock = store.Lock();
-  OpenKey base;
-  if (const LONG rc = store.Resolve(hKey, base); rc != ERROR_SUCCESS) return rc;
-  std::vector<std::u16string_view> parts;
-  if (!kvt::registry::SplitPath(View(lpSubKey), parts)) return ERROR_BAD_PATHNAME;
-  size_t missing = 0;
-  std::shared_ptr<Key> key = Walk(base.key, parts, missing);
-  if (missing != 0) return ERROR_FILE_NOT_FOUND;
-  const REGSAM wanted = kvt::registry::MapAccess(samDesired, key->allowed);
-  if ((wanted & ~key->allowed) != 0) return ERROR_ACCESS_DENIED;
-  *phkResult = store.AddHandle({key, wanted});
-  return ERROR_SUCCESS;
+  PathWalk walk;
+  if (const LONG rc = Walk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
+  if (walk.missing != 0) return ERROR_FILE_NOT_FOUND;
+  return AddHandleFor(store, walk.key, samDesired, phkResult);
 }
 
 LONG RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
@@ -85,28 +96,23 @@ LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM s
   *phkResult = nullptr;
   RegistryStore& store = RegistryStore::Instance();
   auto lock = store.Lock();
-  OpenKey base;
-  if (const LONG rc = store.Resolve(hKey, base); rc != ERROR_SUCCESS) return rc;
-  std::vector<std::u16string_view> parts;
-  if (!kvt::registry::SplitPath(View(lpSubKey), parts)) return ERROR_BAD_PATHNAME;
-  size_t missing = 0;
-  std::shared_ptr<Key> key = Walk(base.key, parts, missing);
-  if (missing == 0) {
-    const REGSAM wanted = kvt::registry::MapAccess(samDesired, key->allowed);
-    if ((wanted & ~key->allowed) != 0) return ERROR_ACCESS_DENIED;
-    if (lpdwDisposition != nullptr) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
-    *phkResult = store.AddHandle({key, wanted});
-    return ERROR_SUCCESS;
+  PathWalk walk;
+  if (const LONG rc = Walk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
+  if (walk.missing == 0) {
+    const LONG rc = AddHandleFor(store, walk.key, samDesired, phkResult);
+    if (rc == ERROR_SUCCESS && lpdwDisposition != nullptr) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
+    return rc;
   }
-  const bool throughHandle = key == base.key;
-  if ((key->allowed & KEY_CREATE_SUB_KEY) == 0 || (throughHandle && (base.granted & KEY_CREATE_SUB_KEY) == 0))
+  std::shared_ptr<Key> key = walk.key;
+  const bool throughHandle = key == walk.base.key;
+  if ((key->allowed & KEY_CREATE_SUB_KEY) == 0 || (throughHandle && (walk.base.granted & KEY_CREATE_SUB_KEY) == 0))
     return ERROR_ACCESS_DENIED;
   const REGSAM wanted = kvt::registry::MapAccess(samDesired, KEY_ALL_ACCESS);
   if ((wanted & ~static_cast<REGSAM>(KEY_ALL_ACCESS)) != 0) return ERROR_ACCESS_DENIED;
   Key* changed = key.get();
-  for (size_t i = parts.size() - missing; i < parts.size(); ++i) {
+  for (size_t i = walk.parts.size() - walk.missing; i < walk.parts.size(); ++i) {
     auto sub = std::make_shared<Key>();
-    sub->name = std::u16string(parts[i]);
+    sub->name = std::u16string(walk.parts[i]);
     sub->parent = key.get();
     key->subkeys.emplace(sub->name, sub);
     key = sub;
@@ -192,13 +198,10 @@ LONG RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
   if (lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
   RegistryStore& store = RegistryStore::Instance();
   auto lock = store.Lock();
-  OpenKey base;
-  if (const LONG rc = store.Resolve(hKey, base); rc != ERROR_SUCCESS) return rc;
-  std::vector<std::u16string_view> parts;
-  if (!kvt::registry::SplitPath(View(lpSubKey), parts)) return ERROR_BAD_PATHNAME;
-  size_t missing = 0;
-  std::shared_ptr<Key> target = Walk(base.key, parts, missing);
-  if (missing != 0) return ERROR_FILE_NOT_FOUND;
+  PathWalk walk;
+  if (const LONG rc = Walk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
+  if (walk.missing != 0) return ERROR_FILE_NOT_FOUND;
+  const std::shared_ptr<Key>& target = walk.key;
   Key* parent = target->parent;
   if (parent == nullptr || (target->allowed & DELETE) == 0 || !target->subkeys.empty()) return ERROR_ACCESS_DENIED;
   target->deleted = true;

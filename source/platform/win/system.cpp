@@ -173,6 +173,61 @@ std::string Narrow(const std::u16string& text) { return kvt::codepage::ToMultiBy
 
 std::u16string Widen(const char* text) { return kvt::codepage::ToWide(text); }
 
+// What tells the user name and the computer name apart in their queries.
+struct NameQuery {
+  std::optional<std::u16string> Facts::*fact;
+  DWORD longestChars;       // with the NUL: the wide buffer the ANSI query reads through
+  DWORD shortBufferError;
+  bool successSizeCountsNul;  // the size given back on success
+};
+
+constexpr NameQuery kUserNameQuery{&Facts::userName, 257, ERROR_INSUFFICIENT_BUFFER, true};
+constexpr NameQuery kComputerNameQuery{&Facts::computerName, 64, ERROR_BUFFER_OVERFLOW, false};
+
+// Copies a name and its NUL into buffer, or gives the size it needs with the query's error.
+template <class Char>
+BOOL AnswerName(const std::basic_string<Char>& name, Char* buffer, LPDWORD size, const NameQuery& query) {
+  const DWORD needed = static_cast<DWORD>(name.size() + 1);
+  if (buffer == nullptr || *size < needed) {
+    *size = needed;
+    SetLastError(query.shortBufferError);
+    return FALSE;
+  }
+  std::copy(name.begin(), name.end(), buffer);
+  buffer[name.size()] = 0;
+  *size = query.successSizeCountsNul ? needed : needed - 1;
+  return TRUE;
+}
+
+BOOL QueryNameW(const NameQuery& query, LPWSTR buffer, LPDWORD size) {
+  std::optional<std::u16string> name;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    name = TheFacts().*query.fact;
+  }
+  if (size == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!name) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return AnswerName(*name, buffer, size, query);
+}
+
+// The name through the wide query, in the ANSI code page.
+BOOL QueryNameA(const NameQuery& query, LPSTR buffer, LPDWORD size) {
+  std::u16string wide(query.longestChars, u'\0');
+  DWORD wideSize = query.longestChars;
+  if (size == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!QueryNameW(query, wide.data(), &wideSize)) return FALSE;
+  return AnswerName(Narrow(wide.c_str()), buffer, size, query);
+}
+
 // Day count from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
@@ -344,95 +399,13 @@ DWORD WINAPI GetLastError() { return t_lastError; }
 
 void WINAPI SetLastError(DWORD error) { t_lastError = error; }
 
-BOOL WINAPI GetUserNameW(LPWSTR buffer, LPDWORD size) {
-  std::optional<std::u16string> name;
-  {
-    std::lock_guard<std::mutex> guard(g_lock);
-    name = TheFacts().userName;
-  }
-  if (size == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!name) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  DWORD needed = static_cast<DWORD>(name->size() + 1);
-  if (buffer == nullptr || *size < needed) {
-    *size = needed;
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::copy(name->begin(), name->end(), buffer);
-  buffer[name->size()] = 0;
-  *size = needed;
-  return TRUE;
-}
+BOOL WINAPI GetUserNameW(LPWSTR buffer, LPDWORD size) { return QueryNameW(kUserNameQuery, buffer, size); }
 
-BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size) {
-  WCHAR wide[257];
-  DWORD wideSize = 257;
-  if (size == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!GetUserNameW(wide, &wideSize)) return FALSE;
-  std::string name = Narrow(wide);
-  DWORD needed = static_cast<DWORD>(name.size() + 1);
-  if (buffer == nullptr || *size < needed) {
-    *size = needed;
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::memcpy(buffer, name.c_str(), needed);
-  *size = needed;
-  return TRUE;
-}
+BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size) { return QueryNameA(kUserNameQuery, buffer, size); }
 
-BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {
-  std::optional<std::u16string> name;
-  {
-    std::lock_guard<std::mutex> guard(g_lock);
-    name = TheFacts().computerName;
-  }
-  if (size == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!name) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  if (buffer == nullptr || *size < name->size() + 1) {
-    *size = static_cast<DWORD>(name->size() + 1);
-    SetLastError(ERROR_BUFFER_OVERFLOW);
-    return FALSE;
-  }
-  std::copy(name->begin(), name->end(), buffer);
-  buffer[name->size()] = 0;
-  *size = static_cast<DWORD>(name->size());
-  return TRUE;
-}
+BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) { return QueryNameW(kComputerNameQuery, buffer, size); }
 
-BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) {
-  WCHAR wide[64];
-  DWORD wideSize = 64;
-  if (size == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!GetComputerNameW(wide, &wideSize)) return FALSE;
-  std::string name = Narrow(wide);
-  if (buffer == nullptr || *size < name.size() + 1) {
-    *size = static_cast<DWORD>(name.size() + 1);
-    SetLastError(ERROR_BUFFER_OVERFLOW);
-    return FALSE;
-  }
-  std::memcpy(buffer, name.c_str(), name.size() + 1);
-  *size = static_cast<DWORD>(name.size());
-  return TRUE;
-}
+BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) { return QueryNameA(kComputerNameQuery, buffer, size); }
 
 BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
   if (info == nullptr || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
