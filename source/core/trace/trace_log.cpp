@@ -1,12 +1,12 @@
 #include "core/trace/trace_log.h"
 
+#include "core/trace/trace_line.h"
 #include "core/util/resource_service.h"
 #include "platform/win/codepage.h"
 #include "platform/win/file.h"
 #include "platform/win/handle.h"
 #include "platform/win/profile.h"
 #include "platform/win/system.h"
-#include "platform/win/wstring.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -21,7 +21,6 @@ constexpr DWORD kConfigValueChars = 256;
 constexpr size_t kLargestHexDigits = 8;
 constexpr const char16_t* kLogFolder = u"c:\\DEBUG_LOG";
 constexpr const char16_t* kLogSubFolder = u"\\WINNT";
-constexpr DWORD kFormatChars = 1024;  // what wvsprintfW writes at most, with the NUL
 constexpr int kLargestAnsiBytes = 1027;
 
 struct TraceState {
@@ -154,14 +153,6 @@ BOOL _Logout_OutPutStringToFile(const std::u16string& line) {
   return ok;
 }
 
-// Formats into a buffer of what wvsprintfW may write; never into the shorter line itself.
-std::u16string FormatLine(LPCWSTR format, va_list args) {
-  if (format == nullptr) return {};
-  WCHAR text[kFormatChars];
-  const int length = wvsprintfW(text, format, args);
-  return std::u16string(text, length > 0 ? static_cast<size_t>(length) : 0);
-}
-
 }  // namespace
 
 void Logout_SetModuleFile(TraceLogFile file) {
@@ -198,13 +189,13 @@ BOOL Logout_OutputString(LPCWSTR format, ...) {
   if (!_Logout_check_ConfigValue()) return TRUE;
   va_list args;
   va_start(args, format);
-  const std::u16string line = FormatLine(format, args);
+  const std::u16string line = trace_FormatLine(format, args);
   va_end(args);
   return _Logout_OutPutStringToFile(line);
 }
 
 BOOL Logout_InDDIFunctionTraceLog(LPCWSTR entryName) {
-  const std::u16string line = std::u16string(u"IN <<") + (entryName != nullptr ? entryName : u"");
+  const std::u16string line = trace_EntryLine(entryName);
   if (line.size() > kLogLineChars) return FALSE;
   if (!_Logout_check_ConfigValue() || (State().config & kLogEntryExit) == 0) return TRUE;
   return _Logout_OutPutStringToFile(line);
@@ -213,7 +204,7 @@ BOOL Logout_InDDIFunctionTraceLog(LPCWSTR entryName) {
 BOOL Logout_OutDDIFunctionTraceLog(LPCWSTR format, ...) {
   va_list args;
   va_start(args, format);
-  const std::u16string line = u"OUT>>" + FormatLine(format, args) + u"\n";
+  const std::u16string line = trace_ExitLine(format, args);
   va_end(args);
   if (line.size() > kLogLineChars) return FALSE;
   if (!_Logout_check_ConfigValue() || (State().config & kLogEntryExit) == 0) return TRUE;

@@ -2,7 +2,6 @@
 
 #include "core/ddd/ddd_services.h"
 #include "core/util/resource_service.h"
-#include "core/util/user_locale.h"
 #include "platform/res/resource.h"
 #include "platform/win/module.h"
 
@@ -15,12 +14,7 @@ int LoadString(HMODULE module, UINT id, LPWSTR buffer, int cch) { return LoadStr
 void Unload(HMODULE module) { FreeLibrary(module); }
 
 const DddResourceServices kResources = {qvlib_DriverDirectory, LoadAsData, LoadString, Unload};
-const DddLocaleServices kLocale = {driver_get_letter_flag, qvlib_GetPaperSizeGroupDefault, qvlib_Get8K16KDefault,
-                                   qvLib_GetLANGID};
 
 }  // namespace
 
-void util_InstallDddServices() {
-  dddSetResourceServices(&kResources);
-  dddSetLocaleServices(&kLocale);
-}
+void util_InstallDddServices() { util_InstallDddServicesWith(&kResources); }

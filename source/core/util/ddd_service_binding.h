@@ -3,4 +3,10 @@
 // for defaults. Installed when the resource service starts.
 #pragma once
 
+struct DddResourceServices;
+
 void util_InstallDddServices();
+
+// What util_InstallDddServices does in either build: the build's resource services with the locale
+// answers, which both builds give through the same functions.
+void util_InstallDddServicesWith(const DddResourceServices* resources);

@@ -1,20 +1,17 @@
 #include "core/util/resource_service.h"
 
-#include "core/ddd/ddd_strings.h"
-
 #include "core/util/ddd_service_binding.h"
 #include "core/util/driver_module_strings.h"
+#include "core/util/resource_paths.h"
 #include "platform/res/resource.h"
 #include "platform/win/module.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr DWORD kPathChars = MAX_PATH;           // recorded paths hold at most 259 characters and the NUL
-constexpr DWORD kSmallestDirectoryBuffer = 520;  // bytes
+constexpr DWORD kPathChars = MAX_PATH;  // recorded paths hold at most 259 characters and the NUL
 
 struct ResourceState {
   DWORD useCount = 0;
@@ -39,11 +36,7 @@ std::u16string ResourcePathFromModuleString() {
       LoadStringW(state.driverInstance, kResourceModuleNameString, name, kPathChars) == 0) {
     return {};
   }
-  // The module is loaded from the driver directory only: a name that is a path is refused.
-  if (!dddIsBareFileName(name)) return {};
-  std::u16string path = state.driverDirectory + name;
-  if (path.size() >= kPathChars) return {};
-  return path;
+  return resource_ModulePath(state.driverDirectory, name);
 }
 
 void l_resource_load() {
@@ -71,8 +64,7 @@ BOOL resource_startToUse(HINSTANCE driverInstance, LPCWSTR modulePath) {
     } else {
       state.modulePath.clear();
     }
-    const size_t slash = state.modulePath.find_last_of(u'\\');
-    state.driverDirectory = slash == std::u16string::npos ? std::u16string() : state.modulePath.substr(0, slash + 1);
+    state.driverDirectory = resource_DirectoryOf(state.modulePath);
     state.resourcePath = ResourcePathFromModuleString();
     util_InstallDddServices();
   }
@@ -111,12 +103,3 @@ INT resource_LoadString(UINT id, LPWSTR buffer, INT capacity) {
 }
 
 LPCWSTR qvlib_DriverDirectory() { return State().driverDirectory.c_str(); }
-
-BOOL qvlib_GetDriverDirectory(LPWSTR buffer, DWORD sizeBytes) {
-  if (buffer == nullptr || sizeBytes < kSmallestDirectoryBuffer) return FALSE;
-  const std::u16string& directory = State().driverDirectory;
-  const size_t length = std::min<size_t>(directory.size(), sizeBytes / 2 - 1);
-  directory.copy(buffer, length);
-  buffer[length] = u'\0';
-  return TRUE;
-}

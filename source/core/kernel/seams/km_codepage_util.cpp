@@ -8,7 +8,6 @@
 #include "core/util/codepage_util.h"
 #include "platform/engine/engine_text.h"
 #include "platform/win/memory.h"
-#include "platform/win/wstring.h"
 
 namespace {
 
@@ -85,30 +84,4 @@ INT copyWideCharStr2MultiByteStr(UINT, LPCWSTR text, LPSTR output, INT outputByt
   if (count > 0) std::memcpy(output, ansi.data(), ansi.size());
   output[count] = '\0';
   return count;
-}
-
-LPSTR allocAndCopyWC2MB(UINT codePage, LPCWSTR text) {
-  const INT size = copyWideCharStr2MultiByteStr(codePage, text, nullptr, 0);
-  if (size <= 0) return nullptr;
-  auto* out = static_cast<LPSTR>(GlobalAlloc(GPTR, static_cast<SIZE_T>(size)));
-  if (out != nullptr) copyWideCharStr2MultiByteStr(codePage, text, out, size);
-  return out;
-}
-
-LPWSTR allocAndCopyMB2WC(UINT codePage, LPCSTR text, INT* characters) {
-  if (text == nullptr) return nullptr;
-  const INT count = CopyStr2WideChar(codePage, nullptr, text, 0);
-  auto* out = static_cast<LPWSTR>(GlobalAlloc(GPTR, (static_cast<SIZE_T>(count) + 1) * sizeof(WCHAR)));
-  if (out == nullptr) return nullptr;
-  CopyStr2WideChar(codePage, out, text, count + 1);
-  if (characters != nullptr) *characters = count;
-  return out;
-}
-
-INT qvLib_atoi(LPCWSTR text) { return text == nullptr ? 0 : _wtoi(text); }
-
-SIZE_T qvLib_GetGlobalSize(LPCVOID pointer) {
-  if (pointer == nullptr) return 0;
-  HGLOBAL block = GlobalHandle(pointer);
-  return block == nullptr ? 0 : GlobalSize(block);
 }

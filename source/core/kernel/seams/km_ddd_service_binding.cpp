@@ -4,7 +4,6 @@
 #include "core/kernel/services/km_resource.h"
 #include "core/util/ddd_service_binding.h"
 #include "core/util/resource_service.h"
-#include "core/util/user_locale.h"
 #include "platform/engine/engine_module.h"
 
 namespace {
@@ -14,12 +13,7 @@ int LoadString(HMODULE module, UINT id, LPWSTR buffer, int cch) { return km_Load
 void Unload(HMODULE module) { EngFreeModule(module); }
 
 const DddResourceServices kResources = {qvlib_DriverDirectory, Load, LoadString, Unload};
-const DddLocaleServices kLocale = {driver_get_letter_flag, qvlib_GetPaperSizeGroupDefault, qvlib_Get8K16KDefault,
-                                   qvLib_GetLANGID};
 
 }  // namespace
 
-void util_InstallDddServices() {
-  dddSetResourceServices(&kResources);
-  dddSetLocaleServices(&kLocale);
-}
+void util_InstallDddServices() { util_InstallDddServicesWith(&kResources); }

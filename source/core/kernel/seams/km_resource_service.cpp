@@ -1,20 +1,18 @@
 // The resource service of kvtrender: the driver file and its folder are recorded by the first use,
 // string 32767 of the driver module names the resource module, and both are engine modules.
 // Process-wide and unlocked: the first PDEV fills it under the device-description semaphore.
-#include <algorithm>
 #include <string>
 
-#include "core/ddd/ddd_strings.h"
 #include "core/kernel/services/km_resource.h"
 #include "core/util/ddd_service_binding.h"
 #include "core/util/driver_module_strings.h"
+#include "core/util/resource_paths.h"
 #include "core/util/resource_service.h"
 #include "platform/engine/engine_module.h"
 
 namespace {
 
 constexpr size_t kPathChars = 260;
-constexpr DWORD kSmallestDirectoryBuffer = 520;  // bytes
 
 struct ResourceState {
   DWORD useCount = 0;
@@ -46,9 +44,7 @@ std::u16string ResourcePath(HANDLE driverModule) {
   const ResourceState& state = State();
   WCHAR name[kPathChars] = {};
   if (driverModule == nullptr || km_LoadString(driverModule, kResourceModuleNameString, name, kPathChars) == 0) return {};
-  if (!dddIsBareFileName(name)) return {};
-  std::u16string path = state.driverDirectory + name;
-  return path.size() < kPathChars ? path : std::u16string();
+  return resource_ModulePath(state.driverDirectory, name);
 }
 
 void l_resource_load() {
@@ -72,8 +68,7 @@ BOOL resource_startToUse(HINSTANCE driverModule, LPCWSTR driverPath) {
     state.ownsDriverModule = false;
     state.driverPath = driverPath != nullptr ? driverPath : u"";
     if (state.driverPath.size() >= kPathChars) state.driverPath.clear();
-    const size_t slash = state.driverPath.find_last_of(u'\\');
-    state.driverDirectory = slash == std::u16string::npos ? std::u16string() : state.driverPath.substr(0, slash + 1);
+    state.driverDirectory = resource_DirectoryOf(state.driverPath);
     state.resourcePath = ResourcePath(driverModule);
     util_InstallDddServices();
   }
@@ -115,12 +110,3 @@ INT resource_LoadString(UINT id, LPWSTR buffer, INT capacity) {
 }
 
 LPCWSTR qvlib_DriverDirectory() { return State().driverDirectory.c_str(); }
-
-BOOL qvlib_GetDriverDirectory(LPWSTR buffer, DWORD sizeBytes) {
-  if (buffer == nullptr || sizeBytes < kSmallestDirectoryBuffer) return FALSE;
-  const std::u16string& directory = State().driverDirectory;
-  const size_t length = std::min<size_t>(directory.size(), sizeBytes / 2 - 1);
-  directory.copy(buffer, length);
-  buffer[length] = u'\0';
-  return TRUE;
-}

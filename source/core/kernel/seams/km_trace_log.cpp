@@ -4,25 +4,17 @@
 #include <string>
 
 #include "core/kernel/services/km_trace_config.h"
+#include "core/trace/trace_line.h"
 #include "core/trace/trace_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_text.h"
-#include "platform/win/wstring.h"
 
 namespace {
 
-constexpr size_t kFormatChars = 1025;  // what wvsprintfW may write
 constexpr ULONG kAnsiLineBytes = 1027;
 
 bool LogOn() { return (KmTraceConfig() & kLogOn) != 0; }
 bool EntryExitOn() { return LogOn() && (KmTraceConfig() & kLogEntryExit) != 0; }
-
-std::u16string FormatLine(LPCWSTR format, va_list args) {
-  if (format == nullptr) return {};
-  WCHAR text[kFormatChars];
-  const int length = wvsprintfW(text, format, args);
-  return std::u16string(text, length > 0 ? static_cast<size_t>(length) : 0);
-}
 
 VOID DebugPrint(PCHAR prefix, PCHAR format, ...) {
   va_list args;
@@ -54,13 +46,13 @@ BOOL Logout_OutputString(LPCWSTR format, ...) {
   if (!LogOn()) return TRUE;
   va_list args;
   va_start(args, format);
-  const std::u16string line = FormatLine(format, args);
+  const std::u16string line = trace_FormatLine(format, args);
   va_end(args);
   return Print(line);
 }
 
 BOOL Logout_InDDIFunctionTraceLog(LPCWSTR entryName) {
-  const std::u16string line = std::u16string(u"IN <<") + (entryName != nullptr ? entryName : u"");
+  const std::u16string line = trace_EntryLine(entryName);
   if (line.size() > kLogLineChars) return FALSE;
   return EntryExitOn() ? Print(line) : TRUE;
 }
@@ -68,7 +60,7 @@ BOOL Logout_InDDIFunctionTraceLog(LPCWSTR entryName) {
 BOOL Logout_OutDDIFunctionTraceLog(LPCWSTR format, ...) {
   va_list args;
   va_start(args, format);
-  const std::u16string line = u"OUT>>" + FormatLine(format, args) + u"\n";
+  const std::u16string line = trace_ExitLine(format, args);
   va_end(args);
   if (line.size() > kLogLineChars) return FALSE;
   return EntryExitOn() ? Print(line) : TRUE;
