@@ -1,9 +1,7 @@
 #include "core/upgrade/printer_data_upgrade.h"
 
 #include "core/devmode/ddm_access.h"
-#include "core/devmode/kvtdevmode.h"
-#include "core/fields/cdm_handlers.h"
-#include "driver_fixture.h"
+#include "printer_data_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,31 +47,11 @@ class LegacyPrinterData {
   WORD version_;
 };
 
-class PrinterDataLegacyTest : public kvt::test::DriverTest {
+class PrinterDataLegacyTest : public PrinterDataTest {
  protected:
-  void SetUp() override {
-    DriverTest::SetUp();
-    ddd_ = OpenModel(kvt::test::kColorModel);
-    ASSERT_NE(ddd_, nullptr);
-    std::vector<BYTE> devmode(kDevmodeLongSize);
-    ASSERT_TRUE(cdm_SetDefaultDevmode(ddd_, devmode.data(), defaults_.data(), u"DummyName"));
-  }
-  ULONG_PTR Item(const std::vector<BYTE>& pd, WORD id) {
-    DWORD type = ddm_FindItem(id)->type, size = 0;
-    ULONG_PTR value = 0;
-    EXPECT_EQ(ddm_GetValue(id, nullptr, const_cast<BYTE*>(pd.data()), &type, &size, &value), DdmOk) << id;
-    return value;
-  }
   std::u16string Text(const std::vector<BYTE>& pd, WORD id) {
     return reinterpret_cast<const char16_t*>(Item(pd, id));
   }
-  int Convert(const LegacyPrinterData& stored, std::vector<BYTE>* out) {
-    out->assign(kPrinterDataSize, 0);
-    return CommonConvertPrinterData(stored.data(), out->data(), ddd_);
-  }
-
-  CdddHandle* ddd_ = nullptr;
-  std::vector<BYTE> defaults_ = std::vector<BYTE>(kPrinterDataSize);
 };
 
 const WORD kLegacyVersions[] = {0x0100, 0x2000, 0x3000, 0x3002, 0x4000, 0x4001, 0x4002,

@@ -1,9 +1,7 @@
 #include "core/upgrade/printer_data_upgrade.h"
 
 #include "core/devmode/ddm_access.h"
-#include "core/devmode/kvtdevmode.h"
-#include "core/fields/cdm_handlers.h"
-#include "driver_fixture.h"
+#include "printer_data_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,32 +10,12 @@
 
 namespace {
 
-class PrinterDataUpgradeTest : public kvt::test::DriverTest {
+class PrinterDataUpgradeTest : public PrinterDataTest {
  protected:
-  void SetUp() override {
-    DriverTest::SetUp();
-    ddd_ = OpenModel(kvt::test::kColorModel);
-    ASSERT_NE(ddd_, nullptr);
-    std::vector<BYTE> devmode(kDevmodeLongSize);
-    ASSERT_TRUE(cdm_SetDefaultDevmode(ddd_, devmode.data(), defaults_.data(), u"DummyName"));
-  }
-  ULONG_PTR Item(const std::vector<BYTE>& pd, WORD id) {
-    DWORD type = ddm_FindItem(id)->type, size = 0;
-    ULONG_PTR value = 0;
-    EXPECT_EQ(ddm_GetValue(id, nullptr, const_cast<BYTE*>(pd.data()), &type, &size, &value), DdmOk);
-    return value;
-  }
   void SetModel(std::vector<BYTE>* pd, DWORD model) {
     ASSERT_EQ(ddm_SetValue(0x1411, nullptr, pd->data(), DdmTypeU16, 2, &model), DdmOk);
   }
   void Put16(std::vector<BYTE>* pd, DWORD at, WORD value) { std::memcpy(pd->data() + at, &value, 2); }
-  int Convert(const std::vector<BYTE>& stored, std::vector<BYTE>* out) {
-    out->assign(kPrinterDataSize, 0);
-    return CommonConvertPrinterData(stored.data(), out->data(), ddd_);
-  }
-
-  CdddHandle* ddd_ = nullptr;
-  std::vector<BYTE> defaults_ = std::vector<BYTE>(kPrinterDataSize);
 };
 
 TEST_F(PrinterDataUpgradeTest, CopyOrDefaultsByKey) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/zolt/fax_records.h"
+#include "monitor_fixture.h"
 #include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr char kApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
-constexpr char kProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
 constexpr size_t kOutputTrayAt = 304;  // item 0x010A in the devmode
 constexpr size_t kMonitorJobAt = 293;  // item 0x0529 in the devmode: bit 8 of the word at 292
 constexpr BYTE kMonitorJobFlag = 0x01;
@@ -44,10 +43,10 @@ class CopyOutput : public MarkedCopyOutput {
   int failAt_;
 };
 
-class HalcyraReadyTest : public kvt::test::SandboxTest {
+class HalcyraReadyTest : public MonitorSandboxTest {
  protected:
   void SetUp() override {
-    SandboxTest::SetUp();
+    MonitorSandboxTest::SetUp();
     std::string error;
     ASSERT_TRUE(kvt::print::InstallSandboxPrinter({}, &printer_, &error)) << error;
     // The module's start-up binds the devmode access and the resource module.
@@ -56,26 +55,14 @@ class HalcyraReadyTest : public kvt::test::SandboxTest {
     ASSERT_TRUE(kvt::test::InstallModule("kvtspool"));
     module_ = LoadLibraryW(u"kvtspool.dll");
     ASSERT_NE(module_, nullptr);
-    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libpxaapi.so", u"C:\\Program Files\\Halcyra\\pxaapi.dll"));
-    const std::string host = root() + "/monitor.exe";
-    WriteHostFile(host, "MZ");
-    ASSERT_TRUE(kvt::test::InstallFile(host, u"C:\\Program Files\\Halcyra\\monitor.exe"));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kProgramPath), sizeof kProgramPath);
-    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(kApiPath), sizeof kApiPath);
-    RegCloseKey(key);
-    // Held so that the job data the monitor was given outlives the client's sessions.
-    monitor_ = LoadLibraryA(kApiPath);
-    ASSERT_NE(monitor_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"pxaapi.dll"}));
     kvt::test::SetUserName(u"akiko");
   }
   void TearDown() override {
-    if (monitor_ != nullptr) FreeLibrary(monitor_);
+    ReleaseMonitor();
     kvt::print::CloseSandboxPrinter(&printer_);
     if (module_ != nullptr) FreeLibrary(module_);
-    SandboxTest::TearDown();
+    MonitorSandboxTest::TearDown();
   }
   HalcyraSetup JobSetup() {
     HalcyraSetup s;
@@ -99,7 +86,6 @@ class HalcyraReadyTest : public kvt::test::SandboxTest {
 
   kvt::print::SandboxPrinter printer_;
   HMODULE module_ = nullptr;
-  HMODULE monitor_ = nullptr;
 };
 
 TEST_F(HalcyraReadyTest, PrintJobIsRegisteredWithItsNamesAndOutputTray) {
@@ -202,9 +188,6 @@ class MonitoredCopiesTest : public HalcyraReadyTest {
     BYTE data[64] = {};
     kvt::ProcAs<PFN_qvzpk_test_MonitorData>(GetProcAddress(addon_, "qvzpk_test_MonitorData"))(serial, data);
     return std::string(reinterpret_cast<const char*>(data + at));
-  }
-  void Counts(LONG* open, LONG* started) {
-    kvt::ProcAs<PFN_pxa_test_Counts>(GetProcAddress(monitor_, "pxa_test_Counts"))(open, started);
   }
 
   HMODULE addon_ = nullptr;

@@ -6,39 +6,19 @@
 #include <memory>
 #include <string>
 
-#include "platform/addons/pxaapi/pxa.h"
-#include "platform/win/test_hooks.h"
+#include "monitor_fixture.h"
 #include "platform/win/win32.h"
-#include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
 #include "winnt4.0/spool/addon/vantic_client.h"
 #include "winnt4.0/spool/job/spl_handover.h"
 #include "winnt4.0/spool/job/spl_hidden_mark.h"
 
 namespace {
 
-constexpr char kApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
-constexpr char kProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
-
-class JobEndTest : public kvt::test::SandboxTest {
+class JobEndTest : public MonitorSandboxTest {
  protected:
   void SetUp() override {
-    SandboxTest::SetUp();
-    for (const char16_t* name : {u"libpxaapi.so", u"pxaapi.dll"}) {
-      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libpxaapi.so",
-                                         std::u16string(u"C:\\Program Files\\Halcyra\\") + name));
-    }
-    const std::string host = root() + "/monitor.exe";
-    WriteHostFile(host, "MZ");
-    ASSERT_TRUE(kvt::test::InstallFile(host, u"C:\\Program Files\\Halcyra\\monitor.exe"));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kProgramPath), sizeof kProgramPath);
-    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(kApiPath), sizeof kApiPath);
-    RegCloseKey(key);
-    library_ = LoadLibraryA(kApiPath);  // keeps the stand-in's counts alive between sessions
-    ASSERT_NE(library_, nullptr);
+    MonitorSandboxTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"libpxaapi.so", u"pxaapi.dll"}));
     context_ = std::make_unique<SplJobContext>();
     context_->magic = kSplJobMagic;
     context_->heap = HeapCreate(0, 0, 0);
@@ -46,14 +26,9 @@ class JobEndTest : public kvt::test::SandboxTest {
   }
   void TearDown() override {
     if (context_ != nullptr && context_->heap != nullptr) HeapDestroy(context_->heap);
-    if (library_ != nullptr) FreeLibrary(library_);
-    SandboxTest::TearDown();
-  }
-  void Counts(LONG* open, LONG* started) const {
-    kvt::ProcAs<PFN_pxa_test_Counts>(GetProcAddress(library_, "pxa_test_Counts"))(open, started);
+    MonitorSandboxTest::TearDown();
   }
 
-  HMODULE library_ = nullptr;
   std::unique_ptr<SplJobContext> context_;
 };
 

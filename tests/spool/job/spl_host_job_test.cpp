@@ -2,6 +2,8 @@
 // independent of how the stream is cut, failed writes and failed commands.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/spool/spl_host.h"
 #include "platform/win/win32.h"
 #include "spool/job/kvt_stream_builder.h"
@@ -68,15 +70,32 @@ std::vector<uint8_t> PageDeviceBytes() {
                  {'F', 'B', 'E', 'D'}});
 }
 
-class SplHostJobTest : public SplPrinterTest {};
+// The printer sandbox with kvtspool loaded into the spooler-driver host.
+class SplHostJobTest : public SplPrinterTest {
+ protected:
+  void SetUp() override {
+    SplPrinterTest::SetUp();
+    if (HasFatalFailure()) return;
+    host_.emplace();
+    ASSERT_TRUE(host_->Loaded());
+  }
+  void TearDown() override {
+    host_.reset();
+    SplPrinterTest::TearDown();
+  }
+  // A whole job on the test printer, fed in pieces of `piece` bytes (0: all at once).
+  spool::SplJobOutcome Print(const std::vector<uint8_t>& stream, size_t piece) {
+    return host_->Print(kSplPrinter, stream, piece);
+  }
+
+  std::optional<SplHost> host_;
+};
 
 TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   const auto stream = PageStream().bytes();
   for (size_t piece : {size_t{0}, size_t{4096}, size_t{7}, size_t{1}}) {
     SCOPED_TRACE(piece);
-    const auto outcome = host.Print(kSplPrinter, stream, piece);
+    const auto outcome = Print(stream, piece);
     ASSERT_TRUE(outcome.started);
     EXPECT_TRUE(outcome.allWritesOk);
     EXPECT_EQ(outcome.output, PageDeviceBytes());
@@ -84,27 +103,23 @@ TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
 }
 
 TEST_F(SplHostJobTest, HandlesThatAreNotJobsAndEmptyWritesAreAnsweredAtOnce) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
-  const auto& driver = host.Driver();
+  const auto& driver = host_->Driver();
   DWORD written = 99;
   uint8_t byte = 0;
   EXPECT_FALSE(driver.writePrinter(nullptr, &byte, 1, &written));
   uint32_t notAJob[64] = {0x12345678};
   EXPECT_FALSE(driver.writePrinter(notAJob, &byte, 1, &written));
 
-  HANDLE job = host.StartJob(kSplPrinter, u"empty");
+  HANDLE job = host_->StartJob(kSplPrinter, u"empty");
   ASSERT_NE(job, nullptr);
   EXPECT_TRUE(driver.writePrinter(job, &byte, 0, &written));
   EXPECT_EQ(written, 0u);
-  host.FinishJob(job, false);
+  host_->FinishJob(job, false);
 }
 
 TEST_F(SplHostJobTest, AfterAFailedCommandEveryWriteFailsAndCloseStillEndsTheJob) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
-  const auto& driver = host.Driver();
-  HANDLE job = host.StartJob(kSplPrinter, u"unknown code");
+  const auto& driver = host_->Driver();
+  HANDLE job = host_->StartJob(kSplPrinter, u"unknown code");
   ASSERT_NE(job, nullptr);
   auto bad = KvtStream().OpenJob().Command('Z', 'Z').Command('F', 'C').bytes();
   DWORD written = 1;
@@ -113,7 +128,7 @@ TEST_F(SplHostJobTest, AfterAFailedCommandEveryWriteFailsAndCloseStillEndsTheJob
   auto more = KvtStream().Command('F', 'C').bytes();
   EXPECT_FALSE(driver.writePrinter(job, more.data(), static_cast<DWORD>(more.size()), &written));
   EXPECT_FALSE(driver.writePrinter(job, more.data(), 0, &written));
-  host.FinishJob(job, true);
+  host_->FinishJob(job, true);
 }
 
 // A damaged command followed by FC, which would reach the device at once if the parser went on.
@@ -161,15 +176,13 @@ std::vector<DamagedCase> DamagedCases() {
 }
 
 TEST_F(SplHostJobTest, DamagedStreamsFailTheJobCleanly) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   for (const DamagedCase& damaged : DamagedCases()) {
     SCOPED_TRACE(damaged.name);
     auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0)).Bytes(damaged.command);
     const bool truncated = std::string(damaged.name).find("truncated") != std::string::npos;
     if (!truncated) stream.Command('F', 'C').CloseJob();
     for (size_t piece : {size_t{0}, size_t{1}}) {
-      const auto outcome = host.Print(kSplPrinter, stream.bytes(), piece);
+      const auto outcome = Print(stream.bytes(), piece);
       ASSERT_TRUE(outcome.started);
       if (!truncated) {
         EXPECT_FALSE(outcome.allWritesOk);
@@ -180,15 +193,7 @@ TEST_F(SplHostJobTest, DamagedStreamsFailTheJobCleanly) {
   }
 }
 
-}  // namespace
-}  // namespace kvt::test
-
-namespace kvt::test {
-namespace {
-
 TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   SetTickCount(5000);
   SYSTEMTIME clock{};
   clock.wYear = 2026;
@@ -210,7 +215,7 @@ TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
                           .Command('E', 'P', timing(9))
                           .CloseJob()
                           .bytes();
-  const auto outcome = host.Print(kSplPrinter, stream, 0);
+  const auto outcome = Print(stream, 0);
   ASSERT_TRUE(outcome.allWritesOk);
   auto object = [](const std::string& text) {
     std::string bytes = "EP";
@@ -222,15 +227,7 @@ TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
   EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), expected);
 }
 
-}  // namespace
-}  // namespace kvt::test
-
-namespace kvt::test {
-namespace {
-
 TEST_F(SplHostJobTest, OutputSpooledToATemporaryFileStaysOffThePrinterAndTheFileGoesAtTheEnd) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   const auto stream = KvtStream()
                           .OpenJob()
                           .Command('F', 'C')
@@ -240,7 +237,7 @@ TEST_F(SplHostJobTest, OutputSpooledToATemporaryFileStaysOffThePrinterAndTheFile
                           .Command('F', 'C')
                           .CloseJob()
                           .bytes();
-  const auto outcome = host.Print(kSplPrinter, stream, 0);
+  const auto outcome = Print(stream, 0);
   ASSERT_TRUE(outcome.allWritesOk);
   EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), "FCFC");
   WCHAR temp[MAX_PATH] = {};
@@ -253,12 +250,6 @@ TEST_F(SplHostJobTest, OutputSpooledToATemporaryFileStaysOffThePrinterAndTheFile
   EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "the spool file is deleted when the job ends";
   if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
-
-}  // namespace
-}  // namespace kvt::test
-
-namespace kvt::test {
-namespace {
 
 // A 2 x 2 indexed image with a mask: 58 fixed bytes, 2 mask bytes, a 2-entry palette, 4 pixels.
 std::vector<uint8_t> IndexedImage(uint8_t bitsPerIndex, uint32_t maskLength) {
@@ -288,10 +279,8 @@ std::vector<uint8_t> IndexedImage(uint8_t bitsPerIndex, uint32_t maskLength) {
 }
 
 TEST_F(SplHostJobTest, AnImageCarriesItsMaskPaletteAndPixels) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   const auto stream = KvtStream().OpenJob().Command('C', 'Q', IndexedImage(8, 2)).CloseJob().bytes();
-  const auto outcome = host.Print(kSplPrinter, stream, 5);
+  const auto outcome = Print(stream, 5);
   ASSERT_TRUE(outcome.allWritesOk);
   const std::vector<uint8_t> expected{'C', 'Q', 0, 10, 0, 20, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0, 2,
                                       2, 0, 0, 0, 0, 2,  // mask: marker, byte, length
@@ -302,27 +291,17 @@ TEST_F(SplHostJobTest, AnImageCarriesItsMaskPaletteAndPixels) {
 }
 
 TEST_F(SplHostJobTest, ImagesThatDoNotAddUpFailTheJob) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   for (const auto& [name, image] : {std::pair{"4 bits per index", IndexedImage(4, 2)},
                                     std::pair{"mask length not rows x stride", IndexedImage(8, 3)}}) {
     SCOPED_TRACE(name);
     const auto stream = KvtStream().OpenJob().Command('C', 'Q', image).Command('F', 'C').CloseJob().bytes();
-    const auto outcome = host.Print(kSplPrinter, stream, 0);
+    const auto outcome = Print(stream, 0);
     EXPECT_FALSE(outcome.allWritesOk);
     EXPECT_TRUE(outcome.output.empty());
   }
 }
 
-}  // namespace
-}  // namespace kvt::test
-
-namespace kvt::test {
-namespace {
-
 TEST_F(SplHostJobTest, AFormOverlayNamesItsFileInAnsiAndTruncatesItsOffsets) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   const std::u16string file = u"FORM1.zfd";
   std::vector<uint8_t> overlay;
   PutU16(overlay, static_cast<uint16_t>(file.size()));
@@ -332,7 +311,7 @@ TEST_F(SplHostJobTest, AFormOverlayNamesItsFileInAnsiAndTruncatesItsOffsets) {
   PutF32(overlay, 12.7f);
   PutF32(overlay, -3.9f);
   for (char16_t c : file) PutU16(overlay, c);
-  const auto outcome = host.Print(kSplPrinter, KvtStream().OpenJob().Command('E', 'g', overlay).CloseJob().bytes(), 0);
+  const auto outcome = Print(KvtStream().OpenJob().Command('E', 'g', overlay).CloseJob().bytes(), 0);
   ASSERT_TRUE(outcome.allWritesOk);
   std::vector<uint8_t> expected{'E', 'g', 0, 9, 'F', 'O', 'R', 'M', '1', '.', 'z', 'f', 'd'};
   for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) {
@@ -343,15 +322,7 @@ TEST_F(SplHostJobTest, AFormOverlayNamesItsFileInAnsiAndTruncatesItsOffsets) {
   EXPECT_EQ(outcome.output, expected);
 }
 
-}  // namespace
-}  // namespace kvt::test
-
-namespace kvt::test {
-namespace {
-
 TEST_F(SplHostJobTest, ALargeObjectReachesThePrinterInPiecesOfAMillionBytes) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   constexpr uint32_t kDeltaBytes = 2'500'000;
   std::vector<uint8_t> deltas;
   PutU16(deltas, 1);
@@ -360,7 +331,7 @@ TEST_F(SplHostJobTest, ALargeObjectReachesThePrinterInPiecesOfAMillionBytes) {
   deltas.resize(10 + kDeltaBytes, 0x01);
   const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0)).Command('B', '0', deltas)
                           .CloseJob().bytes();
-  const auto outcome = host.Print(kSplPrinter, stream, 4096);
+  const auto outcome = Print(stream, 4096);
   ASSERT_TRUE(outcome.allWritesOk);
   // The page start and the object's code and count wait in the spool buffer and go first; the
   // object's data then bypasses the buffer.
@@ -369,15 +340,7 @@ TEST_F(SplHostJobTest, ALargeObjectReachesThePrinterInPiecesOfAMillionBytes) {
   EXPECT_EQ(outcome.output.size(), 9u + kDeltaBytes);
 }
 
-}  // namespace
-}  // namespace kvt::test
-
-namespace kvt::test {
-namespace {
-
 TEST_F(SplHostJobTest, ImageLinkMarksHoldObjectsBackButNeverReachTheDevice) {
-  SplHost host;
-  ASSERT_TRUE(host.Loaded());
   const auto stream = KvtStream()
                           .OpenJob()
                           .Command(0xFF, 0xED, StartPagePayload(0, 0))
@@ -387,7 +350,7 @@ TEST_F(SplHostJobTest, ImageLinkMarksHoldObjectsBackButNeverReachTheDevice) {
                           .Command('B', 'C')
                           .CloseJob()
                           .bytes();
-  const auto outcome = host.Print(kSplPrinter, stream, 0);
+  const auto outcome = Print(stream, 0);
   ASSERT_TRUE(outcome.allWritesOk);
   const std::vector<uint8_t> expected{'E', 'c', 2, 1, 3, 'B', 'B', 0, 1, 0, 2, 'B', 'C'};
   EXPECT_EQ(outcome.output, expected);

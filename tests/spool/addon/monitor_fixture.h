@@ -1,0 +1,58 @@
+// A sandbox with the document monitor installed: its API stand-in and its program in the monitor's
+// folder and the registry naming both, the API library held loaded so that the stand-in's counts
+// and job data outlive the client's sessions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/addons/pxaapi/pxa.h"
+#include "platform/win/test_hooks.h"
+#include "platform/win/win32.h"
+#include "support/sandbox_fixture.h"
+#include "winnt4.0/spool/addon/addon_location.h"
+
+inline constexpr char kMonitorApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
+inline constexpr char kMonitorProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
+
+class MonitorSandboxTest : public kvt::test::SandboxTest {
+ protected:
+  void TearDown() override {
+    ReleaseMonitor();
+    SandboxTest::TearDown();
+  }
+
+  // Installs the monitor with its API library under each of `apiNames`; wrap in ASSERT_NO_FATAL_FAILURE.
+  void InstallMonitor(std::initializer_list<const char16_t*> apiNames) {
+    for (const char16_t* name : apiNames) {
+      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libpxaapi.so",
+                                         std::u16string(u"C:\\Program Files\\Halcyra\\") + name));
+    }
+    const std::string host = root() + "/monitor.exe";
+    WriteHostFile(host, "MZ");
+    ASSERT_TRUE(kvt::test::InstallFile(host, u"C:\\Program Files\\Halcyra\\monitor.exe"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kMonitorProgramPath), sizeof kMonitorProgramPath);
+    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(kMonitorApiPath),
+                   sizeof kMonitorApiPath);
+    RegCloseKey(key);
+    monitor_ = LoadLibraryA(kMonitorApiPath);
+    ASSERT_NE(monitor_, nullptr);
+  }
+
+  void ReleaseMonitor() {
+    if (monitor_ != nullptr) FreeLibrary(monitor_);
+    monitor_ = nullptr;
+  }
+
+  // The stand-in's count of open sessions and of started monitor jobs.
+  void Counts(LONG* open, LONG* started) const {
+    kvt::ProcAs<PFN_pxa_test_Counts>(GetProcAddress(monitor_, "pxa_test_Counts"))(open, started);
+  }
+
+  HMODULE monitor_ = nullptr;
+};
