@@ -160,6 +160,28 @@ TEST_F(WhitePagesTest, InsertSheetNamedTwiceIsMadeOnceBeforeItsSheet) {
   EXPECT_EQ(pdev()->stream.pageCtrl.pageTray, 1) << "the pages keep their own tray";
 }
 
+// On a device without section breaks, an insert sheet in a two-sided job gets a white back when its
+// own tray prints both faces (else the next page would land on it), and none from a one-sided tray,
+// whatever the banner tray can do.
+TEST_F(WhitePagesTest, InsertSheetBackIsWhitenedByWhatItsOwnTrayCanDo) {
+  struct Case { const char* what; WORD insertTray; WORD bannerTray; long sides; };
+  const Case cases[] = {
+      {"two-sided insert tray, one-sided banner tray", 2, 4, 5},
+      {"one-sided insert tray, two-sided banner tray", 4, 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseDuplex(true);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    // Three pages: the third starts sheet 2, after the insert.
+    PrintPages(3, {{kItemInsertSheets, 1}, {kItemInsertTray, c.insertTray}, {kItemFirstInsertSheet, 2},
+                   {0x014D, c.bannerTray}, {kItemLanguageVersion, 0x1010902}},
+               {1, 1, 1});
+    EXPECT_EQ(Count(Written(), "FF EA"), c.sides);
+  }
+}
+
 TEST_F(WhitePagesTest, BackCoverComesBeforeTheFooterWithABreakOnTheCurrentTray) {
   struct Case { const char* what; WORD coverTray; long breaks; };
   for (const Case& c : {Case{"cover from the current tray", 1, 1}, Case{"cover from another tray", 2, 0}}) {

@@ -44,9 +44,6 @@ BOOL IsNeedInsertWhitePage(Pdev* pdev, WhitePageNeed kind) {
   const JobInfo& job = pdev->jobInfo;
   if (job.duplex != 2) return FALSE;
   const LayoutInfo& layout = pdev->layoutInfo;
-  if (kind == WhitePageNeed::SecondFace) {
-    return queryDup_isEnableDuplex(pdev, &layout.outputPaper, job.bannerTray) == 1 ? TRUE : FALSE;
-  }
   if (Ctrl(pdev).face != 1 || job.booklet != 0) return FALSE;
   if (queryDup_isEnableDuplex(pdev, &layout.outputPaper, layout.currentTray) != 1) return FALSE;
   if (job.reversePageOrder != 0) return TRUE;
@@ -84,8 +81,11 @@ INT OutputWhitePage(Pdev* pdev, WORD tray) {
 
 INT OutputWhitePagePdl(Pdev* pdev, WORD tray) {
   if (Version(pdev) >= kVersionSkipNewSection) return Ok(kvt_skipnewsection(S(pdev)));
-  if (IsNeedInsertWhitePage(pdev, WhitePageNeed::SecondFace)) return OutputWhitePage(pdev, tray);
-  return 0;
+  // The sheet just fed from the tray turns over for its back when that tray prints both faces: the
+  // back is whitened, so the next page cannot land on it.
+  const bool backFollows = pdev->jobInfo.duplex == 2 &&
+                           queryDup_isEnableDuplex(pdev, &pdev->layoutInfo.outputPaper, tray) == 1;
+  return backFollows ? OutputWhitePage(pdev, tray) : 0;
 }
 
 INT SkipNextSurfacePdl(Pdev* pdev) {

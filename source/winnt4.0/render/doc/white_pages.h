@@ -8,9 +8,8 @@ namespace kvt::render {
 
 struct Pdev;
 
-// Kinds of white-page question: a back face left by a tray change, a back face left at document end,
-// a second face of a banner or insert sheet.
-enum class WhitePageNeed { TrayChange = 0, DocumentEnd = 1, SecondFace = 2 };
+// Kinds of white-page question: a back face left by a tray change, a back face left at document end.
+enum class WhitePageNeed { TrayChange = 0, DocumentEnd = 1 };
 
 // Whether a white page is due in a two-sided job for the kind asked.
 BOOL IsNeedInsertWhitePage(Pdev* pdev, WhitePageNeed kind);
@@ -18,7 +17,7 @@ BOOL IsNeedInsertWhitePage(Pdev* pdev, WhitePageNeed kind);
 // A whole white sheet side fed from the tray; the physical-page flag is left as it was found.
 INT OutputWhitePage(Pdev* pdev, WORD tray);
 // After a banner or insert sheet: a section break where the device knows one, else a white second
-// face when the sheet is two-sided.
+// face when the job is two-sided and the sheet's tray prints both faces.
 INT OutputWhitePagePdl(Pdev* pdev, WORD tray);
 // A section break where the device knows one; nothing before.
 INT SkipNextSurfacePdl(Pdev* pdev);
