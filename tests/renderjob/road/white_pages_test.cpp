@@ -197,6 +197,21 @@ TEST_F(WhitePagesTest, BackCoverComesBeforeTheFooterWithABreakOnTheCurrentTray) 
   }
 }
 
+// On a device without section breaks the cover from the last page's tray must start a sheet of its
+// own: a last sheet printed on its front only gets a white back first, a full one nothing.
+TEST_F(WhitePagesTest, CoverOnAnOldDeviceNeverLandsOnTheLastPagesBack) {
+  struct Case { int pages; long sides; };
+  for (const Case& c : {Case{1, 3}, Case{2, 3}}) {
+    SCOPED_TRACE(c.pages);
+    UseDuplex(true);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    PrintPages(c.pages, {{kItemBackCover, 1}, {kItemBackCoverTray, 1}, {kItemLanguageVersion, 0x1010902}},
+               std::vector<WORD>(c.pages, 1));
+    EXPECT_EQ(Count(Written(), "FF EA"), c.sides);
+  }
+}
+
 // A white page, then the break after a banner or insert sheet, written after a page of the job.
 TEST_F(WhitePagesTest, WhitePageAndSectionBreakFollowTheDeviceVersion) {
   struct Case {

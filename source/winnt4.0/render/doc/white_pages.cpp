@@ -131,7 +131,16 @@ INT OutputBackCover(Pdev* pdev) {
   const WORD tray = pdev->jobInfo.backCoverTray;
   init_cgs(S(pdev));
   INT r = 0;
-  if (tray == pdev->layoutInfo.currentTray) r |= OutputWhitePagePdl(pdev, tray);
+  // From the tray of the last page the cover must not land on that page's back: a section break, or
+  // on devices without one a white back when only the front of the last sheet is printed.
+  if (tray == pdev->layoutInfo.currentTray) {
+    if (Version(pdev) >= kVersionSkipNewSection) {
+      r |= Ok(kvt_skipnewsection(S(pdev)));
+    } else if (pdev->jobInfo.duplex == 2 && Ctrl(pdev).face == 1 &&
+               queryDup_isEnableDuplex(pdev, &pdev->layoutInfo.outputPaper, tray) == 1) {
+      r |= SkipBackfaceInDuplex(pdev, TRUE);
+    }
+  }
   r |= OutputWhitePage(pdev, tray);
   return r;
 }

@@ -30,8 +30,8 @@ INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted);
 // The insert sheets due before the next sheet, each once, on the insert tray.
 INT OutputInsertSheet(Pdev* pdev);
 
-// The job's closing cover as a white page on the cover tray, after a section break when that tray
-// is the current one.
+// The job's closing cover as a white page on the cover tray. From the current tray it follows a
+// section break, or on devices without one the white back of a sheet whose front alone is printed.
 INT OutputBackCover(Pdev* pdev);
 
 }  // namespace kvt::render
