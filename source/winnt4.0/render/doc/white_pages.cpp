@@ -134,12 +134,11 @@ INT OutputBackCover(Pdev* pdev) {
   // From the tray of the last page the cover must not land on that page's back: a section break, or
   // on devices without one a white back when only the front of the last sheet is printed.
   if (tray == pdev->layoutInfo.currentTray) {
-    if (Version(pdev) >= kVersionSkipNewSection) {
-      r |= Ok(kvt_skipnewsection(S(pdev)));
-    } else if (pdev->jobInfo.duplex == 2 && Ctrl(pdev).face == 1 &&
-               queryDup_isEnableDuplex(pdev, &pdev->layoutInfo.outputPaper, tray) == 1) {
+    if (Version(pdev) < kVersionSkipNewSection && pdev->jobInfo.duplex == 2 && Ctrl(pdev).face == 1 &&
+        queryDup_isEnableDuplex(pdev, &pdev->layoutInfo.outputPaper, tray) == 1) {
       r |= SkipBackfaceInDuplex(pdev, TRUE);
     }
+    r |= SkipNextSurfacePdl(pdev);
   }
   r |= OutputWhitePage(pdev, tray);
   return r;
