@@ -249,6 +249,40 @@ TEST_F(JobRecordsTest, SkippedBlankPagesLeaveNothing) {
   }
 }
 
+// A stamp with both its name and its text goes on every sheet or on every logical page; without either
+// the job has no stamp.
+TEST_F(JobRecordsTest, StampSettingsNeedTheStampsNameAndText) {
+  struct Case {
+    const char* what; std::u16string name, text; DWORD everySheetFlag, firstPage, transparent;
+    DWORD sheet, page, first, seeThrough;
+  };
+  const Case cases[] = {
+      {"every sheet", u"Draft", u"DRAFT", 1, 0, 1, 1, 0, 0, 1},
+      {"every page, first page only", u"Draft", u"DRAFT", 0, 1, 0, 0, 1, 1, 0},
+      {"no text", u"Draft", u"", 1, 1, 1, 0, 0, 0, 0},
+      {"no name", u"", u"DRAFT", 1, 1, 1, 0, 0, 0, 0},
+  };
+  const std::vector<BYTE> defaults(pdev()->devmode, pdev()->devmode + render::kDevmodeLongSize);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::copy(defaults.begin(), defaults.end(), pdev()->devmode);
+    for (const auto& [id, text] : {std::pair{0x0129u, c.name}, std::pair{0x012Bu, c.text}}) {
+      const char16_t* p = text.c_str();
+      ASSERT_EQ(dma_SetValue(id, pdev()->devmode, pdev()->printerData, DdmTypeWStr,
+                             static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)), &p), 0);
+    }
+    SetItem(pdev(), 0x0508, c.everySheetFlag);
+    SetItem(pdev(), 0x0506, c.firstPage);
+    SetItem(pdev(), 0x0507, c.transparent);
+    ASSERT_EQ(render::RebuildJobRecords(pdev()), 0);
+    const stream::JobInfo& job = pdev()->jobInfo;
+    EXPECT_EQ(job.stampEverySheet, c.sheet);
+    EXPECT_EQ(job.stampEveryPage, c.page);
+    EXPECT_EQ(job.stampFirstPage, c.first);
+    EXPECT_EQ(job.stampTransparent, c.seeThrough);
+  }
+}
+
 // Sheet settings come from the devmode at set-up; the tray-sheet items need a capability the sample
 // model lacks, so its back cover and insert sheets stay off whatever the items say.
 TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {

@@ -103,6 +103,28 @@ bool FillSheetSettings(Pdev* pdev, stream::JobInfo& job) {
   return true;
 }
 
+constexpr DWORD kItemStampName = 0x0129;
+constexpr DWORD kItemStampText = 0x012B;
+constexpr DWORD kItemStampEverySheet = 0x0508;
+constexpr DWORD kItemStampFirstPage = 0x0506;
+constexpr DWORD kItemStampTransparent = 0x0507;
+
+bool HasText(Pdev* pdev, DWORD id) {
+  DWORD chars = 0;
+  const WCHAR* text = PdevText(pdev, id, &chars);
+  return text != nullptr && chars > 0 && text[0] != 0;
+}
+
+// A stamp needs both its name and its text; it then goes on every sheet or on every logical page.
+void FillStampSettings(Pdev* pdev, stream::JobInfo& job) {
+  if (!HasText(pdev, kItemStampName) || !HasText(pdev, kItemStampText)) return;
+  const bool everySheet = PdevItem(pdev, kItemStampEverySheet) != 0;
+  job.stampEverySheet = everySheet ? 1 : 0;
+  job.stampEveryPage = everySheet ? 0 : 1;
+  job.stampFirstPage = PdevItem(pdev, kItemStampFirstPage) != 0 ? 1 : 0;
+  job.stampTransparent = PdevItem(pdev, kItemStampTransparent) != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 INT SeedJobRecords(Pdev* pdev) {
@@ -124,6 +146,7 @@ INT SeedJobRecords(Pdev* pdev) {
   job.thinLineMode = drawingModes ? (PdevItem(pdev, kItemThinLines) != 0 ? 1 : 0) : -1;
   job.subpathMode = drawingModes ? (PdevItem(pdev, kItemSubpaths) != 0 ? 1 : 0) : -1;
   job.skipBlankPages = PdevItem(pdev, kItemSkipBlankPages) != 0 ? 1 : 0;
+  FillStampSettings(pdev, job);
   job.formOverlay = PdevItem(pdev, kItemFormOverlay) == 1 ? 1 : 0;
   if (!FillSheetSettings(pdev, job)) return -1;
 
