@@ -1,6 +1,6 @@
 #include "core/trace/trace_log.h"
 
-#include "core/trace/trace_line.h"
+#include "core/trace/trace_output.h"
 #include "core/util/resource_service.h"
 #include "platform/win/codepage.h"
 #include "platform/win/file.h"
@@ -8,7 +8,6 @@
 #include "platform/win/profile.h"
 #include "platform/win/system.h"
 
-#include <cstdarg>
 #include <cstdlib>
 #include <string>
 
@@ -155,6 +154,12 @@ BOOL _Logout_OutPutStringToFile(const std::u16string& line) {
 
 }  // namespace
 
+bool trace_LogOn() { return _Logout_check_ConfigValue(); }
+
+bool trace_EntryExitOn() { return _Logout_check_ConfigValue() && (State().config & kLogEntryExit) != 0; }
+
+BOOL trace_WriteLine(const std::u16string& line) { return _Logout_OutPutStringToFile(line); }
+
 void Logout_SetModuleFile(TraceLogFile file) {
   TraceState& state = State();
   if (state.module != file) state.path.clear();
@@ -183,32 +188,6 @@ BOOL Logout_CloseFile() {
   }
   _Logout_LogFileClose();
   return TRUE;
-}
-
-BOOL Logout_OutputString(LPCWSTR format, ...) {
-  if (!_Logout_check_ConfigValue()) return TRUE;
-  va_list args;
-  va_start(args, format);
-  const std::u16string line = trace_FormatLine(format, args);
-  va_end(args);
-  return _Logout_OutPutStringToFile(line);
-}
-
-BOOL Logout_InDDIFunctionTraceLog(LPCWSTR entryName) {
-  const std::u16string line = trace_EntryLine(entryName);
-  if (line.size() > kLogLineChars) return FALSE;
-  if (!_Logout_check_ConfigValue() || (State().config & kLogEntryExit) == 0) return TRUE;
-  return _Logout_OutPutStringToFile(line);
-}
-
-BOOL Logout_OutDDIFunctionTraceLog(LPCWSTR format, ...) {
-  va_list args;
-  va_start(args, format);
-  const std::u16string line = trace_ExitLine(format, args);
-  va_end(args);
-  if (line.size() > kLogLineChars) return FALSE;
-  if (!_Logout_check_ConfigValue() || (State().config & kLogEntryExit) == 0) return TRUE;
-  return _Logout_OutPutStringToFile(line);
 }
 
 BOOL Logout_SetLogoutStatus() {

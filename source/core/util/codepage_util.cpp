@@ -1,18 +1,10 @@
 #include "core/util/codepage_util.h"
 
+#include "core/util/codepage_chars.h"
 #include "platform/win/codepage.h"
 #include "platform/win/memory.h"
 
 #include <cstring>
-
-namespace {
-
-// Bytes of the multibyte character starting at text[i]: 2 for a lead byte with a trail byte.
-size_t CharBytes(UINT codePage, LPCSTR text, size_t i) {
-  return IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i])) && text[i + 1] != '\0' ? 2 : 1;
-}
-
-}  // namespace
 
 UINT GetValidCodePage(UINT codePage) {
   if (codePage == CP_ACP) return GetACP();
@@ -49,21 +41,14 @@ BOOL qvlib_MultiByteToWideChar(LPCSTR text, LPWSTR* converted, DWORD* length, UI
 INT CopyStr2WideChar(UINT codePage, LPWSTR output, LPCSTR text, INT outputChars) {
   if (text == nullptr) return 0;
   const UINT page = GetValidCodePage(codePage);
-  INT characters = 0;
-  size_t bytes = 0;
-  size_t fittingBytes = 0;
-  while (text[bytes] != '\0') {
-    bytes += CharBytes(page, text, bytes);
-    ++characters;
-    if (outputChars > 0 && characters < outputChars) fittingBytes = bytes;
-  }
+  const MultiByteCount count = codepage_CountChars(&IsDBCSLeadByteEx, page, text, outputChars);
   if (outputChars > 0 && output != nullptr) {
-    const int written = fittingBytes == 0 ? 0
-                                          : MultiByteToWideChar(page, 0, text, static_cast<int>(fittingBytes), output,
-                                                                outputChars - 1);
+    const int written = count.fittingBytes == 0 ? 0
+                                                : MultiByteToWideChar(page, 0, text, static_cast<int>(count.fittingBytes),
+                                                                      output, outputChars - 1);
     output[written > 0 ? written : 0] = u'\0';
   }
-  return characters;
+  return count.characters;
 }
 
 INT copyWideCharStr2MultiByteStr(UINT codePage, LPCWSTR text, LPSTR output, INT outputBytes) {

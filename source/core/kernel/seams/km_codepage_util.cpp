@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/kernel/services/km_codepage.h"
+#include "core/util/codepage_chars.h"
 #include "core/util/codepage_util.h"
 #include "platform/engine/engine_text.h"
 #include "platform/win/memory.h"
@@ -13,10 +14,6 @@ namespace {
 
 // An ANSI character takes at most two bytes for each UTF-16 unit.
 constexpr size_t kMaxBytesPerUnit = 2;
-
-size_t CharBytes(UINT codePage, LPCSTR text, size_t i) {
-  return MyIsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i])) && text[i + 1] != '\0' ? 2 : 1;
-}
 
 // The text in the ANSI code page, without its NUL.
 std::vector<char> ToAnsi(LPCWSTR text) {
@@ -60,19 +57,14 @@ BOOL qvlib_MultiByteToWideChar(LPCSTR text, LPWSTR* converted, DWORD* length, UI
 INT CopyStr2WideChar(UINT, LPWSTR output, LPCSTR text, INT outputChars) {
   if (text == nullptr) return 0;
   const UINT page = MyGetACP();
-  INT characters = 0;
-  size_t bytes = 0;
-  size_t fittingBytes = 0;
-  while (text[bytes] != '\0') {
-    bytes += CharBytes(page, text, bytes);
-    ++characters;
-    if (outputChars > 0 && characters < outputChars) fittingBytes = bytes;
-  }
+  const MultiByteCount count = codepage_CountChars(&MyIsDBCSLeadByteEx, page, text, outputChars);
   if (outputChars > 0 && output != nullptr) {
-    const INT written = fittingBytes == 0 ? 0 : MyMultiByteToUnicode(output, outputChars - 1, text, static_cast<INT>(fittingBytes));
+    const INT written = count.fittingBytes == 0
+                            ? 0
+                            : MyMultiByteToUnicode(output, outputChars - 1, text, static_cast<INT>(count.fittingBytes));
     output[written > 0 ? written : 0] = u'\0';
   }
-  return characters;
+  return count.characters;
 }
 
 INT copyWideCharStr2MultiByteStr(UINT, LPCWSTR text, LPSTR output, INT outputBytes) {
