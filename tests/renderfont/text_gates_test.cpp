@@ -1,5 +1,6 @@
 // DrvTextOut on a bare PDEV with an open page: an open image run ends before the text, stamps keep
-// the printer interface's clip, and see-through stamp text takes the stamp colour.
+// the printer interface's clip, see-through stamp text takes the stamp colour, the glyph memory takes
+// what fits, and the matrix last sent sizes the text on the sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "renderdraw/draw_fixture.h"
 #include "core/devmode/ddm_items.h"
 #include "win_ddm/dma_item_core.h"
+#include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/ddi/font_workers.h"
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/drawing/devmode_value.h"
@@ -156,6 +158,40 @@ TEST_F(TextGatesTest, GlyphsTheMemoryCannotTakeGoWithTheirShapes) {
     EXPECT_EQ(Has(codes, "D H"), c.intoMemory);
     EXPECT_EQ(Has(codes, "D I"), c.intoMemory);
     EXPECT_EQ(Has(codes, "D E"), !c.intoMemory);
+  }
+}
+
+// Whatever sent the matrix last ('A','a' for stamps on the sheet, FF EC for pages), the text's size on
+// the sheet follows it; the graphics-state reset goes back to the identity, a page in pixels.
+TEST_F(TextGatesTest, MatrixLastSentSizesTheTextOnTheSheet) {
+  const DWORD on = 1;
+  ASSERT_EQ(dma_SetValue(0x051B, pdev()->devmode, nullptr, DdmTypeFlag, sizeof on, &on), 0);  // grey text
+  STROBJ* text = String(u"@", 200);  // 24 points at 600 dpi
+  struct Case {
+    const char* name;
+    FLOATL scale;  // 0: the reset
+    bool aa;       // sent as 'A','a', else FF EC
+    bool grey;     // 7 < size on the sheet < 16
+  };
+  const Case cases[] = {
+      {"'A','a' at half size: 12 points", 0.06f, true, true},
+      {"FF EC at full size: 24 points", 0.12f, false, false},
+      {"FF EC at half size", 0.06f, false, true},
+      {"reset: 200 pixels taken as points", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FLOATL m[6] = {c.scale, 0, 0, -c.scale, 0, 800};
+    if (c.scale == 0) stream::init_cgs(s());
+    else if (c.aa) ASSERT_TRUE(stream::pdl_setcoordinate(s(), m));
+    else ASSERT_EQ(stream::pdl_ctrl_setcoordinate(s(), m), 0);
+    ASSERT_TRUE(Draw(text, nullptr, 0));
+    const std::vector<Command> w = Written();
+    const auto glyph = std::find_if(w.begin(), w.end(), [](const Command& x) { return x.code == "D E"; });
+    ASSERT_NE(glyph, w.end());
+    const uint32_t head = glyph->view().be32(19);
+    ASSERT_GE(glyph->view().be16(23), 50u) << "enough points to be grey";
+    EXPECT_EQ((head & 0x01000000) != 0, c.grey);
   }
 }
 
