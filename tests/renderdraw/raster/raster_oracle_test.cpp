@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "job_player.h"
@@ -119,23 +121,28 @@ TEST(RasterOracle, TheStreamDrawsWhatTheScriptSays) {
 namespace kvt::test {
 namespace {
 
-// Four pages to a sheet side: each page's drawing lands, through its page matrix, whole in its own
-// quarter of the A4 sheet, the first two side by side and the first and third one above the other.
-TEST(RasterOracle, FourUpPagesLandInTheirQuarters) {
-  const char* script =
-      "set 0x0127 4\n"
+// The sample 4-up job's settings (four pages to a side, two-sided, output paper as the input paper)
+// with a coloured page each: on the first side, read as a person holds the sheet, page 1 is top left,
+// page 2 top right, page 3 bottom left and page 4 bottom right; each lies whole in its quarter.
+TEST(RasterOracle, FourUpPagesFillTheSideRowByRowFromTheTopLeft) {
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/jobs/nup4_duplex.job");
+  std::stringstream text;
+  text << in.rdbuf();
+  print::JobScript job;
+  std::string error;
+  ASSERT_TRUE(print::ParseJobScript(text.str(), &job, &error)) << error;
+  const char* pages =
       "page\nfill 255 0 0\nrect 500 500 4000 6000\n"
       "page\nfill 0 255 0\nrect 500 500 4000 6000\n"
       "page\nfill 0 0 255\nrect 500 500 4000 6000\n"
-      "page\nfill 0 0 0\nrect 500 500 4000 6000\n";
-  print::JobScript job;
-  std::string error;
-  ASSERT_TRUE(print::ParseJobScript(script, &job, &error)) << error;
+      "page\nfill 0 0 0\nrect 500 500 4000 6000\n"
+      "page\nfill 255 0 255\nrect 500 500 4000 6000\n";
+  print::JobScript coloured;
+  ASSERT_TRUE(print::ParseJobScript(pages, &coloured, &error)) << error;
+  job.pages = coloured.pages;
   engine::Reset();
   const print::PlayResult played = print::PlayJob(job);
   ASSERT_TRUE(played.ok) << played.error;
-  std::vector<dump::KvtIssue> issues;
-  const auto commands = dump::SplitStream(played.stream.data(), played.stream.size(), issues);
 
   // The sheet in 1/72 inch, y upwards, to raster pixels at half a point each, y downwards.
   constexpr double kSheetWidth = 595.3, kSheetHeight = 841.9, kHalfPoint = 0.5;
@@ -146,20 +153,20 @@ TEST(RasterOracle, FourUpPagesLandInTheirQuarters) {
   cairo_paint(cr);
   cairo_matrix_t base;
   cairo_matrix_init(&base, kHalfPoint, 0, 0, -kHalfPoint, 0, kSheetHeight * kHalfPoint);
-  DrawKvtCommands(cr, commands, nullptr, &base);
+  DrawKvtCommands(cr, FirstPage(played.stream), nullptr, &base);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   if (std::getenv("KVT_ORACLE_PNG") != nullptr) cairo_surface_write_to_png(surface, "four-up-stream.png");
 
-  const uint32_t colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
-  long counts[4] = {};
-  int quarter[4] = {-1, -1, -1, -1};  // 0 top left, 1 top right, 2 bottom left, 3 bottom right
-  bool split[4] = {};
+  const uint32_t colours[5] = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0xFF00FF};
+  long counts[5] = {};
+  int quarter[5] = {-1, -1, -1, -1, -1};  // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+  bool split[5] = {};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
                                                            y * cairo_image_surface_get_stride(surface))[x] & 0xFFFFFF;
-      for (int i = 0; i < 4; ++i) {
+      for (int i = 0; i < 5; ++i) {
         if (p != colours[i]) continue;
         ++counts[i];
         const int q = (x >= w / 2 ? 1 : 0) + (y >= h / 2 ? 2 : 0);
@@ -172,12 +179,9 @@ TEST(RasterOracle, FourUpPagesLandInTheirQuarters) {
     // A page's rectangle covers most of a quarter: at 1/4 scale it is well over a tenth of it.
     EXPECT_GT(counts[i], static_cast<long>(w) * h / 40) << "page " << i + 1;
     EXPECT_FALSE(split[i]) << "page " << i + 1 << " spreads over two quarters";
+    EXPECT_EQ(quarter[i], i) << "page " << i + 1;
   }
-  EXPECT_EQ(quarter[0] / 2, quarter[1] / 2) << "pages 1 and 2 share a row";
-  EXPECT_LT(quarter[0] % 2, quarter[1] % 2) << "page 1 left of page 2";
-  EXPECT_EQ(quarter[0] % 2, quarter[2] % 2) << "pages 1 and 3 share a column";
-  EXPECT_NE(quarter[0] / 2, quarter[2] / 2);
-  EXPECT_EQ(quarter[3], 3 - quarter[0]);
+  EXPECT_EQ(counts[4], 0) << "page 5 belongs to the back of the sheet";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace kvt::render::layout {
 namespace {
@@ -168,6 +170,47 @@ TEST(PageMatrix, NupPagesLandInsideTheirCells) {
   }
 }
 
+// The cell table counts rows upwards, as the sheet is read: 4-up across then down puts page 0 top
+// left; turned pages have their top on the sheet's left edge (a quarter turn to the left), so a
+// reader who turns the sheet finds page 0 first. Cells are given as (column, row from the top) of
+// the sheet in device pixels; "up" is where the page's top edge points.
+TEST(PageMatrix, PagesReadInOrderOnTheSheet) {
+  struct Case {
+    const char* what;
+    WORD nup, columns, rows;
+    DWORD orientation, turned;
+    std::vector<std::pair<int, int>> cells;
+    float upX, upY;
+  };
+  const Case cases[] = {
+      {"4-up across then down", 4, 2, 2, 0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0, -1},
+      {"2-up turned", 2, 1, 2, 0, 1, {{0, 1}, {0, 0}}, -1, 0},
+      {"4-up turned", 4, 2, 2, 0, 1, {{0, 1}, {0, 0}, {1, 1}, {1, 0}}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayoutInfo l = Layout(c.nup, c.columns, c.rows, 3);
+    l.nupOrientation = c.orientation;
+    l.nupOutputDirection = c.turned;
+    const PageInfo info = MakePageInfo(l);
+    const float cellW = 2000.0f / c.columns, cellH = 2870.0f / c.rows;
+    for (int i = 0; i < c.nup; ++i) {
+      Matrix m{};
+      ASSERT_EQ(PageLayout(&m, info, i + 1, 1, nullptr), 0);
+      const Box b = Placed(m, info);
+      const int col = static_cast<int>(((b.left + b.right) / 2 - 50) / cellW);
+      const int row = static_cast<int>(((b.top + b.bottom) / 2 - 50) / cellH);
+      EXPECT_EQ(std::make_pair(col, row), c.cells[i]) << "page " << i;
+      float topX, topY, bottomX, bottomY;
+      Apply(m, 1000, 50, &topX, &topY);  // the middle of the page's top and bottom edges
+      Apply(m, 1000, 2920, &bottomX, &bottomY);
+      const float length = std::hypot(topX - bottomX, topY - bottomY);
+      EXPECT_NEAR((topX - bottomX) / length, c.upX, 1e-3) << "page " << i;
+      EXPECT_NEAR((topY - bottomY) / length, c.upY, 1e-3) << "page " << i;
+    }
+  }
+}
+
 TEST(PageMatrix, QuarterTurnMapsTheTopLeftCornerAccordingly) {
   LayoutInfo l = Layout(2, 2, 1, 3);
   l.nupOrientation = 1;  // pages turned a quarter on the sheet
@@ -191,9 +234,9 @@ TEST(PageMatrix, ZoomHalvesThePageWhateverTheCell) {
   const Box b = Placed(m, info);
   EXPECT_NEAR(b.right - b.left, 1000, 1e-2);
   EXPECT_NEAR(b.bottom - b.top, 1435, 1e-2);
-  // Origin 0 rests the page on the cell's lower left corner.
+  // Origin 0 rests the page on the cell's upper left corner, as the sheet is read.
   EXPECT_NEAR(b.left, 50, 1e-2);
-  EXPECT_NEAR(b.bottom, 2920, 1e-2);
+  EXPECT_NEAR(b.top, 50, 1e-2);
 }
 
 TEST(PageMatrix, CentreOriginCentresOnBothAxes) {

@@ -236,13 +236,20 @@ int PageLayout(Matrix* out, const PageInfo& record, int index, int face, PixelRe
   int column = 0;
   int row = 0;
   NupCellPosition(fill, index - 1, columns, rows, &column, &row);
+  // The cell table, the turn of turned pages and the print origins read the sheet with y upwards, as
+  // the page description language does; device pixels run downwards. The placement is made in the
+  // downward frame and then mirrored within the output imageable area, the page mirrored likewise
+  // before it, so that row 0 is the bottom row, a turned page's top points left and the page stays
+  // upright.
+  const Matrix mirrorPage{1, 0, 0, -1, 0, in.top + in.bottom};
+  const Matrix mirrorSheet{1, 0, 0, -1, 0, o.top + o.bottom};
   const PixelRect cell{o.left + column * cellWidth, o.top + row * cellHeight, o.left + (column + 1) * cellWidth,
                        o.top + (row + 1) * cellHeight};
   const float r = NupRatio(info, cellWidth, cellHeight);
   const Matrix place = info.nupTurned == 1 ? Matrix{0, r, -r, 0, cell.left, cell.top}
                                            : Matrix{r, 0, 0, r, cell.left, cell.bottom};
   const Matrix turnAndPlace = Product(turn, place);
-  m = Product(m, turnAndPlace);
+  m = Product(Product(m, mirrorPage), turnAndPlace);
 
   // Step 9: the print origin chooses where in its cell the page rests.
   const int turnKind = info.nupTurned ? 3 : 0;
@@ -261,10 +268,12 @@ int PageLayout(Matrix* out, const PageInfo& record, int index, int face, PixelRe
     freeX /= 2;
     freeY /= 2;
   }
-  m = Product(m, Translation(freeX * sx, freeY * sy));
+  m = Product(Product(m, Translation(freeX * sx, freeY * sy)), mirrorSheet);
 
   if (cellOut != nullptr) {
-    *cellOut = {cell.left, info.outputHeight - cell.top, cell.right, info.outputHeight - cell.bottom};
+    // The cell as it lies on the sheet, its y edges measured upwards from the paper's bottom.
+    const float top = o.top + o.bottom - cell.bottom, bottom = o.top + o.bottom - cell.top;
+    *cellOut = {cell.left, info.outputHeight - top, cell.right, info.outputHeight - bottom};
   }
   *out = m;
   return 0;
