@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "core/util/resource_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_draw.h"
+#include "platform/engine/engine_module.h"
 #include "platform/engine/engine_surface.h"
 #include "winnt4.0/render/pdev/device_caps.h"
 #include "winnt4.0/render/pdev/form_select.h"
@@ -17,6 +19,18 @@ namespace {
 constexpr FLONG kSurfaceHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH | HOOK_FILLPATH |
                                 HOOK_STROKEANDFILLPATH | HOOK_COPYBITS;
 constexpr LONG kFormUnitsPerInch = 18432;
+
+// Every PDEV holds one use of the resource service, which records the driver file and its folder on
+// the first use. A PDEV needs its driver file. The module loaded to check it is not handed over: the
+// service would keep the handle past the free here, and it reads string 32767 (the resource module's
+// name) from the recorded driver file itself when it first needs the resource module.
+bool StartResourceUse(HDEV engineDevice) {
+  LPWSTR driver = EngGetDriverName(engineDevice);
+  HANDLE module = driver != nullptr ? EngLoadModule(driver) : nullptr;
+  if (module == nullptr) return false;
+  EngFreeModule(module);
+  return resource_startToUse(nullptr, driver) == TRUE;
+}
 
 // The model, the printer data, the forms and what the engine is told; false frees nothing.
 bool SetUpPdev(Pdev* pdev, const AppMarginSlot& slot, ULONG gdiInfoSize, ULONG* gdiInfo, ULONG devInfoSize,
@@ -44,8 +58,13 @@ DHPDEV DDI_DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSURF* p
   AppMarginSlot slot{};
   Pdev* pdev = CreatePdev(devmode, printer, engineDevice, &slot);
   if (pdev == nullptr) return nullptr;
+  if (!StartResourceUse(engineDevice)) {
+    FreePdev(pdev);
+    return nullptr;
+  }
   if (!SetUpPdev(pdev, slot, gdiInfoSize, gdiInfo, devInfoSize, devInfo)) {
     FreePdev(pdev);
+    resource_unload();
     return nullptr;
   }
   for (ULONG i = 0; patterns != nullptr && i < patternCount; ++i) patterns[i] = nullptr;
@@ -71,6 +90,7 @@ VOID DDI_DrvDisablePDEV(DHPDEV handle) {
   }
   stream::psinitbuf(&pdev->stream);
   FreePdev(pdev);
+  resource_unload();
 }
 
 HSURF DDI_DrvEnableSurface(DHPDEV handle) {
