@@ -176,7 +176,7 @@ std::u16string Widen(const char* text) { return kvt::codepage::ToWide(text); }
 // What tells the user name and the computer name apart in their queries.
 struct NameQuery {
   std::optional<std::u16string> Facts::*fact;
-  DWORD longestChars;       // with the NUL: the wide buffer the ANSI query reads through
+  DWORD longestChars;         // with the NUL: the wide buffer the ANSI query reads through
   DWORD shortBufferError;
   bool successSizeCountsNul;  // the size given back on success
 };
