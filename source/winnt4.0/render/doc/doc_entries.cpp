@@ -12,7 +12,7 @@ namespace kvt::render {
 
 namespace {
 
-// The resolution patterns are made at unless the devmode says to use the print quality.
+// The resolution patterns are made at, unless the devmode asks for the print quality.
 constexpr DWORD kItemPatternResolution = 0x015C;
 
 // The surface's PDEV, or null with last error 87 when it is not a valid one.
