@@ -121,6 +121,25 @@ TEST(JobPlayer, JobsPlayIntoSoundStreams) {
   }
 }
 
+// A job asking for a white banner sheet gets it from the banner tray right after its header, then a
+// section break, then its own sheet.
+TEST(JobPlayer, BannerSheetJobOpensWithAWhiteSheetFromTheBannerTray) {
+  const PlayResult r = Play(ReadJob("banner_sheet.job"));
+  ASSERT_TRUE(r.ok) << r.error;
+  for (const auto& issue : dump::CheckStream(r.stream.data(), r.stream.size(), dump::KvtCheckScope::WholeJob))
+    ADD_FAILURE() << "at " << issue.offset << ": " << issue.message;
+  std::vector<dump::KvtIssue> issues;
+  std::vector<std::string> sheets;  // page starts by colour argument and input-bin byte, and the breaks
+  for (const auto& c : dump::SplitStream(r.stream.data(), r.stream.size(), issues)) {
+    const std::string code = dump::CodeText(c.code);
+    if (code == "FF ED") sheets.push_back(std::to_string(c.payload[0]) + "/" + std::to_string(c.payload[1]));
+    if (code == "F C" || code == "F E" || code == "E A") sheets.push_back(code);
+  }
+  // The banner is an uncharged white page (colour argument 3) on tray 2; the pages come from the
+  // automatic tray (byte 0) in colour (2).
+  EXPECT_EQ(sheets, (std::vector<std::string>{"E A", "3/2", "F E", "F C", "2/0", "2/0"}));
+}
+
 // The printer interface's escapes land between the document start and the first page; the job
 // set-up follows at the first drawing call.
 TEST(JobPlayer, EscapesPrecedeTheJobSetUp) {
