@@ -1,6 +1,7 @@
 // data/jobs/japanese.job on the Japanese model: the text in the resident font reaches the stream as
 // device-font strings of that font carrying the characters (no glyphs are downloaded for it), and the
-// IPA Gothic text as downloaded glyphs that cover what FreeType draws for the same string.
+// IPA Gothic text as downloaded glyphs that cover what FreeType draws for the same string; the stream then
+// goes through kvtspool into device output that decodes completely.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -9,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "device_decode.h"
 #include "glyph_render.h"
 #include "job_player.h"
 #include "job_script.h"
 #include "platform/engine/engine_font.h"
 #include "platform/engine/engine_hooks.h"
+#include "platform/win/codepage.h"
+#include "spool_road.h"
 #include "stream_check.h"
 #include "stream_reader.h"
 #include "support/sandbox_fixture.h"
@@ -154,6 +158,17 @@ TEST_F(JapaneseJobTest, TrueTypeTextGoesAsDownloadedGlyphsThatCoverFreeTypesDraw
   const double overlap = Overlap(drawn, expected);
   EXPECT_GT(overlap, kMinimumOverlap);
   RecordProperty("overlap", std::to_string(overlap));
+}
+
+TEST_F(JapaneseJobTest, StreamBecomesDeviceOutputThroughTheSpooler) {
+  ASSERT_TRUE(SetAnsiCodePage(job_.codePage));  // the spooler side runs on the application's system
+  const print::DeviceOutput device = print::SpoolToDevice(job_.printerName, job_.documentName, stream_);
+  ASSERT_TRUE(device.ok) << device.error;
+  std::ostringstream text;
+  for (const auto& issue : dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text))
+    ADD_FAILURE() << issue.offset << ": " << issue.message;
+  EXPECT_NE(text.str().find("EA  start job"), std::string::npos);
+  EXPECT_NE(text.str().find("EB  end job"), std::string::npos);
 }
 
 }  // namespace
