@@ -170,10 +170,10 @@ TEST(PageMatrix, NupPagesLandInsideTheirCells) {
   }
 }
 
-// The cell table counts rows upwards, as the sheet is read: 4-up across then down puts page 0 top
-// left; turned pages have their top on the sheet's left edge (a quarter turn to the left), so a
-// reader who turns the sheet finds page 0 first. Cells are given as (column, row from the top) of
-// the sheet in device pixels; "up" is where the page's top edge points.
+// Upright pages are read as printed: the cell table counts rows upwards, so 4-up across then down
+// puts page 0 top left. Turned pages come in reading order once the sheet is turned so that their
+// tops point up. Cells are (column, row from the top) of the sheet in device pixels; "up" is where
+// the page's top edge points on the sheet.
 TEST(PageMatrix, PagesReadInOrderOnTheSheet) {
   struct Case {
     const char* what;
@@ -184,8 +184,8 @@ TEST(PageMatrix, PagesReadInOrderOnTheSheet) {
   };
   const Case cases[] = {
       {"4-up across then down", 4, 2, 2, 0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0, -1},
-      {"2-up turned", 2, 1, 2, 0, 1, {{0, 1}, {0, 0}}, -1, 0},
-      {"4-up turned", 4, 2, 2, 0, 1, {{0, 1}, {0, 0}, {1, 1}, {1, 0}}, -1, 0},
+      {"9-up across then down", 9, 3, 3, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, 0, -1},
+      {"2-up turned: top to the right, page 0 on top", 2, 1, 2, 0, 1, {{0, 0}, {0, 1}}, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -64,6 +64,12 @@ void ApplyPositionAdjust(const PageInfo& info, PixelRect* r) {
   }
 }
 
+// Step 8: whether the page is turned a quarter before it goes into its cell.
+bool NupTurnsThePage(const PageInfo& info) {
+  return (info.nupOrientation == 0 && info.inputOrientation == 1) ||
+         (info.nupOrientation == 1 && info.inputOrientation == 0);
+}
+
 // Step 8: the turn that brings the input imageable area to the origin.
 Matrix NupTurn(const PageInfo& info) {
   const PixelRect& a = info.inputImageable;
@@ -236,13 +242,15 @@ int PageLayout(Matrix* out, const PageInfo& record, int index, int face, PixelRe
   int column = 0;
   int row = 0;
   NupCellPosition(fill, index - 1, columns, rows, &column, &row);
-  // The cell table, the turn of turned pages and the print origins read the sheet with y upwards, as
-  // the page description language does; device pixels run downwards. The placement is made in the
-  // downward frame and then mirrored within the output imageable area, the page mirrored likewise
-  // before it, so that row 0 is the bottom row, a turned page's top points left and the page stays
-  // upright.
-  const Matrix mirrorPage{1, 0, 0, -1, 0, in.top + in.bottom};
-  const Matrix mirrorSheet{1, 0, 0, -1, 0, o.top + o.bottom};
+  // Pages placed upright are read as printed: for them the cell table counts rows upwards and the
+  // print origins name the cell's corners with y upwards, as the page description language runs, while
+  // device pixels run downwards. Their placement is made in the downward frame and mirrored within the
+  // output imageable area, the page mirrored likewise before it so that it stays upright. Turned
+  // pages keep the downward frame, in which they already come in reading order once the sheet is
+  // turned to read them.
+  const bool upright = info.nupTurned != 1 && !NupTurnsThePage(info);
+  const Matrix mirrorPage = upright ? Matrix{1, 0, 0, -1, 0, in.top + in.bottom} : BaseMatrix();
+  const Matrix mirrorSheet = upright ? Matrix{1, 0, 0, -1, 0, o.top + o.bottom} : BaseMatrix();
   const PixelRect cell{o.left + column * cellWidth, o.top + row * cellHeight, o.left + (column + 1) * cellWidth,
                        o.top + (row + 1) * cellHeight};
   const float r = NupRatio(info, cellWidth, cellHeight);
@@ -272,7 +280,8 @@ int PageLayout(Matrix* out, const PageInfo& record, int index, int face, PixelRe
 
   if (cellOut != nullptr) {
     // The cell as it lies on the sheet, its y edges measured upwards from the paper's bottom.
-    const float top = o.top + o.bottom - cell.bottom, bottom = o.top + o.bottom - cell.top;
+    const float top = upright ? o.top + o.bottom - cell.bottom : cell.top;
+    const float bottom = upright ? o.top + o.bottom - cell.top : cell.bottom;
     *cellOut = {cell.left, info.outputHeight - top, cell.right, info.outputHeight - bottom};
   }
   *out = m;
