@@ -107,7 +107,8 @@ TEST(JobScript, BadLinesAreNamedWithTheirNumber) {
 // Every job of data/jobs plays into a whole job that kvtdump's checker accepts.
 TEST(JobPlayer, JobsPlayIntoSoundStreams) {
   struct Case { const char* job; size_t sheetSides; size_t pages; };
-  const Case cases[] = {{"sample.job", 3, 3}, {"nup4_duplex.job", 2, 5}, {"landscape_2up.job", 2, 3}};
+  const Case cases[] = {{"sample.job", 3, 3}, {"nup4_duplex.job", 2, 5}, {"landscape_2up.job", 2, 3},
+                        {"custom_paper.job", 1, 1}};
   for (const Case& c : cases) {
     const PlayResult r = Play(ReadJob(c.job));
     ASSERT_TRUE(r.ok) << c.job << ": " << r.error;
