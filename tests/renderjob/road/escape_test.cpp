@@ -102,6 +102,13 @@ TEST_F(JobRoadTest, BracketAfterSetUpSkipsSetEscapesAndRefusesHiddenMarks) {
   EXPECT_EQ(std::u16string(pdev()->jobInfo.documentName), u"x");
   const BYTE zpk[4] = {1, 2, 3, 4};
   EXPECT_EQ(Escape(0x502D, zpk, sizeof(zpk)), kRefused);
+  // The ignoring bracket answers before the size is looked at; a fax block still needs an input.
+  const std::vector<BYTE> before(pdev()->devmode, pdev()->devmode + render::kDevmodeLongSize);
+  std::vector<BYTE> shortDevmode(render::kDevmodeLongSize - 1, 0xEE);
+  EXPECT_EQ(Escape(0x5005, shortDevmode.data(), static_cast<ULONG>(shortDevmode.size())), 1u);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pdev()->devmode));
+  EXPECT_EQ(Escape(0x500B, zpk, sizeof(zpk)), 1u);
+  EXPECT_EQ(Escape(0x5024, nullptr, 0), 0u);
   const WORD end = 1;
   ASSERT_EQ(Escape(0x5021, &end, 2), 1u);
   EXPECT_EQ(Escape(0x5023, other.data(), static_cast<ULONG>(other.size() * 2)), 1u);
@@ -116,6 +123,15 @@ TEST_F(JobRoadTest, QueriesAndCopyCount) {
   EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 1u);
   query = 0x7777;
   EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 0u);
+  query = QUERYESCSUPPORT;
+  EXPECT_EQ(Escape(QUERYESCSUPPORT, &query, 4), 1u);
+  // A short output: the public-style queries are not done, the page count query is refused.
+  DWORD small = 0;
+  EXPECT_EQ(Escape(0x5009, nullptr, 0, &small, 2), 0u);
+  EXPECT_EQ(EngGetLastError(), 87u);
+  EXPECT_EQ(Escape(0x500A, nullptr, 0, &small, 2), kRefused);
+  EXPECT_EQ(Escape(0x500A, nullptr, 0, nullptr, 0), kRefused);
+  EXPECT_EQ(Escape(0x500A, nullptr, 0, &small, 4), 1u);
   EXPECT_EQ(Escape(QUERYESCSUPPORT, nullptr, 0), kRefused);
   char tech[4] = {};
   EXPECT_EQ(Escape(GETTECHNOLOGY, nullptr, 0, tech, 3), 0u);

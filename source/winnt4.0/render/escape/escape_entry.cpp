@@ -40,6 +40,8 @@ enum class Size { None, Any, AtLeast, Exactly, NonZero, OptionalU32 };
 struct SizeRule {
   Size kind;
   ULONG bytes;
+  // A size that does not hold answers 0 ("not done") rather than -1 (refused).
+  bool notDone = false;
   bool Holds(ULONG size, const void* data) const {
     switch (kind) {
       case Size::None: return true;
@@ -199,7 +201,7 @@ INT SetPaperOffset(const Call& c) {
 }
 
 // Fax addresses set up a fax device's job; the device kinds this driver knows take none.
-INT SetFaxAddressInfo(const Call& c) { return c.in == nullptr || c.inSize == 0 ? 0 : 1; }
+INT SetFaxAddressInfo(const Call&) { return 1; }
 
 INT GetTechnology(const Call& c) {
   std::memcpy(c.out, "KVT", 4);
@@ -375,10 +377,12 @@ constexpr SizeRule Exactly(ULONG n) { return {Size::Exactly, n}; }
 constexpr SizeRule AtLeast(ULONG n) { return {Size::AtLeast, n}; }
 constexpr SizeRule kNonZero{Size::NonZero, 0};
 constexpr SizeRule kOptionalU32{Size::OptionalU32, 0};
+// A query whose output is too short is not done, as the engine expects of public queries.
+constexpr SizeRule kQueryOutput{Size::AtLeast, 4, true};
 
 const EscapeRow kEscapes[] = {
     {SETCOPYCOUNT, kU32, kNone, InBracket::Applies, SetCopyCount},
-    {GETTECHNOLOGY, kNone, AtLeast(4), InBracket::Applies, GetTechnology},
+    {GETTECHNOLOGY, kNone, kQueryOutput, InBracket::Applies, GetTechnology},
     {0x5001, kOptionalU32, Exactly(sizeof(PageInfoRecord)), InBracket::Applies, GetPageInfo},
     {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
     {0x5003, kOptionalU32, kOptionalU32, InBracket::Applies, StampMode},
@@ -387,14 +391,14 @@ const EscapeRow kEscapes[] = {
     {0x5006, kNone, Exactly(sizeof(HeaderFooter)), InBracket::Applies, GetHeaderFooter},
     {0x5007, Exactly(sizeof(HeaderFooter)), kNone, InBracket::Skipped, SetHeaderFooter},
     {0x5008, kOptionalU32, kOptionalU32, InBracket::Applies, HeaderMode},
-    {0x5009, kNone, AtLeast(4), InBracket::Applies, GetIsFax},
+    {0x5009, kNone, kQueryOutput, InBracket::Applies, GetIsFax},
     {0x500A, kNone, AtLeast(4), InBracket::Applies, GetPageNumber},
     {0x500B, Exactly(kPrinterDataSize), kNone, InBracket::Skipped, SetPrinterData},
     {0x5010, Exactly(kAppMarginSize), kNone, InBracket::Applies, SetAppMargin},
     {0x5020, kNone, kNone, InBracket::Applies, SetStartDocFlag},
     {0x5021, AtLeast(2), kNone, InBracket::Applies, SetStatus},
     {0x5023, kNonZero, kNone, InBracket::Skipped, SetDocName},
-    {0x5024, {Size::Any, 0}, kNone, InBracket::Skipped, SetFaxAddressInfo},
+    {0x5024, {Size::NonZero, 0, true}, kNone, InBracket::Skipped, SetFaxAddressInfo},
     {0x5025, AtLeast(kJclHeaderFixedPart), kNone, InBracket::Skipped, SetJclHeader},
     {0x5028, kNone, Exactly(kEscapeStatusSize), InBracket::Applies, GetEscapeStatus},
     {0x5029, Exactly(kEscapeStatusSize), kNone, InBracket::Applies, SetEscapeStatus},
@@ -434,7 +438,7 @@ ULONG DDI_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULON
     }
     // GETTECHNOLOGY answers the code of the application escape gate, which tells the caller more.
     if (queried == GETTECHNOLOGY) return kApplicationEscapeGate;
-    if (queried == kApplicationEscapeGate) return 1;
+    if (queried == kApplicationEscapeGate || queried == QUERYESCSUPPORT) return 1;
     return FindEscape(queried) != nullptr ? 1 : 0;
   }
   Pdev* pdev = PdevOf(surface->dhpdev);
@@ -445,16 +449,17 @@ ULONG DDI_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULON
   const EscapeRow* row = FindEscape(escape);
   if (row == nullptr) return 0;
   const Call call{pdev, inSize, static_cast<const BYTE*>(in), outSize, static_cast<BYTE*>(out)};
-  if (row->out.kind == Size::AtLeast && !row->out.Holds(outSize, out)) {
-    // Queries with a short output answer "not done", as the engine expects of them.
+  if (row->out.notDone && !row->out.Holds(outSize, out)) {
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  if (!row->in.Holds(inSize, in) || !row->out.Holds(outSize, out)) return Answer(-1);
+  if (row->in.notDone && !row->in.Holds(inSize, in)) return 0;
+  // An ignoring bracket answers before the sizes are looked at: a skipped escape reads nothing.
   if ((pdev->jobInfo.escapeBracket & kBracketIgnoring) != 0) {
     if (row->bracket == InBracket::Skipped) return 1;
     if (row->bracket == InBracket::Refused) return Answer(-1);
   }
+  if (!row->in.Holds(inSize, in) || !row->out.Holds(outSize, out)) return Answer(-1);
   return Answer(row->handler(call));
 }
 
