@@ -122,12 +122,14 @@ TEST_F(JobRoadTest, LetterFlagSettlesADefaultOutputPaperAgain) {
   ASSERT_NE(pdev_, nullptr);
   surface_.dhpdev = pdev_;
   ASSERT_EQ(pdev()->outputForm.defaultForm, 1u);
+  ASSERT_NE(pdev()->outputForm.dddPaper, nullptr) << "the default paper's record gives its paper command";
   for (BYTE flag : {BYTE{1}, BYTE{2}, BYTE{1}}) {
     const BYTE in[2] = {flag, 0};
     EXPECT_EQ(Escape(0x5100, in, sizeof(in)), 1u) << int{flag};
     EXPECT_EQ(pdev()->outputForm.defaultForm, 1u);
     EXPECT_GT(pdev()->outputForm.paperWidth, 0);
-    EXPECT_EQ(pdev()->outputForm.dddPaper, nullptr) << "the default paper's record is not kept";
+    ASSERT_NE(pdev()->outputForm.dddPaper, nullptr) << "the default paper's record is kept";
+    EXPECT_EQ(std::u16string(pdev()->outputForm.name), std::u16string(pdev()->outputForm.dddPaper->name.text));
   }
   const BYTE bad[2] = {3, 0};
   EXPECT_EQ(Escape(0x5100, bad, sizeof(bad)), kRefused);

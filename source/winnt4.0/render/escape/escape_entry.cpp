@@ -366,9 +366,7 @@ INT SetLetterFlag(const Call& c) {
   const WORD before = letterModel ? driver_get_letter_flag() : kLetterFlagWithoutCapability;
   driver_put_letter_flag(flag);
   if (c.pdev->outputForm.defaultForm == 0 || before == flag) return 1;
-  if (!SetDefaultPrinterForm(c.pdev, &c.pdev->outputForm)) return -1;
-  c.pdev->outputForm.defaultForm = 1;
-  return 1;
+  return SetDefaultOutputForm(c.pdev, &c.pdev->outputForm) ? 1 : -1;
 }
 
 constexpr SizeRule kNone{Size::None, 0};

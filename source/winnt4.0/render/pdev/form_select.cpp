@@ -205,9 +205,7 @@ bool GetOutForm(Pdev* pdev, const FormMetrics& current, FormMetrics* out) {
       return true;
     }
   }
-  if (!SetDefaultPrinterForm(pdev, out)) return false;
-  out->defaultForm = 1;
-  return true;
+  return SetDefaultOutputForm(pdev, out);
 }
 
 }  // namespace
@@ -239,6 +237,14 @@ bool SetDefaultPrinterForm(Pdev* pdev, FormMetrics* form) {
   SetFormFromPaper(form, paper->paperLower.x, paper->paperLower.y, DefaultMargins(paper, FullBleed(pdev)));
   cdddGetPaperSizeInfoFree(paper);
   FreeFormPaper(form);
+  return true;
+}
+
+bool SetDefaultOutputForm(Pdev* pdev, FormMetrics* form) {
+  DddPaperData* paper = DefaultPaper(pdev->ddd);
+  if (paper == nullptr) return false;
+  SetPrinterForm(paper, form, FullBleed(pdev));
+  form->defaultForm = 1;
   return true;
 }
 

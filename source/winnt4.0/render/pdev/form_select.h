@@ -31,6 +31,9 @@ WORD form_GetPaperSize(HANDLE printer, LPCWSTR name, DWORD index, DatabaseForm* 
 bool SetFormMetrics(Pdev* pdev);
 // The model's default paper as the form (full bleed: no margins); false without one.
 bool SetDefaultPrinterForm(Pdev* pdev, FormMetrics* form);
+// The output paper fed when nothing else matched: the model's default paper, whose record the form keeps
+// for its paper command, marked as the default form; false without one.
+bool SetDefaultOutputForm(Pdev* pdev, FormMetrics* form);
 // Frees the model paper records the PDEV's forms hold.
 void FreeFormMetrics(Pdev* pdev);
 void FreeFormPaper(FormMetrics* form);
