@@ -66,6 +66,12 @@ TEST(FontMatching, TableMatchNamesTheDeviceFontOrNothing) {
       << "a table entry whose device font is absent";
   EXPECT_EQ(common_selectSubstFont(kTable, u"", Request(u""), fonts, &index), kMatchNone);
   EXPECT_EQ(common_selectSubstFont(nullptr, u"Arial", Request(u"Arial"), fonts, &index), kMatchFailure);
+  EXPECT_EQ(common_selectSubstFont(nullptr, u"", Request(u""), fonts, &index), kMatchNone)
+      << "an empty name needs no table";
+  index = 99;
+  EXPECT_EQ(common_selectDevFont(nullptr, u"Ormix", Request(u"Ormix Sans"), fonts, &index), kMatchFound)
+      << "without a table the scoring match still chooses";
+  EXPECT_EQ(index, 1u);
   const std::vector<DEVFONTINFO> otherSet = {Font(u"Ormix Sans", kSwissVar, 128)};
   EXPECT_EQ(common_selectSubstFont(kTable, u"Arial", Request(u"Arial"), otherSet, &index), kMatchNone)
       << "a device font of another character set gains nothing in the character-set round";

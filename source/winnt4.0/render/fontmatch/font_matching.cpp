@@ -105,8 +105,9 @@ BOOL common_set_Fontset(DWORD fontset) {
 
 INT common_selectSubstFont(const WCHAR* table, const std::u16string& name, const MatchRequest& request,
                            const std::vector<DEVFONTINFO>& fonts, ULONG* index) {
-  if (index == nullptr || table == nullptr) return kMatchFailure;
+  if (index == nullptr) return kMatchFailure;
   if (fonts.empty() || name.empty()) return kMatchNone;
+  if (table == nullptr) return kMatchFailure;
   const WCHAR* deviceName = nullptr;
   for (const WCHAR* p = table; *p != 0;) {
     const WCHAR* device = p + std::char_traits<char16_t>::length(p) + 1;
@@ -131,7 +132,8 @@ INT common_selectSubstFont(const WCHAR* table, const std::u16string& name, const
 
 INT common_selectDevFont(const WCHAR* table, const std::u16string& family, const MatchRequest& request,
                          const std::vector<DEVFONTINFO>& fonts, ULONG* index) {
-  if (index == nullptr || table == nullptr || fonts.empty()) return kMatchFailure;
+  if (index == nullptr || fonts.empty()) return kMatchFailure;
+  // Without a table the table match fails and the scoring match still runs.
   if (common_selectSubstFont(table, family, request, fonts, index) == kMatchFound) return kMatchFound;
   Scores s{std::vector<BYTE>(fonts.size(), 0)};
   for (size_t i = 0; i < fonts.size(); ++i)

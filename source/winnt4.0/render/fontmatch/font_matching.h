@@ -31,10 +31,11 @@ struct MatchRequest {
 BOOL common_set_Fontset(DWORD fontset);
 
 // The table match: the device font the table names for `name`, chosen among equals by character set,
-// italics and weight. table is the substitution table (pairs, an empty name last).
+// italics and weight. table is the substitution table (pairs, an empty name last), or null when there is
+// none: an empty name answers kMatchNone before the table is needed, any other name kMatchFailure.
 INT common_selectSubstFont(const WCHAR* table, const std::u16string& name, const MatchRequest& request,
                            const std::vector<DEVFONTINFO>& fonts, ULONG* index);
-// The full match for a family name (the table match with it first).
+// The full match for a family name (the table match with it first; without a table only the scoring).
 INT common_selectDevFont(const WCHAR* table, const std::u16string& family, const MatchRequest& request,
                          const std::vector<DEVFONTINFO>& fonts, ULONG* index);
 

@@ -59,8 +59,7 @@ BOOL SubstituteIFace(Pdev* pdev, FONTOBJ* font, DWORD* id, BOOL plain) {
   const TextSettings settings = ReadTextSettings(pdev);
   const bool tableOnly = settings.fontType == 2;
   if (settings.trueTypeOption != 3 || (settings.fontType != 0 && !tableOnly)) return TRUE;
-  const WCHAR* table = SubstTable(pdev, fonts);
-  if (table == nullptr) return FALSE;
+  const WCHAR* table = SubstTable(pdev, fonts);  // null without a table: the matches say what that means
   const MatchRequest request = RequestOf(font, ifi);
   ULONG index = 0;
   INT r = common_selectSubstFont(table, request.face, request, fonts->devInfo, &index);
