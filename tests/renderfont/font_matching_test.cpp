@@ -89,5 +89,16 @@ TEST(FontMatching, FontsetsChooseTheAliasTable) {
   EXPECT_FALSE(common_set_Fontset(2));
 }
 
+TEST(FontMatching, JobFontsetFromTheModelsCapabilities) {
+  const struct {
+    DWORD word0;
+    DWORD fontset;
+  } cases[] = {{0, 1}, {0x800, 1}, {0x1000, 0}, {0x1800, 1}};
+  for (const auto& c : cases) {
+    const DWORD words[2] = {c.word0, 0};
+    EXPECT_EQ(FontsetForCapabilities(words), c.fontset) << std::hex << c.word0;
+  }
+}
+
 }  // namespace
 }  // namespace kvt::render

@@ -103,6 +103,12 @@ BOOL common_set_Fontset(DWORD fontset) {
   return TRUE;
 }
 
+DWORD FontsetForCapabilities(const DWORD capabilities[2]) {
+  constexpr DWORD kCapabilityRyobiFonts = 0x800, kCapabilityHeiseiFonts = 0x1000;
+  if (capabilities[0] & kCapabilityRyobiFonts) return 1;
+  return (capabilities[0] & kCapabilityHeiseiFonts) ? 0 : 1;
+}
+
 INT common_selectSubstFont(const WCHAR* table, const std::u16string& name, const MatchRequest& request,
                            const std::vector<DEVFONTINFO>& fonts, ULONG* index) {
   if (index == nullptr) return kMatchFailure;

@@ -29,6 +29,9 @@ struct MatchRequest {
 
 // The alias tables; fontset 1 the 15-group table, 0 the 7-group table. 0 for any other value.
 BOOL common_set_Fontset(DWORD fontset);
+// The fontset a job sets up for a model by its capability words: 1 with the Ryobi fonts (0x800), else 0
+// with the Heisei fonts (0x1000), else 1.
+DWORD FontsetForCapabilities(const DWORD capabilities[2]);
 
 // The table match: the device font the table names for `name`, chosen among equals by character set,
 // italics and weight. table is the substitution table (pairs, an empty name last), or null when there is
