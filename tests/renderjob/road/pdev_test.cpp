@@ -106,6 +106,14 @@ TEST_F(PdevTest, TrueTypeOnlyOffersNoDeviceFonts) {
   DrvDisablePDEV(pdev);
 }
 
+TEST_F(PdevTest, NewPdevReportsTheEscapeGateClosedAndNoPageColourModeForced) {
+  BYTE status[12];
+  std::memset(status, 0x55, sizeof(status));
+  ASSERT_EQ(DrvEscape(surface(), 0x5028, 0, nullptr, sizeof(status), status), 1u);
+  const BYTE expected[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};  // gate, switch, mode -1
+  EXPECT_EQ(std::memcmp(status, expected, sizeof(expected)), 0);
+}
+
 TEST_F(PdevTest, ApplicationMarginAfterTheDevmodeMovesTheOrigin) {
   std::vector<BYTE> dm = Devmode();
   dm.resize(dm.size() + 10);

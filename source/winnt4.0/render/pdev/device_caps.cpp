@@ -26,6 +26,7 @@ constexpr ULONG kHalftone4Bits = 2;
 constexpr ULONG kAspectDiagonalPerMille = 1414;
 constexpr BYTE kVariablePitchSwiss = 0x22;
 constexpr BYTE kFixedPitchModern = 0x31;
+constexpr SHORT kNoPageColorMode = -1;
 
 // The device's printable rectangle when the form has a model paper: its default margins and
 // imageable size range; the paper size from the forms database, or the form's own.
@@ -157,6 +158,8 @@ bool FillPsDevCaps(Pdev* pdev, const AppMargin* appMargin, ULONG size, ULONG* gd
   info.ulHTPatternSize = pattern > kMaxHalftonePattern ? kDefaultHalftonePattern : pattern;
   info.ulHTOutputFormat = color && PdevItem(pdev, kItemColorMode) != kColorModeMonochrome ? kHalftone4Bits : 0;
   info.flHTFlags = kHalftoneHasBlackDye;
+  // The application escapes start with their gate closed and no page colour mode (-1) to force.
+  pdev->escapeState = EscapeState{0, 0, kNoPageColorMode};
   std::memcpy(gdiInfo, &info, std::min<ULONG>(size, sizeof(info)));
   return true;
 }
