@@ -90,6 +90,29 @@ TEST(KfmMetrics, EngineMetricsFromTheBlock) {
   }
 }
 
+// The metrics read the id text as a number the C library way; the width reader wants hexadecimal digits only.
+TEST(KfmMetrics, DeviceFontIdText) {
+  struct Case {
+    const char* text;
+    DWORD metricsId;
+    WORD readerId;
+  };
+  const Case cases[] = {
+      {"01a0", 0x01A0, 0x01A0}, {" 1A0", 0x01A0, 0xFFFF}, {"0x2B", 0x2B, 0xFFFF}, {"12G", 0x12, 0xFFFF},
+      {"0x", 0, 0xFFFF},        {"", 0, 0},               {"123456789", 0xFFFFFFFF, 0x6789},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    KfmFixture f;
+    f.fontId = c.text;
+    const std::vector<uint8_t> kfm = f.Build();
+    auto ntfm = ConvertKfmToNtm(kfm.data(), static_cast<DWORD>(kfm.size()));
+    ASSERT_NE(ntfm, nullptr);
+    EXPECT_EQ(ntfm->deviceFontId, c.metricsId);
+    EXPECT_EQ(ntfm->info.deviceFontId, c.readerId);
+  }
+}
+
 TEST(KfmMetrics, WithoutAWidthTableEveryCharacterHasTheMaximumHalvedForDoubleByteSets) {
   KfmFixture f;
   f.charSet = kCharSetShiftJis;

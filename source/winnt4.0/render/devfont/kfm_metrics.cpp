@@ -218,14 +218,27 @@ WCHAR KernChar(BYTE b, BYTE charSet) {
   return b;
 }
 
-DWORD HexPrefix(const std::string& text) {
-  DWORD id = 0;
-  for (char c : text) {
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (d < 0) break;
-    id = id << 4 | static_cast<DWORD>(d);
+int HexDigit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The text as an unsigned base-16 number, read the way the C library reads one: leading white space,
+// a sign and a "0x" are allowed, the digits end at the first other character, and a number too large
+// for 32 bits reads as 0xFFFFFFFF.
+DWORD ReadHexNumber(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+  if (at + 2 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+      HexDigit(text[at + 2]) >= 0)
+    at += 2;
+  ULONGLONG id = 0;
+  for (; at < text.size() && HexDigit(text[at]) >= 0; ++at) {
+    id = id << 4 | static_cast<ULONGLONG>(HexDigit(text[at]));
+    if (id > 0xFFFFFFFFull) return 0xFFFFFFFF;
   }
-  return id;
+  return negative ? static_cast<DWORD>(0 - id) : static_cast<DWORD>(id);
 }
 
 }  // namespace
@@ -235,7 +248,7 @@ std::unique_ptr<Ntfm> ConvertKfmToNtm(const BYTE* kfm, DWORD size) {
   auto f = std::make_unique<Ntfm>();
   f->kfm.assign(kfm, kfm + size);
   const Block b(f->kfm.data(), size);
-  f->deviceFontId = b.U32(79) != 0 ? HexPrefix(b.Text(b.Offset(79))) : 0;
+  f->deviceFontId = b.U32(79) != 0 ? ReadHexNumber(b.Text(b.Offset(79))) : 0;
   const ULONGLONG ext = b.U32(59) != 0 ? b.Offset(59) : kKfmHeaderSize;
   for (DWORD i = 0; i < kExtMetricsBytes / 2; ++i) f->extMetrics[i] = b.I16(ext + 2 * i);
   ReadWidths(b, f.get());
