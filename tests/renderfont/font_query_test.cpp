@@ -17,6 +17,7 @@
 #include "winnt4.0/render/devfont/device_fonts.h"
 #include "winnt4.0/render/devfont/font_queries.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::test {
 namespace {
@@ -168,6 +169,31 @@ TEST_F(TrueTypeListTest, AFontTheSystemHasAsTrueTypeIsNotOffered) {
   EXPECT_EQ(std::u16string(IfiFaceName(Metrics(1))), u"Ormix Sans");
   EXPECT_EQ(std::u16string(IfiFaceName(Metrics(2))), u"Ormix Mono");
   EXPECT_EQ(Metrics(3), nullptr);
+}
+
+// With the serif not offered the mono face is the second NTFM but the third font record: the default
+// font takes its names and set from the font that carries the id.
+TEST_F(TrueTypeListTest, DefaultFontIsTheFontWithTheDevmodesId) {
+  render::Pdev* pdev = render::PdevOf(pdev_);
+  const render::DeviceFontTable* fonts = render::FontsOf(pdev).deviceFonts.get();
+  ASSERT_NE(fonts, nullptr);
+  const DWORD monoId = fonts->ntfm[1]->deviceFontId;
+  DWORD stored = 0, bytes = 0;
+  ASSERT_EQ(dma_GetInfo(0x180, &stored, nullptr, nullptr, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr,
+                        nullptr), 0);
+  dma_GetDataSize(0x180, stored, &bytes);
+  ASSERT_EQ(dma_SetValue(0x180, pdev->devmode, pdev->printerData, stored, bytes, &monoId), 0);
+  LOGFONTW font{};
+  ASSERT_TRUE(render::SetDefaultFont_pdl(pdev, &font));
+  EXPECT_EQ(std::u16string(font.lfFaceName), u"Ormix Mono");
+  EXPECT_EQ(font.lfPitchAndFamily & 0x0F, 0) << "the mono face's own fixed pitch";
+  EXPECT_EQ(font.lfWeight, 400);
+  EXPECT_LT(font.lfHeight, 0);
+  const DWORD noSuchId = 0xFEDC;
+  ASSERT_EQ(dma_SetValue(0x180, pdev->devmode, pdev->printerData, stored, bytes, &noSuchId), 0);
+  font = LOGFONTW{};
+  EXPECT_FALSE(render::SetDefaultFont_pdl(pdev, &font));
+  EXPECT_EQ(font.lfFaceName[0], 0) << "the caller keeps its own default";
 }
 
 class DamagedTrueTypeListTest : public TrueTypeListTest {

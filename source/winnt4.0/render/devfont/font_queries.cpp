@@ -241,6 +241,7 @@ BOOL SetDefaultFont_pdl(Pdev* pdev, LOGFONTW* font) {
   const TextSettings settings = ReadTextSettings(pdev);
   for (size_t i = 0; i < t->ntfm.size(); ++i) {
     if (t->ntfm[i]->deviceFontId != settings.defaultFontId) continue;
+    // From the NTFM itself: the DEVFONTINFO table is in record order, which is not the NTFMs' order.
     const DEVFONTINFO info = GetDevfontInfo(*t->ntfm[i]);
     std::memset(font, 0, sizeof *font);
     font->lfHeight = -(settings.xResolution * 10 / 72);
