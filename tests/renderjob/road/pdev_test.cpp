@@ -47,6 +47,36 @@ TEST_F(PdevTest, GdiInfoDescribesTheDeviceAtItsResolution) {
   }
 }
 
+TEST_F(PdevTest, ColourSettingsChooseDepthHalftoneFormatPaletteSizeAndJournalling) {
+  struct Case { const char* what; SHORT color; DWORD colorMode; DWORD fullPalette; DWORD dontJournal;
+                ULONG bits; ULONG htFormat; ULONG colors; ULONG journalCap; };
+  const Case cases[] = {
+      {"colour", DMCOLOR_COLOR, 2, 0, 0, 24, 2, 16, 0x2000},
+      {"colour job printed black and white", DMCOLOR_COLOR, 1, 0, 0, 24, 0, 16, 0x2000},
+      {"colour with the full palette", DMCOLOR_COLOR, 2, 1, 1, 24, 2, 0xFFFFFF, 0},
+      {"monochrome", DMCOLOR_MONOCHROME, 2, 1, 0, 1, 0, 2, 0x2000},
+  };
+  for (const Case& c : cases) {
+    SetItem(pdev(), 0x010E, c.colorMode);
+    SetItem(pdev(), 0x01D0, c.fullPalette);
+    SetItem(pdev(), 0x0535, c.dontJournal);
+    std::vector<BYTE> dm(pdev()->devmode, pdev()->devmode + render::kDriverDevmodeSize);
+    reinterpret_cast<DEVMODEW*>(dm.data())->dmColor = c.color;
+    ULONG words[66] = {};
+    BYTE devInfo[296] = {};
+    DHPDEV handle = Enable(dm, words, devInfo);
+    ASSERT_NE(handle, nullptr) << c.what;
+    const GDIINFO info = InfoOf(words);
+    DEVINFO dev;
+    std::memcpy(&dev, devInfo, sizeof(dev));
+    EXPECT_EQ(info.cBitsPixel, c.bits) << c.what;
+    EXPECT_EQ(info.ulHTOutputFormat, c.htFormat) << c.what;
+    EXPECT_EQ(info.ulNumColors, c.colors) << c.what;
+    EXPECT_EQ(dev.flGraphicsCaps & 0x2000u, c.journalCap) << c.what;
+    DrvDisablePDEV(handle);
+  }
+}
+
 TEST_F(PdevTest, PrintableAreaOfTheDefaultA4InPixelsAndMillimetres) {
   ULONG words[66] = {};
   DHPDEV pdev = Enable(Devmode(), words);
