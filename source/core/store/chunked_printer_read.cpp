@@ -1,5 +1,6 @@
 #include "core/store/chunked_printer_read.h"
 
+#include "core/devmode/kvtdevmode.h"
 #include "platform/win/win32.h"
 
 #include <cstring>
@@ -81,4 +82,12 @@ BOOL store_CopyLoaded(const std::vector<BYTE>& stored, void* buffer, DWORD* byte
   std::memcpy(buffer, stored.data(), storedBytes);
   std::memset(static_cast<BYTE*>(buffer) + storedBytes, 0, *bytes - storedBytes);
   return TRUE;
+}
+
+bool store_ReadPrinterDataRecord(HANDLE printer, std::vector<BYTE>* record) {
+  DWORD bytes = 0;
+  if (!qvGetPrinterDataFromRegistry(printer, kRegPrinterData, nullptr, &bytes)) return false;
+  record->assign(bytes > kPrinterDataSize ? bytes : kPrinterDataSize, 0);
+  bytes = static_cast<DWORD>(record->size());
+  return qvGetPrinterDataFromRegistry(printer, kRegPrinterData, record->data(), &bytes);
 }

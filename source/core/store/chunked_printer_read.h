@@ -27,6 +27,10 @@ bool store_ReadChunkSet(PrinterDataReader read, HANDLE printer, const std::u16st
 // The newest record of a chunked value (a staged save before the main record); defined by each build.
 bool store_LoadValue(HANDLE printer, const std::u16string& base, std::vector<BYTE>* data);
 
+// The stored printer-data record at the beginning of a zero-filled buffer of at least
+// kPrinterDataSize bytes, so an older, shorter record reads as one with its newer items zero.
+bool store_ReadPrinterDataRecord(HANDLE printer, std::vector<BYTE>* record);
+
 // qvGetPrinterDataFromRegistry's answer from a loaded, non-empty record: its count without a buffer,
 // else the record at the start of the buffer and zeros behind it; 0 when the buffer is too small.
 BOOL store_CopyLoaded(const std::vector<BYTE>& stored, void* buffer, DWORD* bytes);

@@ -4,6 +4,7 @@
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/store/chunked_printer_data.h"
+#include "core/store/chunked_printer_read.h"
 #include "core/store/prnid.h"
 #include "core/store/spl_module_value.h"
 #include "core/upgrade/printer_data_upgrade.h"
@@ -29,15 +30,6 @@ bool ReadNumber(const BYTE* pd, DWORD id, DWORD* value) {
   if (ddm_GetValue(id, nullptr, const_cast<BYTE*>(pd), &type, &size, &number) != DdmOk) return false;
   *value = static_cast<DWORD>(number);
   return true;
-}
-
-// The stored record, at the beginning of a zero-filled buffer of at least 4460 bytes.
-bool ReadStored(HANDLE printer, std::vector<BYTE>* record) {
-  DWORD bytes = 0;
-  if (!qvGetPrinterDataFromRegistry(printer, kRegPrinterData, nullptr, &bytes)) return false;
-  record->assign(bytes > kPrinterDataSize ? bytes : kPrinterDataSize, 0);
-  bytes = static_cast<DWORD>(record->size());
-  return qvGetPrinterDataFromRegistry(printer, kRegPrinterData, record->data(), &bytes);
 }
 
 // Opens the printer again by its name with full access; null with the error when that fails.
@@ -77,7 +69,9 @@ void MergeUserPart(HANDLE printer, CdddHandle* ddd, BYTE* record, WORD structVer
 bool EffectiveRecord(HANDLE printer, BYTE* out, CdddHandle* ddd) {
   std::vector<BYTE> record;
   DWORD structVersion = 0, driverVersion = 0, accountMode = 0;
-  if (!ReadStored(printer, &record) || !ReadNumber(record.data(), 0x200C, &structVersion)) return false;
+  if (!store_ReadPrinterDataRecord(printer, &record) || !ReadNumber(record.data(), 0x200C, &structVersion)) {
+    return false;
+  }
   const BOOL resetFlag = structVersion == kDmStructVersion && ReadNumber(record.data(), 0x142B, &accountMode) &&
                          accountMode == 1;
   MergeUserPart(printer, ddd, record.data(), static_cast<WORD>(structVersion), resetFlag);

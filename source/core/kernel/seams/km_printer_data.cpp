@@ -6,7 +6,7 @@
 
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_handlers.h"
-#include "core/store/chunked_printer_data.h"
+#include "core/store/chunked_printer_read.h"
 #include "core/store/printer_data_access.h"
 #include "core/upgrade/printer_data_upgrade.h"
 
@@ -15,20 +15,11 @@ namespace {
 constexpr char16_t kDefaultPrinterName[] = u"DummyName";
 constexpr int kLongDevmode = 2;  // any kind but 1
 
-// The stored record at the beginning of a zero-filled buffer of at least 4460 bytes.
-bool ReadStored(HANDLE printer, std::vector<BYTE>* record) {
-  DWORD bytes = 0;
-  if (!qvGetPrinterDataFromRegistry(printer, kRegPrinterData, nullptr, &bytes)) return false;
-  record->assign(bytes > kPrinterDataSize ? bytes : kPrinterDataSize, 0);
-  bytes = static_cast<DWORD>(record->size());
-  return qvGetPrinterDataFromRegistry(printer, kRegPrinterData, record->data(), &bytes);
-}
-
 // A conversion that fails leaves its output half written: it goes to a scratch record and reaches
 // the caller only when it succeeded.
 bool StoredRecord(HANDLE printer, BYTE* out, CdddHandle* ddd) {
   std::vector<BYTE> record;
-  if (!ReadStored(printer, &record)) return false;
+  if (!store_ReadPrinterDataRecord(printer, &record)) return false;
   if (reinterpret_cast<const PrinterData*>(record.data())->wDriverVersion == kDmDriverVersion) {
     std::memcpy(out, record.data(), kPrinterDataSize);
     return true;
