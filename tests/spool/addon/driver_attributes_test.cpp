@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "hidden_mark_addon_install.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 #include "winnt4.0/spool/addon/zpk_attr_list.h"
 
@@ -42,15 +42,7 @@ class DriverAttributesTest : public kvt::test::SandboxTest {
     ASSERT_TRUE(kvt::test::InstallModule("kvtspool"));
     module_ = LoadLibraryW(u"kvtspool.dll");
     ASSERT_NE(module_, nullptr);
-    const std::string path = "C:\\Program Files\\Veltrace\\qvzpk.dll";
-    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so",
-                                       u"C:\\Program Files\\Veltrace\\qvzpk.dll"));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVeltraceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, kVeltracePathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>(path.size() + 1));
-    RegCloseKey(key);
+    ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
     HANDLE file = CreateFileW(u"C:\\spool.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, "JOB", 3, &written, nullptr);

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/zolt/fax_records.h"
+#include "hidden_mark_addon_install.h"
 #include "monitor_fixture.h"
 #include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
 #include "winnt4.0/spool/addon/halcyra_ready.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 #include "winnt4.0/spool/addon/jqdm_ready.h"
@@ -143,15 +143,8 @@ class MonitoredCopiesTest : public HalcyraReadyTest {
  protected:
   void SetUp() override {
     HalcyraReadyTest::SetUp();
-    const std::string path = "C:\\Program Files\\Veltrace\\qvzpk.dll";
-    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so", u"C:\\Program Files\\Veltrace\\qvzpk.dll"));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVeltraceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, kVeltracePathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>(path.size() + 1));
-    RegCloseKey(key);
-    addon_ = LoadLibraryA(path.c_str());
+    ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
+    addon_ = LoadLibraryA(kvt::test::kHiddenMarkAddonPath);
     ASSERT_NE(addon_, nullptr);
     HANDLE file = CreateFileW(u"C:\\spool.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;

@@ -24,10 +24,21 @@ class MonitorSandboxTest : public kvt::test::SandboxTest {
     SandboxTest::TearDown();
   }
 
-  // Installs the monitor with its API library under each of `apiNames`; wrap in ASSERT_NO_FATAL_FAILURE.
+  // Installs the monitor with its API library under each of `apiNames` and holds the library loaded;
+  // wrap in ASSERT_NO_FATAL_FAILURE.
   void InstallMonitor(std::initializer_list<const char16_t*> apiNames) {
+    ASSERT_NO_FATAL_FAILURE(InstallMonitorAs("pxaapi", apiNames, kMonitorApiPath));
+    monitor_ = LoadLibraryA(kMonitorApiPath);
+    ASSERT_NE(monitor_, nullptr);
+  }
+
+  // Installs `library` (a built stand-in) under each of `apiNames` in the monitor's folder, the
+  // monitor program, and the registry naming the program and `apiPath` as the API library; loads
+  // nothing. Wrap in ASSERT_NO_FATAL_FAILURE.
+  void InstallMonitorAs(const std::string& library, std::initializer_list<const char16_t*> apiNames,
+                        const std::string& apiPath) {
     for (const char16_t* name : apiNames) {
-      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libpxaapi.so",
+      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/lib" + library + ".so",
                                          std::u16string(u"C:\\Program Files\\Halcyra\\") + name));
     }
     const std::string host = root() + "/monitor.exe";
@@ -37,11 +48,9 @@ class MonitorSandboxTest : public kvt::test::SandboxTest {
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kMonitorProgramPath), sizeof kMonitorProgramPath);
-    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(kMonitorApiPath),
-                   sizeof kMonitorApiPath);
+    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(apiPath.c_str()),
+                   static_cast<DWORD>(apiPath.size() + 1));
     RegCloseKey(key);
-    monitor_ = LoadLibraryA(kMonitorApiPath);
-    ASSERT_NE(monitor_, nullptr);
   }
 
   void ReleaseMonitor() {

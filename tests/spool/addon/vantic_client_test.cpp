@@ -5,42 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "monitor_fixture.h"
 #include "platform/addons/pxaapi/pxa.h"
-#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
-#include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
 #include "winnt4.0/spool/addon/jqdm_ready.h"
 #include "winnt4.0/spool/addon/vantic_client.h"
 
 namespace {
 
-constexpr char kApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
-constexpr char kProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
-
-class VanticClientTest : public kvt::test::SandboxTest {
+class VanticClientTest : public MonitorSandboxTest {
  protected:
-  // Installs `library` (a built stand-in) as the monitor's API library and names the given paths.
-  void Install(const std::string& library, const std::string& apiPath, bool withProgram = true) {
-    for (const char16_t* name : {u"libpxaapi.so", u"pxaapi.dll"}) {
-      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/lib" + library + ".so",
-                                         std::u16string(u"C:\\Program Files\\Halcyra\\") + name));
-    }
-    if (withProgram) {
-      const std::string host = root() + "/monitor.exe";
-      WriteHostFile(host, "MZ");
-      ASSERT_TRUE(kvt::test::InstallFile(host, u"C:\\Program Files\\Halcyra\\monitor.exe"));
-    }
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kProgramPath), sizeof kProgramPath);
-    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(apiPath.c_str()),
-                   static_cast<DWORD>(apiPath.size() + 1));
-    RegCloseKey(key);
+  // Installs `library` (a built stand-in) as the monitor's API library and names `apiPath` for it.
+  void Install(const std::string& library, const std::string& apiPath) {
+    InstallMonitorAs(library, {u"libpxaapi.so", u"pxaapi.dll"}, apiPath);
   }
+  // The stand-in's counts, read without keeping its library loaded.
   static void Counts(LONG* open, LONG* started) {
-    HMODULE library = LoadLibraryA(kApiPath);
+    HMODULE library = LoadLibraryA(kMonitorApiPath);
     ASSERT_NE(library, nullptr);
     kvt::ProcAs<PFN_pxa_test_Counts>(GetProcAddress(library, "pxa_test_Counts"))(open, started);
     FreeLibrary(library);
@@ -48,7 +29,7 @@ class VanticClientTest : public kvt::test::SandboxTest {
 };
 
 TEST_F(VanticClientTest, JobsStartOrResetAndEndTheirSessions) {
-  Install("pxaapi", kApiPath);
+  Install("pxaapi", kMonitorApiPath);
   EXPECT_EQ(jqdm_IsValid(), 1);
   LONG open0 = 0, started0 = 0;
   Counts(&open0, &started0);
@@ -73,10 +54,10 @@ TEST_F(VanticClientTest, JobsStartOrResetAndEndTheirSessions) {
 TEST_F(VanticClientTest, MonitorIsUnusableWhenNotProperlyInstalled) {
   Install("pxaapi", "C:\\Temp\\pxaapi.dll");
   EXPECT_EQ(jqdm_IsValid(), 0);  // library outside the protected folder
-  Install("pxaapi", kApiPath);
-  ASSERT_TRUE(DeleteFileA(kProgramPath));
+  Install("pxaapi", kMonitorApiPath);
+  ASSERT_TRUE(DeleteFileA(kMonitorProgramPath));
   EXPECT_EQ(jqdm_IsValid(), 0);  // the monitor program is missing
-  Install("qvzpk", kApiPath);
+  Install("qvzpk", kMonitorApiPath);
   EXPECT_EQ(jqdm_IsValid(), 0);  // a library without the monitor's functions
 }
 
@@ -102,8 +83,8 @@ JqdmReadyInput FaxInput() {
 }
 
 TEST_F(VanticClientTest, ReadyRegistersTheJobAndHandsBackItsJcid) {
-  Install("pxaapi", kApiPath);
-  HMODULE library = LoadLibraryA(kApiPath);
+  Install("pxaapi", kMonitorApiPath);
+  HMODULE library = LoadLibraryA(kMonitorApiPath);
   ASSERT_NE(library, nullptr);
   PxaHandle job = nullptr;
   char jcid[kJcidBufferBytes];
@@ -138,7 +119,7 @@ TEST_F(VanticClientTest, ReadyRegistersTheJobAndHandsBackItsJcid) {
 }
 
 TEST_F(VanticClientTest, ReadyRefusesMissingOrOverlongTexts) {
-  Install("pxaapi", kApiPath);
+  Install("pxaapi", kMonitorApiPath);
   const std::string longUser(64, 'u');
   const std::string longText(80, 't');
   struct Case {
@@ -164,7 +145,7 @@ TEST_F(VanticClientTest, ReadyRefusesMissingOrOverlongTexts) {
        kJqdmReadyTooLong},
   };
   LONG open0 = 0, started0 = 0;
-  HMODULE library = LoadLibraryA(kApiPath);
+  HMODULE library = LoadLibraryA(kMonitorApiPath);
   Counts(&open0, &started0);
   for (const Case& c : cases) {
     JqdmReadyInput in = FaxInput();

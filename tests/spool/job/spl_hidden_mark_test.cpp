@@ -8,9 +8,9 @@
 #include "platform/win/module.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
+#include "spool/addon/hidden_mark_addon_install.h"
 #include "spool/job/kvt_stream_builder.h"
 #include "spool/job/spl_test_printer.h"
-#include "winnt4.0/spool/addon/addon_location.h"
 
 namespace kvt::test {
 namespace {
@@ -22,17 +22,7 @@ class SplHiddenMarkTest : public SplPrinterTest {
     // The add-on needs the language of the resource module and the job's settings read through kvtdma.
     ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
     ASSERT_TRUE(InstallModule("kvtdma"));
-    const std::string path = "C:\\Program Files\\Veltrace\\qvzpk.dll";
-    for (const char16_t* name : {u"libqvzpk.so", u"qvzpk.dll"}) {
-      ASSERT_TRUE(InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so",
-                              std::u16string(u"C:\\Program Files\\Veltrace\\") + name));
-    }
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVeltraceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, kVeltracePathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>(path.size() + 1));
-    RegCloseKey(key);
+    ASSERT_NO_FATAL_FAILURE(InstallHiddenMarkAddon());
   }
 
   // A job spooled to its temporary file, announcing `marked` marked outputs for `serials` serials;
