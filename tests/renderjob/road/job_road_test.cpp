@@ -4,6 +4,7 @@
 #include "job_fixture.h"
 #include "platform/engine/engine_draw_hooks.h"
 #include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/fontmatch/font_matching.h"
 #include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::test {
@@ -34,6 +35,21 @@ TEST_F(JobRoadTest, TwoPagesOneDrawnOneBlankFollowTheJobOrder) {
   EXPECT_EQ(Written(), expected);
   ExpectWholeJobChecks();
   EXPECT_EQ(pdev()->stream.pageCtrl.logicalPagesEnded, 2);
+}
+
+// The job takes the alias table of the model's font set: the sample model names neither font set, so
+// the 15-group table (which groups Bookman faces) serves the job whatever was chosen before.
+TEST_F(JobRoadTest, JobStartChoosesTheModelsAliasTable) {
+  using render::DEVFONTINFO;
+  const std::vector<DEVFONTINFO> fonts = {{u"Plain", 0x21, 0, 400, 0}, {u"Bookman", 0x21, 0, 400, 0}};
+  const render::MatchRequest request{u"Bookman Old Style", 0, 0x22, 400, false};
+  ULONG index = 99;
+  render::common_set_Fontset(0);
+  std::u16string name = Name();
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  ASSERT_EQ(render::common_selectDevFont(u"\0", u"Bookman Old Style", request, fonts, &index), render::kMatchFound);
+  EXPECT_EQ(index, 1u);
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
 }
 
 // The job header tells the device whether it keeps downloaded glyphs (the model has glyph memory) and

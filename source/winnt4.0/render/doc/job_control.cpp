@@ -9,6 +9,7 @@
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/doc/white_pages.h"
 #include "winnt4.0/render/escape/header_footer.h"
+#include "winnt4.0/render/fontmatch/font_matching.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
@@ -281,6 +282,8 @@ INT jobCtrl_Enable(Pdev* pdev) {
   std::memset(&pdev->layoutInfo, 0, sizeof(pdev->layoutInfo));
   std::memset(&Ctrl(pdev), 0, sizeof(PageCtrl));
   if (SeedJobRecords(pdev) != 0) return -1;
+  // Font substitution pairs faces through the alias table of the font set the model carries.
+  common_set_Fontset(FontsetForCapabilities(FontsOf(pdev).model.capabilities));
   jobData_disable(pdev->channel);
   pdev->channel = jobData_enable();
   if (pdev->channel == nullptr) return -1;
