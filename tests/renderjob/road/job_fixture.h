@@ -110,6 +110,17 @@ class JobRoadTest : public SandboxTest {
     return codes;
   }
 
+  // Prints `pages` pages of one drawing each into the started document, ends it and checks the job.
+  void PrintPagesAndEnd(int pages) {
+    for (int page = 0; page < pages; ++page) {
+      ASSERT_TRUE(DrvStartPage(surface()));
+      ASSERT_TRUE(Draw());
+      ASSERT_TRUE(DrvSendPage(surface()));
+    }
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+    ExpectWholeJobChecks();
+  }
+
   void ExpectWholeJobChecks() {
     for (const dump::KvtIssue& issue : dump::CheckStream(Output().data(), Output().size(), dump::KvtCheckScope::WholeJob))
       ADD_FAILURE() << "stream check at " << issue.offset << ": " << issue.message;

@@ -114,13 +114,7 @@ TEST_F(JobRoadTest, DocumentEndClosesAPartlyFilledSheet) {
   SetItem(pdev(), 0x0127, 4);
   std::u16string name = Name();
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
-  for (int page = 0; page < 6; ++page) {
-    ASSERT_TRUE(DrvStartPage(surface()));
-    ASSERT_TRUE(Draw());
-    ASSERT_TRUE(DrvSendPage(surface()));
-  }
-  ASSERT_TRUE(DrvEndDoc(surface(), 0));
-  ExpectWholeJobChecks();
+  ASSERT_NO_FATAL_FAILURE(PrintPagesAndEnd(6));
   std::vector<dump::KvtIssue> issues;
   Codes marked;  // page-end commands with the timing marks named by their point
   for (const auto& command : dump::SplitStream(Output().data(), Output().size(), issues)) {
@@ -332,11 +326,7 @@ TEST_F(JobRoadTest, ResetDcToAnotherPaperReachesTheNextPage) {
   DrvDisablePDEV(pdev_);
   pdev_ = next;
   surface_.dhpdev = next;
-  ASSERT_TRUE(DrvStartPage(surface()));
-  ASSERT_TRUE(Draw());
-  ASSERT_TRUE(DrvSendPage(surface()));
-  ASSERT_TRUE(DrvEndDoc(surface(), 0));
-  ExpectWholeJobChecks();
+  ASSERT_NO_FATAL_FAILURE(PrintPagesAndEnd(1));
   // The input paper record opens each layout record: paper, width, length.
   std::vector<dump::KvtIssue> issues;
   std::vector<std::pair<WORD, WORD>> sizes;

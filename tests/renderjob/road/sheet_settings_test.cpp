@@ -105,13 +105,7 @@ TEST_F(SheetsModelTest, BannerInsertAndCoverSheetsTakeTheirPlacesInTheStream) {
     SetItems(pdev(), c.items);
     std::u16string name = u"Sheets";
     ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
-    for (int page = 0; page < 3; ++page) {
-      ASSERT_TRUE(DrvStartPage(surface()));
-      ASSERT_TRUE(Draw());
-      ASSERT_TRUE(DrvSendPage(surface()));
-    }
-    ASSERT_TRUE(DrvEndDoc(surface(), 0));
-    ExpectWholeJobChecks();
+    ASSERT_NO_FATAL_FAILURE(PrintPagesAndEnd(3));
 
     std::vector<dump::KvtIssue> issues;
     std::vector<std::string> sheets;
