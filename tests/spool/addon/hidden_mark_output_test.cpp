@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
+#include "hidden_mark_addon_install.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/addon/addon_location.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
@@ -47,17 +47,7 @@ class HiddenMarkOutputTest : public kvt::test::SandboxTest {
  protected:
   void SetUp() override {
     SandboxTest::SetUp();
-    const std::string registryPath = "C:\\Program Files\\Veltrace\\qvzpk.dll";
-    for (const char16_t* name : {u"libqvzpk.so", u"qvzpk.dll"}) {
-      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/libqvzpk.so",
-                                         std::u16string(u"C:\\Program Files\\Veltrace\\") + name));
-    }
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVeltraceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, kVeltracePathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(registryPath.c_str()),
-                   static_cast<DWORD>(registryPath.size() + 1));
-    RegCloseKey(key);
+    ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
     // A spooled job larger than one copy piece, so that copies take several pieces.
     spooled_ = std::string(kMarkedCopyPieceBytes + 100, 'J');
     HANDLE file = CreateFileW(u"C:\\spool.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
