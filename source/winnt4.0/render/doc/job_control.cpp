@@ -219,14 +219,7 @@ INT EndPagePhysical(Pdev* pdev) {
   INT r = pdl_ctrl_showpage(S(pdev));
   r |= pdl_ctrl_endpage(S(pdev));
   r |= Ok(kvt_timeout(S(pdev), kTimingPhysicalPageEnd));
-  PageCtrl& c = Ctrl(pdev);
-  c.logicalPagesOnSheet = 0;
-  ++c.physicalPagesEnded;
-  ++c.face;
-  if (c.face >= pdev->jobInfo.duplex) {
-    c.face = 0;
-    ++c.sheetNumber;
-  }
+  AdvancePageCounters(pdev);
   JobFlags(pdev) &= ~kJobPhysicalPageOpen;
   return r;
 }
@@ -255,6 +248,17 @@ void ReleaseJobResources(Pdev* pdev) {
 }
 
 }  // namespace
+
+void AdvancePageCounters(Pdev* pdev) {
+  PageCtrl& c = Ctrl(pdev);
+  c.logicalPagesOnSheet = 0;
+  ++c.physicalPagesEnded;
+  ++c.face;
+  if (c.face >= pdev->jobInfo.duplex) {
+    c.face = 0;
+    ++c.sheetNumber;
+  }
+}
 
 BOOL jobCtrl_isJobStarted(Pdev* pdev) { return Has(pdev, kJobStarted); }
 BOOL jobCtrl_isJobOpened(Pdev* pdev) { return Has(pdev, kJobStarted | kJobSetUp); }

@@ -27,17 +27,6 @@ PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
 DWORD Version(const Pdev* pdev) { return pdev->jobInfo.languageVersion; }
 INT Ok(BOOL written) { return written ? 0 : -1; }
 
-void AdvancePageCounters(Pdev* pdev) {
-  PageCtrl& c = Ctrl(pdev);
-  c.logicalPagesOnSheet = 0;
-  ++c.physicalPagesEnded;
-  ++c.face;
-  if (c.face >= pdev->jobInfo.duplex) {
-    c.face = 0;
-    ++c.sheetNumber;
-  }
-}
-
 }  // namespace
 
 BOOL IsNeedInsertWhitePage(Pdev* pdev, WhitePageNeed kind) {
