@@ -1,5 +1,4 @@
 // Entry of the devmode-access library. It has no load-time work: the item core is stateless.
-#include "platform/win/types.h"
-#include "win_ddm/dma_item_core.h"
+#include "win_ddm/kvtdma.h"
 
-KVT_DMA_API BOOL DllMain(HINSTANCE /*module*/, DWORD /*reason*/, LPVOID /*reserved*/) { return TRUE; }
+extern "C" int32_t DllMain(void* /*module*/, uint32_t /*reason*/, void* /*reserved*/) { return 1; }

@@ -40,31 +40,12 @@ void AppendSettings(std::vector<BYTE>* out, const BYTE* settings, DWORD bytes) {
   if (settings != nullptr) Append(out, settings, bytes);
 }
 
-HANDLE OpenDocPropFile(LPCWSTR path, DWORD access) {
-  if (!drvtmp_IsDriverTempPath(path)) return INVALID_HANDLE_VALUE;
-  return CreateFileW(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                     nullptr);
-}
-
 // The whole file; false when it cannot be read completely.
-bool local_ReadFile(LPCWSTR path, std::vector<BYTE>* data) {
-  HANDLE file = OpenDocPropFile(path, GENERIC_READ);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD high = 0;
-  DWORD size = GetFileSize(file, &high);
-  bool ok = size != INVALID_FILE_SIZE && high == 0 && size <= kLargestFile;
-  if (ok) {
-    data->assign(size, 0);
-    DWORD read = 0;
-    ok = size == 0 || (ReadFile(file, data->data(), size, &read, nullptr) && read == size);
-  }
-  CloseHandle(file);
-  return ok;
-}
+bool local_ReadFile(LPCWSTR path, std::vector<BYTE>* data) { return drvtmp_ReadFile(path, kLargestFile, data); }
 
 // Empties the existing file and writes the bytes; a short write fails the save.
 bool local_WriteFile(LPCWSTR path, const std::vector<BYTE>& data) {
-  HANDLE file = OpenDocPropFile(path, GENERIC_WRITE);
+  HANDLE file = drvtmp_OpenFile(path, GENERIC_WRITE, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool ok = SetEndOfFile(file) && WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&

@@ -63,3 +63,24 @@ BOOL drvtmp_IsDriverTempPath(LPCWSTR path) {
   if (name.find_first_of(u"\\/:") != std::u16string_view::npos) return FALSE;
   return HasDriverName(name);
 }
+
+HANDLE drvtmp_OpenFile(LPCWSTR path, DWORD access, DWORD disposition) {
+  if (!drvtmp_IsDriverTempPath(path)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                     nullptr);
+}
+
+bool drvtmp_ReadFile(LPCWSTR path, DWORD largest, std::vector<BYTE>* data) {
+  HANDLE file = drvtmp_OpenFile(path, GENERIC_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD high = 0;
+  const DWORD size = GetFileSize(file, &high);
+  bool ok = size != INVALID_FILE_SIZE && high == 0 && size <= largest;
+  if (ok) {
+    data->assign(size, 0);
+    DWORD read = 0;
+    ok = size == 0 || (ReadFile(file, data->data(), size, &read, nullptr) && read == size);
+  }
+  CloseHandle(file);
+  return ok;
+}

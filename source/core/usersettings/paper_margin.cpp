@@ -12,15 +12,6 @@ std::u16string local_MakeValueName(DWORD paperId) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-// Index in storage order of each caller margin, by kind.
-const int* Permutation(int kind) {
-  static constexpr int kSwap34[4] = {0, 1, 3, 2};
-  static constexpr int kSwapPairs[4] = {2, 3, 0, 1};
-  if (kind == kMgnKindSwap34) return kSwap34;
-  if (kind == kMgnKindSwapPairs) return kSwapPairs;
-  return nullptr;
-}
-
 }  // namespace
 
 int local_OpenSubkey(HANDLE printer, CdddHandle* ddd, LPCWSTR hklmBase, HKEY* key, LPWSTR* pathCopy) {
@@ -79,18 +70,8 @@ int PpMgn_SetMargin(HANDLE printer, CdddHandle* ddd, LPCWSTR hklmBase, DWORD pap
   return result == ERROR_SUCCESS ? kMgnOk : kMgnWriteFailed;
 }
 
-int PpMgn_TranslateMargin(int direction, int kind, LONG storage[4], LONG caller[4]) {
-  const int* order = Permutation(kind);
-  if (order == nullptr || (direction != kMgnToStorage && direction != kMgnToCaller)) return kMgnBadKind;
-  LONG from[4];
-  for (int i = 0; i < 4; ++i) from[i] = direction == kMgnToStorage ? caller[i] : storage[i];
-  // Both permutations are their own inverse, so one table serves both directions.
-  for (int i = 0; i < 4; ++i) (direction == kMgnToStorage ? storage : caller)[order[i]] = from[i];
-  return kMgnOk;
-}
-
 int PpMgn_GetUiMargin(HANDLE printer, CdddHandle* ddd, DWORD paperId, LONG margins[4], LPCWSTR hklmBase, int kind) {
-  if (Permutation(kind) == nullptr) return kMgnBadKind;
+  if (!PpMgn_IsMarginKind(kind)) return kMgnBadKind;
   LONG storage[4];
   if (int got = PpMgn_GetMargin(printer, ddd, hklmBase, paperId, storage); got != kMgnOk) return got;
   return PpMgn_TranslateMargin(kMgnToCaller, kind, storage, margins);

@@ -46,5 +46,7 @@ int PpMgn_GetUiMargin_Priority(HANDLE printer, CdddHandle* ddd, DWORD paperId, L
 int PpMgn_GetDefaultMargin(LONG margins[4]);
 int PpMgn_GetDefaultUiMargin(LONG margins[4], int kind);
 int PpMgn_TranslateMargin(int direction, int kind, LONG storage[4], LONG caller[4]);
+// True for the two translation kinds.
+bool PpMgn_IsMarginKind(int kind);
 // Empties the user's "Paper Margin" key (it stays, so the HKLM defaults are not copied again).
 int PpMgn_DeleteRegData(HANDLE printer, CdddHandle* ddd, LPCWSTR hklmBase);
