@@ -21,7 +21,8 @@ bool dma_ReadField(const DmaItemRow& field, void* devmode, void* printerData, BY
       std::memcpy(place, address, bytes);
       return true;
     }
-    return dma_PutWide(place, bytes, dma_WideWithin(address, bytes));
+    // A string that fills its whole field is cut to leave room for the NUL.
+    return dma_PutWide(place, bytes, dma_WideWithin(address, bytes - sizeof(WCHAR)));
   }
   DWORD value = 0, type = 0, size = 0;
   if (dma_GetValue(field.id, devmode, printerData, &type, &size, &value, nullptr) != DdmOk) return false;

@@ -107,6 +107,21 @@ TEST_F(DmaApiListsTest, StampsAreAppliedFoundMadeCurrentAndDeletedByName) {
   EXPECT_EQ(DMA_DeleteData(&info, 2, "Nobody"), DMA_ERR_NO_ENTRY);
 }
 
+TEST_F(DmaApiListsTest, UnendedTextsAreCutWithinTheirFields) {
+  // An entry whose text fills its field without a NUL reaches the devmode cut and ended.
+  auto* stamp = reinterpret_cast<StampInfo*>(Entry(stampEntries, 308, 0));
+  std::memcpy(stamp->szName, u"Full", 10);
+  for (char16_t& c : stamp->szText) c = u'T';
+  stampStates[0] = DMA_ENTRY_IN_USE;
+  EXPECT_EQ(DMA_AccessibleData(&info, 2, "Full"), DMA_OK);
+  EXPECT_EQ(ItemText(0x012B), std::u16string(64, u'T'));
+  // And the other way: an item that fills its field comes into the entry ended.
+  for (int i = 0; i < 65; ++i) std::memcpy(&devmode[448 + 2 * i], u"U", 2);
+  EXPECT_EQ(DMA_ApplyData(&info, 2, DMA_APPLY_EXISTING, "Full"), DMA_OK);
+  EXPECT_EQ(std::u16string(stamp->szText, 64), std::u16string(64, u'U'));
+  EXPECT_EQ(stamp->szText[64], u'\0');
+}
+
 TEST_F(DmaApiListsTest, SenderNamesAreComparedAsBytesInTheActiveCodePage) {
   ASSERT_TRUE(SetAnsiCodePage(932));
   SetItemText(0x071C, u"Sender");
