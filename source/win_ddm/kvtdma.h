@@ -143,37 +143,58 @@ KVTDMA_API uint16_t dma_SetValue(uint32_t id, void* devmode, void* printerData, 
                       const void* value);
 
 /* Numbers. */
+/* The item's value (a byte or 16-bit item zero-extended, a flag 0 or 1); strings and fonts refused. */
 KVTDMA_API int32_t DMA_GetValue(const DmaAccessInfo* info, uint32_t dmaId, uint32_t* value);
+/* Stores the value in the item's own width (a flag takes its first byte as off or on). */
 KVTDMA_API int32_t DMA_SetValue(const DmaAccessInfo* info, uint32_t dmaId, uint32_t value);
 
 /* Strings, ANSI in the active code page. length: in characters (bytes for the ANSI side). */
+/* NULL buffer and *length 0: *length = the item's largest length. Passwords are never read back. A
+ * text longer than *length with its NUL gives DMA_ERR_BUFFER_SIZE and the needed size. */
 KVTDMA_API int32_t DMA_GetStringData(const DmaAccessInfo* info, uint32_t dmaId, char* buffer, uint32_t* length);
+/* The text must be shorter than the item's largest length; passwords are stored scrambled. */
 KVTDMA_API int32_t DMA_SetStringData(const DmaAccessInfo* info, uint32_t dmaId, const char* text, uint32_t length);
+/* As above, sized by the text itself; no special handling of passwords or cover-sheet texts. */
 KVTDMA_API int32_t DMA_GetStringData_StrLength(const DmaAccessInfo* info, uint32_t dmaId, char* buffer, uint32_t* length);
 KVTDMA_API int32_t DMA_SetStringData_StrLength(const DmaAccessInfo* info, uint32_t dmaId, const char* text, uint32_t length);
 
 /* Fonts. */
+/* size must be DMA_LOGFONTA_SIZE; face names are cut within 31 bytes between characters. */
 KVTDMA_API int32_t DMA_GetLogFontData(const DmaAccessInfo* info, uint32_t dmaId, DmaLogFontA* font, uint32_t* size);
 KVTDMA_API int32_t DMA_SetLogFontData(const DmaAccessInfo* info, uint32_t dmaId, const DmaLogFontA* font, uint32_t size);
 
 /* Per-user settings (UserSettingInfo, DMA_USERSETTINGINFO_SIZE bytes) against the printer data. */
+/* Builds the record from the printer data; DMA_SetUserSettingInfo writes a record of version 1-3
+ * back, all of it or nothing. */
 KVTDMA_API int32_t DMA_GetUserSettingInfo(const DmaAccessInfo* info, void* record, uint32_t* size);
 KVTDMA_API int32_t DMA_SetUserSettingInfo(const DmaAccessInfo* info, const void* record);
 
 /* Saved-entry lists. name is ANSI; for kind 5 it is the position from 1 in decimal. */
+/* The record size of a kind, 0 for an unknown kind. */
 KVTDMA_API int32_t DMA_QueryStructSize(int32_t kind);
+/* The DmaIDs of a kind's fields (kind 1: every item); NULL entries or a short *count: the count. */
 KVTDMA_API int32_t DMA_EnumDMAID_ByTargetInfo(const DmaAccessInfo* info, int32_t kind, uint32_t* count, DmaIdEntry* entries);
+/* The key of an entry of kind 2, 3 or 4 as ANSI text. */
 KVTDMA_API int32_t DMA_GetNameFromInfo(const void* entry, int32_t kind, uint32_t* size, char* buffer);
+/* Makes the entry the devmode's current settings (kind 4: its margins only). */
 KVTDMA_API int32_t DMA_AccessibleData(const DmaAccessInfo* info, int32_t kind, const char* name);
+/* Marks the entry deleted (kinds 2-4). */
 KVTDMA_API int32_t DMA_DeleteData(const DmaAccessInfo* info, int32_t kind, const char* name);
+/* Fills the named entry (mode 0) or the list's last slot (mode 1) from the devmode's current
+ * settings; kind 4 takes the paper number from name. */
 KVTDMA_API int32_t DMA_ApplyData(const DmaAccessInfo* info, int32_t kind, int32_t mode, const char* name);
+/* The destination count of a tagged fax destination block. */
 KVTDMA_API int32_t DMA_GetFaxAddressNum(const void* faxBlock, uint32_t* count);
+/* Sets (or with relative, changes) the destination count; at most the fax list's count and 86. */
 KVTDMA_API int32_t DMA_SetFaxAddressNum(const DmaAccessInfo* info, int32_t count, int32_t relative);
 
 /* Document-property data: the file named by the devmode (item 0x0176), the one-time file (0x0177). */
+/* Writes the given blocks, as they are, into the document-property file. */
 KVTDMA_API int32_t DMA_ExtractDocProp(const DmaAccessInfo* info, const void* nonDev, uint32_t nonDevLength, const void* addOn,
                            uint32_t addOnLength, const void* fax, uint32_t faxLength);
+/* Writes the fax destination block into the one-time file. */
 KVTDMA_API int32_t DMA_ExtractOneTime(const DmaAccessInfo* info, const void* fax, uint32_t faxLength);
+/* Splits the document-property file into the caller's three buffers. */
 KVTDMA_API int32_t DMA_ReplaceDocProp(const DmaAccessInfo* info, DmaDocPropData* blocks);
 
 #ifdef __cplusplus
