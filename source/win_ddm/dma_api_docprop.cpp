@@ -1,8 +1,8 @@
 // The DMA_* functions for document-property data: the file named by devmode item 0x0176 and the
 // one-time file named by item 0x0177. An empty path means there is no file: nothing is done.
-#include "win_ddm/kvtdma.h"
 #include "win_ddm/dma_api_item.h"
 #include "win_ddm/dma_docprop_file.h"
+#include "win_ddm/kvtdma.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/devmode/ddm_items.h"
-#include "win_ddm/kvtdma.h"
 #include "platform/win/types.h"
+#include "win_ddm/kvtdma.h"
 
 #include <string>
 

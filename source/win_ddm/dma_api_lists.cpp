@@ -3,7 +3,6 @@
 // when the whole copy has succeeded.
 #include "core/devmode/ddm_items.h"
 #include "core/zolt/fax_records.h"
-#include "win_ddm/kvtdma.h"
 #include "win_ddm/dma_entry_list.h"
 #include "win_ddm/dma_field_tables.h"
 #include "win_ddm/dma_id_convert.h"
@@ -11,6 +10,7 @@
 #include "win_ddm/dma_margin_order.h"
 #include "win_ddm/dma_record_fields.h"
 #include "win_ddm/dma_text.h"
+#include "win_ddm/kvtdma.h"
 
 #include <cstring>
 #include <vector>

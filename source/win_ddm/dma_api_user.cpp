@@ -1,9 +1,9 @@
 // The per-user settings record (UserSettingInfo) against the caller's printer data.
 #include "core/usersettings/user_setting_info.h"
-#include "win_ddm/kvtdma.h"
 #include "win_ddm/dma_item_core.h"
 #include "win_ddm/dma_record_fields.h"
 #include "win_ddm/dma_text.h"
+#include "win_ddm/kvtdma.h"
 
 #include <cstring>
 

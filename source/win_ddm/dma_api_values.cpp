@@ -1,12 +1,12 @@
 // The DMA_* functions for single items: numbers, strings and fonts.
 #include "core/scrambler/scrambler.h"
-#include "win_ddm/kvtdma.h"
 #include "platform/win/win32.h"
 #include "win_ddm/dma_api_item.h"
 #include "win_ddm/dma_fax_sheet.h"
 #include "win_ddm/dma_field_tables.h"
 #include "win_ddm/dma_item_core.h"
 #include "win_ddm/dma_text.h"
+#include "win_ddm/kvtdma.h"
 
 #include <cstring>
 #include <vector>

@@ -3,8 +3,8 @@
 // Only the driver's own temporary files are written or read, never through a link.
 #pragma once
 
-#include "win_ddm/kvtdma.h"
 #include "platform/win/types.h"
+#include "win_ddm/kvtdma.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // and finding an entry by key or by position.
 #pragma once
 
-#include "win_ddm/kvtdma.h"
 #include "platform/win/types.h"
 #include "win_ddm/dma_field_tables.h"
+#include "win_ddm/kvtdma.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "win_ddm/dma_fax_sheet.h"
 
 #include "core/zolt/fax_records.h"
-#include "win_ddm/kvtdma.h"
 #include "win_ddm/dma_field_tables.h"
 #include "win_ddm/dma_text.h"
+#include "win_ddm/kvtdma.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/devmode/ddm_items.h"
-#include "win_ddm/kvtdma.h"
 #include "win_ddm/dma_item_tables.h"
+#include "win_ddm/kvtdma.h"
 
 #include <cstddef>
 

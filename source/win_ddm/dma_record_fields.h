@@ -2,9 +2,9 @@
 // the working copies of the caller's records that multi-item changes are made on.
 #pragma once
 
-#include "win_ddm/kvtdma.h"
 #include "platform/win/types.h"
 #include "win_ddm/dma_item_tables.h"
+#include "win_ddm/kvtdma.h"
 
 #include <vector>
 
