@@ -1,0 +1,14 @@
+// The reason handler shared by the document, device and fax send sheet functions.
+#pragma once
+
+#include "platform/user/compstui_contract.h"
+#include "platform/win/types.h"
+#include "sheet/ui_lparam.h"
+
+// 1, 0 at reason 3 (the sheet function stores the result), or -1. printerName is the caller's
+// header's printer name (may be null).
+LONG CommonPropSheetProc(int kind, PROPSHEETUI_INFO* info, LPARAM lParam, LPCWSTR printerName);
+// Frees a sheet's table with its UiData and setting copies.
+void destroyUiLParam(UiLParamTbl* table);
+// The page callback of every page: nothing to do.
+UINT CALLBACK DocPropSheetPageProc(HWND window, UINT message, void* page);
