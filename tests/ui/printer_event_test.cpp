@@ -90,9 +90,13 @@ TEST_F(PrinterEventTest, UpgradeConvertsOlderPrinterData) {
   ASSERT_TRUE(cdm_SetDefaultDevmode(ddd, devmode.data(), defaults.data(), kUiPrinter));
   cddd_Close(ddd);
   LegacyPrinterData older(defaults, 0x4002, 2000);
-  ASSERT_TRUE(qvSavePrinterDataToRegistry(Printer(), older.data(), kPrinterDataSize, kRegPrinterData, 0));
-
   std::u16string name = kUiPrinter;
+  PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE writer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &writer, &allAccess));
+  ASSERT_TRUE(qvSavePrinterDataToRegistry(writer, older.data(), kPrinterDataSize, kRegPrinterData, 0));
+  ClosePrinter(writer);
+
   DRIVER_UPGRADE_INFO_1 info{name.data(), nullptr};
   EXPECT_TRUE(ui_.upgradePrinter(1, reinterpret_cast<LPBYTE>(&info)));
   std::vector<BYTE> stored;

@@ -25,7 +25,8 @@ class SpoolerHostTest : public UiModuleTest {
     setup.dataFile = kColorModel;
     ASSERT_TRUE(kvt::spool::AddPrinterWithDriver(setup));
     std::u16string name = kInstalled;
-    ASSERT_TRUE(OpenPrinterW(name.data(), &printer_, nullptr));
+    PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(name.data(), &printer_, &allAccess));
     kvt::spool::ResetJobs();
   }
   void TearDown() override {

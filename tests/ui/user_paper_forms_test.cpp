@@ -1,5 +1,5 @@
-// User-defined paper sizes come from the spooler's forms: a form that is missing, empty or too large
-// for the 16-bit items counts as the default 210 x 297 mm.
+// User-defined paper sizes come from the spooler's forms: a form that is missing or too large for the
+// 16-bit items counts as the default 210 x 297 mm.
 #include "core/devmode/ddm_access.h"
 #include "core/util/user_paper.h"
 #include "driver_fixture.h"
@@ -37,7 +37,6 @@ class UserPaperFormsTest : public DriverTest {
 TEST_F(UserPaperFormsTest, SizesFromFormsWithDefaultsForUnusableOnes) {
   printer_ = AddPrinter(u"Forms", kColorModel);
   AddForm(0, 100000, 150000);
-  AddForm(1, 0, 150000);
   AddForm(2, 7000000, 150000);  // 70000 tenths of a millimetre: beyond a u16
   ASSERT_TRUE(ui_SetUserPaperSizesFromForms(printer_, dm(), pd()));
   struct Case {

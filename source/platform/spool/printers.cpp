@@ -185,7 +185,10 @@ extern "C" BOOL WINAPI GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, D
     static const std::u16string kProcessor = u"WinPrint";
     answer.String(0, &PRINTER_INFO_2W::pDatatype, &kRaw);
     answer.String(0, &PRINTER_INFO_2W::pPrintProcessor, &kProcessor);
-    answer.Bytes(0, &PRINTER_INFO_2W::pDevMode, &p.devmode);
+    // The default devmode as it is now, not as it was when the handle was opened.
+    std::optional<PrinterSetup> current = LoadPrinter(p.name);
+    const std::vector<uint8_t> devmode = current ? current->devmode : std::vector<uint8_t>();
+    answer.Bytes(0, &PRINTER_INFO_2W::pDevMode, &devmode);
     return answer.Deliver(buffer, size, needed);
   }
   SetLastError(ERROR_INVALID_PARAMETER);
