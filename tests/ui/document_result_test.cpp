@@ -1,0 +1,140 @@
+// What OK of the document sheet stores, driven through DrvDocumentPropertySheets' set-result reason
+// with a sheet table as the sheet keeps it.
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/handle/cddd_handle.h"
+#include "core/nondev/nondev_store.h"
+#include "core/store/printer_data_access.h"
+#include "core/tempreg/driver_temp_path.h"
+#include "platform/win/path_map.h"
+#include "platform/win/test_hooks.h"
+#include "platform/win/win32.h"
+#include "ui_module_fixture.h"
+#include "winnt4.0/ui/sheet/ui_lparam.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace kvt::test {
+namespace {
+
+constexpr WORD kDocPropPath = 0x0176;
+constexpr WORD kDocPropInFile = 0x01B7;
+
+class DocumentResultTest : public UiModuleTest {
+ protected:
+  void SetUp() override {
+    UiModuleTest::SetUp();
+    Load();
+    name_ = kUiPrinter;
+    const std::vector<BYTE> defaults = DefaultDevmode();
+    devmode_ = static_cast<KVTDEVMODE_LONG*>(GlobalAlloc(GPTR, sizeof(KVTDEVMODE_LONG)));
+    printerData_ = static_cast<BYTE*>(GlobalAlloc(GPTR, kPrinterDataSize));
+    ASSERT_TRUE(devmode_ != nullptr && printerData_ != nullptr);
+    std::memcpy(devmode_, defaults.data(), kDevmodeShortSize);
+    ui_data_.printerName = name_.data();
+    ui_data_.printer = Printer();
+    ui_data_.ddd = cddd_Open(Printer());
+    ASSERT_NE(ui_data_.ddd, nullptr);
+    ASSERT_TRUE(nonDev_SetDefaultData(Printer(), &devmode_->nonDev));
+    ASSERT_TRUE(pd_GetPrinterData(Printer(), printerData_, ui_data_.ddd));
+    table_.uiData = &ui_data_;
+    table_.current = {devmode_, printerData_, nullptr, 0, nullptr};
+  }
+  void TearDown() override {
+    cddd_Close(ui_data_.ddd);
+    GlobalFree(devmode_);
+    GlobalFree(printerData_);
+    UiModuleTest::TearDown();
+  }
+  // OK (1) or Cancel (0) of the sheet, opened with the mode.
+  LONG SetResult(LRESULT result, DWORD mode, DEVMODEW* output) {
+    DOCUMENTPROPERTYHEADER header{};
+    header.cbSize = 28;
+    header.hPrinter = Printer();
+    header.pszPrinterName = name_.data();
+    header.pdmOut = output;
+    header.fMode = mode;
+    PROPSHEETUI_INFO info{};
+    info.Reason = PROPSHEETUI_REASON_SET_RESULT;
+    info.lParamInit = reinterpret_cast<LPARAM>(&header);
+    info.UserData = reinterpret_cast<ULONG_PTR>(&table_);
+    SETRESULT_INFO set{};
+    set.Result = result;
+    const LONG answer = ui_.documentPropertySheets(&info, reinterpret_cast<LPARAM>(&set));
+    sheetResult_ = info.Result;
+    return answer;
+  }
+  void SetPath(const std::u16string& path) {
+    LPCWSTR text = path.c_str();
+    EXPECT_EQ(ddm_SetValue(kDocPropPath, devmode_, printerData_, DdmTypeWStr,
+                           static_cast<DWORD>((path.size() + 1) * 2), &text),
+              DdmOk);
+  }
+  std::u16string PathIn(const std::vector<BYTE>& output) {
+    return reinterpret_cast<LPCWSTR>(DevmodeItem(output.data(), kDocPropPath));
+  }
+
+  std::u16string name_;
+  UiData ui_data_{};
+  UiLParamTbl table_{};
+  KVTDEVMODE_LONG* devmode_ = nullptr;
+  BYTE* printerData_ = nullptr;
+  ULONG_PTR sheetResult_ = 0;
+};
+
+// The path comes from the application's devmode: only the driver's own existing temp files are
+// written; any other path gets a fresh temp file instead.
+TEST_F(DocumentResultTest, OkSavesIntoTheDriversOwnTempFilesOnly) {
+  WCHAR own[MAX_PATH] = {};
+  ASSERT_TRUE(drvtmp_CreateFile(own));
+  WriteHostFile(kvt::HostPath(u"C:\\notes.txt"), "keep");
+  struct Case {
+    const char* what;
+    std::u16string path;
+    bool kept;
+  } cases[] = {
+      {"empty", u"", false},
+      {"outside the temp form", u"C:\\notes.txt", false},
+      {"the driver's own temp file", own, true},
+  };
+  for (const Case& c : cases) {
+    SetPath(c.path);
+    std::vector<BYTE> output(kDevmodeShortSize);
+    EXPECT_EQ(SetResult(1, DM_COPY, reinterpret_cast<DEVMODEW*>(output.data())), 1) << c.what;
+    EXPECT_EQ(sheetResult_, 1u) << c.what;
+    const std::u16string path = PathIn(output);
+    EXPECT_EQ(path == c.path, c.kept) << c.what;
+    EXPECT_TRUE(drvtmp_IsDriverTempPath(path.c_str())) << c.what;
+    EXPECT_FALSE(ReadHostFile(kvt::HostPath(path)).empty()) << c.what;
+    EXPECT_EQ(DevmodeItem(output.data(), kDocPropInFile), 1u) << c.what;
+  }
+  EXPECT_EQ(ReadHostFile(kvt::HostPath(u"C:\\notes.txt")), "keep");
+}
+
+TEST_F(DocumentResultTest, UserDefaultGoesToThePrinterData) {
+  PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE admin = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name_.data(), &admin, &allAccess));
+  std::vector<BYTE> output(kDevmodeShortSize);
+  EXPECT_EQ(SetResult(1, DM_COPY | DM_USER_DEFAULT, reinterpret_cast<DEVMODEW*>(output.data())), 1);
+  EXPECT_EQ(DevmodeItem(output.data(), kDocPropInFile), 0u);
+  EXPECT_FALSE(PrinterValue(u"N_DevSize").empty());
+  ClosePrinter(admin);
+}
+
+// A save that cannot be made is a failure, never an OK naming an empty file; Cancel stores nothing.
+TEST_F(DocumentResultTest, FailedSaveFailsAndCancelStoresNothing) {
+  std::vector<BYTE> untouched(kDevmodeShortSize, 0xA5);
+  EXPECT_EQ(SetResult(0, DM_COPY, reinterpret_cast<DEVMODEW*>(untouched.data())), 1);
+  EXPECT_EQ(sheetResult_, 0u);
+  EXPECT_EQ(untouched, std::vector<BYTE>(kDevmodeShortSize, 0xA5));
+
+  SetFolder(Folder::kTemp, std::nullopt);
+  std::vector<BYTE> output(kDevmodeShortSize);
+  EXPECT_EQ(SetResult(1, DM_COPY, reinterpret_cast<DEVMODEW*>(output.data())), -1);
+}
+
+}  // namespace
+}  // namespace kvt::test
