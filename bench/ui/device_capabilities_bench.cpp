@@ -1,5 +1,6 @@
 // Times DrvDeviceCapabilities of kvtprnui per call, as an application's DeviceCapabilities reaches
-// it: the paper list and the bin names of the colour model (target: at most 2 ms a call).
+// it: the paper list and the bin names of the colour model on a printer installed as the spooler
+// installs it (target: at most 2 ms a call).
 #include "core/devcaps/devcaps.h"
 #include "ui_module_fixture.h"
 
@@ -15,11 +16,12 @@ class Env : public kvt::test::UiModuleTest {
   void Start() {
     SetUp();
     Load();
+    printer_ = InstalledPrinter();
   }
   void Stop() { TearDown(); }
   DWORD Call(WORD capability, void* output) {
     std::u16string name = kvt::test::kUiPrinter;
-    return ui_.deviceCapabilities(Printer(), name.data(), capability, output, nullptr);
+    return ui_.deviceCapabilities(printer_, name.data(), capability, output, nullptr);
   }
 };
 

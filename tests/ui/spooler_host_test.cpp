@@ -14,24 +14,16 @@
 namespace kvt::test {
 namespace {
 
-constexpr char16_t kInstalled[] = u"KVT Installed";
-
 class SpoolerHostTest : public UiModuleTest {
  protected:
   void SetUp() override {
     UiModuleTest::SetUp();
-    kvt::spool::PrinterSetup setup;
-    setup.name = kInstalled;
-    setup.dataFile = kColorModel;
-    ASSERT_TRUE(kvt::spool::AddPrinterWithDriver(setup));
-    std::u16string name = kInstalled;
-    PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(name.data(), &printer_, &allAccess));
+    printer_ = InstalledPrinter();
+    ASSERT_NE(printer_, nullptr);
     kvt::spool::ResetJobs();
   }
   void TearDown() override {
     kvt::spool::ResetJobs();
-    if (printer_ != nullptr) ClosePrinter(printer_);
     UiModuleTest::TearDown();
   }
   // The printer's default devmode as GetPrinterW level 2 answers it.
@@ -49,7 +41,6 @@ class SpoolerHostTest : public UiModuleTest {
     DOC_INFO_1W doc{const_cast<LPWSTR>(u"job"), nullptr, nullptr};
     return StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
   }
-  HANDLE printer_ = nullptr;
 };
 
 TEST_F(SpoolerHostTest, InstallationRunsTheModuleAndStoresItsDefaults) {
@@ -59,14 +50,14 @@ TEST_F(SpoolerHostTest, InstallationRunsTheModuleAndStoresItsDefaults) {
   std::u16string value = u"SPLUserModePrinterDriver";
   DWORD type = 0, needed = 0;
   EXPECT_EQ(GetPrinterDataW(printer_, value.data(), &type, nullptr, 0, &needed), ERROR_MORE_DATA);
-  EXPECT_TRUE(kvt::spool::AddPrinterConnection(kInstalled));
-  EXPECT_TRUE(kvt::spool::UpgradePrinterDriver(kInstalled));
+  EXPECT_TRUE(kvt::spool::AddPrinterConnection(kUiPrinter));
+  EXPECT_TRUE(kvt::spool::UpgradePrinterDriver(kUiPrinter));
 }
 
 TEST_F(SpoolerHostTest, DefaultDevmodesAreConvertedOrRefused) {
   std::vector<BYTE> landscape = StoredDevmode();
   reinterpret_cast<DEVMODEW*>(landscape.data())->dmOrientation = 2;
-  EXPECT_TRUE(kvt::spool::SetPrinterDevmode(kInstalled, landscape));
+  EXPECT_TRUE(kvt::spool::SetPrinterDevmode(kUiPrinter, landscape));
   EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(StoredDevmode().data())->dmOrientation, 2);
   EXPECT_FALSE(kvt::spool::SetPrinterDevmode(u"No Such Printer", landscape));
 }
@@ -88,7 +79,7 @@ TEST_F(SpoolerHostTest, ForeignDevmodeHoldsTheJobWithTheModulesText) {
 }
 
 TEST_F(SpoolerHostTest, ApplicationCallsReachTheExports) {
-  std::u16string name = kInstalled;
+  std::u16string name = kUiPrinter;
   EXPECT_EQ(DocumentPropertiesW(nullptr, printer_, name.data(), nullptr, nullptr, 0), 1540);
   std::vector<BYTE> output(kDevmodeShortSize);
   EXPECT_EQ(DocumentPropertiesW(nullptr, printer_, name.data(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,

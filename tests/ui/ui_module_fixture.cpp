@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"
 #include "core/devmode/kvtdevmode.h"
+#include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
@@ -17,6 +18,7 @@ void UiModuleTest::SetUp() {
 }
 
 void UiModuleTest::TearDown() {
+  if (installed_ != nullptr) ClosePrinter(installed_);
   if (module_ != nullptr) FreeLibrary(module_);
   DriverTest::TearDown();
 }
@@ -49,6 +51,17 @@ void UiModuleTest::Load(const char16_t* module) {
 HANDLE UiModuleTest::Printer() {
   if (printer_ == nullptr) printer_ = AddPrinter(kUiPrinter, kColorModel);
   return printer_;
+}
+
+HANDLE UiModuleTest::InstalledPrinter() {
+  kvt::spool::PrinterSetup setup;
+  setup.name = kUiPrinter;
+  setup.dataFile = kColorModel;
+  EXPECT_TRUE(kvt::spool::AddPrinterWithDriver(setup));
+  std::u16string name = kUiPrinter;
+  PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  EXPECT_TRUE(OpenPrinterW(name.data(), &installed_, &allAccess));
+  return installed_;
 }
 
 std::vector<BYTE> UiModuleTest::PrinterValue(const std::u16string& name) {

@@ -38,8 +38,11 @@ class UiModuleTest : public DriverTest {
   // Loads "<name>.dll" by file name from the driver directory and binds its exports.
   void Load(const char16_t* module = u"kvtprnui.dll");
 
-  // The colour model's printer (configuration module kvtprnui), open with all access.
+  // The colour model's printer (configuration module kvtprnui), open for use.
   HANDLE Printer();
+  // The same printer installed as the spooler installs it (the module's initialisation and its
+  // default devmode stored), open with all access.
+  HANDLE InstalledPrinter();
   // A printer-data value of the printer; empty when it is missing.
   std::vector<BYTE> PrinterValue(const std::u16string& name);
   // The driver's default devmode of the printer (DrvConvertDevMode, driver defaults).
@@ -51,6 +54,9 @@ class UiModuleTest : public DriverTest {
   UiExports ui_;
   HMODULE module_ = nullptr;
   HANDLE printer_ = nullptr;
+
+ private:
+  HANDLE installed_ = nullptr;
 };
 
 }  // namespace kvt::test
