@@ -14,6 +14,7 @@
 #include "platform/user/compstui_contract.h"
 #include "platform/win/win32.h"
 #include "sheet/call_compstui.h"
+#include "sheet/devmode_output.h"
 #include "exports/ui_exports.h"
 
 #include <atomic>
@@ -42,18 +43,6 @@ void CheckRegistryOnce(HANDLE printer) {
 }
 
 }  // namespace
-
-DWORD ui_DevmodeOutputSize(bool blockSizeRule, SIZE_T blockSize, bool inputIsPublicOnly) {
-  DWORD wanted = kDevmodeShortSize;
-  if (blockSizeRule && blockSize != 0) {
-    wanted = blockSize >= kDevmodeShortSize ? kDevmodeShortSize : kDevmodePublicSize;
-  } else if (inputIsPublicOnly) {
-    wanted = kDevmodePublicSize;
-  }
-  // Never past the caller's block, when its size is known.
-  if (blockSize != 0 && blockSize < wanted) wanted = blockSize >= kDevmodePublicSize ? kDevmodePublicSize : 0;
-  return wanted;
-}
 
 LONG SimpleDocumentProperties(DOCUMENTPROPERTYHEADER* header) {
   header->cbOut = kDevmodeShortSize;
@@ -92,17 +81,27 @@ LONG SimpleDocumentProperties(DOCUMENTPROPERTYHEADER* header) {
   return result;
 }
 
-LONG PsDocumentProperties(HWND owner, HANDLE printer, LPWSTR deviceName, DEVMODEW* output, DEVMODEW* input,
-                          DWORD mode) {
+LONG ui_DocumentPropertiesThrough(HWND owner, PFNPROPSHEETUI sheet, DOCUMENTPROPERTYHEADER* header) {
+  if ((header->fMode & DM_PROMPT) == 0) return SimpleDocumentProperties(header);
+  DWORD sheetResult = 0;
+  const LONG result = CallCompstui(owner, sheet, reinterpret_cast<LPARAM>(header), &sheetResult);
+  return result < 0 ? -1 : static_cast<LONG>(sheetResult);
+}
+
+DOCUMENTPROPERTYHEADER ui_MakeDocumentHeader(HANDLE printer, LPWSTR name, DEVMODEW* output, DEVMODEW* input,
+                                             DWORD mode) {
   DOCUMENTPROPERTYHEADER header{};
   header.cbSize = sizeof(header);
   header.hPrinter = printer;
-  header.pszPrinterName = deviceName;
+  header.pszPrinterName = name;
   header.pdmIn = input;
   header.pdmOut = output;
   header.fMode = mode;
-  if ((mode & DM_PROMPT) == 0) return SimpleDocumentProperties(&header);
-  DWORD sheetResult = 0;
-  LONG result = CallCompstui(owner, &DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &sheetResult);
-  return result < 0 ? -1 : static_cast<LONG>(sheetResult);
+  return header;
+}
+
+LONG PsDocumentProperties(HWND owner, HANDLE printer, LPWSTR deviceName, DEVMODEW* output, DEVMODEW* input,
+                          DWORD mode) {
+  DOCUMENTPROPERTYHEADER header = ui_MakeDocumentHeader(printer, deviceName, output, input, mode);
+  return ui_DocumentPropertiesThrough(owner, &DrvDocumentPropertySheets, &header);
 }

@@ -3,40 +3,18 @@
 #include "core/trace/trace_log.h"
 #include "exports/doc_properties.h"
 #include "exports/ui_exports.h"
-#include "sheet/sheet_header.h"
 #include "sheet/sheet_proc.h"
 #include "sheet/sheet_results.h"
 
 namespace {
 
 constexpr DWORD kAdvancedMode = DM_PROMPT | DM_COPY | DM_ADVANCED;
-constexpr LONG kSheetOk = 1;
-
-LONG DocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) {
-  if (info == nullptr) {
-    auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(lParam);
-    return ui_IsDocumentHeader(header) ? SimpleDocumentProperties(header) : -1;
-  }
-  auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(info->lParamInit);
-  if (!ui_IsDocumentHeader(header)) return -1;
-  const LONG result = CommonPropSheetProc(UI_SHEET_DOCUMENT, info, lParam, header->pszPrinterName);
-  if (result != 0 || info->Reason != PROPSHEETUI_REASON_SET_RESULT) return result;
-  auto* table = reinterpret_cast<UiLParamTbl*>(info->UserData);
-  const auto* setResult = reinterpret_cast<const SETRESULT_INFO*>(lParam);
-  if (table == nullptr || setResult == nullptr) return -1;
-  if (setResult->Result == kSheetOk && (header->fMode & (DM_UPDATE | DM_COPY)) != 0 &&
-      ui_StoreDocumentResult(table, header) != 1) {
-    return -1;
-  }
-  info->Result = static_cast<ULONG_PTR>(setResult->Result);
-  return 1;
-}
 
 }  // namespace
 
 LONG WINAPI DrvDocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) {
   Logout_InDDIFunctionTraceLog(u"DrvDocumentPropertySheets");
-  const LONG result = DocumentPropertySheets(info, lParam);
+  const LONG result = ui_DocumentKindSheet(UI_SHEET_DOCUMENT, info, lParam, &ui_StoreDocumentResult);
   Logout_OutDDIFunctionTraceLog(u"DrvDocumentPropertySheets RetValue = %ld", result);
   return result;
 }

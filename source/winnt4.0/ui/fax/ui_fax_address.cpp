@@ -22,6 +22,16 @@ BYTE* uiFaxAdr_MakeAddressBlock(const UiFaxAdrInfo* info, DWORD* bytes) {
   return block;
 }
 
+BOOL uiFaxAdr_SaveAdrInfo(LPCWSTR path, const UiFaxAdrInfo* info) {
+  if (path == nullptr) return FALSE;
+  DWORD bytes = 0;
+  BYTE* block = uiFaxAdr_MakeAddressBlock(info, &bytes);
+  if (block == nullptr) return FALSE;
+  const BOOL written = SaveFaxAddressInfo(nullptr, static_cast<WORD>(bytes), path, block);
+  GlobalFree(block);
+  return written;
+}
+
 BOOL uiFaxAdr_ReadAddressBlock(const BYTE* block, DWORD bytes, UiFaxAdrInfo* info) {
   if (info == nullptr || !FaxBlockIsSound(block, bytes)) return FALSE;
   FaxAddressHeaderInfo header{};

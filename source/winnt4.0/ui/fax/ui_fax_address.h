@@ -16,6 +16,9 @@ struct UiFaxAdrInfo {
 // 1442, oldest first; *bytes = count x 742 + 1442. Null when the list is longer than the store
 // keeps (it is refused, never cut) or memory runs out.
 BYTE* uiFaxAdr_MakeAddressBlock(const UiFaxAdrInfo* info, DWORD* bytes);
+// Writes the recipients' block into the existing file at path. 1 only when the whole block was
+// written: a devmode must never name a recipient file that holds nothing.
+BOOL uiFaxAdr_SaveAdrInfo(LPCWSTR path, const UiFaxAdrInfo* info);
 // Replaces the record's texts and recipients with those of a block of the given size; 0 (record
 // unchanged) when the block is not whole.
 BOOL uiFaxAdr_ReadAddressBlock(const BYTE* block, DWORD bytes, UiFaxAdrInfo* info);

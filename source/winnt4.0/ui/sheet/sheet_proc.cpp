@@ -2,10 +2,13 @@
 
 #include "core/handle/cddd_handle.h"
 #include "core/util/resource_service.h"
+#include "exports/doc_properties.h"
 #include "platform/win/win32.h"
 #include "sheet/sheet_header.h"
 
 namespace {
+
+constexpr LRESULT kSheetOk = 1;
 
 void FreeSetting(UiSettingData& setting) {
   if (setting.devmode != nullptr) GlobalFree(setting.devmode);
@@ -65,4 +68,23 @@ LONG CommonPropSheetProc(int kind, PROPSHEETUI_INFO* info, LPARAM lParam, LPCWST
     default:
       return -1;
   }
+}
+
+LONG ui_DocumentKindSheet(int kind, PROPSHEETUI_INFO* info, LPARAM lParam, SheetStore store) {
+  if (info == nullptr) {
+    auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(lParam);
+    return ui_IsDocumentHeader(header) ? SimpleDocumentProperties(header) : -1;
+  }
+  auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(info->lParamInit);
+  if (!ui_IsDocumentHeader(header)) return -1;
+  const LONG result = CommonPropSheetProc(kind, info, lParam, header->pszPrinterName);
+  if (result != 0 || info->Reason != PROPSHEETUI_REASON_SET_RESULT) return result;
+  auto* table = reinterpret_cast<UiLParamTbl*>(info->UserData);
+  const auto* setResult = reinterpret_cast<const SETRESULT_INFO*>(lParam);
+  if (table == nullptr || setResult == nullptr) return -1;
+  if (setResult->Result == kSheetOk && (header->fMode & (DM_UPDATE | DM_COPY)) != 0 && store(table, header) != 1) {
+    return -1;
+  }
+  info->Result = static_cast<ULONG_PTR>(setResult->Result);
+  return 1;
 }

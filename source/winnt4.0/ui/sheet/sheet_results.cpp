@@ -8,8 +8,8 @@
 #include "core/tempreg/temp_file_registry.h"
 #include "core/usersettings/user_setting_info.h"
 #include "core/util/spooler_query.h"
-#include "exports/doc_properties.h"
 #include "platform/win/win32.h"
+#include "sheet/devmode_output.h"
 #include "sheet/nondev_ui.h"
 
 #include <algorithm>
