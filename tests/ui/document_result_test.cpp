@@ -1,9 +1,11 @@
-// What OK of the document sheet stores, driven through DrvDocumentPropertySheets' set-result reason
-// with a sheet table as the sheet keeps it.
+// What OK of the document and device sheets stores, driven through the sheet functions' set-result
+// reason with a sheet table as the sheet keeps it.
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/handle/cddd_handle.h"
 #include "core/nondev/nondev_store.h"
+#include "core/store/chunked_printer_data.h"
+#include "core/store/chunked_printer_read.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/driver_temp_path.h"
 #include "platform/win/path_map.h"
@@ -21,6 +23,8 @@ namespace {
 
 constexpr WORD kDocPropPath = 0x0176;
 constexpr WORD kDocPropInFile = 0x01B7;
+constexpr WORD kDriverVersion = 0x200B;
+constexpr WORD kUserPaperWidth = 0x1701;
 
 class DocumentResultTest : public UiModuleTest {
  protected:
@@ -71,6 +75,32 @@ class DocumentResultTest : public UiModuleTest {
     EXPECT_EQ(ddm_SetValue(kDocPropPath, devmode_, printerData_, DdmTypeWStr,
                            static_cast<DWORD>((path.size() + 1) * 2), &text),
               DdmOk);
+  }
+  // OK of the device sheet; the sheet's permission as the header gave it.
+  LONG DeviceSetResult(BOOL permission) {
+    ui_data_.permission = permission;
+    DEVICEPROPERTYHEADER header{};
+    header.cbSize = 12;
+    header.hPrinter = Printer();
+    PROPSHEETUI_INFO info{};
+    info.Reason = PROPSHEETUI_REASON_SET_RESULT;
+    info.lParamInit = reinterpret_cast<LPARAM>(&header);
+    info.UserData = reinterpret_cast<ULONG_PTR>(&table_);
+    SETRESULT_INFO set{};
+    set.Result = 1;
+    return ui_.devicePropertySheets(&info, reinterpret_cast<LPARAM>(&set));
+  }
+  WORD StoredItem(WORD id) {
+    std::vector<BYTE> stored;
+    EXPECT_TRUE(store_ReadPrinterDataRecord(Printer(), &stored));
+    DWORD type = DdmTypeU16, size = 0;
+    ULONG_PTR value = 0;
+    EXPECT_EQ(ddm_GetValue(id, nullptr, stored.data(), &type, &size, &value), DdmOk);
+    return static_cast<WORD>(value);
+  }
+  void SetPrinterDataItem(BYTE* printerData, WORD id, WORD value) {
+    DWORD number = value;
+    EXPECT_EQ(ddm_SetValue(id, nullptr, printerData, DdmTypeU16, 2, &number), DdmOk);
   }
   std::u16string PathIn(const std::vector<BYTE>& output) {
     return reinterpret_cast<LPCWSTR>(DevmodeItem(output.data(), kDocPropPath));
@@ -134,6 +164,35 @@ TEST_F(DocumentResultTest, FailedSaveFailsAndCancelStoresNothing) {
   SetFolder(Folder::kTemp, std::nullopt);
   std::vector<BYTE> output(kDevmodeShortSize);
   EXPECT_EQ(SetResult(1, DM_COPY, reinterpret_cast<DEVMODEW*>(output.data())), -1);
+}
+
+// The device sheet never stores over printer data of a newer driver (versions compare as unsigned
+// 16-bit numbers) and still answers 1; without permission only the spooler-side module is written.
+TEST_F(DocumentResultTest, DeviceSheetStoresUnlessTheStoredDataAreNewer) {
+  struct Case {
+    WORD stored;
+    WORD sheet;
+    BOOL permission;
+    bool written;
+  } cases[] = {
+      {0x2174, 0x2174, TRUE, true},   {0x2100, 0x2174, TRUE, true},  {0x2175, 0x2174, TRUE, false},
+      {0x8000, 0x2174, TRUE, false},  {0x2174, 0x8000, TRUE, true},  {0x2174, 0x2174, FALSE, false},
+  };
+  PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE admin = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name_.data(), &admin, &allAccess));
+  for (const Case& c : cases) {
+    std::vector<BYTE> stored(printerData_, printerData_ + kPrinterDataSize);
+    SetPrinterDataItem(stored.data(), kDriverVersion, c.stored);
+    SetPrinterDataItem(stored.data(), kUserPaperWidth, 1000);
+    ASSERT_TRUE(qvSavePrinterDataToRegistry(admin, stored.data(), kPrinterDataSize, kRegPrinterData, 0));
+    SetPrinterDataItem(printerData_, kDriverVersion, c.sheet);
+    SetPrinterDataItem(printerData_, kUserPaperWidth, 1234);
+    EXPECT_EQ(DeviceSetResult(c.permission), 1) << c.stored << " " << c.sheet;
+    EXPECT_EQ(StoredItem(kUserPaperWidth), c.written ? 1234 : 1000) << c.stored << " " << c.sheet;
+  }
+  EXPECT_FALSE(PrinterValue(u"SPLUserModePrinterDriver").empty());
+  ClosePrinter(admin);
 }
 
 }  // namespace
