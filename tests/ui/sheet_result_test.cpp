@@ -26,7 +26,7 @@ constexpr WORD kDocPropInFile = 0x01B7;
 constexpr WORD kDriverVersion = 0x200B;
 constexpr WORD kUserPaperWidth = 0x1701;
 
-class DocumentResultTest : public UiModuleTest {
+class SheetResultTest : public UiModuleTest {
  protected:
   void SetUp() override {
     UiModuleTest::SetUp();
@@ -116,7 +116,7 @@ class DocumentResultTest : public UiModuleTest {
 
 // The path comes from the application's devmode: only the driver's own existing temp files are
 // written; any other path gets a fresh temp file instead.
-TEST_F(DocumentResultTest, OkSavesIntoTheDriversOwnTempFilesOnly) {
+TEST_F(SheetResultTest, OkSavesIntoTheDriversOwnTempFilesOnly) {
   WCHAR own[MAX_PATH] = {};
   ASSERT_TRUE(drvtmp_CreateFile(own));
   WriteHostFile(kvt::HostPath(u"C:\\notes.txt"), "keep");
@@ -143,7 +143,7 @@ TEST_F(DocumentResultTest, OkSavesIntoTheDriversOwnTempFilesOnly) {
   EXPECT_EQ(ReadHostFile(kvt::HostPath(u"C:\\notes.txt")), "keep");
 }
 
-TEST_F(DocumentResultTest, UserDefaultGoesToThePrinterData) {
+TEST_F(SheetResultTest, UserDefaultGoesToThePrinterData) {
   PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE admin = nullptr;
   ASSERT_TRUE(OpenPrinterW(name_.data(), &admin, &allAccess));
@@ -155,7 +155,7 @@ TEST_F(DocumentResultTest, UserDefaultGoesToThePrinterData) {
 }
 
 // A save that cannot be made is a failure, never an OK naming an empty file; Cancel stores nothing.
-TEST_F(DocumentResultTest, FailedSaveFailsAndCancelStoresNothing) {
+TEST_F(SheetResultTest, FailedSaveFailsAndCancelStoresNothing) {
   std::vector<BYTE> untouched(kDevmodeShortSize, 0xA5);
   EXPECT_EQ(SetResult(0, DM_COPY, reinterpret_cast<DEVMODEW*>(untouched.data())), 1);
   EXPECT_EQ(sheetResult_, 0u);
@@ -166,9 +166,50 @@ TEST_F(DocumentResultTest, FailedSaveFailsAndCancelStoresNothing) {
   EXPECT_EQ(SetResult(1, DM_COPY, reinterpret_cast<DEVMODEW*>(output.data())), -1);
 }
 
+// The title goes into the sheet's own UiData: string 5098 and the header's printer name.
+TEST_F(SheetResultTest, InfoHeaderKeepsTheTitleWithTheSheet) {
+  DOCUMENTPROPERTYHEADER document{};
+  document.cbSize = 28;
+  document.hPrinter = Printer();
+  document.pszPrinterName = name_.data();
+  PROPSHEETUI_INFO info{};
+  info.Reason = PROPSHEETUI_REASON_GET_INFO_HEADER;
+  info.lParamInit = reinterpret_cast<LPARAM>(&document);
+  info.UserData = reinterpret_cast<ULONG_PTR>(&table_);
+  PROPSHEETUI_INFO_HEADER header{};
+  EXPECT_EQ(ui_.documentPropertySheets(&info, reinterpret_cast<LPARAM>(&header)), 1);
+  EXPECT_EQ(header.pTitle, ui_data_.title);
+  EXPECT_TRUE(std::u16string(ui_data_.title).ends_with(name_));
+  EXPECT_EQ(header.Flags, 6);
+  EXPECT_EQ(header.IconID, 64082u);
+
+  info.UserData = 0;
+  EXPECT_EQ(ui_.documentPropertySheets(&info, reinterpret_cast<LPARAM>(&header)), -1) << "no sheet table";
+  info.Reason = PROPSHEETUI_REASON_INIT;
+  info.UserData = reinterpret_cast<ULONG_PTR>(&table_);
+  EXPECT_EQ(ui_.documentPropertySheets(&info, 0), -1) << "no pages can be made yet";
+  document.cbSize = 5;
+  EXPECT_EQ(ui_.documentPropertySheets(&info, reinterpret_cast<LPARAM>(&header)), -1) << "unknown header size";
+}
+
+// Without sheet information the sheet function merges the header's devmodes.
+TEST_F(SheetResultTest, SheetFunctionWithoutInfoMerges) {
+  std::vector<BYTE> output(kDevmodeShortSize);
+  DOCUMENTPROPERTYHEADER document{};
+  document.cbSize = 28;
+  document.hPrinter = Printer();
+  document.pdmOut = reinterpret_cast<DEVMODEW*>(output.data());
+  document.fMode = DM_COPY;
+  EXPECT_EQ(ui_.documentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&document)), 1);
+  EXPECT_EQ(document.cbOut, 1540u);
+  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(output.data())->dmDriverExtra, 1320);
+  EXPECT_EQ(ui_.documentPropertySheets(nullptr, 0), -1);
+  EXPECT_EQ(ui_.devicePropertySheets(nullptr, 0), -1);
+}
+
 // The device sheet never stores over printer data of a newer driver (versions compare as unsigned
 // 16-bit numbers) and still answers 1; without permission only the spooler-side module is written.
-TEST_F(DocumentResultTest, DeviceSheetStoresUnlessTheStoredDataAreNewer) {
+TEST_F(SheetResultTest, DeviceSheetStoresUnlessTheStoredDataAreNewer) {
   struct Case {
     WORD stored;
     WORD sheet;
