@@ -67,6 +67,15 @@ TEST_F(UiExportsTest, TraceLinesNameEachExportAndItsResult) {
   EXPECT_EQ(trace.find("DrvPrinterEvent RetValue"), std::string::npos) << "its exit line carries no value";
 }
 
+// The build switch gives each variant its own trace file.
+TEST_F(UiExportsTest, FaxVariantTracesIntoItsOwnFile) {
+  TraceOn();
+  Load(u"kvtfaxui.dll");
+  const std::string fax = ReadHostFile(kvt::HostPath(u"C:\\DEBUG_LOG\\WINNT\\DDI_FAXUI_TRACE_LOG.txt"));
+  EXPECT_NE(fax.find("IN <<DllInitialize_ATTACH"), std::string::npos);
+  EXPECT_EQ(TraceText(), "");
+}
+
 // A devmode that is not the driver's holds the job; the text is cut to the caller's buffer and the
 // needed length is reported whatever the buffer.
 TEST_F(UiExportsTest, DevQueryPrintRefusesForeignDevmodes) {
