@@ -382,16 +382,29 @@ const CdmGroup* cdmGroups(int* count) {
   return kGroups;
 }
 
-bool cdmGroupRow(const CdmGroup& group, size_t index, CdmHandlerRow* row) {
-  size_t n = 0;
+namespace {
+
+// Calls visit(id) for each item of the group, in item-list order, until it answers false.
+template <class Visit>
+void ForEachGroupItem(const CdmGroup& group, Visit visit) {
   for (const DdmItemInfo& item : kDdmItems) {
     if (item.id < group.first || item.id > group.last || !TakesPart(item.id)) continue;
-    if (n++ == index) {
-      *row = CdmHandlerRow{item.id, RecordOf(item.id)};
-      return true;
-    }
+    if (!visit(item.id)) return;
   }
-  return false;
+}
+
+}  // namespace
+
+bool cdmGroupRow(const CdmGroup& group, size_t index, CdmHandlerRow* row) {
+  size_t n = 0;
+  bool found = false;
+  ForEachGroupItem(group, [&](DDMID id) {
+    if (n++ != index) return true;
+    *row = CdmHandlerRow{id, RecordOf(id)};
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 bool cdmFindHandlerRow(DDMID id, CdmHandlerRow* row) {
@@ -494,11 +507,11 @@ BOOL cdm_SetDefaultDevmode(CdddHandle* handle, void* devmode, void* printerData,
     for (const CdmGroup& group : kGroups) {
       if (group.key != key) continue;
       if ((group.area == DdmAreaPrinterData ? printerData : devmode) == nullptr) continue;
-      CdmHandlerRow row{};
-      for (size_t i = 0; cdmGroupRow(group, i, &row); ++i) {
-        const int result = cdmSetDefaultData(handle, devmode, row.id, printerData, printerName);
-        if (result == 0) allWritten = false;
-      }
+      // One walk of the group (an indexed walk would go through the item list once per item).
+      ForEachGroupItem(group, [&](DDMID id) {
+        if (cdmSetDefaultData(handle, devmode, id, printerData, printerName) == 0) allWritten = false;
+        return true;
+      });
     }
   }
   return allWritten ? TRUE : FALSE;

@@ -5,6 +5,7 @@
 
 #include "core/devmode/ddm_items.h"
 #include "core/handle/cddd_handle.h"
+#include "platform/user/compstui_contract.h"
 #include "platform/win/types.h"
 
 // An edit control of the dialog shown: the item it edits and how it shows the value.
@@ -24,7 +25,20 @@ struct UiData {
   SHORT defaultUnit;
   const UiEditControl* editControls;  // of the dialog currently shown
   WORD editControlCount;
+  // The sheet as the common property-sheet library runs it.
+  PFNCOMPROPSHEET pfnComPropSheet;
+  HANDLE hComPropSheet;
+  BOOL permission;   // 1 when the user may change the settings
+  SHORT sheetMode;   // UI_SHEETMODE_* bits
+  WCHAR title[128];  // the sheet's title, kept until the sheet ends
 };
+
+// Sheet-mode bits: what a sheet edits.
+inline constexpr SHORT UI_SHEETMODE_DOCUMENT = 0x01;
+inline constexpr SHORT UI_SHEETMODE_DEVICE = 0x02;
+inline constexpr SHORT UI_SHEETMODE_FAXSEND = 0x04;
+inline constexpr SHORT UI_SHEETMODE_STORED_DEFAULTS = 0x10;
+inline constexpr SHORT UI_SHEETMODE_APPLICATION = 0x20;
 
 // The UI data kept with a page or child dialog window; null when the window has none.
 UiData* uiGetUiData(HWND window);

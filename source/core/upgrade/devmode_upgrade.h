@@ -4,11 +4,8 @@
 #pragma once
 
 #include "core/handle/cddd_handle.h"
+#include "platform/spool/printer_interface.h"  // the modes: CDM_CONVERT, CDM_DRIVER_DEFAULT
 #include "platform/win/types.h"
-
-// Modes of CommonConvertDevmode.
-inline constexpr DWORD CDM_CONVERT = 1;
-inline constexpr DWORD CDM_DRIVER_DEFAULT = 4;
 
 // Results of UpgradeDefaultDevmode.
 inline constexpr int kDmConverted = 0;

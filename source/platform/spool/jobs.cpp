@@ -85,6 +85,24 @@ void SetWritePrinterGate(std::function<void(DWORD jobId)> gate) {
   g_writeGate = std::move(gate);
 }
 
+bool CheckJobBeforePrinting(DWORD jobId, const DEVMODEW* devmode) {
+  std::u16string printer;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto job = g_jobs.find(jobId);
+    if (job == g_jobs.end()) return false;
+    printer = job->second.printer;
+  }
+  std::u16string text;
+  const bool mayPrint = QueryPrintWithConfigModule(printer, devmode, &text);
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto job = g_jobs.find(jobId);
+  if (job == g_jobs.end()) return false;
+  job->second.held = !mayPrint;
+  job->second.heldText = mayPrint ? std::u16string() : text;
+  return mayPrint;
+}
+
 void ResetJobs() {
   std::lock_guard<std::mutex> guard(g_lock);
   g_writeGate = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/kernel_object.h"
@@ -15,6 +16,13 @@ std::u16string PrinterKeyPath(const std::u16string& printerName);
 
 // The installed printer of that name (matched without case), nullopt when none.
 std::optional<PrinterSetup> LoadPrinter(const std::u16string& printerName);
+
+// Replaces the printer's default devmode (empty: none).
+bool StorePrinterDevmode(const std::u16string& printerName, const std::vector<uint8_t>& devmode);
+
+// DevQueryPrintEx of the printer's configuration module on a devmode (null: the printer's default):
+// true when the job may print, else false with the module's text.
+bool QueryPrintWithConfigModule(const std::u16string& printerName, const DEVMODEW* devmode, std::u16string* text);
 
 // What a printer handle holds.
 struct PrinterHandle : kvt::win::KernelObject {

@@ -28,6 +28,16 @@ std::u16string ReadString(HKEY key, const char16_t* name) {
   return value;
 }
 
+// The printer's default devmode; an empty one removes it.
+bool WriteDevmode(HKEY key, const std::vector<uint8_t>& devmode) {
+  if (devmode.empty()) {
+    LONG status = RegDeleteValueW(key, u"Default DevMode");
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  }
+  return RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, devmode.data(), static_cast<DWORD>(devmode.size())) ==
+         ERROR_SUCCESS;
+}
+
 std::u16string InDriverDirectory(const std::u16string& file) { return kvt::DriverDirectory() + u"\\" + file; }
 
 }  // namespace
@@ -49,6 +59,13 @@ std::optional<PrinterSetup> LoadPrinter(const std::u16string& printerName) {
   setup.driverFile = ReadString(key, u"Driver File");
   setup.dataFile = ReadString(key, u"Data File");
   setup.configFile = ReadString(key, u"Config File");
+  DWORD bytes = 0;
+  if (RegQueryValueExW(key, u"Default DevMode", nullptr, nullptr, nullptr, &bytes) == ERROR_SUCCESS && bytes != 0) {
+    setup.devmode.resize(bytes);
+    if (RegQueryValueExW(key, u"Default DevMode", nullptr, nullptr, setup.devmode.data(), &bytes) != ERROR_SUCCESS) {
+      setup.devmode.clear();
+    }
+  }
   DWORD access = 0;
   DWORD size = sizeof access;
   if (RegQueryValueExW(key, u"Granted Access", nullptr, nullptr, reinterpret_cast<BYTE*>(&access), &size) ==
@@ -73,10 +90,22 @@ bool InstallPrinter(const PrinterSetup& setup) {
   DWORD access = setup.grantedAccess;
   ok = ok && RegSetValueExW(key, u"Granted Access", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&access),
                             sizeof access) == ERROR_SUCCESS;
+  ok = ok && WriteDevmode(key, setup.devmode);
   HKEY data = nullptr;
   ok = ok && RegCreateKeyExW(key, u"PrinterDriverData", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &data, nullptr) ==
                  ERROR_SUCCESS;
   if (data != nullptr) RegCloseKey(data);
+  RegCloseKey(key);
+  return ok;
+}
+
+bool StorePrinterDevmode(const std::u16string& printerName, const std::vector<uint8_t>& devmode) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, PrinterKeyPath(printerName).c_str(), 0, KEY_ALL_ACCESS, &key) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  bool ok = WriteDevmode(key, devmode);
   RegCloseKey(key);
   return ok;
 }
@@ -156,6 +185,10 @@ extern "C" BOOL WINAPI GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, D
     static const std::u16string kProcessor = u"WinPrint";
     answer.String(0, &PRINTER_INFO_2W::pDatatype, &kRaw);
     answer.String(0, &PRINTER_INFO_2W::pPrintProcessor, &kProcessor);
+    // The default devmode as it is now, not as it was when the handle was opened.
+    std::optional<PrinterSetup> current = LoadPrinter(p.name);
+    const std::vector<uint8_t> devmode = current ? current->devmode : std::vector<uint8_t>();
+    answer.Bytes(0, &PRINTER_INFO_2W::pDevMode, &devmode);
     return answer.Deliver(buffer, size, needed);
   }
   SetLastError(ERROR_INVALID_PARAMETER);

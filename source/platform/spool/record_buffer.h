@@ -2,6 +2,7 @@
 // size-first contract: the caller learns the bytes needed from a first call that fails.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,11 +25,13 @@ class RecordBuffer {
     if (text != nullptr) strings_.push_back({i, field, *text});
   }
 
-  DWORD BytesNeeded() const {
-    size_t bytes = records_.size() * sizeof(T);
-    for (const auto& s : strings_) bytes += (s.text.size() + 1) * sizeof(WCHAR);
-    return static_cast<DWORD>(bytes);
+  // Remembers that `field` of record i must point to a copy of `bytes` (empty bytes stay null),
+  // placed behind the strings, 8-byte aligned.
+  void Bytes(size_t i, DEVMODEW* T::*field, const std::vector<uint8_t>* bytes) {
+    if (bytes != nullptr && !bytes->empty()) blobs_.push_back({i, field, *bytes});
   }
+
+  DWORD BytesNeeded() const { return static_cast<DWORD>(BlobOffset() + BlobBytes()); }
 
   // Copies everything into the buffer when it is large enough; answers FALSE with
   // ERROR_INSUFFICIENT_BUFFER otherwise. *needed always gets the size.
@@ -40,8 +43,24 @@ class RecordBuffer {
     LPWSTR T::*field;
     std::u16string text;
   };
+  struct PendingBytes {
+    size_t record;
+    DEVMODEW* T::*field;
+    std::vector<uint8_t> bytes;
+  };
+  size_t BlobOffset() const {
+    size_t bytes = records_.size() * sizeof(T);
+    for (const auto& s : strings_) bytes += (s.text.size() + 1) * sizeof(WCHAR);
+    return blobs_.empty() ? bytes : (bytes + 7) & ~size_t{7};
+  }
+  size_t BlobBytes() const {
+    size_t bytes = 0;
+    for (const auto& b : blobs_) bytes += (b.bytes.size() + 7) & ~size_t{7};
+    return bytes;
+  }
   std::vector<T> records_;
   std::vector<Pending> strings_;
+  std::vector<PendingBytes> blobs_;
 };
 
 void SetSpoolerError(DWORD error);
@@ -62,6 +81,12 @@ BOOL RecordBuffer<T>::Deliver(LPBYTE buffer, DWORD size, LPDWORD needed) {
     text[s.text.size()] = 0;
     out[s.record].*(s.field) = text;
     text += s.text.size() + 1;
+  }
+  LPBYTE blob = buffer + BlobOffset();
+  for (const auto& b : blobs_) {
+    std::memcpy(blob, b.bytes.data(), b.bytes.size());
+    out[b.record].*(b.field) = reinterpret_cast<DEVMODEW*>(blob);
+    blob += (b.bytes.size() + 7) & ~size_t{7};
   }
   return TRUE;
 }

@@ -20,6 +20,7 @@ struct PrinterSetup {
   std::u16string dataFile;  // the model's device description, e.g. "model.DDD"
   std::u16string configFile = u"kvtprnui.dll";
   DWORD grantedAccess = PRINTER_ALL_ACCESS;  // the rights this user has on the printer
+  std::vector<uint8_t> devmode;  // the printer's default devmode (GetPrinterW level 2), empty: none
 };
 
 // Installs (or replaces) a printer in the sandbox registry; its printer data starts empty.
@@ -38,6 +39,8 @@ struct JobRecord {
   std::vector<DWORD> writeSizes;    // the size of each WritePrinter call, in order
   bool ended = false;               // EndDocPrinter was called
   bool aborted = false;
+  bool held = false;                // the configuration module refused the job's devmode
+  std::u16string heldText;          // and said why
 };
 std::vector<JobRecord> Jobs();
 std::vector<uint8_t> JobBytes(DWORD jobId);
@@ -49,6 +52,21 @@ void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool
 // Called at the start of every WritePrinter on a job, before the write, on the writing thread; a
 // test holds a driver's output there. An empty function removes it.
 void SetWritePrinterGate(std::function<void(DWORD jobId)> gate);
+
+// ---- the printer's configuration module, called as the spooler calls it (config_module.cpp) ----
+// Installs the printer, runs DrvPrinterEvent(PRINTER_EVENT_INITIALIZE) and stores the driver's
+// default devmode (DrvConvertDevMode, CDM_DRIVER_DEFAULT) as the printer's. False when any step fails.
+bool AddPrinterWithDriver(const PrinterSetup& setup);
+// A connection to an installed printer: DrvPrinterEvent(PRINTER_EVENT_ADD_CONNECTION).
+bool AddPrinterConnection(const std::u16string& printerName);
+// A new driver version for an installed printer: DrvUpgradePrinter level 1.
+bool UpgradePrinterDriver(const std::u16string& printerName);
+// A devmode for the printer's default (as SetPrinter level 2 takes one): converted with
+// DrvConvertDevMode (CDM_CONVERT), then stored. False when the module refuses it (nothing stored).
+bool SetPrinterDevmode(const std::u16string& printerName, const std::vector<uint8_t>& devmode);
+// Before a job prints: DevQueryPrintEx with the job's devmode (null: the printer's default); a
+// refusal holds the job with the module's text. True when the job may print.
+bool CheckJobBeforePrinting(DWORD jobId, const DEVMODEW* devmode);
 
 // Forgets jobs and faults (printers stay in the registry of the sandbox).
 void ResetJobs();

@@ -8,6 +8,7 @@
 #include "platform/win/system.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <link.h>
 #include <unistd.h>
 
@@ -33,7 +34,7 @@ constexpr std::array<std::u16string_view, 16> kSystemModules = {
 
 struct CodeModule {
   int loads = 0;
-  bool attached = false;  // DllMain ran for the attach
+  bool attached = false;  // the entry point ran for the attach
 };
 
 std::recursive_mutex g_lock;  // DllMain may load further modules
@@ -115,6 +116,20 @@ void* OwnSymbol(void* handle, const char* name) {
   return info.dli_fbase == reinterpret_cast<void*>(map->l_addr) ? symbol : nullptr;
 }
 
+// The module's entry point: the address the linker recorded as the file's entry (-e, as a DLL's
+// entry is named at link time), else its exported DllMain.
+DllMainProc EntryPoint(void* handle) {
+  link_map* map = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr) {
+    Elf64_Ehdr header{};
+    std::ifstream in(map->l_name, std::ios::binary);
+    if (in.read(reinterpret_cast<char*>(&header), sizeof(header)) && header.e_type == ET_DYN && header.e_entry != 0) {
+      return reinterpret_cast<DllMainProc>(map->l_addr + header.e_entry);
+    }
+  }
+  return reinterpret_cast<DllMainProc>(OwnSymbol(handle, "DllMain"));
+}
+
 bool FileExists(const std::string& host) { return !host.empty() && access(host.c_str(), F_OK) == 0; }
 
 bool IsPeFile(const std::string& host) {
@@ -157,7 +172,7 @@ HMODULE LoadCode(const std::string& host, bool runEntry) {
   ++module.loads;
   if (runEntry && !module.attached) {
     module.attached = true;
-    auto entry = reinterpret_cast<DllMainProc>(OwnSymbol(handle, "DllMain"));
+    DllMainProc entry = EntryPoint(handle);
     if (entry != nullptr && !entry(static_cast<HINSTANCE>(handle), DLL_PROCESS_ATTACH, nullptr)) {
       module.attached = false;
       if (--module.loads == 0) Modules().erase(handle);
@@ -340,7 +355,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
   if (--it->second.loads == 0) {
     bool attached = it->second.attached;
     Modules().erase(it);
-    auto entry = attached ? reinterpret_cast<DllMainProc>(OwnSymbol(module, "DllMain")) : nullptr;
+    DllMainProc entry = attached ? EntryPoint(module) : nullptr;
     if (entry != nullptr) entry(module, DLL_PROCESS_DETACH, nullptr);
   }
   dlclose(module);

@@ -3,7 +3,8 @@
 // sandbox's system folder. The system's own libraries (kernel32, user32, gdi32, advapi32, winspool,
 // compstui ...) are this platform library itself, so GetProcAddress finds the stand-ins by name.
 //
-// A code module's entry point is its exported extern "C" function DllMain, called with
+// A code module's entry point is the function its link named as the file's entry (-Wl,-e,Name), else
+// its exported extern "C" function DllMain; it is called with
 // DLL_PROCESS_ATTACH on its first load and DLL_PROCESS_DETACH when its last load is freed; ordinals
 // are exported as extern "C" symbols named kvt_ordinal_<n>. Resource-only PE files load as data
 // modules (LOAD_LIBRARY_AS_DATAFILE, or DONT_RESOLVE_DLL_REFERENCES on a PE file) and are served

@@ -1,0 +1,38 @@
+#include "fax/fax_send_result.h"
+
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/ddm_items.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/tempreg/temp_file_registry.h"
+#include "fax/ui_fax_address.h"
+#include "platform/win/win32.h"
+#include "sheet/devmode_output.h"
+#include "sheet/nondev_ui.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr DDMID kDdmFaxAddressPath = 0x0177;
+constexpr DWORD kTempKindFaxAddress = 4;
+
+}  // namespace
+
+LONG ui_StoreFaxSendResult(UiLParamTbl* table, DOCUMENTPROPERTYHEADER* header) {
+  KVTDEVMODE_LONG* devmode = table->current.devmode;
+  if (header->pdmOut == nullptr || devmode == nullptr || !ui_OutputFits(header->pdmOut, kDevmodeLongSize)) return -1;
+  WCHAR path[MAX_PATH] = {};
+  if (!MakeTempFileName(path) || !uiFaxAdr_SaveAdrInfo(path, table->current.faxAddress)) {
+    if (path[0] != u'\0') DeleteFileW(path);
+    return -1;
+  }
+  LPCWSTR text = path;
+  if (ddm_SetValue(kDdmFaxAddressPath, devmode, table->current.printerData, DdmTypeWStr,
+                   static_cast<DWORD>((lstrlenW(path) + 1) * sizeof(WCHAR)), &text) != DdmOk) {
+    DeleteFileW(path);
+    return -1;
+  }
+  RegFile_SetTmpFile(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(table->owner)), path, kTempKindFaxAddress);
+  std::memcpy(header->pdmOut, devmode, kDevmodeLongSize);
+  return 1;
+}

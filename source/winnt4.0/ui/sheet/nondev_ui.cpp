@@ -1,0 +1,36 @@
+#include "sheet/nondev_ui.h"
+
+#include "core/nondev/nondev_store.h"
+#include "core/tempreg/driver_temp_path.h"
+#include "core/tempreg/temp_file_registry.h"
+#include "dll/ui_variant.h"
+#include "platform/win/win32.h"
+
+#if KVT_FAX_UI
+#include "fax/ui_fax_address.h"
+#endif
+
+BOOL MakeTempFileName(LPWSTR path) { return drvtmp_CreateFile(path); }
+
+BOOL ui_UsableDocPropPath(LPWSTR path) {
+  if (path[0] != u'\0' && drvtmp_IsDriverTempPath(path) && _IsThereFile(path)) return TRUE;
+  WCHAR fresh[MAX_PATH] = {};
+  if (!MakeTempFileName(fresh)) return FALSE;
+  lstrcpynW(path, fresh, MAX_PATH);
+  return TRUE;
+}
+
+BOOL uiNonDev_SaveNonDevDat(HANDLE printer, CdddHandle* ddd, LPCWSTR path, const UiFaxAdrInfo* fax,
+                            const NONDEVDAT* nonDev, const BYTE* hiddenMark, DWORD hiddenMarkBytes) {
+  if ((path == nullptr && printer == nullptr) || nonDev == nullptr) return FALSE;
+  BYTE* block = nullptr;
+  DWORD blockBytes = 0;
+#if KVT_FAX_UI
+  if (fax != nullptr && (block = uiFaxAdr_MakeAddressBlock(fax, &blockBytes)) == nullptr) return FALSE;
+#else
+  (void)fax;
+#endif
+  const BOOL saved = nonDev_SaveNonDevDat(printer, ddd, path, block, blockBytes, nonDev, hiddenMark, hiddenMarkBytes);
+  if (block != nullptr) GlobalFree(block);
+  return saved;
+}

@@ -1,0 +1,128 @@
+// DrvDocumentProperties and DrvAdvancedDocumentProperties as applications call them: the size
+// query, the merge of the application's devmode and the output sizes.
+#include "core/devmode/kvtdevmode.h"
+#include "platform/win/win32.h"
+#include "ui_module_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace kvt::test {
+namespace {
+
+constexpr WORD kOrientation = 0x0007;
+constexpr WORD kOutputByBlockSize = 0x053D;
+constexpr BYTE kUntouched = 0xA5;
+constexpr short kPortrait = 1;
+constexpr short kLandscape = 2;
+
+class DocumentPropertiesTest : public UiModuleTest {
+ protected:
+  void SetUp() override {
+    UiModuleTest::SetUp();
+    Load();
+    defaults_ = DefaultDevmode();
+  }
+  LONG Call(DEVMODEW* output, const std::vector<BYTE>* input, DWORD mode) {
+    std::u16string name = kUiPrinter;
+    auto* in = input != nullptr ? reinterpret_cast<DEVMODEW*>(const_cast<BYTE*>(input->data())) : nullptr;
+    return ui_.documentProperties(nullptr, Printer(), name.data(), output, in, mode);
+  }
+  // Our devmode turned to landscape (the model's default is portrait).
+  std::vector<BYTE> Landscape() {
+    std::vector<BYTE> devmode = defaults_;
+    SetDevmodeItem(devmode.data(), kOrientation, kLandscape);
+    return devmode;
+  }
+  std::vector<BYTE> defaults_;
+};
+
+TEST_F(DocumentPropertiesTest, SizeQueryAndModesWithoutUpdateOrCopy) {
+  std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
+  auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+  EXPECT_EQ(Call(out, nullptr, 0), 1540);
+  EXPECT_EQ(Call(nullptr, nullptr, DM_COPY), 1540);
+  EXPECT_EQ(Call(out, nullptr, DM_MODIFY), -1);
+  EXPECT_EQ(output, std::vector<BYTE>(kDevmodeShortSize, kUntouched)) << "nothing written";
+  std::u16string name = kUiPrinter;
+  EXPECT_TRUE(ui_.advancedDocumentProperties(nullptr, Printer(), name.data(), nullptr, nullptr));
+}
+
+// The application's devmode is merged unless it fails the item check or the caller asks for the
+// stored defaults; a public-only devmode gets the public part only.
+TEST_F(DocumentPropertiesTest, MergesTheApplicationsDevmode) {
+  std::vector<BYTE> landscape = Landscape();
+  std::vector<BYTE> badSize = landscape;
+  reinterpret_cast<DEVMODEW*>(badSize.data())->dmSize = 100;
+  std::vector<BYTE> publicOnly = landscape;
+  reinterpret_cast<DEVMODEW*>(publicOnly.data())->dmDriverExtra = 0;
+  struct Case {
+    const char* what;
+    const std::vector<BYTE>* input;
+    DWORD mode;
+    short orientation;
+    DWORD bytes;  // written to the output
+  } cases[] = {
+      {"merged", &landscape, DM_COPY, kLandscape, 1540},
+      {"failed dmSize check", &badSize, DM_COPY, kPortrait, 1540},
+      {"stored defaults", &landscape, DM_COPY | DM_USER_DEFAULT, kPortrait, 1540},
+      {"public part only", &publicOnly, DM_COPY | DM_UPDATE, kLandscape, 220},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    EXPECT_EQ(Call(out, c.input, c.mode), 1) << c.what;
+    EXPECT_EQ(out->dmOrientation, c.orientation) << c.what;
+    EXPECT_EQ(out->dmDriverExtra, c.bytes == 1540 ? 1320 : 0) << c.what;
+    if (c.bytes < kDevmodeShortSize) {
+      EXPECT_EQ(output[c.bytes], kUntouched) << c.what;
+    }
+  }
+}
+
+// With item 0x53D the output is as large as the caller's global block: the whole devmode, the
+// public part, or nothing for a block that cannot hold even that; never past the block.
+TEST_F(DocumentPropertiesTest, OutputFollowsTheCallersBlock) {
+  std::vector<BYTE> input = Landscape();
+  SetDevmodeItem(input.data(), kOutputByBlockSize, 1);
+  struct Case {
+    SIZE_T block;
+    DWORD mode;
+    LONG result;
+    DWORD bytes;
+  } cases[] = {
+      {100, DM_COPY, -1, 0}, {220, DM_COPY, 1, 220}, {1539, DM_COPY, 1, 220}, {5348, DM_COPY, 1, 1540},
+      // Without the item a block too small for the devmode is refused as well.
+      {100, DM_COPY | DM_USER_DEFAULT, -1, 0},
+  };
+  for (const Case& c : cases) {
+    auto* block = static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, c.block));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, kUntouched, c.block);
+    EXPECT_EQ(Call(reinterpret_cast<DEVMODEW*>(block), &input, c.mode), c.result) << c.block;
+    if (c.bytes != 0) {
+      EXPECT_EQ(reinterpret_cast<DEVMODEW*>(block)->dmDriverExtra, c.bytes == 1540 ? 1320 : 0) << c.block;
+      if (c.bytes < c.block) {
+        EXPECT_EQ(block[c.bytes], kUntouched) << c.block;
+      }
+    } else {
+      EXPECT_EQ(block[0], kUntouched) << c.block;
+    }
+    GlobalFree(block);
+  }
+}
+
+// Without the common property-sheet library the prompting paths fail cleanly.
+TEST_F(DocumentPropertiesTest, PromptWithoutCompstuiFails) {
+  std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
+  auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+  EXPECT_EQ(Call(out, nullptr, DM_PROMPT | DM_COPY), -1);
+  std::u16string name = kUiPrinter;
+  EXPECT_FALSE(ui_.advancedDocumentProperties(nullptr, Printer(), name.data(), out, nullptr));
+  EXPECT_FALSE(ui_.printerProperties(nullptr, Printer()));
+  EXPECT_EQ(output, std::vector<BYTE>(kDevmodeShortSize, kUntouched));
+}
+
+}  // namespace
+}  // namespace kvt::test
