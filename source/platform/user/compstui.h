@@ -70,3 +70,11 @@ using PSETRESULT_INFO = SETRESULT_INFO*;
 using PFNPROPSHEETUI = LONG(CALLBACK*)(PROPSHEETUI_INFO* info, LPARAM lParam);
 // The library's entry, as GetProcAddress finds it under "CommonPropertySheetUIW".
 using PFNCOMMONPROPERTYSHEETUIW = LONG(WINAPI*)(HWND owner, PFNPROPSHEETUI sheetFunction, LPARAM lParam, LPDWORD result);
+
+extern "C" {
+
+// CPSUI_OK or CPSUI_CANCEL (CPSUI_RESTARTWINDOWS, CPSUI_REBOOTSYSTEM when a page asked), the sheet
+// function's Result in *result; ERR_CPSUI_GETLASTERROR when the function refuses init or the header.
+LONG WINAPI CommonPropertySheetUIW(HWND owner, PFNPROPSHEETUI sheetFunction, LPARAM lParam, LPDWORD result);
+
+}  // extern "C"

@@ -57,8 +57,11 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, size_t size,
     return nullptr;
   }
   const kvt::user::BaseUnits base = kvt::user::DialogFontBaseUnits(dialogTemplate.pointSize);
+  // Position and size convert separately, so that equal sizes stay equal wherever they sit.
   const auto toPixels = [&base](SHORT x, SHORT y, SHORT cx, SHORT cy) {
-    return kvt::user::DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, base);
+    const RECT origin = kvt::user::DialogUnitsToPixels(RECT{x, y, 0, 0}, base);
+    const RECT size = kvt::user::DialogUnitsToPixels(RECT{0, 0, cx, cy}, base);
+    return RECT{origin.left, origin.top, origin.left + size.right, origin.top + size.bottom};
   };
   std::u16string className = WC_DIALOGW;
   if (dialogTemplate.windowClass.present && !dialogTemplate.windowClass.text.empty()) {
@@ -197,6 +200,7 @@ LRESULT WINAPI DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     const INT_PTR answer = proc(dialog, message, wParam, lParam);
     if (!IsWindow(dialog)) return answer;
     if (answer != 0) return AnswersDirectly(message) ? answer : GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
+    if (message == WM_INITDIALOG) return FALSE;  // the procedure set the focus itself
   }
   switch (message) {
     case WM_INITDIALOG: return TRUE;  // no procedure: focus the first control

@@ -357,7 +357,8 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW header) {
       if (header->phpage[i] != nullptr) pages.push_back(PageOf(header->phpage[i]));
       continue;
     }
-    // Records follow each other at their own sizes.
+    // The records are native: a first-version record (size 40) takes the whole native record's room
+    // here too, so the array steps by the native size.
     const auto* description = reinterpret_cast<const PROPSHEETPAGEW*>(record);
     HPROPSHEETPAGE made = CreatePropertySheetPageW(description);
     if (made == nullptr) {
@@ -365,7 +366,7 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW header) {
       return -1;
     }
     pages.push_back(PageOf(made));
-    record += description->dwSize;
+    record += sizeof(PROPSHEETPAGEW);
   }
   const int start = StartPage(*header, pages);
   HWND frame = MakeFrame(*header, std::move(pages));

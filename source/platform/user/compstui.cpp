@@ -1,5 +1,6 @@
-// The common property-sheet library: runs a printer interface's sheet function through its reasons
-// and shows the pages it hands over in one property sheet.
+// The common property-sheet library ("compstui.dll" is a system library: this platform library
+// answers for it): runs a printer interface's sheet function through its reasons and shows the pages
+// it hands over in one property sheet.
 //   reason 0 (init): the function adds its pages (CPSFUNC_ADD_HPROPSHEETPAGE) and keeps its data in
 //     UserData; a result of 0 or less ends the call with ERR_CPSUI_GETLASTERROR, no sheet shown;
 //   reason 1 (info header): title, icon and flags of the sheet;
@@ -14,8 +15,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#define COMPSTUI_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -76,7 +75,7 @@ void FreeUnshownPages(Session& session) {
 
 }  // namespace
 
-COMPSTUI_EXPORT LONG WINAPI CommonPropertySheetUIW(HWND owner, PFNPROPSHEETUI sheetFunction, LPARAM lParam, LPDWORD result) {
+LONG WINAPI CommonPropertySheetUIW(HWND owner, PFNPROPSHEETUI sheetFunction, LPARAM lParam, LPDWORD result) {
   if (sheetFunction == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return ERR_CPSUI_GETLASTERROR;
