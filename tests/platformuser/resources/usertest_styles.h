@@ -1,32 +1,20 @@
-/* Window and control style bits used by usertest.rc (the documented Windows values). */
+/* Style bits and IDs of usertest.rc beyond those of kvtres_styles.h (the documented Windows values). */
 #ifndef USERTEST_STYLES_H
 #define USERTEST_STYLES_H
 
-#define WS_POPUP 0x80000000L
-#define WS_CHILD 0x40000000L
-#define WS_VISIBLE 0x10000000L
-#define WS_DISABLED 0x08000000L
-#define WS_CAPTION 0x00C00000L
-#define WS_BORDER 0x00800000L
-#define WS_VSCROLL 0x00200000L
-#define WS_SYSMENU 0x00080000L
-#define WS_GROUP 0x00020000L
-#define WS_TABSTOP 0x00010000L
+#include "kvtres_styles.h"
 
-#define DS_MODALFRAME 0x0080L
-#define DS_SETFONT 0x0040L
+#define WS_DISABLED 0x08000000L
+
 #define DS_CONTROL 0x0400L
 
-#define BS_AUTOCHECKBOX 0x0003L
 #define BS_AUTORADIOBUTTON 0x0009L
 #define ES_MULTILINE 0x0004L
 #define ES_PASSWORD 0x0020L
-#define ES_AUTOHSCROLL 0x0080L
 #define ES_READONLY 0x0800L
 #define ES_WANTRETURN 0x1000L
 #define ES_NUMBER 0x2000L
 #define CBS_DROPDOWN 0x0002L
-#define CBS_DROPDOWNLIST 0x0003L
 #define CBS_OWNERDRAWFIXED 0x0010L
 #define CBS_SORT 0x0100L
 #define CBS_HASSTRINGS 0x0200L
@@ -43,8 +31,6 @@
 #define UDS_ARROWKEYS 0x0020L
 #define TBS_AUTOTICKS 0x0001L
 
-#define IDOK 1
-#define IDCANCEL 2
 #define IDHELP 9
 
 #endif
