@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "platform/user/paint.h"
 #include "platformuser/user_fixture.h"
 
 #include <string>
@@ -258,6 +259,30 @@ TEST_F(ControlsTest, TheDriverRefusesWhatAUserCannotReach) {
   EnableWindow(dialog_, TRUE);
   EXPECT_THROW(Control(kControlsDialog, 4711), DriverError);
   EXPECT_THROW(Spin(Item(kNameEdit), 1), DriverError);
+}
+
+TEST_F(ControlsTest, PaintingAsksColoursAndHandsOwnerDrawnLinesToTheParent) {
+  AddLines(kOwnerDrawList, LB_ADDSTRING, {u"red", u"green"});
+  SendMessageW(Item(kOwnerDrawList), LB_SETCURSEL, 1, 0);
+  AddLines(kOwnerDrawCombo, CB_ADDSTRING, {u"solid"});
+  kvt::user::PaintWindowTree(dialog_);
+  ASSERT_FALSE(Log().empty());
+  EXPECT_EQ(Log().front(), "WM_CTLCOLORDLG");  // the dialog's background first
+  const auto list = std::find(Log().begin(), Log().end(), "WM_CTLCOLORLISTBOX 208");
+  ASSERT_NE(list, Log().end());
+  // ODA_DRAWENTIRE (1) for each line; the current one ODS_SELECTED (1).
+  EXPECT_THAT(std::vector<std::string>(list + 1, list + 3), ElementsAre("WM_DRAWITEM 208 0 1 0", "WM_DRAWITEM 208 1 1 1"));
+  // The combo's selection field (no line chosen: -1) carries ODS_COMBOBOXEDIT.
+  EXPECT_THAT(LogOf("WM_DRAWITEM 209"), ElementsAre("WM_DRAWITEM 209 -1 1 4096"));
+  EXPECT_THAT(LogOf("WM_CTLCOLORSTATIC 215"), ElementsAre("WM_CTLCOLORSTATIC 215"));  // a read-only edit
+  // A pick redraws the two lines at once (ODA_SELECT 2): the old one plain, the new one selected with focus.
+  Log().clear();
+  Select(Item(kOwnerDrawList), 0);
+  EXPECT_THAT(LogOf("WM_DRAWITEM"), ElementsAre("WM_DRAWITEM 208 1 2 0", "WM_DRAWITEM 208 0 2 17"));
+  Log().clear();
+  EnableWindow(Item(kOwnerDrawList), FALSE);
+  kvt::user::PaintWindowTree(Item(kOwnerDrawList));
+  EXPECT_THAT(LogOf("WM_DRAWITEM"), ElementsAre("WM_DRAWITEM 208 0 1 5", "WM_DRAWITEM 208 1 1 4"));  // ODS_DISABLED
 }
 
 TEST_F(ControlsTest, StaticIconsKeepTheirTemplateNumberAndImages) {

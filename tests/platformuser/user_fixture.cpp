@@ -12,7 +12,9 @@ const std::map<UINT, const char*> kMessages = {
     {WM_SETFONT, "WM_SETFONT"},       {WM_INITDIALOG, "WM_INITDIALOG"},   {WM_MEASUREITEM, "WM_MEASUREITEM"},
     {WM_COMMAND, "WM_COMMAND"},       {WM_NOTIFY, "WM_NOTIFY"},           {WM_VKEYTOITEM, "WM_VKEYTOITEM"},
     {WM_VSCROLL, "WM_VSCROLL"},       {WM_HSCROLL, "WM_HSCROLL"},         {WM_USER + 7, "POSTED"},
-    {WM_DESTROY, "WM_DESTROY"},
+    {WM_DESTROY, "WM_DESTROY"},       {WM_DRAWITEM, "WM_DRAWITEM"},       {WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
+    {WM_CTLCOLORLISTBOX, "WM_CTLCOLORLISTBOX"}, {WM_CTLCOLOREDIT, "WM_CTLCOLOREDIT"}, {WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
+    {WM_CTLCOLORBTN, "WM_CTLCOLORBTN"},
 };
 
 const std::map<WORD, const char*> kCommandCodes[] = {
@@ -51,6 +53,16 @@ std::string Describe(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0) text += " " + CommandName(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       break;
     case WM_MEASUREITEM: text += " " + std::to_string(wParam); break;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      text += " " + std::to_string(item->CtlID) + " " + std::to_string(static_cast<int>(item->itemID)) + " " +
+              std::to_string(item->itemAction) + " " + std::to_string(item->itemState);
+      break;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: text += " " + std::to_string(GetDlgCtrlID(reinterpret_cast<HWND>(lParam))); break;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       text += " " + NotifyName(header->code);

@@ -1,6 +1,7 @@
 #include "platform/user/control_notify.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
 
@@ -84,6 +85,19 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) Click(button);
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(button, &paint);
+      if (type == BS_OWNERDRAW) {
+        RECT area{};
+        GetClientRect(button, &area);
+        DrawOwnerItem(button, dc, ODT_BUTTON, 0, ODA_DRAWENTIRE, OwnerDrawState(button) | (state.pushed ? ODS_SELECTED : 0), area, 0);
+      } else {
+        AskColours(button, dc, (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+      }
+      EndPaint(button, &paint);
+      return 0;
+    }
     case WM_GETDLGCODE: {
       if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
       if (type == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;

@@ -4,6 +4,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/list_model.h"
 #include "platform/user/list_owner_draw.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
 
@@ -183,6 +184,32 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
       if (wParam == VK_DOWN) UserSelects(combo, model.current < 0 ? 0 : model.current + 1);
       if (wParam == VK_UP) UserSelects(combo, model.current - 1);
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(combo, &paint);
+      AskColours(combo, dc, Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
+      if ((StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) {
+        // The selection field, then the lines of a dropped list below it.
+        RECT area{};
+        GetClientRect(combo, &area);
+        const int field = model.itemHeight + 6;
+        const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+        UINT fieldState = ODS_COMBOBOXEDIT | (OwnerDrawState(combo) & ODS_DISABLED);
+        if (GetFocus() == combo) fieldState |= ODS_SELECTED | ODS_FOCUS;
+        const ULONG_PTR data = model.Valid(model.current) ? static_cast<ULONG_PTR>(model.At(model.current).data) : 0;
+        DrawOwnerItem(combo, dc, ODT_COMBOBOX, static_cast<UINT>(model.current), ODA_DRAWENTIRE, fieldState,
+                      RECT{3, 3, area.right - arrow - 3, field - 3}, data);
+        if (state.dropped) {
+          for (int i = 0; i < model.Count(); ++i) {
+            const int y = field + i * model.itemHeight;
+            DrawOwnerItem(combo, dc, ODT_COMBOBOX, static_cast<UINT>(i), ODA_DRAWENTIRE, i == model.current ? ODS_SELECTED : 0,
+                          RECT{0, y, area.right, y + model.itemHeight}, static_cast<ULONG_PTR>(model.At(i).data));
+          }
+        }
+      }
+      EndPaint(combo, &paint);
+      return 0;
+    }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: NotifyCommand(combo, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:

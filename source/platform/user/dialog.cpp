@@ -214,6 +214,10 @@ LRESULT WINAPI DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case DM_SETDEFID: DialogOf(dialog).defaultId = static_cast<WORD>(wParam); return TRUE;
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;
+    case WM_ERASEBKGND:
+      // The dialog's own procedure picks its background brush.
+      SendMessageW(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog));
+      return TRUE;
     default: return DefWindowProcW(dialog, message, wParam, lParam);
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/user/control_notify.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
 
@@ -153,6 +154,15 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
         if (state.selStart == state.selEnd && state.selEnd < size) ++state.selEnd;
         if (state.selStart != state.selEnd) ReplaceSelection(edit, u"", false);
       }
+      return 0;
+    }
+    case WM_PAINT: {
+      // A read-only or disabled edit takes a static's colours.
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(edit, &paint);
+      const bool inert = (StyleOf(edit) & ES_READONLY) != 0 || !IsWindowEnabled(edit);
+      AskColours(edit, dc, inert ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+      EndPaint(edit, &paint);
       return 0;
     }
     case WM_GETDLGCODE: {

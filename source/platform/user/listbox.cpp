@@ -3,8 +3,10 @@
 #include "platform/user/dialog.h"
 #include "platform/user/list_model.h"
 #include "platform/user/list_owner_draw.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
+#include "platform/gdi/gdi_bitmap.h"
 
 #include <algorithm>
 
@@ -30,17 +32,50 @@ std::u16string TextArg(HWND list, LPARAM lParam) {
 
 LONG_PTR DataArg(HWND list, LPARAM lParam) { return HasStrings(list) ? 0 : lParam; }
 
+bool OwnerDrawn(HWND list) { return (StyleOf(list) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+
+bool LineSelected(HWND list, const ListModel& model, int index) {
+  return MultiSelect(list) ? model.At(index).selected : model.current == index;
+}
+
+// Hands one visible owner-drawn line to the parent.
+void DrawLine(HWND list, HDC dc, int index, UINT action) {
+  const ListModel& model = StateOf<ListBoxState>(list).list;
+  RECT area{};
+  GetClientRect(list, &area);
+  const int y = (index - model.top) * model.itemHeight;
+  if (!model.Valid(index) || index < model.top || y >= area.bottom) return;
+  UINT state = OwnerDrawState(list) & ODS_DISABLED;
+  if (LineSelected(list, model, index)) state |= ODS_SELECTED;
+  if (index == model.current && GetFocus() == list) state |= ODS_FOCUS;
+  DrawOwnerItem(list, dc, ODT_LISTBOX, static_cast<UINT>(index), action, state, RECT{0, y, area.right, y + model.itemHeight},
+                static_cast<ULONG_PTR>(model.At(index).data));
+}
+
+// A user's pick redraws the lines whose selection changed at once (ODA_SELECT), as Windows does.
+void RedrawSelection(HWND list, int previous, int index) {
+  if (!OwnerDrawn(list)) {
+    InvalidateRect(list, nullptr, TRUE);
+    return;
+  }
+  HDC dc = GetDC(list);
+  if (previous != index && !MultiSelect(list)) DrawLine(list, dc, previous, ODA_SELECT);
+  DrawLine(list, dc, index, ODA_SELECT);
+  ReleaseDC(list, dc);
+}
+
 void UserSelects(HWND list, int index) {
   ListModel& model = StateOf<ListBoxState>(list).list;
   if (!model.Valid(index)) return;
   bool changed = true;
+  const int previous = model.current;
   if (MultiSelect(list)) {
     model.At(index).selected = !model.At(index).selected;
   } else {
     changed = model.current != index;
   }
   model.current = index;
-  InvalidateRect(list, nullptr, TRUE);
+  if (changed) RedrawSelection(list, previous, index);
   if (changed && (StyleOf(list) & LBS_NOTIFY) != 0) NotifyCommand(list, LBN_SELCHANGE);
 }
 
@@ -173,6 +208,16 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       if (target < 0) target = KeyTarget(model, wParam, std::max<int>(1, (area.bottom - area.top) / std::max(model.itemHeight, 1)));
       if (wParam == VK_SPACE && MultiSelect(list)) target = model.current;
       if (target >= 0) UserSelects(list, target);
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(list, &paint);
+      AskColours(list, dc, WM_CTLCOLORLISTBOX);
+      if (OwnerDrawn(list)) {
+        for (int i = model.top; i < model.Count(); ++i) DrawLine(list, dc, i, ODA_DRAWENTIRE);
+      }
+      EndPaint(list, &paint);
       return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -1,4 +1,5 @@
 #include "platform/user/controls.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
 
@@ -79,6 +80,13 @@ LRESULT CALLBACK ScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPa
       if (lParam == 0) return FALSE;
       GetInfo(info, *reinterpret_cast<SCROLLINFO*>(lParam));
       return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(bar, &paint);
+      AskColours(bar, dc, WM_CTLCOLORSCROLLBAR);
+      EndPaint(bar, &paint);
+      return 0;
+    }
     default: return DefWindowProcW(bar, message, wParam, lParam);
   }
 }

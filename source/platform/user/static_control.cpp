@@ -1,6 +1,7 @@
 #include "platform/user/control_notify.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
 
@@ -47,6 +48,19 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDOWN:
       if ((StyleOf(control) & SS_NOTIFY) != 0) NotifyCommand(control, STN_CLICKED);
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(control, &paint);
+      if (Kind(control) == SS_OWNERDRAW) {
+        RECT area{};
+        GetClientRect(control, &area);
+        DrawOwnerItem(control, dc, ODT_STATIC, 0, ODA_DRAWENTIRE, OwnerDrawState(control), area, 0);
+      } else {
+        AskColours(control, dc, WM_CTLCOLORSTATIC);
+      }
+      EndPaint(control, &paint);
+      return 0;
+    }
     case WM_GETDLGCODE: return DLGC_STATIC;
     default: return DefWindowProcW(control, message, wParam, lParam);
   }

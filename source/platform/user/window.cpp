@@ -563,7 +563,7 @@ BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
   return TRUE;
 }
 
-BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL) {
+BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
   Window* window = Find(handle);
   if (window == nullptr) return FALSE;
   RECT area{};
@@ -577,6 +577,7 @@ BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL) {
              std::max(u.bottom, area.bottom)};
   }
   window->updatePending = true;
+  if (erase) window->erasePending = true;
   return TRUE;
 }
 
@@ -584,6 +585,7 @@ BOOL WINAPI ValidateRect(HWND handle, const RECT*) {
   Window* window = Find(handle);
   if (window == nullptr) return FALSE;
   window->updatePending = false;
+  window->erasePending = false;
   return TRUE;
 }
 
@@ -617,13 +619,15 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   if (window == nullptr || paint == nullptr) return nullptr;
   *paint = PAINTSTRUCT{};
   paint->hdc = GetDC(handle);
-  paint->fErase = TRUE;
   if (window->updatePending) {
     paint->rcPaint = window->updateRect;
   } else {
     GetClientRect(handle, &paint->rcPaint);
   }
   window->updatePending = false;
+  // The background goes first when the update asked for erasing.
+  paint->fErase = window->erasePending && SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
+  window->erasePending = false;
   return paint->hdc;
 }
 

@@ -43,6 +43,7 @@ struct Window {
   std::vector<BYTE> extra;  // the class's window bytes (DLGWINDOWEXTRA for dialogs)
   HFONT font = nullptr;
   bool updatePending = false;
+  bool erasePending = false;
   RECT updateRect{};
   bool destroying = false;
   int templateId = 0;  // the dialog template this window was made from (0: none)
