@@ -111,8 +111,9 @@ bool EnsurePageWindow(HWND frame, Page& page) {
   RECT frameRect{};
   GetClientRect(page.window, &pageRect);
   GetClientRect(frame, &frameRect);
-  SetWindowPos(frame, nullptr, 0, 0, std::max(frameRect.right, pageRect.right), std::max(frameRect.bottom, pageRect.bottom),
-               SWP_NOMOVE | SWP_NOZORDER);
+  const LONG width = frameRect.right > pageRect.right ? frameRect.right : pageRect.right;  // packed fields: by value
+  const LONG height = frameRect.bottom > pageRect.bottom ? frameRect.bottom : pageRect.bottom;
+  SetWindowPos(frame, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
   return true;
 }
 

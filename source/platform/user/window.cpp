@@ -572,9 +572,13 @@ BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
   if (!window->updatePending) {
     window->updateRect = area;
   } else {
-    RECT& u = window->updateRect;
-    u = RECT{std::min(u.left, area.left), std::min(u.top, area.top), std::max(u.right, area.right),
-             std::max(u.bottom, area.bottom)};
+    // RECT is packed: its fields are read by value, never bound to references.
+    const RECT u = window->updateRect;
+    const LONG left = u.left < area.left ? u.left : area.left;
+    const LONG top = u.top < area.top ? u.top : area.top;
+    const LONG right = u.right > area.right ? u.right : area.right;
+    const LONG bottom = u.bottom > area.bottom ? u.bottom : area.bottom;
+    window->updateRect = RECT{left, top, right, bottom};
   }
   window->updatePending = true;
   if (erase) window->erasePending = true;
