@@ -151,6 +151,8 @@ TEST_F(ControlsTest, ListLinesKeepTheirDataAndOwnerDrawnListsWereMeasured) {
   EXPECT_EQ(Selection(Item(kOwnerDrawList)), 1);
   EXPECT_THAT(LogOf("WM_COMMAND 208"), ElementsAre("WM_COMMAND 208 LBN_SETFOCUS", "WM_COMMAND 208 LBN_SELCHANGE"));
   EXPECT_THROW(Select(Item(kOwnerDrawList), 5), DriverError);
+  DoubleClick(Item(kOwnerDrawList));
+  EXPECT_EQ(LogOf("WM_COMMAND 208 LBN_DBLCLK").size(), 1u);
   // A multi-select list toggles lines.
   AddLines(kMultiList, LB_ADDSTRING, {u"a", u"b", u"c"});
   Select(Item(kMultiList), 0);

@@ -19,6 +19,8 @@ using ::testing::ElementsAre;
 
 class DialogTest : public UserTest {};
 
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
 std::optional<INT_PTR> EndOnOkCancel(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, LOWORD(wParam));
@@ -119,6 +121,35 @@ TEST_F(DialogTest, AScriptErrorCancelsTheDialogAndReachesTheTest) {
   QueueDialogScript([](HWND) { Click(Control(kControlsDialog, kDisabledButton)); });
   EXPECT_THROW(DialogBoxParamW(module(), MAKEINTRESOURCEW(kControlsDialog), nullptr, RecordingProc, 0), DriverError);
   EXPECT_THROW(FindDialog(kControlsDialog), DriverError);  // the dialog is gone
+}
+
+TEST_F(DialogTest, DialogItemNumbersReadOnlyWholeNumbersInRange) {
+  HWND dialog = OpenControls();
+  const struct {
+    const char16_t* text;
+    BOOL isSigned;
+    UINT value;
+    BOOL translated;
+  } cases[] = {
+      {u"42", TRUE, 42, TRUE},
+      {u" -7 ", TRUE, static_cast<UINT>(-7), TRUE},
+      {u"-7", FALSE, 0, FALSE},
+      {u"12a", TRUE, 0, FALSE},
+      {u"", TRUE, 0, FALSE},
+      {u"4294967295", FALSE, 4294967295u, TRUE},
+      {u"4294967296", FALSE, 0, FALSE},
+      {u"-2147483648", TRUE, 0x80000000u, TRUE},
+      {u"2147483648", TRUE, 0, FALSE},
+  };
+  for (const auto& row : cases) {
+    SetDlgItemTextW(dialog, kNameEdit, row.text);
+    BOOL translated = -1;
+    EXPECT_EQ(GetDlgItemInt(dialog, kNameEdit, &translated, row.isSigned), row.value) << Narrow(row.text);
+    EXPECT_EQ(translated, row.translated) << Narrow(row.text);
+  }
+  SetDlgItemInt(dialog, kNameEdit, static_cast<UINT>(-5), TRUE);
+  EXPECT_EQ(Text(GetDlgItem(dialog, kNameEdit)), u"-5");
+  DestroyWindow(dialog);
 }
 
 TEST_F(DialogTest, MissingOrDamagedTemplatesFailWithoutCallingTheProcedure) {
