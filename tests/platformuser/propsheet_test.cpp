@@ -188,6 +188,14 @@ TEST_F(PropertySheetTest, SheetMessagesAddRemoveAndSelectPagesAndAskTheSiblings)
     HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
     EXPECT_TRUE(SendMessageW(sheet, PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(CreatePropertySheetPageW(&extra))));
     EXPECT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
+    // Tabs show the templates' captions when the pages bring no title.
+    WCHAR title[32] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = title;
+    item.cchTextMax = 32;
+    SendMessageW(tabs, TCM_GETITEMW, 3, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(std::u16string(title), u"Paper");
     EXPECT_TRUE(SendMessageW(sheet, PSM_SETCURSELID, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(320))));
     EXPECT_EQ(CurrentPage(sheet), FindDialog(320));
     EXPECT_TRUE(SendMessageW(sheet, PSM_REMOVEPAGE, 1, 0));  // the first 310, never shown

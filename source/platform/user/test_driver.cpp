@@ -263,6 +263,29 @@ void SwitchTab(HWND window, int index) {
   Settle();
 }
 
+void HelpOn(HWND control) {
+  Reachable(control);
+  RECT box{};
+  GetWindowRect(control, &box);
+  HELPINFO info{};
+  info.cbSize = sizeof(info);
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = GetDlgCtrlID(control);
+  info.hItemHandle = control;
+  info.MousePos = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  Settle();
+}
+
+void RightClick(HWND control) {
+  Reachable(control);
+  RECT box{};
+  GetWindowRect(control, &box);
+  const LPARAM at = MAKELONG(static_cast<SHORT>((box.left + box.right) / 2), static_cast<SHORT>((box.top + box.bottom) / 2));
+  SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), at);
+  Settle();
+}
+
 void Ok(HWND window) {
   if (HWND frame = FrameOf(window)) return ClickButtonOf(frame, IDOK, "OK");
   const LRESULT defId = SendMessageW(window, DM_GETDEFID, 0, 0);

@@ -57,6 +57,10 @@ void Spin(HWND updown, int clicks);
 // Picks tab index of the sheet that window (the frame or one of its pages) belongs to.
 void SwitchTab(HWND window, int index);
 // OK, Cancel, Apply and Help of a dialog (its buttons; Cancel is Esc) or of a sheet (its frame's).
+// Context help as F1 (WM_HELP with the control's HELPINFO) and as a right click (WM_CONTEXTMENU at
+// the control's centre); both climb to the dialog unless the control answers them.
+void HelpOn(HWND control);
+void RightClick(HWND control);
 void Ok(HWND window);
 void Cancel(HWND window);
 void Apply(HWND window);
