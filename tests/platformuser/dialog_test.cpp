@@ -170,7 +170,7 @@ TEST_F(DialogTest, EveryTruncationOfATemplateIsRefused) {
   const size_t size = SizeofResource(module(), found);
   kvt::res::DialogTemplate whole;
   ASSERT_TRUE(kvt::res::ParseDialogTemplate(bytes, size, whole));
-  ASSERT_EQ(whole.controls.size(), 24u);
+  ASSERT_EQ(whole.controls.size(), 25u);
   for (size_t length = 0; length < size; ++length) {
     // Each prefix in a buffer of its own, so that a read past it is caught.
     std::vector<BYTE> prefix(bytes, bytes + length);
