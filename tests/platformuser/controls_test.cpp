@@ -86,6 +86,21 @@ TEST_F(ControlsTest, AMultiLineEditWrapsByItsWordBreakProcedure) {
   EXPECT_EQ(Lines(Item(kCommentEdit)).back(), u"x");
 }
 
+TEST_F(ControlsTest, DialogKeysMoveFocusPressTheDefaultButtonAndCancel) {
+  Focus(Item(kNameEdit));
+  Key(Item(kNameEdit), VK_TAB);
+  EXPECT_EQ(Focused(), Item(kPaperCombo));
+  Log().clear();
+  Key(Item(kPaperCombo), VK_RETURN);
+  Key(Item(kPaperCombo), VK_ESCAPE);
+  EXPECT_THAT(LogOf("WM_COMMAND"), ElementsAre("WM_COMMAND 1 BN_CLICKED", "WM_COMMAND 2 BN_CLICKED"));
+  // A multi-line edit takes Enter itself.
+  Log().clear();
+  Key(Item(kCommentEdit), VK_RETURN);
+  EXPECT_TRUE(LogOf("WM_COMMAND 1 ").empty());
+  EXPECT_EQ(Text(Item(kCommentEdit)), u"\r\n");
+}
+
 TEST_F(ControlsTest, AutoCheckAndRadioChangeStateBeforeTheClickIsReported) {
   std::vector<UINT> seen;
   SetHook([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
