@@ -142,3 +142,42 @@ TEST(GdiObjects, SelectedObjectsCannotBeDeletedAndABitmapSitsInOneContext) {
 }
 
 }  // namespace
+
+namespace {
+
+HBITMAP g_surface = nullptr;
+
+bool TestSurface(HWND window, bool wholeWindow, kvt::gdi::WindowSurface* out) {
+  if (window != reinterpret_cast<HWND>(0x10)) return false;
+  // The client area starts 2 pixels in; the whole window is the 6 x 4 block at (1, 1).
+  *out = {g_surface, wholeWindow ? POINT{1, 1} : POINT{3, 2}, RECT{1, 1, 7, 5}};
+  return true;
+}
+
+TEST(WindowContexts, DrawAtTheWindowsOriginAndInsideItsClip) {
+  kvt::testgdi::DibCanvas surface(8, 6, 32);
+  PatBlt(surface.dc(), 0, 0, 8, 6, WHITENESS);
+  g_surface = surface.bitmap();
+  kvt::gdi::SetWindowSurfaceProvider(&TestSurface);
+  HDC client = GetDC(reinterpret_cast<HWND>(0x10));
+  ASSERT_NE(client, nullptr);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT all{-10, -10, 20, 20};
+  FillRect(client, &all, red);
+  EXPECT_EQ(Rows(surface, 8, 6), (std::vector<std::string>{"........", ".######.", ".######.", ".######.",
+                                                            ".######.", "........"}));
+  PatBlt(surface.dc(), 0, 0, 8, 6, WHITENESS);
+  RECT corner{0, 0, 1, 1};
+  FillRect(client, &corner, red);
+  EXPECT_EQ(surface.Value(3, 2), kRed);
+  HDC whole = GetWindowDC(reinterpret_cast<HWND>(0x10));
+  FillRect(whole, &corner, red);
+  EXPECT_EQ(surface.Value(1, 1), kRed);
+  EXPECT_EQ(GetDC(reinterpret_cast<HWND>(0x20)), nullptr);  // a window the provider does not know
+  EXPECT_EQ(ReleaseDC(nullptr, client), 1);
+  EXPECT_EQ(ReleaseDC(nullptr, whole), 1);
+  kvt::gdi::SetWindowSurfaceProvider(nullptr);
+  DeleteObject(red);
+}
+
+}  // namespace

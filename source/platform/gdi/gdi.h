@@ -306,9 +306,6 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 BOOL WINAPI GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 int WINAPI GetTextFaceW(HDC dc, int count, LPWSTR face);
-
-// Small helpers of the rectangle kind that drawing code leans on.
-int WINAPI MulDiv(int number, int numerator, int denominator);
 }
 
 namespace kvt::gdi {
@@ -325,6 +322,8 @@ void SetWindowSurfaceProvider(WindowSurfaceProvider provider);
 
 // A context drawing on a bitmap with a given origin and clip, as BeginPaint hands out.
 HDC CreateSurfaceDc(const WindowSurface& surface);
+// The screen's own surface (what GetDC(nullptr) draws on); it changes with the screen's depth.
+HBITMAP ScreenSurface();
 
 }  // namespace kvt::gdi
 

@@ -193,16 +193,4 @@ BOOL WINAPI OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous) {
   return TRUE;
 }
 
-int WINAPI MulDiv(int number, int numerator, int denominator) {
-  if (denominator == 0) return -1;
-  const long long product = static_cast<long long>(number) * numerator;
-  // Rounded half away from zero, as the system does.
-  const long long magnitude = product < 0 ? -product : product;
-  const long long divisor = denominator < 0 ? -static_cast<long long>(denominator) : denominator;
-  const long long quotient = (magnitude + divisor / 2) / divisor;
-  const long long result = (product < 0) != (denominator < 0) ? -quotient : quotient;
-  if (result > INT32_MAX || result < INT32_MIN) return -1;
-  return static_cast<int>(result);
-}
-
 }  // extern "C"

@@ -114,7 +114,7 @@ std::unique_ptr<FontEntry> Build(const LOGFONTW& lf, int pixelsPerInch) {
   } else if (lf.lfHeight > 0) {
     f.emY = Scale(lf.lfHeight, static_cast<LONG>(units), winAscent + winDescent);
   } else {
-    f.emY = MulDiv(12, pixelsPerInch, 72);
+    f.emY = (12 * pixelsPerInch + 36) / 72;  // 12 points
   }
   if (f.emY < 1) f.emY = 1;
   f.emX = lf.lfWidth > 0 ? Scale(lf.lfWidth, static_cast<LONG>(units), avgWidth) : f.emY;

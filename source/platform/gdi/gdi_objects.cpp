@@ -145,6 +145,11 @@ Screen& TheScreen() {
 
 WindowSurfaceProvider CurrentWindowSurfaceProvider() { return Table().provider; }
 
+HBITMAP ScreenSurface() {
+  Guard guard(Lock());
+  return TheScreen().surface;
+}
+
 void SetWindowSurfaceProvider(WindowSurfaceProvider provider) {
   Guard guard(Lock());
   Table().provider = provider;
