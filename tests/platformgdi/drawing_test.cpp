@@ -158,7 +158,7 @@ TEST(WindowContexts, DrawAtTheWindowsOriginAndInsideItsClip) {
   kvt::testgdi::DibCanvas surface(8, 6, 32);
   PatBlt(surface.dc(), 0, 0, 8, 6, WHITENESS);
   g_surface = surface.bitmap();
-  kvt::gdi::SetWindowSurfaceProvider(&TestSurface);
+  EXPECT_EQ(kvt::gdi::SetWindowSurfaceProvider(&TestSurface), nullptr);
   HDC client = GetDC(reinterpret_cast<HWND>(0x10));
   ASSERT_NE(client, nullptr);
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -176,7 +176,7 @@ TEST(WindowContexts, DrawAtTheWindowsOriginAndInsideItsClip) {
   EXPECT_EQ(GetDC(reinterpret_cast<HWND>(0x20)), nullptr);  // a window the provider does not know
   EXPECT_EQ(ReleaseDC(nullptr, client), 1);
   EXPECT_EQ(ReleaseDC(nullptr, whole), 1);
-  kvt::gdi::SetWindowSurfaceProvider(nullptr);
+  EXPECT_EQ(kvt::gdi::SetWindowSurfaceProvider(nullptr), &TestSurface);
   DeleteObject(red);
 }
 

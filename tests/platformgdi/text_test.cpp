@@ -173,3 +173,59 @@ TEST(TextTest, UnderlineStrikeOutAndOpaqueBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtTextOut, OpaqueRectangleClippingAndCallerAdvances) {
+  kvt::testgdi::DibCanvas canvas(100, 30, 32);
+  PatBlt(canvas.dc(), 0, 0, 100, 30, WHITENESS);
+  HFONT font = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+  HGDIOBJ old = SelectObject(canvas.dc(), font);
+  SetBkColor(canvas.dc(), RGB(0, 255, 0));
+  const RECT box{10, 5, 30, 25};
+  ASSERT_TRUE(ExtTextOutW(canvas.dc(), 12, 5, ETO_OPAQUE | ETO_CLIPPED, &box, u"WWWW", 4, nullptr));
+  EXPECT_EQ(canvas.Value(10, 5), 0x00FF00u);   // the rectangle is filled
+  EXPECT_EQ(canvas.Value(29, 24), 0x00FF00u);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 30; x < 100; ++x) ASSERT_EQ(canvas.Value(x, y), 0xFFFFFFu) << x << "," << y;  // no ink outside it
+  }
+  // Caller advances space the glyphs: a wide step leaves a gap between two narrow letters.
+  PatBlt(canvas.dc(), 0, 0, 100, 30, WHITENESS);
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  const INT steps[2] = {60, 0};
+  ASSERT_TRUE(ExtTextOutW(canvas.dc(), 0, 0, 0, nullptr, u"ll", 2, steps));
+  int inkColumns = 0;
+  for (int x = 0; x < 100; ++x) {
+    bool ink = false;
+    for (int y = 0; y < 30; ++y) ink = ink || canvas.Value(x, y) != 0xFFFFFFu;
+    inkColumns += ink ? 1 : 0;
+    if (x > 10 && x < 55) {
+      EXPECT_FALSE(ink) << x;
+    }
+  }
+  EXPECT_GT(inkColumns, 0);
+  SelectObject(canvas.dc(), old);
+  DeleteObject(font);
+}
+
+TEST(ExtTextOut, WidthNarrowsTheFontAndTheAverageWidthFollows) {
+  kvt::testgdi::DibCanvas canvas(4, 4, 32);
+  auto measure = [&](LONG width, TEXTMETRICW* metrics) {
+    HFONT font = CreateFontW(-20, width, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    SIZE size{};
+    GetTextExtentPoint32W(canvas.dc(), u"abcdefgh", 8, &size);
+    GetTextMetricsW(canvas.dc(), metrics);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+    return size.cx;
+  };
+  TEXTMETRICW natural{}, narrow{};
+  const LONG wide = measure(0, &natural);
+  const LONG thin = measure(natural.tmAveCharWidth / 2, &narrow);
+  EXPECT_LT(thin, wide * 2 / 3);
+  EXPECT_NEAR(narrow.tmAveCharWidth, natural.tmAveCharWidth / 2, 1);
+  EXPECT_EQ(narrow.tmHeight, natural.tmHeight);
+}
+
+}  // namespace

@@ -95,7 +95,7 @@ bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, 
   HDC screen = GetDC(nullptr);
   g_target = {window, CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top), {rect.left, rect.top}};
   ReleaseDC(nullptr, screen);
-  kvt::gdi::SetWindowSurfaceProvider(&Surface);
+  const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&Surface);
   HDC whole = GetWindowDC(window);
   DrawFrame(window, whole, dialogFont, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
   ReleaseDC(window, whole);
@@ -112,7 +112,7 @@ bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, 
   }
   const bool written = kvt::test::WritePng(g_target.surface, path);
   if (!written) *error = "cannot write " + path;
-  kvt::gdi::SetWindowSurfaceProvider(nullptr);
+  kvt::gdi::SetWindowSurfaceProvider(previous);
   DeleteObject(g_target.surface);
   g_target = {};
   return written;

@@ -318,7 +318,8 @@ struct WindowSurface {
   RECT clip{};
 };
 using WindowSurfaceProvider = bool (*)(HWND window, bool wholeWindow, WindowSurface* out);
-void SetWindowSurfaceProvider(WindowSurfaceProvider provider);
+// Installs the provider and answers the one installed before (null at first).
+WindowSurfaceProvider SetWindowSurfaceProvider(WindowSurfaceProvider provider);
 
 // A context drawing on a bitmap with a given origin and clip, as BeginPaint hands out.
 HDC CreateSurfaceDc(const WindowSurface& surface);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace kvt::gdi {
 namespace {
@@ -150,9 +151,9 @@ HBITMAP ScreenSurface() {
   return TheScreen().surface;
 }
 
-void SetWindowSurfaceProvider(WindowSurfaceProvider provider) {
+WindowSurfaceProvider SetWindowSurfaceProvider(WindowSurfaceProvider provider) {
   Guard guard(Lock());
-  Table().provider = provider;
+  return std::exchange(Table().provider, provider);
 }
 
 size_t CountLiveObjects() { return Table().objects.size(); }
