@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_blit.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,26 @@ class SourceConverter {
     }
   }
 
+  // Runs of one value are common: the last answer is kept.
   DWORD operator()(DWORD v) {
     if (mode_ == Mode::Same) return v;
+    if (v != lastIn_) {
+      lastIn_ = v;
+      lastOut_ = Convert(v);
+    }
+    return lastOut_;
+  }
+
+ private:
+  enum class Mode { Same, FromMono, ToMono, Color };
+  const Bitmap& dest_;
+  const Bitmap& source_;
+  Mode mode_ = Mode::Same;
+  DWORD zero_ = 0, one_ = 0, background_ = 0;
+  DWORD lastIn_ = 0xFFFFFFFFu, lastOut_ = 0;  // no device value is all ones above 24 bits
+  std::unordered_map<DWORD, DWORD> cache_;
+
+  DWORD Convert(DWORD v) {
     switch (mode_) {
       case Mode::Same: return v;
       case Mode::FromMono: return (v & 1) != 0 ? one_ : zero_;
@@ -39,14 +58,6 @@ class SourceConverter {
     if (added) it->second = ValueOfColor(dest_, ColorOfValue(source_, v));
     return it->second;
   }
-
- private:
-  enum class Mode { Same, FromMono, ToMono, Color };
-  const Bitmap& dest_;
-  const Bitmap& source_;
-  Mode mode_ = Mode::Same;
-  DWORD zero_ = 0, one_ = 0, background_ = 0;
-  std::unordered_map<DWORD, DWORD> cache_;
 };
 
 // A rectangle given by a corner and signed sizes, as its first column and row, extent and direction.
@@ -122,11 +133,13 @@ void StretchOnto(Canvas& canvas, LONG x, LONG y, LONG w, LONG h, const BltSource
   const bool unscaled = dx.count == ax.count && dy.count == ay.count && !flipX && !flipY;
   WithRop(rop, [&](auto apply) {
     if (unscaled) {
+      // Only the part that has source pixels is drawn.
       const LONG shiftX = ax.first - dx.first, shiftY = ay.first - dy.first;
-      canvas.ForEach(area, [&](LONG px, LONG py, DWORD& d) {
-        const LONG row = py + shiftY, column = px + shiftX;
-        if (row < 0 || row >= src.height || column < 0 || column >= src.width) return;
-        const DWORD s = convert((*from)[static_cast<size_t>(row) * src.width + column]);
+      const RECT covered{std::max(area.left, -shiftX), std::max(area.top, -shiftY),
+                         std::min(area.right, src.width - shiftX), std::min(area.bottom, src.height - shiftY)};
+      const DWORD* pixels = from->data();
+      canvas.ForEach(covered, [&](LONG px, LONG py, DWORD& d) {
+        const DWORD s = convert(pixels[static_cast<size_t>(py + shiftY) * src.width + (px + shiftX)]);
         d = apply(usesPattern ? paint.At(px, py) : 0, s, d) & mask;
       });
       return;
