@@ -1,11 +1,11 @@
 #include "platform/gdi/gdi_bitmap.h"
 
+#include "platform/gdi/gdi_dib.h"
+#include "platform/gdi/gdi_format.h"
+
 #include <cstring>
-#include <limits>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
-#include <variant>
+
+using namespace kvt::gdi;
 
 namespace {
 
@@ -13,145 +13,30 @@ constexpr WORD kPaletteVersion = 0x300;
 constexpr WORD kLargestPalette = 1024;
 constexpr LONG kLargestSide = 32768;
 
-struct Bitmap {
-  LONG width = 0;
-  LONG height = 0;
-  WORD bitsPixel = 32;
-  std::vector<DWORD> pixels;  // 0x00RRGGBB, or 0/1 for a monochrome bitmap; top row first
-};
-
-struct Palette {
-  std::vector<PALETTEENTRY> entries;
-};
-
-struct Icon {
-  kvt::test::IconPicture picture;
-};
-
-struct DisplayContext {
-  HPALETTE selected = nullptr;
-};
-
-using GdiObject = std::variant<Bitmap, Palette, Icon, DisplayContext>;
-
-// Handles are the addresses of the objects held here.
-struct ObjectTable {
-  std::mutex lock;
-  std::unordered_map<const void*, std::unique_ptr<GdiObject>> objects;
-  HPALETTE lastRealized = nullptr;
-};
-
-ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
-}
-
-// The palette a context starts with: the 20 static colours of the display.
-HPALETTE DefaultPalette() {
-  static Palette palette{{{0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-                          {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-                          {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
-                          {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
-                          {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}}};
-  return reinterpret_cast<HPALETTE>(&palette);
-}
-
-template <class T, class H>
-H Add(T object) {
-  auto holder = std::make_unique<GdiObject>(std::move(object));
-  const void* key = holder.get();
-  ObjectTable& table = Table();
-  std::lock_guard guard(table.lock);
-  table.objects.emplace(key, std::move(holder));
-  return reinterpret_cast<H>(const_cast<void*>(key));
-}
-
-// The live object of that kind behind a handle; call with the table locked.
-template <class T>
-T* Find(const void* handle) {
-  if (handle == nullptr) return nullptr;
-  ObjectTable& table = Table();
-  auto it = table.objects.find(handle);
-  return it == table.objects.end() ? nullptr : std::get_if<T>(it->second.get());
-}
-
-const Palette* FindPalette(HPALETTE handle) {
-  if (handle == DefaultPalette()) return reinterpret_cast<const Palette*>(handle);
-  return Find<Palette>(handle);
-}
-
-bool Remove(const void* handle) {
-  ObjectTable& table = Table();
-  std::lock_guard guard(table.lock);
-  return table.objects.erase(handle) == 1;
-}
-
-DWORD Rgb(BYTE red, BYTE green, BYTE blue) {
-  return (static_cast<DWORD>(red) << 16) | (static_cast<DWORD>(green) << 8) | blue;
-}
-
-size_t DibRowBytes(LONG width, WORD bitCount) { return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4; }
-
-// The colour of palette index i of a DIB's colour table.
-DWORD TableColor(const BITMAPINFO* info, UINT usage, const Palette* selected, DWORD i) {
-  const DWORD used = info->bmiHeader.biClrUsed;
-  const DWORD count = used != 0 ? used : 1u << info->bmiHeader.biBitCount;
-  if (i >= count) return 0;
-  // The table follows the header, whatever its size.
-  const BYTE* table = reinterpret_cast<const BYTE*>(info) + info->bmiHeader.biSize;
-  if (usage == DIB_PAL_COLORS) {
-    WORD index = 0;
-    std::memcpy(&index, table + i * sizeof(WORD), sizeof index);
-    if (selected == nullptr || index >= selected->entries.size()) return 0;
-    const PALETTEENTRY& e = selected->entries[index];
-    return Rgb(e.peRed, e.peGreen, e.peBlue);
-  }
-  RGBQUAD q;
-  std::memcpy(&q, table + i * sizeof(RGBQUAD), sizeof q);
-  return Rgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
-}
-
-DWORD DibPixel(const BYTE* row, LONG x, WORD bitCount, const BITMAPINFO* info, UINT usage, const Palette* selected) {
-  switch (bitCount) {
-    case 1: return TableColor(info, usage, selected, (row[x / 8] >> (7 - x % 8)) & 1);
-    case 4: return TableColor(info, usage, selected, (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF);
-    case 8: return TableColor(info, usage, selected, row[x]);
-    case 24: return Rgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-    default: return Rgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
-  }
-}
-
-bool ReadDibPixels(Bitmap& bitmap, const BITMAPINFOHEADER& header, const void* bits, const BITMAPINFO* info,
-                   UINT usage, const Palette* selected) {
-  const WORD bitCount = header.biBitCount;
-  if (bits == nullptr || header.biCompression != BI_RGB) return false;
-  if (bitCount <= 8 && info == nullptr) return false;
-  const size_t stride = DibRowBytes(bitmap.width, bitCount);
-  const bool topDown = header.biHeight < 0;
-  for (LONG y = 0; y < bitmap.height; ++y) {
-    const LONG stored = topDown ? y : bitmap.height - 1 - y;
-    const BYTE* row = static_cast<const BYTE*>(bits) + static_cast<size_t>(stored) * stride;
-    for (LONG x = 0; x < bitmap.width; ++x) {
-      bitmap.pixels[static_cast<size_t>(y) * bitmap.width + x] = DibPixel(row, x, bitCount, info, usage, selected);
-    }
-  }
-  return true;
-}
+HPALETTE g_lastRealized = nullptr;
 
 bool SizeFits(LONG width, LONG height) { return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide; }
+
+// The depth of bitmaps compatible with a context: the screen's, or 1 for a memory context that holds a
+// monochrome bitmap.
+WORD CompatibleDepth(const Dc* context) {
+  if (context != nullptr && context->kind == DcKind::Memory) {
+    const Bitmap* held = Find<Bitmap>(context->state.bitmap);
+    if (held != nullptr && held->bitsPixel == 1) return 1;
+  }
+  return static_cast<WORD>(TheScreen().bitsPixel);
+}
 
 }  // namespace
 
 extern "C" {
 
-HDC WINAPI GetDC(HWND) { return Add<DisplayContext, HDC>(DisplayContext{DefaultPalette()}); }
-
-int WINAPI ReleaseDC(HWND, HDC dc) {
-  {
-    std::lock_guard guard(Table().lock);
-    if (Find<DisplayContext>(dc) == nullptr) return 0;
-  }
-  return Remove(dc) ? 1 : 0;
+HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (!SizeFits(width, height)) return nullptr;
+  Guard guard(Lock());
+  const Dc* context = Find<Dc>(dc);
+  if (context == nullptr) return nullptr;
+  return static_cast<HBITMAP>(AddObject(MakeBitmap(width, height, CompatibleDepth(context))));
 }
 
 HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
@@ -159,22 +44,40 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init
   if (header == nullptr || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
   const WORD bitCount = header->biBitCount;
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) return nullptr;
-  if (header->biHeight == std::numeric_limits<LONG>::min()) return nullptr;
   const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-  if (!SizeFits(header->biWidth, height) || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return nullptr;
-  Bitmap bitmap{header->biWidth, height, 32, std::vector<DWORD>(static_cast<size_t>(header->biWidth) * height, 0)};
+  if (header->biHeight == INT32_MIN || !SizeFits(header->biWidth, height)) return nullptr;
+  if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return nullptr;
+  Guard guard(Lock());
+  const Dc* context = Find<Dc>(dc);
+  Bitmap bitmap = MakeBitmap(header->biWidth, height, CompatibleDepth(context));
   if ((init & CBM_INIT) != 0) {
-    std::lock_guard guard(Table().lock);
-    const DisplayContext* context = Find<DisplayContext>(dc);
-    const Palette* selected = context != nullptr ? FindPalette(context->selected) : nullptr;
-    if (!ReadDibPixels(bitmap, *header, bits, info, usage, selected)) return nullptr;
+    if (bits == nullptr || info == nullptr) return nullptr;
+    // The header given apart describes the pixels; the info block gives the colour table.
+    std::vector<BYTE> block(header->biSize + 256 * sizeof(RGBQUAD), 0);
+    std::memcpy(block.data(), header, sizeof(BITMAPINFOHEADER));
+    auto* merged = reinterpret_cast<BITMAPINFO*>(block.data());
+    merged->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    auto dib = ViewDib(merged, usage);
+    if (!dib) return nullptr;
+    const size_t tableBytes = dib->tableCount * (usage == DIB_PAL_COLORS ? sizeof(WORD) : sizeof(RGBQUAD));
+    std::memcpy(block.data() + sizeof(BITMAPINFOHEADER), reinterpret_cast<const BYTE*>(info) + info->bmiHeader.biSize,
+                tableBytes);
+    const Palette* palette = context != nullptr ? FindPalette(context->state.palette) : nullptr;
+    std::vector<DWORD> row(static_cast<size_t>(dib->width));
+    const std::vector<DWORD> colors = DibColors(*dib, palette);
+    for (LONG y = 0; y < dib->height; ++y) {
+      ReadDibRow(*dib, bits, y, colors, row.data());
+      for (LONG x = 0; x < dib->width; ++x) {
+        bitmap.pixels[static_cast<size_t>(y) * bitmap.width + x] = ValueOfColor(bitmap, row[static_cast<size_t>(x)]);
+      }
+    }
   }
-  return Add<Bitmap, HBITMAP>(std::move(bitmap));
+  return static_cast<HBITMAP>(AddObject(std::move(bitmap)));
 }
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
   if (!SizeFits(width, height) || planes != 1 || (bitCount != 1 && bitCount != 32)) return nullptr;
-  Bitmap bitmap{width, height, static_cast<WORD>(bitCount), std::vector<DWORD>(static_cast<size_t>(width) * height, 0)};
+  Bitmap bitmap = MakeBitmap(width, height, static_cast<WORD>(bitCount));
   if (bits != nullptr) {
     const size_t stride = (static_cast<size_t>(width) * bitCount + 15) / 16 * 2;
     for (int y = 0; y < height; ++y) {
@@ -189,7 +92,8 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, c
       }
     }
   }
-  return Add<Bitmap, HBITMAP>(std::move(bitmap));
+  Guard guard(Lock());
+  return static_cast<HBITMAP>(AddObject(std::move(bitmap)));
 }
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
@@ -200,79 +104,89 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
   Palette copy;
   copy.entries.resize(palette->palNumEntries);
   std::memcpy(copy.entries.data(), palette->palPalEntry, palette->palNumEntries * sizeof(PALETTEENTRY));
-  return Add<Palette, HPALETTE>(std::move(copy));
+  Guard guard(Lock());
+  return static_cast<HPALETTE>(AddObject(std::move(copy)));
 }
 
 HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL) {
-  std::lock_guard guard(Table().lock);
-  DisplayContext* context = Find<DisplayContext>(dc);
+  Guard guard(Lock());
+  Dc* context = Find<Dc>(dc);
   if (context == nullptr || FindPalette(palette) == nullptr) return nullptr;
-  HPALETTE previous = context->selected;
-  context->selected = palette;
+  HPALETTE previous = context->state.palette;
+  context->state.palette = palette;
   return previous;
 }
 
 UINT WINAPI RealizePalette(HDC dc) {
-  ObjectTable& table = Table();
-  std::lock_guard guard(table.lock);
-  const DisplayContext* context = Find<DisplayContext>(dc);
+  Guard guard(Lock());
+  const Dc* context = Find<Dc>(dc);
   if (context == nullptr) return GDI_ERROR;
-  const Palette* palette = FindPalette(context->selected);
+  const Palette* palette = FindPalette(context->state.palette);
   if (palette == nullptr) return GDI_ERROR;
   // The default palette's static colours are always in the system palette: nothing new is mapped.
-  if (context->selected == DefaultPalette()) return 0;
-  table.lastRealized = context->selected;
+  if (context->state.palette == DefaultPalette()) return 0;
+  g_lastRealized = context->state.palette;
   return static_cast<UINT>(palette->entries.size());
+}
+
+UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries) {
+  Guard guard(Lock());
+  if (Find<Dc>(dc) == nullptr || TheScreen().bitsPixel != 8) return 0;
+  const std::vector<DWORD>& table = SystemPalette();
+  if (entries == nullptr) return static_cast<UINT>(table.size());
+  UINT copied = 0;
+  for (UINT i = start; i < table.size() && copied < count; ++i, ++copied) {
+    entries[copied] = {static_cast<BYTE>(table[i] >> 16), static_cast<BYTE>(table[i] >> 8), static_cast<BYTE>(table[i]), 0};
+  }
+  return copied;
 }
 
 HICON WINAPI CreateIconIndirect(const ICONINFO* info) {
   if (info == nullptr) return nullptr;
+  Guard guard(Lock());
+  Bitmap* mask = Find<Bitmap>(info->hbmMask);
+  if (mask == nullptr) return nullptr;
+  Bitmap* color = Find<Bitmap>(info->hbmColor);
+  if (info->hbmColor != nullptr && color == nullptr) return nullptr;
+  const LONG height = color != nullptr ? mask->height : mask->height / 2;
+  if (height == 0 || (color != nullptr && (color->width != mask->width || color->height != mask->height))) {
+    return nullptr;
+  }
+  LoadDib(*mask);
+  if (color != nullptr) LoadDib(*color);
   Icon icon;
-  {
-    std::lock_guard guard(Table().lock);
-    const Bitmap* mask = Find<Bitmap>(info->hbmMask);
-    if (mask == nullptr) return nullptr;
-    const Bitmap* color = Find<Bitmap>(info->hbmColor);
-    if (info->hbmColor != nullptr && color == nullptr) return nullptr;
-    const LONG height = color != nullptr ? mask->height : mask->height / 2;
-    if (height == 0 || (color != nullptr && (color->width != mask->width || color->height != mask->height))) {
-      return nullptr;
-    }
-    kvt::test::IconPicture& picture = icon.picture;
-    picture.width = mask->width;
-    picture.height = height;
-    const size_t n = static_cast<size_t>(mask->width) * height;
-    picture.color.resize(n);
-    picture.transparent.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-      // A colour mask counts its non-black pixels as set.
-      picture.transparent[i] = mask->pixels[i] != 0;
-      if (color != nullptr) {
-        picture.color[i] = color->pixels[i];
-      } else {
-        picture.color[i] = mask->pixels[n + i] != 0 ? 0x00FFFFFF : 0;
-      }
+  kvt::test::IconPicture& picture = icon.picture;
+  picture.width = mask->width;
+  picture.height = height;
+  const size_t n = static_cast<size_t>(mask->width) * height;
+  picture.color.resize(n);
+  picture.transparent.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    // A colour mask counts its non-black pixels as set.
+    picture.transparent[i] = ColorOfValue(*mask, mask->pixels[i]) != 0;
+    if (color != nullptr) {
+      picture.color[i] = ColorOfValue(*color, color->pixels[i]);
+    } else {
+      picture.color[i] = ColorOfValue(*mask, mask->pixels[n + i]) != 0 ? 0x00FFFFFF : 0;
     }
   }
-  return Add<Icon, HICON>(std::move(icon));
+  return static_cast<HICON>(AddObject(std::move(icon)));
 }
 
 BOOL WINAPI DestroyIcon(HICON icon) {
-  {
-    std::lock_guard guard(Table().lock);
-    if (Find<Icon>(icon) == nullptr) return FALSE;
-  }
-  return Remove(icon) ? TRUE : FALSE;
+  Guard guard(Lock());
+  return RemoveKind<Icon>(icon) ? TRUE : FALSE;
 }
 
+// Objects selected into a context stay until they are selected out; stock objects always stay.
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
-  {
-    ObjectTable& table = Table();
-    std::lock_guard guard(table.lock);
-    if (Find<Bitmap>(object) == nullptr && Find<Palette>(object) == nullptr) return FALSE;
-    if (table.lastRealized == object) table.lastRealized = nullptr;
-  }
-  return Remove(object) ? TRUE : FALSE;
+  Guard guard(Lock());
+  GdiObject* found = FindObject(object);
+  if (found == nullptr || IsStock(object)) return FALSE;
+  if (std::holds_alternative<Icon>(*found) || std::holds_alternative<Dc>(*found)) return FALSE;
+  if (IsSelected(object)) return FALSE;
+  if (g_lastRealized == object) g_lastRealized = nullptr;
+  return RemoveObject(object) ? TRUE : FALSE;
 }
 
 }  // extern "C"
@@ -280,27 +194,27 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
 namespace kvt::test {
 
 std::optional<IconPicture> InspectIcon(HICON icon) {
-  std::lock_guard guard(Table().lock);
+  Guard guard(Lock());
   const Icon* found = Find<Icon>(icon);
   if (found == nullptr) return std::nullopt;
   return found->picture;
 }
 
 std::optional<std::vector<PALETTEENTRY>> InspectPalette(HPALETTE palette) {
-  std::lock_guard guard(Table().lock);
+  Guard guard(Lock());
   const Palette* found = FindPalette(palette);
   if (found == nullptr) return std::nullopt;
   return found->entries;
 }
 
 HPALETTE LastRealizedPalette() {
-  std::lock_guard guard(Table().lock);
-  return Table().lastRealized;
+  Guard guard(Lock());
+  return g_lastRealized;
 }
 
 size_t LiveGdiObjects() {
-  std::lock_guard guard(Table().lock);
-  return Table().objects.size();
+  Guard guard(Lock());
+  return CountLiveObjects();
 }
 
 }  // namespace kvt::test

@@ -1,5 +1,7 @@
 #include "platform/user/msgbox.h"
 
+#include "platform/user/window_store.h"
+
 #include "platform/win/codepage.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
@@ -50,14 +52,18 @@ int Show(HWND owner, std::u16string text, std::u16string caption, UINT type) {
   const std::vector<int>& buttons = kButtons[buttonSet];
   const size_t defaultIndex = (type & MB_DEFMASK) >> 8;
   State& state = Boxes();
-  std::lock_guard<std::mutex> guard(state.lock);
-  EnsureResetHook(state);
   int answer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0];
-  if (!state.script.empty()) {
-    answer = state.script.front();
-    state.script.pop_front();
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    EnsureResetHook(state);
+    if (!state.script.empty()) {
+      answer = state.script.front();
+      state.script.pop_front();
+    }
+    state.shown.push_back({owner, std::move(caption), std::move(text), type, answer});
   }
-  state.shown.push_back({owner, std::move(caption), std::move(text), type, answer});
+  // The box's own modal loop delivers what was posted while it was up.
+  kvt::user::PumpPosted();
   return answer;
 }
 

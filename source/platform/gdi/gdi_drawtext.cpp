@@ -1,0 +1,154 @@
+// DrawTextW: text laid out in a rectangle, on lines or one line, with '&' prefixes and ellipses.
+#include "platform/gdi/gdi_text.h"
+
+namespace kvt::gdi {
+namespace {
+
+// A line of text and, per character, whether its prefix underline is drawn.
+struct Line {
+  std::u32string text;
+  std::vector<bool> underlined;
+};
+
+// Splits the text into lines (one when single-line) and takes the '&' prefixes out.
+std::vector<Line> Parse(const std::u32string& text, UINT format) {
+  std::vector<Line> lines(1);
+  const bool prefixes = (format & DT_NOPREFIX) == 0;
+  bool underlineNext = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\r') continue;
+    if (c == U'\n') {
+      if ((format & DT_SINGLELINE) == 0) lines.emplace_back();
+      continue;
+    }
+    if (prefixes && c == U'&') {
+      if (i + 1 < text.size() && text[i + 1] == U'&') {
+        ++i;
+      } else {
+        underlineNext = true;
+        continue;
+      }
+    }
+    lines.back().text += text[i];
+    lines.back().underlined.push_back(underlineNext && text[i] != U'&' ? true : false);
+    underlineNext = false;
+  }
+  return lines;
+}
+
+// Breaks lines at spaces so that each fits the width; a word longer than the width keeps its line.
+std::vector<Line> Wrap(const RealizedFont& font, const std::vector<Line>& lines, LONG width) {
+  std::vector<Line> out;
+  for (const Line& line : lines) {
+    Line current;
+    size_t i = 0;
+    while (i < line.text.size()) {
+      size_t end = i;
+      while (end < line.text.size() && line.text[end] != U' ') ++end;
+      Line candidate = current;
+      if (!candidate.text.empty()) {
+        candidate.text += U' ';
+        candidate.underlined.push_back(false);
+      }
+      candidate.text += line.text.substr(i, end - i);
+      candidate.underlined.insert(candidate.underlined.end(), line.underlined.begin() + static_cast<ptrdiff_t>(i),
+                                  line.underlined.begin() + static_cast<ptrdiff_t>(end));
+      if (!current.text.empty() && RunWidth(font, candidate.text) > width) {
+        out.push_back(current);
+        current = Line{line.text.substr(i, end - i),
+                       std::vector<bool>(line.underlined.begin() + static_cast<ptrdiff_t>(i),
+                                         line.underlined.begin() + static_cast<ptrdiff_t>(end))};
+      } else {
+        current = std::move(candidate);
+      }
+      i = end;
+      while (i < line.text.size() && line.text[i] == U' ') ++i;
+    }
+    out.push_back(std::move(current));
+  }
+  return out;
+}
+
+// Shortens a line that does not fit and ends it with "...".
+void Ellipsize(const RealizedFont& font, Line& line, LONG width) {
+  if (RunWidth(font, line.text) <= width) return;
+  const std::u32string dots = U"...";
+  while (!line.text.empty() && RunWidth(font, line.text + dots) > width) {
+    line.text.pop_back();
+    line.underlined.pop_back();
+  }
+  line.text += dots;
+  line.underlined.insert(line.underlined.end(), dots.size(), false);
+}
+
+}  // namespace
+}  // namespace kvt::gdi
+
+using namespace kvt::gdi;
+
+extern "C" {
+
+int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
+  Guard guard(Lock());
+  Canvas canvas(dc);
+  if (!canvas.ok() || rect == nullptr || text == nullptr) return 0;
+  const RealizedFont* font = SelectedFont(canvas.state());
+  if (font == nullptr) return 0;
+  size_t length = 0;
+  if (count < 0) {
+    while (text[length] != 0) ++length;
+  } else {
+    length = static_cast<size_t>(count);
+  }
+  const LONG width = rect->right - rect->left;
+  std::vector<Line> lines = Parse(CodePoints(text, length), format);
+  const bool single = (format & DT_SINGLELINE) != 0;
+  if (!single && (format & DT_WORDBREAK) != 0) lines = Wrap(*font, lines, width);
+  if ((format & DT_END_ELLIPSIS) != 0) {
+    for (Line& line : lines) Ellipsize(*font, line, width);
+  }
+  const LONG lineHeight = font->metrics.tmHeight;
+  const LONG textHeight = lineHeight * static_cast<LONG>(lines.size());
+  LONG top = rect->top;
+  if (single && (format & DT_VCENTER) != 0) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+  if (single && (format & DT_BOTTOM) != 0) top = rect->bottom - lineHeight;
+  if ((format & DT_CALCRECT) != 0) {
+    LONG widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, RunWidth(*font, line.text));
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + textHeight;
+    return textHeight;
+  }
+  const RECT limit = canvas.ToSurface(*rect);
+  const RECT* clip = (format & DT_NOCLIP) != 0 ? nullptr : &limit;
+  const bool opaque = canvas.state().bkMode == OPAQUE;
+  const DWORD ink = canvas.Value(canvas.state().textColor);
+  LONG y = top;
+  for (const Line& line : lines) {
+    const LONG lineWidth = RunWidth(*font, line.text);
+    LONG x = rect->left;
+    if ((format & DT_CENTER) != 0) x = rect->left + (width - lineWidth) / 2;
+    if ((format & DT_RIGHT) != 0) x = rect->right - lineWidth;
+    const POINT at = canvas.ToSurface(x, y);
+    DrawRun(canvas, *font, at, TA_LEFT | TA_TOP, line.text, nullptr, opaque, clip);
+    if ((format & DT_HIDEPREFIX) == 0) {
+      for (size_t i = 0; i < line.text.size(); ++i) {
+        if (!line.underlined[i]) continue;
+        const LONG start = at.x + RunWidth(*font, line.text.substr(0, i));
+        const LONG end = start + RunWidth(*font, line.text.substr(i, 1));
+        const LONG underline = at.y + font->metrics.tmAscent + 1;
+        RECT bar{start, underline, end, underline + 1};
+        if (clip != nullptr) {
+          bar = {std::max(bar.left, clip->left), std::max(bar.top, clip->top), std::min(bar.right, clip->right),
+                 std::min(bar.bottom, clip->bottom)};
+        }
+        canvas.ForEach(bar, [ink](LONG, LONG, DWORD& d) { d = ink; });
+      }
+    }
+    y += lineHeight;
+  }
+  return y - rect->top;
+}
+
+}  // extern "C"

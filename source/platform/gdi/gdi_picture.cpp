@@ -1,0 +1,84 @@
+// Surfaces as colour pictures for tests and tools, and as PNG files for people to look at.
+#include "platform/gdi/gdi_canvas.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+using namespace kvt::gdi;
+
+namespace {
+
+kvt::test::Picture PictureOf(const Bitmap& bitmap) {
+  kvt::test::Picture picture{bitmap.width, bitmap.height, std::vector<DWORD>(bitmap.pixels.size())};
+  for (size_t i = 0; i < bitmap.pixels.size(); ++i) picture.pixels[i] = ColorOfValue(bitmap, bitmap.pixels[i]);
+  return picture;
+}
+
+}  // namespace
+
+namespace kvt::test {
+
+std::optional<Picture> InspectBitmap(HBITMAP handle) {
+  Guard guard(Lock());
+  Bitmap* bitmap = Find<Bitmap>(handle);
+  if (bitmap == nullptr) return std::nullopt;
+  LoadDib(*bitmap);
+  return PictureOf(*bitmap);
+}
+
+std::optional<Picture> InspectDc(HDC dc) {
+  Guard guard(Lock());
+  Canvas canvas(dc);
+  if (!canvas.ok()) return std::nullopt;
+  return PictureOf(canvas.bitmap());
+}
+
+std::optional<std::vector<DWORD>> InspectDeviceValues(HBITMAP handle) {
+  Guard guard(Lock());
+  Bitmap* bitmap = Find<Bitmap>(handle);
+  if (bitmap == nullptr) return std::nullopt;
+  LoadDib(*bitmap);
+  return bitmap->pixels;
+}
+
+bool WritePngOfPicture(const Picture& picture, const std::string& path) {
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  std::vector<png_byte> row(static_cast<size_t>(picture.width) * 3);
+  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (LONG y = 0; y < picture.height; ++y) {
+      for (LONG x = 0; x < picture.width; ++x) {
+        const DWORD c = picture.At(x, y);
+        row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(c >> 16);
+        row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
+        row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  return std::fclose(file) == 0 && ok;
+}
+
+bool WritePng(HBITMAP bitmap, const std::string& path) {
+  auto picture = InspectBitmap(bitmap);
+  return picture.has_value() && WritePngOfPicture(*picture, path);
+}
+
+bool WritePngOfDc(HDC dc, const std::string& path) {
+  auto picture = InspectDc(dc);
+  return picture.has_value() && WritePngOfPicture(*picture, path);
+}
+
+}  // namespace kvt::test

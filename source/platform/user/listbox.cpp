@@ -1,0 +1,231 @@
+#include "platform/user/control_notify.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/list_model.h"
+#include "platform/user/list_owner_draw.h"
+#include "platform/user/paint.h"
+#include "platform/user/system_classes.h"
+#include "platform/user/window_store.h"
+#include "platform/gdi/gdi_bitmap.h"
+
+#include <algorithm>
+
+namespace kvt::user {
+namespace {
+
+struct ListBoxState : ControlState {
+  ListModel list;
+};
+
+bool MultiSelect(HWND list) { return (StyleOf(list) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+bool HasStrings(HWND list) {
+  const DWORD style = StyleOf(list);
+  return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (style & LBS_HASSTRINGS) != 0;
+}
+
+// A line's text argument: owner-drawn lines without strings keep the value as item data.
+std::u16string TextArg(HWND list, LPARAM lParam) {
+  if (!HasStrings(list) || lParam == 0) return {};
+  return reinterpret_cast<LPCWSTR>(lParam);
+}
+
+LONG_PTR DataArg(HWND list, LPARAM lParam) { return HasStrings(list) ? 0 : lParam; }
+
+bool OwnerDrawn(HWND list) { return (StyleOf(list) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+
+bool LineSelected(HWND list, const ListModel& model, int index) {
+  return MultiSelect(list) ? model.At(index).selected : model.current == index;
+}
+
+// Hands one visible owner-drawn line to the parent.
+void DrawLine(HWND list, HDC dc, int index, UINT action) {
+  const ListModel& model = StateOf<ListBoxState>(list).list;
+  RECT area{};
+  GetClientRect(list, &area);
+  const int y = (index - model.top) * model.itemHeight;
+  if (!model.Valid(index) || index < model.top || y >= area.bottom) return;
+  UINT state = OwnerDrawState(list) & ODS_DISABLED;
+  if (LineSelected(list, model, index)) state |= ODS_SELECTED;
+  if (index == model.current && GetFocus() == list) state |= ODS_FOCUS;
+  DrawOwnerItem(list, dc, ODT_LISTBOX, static_cast<UINT>(index), action, state, RECT{0, y, area.right, y + model.itemHeight},
+                static_cast<ULONG_PTR>(model.At(index).data));
+}
+
+// A user's pick redraws the lines whose selection changed at once (ODA_SELECT), as Windows does.
+void RedrawSelection(HWND list, int previous, int index) {
+  if (!OwnerDrawn(list)) {
+    InvalidateRect(list, nullptr, TRUE);
+    return;
+  }
+  HDC dc = GetDC(list);
+  if (previous != index && !MultiSelect(list)) DrawLine(list, dc, previous, ODA_SELECT);
+  DrawLine(list, dc, index, ODA_SELECT);
+  ReleaseDC(list, dc);
+}
+
+void UserSelects(HWND list, int index) {
+  ListModel& model = StateOf<ListBoxState>(list).list;
+  if (!model.Valid(index)) return;
+  bool changed = true;
+  const int previous = model.current;
+  if (MultiSelect(list)) {
+    model.At(index).selected = !model.At(index).selected;
+  } else {
+    changed = model.current != index;
+  }
+  model.current = index;
+  if (changed) RedrawSelection(list, previous, index);
+  if (changed && (StyleOf(list) & LBS_NOTIFY) != 0) NotifyCommand(list, LBN_SELCHANGE);
+}
+
+// The line a key moves to, or -1 for a key that moves nothing.
+int KeyTarget(const ListModel& model, WPARAM key, int visibleLines) {
+  const int last = model.Count() - 1;
+  const int from = std::max(model.current, 0);
+  switch (key) {
+    case VK_UP: return std::max(from - 1, 0);
+    case VK_DOWN: return model.current < 0 ? 0 : std::min(from + 1, last);
+    case VK_HOME: return 0;
+    case VK_END: return last;
+    case VK_PRIOR: return std::max(from - visibleLines, 0);
+    case VK_NEXT: return std::min(from + visibleLines, last);
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListBoxState& state = StateOf<ListBoxState>(list);
+  ListModel& model = state.list;
+  const bool sorted = (StyleOf(list) & LBS_SORT) != 0;
+  switch (message) {
+    case WM_CREATE:
+      if ((StyleOf(list) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0) {
+        model.itemHeight = MeasureOwnerDrawLine(list, ODT_LISTBOX, model.itemHeight);
+      }
+      return 0;
+    case LB_ADDSTRING: return model.Add(TextArg(list, lParam), DataArg(list, lParam), sorted);
+    case LB_INSERTSTRING: return model.Insert(static_cast<int>(wParam), TextArg(list, lParam), DataArg(list, lParam));
+    case LB_DELETESTRING: return model.Delete(static_cast<int>(wParam));
+    case LB_RESETCONTENT: model.Clear(); InvalidateRect(list, nullptr, TRUE); return 0;
+    case LB_GETCOUNT: return model.Count();
+    case LB_SETCURSEL: {
+      const int index = static_cast<int>(wParam);
+      if (MultiSelect(list)) return LB_ERR;
+      model.current = model.Valid(index) ? index : -1;
+      InvalidateRect(list, nullptr, TRUE);
+      return model.Valid(index) ? index : LB_ERR;
+    }
+    case LB_GETCURSEL: return model.current;  // the caret line of a multi-select list
+    case LB_SETSEL: {
+      if (!MultiSelect(list)) return LB_ERR;
+      const int index = static_cast<int>(lParam);
+      if (index == -1) {
+        for (int i = 0; i < model.Count(); ++i) model.At(i).selected = wParam != 0;
+        return LB_OKAY;
+      }
+      if (!model.Valid(index)) return LB_ERR;
+      model.At(index).selected = wParam != 0;
+      model.current = index;
+      return LB_OKAY;
+    }
+    case LB_GETSEL: {
+      const int index = static_cast<int>(wParam);
+      if (!model.Valid(index)) return LB_ERR;
+      return MultiSelect(list) ? (model.At(index).selected ? 1 : 0) : (model.current == index ? 1 : 0);
+    }
+    case LB_GETSELCOUNT: {
+      if (!MultiSelect(list)) return LB_ERR;
+      int count = 0;
+      for (int i = 0; i < model.Count(); ++i) count += model.At(i).selected ? 1 : 0;
+      return count;
+    }
+    case LB_GETSELITEMS: {
+      if (!MultiSelect(list)) return LB_ERR;
+      auto* out = reinterpret_cast<int*>(lParam);
+      int count = 0;
+      for (int i = 0; i < model.Count() && count < static_cast<int>(wParam); ++i) {
+        if (model.At(i).selected) out[count++] = i;
+      }
+      return count;
+    }
+    case LB_GETTEXT: return model.TextMessage(static_cast<int>(wParam), lParam, HasStrings(list));
+    case LB_GETTEXTLEN: return model.TextLengthMessage(static_cast<int>(wParam), HasStrings(list));
+    case LB_GETITEMDATA: return model.DataMessage(static_cast<int>(wParam));
+    case LB_SETITEMDATA: return model.SetDataMessage(static_cast<int>(wParam), lParam);
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return lParam == 0 ? LB_ERR
+                         : model.Find(static_cast<int>(wParam), reinterpret_cast<LPCWSTR>(lParam), message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+      if (lParam == 0 || MultiSelect(list)) return LB_ERR;
+      const int found = model.Find(static_cast<int>(wParam), reinterpret_cast<LPCWSTR>(lParam), false);
+      if (found != LB_ERR) model.current = found;
+      return found;
+    }
+    case LB_GETTOPINDEX: return model.top;
+    case LB_SETTOPINDEX:
+      if (!model.Valid(static_cast<int>(wParam)) && !(wParam == 0 && model.Count() == 0)) return LB_ERR;
+      model.top = static_cast<int>(wParam);
+      return LB_OKAY;
+    case LB_SETCARETINDEX:
+      if (!model.Valid(static_cast<int>(wParam))) return LB_ERR;
+      model.current = static_cast<int>(wParam);
+      return LB_OKAY;
+    case LB_GETCARETINDEX: return model.current;
+    case LB_SETTABSTOPS:
+      if ((StyleOf(list) & LBS_USETABSTOPS) == 0) return FALSE;
+      model.tabStops.assign(reinterpret_cast<const int*>(lParam), reinterpret_cast<const int*>(lParam) + (lParam == 0 ? 0 : wParam));
+      return TRUE;
+    case LB_SETITEMHEIGHT:
+      if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
+      model.itemHeight = LOWORD(lParam);
+      return LB_OKAY;
+    case LB_GETITEMHEIGHT: return model.itemHeight;
+    case WM_LBUTTONDOWN: {
+      SetFocus(list);
+      const int index = model.top + static_cast<SHORT>(HIWORD(lParam)) / std::max(model.itemHeight, 1);
+      UserSelects(list, index);
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+      if ((StyleOf(list) & LBS_NOTIFY) != 0) NotifyCommand(list, LBN_DBLCLK);
+      return 0;
+    case WM_KEYDOWN: {
+      int target = -1;
+      if ((StyleOf(list) & LBS_WANTKEYBOARDINPUT) != 0) {
+        // The parent hears the key first: -2 means it handled it, -1 asks for the usual action, and a
+        // line index moves there.
+        const LRESULT answer =
+            SendMessageW(GetParent(list), WM_VKEYTOITEM, MAKELONG(wParam, std::max(model.current, 0)), reinterpret_cast<LPARAM>(list));
+        if (answer == -2) return 0;
+        if (answer >= 0) target = static_cast<int>(answer);
+      }
+      RECT area{};
+      GetClientRect(list, &area);
+      if (target < 0) target = KeyTarget(model, wParam, std::max<int>(1, (area.bottom - area.top) / std::max(model.itemHeight, 1)));
+      if (wParam == VK_SPACE && MultiSelect(list)) target = model.current;
+      if (target >= 0) UserSelects(list, target);
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(list, &paint);
+      AskColours(list, dc, WM_CTLCOLORLISTBOX);
+      if (OwnerDrawn(list)) {
+        for (int i = model.top; i < model.Count(); ++i) DrawLine(list, dc, i, ODA_DRAWENTIRE);
+      }
+      EndPaint(list, &paint);
+      return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS: NotifyCommand(list, LBN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: NotifyCommand(list, LBN_KILLFOCUS); return 0;
+    case WM_SETTEXT: return LB_ERR;
+    default: return DefWindowProcW(list, message, wParam, lParam);
+  }
+}
+
+}  // namespace kvt::user

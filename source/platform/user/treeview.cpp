@@ -1,0 +1,189 @@
+#include "platform/user/control_notify.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/system_classes.h"
+#include "platform/user/window_store.h"
+
+#include <algorithm>
+#include <map>
+
+namespace kvt::user {
+namespace {
+
+struct TreeNode {
+  HTREEITEM parent = nullptr;  // null: a root line
+  std::vector<HTREEITEM> children;
+  std::u16string text;
+  LPARAM lParam = 0;
+  UINT state = 0;
+  int image = 0;
+  int selectedImage = 0;
+  int childrenFlag = 0;
+};
+
+struct TreeState : ControlState {
+  std::map<HTREEITEM, TreeNode> nodes;
+  std::vector<HTREEITEM> roots;
+  HTREEITEM selected = nullptr;
+  ULONG_PTR next = 0x100;
+};
+
+TreeNode* NodeOf(TreeState& state, HTREEITEM item) {
+  auto it = state.nodes.find(item);
+  return it == state.nodes.end() ? nullptr : &it->second;
+}
+
+std::vector<HTREEITEM>& SiblingsOf(TreeState& state, HTREEITEM parent) {
+  return parent == nullptr ? state.roots : state.nodes[parent].children;
+}
+
+void ApplyItem(TreeNode& node, const TVITEMW& item) {
+  if ((item.mask & TVIF_TEXT) != 0 && item.pszText != nullptr && item.pszText != LPSTR_TEXTCALLBACKW) node.text = item.pszText;
+  if ((item.mask & TVIF_PARAM) != 0) node.lParam = item.lParam;
+  if ((item.mask & TVIF_STATE) != 0) node.state = (node.state & ~item.stateMask) | (item.state & item.stateMask);
+  if ((item.mask & TVIF_IMAGE) != 0) node.image = item.iImage;
+  if ((item.mask & TVIF_SELECTEDIMAGE) != 0) node.selectedImage = item.iSelectedImage;
+  if ((item.mask & TVIF_CHILDREN) != 0) node.childrenFlag = item.cChildren;
+}
+
+void FillItem(HTREEITEM handle, const TreeNode& node, TVITEMW& item) {
+  item.hItem = handle;
+  if ((item.mask & TVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
+    const size_t count = std::min(node.text.size(), static_cast<size_t>(item.cchTextMax - 1));
+    std::copy_n(node.text.data(), count, item.pszText);
+    item.pszText[count] = u'\0';
+  }
+  if ((item.mask & TVIF_PARAM) != 0) item.lParam = node.lParam;
+  if ((item.mask & TVIF_STATE) != 0) item.state = node.state & item.stateMask;
+  if ((item.mask & TVIF_IMAGE) != 0) item.iImage = node.image;
+  if ((item.mask & TVIF_SELECTEDIMAGE) != 0) item.iSelectedImage = node.selectedImage;
+  if ((item.mask & TVIF_CHILDREN) != 0) item.cChildren = node.childrenFlag != 0 ? node.childrenFlag : !node.children.empty();
+}
+
+HTREEITEM Insert(TreeState& state, const TVINSERTSTRUCTW& insert) {
+  const HTREEITEM parent = (insert.hParent == TVI_ROOT || insert.hParent == nullptr) ? nullptr : insert.hParent;
+  if (parent != nullptr && NodeOf(state, parent) == nullptr) return nullptr;
+  const auto handle = reinterpret_cast<HTREEITEM>(state.next++);
+  TreeNode node;
+  node.parent = parent;
+  ApplyItem(node, insert.item);
+  state.nodes.emplace(handle, node);
+  std::vector<HTREEITEM>& siblings = SiblingsOf(state, parent);
+  auto at = siblings.end();
+  if (insert.hInsertAfter == TVI_FIRST) {
+    at = siblings.begin();
+  } else if (insert.hInsertAfter == TVI_SORT) {
+    at = std::find_if(siblings.begin(), siblings.end(), [&](HTREEITEM other) {
+      return Upper(state.nodes[other].text) > Upper(state.nodes[handle].text);
+    });
+  } else if (insert.hInsertAfter != TVI_LAST) {
+    const auto after = std::find(siblings.begin(), siblings.end(), insert.hInsertAfter);
+    if (after != siblings.end()) at = after + 1;
+  }
+  siblings.insert(at, handle);
+  return handle;
+}
+
+void Delete(TreeState& state, HTREEITEM item) {
+  TreeNode* node = NodeOf(state, item);
+  if (node == nullptr) return;
+  for (HTREEITEM child : std::vector<HTREEITEM>(node->children)) Delete(state, child);
+  std::erase(SiblingsOf(state, node->parent), item);
+  if (state.selected == item) state.selected = nullptr;
+  state.nodes.erase(item);
+}
+
+HTREEITEM Neighbour(TreeState& state, HTREEITEM item, int step) {
+  TreeNode* node = NodeOf(state, item);
+  if (node == nullptr) return nullptr;
+  const std::vector<HTREEITEM>& siblings = SiblingsOf(state, node->parent);
+  const auto at = std::find(siblings.begin(), siblings.end(), item);
+  const auto index = (at - siblings.begin()) + step;
+  return index >= 0 && index < static_cast<long>(siblings.size()) ? siblings[static_cast<size_t>(index)] : nullptr;
+}
+
+// TVN_SELCHANGINGW may refuse (non-zero); TVN_SELCHANGEDW reports the change.
+BOOL Select(HWND tree, TreeState& state, HTREEITEM item, UINT action) {
+  if (item != nullptr && NodeOf(state, item) == nullptr) return FALSE;
+  if (item == state.selected) return TRUE;
+  NMTREEVIEWW change{};
+  change.action = action;
+  change.itemOld.hItem = state.selected;
+  change.itemNew.hItem = item;
+  if (TreeNode* old = NodeOf(state, state.selected)) change.itemOld.lParam = old->lParam;
+  if (TreeNode* now = NodeOf(state, item)) change.itemNew.lParam = now->lParam;
+  if (NotifyHeader(tree, change.hdr, TVN_SELCHANGINGW) != 0) return FALSE;
+  if (TreeNode* old = NodeOf(state, state.selected)) old->state &= ~static_cast<UINT>(TVIS_SELECTED);
+  state.selected = item;
+  if (TreeNode* now = NodeOf(state, item)) now->state |= TVIS_SELECTED;
+  InvalidateRect(tree, nullptr, TRUE);
+  NotifyHeader(tree, change.hdr, TVN_SELCHANGEDW);
+  return TRUE;
+}
+
+}  // namespace
+
+LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
+  TreeState& state = StateOf<TreeState>(tree);
+  const auto item = reinterpret_cast<HTREEITEM>(lParam);
+  switch (message) {
+    case TVM_INSERTITEMW:
+      return lParam == 0 ? 0 : reinterpret_cast<LRESULT>(Insert(state, *reinterpret_cast<const TVINSERTSTRUCTW*>(lParam)));
+    case TVM_DELETEITEM:
+      if (item == TVI_ROOT || item == nullptr) {
+        for (HTREEITEM root : std::vector<HTREEITEM>(state.roots)) Delete(state, root);
+        return TRUE;
+      }
+      if (NodeOf(state, item) == nullptr) return FALSE;
+      Delete(state, item);
+      return TRUE;
+    case TVM_GETCOUNT: return static_cast<LRESULT>(state.nodes.size());
+    case TVM_EXPAND: {
+      TreeNode* node = NodeOf(state, item);
+      if (node == nullptr) return FALSE;
+      const UINT how = static_cast<UINT>(wParam) & TVE_TOGGLE;
+      const bool expand = how == TVE_EXPAND || (how == TVE_TOGGLE && (node->state & TVIS_EXPANDED) == 0);
+      node->state = expand ? (node->state | TVIS_EXPANDED) : (node->state & ~static_cast<UINT>(TVIS_EXPANDED));
+      return TRUE;
+    }
+    case TVM_GETNEXTITEM: {
+      switch (wParam) {
+        case TVGN_ROOT: return reinterpret_cast<LRESULT>(state.roots.empty() ? nullptr : state.roots.front());
+        case TVGN_CARET: return reinterpret_cast<LRESULT>(state.selected);
+        case TVGN_NEXT: return reinterpret_cast<LRESULT>(Neighbour(state, item, 1));
+        case TVGN_PREVIOUS: return reinterpret_cast<LRESULT>(Neighbour(state, item, -1));
+        case TVGN_PARENT: {
+          TreeNode* node = NodeOf(state, item);
+          return reinterpret_cast<LRESULT>(node == nullptr ? nullptr : node->parent);
+        }
+        case TVGN_CHILD: {
+          if (item == nullptr || item == TVI_ROOT) return reinterpret_cast<LRESULT>(state.roots.empty() ? nullptr : state.roots.front());
+          TreeNode* node = NodeOf(state, item);
+          return reinterpret_cast<LRESULT>(node == nullptr || node->children.empty() ? nullptr : node->children.front());
+        }
+        default: return 0;
+      }
+    }
+    case TVM_SELECTITEM:
+      return wParam == TVGN_CARET ? Select(tree, state, item, static_cast<UINT>(TVC_UNKNOWN)) : FALSE;
+    case TVM_GETITEMW: {
+      auto* out = reinterpret_cast<TVITEMW*>(lParam);
+      TreeNode* node = out == nullptr ? nullptr : NodeOf(state, out->hItem);
+      if (node == nullptr) return FALSE;
+      FillItem(out->hItem, *node, *out);
+      return TRUE;
+    }
+    case TVM_SETITEMW: {
+      const auto* in = reinterpret_cast<const TVITEMW*>(lParam);
+      TreeNode* node = in == nullptr ? nullptr : NodeOf(state, in->hItem);
+      if (node == nullptr) return FALSE;
+      ApplyItem(*node, *in);
+      InvalidateRect(tree, nullptr, TRUE);
+      return TRUE;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return DefWindowProcW(tree, message, wParam, lParam);
+  }
+}
+
+}  // namespace kvt::user

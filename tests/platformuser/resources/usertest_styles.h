@@ -1,0 +1,37 @@
+/* Style bits and IDs of usertest.rc beyond those of kvtres_styles.h (the documented Windows values). */
+#ifndef USERTEST_STYLES_H
+#define USERTEST_STYLES_H
+
+#include "kvtres_styles.h"
+
+#define WS_DISABLED 0x08000000L
+
+#define DS_CONTROL 0x0400L
+
+#define BS_AUTORADIOBUTTON 0x0009L
+#define ES_MULTILINE 0x0004L
+#define ES_PASSWORD 0x0020L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+#define ES_NUMBER 0x2000L
+#define CBS_DROPDOWN 0x0002L
+#define CBS_OWNERDRAWFIXED 0x0010L
+#define CBS_SORT 0x0100L
+#define CBS_HASSTRINGS 0x0200L
+#define LBS_NOTIFY 0x0001L
+#define LBS_OWNERDRAWFIXED 0x0010L
+#define LBS_HASSTRINGS 0x0040L
+#define LBS_WANTKEYBOARDINPUT 0x0400L
+#define LBS_EXTENDEDSEL 0x0800L
+#define SS_ICON 0x0003L
+#define SS_BITMAP 0x000EL
+#define SBS_HORZ 0x0000L
+#define UDS_SETBUDDYINT 0x0002L
+#define UDS_ALIGNRIGHT 0x0004L
+#define UDS_AUTOBUDDY 0x0010L
+#define UDS_ARROWKEYS 0x0020L
+#define TBS_AUTOTICKS 0x0001L
+
+#define IDHELP 9
+
+#endif

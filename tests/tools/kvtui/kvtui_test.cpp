@@ -1,0 +1,91 @@
+// kvtui as a new user runs it from the README: a script of data/ui/ on kvtres.vrm, pictures written.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/sandbox_fixture.h"
+
+namespace kvt::test {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome Kvtui(const std::string& arguments) {
+  Outcome run;
+  const std::string command = std::string(KVT_BIN_DIR) + "/kvtui " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The picture's RGB bytes; empty when the file is not a PNG.
+std::vector<png_byte> ReadPng(const std::string& path, png_uint_32* width) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  *width = image.width;
+  return pixels;
+}
+
+using KvtuiTest = SandboxTest;
+
+TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
+  const std::string out = root() + "/pictures";
+  const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + KVT_SOURCE_DIR +
+                        "/data/ui/settings.ui --out " + out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("heard WM_INITDIALOG"), std::string::npos);
+  EXPECT_NE(run.output.find("1002 Edit \"Office printer\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("1005 Button \"&Collate\" checked"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("heard WM_COMMAND 1005 BN_CLICKED"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("dialog 100 ended with 1"), std::string::npos) << run.output;
+  png_uint_32 width = 0;
+  const auto opened = ReadPng(out + "/settings-open.png", &width);
+  const auto filled = ReadPng(out + "/settings-filled.png", &width);
+  ASSERT_FALSE(opened.empty());
+  ASSERT_FALSE(filled.empty());
+  EXPECT_GT(width, 100u);
+  EXPECT_NE(opened, filled);  // the typed name and the check mark show
+  EXPECT_FALSE(ReadPng(out + "/settings-final.png", &width).empty());
+}
+
+TEST_F(KvtuiTest, BadScriptsAndArgumentsAreRefusedWithTheirReason) {
+  struct Case {
+    const char* script;
+    const char* reason;
+  };
+  const Case cases[] = {{"open 100\nwiggle 3\n", "line 2: unknown step \"wiggle\""},
+                        {"click 1005\n", "line 1: \"open\" must come first"},
+                        {"open 100\nsnap ../escape\n", "line 2: \"snap\" is missing or has a bad argument"},
+                        {"open 100\ntype 1002 \"unterminated\n", "line 2"},
+                        {"# nothing\n", "opens no template"}};
+  for (const Case& c : cases) {
+    const std::string path = root() + "/bad.ui";
+    std::ofstream(path) << c.script;
+    const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + path + " --out " + root());
+    EXPECT_EQ(run.status, 2) << c.script;
+    EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+  }
+  std::ofstream(root() + "/missing.ui") << "open 4242\nok\n";
+  const Outcome missing = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + root() + "/missing.ui --out " + root());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("no dialog template 4242"), std::string::npos) << missing.output;
+  EXPECT_EQ(Kvtui("--script").status, 2);
+}
+
+}  // namespace
+}  // namespace kvt::test

@@ -1,0 +1,121 @@
+#include "dialog_picture.h"
+
+#include "control_look.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/paint.h"
+#include "platform/user/window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kvt::ui {
+namespace {
+
+// The window whose tree is being drawn, its picture and where the picture starts on the screen.
+struct Target {
+  HWND root = nullptr;
+  HBITMAP surface = nullptr;
+  POINT screenOrigin{};
+};
+Target g_target;
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// Windows of the tree draw on the picture at their place, clipped to their ancestors' client areas.
+bool Surface(HWND window, bool wholeWindow, kvt::gdi::WindowSurface* out) {
+  if (window != g_target.root && !IsChild(g_target.root, window)) return false;
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  RECT clientRect{};
+  GetClientRect(window, &clientRect);
+  RECT clip = wholeWindow ? rect
+                          : RECT{client.x, client.y, client.x + clientRect.right, client.y + clientRect.bottom};
+  for (HWND parent = GetParent(window); parent != nullptr && (parent == g_target.root || IsChild(g_target.root, parent));
+       parent = GetParent(parent)) {
+    POINT origin{0, 0};
+    ClientToScreen(parent, &origin);
+    RECT area{};
+    GetClientRect(parent, &area);
+    clip = Intersect(clip, RECT{origin.x, origin.y, origin.x + area.right, origin.y + area.bottom});
+  }
+  const POINT at = wholeWindow ? POINT{rect.left, rect.top} : client;
+  const LONG dx = g_target.screenOrigin.x, dy = g_target.screenOrigin.y;
+  *out = {g_target.surface, {at.x - dx, at.y - dy}, {clip.left - dx, clip.top - dy, clip.right - dx, clip.bottom - dy}};
+  return true;
+}
+
+// The visible windows of the tree, parents before children.
+void Collect(HWND window, std::vector<HWND>& out) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    out.push_back(child);
+    Collect(child, out);
+  }
+}
+
+void DrawFrame(HWND window, HDC dc, HFONT font, const RECT& whole) {
+  HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
+  FillRect(dc, &whole, face);
+  DeleteObject(face);
+  FrameRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  // The caption, when the window has room for one above its client area.
+  const LONG captionBottom = client.y - rect.top;
+  if (captionBottom > 4) {
+    RECT caption{2, 2, whole.right - 2, captionBottom - 1};
+    HBRUSH navy = CreateSolidBrush(RGB(0, 0, 128));
+    FillRect(dc, &caption, navy);
+    DeleteObject(navy);
+    WCHAR title[256] = {};
+    GetWindowTextW(window, title, 256);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    caption.left += 4;
+    DrawTextW(dc, title, -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, old);
+  }
+}
+
+}  // namespace
+
+bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, std::string* error) {
+  RECT rect{};
+  if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) {
+    *error = "the window has no size";
+    return false;
+  }
+  HDC screen = GetDC(nullptr);
+  g_target = {window, CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top), {rect.left, rect.top}};
+  ReleaseDC(nullptr, screen);
+  const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&Surface);
+  HDC whole = GetWindowDC(window);
+  DrawFrame(window, whole, dialogFont, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
+  ReleaseDC(window, whole);
+  // The dialog's own painting first (owner-drawn lines, pictures), then the standard controls' looks.
+  kvt::user::PaintWindowTree(window);
+  std::vector<HWND> controls;
+  Collect(window, controls);
+  for (HWND control : controls) {
+    HDC dc = GetDC(control);
+    if (dc == nullptr) continue;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    DrawControlLook(control, dc, font != nullptr ? font : dialogFont);
+    ReleaseDC(control, dc);
+  }
+  const bool written = kvt::test::WritePng(g_target.surface, path);
+  if (!written) *error = "cannot write " + path;
+  kvt::gdi::SetWindowSurfaceProvider(previous);
+  DeleteObject(g_target.surface);
+  g_target = {};
+  return written;
+}
+
+}  // namespace kvt::ui

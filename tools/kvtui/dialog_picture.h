@@ -1,0 +1,15 @@
+// A picture of an open dialog or property sheet: the frame and caption, each control's standard look
+// as the stand-in controls show it, then whatever the dialog's own code paints (owner-drawn lines,
+// WM_PAINT pictures), on an off-screen surface written as PNG.
+#pragma once
+
+#include "platform/win/types.h"
+
+#include <string>
+
+namespace kvt::ui {
+
+// Draws the window and everything in it and writes the PNG; false with *error when it cannot.
+bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, std::string* error);
+
+}  // namespace kvt::ui

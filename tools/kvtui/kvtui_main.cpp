@@ -1,0 +1,134 @@
+// kvtui: opens a dialog of the resource module headless, plays a script from data/ui/ on it as a user
+// would, prints what happens and writes each dialog as PNG.
+//
+//   kvtui --module build/bin/kvtres.vrm --script data/ui/settings.ui --out out/ui
+#include "session.h"
+#include "ui_script.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/res/data_module.h"
+#include "platform/res/dialog_template.h"
+#include "platform/res/resource.h"
+#include "platform/user/dialog.h"
+#include "platform/user/test_driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Options {
+  std::string module;
+  std::string script;
+  std::string outDir = ".";
+  std::string printer;  // with --printer: a sandbox printer's sheet instead of a bare template
+  std::string sheet = "document";
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
+               "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n");
+  return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    if (arg == "--module") {
+      options->module = value;
+    } else if (arg == "--script") {
+      options->script = value;
+    } else if (arg == "--out") {
+      options->outDir = value;
+    } else if (arg == "--printer") {
+      options->printer = value;
+    } else if (arg == "--sheet") {
+      options->sheet = value;
+    } else {
+      return false;
+    }
+  }
+  return !options->script.empty() && (!options->module.empty() || !options->printer.empty());
+}
+
+// The template's own font (8-point "MS Shell Dlg" when it names none), at the screen's resolution.
+HFONT TemplateFont(HMODULE module, int templateId) {
+  kvt::res::DialogTemplate dialog;
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+  const void* data = found != nullptr ? LockResource(LoadResource(module, found)) : nullptr;
+  const bool parsed = data != nullptr && kvt::res::ParseDialogTemplate(data, SizeofResource(module, found), dialog);
+  const bool named = parsed && dialog.hasFont && !dialog.typeface.empty();
+  HDC screen = GetDC(nullptr);
+  const int points = named ? dialog.pointSize : 8;
+  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  const std::u16string face = named ? dialog.typeface : u"MS Shell Dlg";
+  return CreateFontW(height, 0, 0, 0, named && dialog.weight != 0 ? dialog.weight : FW_NORMAL, named ? dialog.italic : 0,
+                     0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, face.c_str());
+}
+
+// A sandbox printer's document sheet (DrvDocumentProperties with DM_PROMPT, as an application opens
+// it) or device sheet (PrinterProperties) of kvtfaxui or kvtprnui. Those modules are not built yet.
+int OpenPrinterSheet(const Options& options, const kvt::ui::Script&) {
+  std::fprintf(stderr, "kvtui: the %s sheet of printer \"%s\" needs kvtfaxui or kvtprnui, which are not built yet; "
+                       "open a template with --module\n", options.sheet.c_str(), options.printer.c_str());
+  return 1;
+}
+
+int OpenTemplate(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
+  HMODULE module = kvt::res::LoadDataModule(options.module);
+  if (module == nullptr) {
+    std::fprintf(stderr, "kvtui: %s is not a resource module\n", options.module.c_str());
+    return 1;
+  }
+  if (FindResourceW(module, MAKEINTRESOURCEW(script.templateId), RT_DIALOG) == nullptr) {
+    std::fprintf(stderr, "kvtui: %s has no dialog template %d\n", options.module.c_str(), script.templateId);
+    kvt::res::FreeDataModule(module);
+    return 1;
+  }
+  kvt::ui::SessionOptions session{options.outDir, prefix, TemplateFont(module, script.templateId)};
+  bool played = true;
+  kvt::test::QueueDialogScript([&](HWND window) { played = kvt::ui::PlaySteps(window, script, session); });
+  std::printf("dialog %d opens\n", script.templateId);
+  const INT_PTR result = DialogBoxParamW(module, MAKEINTRESOURCEW(script.templateId), nullptr, &kvt::ui::RecordingProc, 0);
+  kvt::ui::PrintRecorded();
+  std::printf("dialog %d ended with %ld\n", script.templateId, static_cast<long>(result));
+  DeleteObject(session.dialogFont);
+  kvt::res::FreeDataModule(module);
+  return played && result != -1 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) return Usage();
+  std::ifstream file(options.script);
+  if (!file) {
+    std::fprintf(stderr, "kvtui: cannot read %s\n", options.script.c_str());
+    return 1;
+  }
+  std::stringstream source;
+  source << file.rdbuf();
+  std::string error;
+  const auto script = kvt::ui::ParseScript(source.str(), &error);
+  if (!script) {
+    std::fprintf(stderr, "kvtui: %s: %s\n", options.script.c_str(), error.c_str());
+    return 2;
+  }
+  std::error_code made;
+  std::filesystem::create_directories(options.outDir, made);
+  if (made) {
+    std::fprintf(stderr, "kvtui: cannot make %s: %s\n", options.outDir.c_str(), made.message().c_str());
+    return 1;
+  }
+  const std::string prefix = std::filesystem::path(options.script).stem().string() + "-";
+  if (!options.printer.empty()) return OpenPrinterSheet(options, *script);
+  return OpenTemplate(options, *script, prefix);
+}
