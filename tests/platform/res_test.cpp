@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -79,6 +80,15 @@ TEST(ResourceModule, EveryResourceThatWrestoolListsIsFoundWithTheSameBytes) {
   OpenModule module(kResourceModule);
   ASSERT_NE(module.get(), nullptr) << kResourceModule;
   const std::string listing = RunCommand("wrestool -l '" + kResourceModule + "'");
+  // One extraction of every resource, named <module>_<type>_<name>[.<extension>].
+  const std::filesystem::path extracted = std::filesystem::path(kvt::sandbox::Root()) / "wrestool";
+  std::filesystem::create_directories(extracted);
+  RunCommand("wrestool -x --raw -o '" + extracted.string() + "' '" + kResourceModule + "'");
+  std::map<std::string, std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(extracted)) {
+    const std::string name = entry.path().filename().string();
+    files[name.substr(0, name.find('.', std::string("kvtres.vrm").size()))] = entry.path();
+  }
   int listed = 0;
   std::istringstream lines(listing);
   for (std::string text; std::getline(lines, text);) {
@@ -94,8 +104,10 @@ TEST(ResourceModule, EveryResourceThatWrestoolListsIsFoundWithTheSameBytes) {
     HRSRC found = FindResourceExW(module.get(), MAKEINTRESOURCEW(type), MAKEINTRESOURCEW(name), static_cast<WORD>(language));
     ASSERT_NE(found, nullptr) << text;
     EXPECT_EQ(SizeofResource(module.get(), found), size) << text;
-    const std::string raw = RunCommand("wrestool -x --raw --type=" + std::to_string(type) + " --name=" +
-                                       std::to_string(name) + " '" + kResourceModule + "'");
+    const auto file = files.find("kvtres.vrm_" + std::to_string(type) + "_" + std::to_string(name));
+    ASSERT_NE(file, files.end()) << text;
+    std::ifstream in(file->second, std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module.get(), found)));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), SizeofResource(module.get(), found)), raw) << text;
     ++listed;
