@@ -67,3 +67,19 @@ TEST(ResourceCheck, MalformedExpectationsAreRefused) {
 
 }  // namespace
 }  // namespace kvt::rescheck
+
+namespace kvt::rescheck {
+namespace {
+
+// The built module against the row tables' control and label IDs, window by window.
+TEST(ResourceCheck, TheModuleHoldsEveryControlAndLabelTheWindowsName) {
+  HMODULE module = res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(module, nullptr);
+  const Expectations expected = LoadExpectations(std::string(KVT_SOURCE_DIR) + "/tests/tools/rescheck/kvtres_windows.yaml");
+  EXPECT_GE(expected.windows.size(), 50u);
+  for (const Finding& finding : CheckModule(module, expected)) ADD_FAILURE() << Describe(finding);
+  res::FreeDataModule(module);
+}
+
+}  // namespace
+}  // namespace kvt::rescheck
