@@ -81,5 +81,15 @@ TEST(ResourceCheck, TheModuleHoldsEveryControlAndLabelTheWindowsName) {
   res::FreeDataModule(module);
 }
 
+// The built module against the strings the pages load (with their callers' inserts), icons and bitmaps.
+TEST(ResourceCheck, TheModuleHoldsEveryStringIconAndBitmapThePagesUse) {
+  HMODULE module = res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(module, nullptr);
+  const Expectations expected = LoadExpectations(std::string(KVT_SOURCE_DIR) + "/tests/tools/rescheck/kvtres_texts_and_pictures.yaml");
+  EXPECT_FALSE(expected.strings.empty());
+  for (const Finding& finding : CheckModule(module, expected)) ADD_FAILURE() << Describe(finding);
+  res::FreeDataModule(module);
+}
+
 }  // namespace
 }  // namespace kvt::rescheck
