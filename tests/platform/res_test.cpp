@@ -410,6 +410,52 @@ TEST(ImageResources, DamagedPicturesAreRefused) {
   const BYTE group[] = {0, 0, 1, 0, 3, 0, 16, 16};  // three entries announced, none present
   std::vector<GroupIconEntry> entries;
   EXPECT_FALSE(ParseGroupIcon(group, sizeof(group), entries));
+  const BYTE empty[] = {0, 0, 1, 0, 0, 0};
+  EXPECT_FALSE(ParseGroupIcon(empty, sizeof(empty), entries)) << "a group without images";
+}
+
+// Every cut of the module's real pictures (an 8-bit bitmap with a full colour table, an icon
+// group and its images) is refused, and reading never leaves the cut bytes (ASan).
+TEST(ImageResources, EveryCutOfARealPictureIsRefused) {
+  OpenModule module(kResourceModule);
+  ASSERT_NE(module.get(), nullptr);
+  const std::span<const BYTE> bitmap = ResourceBytes(module.get(), RT_BITMAP, MAKEINTRESOURCEW(373));
+  const std::span<const BYTE> group = ResourceBytes(module.get(), RT_GROUP_ICON, MAKEINTRESOURCEW(252));
+  std::vector<GroupIconEntry> entries;
+  ASSERT_TRUE(ParseGroupIcon(group.data(), group.size(), entries));
+  ASSERT_EQ(entries.size(), 2u);
+  const std::span<const BYTE> icon = ResourceBytes(module.get(), RT_ICON, MAKEINTRESOURCEW(entries[1].id));
+  struct Picture {
+    std::span<const BYTE> bytes;
+    bool icon;
+  } const pictures[] = {{bitmap, false}, {icon, true}};
+  for (const Picture& picture : pictures) {
+    DibView dib;
+    ASSERT_TRUE(ParseDib(picture.bytes.data(), picture.bytes.size(), picture.icon, dib));
+    for (size_t length = 0; length < picture.bytes.size(); ++length) {
+      const std::vector<BYTE> cut(picture.bytes.begin(), picture.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      EXPECT_FALSE(ParseDib(cut.data(), cut.size(), picture.icon, dib)) << length;
+    }
+  }
+  for (size_t length = 0; length < group.size(); ++length) {
+    const std::vector<BYTE> cut(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_FALSE(ParseGroupIcon(cut.data(), cut.size(), entries)) << length;
+  }
+}
+
+// The colour-adjustment sample: 8 bits, a 40-byte header, a full table and its pixels inside.
+TEST(ImageResources, TheColourSampleBitmapHasAFullColourTable) {
+  OpenModule module(kResourceModule);
+  ASSERT_NE(module.get(), nullptr);
+  const std::span<const BYTE> bitmap = ResourceBytes(module.get(), RT_BITMAP, MAKEINTRESOURCEW(373));
+  DibView dib;
+  ASSERT_TRUE(ParseDib(bitmap.data(), bitmap.size(), false, dib));
+  DWORD headerSize = 0;
+  std::memcpy(&headerSize, bitmap.data(), 4);
+  EXPECT_EQ(headerSize, 40u);
+  EXPECT_EQ(dib.bitCount, 8);
+  EXPECT_EQ(dib.colorCount, 256u);
+  EXPECT_LE(dib.bits + dib.bitsSize, bitmap.data() + bitmap.size());
 }
 
 // ---- Damaged PE files -------------------------------------------------------------------------
