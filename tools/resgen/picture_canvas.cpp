@@ -71,6 +71,8 @@ void PictureCanvas::Text(int x, int y, const std::string& text) {
 
 void PictureCanvas::UseColourRamp() { ramp_ = true; }
 
+uint32_t PictureCanvas::colourCount() const { return ramp_ ? 256 : kColours; }
+
 void PictureCanvas::Set(int x, int y, uint8_t index) {
   if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[static_cast<size_t>(y) * width_ + x] = index;
 }
@@ -78,7 +80,7 @@ void PictureCanvas::Set(int x, int y, uint8_t index) {
 // BITMAPINFOHEADER, colour table and bottom-up rows.
 std::vector<uint8_t> PictureCanvas::InfoAndBits(int32_t headerHeight) const {
   const uint32_t stride = (static_cast<uint32_t>(width_) + 3) & ~3u;
-  const uint32_t colours = ramp_ ? 256 : kColours;
+  const uint32_t colours = colourCount();
   const uint32_t bitsSize = stride * static_cast<uint32_t>(height_);
   std::vector<uint8_t> out;
   Put32(out, 40);
@@ -93,14 +95,16 @@ std::vector<uint8_t> PictureCanvas::InfoAndBits(int32_t headerHeight) const {
   Put32(out, colours);
   Put32(out, colours);
   for (uint32_t i = 0; i < colours; ++i) {
-    // The ramp runs through grey, red, green and blue ranges of 64 entries each.
-    const uint8_t level = static_cast<uint8_t>((i % 64) * 4 + 3);
-    const uint8_t r = ramp_ ? (i < 64 || (i >= 64 && i < 128) ? level : 0) : kColourTable[i][0];
-    const uint8_t g = ramp_ ? (i < 64 || (i >= 128 && i < 192) ? level : 0) : kColourTable[i][1];
-    const uint8_t b = ramp_ ? (i < 64 || i >= 192 ? level : 0) : kColourTable[i][2];
-    out.push_back(b);
-    out.push_back(g);
-    out.push_back(r);
+    uint8_t rgb[3] = {kColourTable[i % kColours][0], kColourTable[i % kColours][1], kColourTable[i % kColours][2]};
+    if (ramp_) {
+      // Four ranges of 64 entries: grey, red, green, blue.
+      const uint8_t level = static_cast<uint8_t>((i % 64) * 4 + 3);
+      const uint32_t range = i / 64;
+      for (uint32_t c = 0; c < 3; ++c) rgb[c] = (range == 0 || range == c + 1) ? level : 0;
+    }
+    out.push_back(rgb[2]);
+    out.push_back(rgb[1]);
+    out.push_back(rgb[0]);
     out.push_back(0);
   }
   for (int row = height_; row-- > 0;) {
@@ -113,7 +117,7 @@ std::vector<uint8_t> PictureCanvas::InfoAndBits(int32_t headerHeight) const {
 
 std::vector<uint8_t> PictureCanvas::BitmapFile() const {
   const std::vector<uint8_t> dib = InfoAndBits(height_);
-  const uint32_t bitsOffset = 14 + 40 + (ramp_ ? 256 : kColours) * 4;
+  const uint32_t bitsOffset = 14 + 40 + colourCount() * 4;
   std::vector<uint8_t> out;
   out.push_back('B');
   out.push_back('M');
@@ -147,7 +151,7 @@ std::vector<uint8_t> IconFile(const std::vector<PictureCanvas>& images) {
   for (size_t i = 0; i < images.size(); ++i) {
     out.push_back(static_cast<uint8_t>(images[i].width()));
     out.push_back(static_cast<uint8_t>(images[i].height()));
-    out.push_back(0);  // 256 or fewer colours with a table of their own
+    out.push_back(static_cast<uint8_t>(images[i].colourCount() % 256));  // colour count; 0 stands for 256
     out.push_back(0);
     Put16(out, 1);
     Put16(out, 8);

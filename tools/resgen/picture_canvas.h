@@ -1,5 +1,6 @@
 // A small 8-bit picture with a fixed 16-colour table, drawn with rectangles, lines and a 3x5 digit
-// font, and written as a Windows bitmap file (BITMAPFILEHEADER, 40-byte header, colour table, rows).
+// font, and written as a Windows bitmap file (BITMAPFILEHEADER, 40-byte header, colour table, rows)
+// or as an image of an icon file.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,10 @@ class PictureCanvas {
   // Digits and dots in a 3x5 font on a white box; text that does not fit is cut at the edge.
   void Text(int x, int y, const std::string& text);
 
-  // A 256-entry colour table instead of the 16 fixed colours: entry i is (r, g, b) of ramp(i).
+  // A 256-entry colour table instead of the 16 fixed colours: grey, red, green and blue ramps of 64.
   void UseColourRamp();
   void Set(int x, int y, uint8_t index);
+  uint32_t colourCount() const;
 
   std::vector<uint8_t> BitmapFile() const;
   // The packed DIB of an icon image: the picture over its mask (magenta pixels transparent).
