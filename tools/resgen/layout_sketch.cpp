@@ -91,6 +91,22 @@ const std::map<std::string, Sketch>& Sketches() {
 
 bool IsKnownSketch(const std::string& sketch) { return Sketches().count(sketch) != 0; }
 
+std::map<uint32_t, LayoutPicture> CollectLayoutPictures(const std::vector<LayoutTable>& tables) {
+  std::map<uint32_t, LayoutPicture> pictures;
+  for (const LayoutTable& table : tables) {
+    if (!IsKnownSketch(table.sketch)) throw DescriptionError("table " + table.name + ": unknown sketch " + table.sketch);
+    for (size_t row = 0; row < table.rows.size(); ++row) {
+      const LayoutRow& r = table.rows[row];
+      if (r.bitmapId == 0) continue;
+      const auto [it, added] = pictures.emplace(r.bitmapId, LayoutPicture{&table, row});
+      const Place& first = it->second.table->rows[it->second.row].place;
+      if (!added && (first.width != r.place.width || first.height != r.place.height))
+        throw DescriptionError("table " + table.name + ": picture " + std::to_string(r.bitmapId) + " is used at two sizes");
+    }
+  }
+  return pictures;
+}
+
 PictureCanvas DrawLayoutSketch(const std::string& sketch, int width, int height, const std::vector<uint32_t>& digits) {
   PictureCanvas canvas(width, height, Magenta);
   Sketches().at(sketch)(canvas, digits);

@@ -19,28 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using resgen::DescriptionError;
 using resgen::LayoutTable;
-
-struct Picture {
-  const LayoutTable* table;
-  size_t row;
-};
-
-// The first row that uses each picture draws it; every other use must want the same size.
-std::map<uint32_t, Picture> CollectPictures(const std::vector<LayoutTable>& tables) {
-  std::map<uint32_t, Picture> pictures;
-  for (const LayoutTable& table : tables) {
-    if (!resgen::IsKnownSketch(table.sketch)) throw DescriptionError("table " + table.name + ": unknown sketch " + table.sketch);
-    for (size_t row = 0; row < table.rows.size(); ++row) {
-      const resgen::LayoutRow& r = table.rows[row];
-      if (r.bitmapId == 0) continue;
-      const auto [it, added] = pictures.emplace(r.bitmapId, Picture{&table, row});
-      const resgen::Place& first = it->second.table->rows[it->second.row].place;
-      if (!added && (first.width != r.place.width || first.height != r.place.height))
-        throw DescriptionError("table " + table.name + ": picture " + std::to_string(r.bitmapId) + " is used at two sizes");
-    }
-  }
-  return pictures;
-}
+using resgen::LayoutPicture;
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -48,7 +27,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string ResourceLines(const std::map<uint32_t, Picture>& pictures, const fs::path& folder) {
+std::string ResourceLines(const std::map<uint32_t, LayoutPicture>& pictures, const fs::path& folder) {
   std::ostringstream rc;
   rc << "/* Made by tools/resgen from layout_pictures.yaml. */\n";
   for (const auto& [id, picture] : pictures) rc << id << " BITMAP \"" << (folder / (std::to_string(id) + ".bmp")).string() << "\"\n";
@@ -102,7 +81,7 @@ void MakeLayoutPictures(const std::string& description, const std::string& outpu
     const std::vector<LayoutTable> tables = resgen::LoadLayoutDescription(description);
     for (const LayoutTable& table : tables)
       if (table.digits.size() > 8) throw DescriptionError("table " + table.name + ": more than 8 digits");
-    const std::map<uint32_t, Picture> pictures = CollectPictures(tables);
+    const std::map<uint32_t, LayoutPicture> pictures = resgen::CollectLayoutPictures(tables);
     const fs::path out = fs::absolute(output);
     const fs::path folder = out / "layout";
     fs::create_directories(folder);

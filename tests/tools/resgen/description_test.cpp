@@ -2,6 +2,7 @@
 // dialog layout keeps controls apart and inside the dialog.
 #include "dialog_layout.h"
 #include "layout_description.h"
+#include "layout_sketch.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@ std::string WriteDescription(const std::string& name, const std::string& text) {
   return path.string();
 }
 
-std::string TableText(const std::string& digits, const std::string& range, const std::string& ids, const std::string& place) {
-  return "tables:\n  - name: T\n    digits: " + digits + "\n    range: " + range + "\n    ids: " + ids + "\n    sketch: paper\n    place: " + place + "\n";
+std::string TableText(const std::string& digits, const std::string& range, const std::string& ids, const std::string& place,
+                      const std::string& name = "T") {
+  return "tables:\n  - name: " + name + "\n    digits: " + digits + "\n    range: " + range + "\n    ids: " + ids + "\n    sketch: paper\n    place: " + place + "\n";
 }
 
 TEST(LayoutDescription, BrokenTablesAreRefused) {
@@ -38,6 +40,26 @@ TEST(LayoutDescription, BrokenTablesAreRefused) {
       {"digit of base 0", TableText("[[a, 0]]", "[7000, 7001]", "[]", place)},
   };
   for (const Case& c : cases) EXPECT_THROW(LoadLayoutDescription(WriteDescription("layout", c.text)), DescriptionError) << c.what;
+}
+
+TEST(LayoutDescription, APictureSharedAtTwoSizesOrAnUnknownSketchIsRefused) {
+  const std::string twoTables =
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[95, 15]], size: [[64, 80]]}") +
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[87, 27]], size: [[80, 64]]}", "U").substr(8);
+  try {
+    CollectLayoutPictures(LoadLayoutDescription(WriteDescription("sizes", twoTables)));
+    ADD_FAILURE() << "a picture at two sizes was accepted";
+  } catch (const DescriptionError& e) {
+    EXPECT_EQ(std::string(e.what()), "table U: picture 7000 is used at two sizes");
+  }
+  std::string sketch = TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[95, 15]], size: [[64, 80]]}");
+  sketch.replace(sketch.find("sketch: paper"), 13, "sketch: cloud");
+  EXPECT_THROW(CollectLayoutPictures(LoadLayoutDescription(WriteDescription("sketch", sketch))), DescriptionError);
+  // The same picture at the same size in two places is one picture.
+  const std::string shared =
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[95, 15]], size: [[64, 80]]}") +
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[96, 16]], size: [[64, 80]]}", "U").substr(8);
+  EXPECT_EQ(CollectLayoutPictures(LoadLayoutDescription(WriteDescription("shared", shared))).size(), 1u);
 }
 
 TEST(LayoutDescription, RowsTakeSpansStridesAndCycles) {
