@@ -3,6 +3,7 @@
 #include "dialog_layout.h"
 #include "layout_description.h"
 #include "layout_sketch.h"
+#include "picture_set.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,25 @@ TEST(LayoutDescription, RowsTakeSpansStridesAndCycles) {
   for (size_t row = 0; row < ids.size(); ++row) EXPECT_EQ(tables[0].rows[row].bitmapId, ids[row]) << row;
   EXPECT_EQ(tables[0].rows[4].place.x, 87);  // digit a of row 4 is 1
   EXPECT_EQ(IndexDigits(tables[0], 5), (std::vector<uint32_t>{1, 2}));
+}
+
+TEST(PictureSet, RepeatedOrBrokenIdsAndSizelessBitmapsAreRefused) {
+  struct Case {
+    const char* what;
+    const char* text;
+  } const cases[] = {
+      {"an icon twice", "icons:\n  - ids: [252, [250, 253]]\n"},
+      {"a reversed range", "icons:\n  - ids: [[253, 252]]\n"},
+      {"ID 0", "bitmaps:\n  - ids: [0]\n    size: [8, 8]\n"},
+      {"a bitmap without a size", "bitmaps:\n  - ids: [373]\n"},
+  };
+  for (const Case& c : cases) EXPECT_ANY_THROW(LoadPictureSet(WriteDescription("pictures", c.text))) << c.what;
+  // An icon and a bitmap may share an ID: they are resources of different types.
+  const std::vector<PictureGroup> groups =
+      LoadPictureSet(WriteDescription("shared", "icons:\n  - ids: [895]\nbitmaps:\n  - ids: [895]\n    size: [8, 8]\n"));
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_TRUE(groups[0].icon);
+  EXPECT_FALSE(groups[1].icon);
 }
 
 std::string Dialog(bool page, const std::string& layout) {
