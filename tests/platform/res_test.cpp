@@ -401,12 +401,21 @@ TEST(ImageResources, DamagedPicturesAreRefused) {
       {"unknown compression", header(8, 8, 8, 9, 0), false},
       {"bits beyond the data", header(1000, 1000, 32, BI_RGB, 0), false},
       {"icon of odd height", header(8, 7, 8, BI_RGB, 0), true},
+      {"bit fields on an 8-bit picture", header(8, 8, 8, BI_BITFIELDS, 0), false},
+      {"run-length bits of a 4-bit count on 8 bits", header(8, 8, 8, BI_RLE4, 0), false},
+      {"run-length bits without a size", header(8, 8, 8, BI_RLE8, 0), false},
+      {"colour table past the data", header(8, 8, 32, BI_RGB, 0x40000000), false},
       {"short header", std::vector<BYTE>(12, 0), false},
   };
   for (const Case& c : cases) {
     DibView dib;
     EXPECT_FALSE(ParseDib(c.bytes.data(), c.bytes.size(), c.icon, dib)) << c.what;
   }
+  std::vector<BYTE> rle = header(8, 8, 8, BI_RLE8, 0);
+  const DWORD pastTheData = static_cast<DWORD>(rle.size());
+  std::memcpy(&rle[20], &pastTheData, 4);
+  DibView dib;
+  EXPECT_FALSE(ParseDib(rle.data(), rle.size(), false, dib)) << "run-length bits past the data";
   const BYTE group[] = {0, 0, 1, 0, 3, 0, 16, 16};  // three entries announced, none present
   std::vector<GroupIconEntry> entries;
   EXPECT_FALSE(ParseGroupIcon(group, sizeof(group), entries));
