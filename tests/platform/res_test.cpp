@@ -155,7 +155,7 @@ TEST(LoadStringW, CutsToTheBufferAndHandsOutThePointerForSizeZero) {
 TEST(LoadStringW, MissingStringsGiveZeroAndAnEmptyBuffer) {
   OpenModule module(kResourceModule);
   ASSERT_NE(module.get(), nullptr);
-  const UINT missing[] = {3,       // empty slot of a block that exists
+  const UINT missing[] = {13,      // empty slot of a block that exists
                           60000,   // block that does not exist
                           32767};  // the driver module's string, not the resource module's
   for (UINT id : missing) {
@@ -174,7 +174,7 @@ TEST(LoadStringA, ConvertsToTheAnsiCodePageAndCuts) {
   char buffer[8] = {};
   EXPECT_EQ(LoadStringA(module.get(), 265, buffer, sizeof(buffer)), 7);
   EXPECT_STREQ(buffer, "Printer");
-  EXPECT_EQ(LoadStringA(module.get(), 3, buffer, sizeof(buffer)), 0);
+  EXPECT_EQ(LoadStringA(module.get(), 13, buffer, sizeof(buffer)), 0);
   EXPECT_STREQ(buffer, "");
 }
 
