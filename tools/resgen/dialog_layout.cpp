@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace resgen {
@@ -201,6 +202,10 @@ PlacedDialog LayOutDialog(const DialogSpec& dialog) {
     throw DescriptionError("dialog " + std::to_string(dialog.id) + ": its rows need " + std::to_string(bottom + kMargin) + " of " +
                            std::to_string(placed.height) + " units of height");
   placed.controls = std::move(layout.controls);
+  std::set<int32_t> ids;
+  for (const PlacedControl& p : placed.controls)
+    if (p.spec.id != -1 && !ids.insert(p.spec.id).second)
+      throw DescriptionError("dialog " + std::to_string(dialog.id) + ": control " + std::to_string(p.spec.id) + " twice");
   bool previousRadio = false;
   for (PlacedControl& p : placed.controls) {
     p.firstOfGroup = p.spec.kind == "radio" && (!previousRadio || p.spec.startsGroup);

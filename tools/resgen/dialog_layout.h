@@ -1,6 +1,7 @@
 // Lays the described dialogs out in dialog units and writes them as DIALOGEX resource statements.
 // Rows run top to bottom, controls left to right; nothing overlaps and everything stays inside the
-// dialog (property pages keep the usual 252 x 218 and fail the build when their rows do not fit).
+// dialog (property pages keep the usual 252 x 218 and fail the build when their rows do not fit);
+// a control ID other than -1 stands once in a dialog.
 #pragma once
 
 #include "dialog_description.h"
