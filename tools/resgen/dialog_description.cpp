@@ -30,9 +30,10 @@ ControlSpec ParseControl(int32_t dialog, const std::string& token) {
     return word;
   };
   c.kind = next();
-  if (c.kind == "radio*") {
+  if (c.kind == "radio*" || c.kind == "radio+") {
+    c.startsGroup = c.kind == "radio*";
+    c.continuesGroup = c.kind == "radio+";
     c.kind = "radio";
-    c.startsGroup = true;
   }
   const auto& kinds = KnownControlKinds();
   if (std::find(kinds.begin(), kinds.end(), c.kind) == kinds.end()) Fail(dialog, "unknown control kind in \"" + token + "\"");

@@ -2,7 +2,7 @@
 // kind (page or modal) and a layout text of rows, laid out by resgen into DIALOGEX templates.
 //
 // A row is one line, its controls separated by " | ":  KIND ID [@WxH] [TEXT]
-// "radio*" starts a new radio group; a row that starts with "> " is aligned to the right; a line
+// "radio*" starts a new radio group, "radio+" joins the previous one across other controls; a row that starts with "> " is aligned to the right; a line
 // "column" starts the next column; "footer" starts rows across the whole width below the columns; a "marker ID @WxH+X+Y" is a hidden control at a fixed place (a
 // rectangle that the page's code reads, such as the swatches over a picture); "group ID TEXT {" opens a group box, "}" closes it.
 #pragma once
@@ -18,7 +18,8 @@ struct ControlSpec {
   int32_t id = 0;
   int width = 0, height = 0;  // 0: the kind's own size
   std::string text;
-  bool startsGroup = false;  // "radio*": the first button of a new radio group
+  bool startsGroup = false;     // "radio*": the first button of a new radio group
+  bool continuesGroup = false;  // "radio+": a button of the group before it, though other controls came between
   bool placed = false;       // "@WxH+X+Y": at a fixed place, outside the rows (hidden markers over a picture)
   int x = 0, y = 0;
 };

@@ -208,7 +208,7 @@ PlacedDialog LayOutDialog(const DialogSpec& dialog) {
       throw DescriptionError("dialog " + std::to_string(dialog.id) + ": control " + std::to_string(p.spec.id) + " twice");
   bool previousRadio = false;
   for (PlacedControl& p : placed.controls) {
-    p.firstOfGroup = p.spec.kind == "radio" && (!previousRadio || p.spec.startsGroup);
+    p.firstOfGroup = p.spec.kind == "radio" && ((!previousRadio && !p.spec.continuesGroup) || p.spec.startsGroup);
     previousRadio = p.spec.kind == "radio";
   }
   return placed;

@@ -131,6 +131,15 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
   }
 }
 
+TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
+  const std::vector<DialogSpec> dialogs = LoadDialogDescriptions({WriteDescription(
+      "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nedit 7\nradio+ 8 F"))});
+  const PlacedDialog placed = LayOutDialog(dialogs.at(0));
+  std::vector<bool> starts;
+  for (const PlacedControl& p : placed.controls) starts.push_back(p.firstOfGroup);
+  EXPECT_EQ(starts, (std::vector<bool>{true, false, true, false, false, true, false, false}));
+}
+
 TEST(DialogDescription, RowsPlaceControlsApartAndNarrowOnlyTextlessOnes) {
   const std::vector<DialogSpec> dialogs =
       LoadDialogDescriptions({WriteDescription("rows", Dialog(true, "label 1 Paper &size: | combo 2 | button 3 &Browse...\nfooter\n> button 4 OK"))});
