@@ -39,13 +39,19 @@ bool Fills(const ControlSpec& c) {
   return c.width == 0 && k.width == 0 && !k.textSized;
 }
 
+// The width a control's own text needs (0 for controls without text of their own).
+int TextWidth(const ControlSpec& c) {
+  const KindSize& k = KindSizes().at(c.kind);
+  if (!k.textSized) return 0;
+  const int text = (static_cast<int>(std::count_if(c.text.begin(), c.text.end(), [](char ch) { return ch != '&'; })) * kCharWidthTimes2 + 1) / 2;
+  return k.width + text + 2;
+}
+
 int NaturalWidth(const ControlSpec& c) {
   if (c.width != 0) return c.width;
   const KindSize& k = KindSizes().at(c.kind);
   if (!k.textSized) return k.width;
-  const int text = (static_cast<int>(std::count_if(c.text.begin(), c.text.end(), [](char ch) { return ch != '&'; })) * kCharWidthTimes2 + 1) / 2;
-  const int width = k.width + text + 2;
-  return (c.kind == "button" || c.kind == "default") ? std::max(width, 50) : width;
+  return (c.kind == "button" || c.kind == "default") ? std::max(TextWidth(c), 50) : TextWidth(c);
 }
 
 // Sized controls without text of their own may be narrowed to fit a row.
@@ -86,6 +92,7 @@ class Layout {
     std::vector<int> widths;
     int fixed = 0, fills = 0, shown = 0;
     for (const ControlSpec& c : row.controls) {
+      if (c.width != 0 && c.width < TextWidth(c)) Fail(row, "control " + std::to_string(c.id) + " is too narrow for its text");
       if (OutOfFlow(c)) {
         widths.push_back(1);
         continue;

@@ -119,6 +119,7 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
       {"texts wider than the dialog", false, "check 10 A very long check box text that cannot fit | check 11 And another long check box text"},
       {"page taller than 218", true, "list 10 @100x80\nlist 11 @100x80\nlist 12 @100x80"},
       {"an ID twice", false, "label 10 Name: | edit 10"},
+      {"a size too narrow for the text", false, "button 10 @20x14 &Browse..."},
   };
   for (const Case& c : cases) {
     EXPECT_THROW(
