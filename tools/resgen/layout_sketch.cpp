@@ -20,11 +20,13 @@ void Page(PictureCanvas& c, const std::vector<uint32_t>& digits) {
   for (int i = 0; i < lines; ++i) c.Fill(6, 6 + i * 5, c.width() - 12, 2, Black);
 }
 
+// Colour over the lower half of a page, so the page's own lines stay visible.
 void ColourBands(PictureCanvas& c, const std::vector<uint32_t>&) {
-  const int band = (c.height() - 8) / 3;
-  c.Fill(4, 4, c.width() - 8, band, Red);
-  c.Fill(4, 4 + band, c.width() - 8, band, Green);
-  c.Fill(4, 4 + 2 * band, c.width() - 8, band, Blue);
+  const int top = c.height() / 2;
+  const int band = (c.height() - top - 4) / 3;
+  c.Fill(4, top, c.width() - 8, band, Red);
+  c.Fill(4, top + band, c.width() - 8, band, Green);
+  c.Fill(4, top + 2 * band, c.width() - 8, band, Blue);
 }
 
 void Back(PictureCanvas& c, const std::vector<uint32_t>&) {
