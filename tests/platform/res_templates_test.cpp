@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace kvt::res {
@@ -69,6 +70,24 @@ TEST_F(Templates, EveryWindowHasATemplateWithItsControlsInsideAndApart) {
       for (size_t j = i + 1; j < shown.size(); ++j)
         EXPECT_FALSE(Overlap(VisibleRect(*shown[i]), VisibleRect(*shown[j])))
             << id << ": " << static_cast<int32_t>(shown[i]->id) << " overlaps " << static_cast<int32_t>(shown[j]->id);
+  }
+}
+
+// The layered previews place pictures up to 180 x 128 pixels; with the dialog font's 1.5 x 1.625
+// pixels per unit their controls need at least 120 x 79 units.
+TEST_F(Templates, LayoutPictureControlsHoldThePageAreaAndTheIconStrip) {
+  ASSERT_NE(module_, nullptr);
+  struct Picture {
+    WORD dialog;
+    DWORD control;
+  } const pictures[] = {{4701, 1186}, {520, 1186}, {521, 1186}, {509, 1212}, {529, 1534}, {534, 1556}, {532, 1527}};
+  for (const Picture& p : pictures) {
+    DialogTemplate dialog;
+    ASSERT_TRUE(Parse(p.dialog, dialog)) << p.dialog;
+    const auto found = std::find_if(dialog.controls.begin(), dialog.controls.end(), [&](const DialogControl& c) { return c.id == p.control; });
+    ASSERT_NE(found, dialog.controls.end()) << p.dialog << "/" << p.control;
+    EXPECT_GE(found->cx, 120) << p.dialog << "/" << p.control;
+    EXPECT_GE(found->cy, 79) << p.dialog << "/" << p.control;
   }
 }
 

@@ -122,6 +122,8 @@ std::vector<DialogSpec> LoadDialogDescriptions(const std::vector<std::string>& p
       d.width = node["width"] ? node["width"].as<int>() : 0;
       d.title = node["title"].as<std::string>();
       ParseLayout(d, node["layout"].as<std::string>());
+      if (node["columns"]) d.columnWidths = node["columns"].as<std::vector<int>>();
+      if (!d.columnWidths.empty() && d.columnWidths.size() != d.columns.size()) Fail(d.id, "a width is needed for each column");
       for (const DialogSpec& other : dialogs)
         if (other.id == d.id) Fail(d.id, "described twice");
       dialogs.push_back(std::move(d));

@@ -1,10 +1,14 @@
 // The description of the dialog templates (data/resources/dialogs/*.yaml): each dialog's id, title,
-// kind (page or modal) and a layout text of rows, laid out by resgen into DIALOGEX templates.
+// kind (page or modal), optional width and column widths, and a layout text of rows, laid out by
+// resgen into DIALOGEX templates.
 //
 // A row is one line, its controls separated by " | ":  KIND ID [@WxH] [TEXT]
-// "radio*" starts a new radio group, "radio+" joins the previous one across other controls; a row that starts with "> " is aligned to the right; a line
-// "column" starts the next column; "footer" starts rows across the whole width below the columns; a "marker ID @WxH+X+Y" is a hidden control at a fixed place (a
-// rectangle that the page's code reads, such as the swatches over a picture); "group ID TEXT {" opens a group box, "}" closes it.
+// - "radio*" starts a new radio group, "radio+" joins the previous one across other controls;
+// - a row that starts with "> " is aligned to the right;
+// - a line "column" starts the next column, "footer" the rows across the whole width below them;
+// - "group ID TEXT {" opens a group box, "}" closes it;
+// - "marker ID @WxH+X+Y" is a hidden control at a fixed place (a rectangle that the page's code
+//   reads, such as the swatches over a picture).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +44,7 @@ struct DialogSpec {
   std::string title;
   std::vector<std::vector<RowSpec>> columns;  // side by side; one column unless the dialog asks for more
   std::vector<RowSpec> footer;                // across the whole width, below the columns
+  std::vector<int> columnWidths;              // "columns: [a, b]"; empty: equal shares
 };
 
 const std::vector<std::string>& KnownControlKinds();

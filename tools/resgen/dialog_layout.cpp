@@ -199,10 +199,18 @@ PlacedDialog LayOutDialog(const DialogSpec& dialog) {
   placed.width = dialog.page ? kPageWidth : (dialog.width != 0 ? dialog.width : kModalWidth);
   Layout layout(dialog);
   const int columns = static_cast<int>(dialog.columns.size());
-  const int columnWidth = (placed.width - 2 * kMargin - (columns - 1) * kColumnGap) / columns;
+  const int content = placed.width - 2 * kMargin - (columns - 1) * kColumnGap;
+  std::vector<int> widths(static_cast<size_t>(columns), content / columns);
+  if (!dialog.columnWidths.empty()) widths = dialog.columnWidths;
+  int sum = 0;
+  for (int w : widths) sum += w;
+  if (sum > content) throw DescriptionError("dialog " + std::to_string(dialog.id) + ": its columns need " + std::to_string(sum) + " of " + std::to_string(content) + " units of width");
   int bottom = kMargin;
-  for (int i = 0; i < columns; ++i)
-    bottom = std::max(bottom, layout.Rows(dialog.columns[static_cast<size_t>(i)], kMargin + i * (columnWidth + kColumnGap), kMargin, columnWidth));
+  int left = kMargin;
+  for (int i = 0; i < columns; ++i) {
+    bottom = std::max(bottom, layout.Rows(dialog.columns[static_cast<size_t>(i)], left, kMargin, widths[static_cast<size_t>(i)]));
+    left += widths[static_cast<size_t>(i)] + kColumnGap;
+  }
   if (!dialog.footer.empty()) bottom = layout.Rows(dialog.footer, kMargin, bottom + kRowGap + kGap, placed.width - 2 * kMargin);
   placed.height = dialog.page ? kPageHeight : bottom + kMargin;
   if (bottom + kMargin > placed.height)

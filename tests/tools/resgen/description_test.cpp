@@ -132,6 +132,15 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
   }
 }
 
+TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
+  const std::string layout = "    layout: |\n      label 1 A\n      column\n      label 2 B\n";
+  const std::string head = "dialogs:\n  - id: 900\n    title: Test\n    page: true\n";
+  EXPECT_THROW(LoadDialogDescriptions({WriteDescription("cols1", head + "    columns: [100]\n" + layout)}), DescriptionError);
+  EXPECT_THROW(LayOutDialog(LoadDialogDescriptions({WriteDescription("cols2", head + "    columns: [200, 100]\n" + layout)}).at(0)), DescriptionError);
+  const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription("cols3", head + "    columns: [100, 132]\n" + layout)}).at(0));
+  EXPECT_EQ(placed.controls.at(1).x, 7 + 100 + 6);
+}
+
 TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
   const std::vector<DialogSpec> dialogs = LoadDialogDescriptions({WriteDescription(
       "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nedit 7\nradio+ 8 F"))});
