@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -79,6 +80,15 @@ TEST(ResourceModule, EveryResourceThatWrestoolListsIsFoundWithTheSameBytes) {
   OpenModule module(kResourceModule);
   ASSERT_NE(module.get(), nullptr) << kResourceModule;
   const std::string listing = RunCommand("wrestool -l '" + kResourceModule + "'");
+  // One extraction of every resource, named <module>_<type>_<name>[.<extension>].
+  const std::filesystem::path extracted = std::filesystem::path(kvt::sandbox::Root()) / "wrestool";
+  std::filesystem::create_directories(extracted);
+  RunCommand("wrestool -x --raw -o '" + extracted.string() + "' '" + kResourceModule + "'");
+  std::map<std::string, std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(extracted)) {
+    const std::string name = entry.path().filename().string();
+    files[name.substr(0, name.find('.', std::string("kvtres.vrm").size()))] = entry.path();
+  }
   int listed = 0;
   std::istringstream lines(listing);
   for (std::string text; std::getline(lines, text);) {
@@ -94,8 +104,10 @@ TEST(ResourceModule, EveryResourceThatWrestoolListsIsFoundWithTheSameBytes) {
     HRSRC found = FindResourceExW(module.get(), MAKEINTRESOURCEW(type), MAKEINTRESOURCEW(name), static_cast<WORD>(language));
     ASSERT_NE(found, nullptr) << text;
     EXPECT_EQ(SizeofResource(module.get(), found), size) << text;
-    const std::string raw = RunCommand("wrestool -x --raw --type=" + std::to_string(type) + " --name=" +
-                                       std::to_string(name) + " '" + kResourceModule + "'");
+    const auto file = files.find("kvtres.vrm_" + std::to_string(type) + "_" + std::to_string(name));
+    ASSERT_NE(file, files.end()) << text;
+    std::ifstream in(file->second, std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module.get(), found)));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), SizeofResource(module.get(), found)), raw) << text;
     ++listed;
@@ -143,7 +155,7 @@ TEST(LoadStringW, CutsToTheBufferAndHandsOutThePointerForSizeZero) {
 TEST(LoadStringW, MissingStringsGiveZeroAndAnEmptyBuffer) {
   OpenModule module(kResourceModule);
   ASSERT_NE(module.get(), nullptr);
-  const UINT missing[] = {3,       // empty slot of a block that exists
+  const UINT missing[] = {13,      // empty slot of a block that exists
                           60000,   // block that does not exist
                           32767};  // the driver module's string, not the resource module's
   for (UINT id : missing) {
@@ -162,7 +174,7 @@ TEST(LoadStringA, ConvertsToTheAnsiCodePageAndCuts) {
   char buffer[8] = {};
   EXPECT_EQ(LoadStringA(module.get(), 265, buffer, sizeof(buffer)), 7);
   EXPECT_STREQ(buffer, "Printer");
-  EXPECT_EQ(LoadStringA(module.get(), 3, buffer, sizeof(buffer)), 0);
+  EXPECT_EQ(LoadStringA(module.get(), 13, buffer, sizeof(buffer)), 0);
   EXPECT_STREQ(buffer, "");
 }
 
@@ -389,15 +401,70 @@ TEST(ImageResources, DamagedPicturesAreRefused) {
       {"unknown compression", header(8, 8, 8, 9, 0), false},
       {"bits beyond the data", header(1000, 1000, 32, BI_RGB, 0), false},
       {"icon of odd height", header(8, 7, 8, BI_RGB, 0), true},
+      {"bit fields on an 8-bit picture", header(8, 8, 8, BI_BITFIELDS, 0), false},
+      {"run-length bits of a 4-bit count on 8 bits", header(8, 8, 8, BI_RLE4, 0), false},
+      {"run-length bits without a size", header(8, 8, 8, BI_RLE8, 0), false},
+      {"colour table past the data", header(8, 8, 32, BI_RGB, 0x40000000), false},
       {"short header", std::vector<BYTE>(12, 0), false},
   };
   for (const Case& c : cases) {
     DibView dib;
     EXPECT_FALSE(ParseDib(c.bytes.data(), c.bytes.size(), c.icon, dib)) << c.what;
   }
+  std::vector<BYTE> rle = header(8, 8, 8, BI_RLE8, 0);
+  const DWORD pastTheData = static_cast<DWORD>(rle.size());
+  std::memcpy(&rle[20], &pastTheData, 4);
+  DibView dib;
+  EXPECT_FALSE(ParseDib(rle.data(), rle.size(), false, dib)) << "run-length bits past the data";
   const BYTE group[] = {0, 0, 1, 0, 3, 0, 16, 16};  // three entries announced, none present
   std::vector<GroupIconEntry> entries;
   EXPECT_FALSE(ParseGroupIcon(group, sizeof(group), entries));
+  const BYTE empty[] = {0, 0, 1, 0, 0, 0};
+  EXPECT_FALSE(ParseGroupIcon(empty, sizeof(empty), entries)) << "a group without images";
+}
+
+// Every cut of the module's real pictures (an 8-bit bitmap with a full colour table, an icon
+// group and its images) is refused, and reading never leaves the cut bytes (ASan).
+TEST(ImageResources, EveryCutOfARealPictureIsRefused) {
+  OpenModule module(kResourceModule);
+  ASSERT_NE(module.get(), nullptr);
+  const std::span<const BYTE> bitmap = ResourceBytes(module.get(), RT_BITMAP, MAKEINTRESOURCEW(373));
+  const std::span<const BYTE> group = ResourceBytes(module.get(), RT_GROUP_ICON, MAKEINTRESOURCEW(252));
+  std::vector<GroupIconEntry> entries;
+  ASSERT_TRUE(ParseGroupIcon(group.data(), group.size(), entries));
+  ASSERT_EQ(entries.size(), 2u);
+  const std::span<const BYTE> icon = ResourceBytes(module.get(), RT_ICON, MAKEINTRESOURCEW(entries[1].id));
+  struct Picture {
+    std::span<const BYTE> bytes;
+    bool icon;
+  } const pictures[] = {{bitmap, false}, {icon, true}};
+  for (const Picture& picture : pictures) {
+    DibView dib;
+    ASSERT_TRUE(ParseDib(picture.bytes.data(), picture.bytes.size(), picture.icon, dib));
+    for (size_t length = 0; length < picture.bytes.size(); ++length) {
+      const std::vector<BYTE> cut(picture.bytes.begin(), picture.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      EXPECT_FALSE(ParseDib(cut.data(), cut.size(), picture.icon, dib)) << length;
+    }
+  }
+  for (size_t length = 0; length < group.size(); ++length) {
+    const std::vector<BYTE> cut(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_FALSE(ParseGroupIcon(cut.data(), cut.size(), entries)) << length;
+  }
+}
+
+// The colour-adjustment sample: 8 bits, a 40-byte header, a full table and its pixels inside.
+TEST(ImageResources, TheColourSampleBitmapHasAFullColourTable) {
+  OpenModule module(kResourceModule);
+  ASSERT_NE(module.get(), nullptr);
+  const std::span<const BYTE> bitmap = ResourceBytes(module.get(), RT_BITMAP, MAKEINTRESOURCEW(373));
+  DibView dib;
+  ASSERT_TRUE(ParseDib(bitmap.data(), bitmap.size(), false, dib));
+  DWORD headerSize = 0;
+  std::memcpy(&headerSize, bitmap.data(), 4);
+  EXPECT_EQ(headerSize, 40u);
+  EXPECT_EQ(dib.bitCount, 8);
+  EXPECT_EQ(dib.colorCount, 256u);
+  EXPECT_LE(dib.bits + dib.bitsSize, bitmap.data() + bitmap.size());
 }
 
 // ---- Damaged PE files -------------------------------------------------------------------------

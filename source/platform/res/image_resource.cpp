@@ -32,7 +32,7 @@ bool ParseGroupIcon(const void* data, size_t size, std::vector<GroupIconEntry>& 
   WORD type = 0;
   WORD count = 0;
   if (!in.U16(0, reserved) || !in.U16(2, type) || !in.U16(4, count)) return false;
-  if (reserved != 0 || type != kIconGroupType) return false;
+  if (reserved != 0 || type != kIconGroupType || count == 0) return false;  // a group without images is damaged
   if (!in.Holds(kGroupHeaderSize, static_cast<size_t>(count) * kGroupEntrySize)) return false;
   for (WORD i = 0; i < count; ++i) {
     const size_t at = kGroupHeaderSize + i * kGroupEntrySize;

@@ -20,7 +20,7 @@ struct GroupIconEntry {
   WORD id = 0;
 };
 
-// Parses an icon group directory (type 1); false when damaged or not an icon group.
+// Parses an icon group directory (type 1); false when damaged, empty or not an icon group.
 bool ParseGroupIcon(const void* data, size_t size, std::vector<GroupIconEntry>& entries);
 
 #define BI_RGB 0L

@@ -1,0 +1,174 @@
+// The generator's descriptions: broken ones are refused with the table or dialog named, and the
+// dialog layout keeps controls apart and inside the dialog.
+#include "dialog_layout.h"
+#include "layout_description.h"
+#include "layout_sketch.h"
+#include "picture_set.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace resgen {
+namespace {
+
+std::string WriteDescription(const std::string& name, const std::string& text) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("resgen_" + std::to_string(::getpid()) + "_" + name + ".yaml");
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+std::string TableText(const std::string& digits, const std::string& range, const std::string& ids, const std::string& place,
+                      const std::string& name = "T") {
+  return "tables:\n  - name: " + name + "\n    digits: " + digits + "\n    range: " + range + "\n    ids: " + ids + "\n    sketch: paper\n    place: " + place + "\n";
+}
+
+TEST(LayoutDescription, BrokenTablesAreRefused) {
+  const std::string place = "{at: [[95, 15]], size: [[64, 80]]}";
+  struct Case {
+    const char* what;
+    std::string text;
+  } const cases[] = {
+      {"span past the rows", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 2, first: 7000}]", place)},
+      {"ID outside the range", TableText("[[a, 2]]", "[7000, 7000]", "[{from: 0, to: 1, first: 7000}]", place)},
+      {"range outside the layout pictures", TableText("[[a, 2]]", "[6990, 7001]", "[{from: 0, to: 1, first: 7000}]", place)},
+      {"row in two spans", TableText("[[a, 2]]", "[7000, 7003]", "[{from: 0, to: 1, first: 7000}, {from: 1, to: 1, first: 7002}]", place)},
+      {"picture off the page area", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000}]", "{at: [[150, 15]], size: [[64, 80]]}")},
+      {"place by an unknown digit", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000}]", "{digit: b, at: [[95, 15]], size: [[64, 80]]}")},
+      {"place without a position per value", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000}]", "{digit: a, at: [[95, 15]], size: [[64, 80]]}")},
+      {"digit of base 0", TableText("[[a, 0]]", "[7000, 7001]", "[]", place)},
+  };
+  for (const Case& c : cases) EXPECT_THROW(LoadLayoutDescription(WriteDescription("layout", c.text)), DescriptionError) << c.what;
+}
+
+TEST(LayoutDescription, APictureSharedAtTwoSizesOrAnUnknownSketchIsRefused) {
+  const std::string twoTables =
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[95, 15]], size: [[64, 80]]}") +
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[87, 27]], size: [[80, 64]]}", "U").substr(8);
+  try {
+    CollectLayoutPictures(LoadLayoutDescription(WriteDescription("sizes", twoTables)));
+    ADD_FAILURE() << "a picture at two sizes was accepted";
+  } catch (const DescriptionError& e) {
+    EXPECT_EQ(std::string(e.what()), "table U: picture 7000 is used at two sizes");
+  }
+  std::string sketch = TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[95, 15]], size: [[64, 80]]}");
+  sketch.replace(sketch.find("sketch: paper"), 13, "sketch: cloud");
+  EXPECT_THROW(CollectLayoutPictures(LoadLayoutDescription(WriteDescription("sketch", sketch))), DescriptionError);
+  // The same picture at the same size in two places is one picture.
+  const std::string shared =
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[95, 15]], size: [[64, 80]]}") +
+      TableText("[[a, 1]]", "[7000, 7000]", "[{from: 0, to: 0, first: 7000}]", "{at: [[96, 16]], size: [[64, 80]]}", "U").substr(8);
+  EXPECT_EQ(CollectLayoutPictures(LoadLayoutDescription(WriteDescription("shared", shared))).size(), 1u);
+}
+
+TEST(LayoutDescription, RowsTakeSpansStridesAndCycles) {
+  const std::string text = TableText("[[a, 2], [b, 3]]", "[7000, 7005]",
+                                       "[{from: 1, to: 5, first: 7000, stride: 2}, {from: 0, to: 4, first: 7003, stride: 2, cycle: 2}]",
+                                       "{digit: a, at: [[95, 15], [87, 27]], size: [[64, 80], [80, 64]]}");
+  const std::vector<LayoutTable> tables = LoadLayoutDescription(WriteDescription("spans", text));
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<uint32_t> ids = {7003, 7000, 7004, 7001, 7003, 7002};
+  for (size_t row = 0; row < ids.size(); ++row) EXPECT_EQ(tables[0].rows[row].bitmapId, ids[row]) << row;
+  EXPECT_EQ(tables[0].rows[4].place.x, 87);  // digit a of row 4 is 1
+  EXPECT_EQ(IndexDigits(tables[0], 5), (std::vector<uint32_t>{1, 2}));
+}
+
+TEST(PictureSet, RepeatedOrBrokenIdsAndSizelessBitmapsAreRefused) {
+  struct Case {
+    const char* what;
+    const char* text;
+  } const cases[] = {
+      {"an icon twice", "icons:\n  - ids: [252, [250, 253]]\n"},
+      {"a reversed range", "icons:\n  - ids: [[253, 252]]\n"},
+      {"ID 0", "bitmaps:\n  - ids: [0]\n    size: [8, 8]\n"},
+      {"a bitmap without a size", "bitmaps:\n  - ids: [373]\n"},
+  };
+  for (const Case& c : cases) EXPECT_ANY_THROW(LoadPictureSet(WriteDescription("pictures", c.text))) << c.what;
+  // An icon and a bitmap may share an ID: they are resources of different types.
+  const std::vector<PictureGroup> groups =
+      LoadPictureSet(WriteDescription("shared", "icons:\n  - ids: [895]\nbitmaps:\n  - ids: [895]\n    size: [8, 8]\n"));
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_TRUE(groups[0].icon);
+  EXPECT_FALSE(groups[1].icon);
+}
+
+std::string Dialog(bool page, const std::string& layout) {
+  std::string indented;
+  for (size_t at = 0; at < layout.size();) {
+    const size_t end = layout.find('\n', at);
+    indented += "      " + layout.substr(at, end - at) + "\n";
+    at = end == std::string::npos ? layout.size() : end + 1;
+  }
+  return std::string("dialogs:\n  - id: 900\n    title: Test\n    page: ") + (page ? "true" : "false") + "\n    layout: |\n" + indented;
+}
+
+TEST(DialogDescription, BrokenDialogsAreRefused) {
+  struct Case {
+    const char* what;
+    bool page;
+    std::string layout;
+  } const cases[] = {
+      {"unknown kind", false, "slab 10 Text"},
+      {"no ID", false, "label Name:"},
+      {"bad size", false, "edit 10 @0x14"},
+      {"marker without a place", false, "marker 10 @20x12"},
+      {"unclosed group", false, "group -1 Box {\nlabel 10 Text"},
+      {"stray close", false, "}"},
+      {"texts wider than the dialog", false, "check 10 A very long check box text that cannot fit | check 11 And another long check box text"},
+      {"page taller than 218", true, "list 10 @100x80\nlist 11 @100x80\nlist 12 @100x80"},
+      {"an ID twice", false, "label 10 Name: | edit 10"},
+      {"a size too narrow for the text", false, "button 10 @20x14 &Browse..."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(
+        {
+          const std::vector<DialogSpec> dialogs = LoadDialogDescriptions({WriteDescription("dialog", Dialog(c.page, c.layout))});
+          for (const DialogSpec& d : dialogs) LayOutDialog(d);
+        },
+        DescriptionError)
+        << c.what;
+  }
+}
+
+TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
+  const std::string layout = "    layout: |\n      label 1 A\n      column\n      label 2 B\n";
+  const std::string head = "dialogs:\n  - id: 900\n    title: Test\n    page: true\n";
+  EXPECT_THROW(LoadDialogDescriptions({WriteDescription("cols1", head + "    columns: [100]\n" + layout)}), DescriptionError);
+  EXPECT_THROW(LayOutDialog(LoadDialogDescriptions({WriteDescription("cols2", head + "    columns: [200, 100]\n" + layout)}).at(0)), DescriptionError);
+  const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription("cols3", head + "    columns: [100, 132]\n" + layout)}).at(0));
+  EXPECT_EQ(placed.controls.at(1).x, 7 + 100 + 6);
+}
+
+TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
+  const std::vector<DialogSpec> dialogs = LoadDialogDescriptions({WriteDescription(
+      "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nedit 7\nradio+ 8 F"))});
+  const PlacedDialog placed = LayOutDialog(dialogs.at(0));
+  std::vector<bool> starts;
+  for (const PlacedControl& p : placed.controls) starts.push_back(p.firstOfGroup);
+  EXPECT_EQ(starts, (std::vector<bool>{true, false, true, false, false, true, false, false}));
+}
+
+TEST(DialogDescription, RowsPlaceControlsApartAndNarrowOnlyTextlessOnes) {
+  const std::vector<DialogSpec> dialogs =
+      LoadDialogDescriptions({WriteDescription("rows", Dialog(true, "label 1 Paper &size: | combo 2 | button 3 &Browse...\nfooter\n> button 4 OK"))});
+  const PlacedDialog placed = LayOutDialog(dialogs.at(0));
+  EXPECT_EQ(placed.width, 252);
+  EXPECT_EQ(placed.height, 218);
+  ASSERT_EQ(placed.controls.size(), 4u);
+  const PlacedControl& label = placed.controls[0];
+  const PlacedControl& combo = placed.controls[1];
+  const PlacedControl& browse = placed.controls[2];
+  EXPECT_LT(label.x + label.width, combo.x);
+  EXPECT_LT(combo.x + combo.width, browse.x);
+  EXPECT_LE(browse.x + browse.width, 252 - 7);
+  EXPECT_EQ(combo.templateHeight, 80);  // the drop-down list
+  EXPECT_EQ(placed.controls[3].x + placed.controls[3].width, 252 - 7);  // aligned right
+  const std::string script = DialogScript({placed});
+  EXPECT_NE(script.find("900 DIALOGEX 0, 0, 252, 218"), std::string::npos) << script;
+  EXPECT_NE(script.find("LTEXT \"Paper &size:\", 1,"), std::string::npos) << script;
+}
+
+}  // namespace
+}  // namespace resgen

@@ -1,0 +1,246 @@
+#include "dialog_layout.h"
+
+#include "layout_description.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace resgen {
+namespace {
+
+constexpr int kPageWidth = 252, kPageHeight = 218;
+constexpr int kModalWidth = 260;
+constexpr int kMargin = 7, kGap = 4, kRowGap = 3, kColumnGap = 6;
+constexpr int kGroupTop = 11, kGroupSide = 6, kGroupBottom = 5;
+constexpr int kCharWidthTimes2 = 9;  // a character of the dialog font, in half dialog units (a little above the average)
+constexpr int kDropDownHeight = 80;
+constexpr int kFillMinimum = 20, kShrunkMinimum = 30;
+
+struct KindSize {
+  int width;   // 0: fills what the row leaves
+  int height;
+  bool textSized;  // width follows the text
+};
+
+const std::map<std::string, KindSize>& KindSizes() {
+  static const std::map<std::string, KindSize> sizes = {
+      {"label", {0, 8, true}},    {"text", {0, 16, false}},  {"edit", {50, 14, false}},  {"password", {50, 14, false}},
+      {"memo", {0, 36, false}},   {"combo", {110, 14, false}}, {"ecombo", {110, 14, false}}, {"list", {0, 44, false}},
+      {"check", {14, 10, true}},  {"radio", {14, 10, true}}, {"button", {8, 14, true}},  {"default", {8, 14, true}},
+      {"spin", {10, 14, false}},  {"slider", {100, 15, false}}, {"scroll", {100, 10, false}}, {"picture", {60, 40, false}},
+      {"icon", {20, 20, false}},  {"tree", {0, 60, false}},  {"tabs", {0, 14, false}},  {"dummy", {1, 1, false}}, {"marker", {1, 1, false}}};
+  return sizes;
+}
+
+bool Fills(const ControlSpec& c) {
+  const KindSize& k = KindSizes().at(c.kind);
+  return c.width == 0 && k.width == 0 && !k.textSized;
+}
+
+// The width a control's own text needs (0 for controls without text of their own).
+int TextWidth(const ControlSpec& c) {
+  const KindSize& k = KindSizes().at(c.kind);
+  if (!k.textSized) return 0;
+  const int text = (static_cast<int>(std::count_if(c.text.begin(), c.text.end(), [](char ch) { return ch != '&'; })) * kCharWidthTimes2 + 1) / 2;
+  return k.width + text + 2;
+}
+
+int NaturalWidth(const ControlSpec& c) {
+  if (c.width != 0) return c.width;
+  const KindSize& k = KindSizes().at(c.kind);
+  if (!k.textSized) return k.width;
+  return (c.kind == "button" || c.kind == "default") ? std::max(TextWidth(c), 50) : TextWidth(c);
+}
+
+// Sized controls without text of their own may be narrowed to fit a row.
+bool Shrinks(const ControlSpec& c) {
+  return c.width == 0 && !KindSizes().at(c.kind).textSized && KindSizes().at(c.kind).width > kShrunkMinimum;
+}
+
+// Dummies (IDs without a visible control) and markers take no room in the rows.
+bool OutOfFlow(const ControlSpec& c) { return c.kind == "dummy" || c.kind == "marker"; }
+
+int NaturalHeight(const ControlSpec& c) { return c.height != 0 ? c.height : KindSizes().at(c.kind).height; }
+
+class Layout {
+ public:
+  explicit Layout(const DialogSpec& d) : dialog_(d) {}
+
+  // Lays out the rows in a column from (x, y) of the given width; returns the y below them.
+  int Rows(const std::vector<RowSpec>& rows, int x, int y, int width) {
+    for (const RowSpec& row : rows) {
+      y = row.isGroup ? Group(row, x, y, width) : Row(row, x, y, width);
+      y += kRowGap;
+    }
+    return y - (rows.empty() ? 0 : kRowGap);
+  }
+
+  std::vector<PlacedControl> controls;
+
+ private:
+  int Group(const RowSpec& row, int x, int y, int width) {
+    const size_t at = controls.size();
+    controls.push_back(PlacedControl{row.group, x, y, width, 0, 0, false});
+    const int bottom = Rows(row.rows, x + kGroupSide, y + kGroupTop, width - 2 * kGroupSide) + kGroupBottom;
+    controls[at].height = controls[at].templateHeight = bottom - y;
+    return bottom;
+  }
+
+  int Row(const RowSpec& row, int x, int y, int width) {
+    std::vector<int> widths;
+    int fixed = 0, fills = 0, shown = 0;
+    for (const ControlSpec& c : row.controls) {
+      if (c.width != 0 && c.width < TextWidth(c)) Fail(row, "control " + std::to_string(c.id) + " is too narrow for its text");
+      if (OutOfFlow(c)) {
+        widths.push_back(1);
+        continue;
+      }
+      ++shown;
+      widths.push_back(Fills(c) ? 0 : NaturalWidth(c));
+      fixed += widths.back();
+      fills += Fills(c) ? 1 : 0;
+    }
+    const int gaps = std::max(shown - 1, 0) * kGap;
+    const int room = width - gaps - fills * kFillMinimum;
+    if (fixed > room) {
+      // Too wide: controls without text (edits, lists, combos) give up width first, down to a
+      // minimum; texts are never cut.
+      int shrinkable = 0;
+      for (size_t i = 0; i < widths.size(); ++i)
+        if (Shrinks(row.controls[i])) shrinkable += widths[i] - kShrunkMinimum;
+      const int excess = fixed - room;
+      if (excess > shrinkable) Fail(row, "its controls need " + std::to_string(fixed + gaps) + " of " + std::to_string(width) + " units of width");
+      fixed = 0;
+      for (size_t i = 0; i < widths.size(); ++i) {
+        if (Shrinks(row.controls[i])) widths[i] -= (widths[i] - kShrunkMinimum) * excess / shrinkable + 1;
+        if (!OutOfFlow(row.controls[i])) fixed += widths[i];
+      }
+    }
+    const int fillWidth = fills > 0 ? (width - gaps - fixed) / fills : 0;
+    int height = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+      if (OutOfFlow(row.controls[i])) continue;
+      if (widths[i] == 0) widths[i] = fillWidth;
+      height = std::max(height, NaturalHeight(row.controls[i]));
+    }
+    int total = gaps;
+    for (size_t i = 0; i < widths.size(); ++i)
+      if (!OutOfFlow(row.controls[i])) total += widths[i];
+    int pen = row.alignRight ? x + width - total : x;
+    for (size_t i = 0; i < row.controls.size(); ++i) {
+      const ControlSpec& c = row.controls[i];
+      PlacedControl p{c, c.x, c.y, c.placed ? c.width : 1, c.placed ? c.height : 1, c.placed ? c.height : 1, false};
+      if (!OutOfFlow(c)) {
+        p.x = pen;
+        p.width = widths[i];
+        p.height = NaturalHeight(c);
+        p.y = y + (height - p.height) / 2;
+        p.templateHeight = (c.kind == "combo" || c.kind == "ecombo") ? kDropDownHeight : p.height;
+        pen += widths[i] + kGap;
+      }
+      controls.push_back(p);
+    }
+    return y + height;
+  }
+
+  [[noreturn]] void Fail(const RowSpec& row, const std::string& what) const {
+    const std::string first = row.controls.empty() ? std::string() : std::to_string(row.controls.front().id);
+    throw DescriptionError("dialog " + std::to_string(dialog_.id) + ", row of control " + first + ": " + what);
+  }
+
+  const DialogSpec& dialog_;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char ch : text) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return out + "\"";
+}
+
+std::string Statement(const PlacedControl& p) {
+  const ControlSpec& c = p.spec;
+  std::ostringstream s;
+  const std::string rect = std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.width) + ", " +
+                           std::to_string(p.templateHeight);
+  const std::string id = std::to_string(c.id);
+  auto control = [&](const std::string& text, const char* cls, const std::string& style) {
+    s << "    CONTROL " << Quoted(text) << ", " << id << ", \"" << cls << "\", " << style << ", " << rect;
+  };
+  if (c.kind == "label" || c.kind == "text") s << "    LTEXT " << Quoted(c.text) << ", " << id << ", " << rect;
+  else if (c.kind == "edit") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL";
+  else if (c.kind == "password") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL | ES_PASSWORD";
+  else if (c.kind == "memo") s << "    EDITTEXT " << id << ", " << rect << ", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL";
+  else if (c.kind == "combo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
+  else if (c.kind == "ecombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
+  else if (c.kind == "list") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
+  else if (c.kind == "check") control(c.text, "Button", "BS_AUTOCHECKBOX | WS_TABSTOP");
+  else if (c.kind == "radio") control(c.text, "Button", p.firstOfGroup ? "BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP" : "BS_AUTORADIOBUTTON");
+  else if (c.kind == "button") s << "    PUSHBUTTON " << Quoted(c.text) << ", " << id << ", " << rect;
+  else if (c.kind == "default") s << "    DEFPUSHBUTTON " << Quoted(c.text) << ", " << id << ", " << rect;
+  else if (c.kind == "spin") control("", "msctls_updown32", "UDS_ARROWKEYS | UDS_NOTHOUSANDS");
+  else if (c.kind == "slider") control("", "msctls_trackbar32", "TBS_AUTOTICKS | WS_TABSTOP");
+  else if (c.kind == "scroll") control("", "ScrollBar", "SBS_HORZ");
+  else if (c.kind == "picture") control("", "Static", "SS_LEFT");
+  else if (c.kind == "icon") control("", "Static", "SS_ICON");
+  else if (c.kind == "group") s << "    GROUPBOX " << Quoted(c.text) << ", " << id << ", " << rect;
+  else if (c.kind == "tabs") control("", "SysTabControl32", "WS_TABSTOP");
+  else if (c.kind == "tree") control("", "SysTreeView32", "TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | WS_BORDER | WS_TABSTOP");
+  else control("", "Static", "SS_LEFT | NOT WS_VISIBLE");  // dummy or marker: an ID the code names, never shown
+  return s.str();
+}
+
+}  // namespace
+
+PlacedDialog LayOutDialog(const DialogSpec& dialog) {
+  PlacedDialog placed;
+  placed.spec = &dialog;
+  placed.width = dialog.page ? kPageWidth : (dialog.width != 0 ? dialog.width : kModalWidth);
+  Layout layout(dialog);
+  const int columns = static_cast<int>(dialog.columns.size());
+  const int content = placed.width - 2 * kMargin - (columns - 1) * kColumnGap;
+  std::vector<int> widths(static_cast<size_t>(columns), content / columns);
+  if (!dialog.columnWidths.empty()) widths = dialog.columnWidths;
+  int sum = 0;
+  for (int w : widths) sum += w;
+  if (sum > content) throw DescriptionError("dialog " + std::to_string(dialog.id) + ": its columns need " + std::to_string(sum) + " of " + std::to_string(content) + " units of width");
+  int bottom = kMargin;
+  int left = kMargin;
+  for (int i = 0; i < columns; ++i) {
+    bottom = std::max(bottom, layout.Rows(dialog.columns[static_cast<size_t>(i)], left, kMargin, widths[static_cast<size_t>(i)]));
+    left += widths[static_cast<size_t>(i)] + kColumnGap;
+  }
+  if (!dialog.footer.empty()) bottom = layout.Rows(dialog.footer, kMargin, bottom + kRowGap + kGap, placed.width - 2 * kMargin);
+  placed.height = dialog.page ? kPageHeight : bottom + kMargin;
+  if (bottom + kMargin > placed.height)
+    throw DescriptionError("dialog " + std::to_string(dialog.id) + ": its rows need " + std::to_string(bottom + kMargin) + " of " +
+                           std::to_string(placed.height) + " units of height");
+  placed.controls = std::move(layout.controls);
+  std::set<int32_t> ids;
+  for (const PlacedControl& p : placed.controls)
+    if (p.spec.id != -1 && !ids.insert(p.spec.id).second)
+      throw DescriptionError("dialog " + std::to_string(dialog.id) + ": control " + std::to_string(p.spec.id) + " twice");
+  bool previousRadio = false;
+  for (PlacedControl& p : placed.controls) {
+    p.firstOfGroup = p.spec.kind == "radio" && ((!previousRadio && !p.spec.continuesGroup) || p.spec.startsGroup);
+    previousRadio = p.spec.kind == "radio";
+  }
+  return placed;
+}
+
+std::string DialogScript(const std::vector<PlacedDialog>& dialogs) {
+  std::ostringstream rc;
+  rc << "/* Made by tools/resgen from the dialog descriptions in data/resources/dialogs. */\n";
+  for (const PlacedDialog& d : dialogs) {
+    rc << "\n" << d.spec->id << " DIALOGEX 0, 0, " << d.width << ", " << d.height << "\n";
+    rc << (d.spec->page ? "STYLE DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION\n"
+                        : "STYLE DS_SETFONT | DS_MODALFRAME | DS_CONTEXTHELP | WS_POPUP | WS_CAPTION | WS_SYSMENU\n");
+    rc << "CAPTION " << Quoted(d.spec->title) << "\nFONT 8, \"MS Shell Dlg\", 400, 0, 1\nBEGIN\n";
+    for (const PlacedControl& p : d.controls) rc << Statement(p) << "\n";
+    rc << "END\n";
+  }
+  return rc.str();
+}
+
+}  // namespace resgen

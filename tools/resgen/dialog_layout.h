@@ -1,0 +1,31 @@
+// Lays the described dialogs out in dialog units and writes them as DIALOGEX resource statements.
+// Rows run top to bottom, controls left to right; nothing overlaps and everything stays inside the
+// dialog (property pages keep the usual 252 x 218 and fail the build when their rows do not fit);
+// a control ID other than -1 stands once in a dialog.
+#pragma once
+
+#include "dialog_description.h"
+
+#include <string>
+#include <vector>
+
+namespace resgen {
+
+struct PlacedControl {
+  ControlSpec spec;
+  int x = 0, y = 0, width = 0, height = 0;  // the visible rectangle
+  int templateHeight = 0;                   // combo boxes: with their drop-down list
+  bool firstOfGroup = false;                // radio buttons: starts a group
+};
+
+struct PlacedDialog {
+  const DialogSpec* spec = nullptr;
+  int width = 0, height = 0;
+  std::vector<PlacedControl> controls;
+};
+
+PlacedDialog LayOutDialog(const DialogSpec& dialog);
+
+std::string DialogScript(const std::vector<PlacedDialog>& dialogs);
+
+}  // namespace resgen

@@ -1,0 +1,45 @@
+// The description of the layout pictures (data/resources/layout_pictures.yaml): tables of rows, each
+// row a picture ID (0 for none) and its place in the picture control.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace resgen {
+
+struct DescriptionError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Digit {
+  std::string name;
+  uint32_t base = 0;
+};
+
+struct Place {
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+};
+
+struct LayoutRow {
+  uint32_t bitmapId = 0;  // 0: no picture
+  Place place;
+};
+
+struct LayoutTable {
+  std::string name;
+  std::string sketch;
+  std::vector<Digit> digits;
+  uint32_t firstAllowed = 0, lastAllowed = 0;
+  std::vector<LayoutRow> rows;  // one per index, product of the digit bases
+};
+
+// The digits of a row index, most significant first.
+std::vector<uint32_t> IndexDigits(const LayoutTable& table, size_t row);
+
+// Reads and checks the description; throws DescriptionError naming the table and what is wrong.
+std::vector<LayoutTable> LoadLayoutDescription(const std::string& path);
+
+}  // namespace resgen

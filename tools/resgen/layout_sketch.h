@@ -1,0 +1,28 @@
+// Our own simple sketches for the layout pictures: one drawing per sketch kind, on magenta, with the
+// index digits of the row that first uses the picture.
+#pragma once
+
+#include "layout_description.h"
+#include "picture_canvas.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace resgen {
+
+bool IsKnownSketch(const std::string& sketch);
+
+// A layout picture and the row that first uses it (and so draws it).
+struct LayoutPicture {
+  const LayoutTable* table;
+  size_t row;
+};
+
+// Every picture the tables use, by ID; throws DescriptionError for an unknown sketch or a picture
+// that two rows want at different sizes.
+std::map<uint32_t, LayoutPicture> CollectLayoutPictures(const std::vector<LayoutTable>& tables);
+
+PictureCanvas DrawLayoutSketch(const std::string& sketch, int width, int height, const std::vector<uint32_t>& digits);
+
+}  // namespace resgen

@@ -1,0 +1,25 @@
+// The fixed icons and bitmaps of the resource module (data/resources/pictures.yaml): our own simple
+// drawings, each showing its resource ID.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace resgen {
+
+struct PictureGroup {
+  bool icon = false;
+  std::vector<uint32_t> ids;
+  int width = 0, height = 0;  // bitmaps; icons hold a 16 x 16 and a 32 x 32 image
+  bool ramp = false;          // bitmaps: a 256-entry colour table with every entry in use
+  bool pattern = false;       // bitmaps: a small fill pattern
+};
+
+// Reads the description; throws DescriptionError on an empty or repeated ID.
+std::vector<PictureGroup> LoadPictureSet(const std::string& path);
+
+// Writes each picture into folder and returns the resource lines that name them.
+std::string WritePictures(const std::vector<PictureGroup>& groups, const std::string& folder);
+
+}  // namespace resgen
