@@ -20,8 +20,8 @@ std::string Trim(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-ControlSpec ParseControl(int32_t dialog, const std::string& token) {
-  ControlSpec c;
+ControlDescription ParseControl(int32_t dialog, const std::string& token) {
+  ControlDescription c;
   std::string rest = Trim(token);
   auto next = [&rest]() {
     const size_t space = rest.find(' ');
@@ -57,8 +57,8 @@ ControlSpec ParseControl(int32_t dialog, const std::string& token) {
   return c;
 }
 
-RowSpec ParseRow(int32_t dialog, std::string text) {
-  RowSpec row;
+RowDescription ParseRow(int32_t dialog, std::string text) {
+  RowDescription row;
   if (text.rfind("> ", 0) == 0) {
     row.alignRight = true;
     text = text.substr(2);
@@ -75,9 +75,9 @@ RowSpec ParseRow(int32_t dialog, std::string text) {
 
 // Reads the layout text: one row a line; "column" starts the next column; "group ID TEXT {" opens
 // a group box whose rows end at a line "}".
-void ParseLayout(DialogSpec& d, const std::string& layout) {
+void ParseLayout(DialogDescription& d, const std::string& layout) {
   d.columns.emplace_back();
-  std::vector<std::vector<RowSpec>*> open{&d.columns.back()};
+  std::vector<std::vector<RowDescription>*> open{&d.columns.back()};
   std::istringstream lines(layout);
   for (std::string line; std::getline(lines, line);) {
     line = Trim(line);
@@ -90,7 +90,7 @@ void ParseLayout(DialogSpec& d, const std::string& layout) {
       if (open.size() == 1) Fail(d.id, "a } closes no group");
       open.pop_back();
     } else if (line.rfind("group ", 0) == 0 && line.back() == '{') {
-      RowSpec group;
+      RowDescription group;
       group.isGroup = true;
       group.group = ParseControl(d.id, Trim(line.substr(0, line.size() - 1)));
       open.back()->push_back(std::move(group));
@@ -111,12 +111,12 @@ const std::vector<std::string>& KnownControlKinds() {
   return kinds;
 }
 
-std::vector<DialogSpec> LoadDialogDescriptions(const std::vector<std::string>& paths) {
-  std::vector<DialogSpec> dialogs;
+std::vector<DialogDescription> LoadDialogDescriptions(const std::vector<std::string>& paths) {
+  std::vector<DialogDescription> dialogs;
   for (const std::string& path : paths) {
     const YAML::Node root = YAML::LoadFile(path);
     for (const YAML::Node& node : root["dialogs"]) {
-      DialogSpec d;
+      DialogDescription d;
       d.id = node["id"].as<int32_t>();
       d.page = node["page"] && node["page"].as<bool>();
       d.width = node["width"] ? node["width"].as<int>() : 0;
@@ -124,7 +124,7 @@ std::vector<DialogSpec> LoadDialogDescriptions(const std::vector<std::string>& p
       ParseLayout(d, node["layout"].as<std::string>());
       if (node["columns"]) d.columnWidths = node["columns"].as<std::vector<int>>();
       if (!d.columnWidths.empty() && d.columnWidths.size() != d.columns.size()) Fail(d.id, "a width is needed for each column");
-      for (const DialogSpec& other : dialogs)
+      for (const DialogDescription& other : dialogs)
         if (other.id == d.id) Fail(d.id, "described twice");
       dialogs.push_back(std::move(d));
     }

@@ -17,7 +17,7 @@
 
 namespace resgen {
 
-struct ControlSpec {
+struct ControlDescription {
   std::string kind;  // see KnownControlKinds()
   int32_t id = 0;
   int width = 0, height = 0;  // 0: the kind's own size
@@ -28,28 +28,28 @@ struct ControlSpec {
   int x = 0, y = 0;
 };
 
-struct RowSpec {
+struct RowDescription {
   bool alignRight = false;
-  std::vector<ControlSpec> controls;
+  std::vector<ControlDescription> controls;
   // A group box: its own control (kind "group") and the rows inside it.
   bool isGroup = false;
-  ControlSpec group;
-  std::vector<RowSpec> rows;
+  ControlDescription group;
+  std::vector<RowDescription> rows;
 };
 
-struct DialogSpec {
+struct DialogDescription {
   int32_t id = 0;
   bool page = false;  // a property page of 252 x 218, else a modal dialog sized to its rows
   int width = 0;      // modal dialogs: their width (0: 260)
   std::string title;
-  std::vector<std::vector<RowSpec>> columns;  // side by side; one column unless the dialog asks for more
-  std::vector<RowSpec> footer;                // across the whole width, below the columns
+  std::vector<std::vector<RowDescription>> columns;  // side by side; one column unless the dialog asks for more
+  std::vector<RowDescription> footer;                // across the whole width, below the columns
   std::vector<int> columnWidths;              // "columns: [a, b]"; empty: equal shares
 };
 
 const std::vector<std::string>& KnownControlKinds();
 
 // Reads every description file; throws DescriptionError naming the dialog and the row.
-std::vector<DialogSpec> LoadDialogDescriptions(const std::vector<std::string>& paths);
+std::vector<DialogDescription> LoadDialogDescriptions(const std::vector<std::string>& paths);
 
 }  // namespace resgen

@@ -34,20 +34,20 @@ const std::map<std::string, KindSize>& KindSizes() {
   return sizes;
 }
 
-bool Fills(const ControlSpec& c) {
+bool Fills(const ControlDescription& c) {
   const KindSize& k = KindSizes().at(c.kind);
   return c.width == 0 && k.width == 0 && !k.textSized;
 }
 
 // The width a control's own text needs (0 for controls without text of their own).
-int TextWidth(const ControlSpec& c) {
+int TextWidth(const ControlDescription& c) {
   const KindSize& k = KindSizes().at(c.kind);
   if (!k.textSized) return 0;
   const int text = (static_cast<int>(std::count_if(c.text.begin(), c.text.end(), [](char ch) { return ch != '&'; })) * kCharWidthTimes2 + 1) / 2;
   return k.width + text + 2;
 }
 
-int NaturalWidth(const ControlSpec& c) {
+int NaturalWidth(const ControlDescription& c) {
   if (c.width != 0) return c.width;
   const KindSize& k = KindSizes().at(c.kind);
   if (!k.textSized) return k.width;
@@ -55,22 +55,22 @@ int NaturalWidth(const ControlSpec& c) {
 }
 
 // Sized controls without text of their own may be narrowed to fit a row.
-bool Shrinks(const ControlSpec& c) {
+bool Shrinks(const ControlDescription& c) {
   return c.width == 0 && !KindSizes().at(c.kind).textSized && KindSizes().at(c.kind).width > kShrunkMinimum;
 }
 
 // Dummies (IDs without a visible control) and markers take no room in the rows.
-bool OutOfFlow(const ControlSpec& c) { return c.kind == "dummy" || c.kind == "marker"; }
+bool OutOfFlow(const ControlDescription& c) { return c.kind == "dummy" || c.kind == "marker"; }
 
-int NaturalHeight(const ControlSpec& c) { return c.height != 0 ? c.height : KindSizes().at(c.kind).height; }
+int NaturalHeight(const ControlDescription& c) { return c.height != 0 ? c.height : KindSizes().at(c.kind).height; }
 
 class Layout {
  public:
-  explicit Layout(const DialogSpec& d) : dialog_(d) {}
+  explicit Layout(const DialogDescription& d) : dialog_(d) {}
 
   // Lays out the rows in a column from (x, y) of the given width; returns the y below them.
-  int Rows(const std::vector<RowSpec>& rows, int x, int y, int width) {
-    for (const RowSpec& row : rows) {
+  int Rows(const std::vector<RowDescription>& rows, int x, int y, int width) {
+    for (const RowDescription& row : rows) {
       y = row.isGroup ? Group(row, x, y, width) : Row(row, x, y, width);
       y += kRowGap;
     }
@@ -80,7 +80,7 @@ class Layout {
   std::vector<PlacedControl> controls;
 
  private:
-  int Group(const RowSpec& row, int x, int y, int width) {
+  int Group(const RowDescription& row, int x, int y, int width) {
     const size_t at = controls.size();
     controls.push_back(PlacedControl{row.group, x, y, width, 0, 0, false});
     const int bottom = Rows(row.rows, x + kGroupSide, y + kGroupTop, width - 2 * kGroupSide) + kGroupBottom;
@@ -88,10 +88,10 @@ class Layout {
     return bottom;
   }
 
-  int Row(const RowSpec& row, int x, int y, int width) {
+  int Row(const RowDescription& row, int x, int y, int width) {
     std::vector<int> widths;
     int fixed = 0, fills = 0, shown = 0;
-    for (const ControlSpec& c : row.controls) {
+    for (const ControlDescription& c : row.controls) {
       if (c.width != 0 && c.width < TextWidth(c)) Fail(row, "control " + std::to_string(c.id) + " is too narrow for its text");
       if (OutOfFlow(c)) {
         widths.push_back(1);
@@ -130,7 +130,7 @@ class Layout {
       if (!OutOfFlow(row.controls[i])) total += widths[i];
     int pen = row.alignRight ? x + width - total : x;
     for (size_t i = 0; i < row.controls.size(); ++i) {
-      const ControlSpec& c = row.controls[i];
+      const ControlDescription& c = row.controls[i];
       PlacedControl p{c, c.x, c.y, c.placed ? c.width : 1, c.placed ? c.height : 1, c.placed ? c.height : 1, false};
       if (!OutOfFlow(c)) {
         p.x = pen;
@@ -145,12 +145,12 @@ class Layout {
     return y + height;
   }
 
-  [[noreturn]] void Fail(const RowSpec& row, const std::string& what) const {
+  [[noreturn]] void Fail(const RowDescription& row, const std::string& what) const {
     const std::string first = row.controls.empty() ? std::string() : std::to_string(row.controls.front().id);
     throw DescriptionError("dialog " + std::to_string(dialog_.id) + ", row of control " + first + ": " + what);
   }
 
-  const DialogSpec& dialog_;
+  const DialogDescription& dialog_;
 };
 
 std::string Quoted(const std::string& text) {
@@ -160,7 +160,7 @@ std::string Quoted(const std::string& text) {
 }
 
 std::string Statement(const PlacedControl& p) {
-  const ControlSpec& c = p.spec;
+  const ControlDescription& c = p.described;
   std::ostringstream s;
   const std::string rect = std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.width) + ", " +
                            std::to_string(p.templateHeight);
@@ -193,9 +193,9 @@ std::string Statement(const PlacedControl& p) {
 
 }  // namespace
 
-PlacedDialog LayOutDialog(const DialogSpec& dialog) {
+PlacedDialog LayOutDialog(const DialogDescription& dialog) {
   PlacedDialog placed;
-  placed.spec = &dialog;
+  placed.described = &dialog;
   placed.width = dialog.page ? kPageWidth : (dialog.width != 0 ? dialog.width : kModalWidth);
   Layout layout(dialog);
   const int columns = static_cast<int>(dialog.columns.size());
@@ -219,12 +219,12 @@ PlacedDialog LayOutDialog(const DialogSpec& dialog) {
   placed.controls = std::move(layout.controls);
   std::set<int32_t> ids;
   for (const PlacedControl& p : placed.controls)
-    if (p.spec.id != -1 && !ids.insert(p.spec.id).second)
-      throw DescriptionError("dialog " + std::to_string(dialog.id) + ": control " + std::to_string(p.spec.id) + " twice");
+    if (p.described.id != -1 && !ids.insert(p.described.id).second)
+      throw DescriptionError("dialog " + std::to_string(dialog.id) + ": control " + std::to_string(p.described.id) + " twice");
   bool previousRadio = false;
   for (PlacedControl& p : placed.controls) {
-    p.firstOfGroup = p.spec.kind == "radio" && ((!previousRadio && !p.spec.continuesGroup) || p.spec.startsGroup);
-    previousRadio = p.spec.kind == "radio";
+    p.firstOfGroup = p.described.kind == "radio" && ((!previousRadio && !p.described.continuesGroup) || p.described.startsGroup);
+    previousRadio = p.described.kind == "radio";
   }
   return placed;
 }
@@ -233,10 +233,10 @@ std::string DialogScript(const std::vector<PlacedDialog>& dialogs) {
   std::ostringstream rc;
   rc << "/* Made by tools/resgen from the dialog descriptions in data/resources/dialogs. */\n";
   for (const PlacedDialog& d : dialogs) {
-    rc << "\n" << d.spec->id << " DIALOGEX 0, 0, " << d.width << ", " << d.height << "\n";
-    rc << (d.spec->page ? "STYLE DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION\n"
+    rc << "\n" << d.described->id << " DIALOGEX 0, 0, " << d.width << ", " << d.height << "\n";
+    rc << (d.described->page ? "STYLE DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION\n"
                         : "STYLE DS_SETFONT | DS_MODALFRAME | DS_CONTEXTHELP | WS_POPUP | WS_CAPTION | WS_SYSMENU\n");
-    rc << "CAPTION " << Quoted(d.spec->title) << "\nFONT 8, \"MS Shell Dlg\", 400, 0, 1\nBEGIN\n";
+    rc << "CAPTION " << Quoted(d.described->title) << "\nFONT 8, \"MS Shell Dlg\", 400, 0, 1\nBEGIN\n";
     for (const PlacedControl& p : d.controls) rc << Statement(p) << "\n";
     rc << "END\n";
   }

@@ -12,19 +12,19 @@
 namespace resgen {
 
 struct PlacedControl {
-  ControlSpec spec;
+  ControlDescription described;
   int x = 0, y = 0, width = 0, height = 0;  // the visible rectangle
   int templateHeight = 0;                   // combo boxes: with their drop-down list
   bool firstOfGroup = false;                // radio buttons: starts a group
 };
 
 struct PlacedDialog {
-  const DialogSpec* spec = nullptr;
+  const DialogDescription* described = nullptr;
   int width = 0, height = 0;
   std::vector<PlacedControl> controls;
 };
 
-PlacedDialog LayOutDialog(const DialogSpec& dialog);
+PlacedDialog LayOutDialog(const DialogDescription& dialog);
 
 std::string DialogScript(const std::vector<PlacedDialog>& dialogs);
 

@@ -66,9 +66,9 @@ std::string RowTables(const std::vector<LayoutTable>& tables) {
 }
 
 void MakeDialogs(const std::string& output, const std::vector<std::string>& descriptions) {
-  const std::vector<resgen::DialogSpec> dialogs = resgen::LoadDialogDescriptions(descriptions);
+  const std::vector<resgen::DialogDescription> dialogs = resgen::LoadDialogDescriptions(descriptions);
   std::vector<resgen::PlacedDialog> placed;
-  for (const resgen::DialogSpec& dialog : dialogs) placed.push_back(resgen::LayOutDialog(dialog));
+  for (const resgen::DialogDescription& dialog : dialogs) placed.push_back(resgen::LayOutDialog(dialog));
   WriteFile(output, resgen::DialogScript(placed));
 }
 

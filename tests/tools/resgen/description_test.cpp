@@ -124,8 +124,8 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
   for (const Case& c : cases) {
     EXPECT_THROW(
         {
-          const std::vector<DialogSpec> dialogs = LoadDialogDescriptions({WriteDescription("dialog", Dialog(c.page, c.layout))});
-          for (const DialogSpec& d : dialogs) LayOutDialog(d);
+          const std::vector<DialogDescription> dialogs = LoadDialogDescriptions({WriteDescription("dialog", Dialog(c.page, c.layout))});
+          for (const DialogDescription& d : dialogs) LayOutDialog(d);
         },
         DescriptionError)
         << c.what;
@@ -142,7 +142,7 @@ TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
 }
 
 TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
-  const std::vector<DialogSpec> dialogs = LoadDialogDescriptions({WriteDescription(
+  const std::vector<DialogDescription> dialogs = LoadDialogDescriptions({WriteDescription(
       "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nedit 7\nradio+ 8 F"))});
   const PlacedDialog placed = LayOutDialog(dialogs.at(0));
   std::vector<bool> starts;
@@ -151,7 +151,7 @@ TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
 }
 
 TEST(DialogDescription, RowsPlaceControlsApartAndNarrowOnlyTextlessOnes) {
-  const std::vector<DialogSpec> dialogs =
+  const std::vector<DialogDescription> dialogs =
       LoadDialogDescriptions({WriteDescription("rows", Dialog(true, "label 1 Paper &size: | combo 2 | button 3 &Browse...\nfooter\n> button 4 OK"))});
   const PlacedDialog placed = LayOutDialog(dialogs.at(0));
   EXPECT_EQ(placed.width, 252);
