@@ -11,42 +11,6 @@
 
 namespace {
 
-// Where an old record kept its user papers: before 0x4006 five at 896 (widths, lengths, names in
-// three tables); from 0x4006 ten rows of 34 bytes at 1608.
-DWORD OldPaperWidthAt(WORD version, DWORD n) { return version > 0x4005 ? 1608 + 34 * n : 896 + 2 * n; }
-DWORD OldPaperLengthAt(WORD version, DWORD n) { return version > 0x4005 ? 1610 + 34 * n : 906 + 2 * n; }
-DWORD OldPaperNameAt(WORD version, DWORD n) { return version > 0x4005 ? 1612 + 34 * n : 916 + 30 * n; }
-
-// A stored printer-data record of an older driver: the model's defaults laid out through the item
-// table up to the stated size, its key items set to the old version, and old user papers placed at
-// the version's own positions. Bytes past the stated size hold a filler that must never be taken.
-class LegacyPrinterData {
- public:
-  LegacyPrinterData(const std::vector<BYTE>& defaults, WORD version, WORD size)
-      : bytes_(kPrinterDataSize, 0xEE), version_(version) {
-    std::memcpy(bytes_.data(), defaults.data(), size);
-    Item(0x200A, size);
-    Item(0x200C, version);
-    Item(0x200B, 0x1000);  // an older driver
-  }
-  void Item(WORD id, DWORD value) {
-    const DdmItemInfo* item = ddm_FindItem(id);
-    const DWORD bytes = item->type == DdmTypeFlag ? 4 : ddm_StoredBytes(*item);
-    ASSERT_EQ(ddm_SetValue(id, nullptr, bytes_.data(), item->type, bytes, &value), DdmOk) << id;
-  }
-  void OldPaper(DWORD n, WORD width, WORD length, const std::u16string& name) {
-    std::memcpy(bytes_.data() + OldPaperWidthAt(version_, n), &width, 2);
-    std::memcpy(bytes_.data() + OldPaperLengthAt(version_, n), &length, 2);
-    std::memset(bytes_.data() + OldPaperNameAt(version_, n), 0, 30);
-    name.copy(reinterpret_cast<char16_t*>(bytes_.data() + OldPaperNameAt(version_, n)), 14);
-  }
-  const BYTE* data() const { return bytes_.data(); }
-
- private:
-  std::vector<BYTE> bytes_;
-  WORD version_;
-};
-
 class PrinterDataLegacyTest : public PrinterDataTest {
  protected:
   std::u16string Text(const std::vector<BYTE>& pd, WORD id) {
@@ -58,8 +22,8 @@ const WORD kLegacyVersions[] = {0x0100, 0x2000, 0x3000, 0x3002, 0x4000, 0x4001, 
                                 0x4003, 0x4004, 0x4005, 0x4006, 0x4007};
 
 // Every historic version reaches the current key, keeps its own items, takes its old user papers
-// and passes the printer-data steps: no duplex flag forced (the model has the unit by default), no
-// memory choice in this model, user-name type 1 renamed to 7.
+// and passes the printer-data steps: the duplex flag set for a 0x0100 record (option 0x1007 is not
+// present by default in this model), no memory choice in this model, user-name type 1 renamed to 7.
 TEST_F(PrinterDataLegacyTest, EveryHistoricVersionUpgrades) {
   for (WORD version : kLegacyVersions) {
     SCOPED_TRACE(version);
@@ -77,7 +41,7 @@ TEST_F(PrinterDataLegacyTest, EveryHistoricVersionUpgrades) {
     EXPECT_EQ(Text(out, 0x1729), u"OldPaper");
     EXPECT_EQ(Item(out, 0x1705), 1000u);
     EXPECT_EQ(Text(out, 0x172D), u"Fifth");
-    EXPECT_EQ(Item(out, 0x1007), 0u);
+    EXPECT_EQ(Item(out, 0x1007), version == 0x0100 ? 1u : 0u);
     EXPECT_EQ(Item(out, 0x1103), 0u);
     EXPECT_EQ(Item(out, 0x1407), 7u);
     EXPECT_EQ(Item(out, 0x142B), 0u);
