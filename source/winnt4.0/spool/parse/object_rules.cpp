@@ -138,3 +138,29 @@ bool LocateParts(const ObjectRule& rule, const BYTE* payload, DWORD size, PartSp
 }
 
 std::span<const ObjectRule> ObjectRules() { return kRules; }
+
+namespace {
+
+constexpr DWORD kLineToVDeltas = 10;
+constexpr BYTE kMoreBytes = 0x80;
+constexpr int kLongestDelta = 3;
+
+// n pairs of deltas, each 1 to 3 bytes (bit 7 set on all but the last), filling the part exactly.
+bool CheckLineToVDeltas(const BYTE* payload, DWORD size) {
+  const uint64_t deltas = 2ull * KvtU16(payload);
+  DWORD at = kLineToVDeltas;
+  for (uint64_t i = 0; i < deltas; ++i) {
+    int bytes = 0;
+    do {
+      if (at >= size || ++bytes > kLongestDelta) return false;
+    } while ((payload[at++] & kMoreBytes) != 0);
+  }
+  return at == size;
+}
+
+}  // namespace
+
+bool CheckPartContent(WORD code, const BYTE* payload, DWORD size) {
+  if (code == CodeValue('B', '0')) return CheckLineToVDeltas(payload, size);
+  return true;
+}
