@@ -71,12 +71,20 @@ TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
     EXPECT_NE(decoded.find("%WINNT-"), std::string::npos);
     EXPECT_NE(decoded.find(std::string(" objects, ") + pages), std::string::npos) << decoded.substr(decoded.rfind('\n', decoded.size() - 2));
   }
-  // The sample's image (1200 x 800 pixels reduced to a quarter) is read in order and its data decodes.
+  // The sample's image (1200 x 800 pixels reduced to a quarter) goes out compressed losslessly, as the
+  // colour model's language version and its default compression allow, and its data decodes; the
+  // version line names the model's language and the job-information comment comes before the tail.
   const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, Stream("sample.job"));
   std::ostringstream text;
   dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text);
-  EXPECT_NE(text.str().find("size=300x200"), std::string::npos);
-  EXPECT_NE(text.str().find("300 x 200, method 1, 180000 coded bytes decode to 180000 pixel bytes"), std::string::npos);
+  const std::string decoded = text.str();
+  EXPECT_NE(decoded.find("size=300x200"), std::string::npos);
+  EXPECT_NE(decoded.find("300 x 200, method 8, "), std::string::npos);
+  EXPECT_NE(decoded.find("coded bytes decode to 180000 pixel bytes"), std::string::npos);
+  EXPECT_NE(decoded.find("%QVKVT-2.0.7%"), std::string::npos);
+  const size_t comment = decoded.find("QVJOBINFO END");
+  ASSERT_NE(comment, std::string::npos);
+  EXPECT_LT(comment, decoded.find("@PJL EOJ"));
 }
 
 TEST_F(DeviceRoadTest, SameDeviceBytesWholeInSpoolerBuffersAndByteByByte) {
