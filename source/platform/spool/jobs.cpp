@@ -73,8 +73,13 @@ std::vector<uint8_t> JobBytes(DWORD jobId) {
     if (job == g_jobs.end()) return {};
     file = job->second.hostFile;
   }
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite) {

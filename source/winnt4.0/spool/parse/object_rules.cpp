@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/parse/code_index.h"
 #include "winnt4.0/spool/parse/kvt_object.h"
 
 namespace {
@@ -95,9 +96,8 @@ constexpr ObjectRule kRules[] = {
 }  // namespace
 
 const ObjectRule* FindObjectRule(WORD code) {
-  for (const ObjectRule& rule : kRules)
-    if (rule.code == code) return &rule;
-  return nullptr;
+  static const CodeIndex<ObjectRule> index(kRules);
+  return index.Find(code);
 }
 
 bool LocateParts(const ObjectRule& rule, const BYTE* payload, DWORD size, PartSpan spans[2]) {
