@@ -59,9 +59,14 @@ class JobInfoRowsTest : public JobRoadTest {
     pdev_ = Enable(Devmode());
     EXPECT_NE(pdev_, nullptr);
     surface_.dhpdev = pdev_;
-    const size_t before = Output().size();
     SetItem(pdev(), kItemLanguageVersion, 0x1020007);
     for (const Setting& s : settings) SetItem(pdev(), s.id, s.value);
+    return PrintOnePage(hiddenMarkStatus);
+  }
+
+  // One page on the PDEV as it stands; the job's stream as kvtdump lists it.
+  std::string PrintOnePage(bool hiddenMarkStatus) {
+    const size_t before = Output().size();
     std::u16string name = u"rows";
     EXPECT_TRUE(DrvStartDoc(surface(), name.data(), 1));
     if (hiddenMarkStatus) {
@@ -127,6 +132,25 @@ TEST_F(JobInfoRowsTest, EveryWordTakesItsSetting) {
     const auto found = fields.find(row.field);
     ASSERT_NE(found, fields.end()) << row.record << " " << row.field;
     EXPECT_EQ(found->second, row.expected) << row.record << " " << row.field;
+  }
+}
+
+TEST_F(JobInfoRowsTest, PageControlSaysWhenTheFormsPaperHasNoPaperCommand) {
+  struct Case { const char* what; bool customSize; const char* noCommand; };
+  for (const Case c : {Case{"A4, a paper of the model", false, "0"}, Case{"a custom size", true, "1"}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> dm = Devmode();
+    if (c.customSize) {
+      auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+      pub->dmFields = (pub->dmFields & ~(DM_PAPERSIZE | DM_FORMNAME)) | DM_PAPERLENGTH | DM_PAPERWIDTH;
+      pub->dmPaperWidth = 1500;
+      pub->dmPaperLength = 2000;
+    }
+    DrvDisablePDEV(pdev_);
+    pdev_ = Enable(dm);
+    ASSERT_NE(pdev_, nullptr);
+    surface_.dhpdev = pdev_;
+    EXPECT_EQ(DecodedFields(PrintOnePage(false), "FF D4").at("noPaperCommand"), c.noCommand);
   }
 }
 

@@ -152,6 +152,7 @@ INT SeedJobRecords(Pdev* pdev) {
   FillFinishingWords(pdev, job);
   FillDeferredHeaderWord(job);
   layout.inputPaper = GetInputPaper(pdev, job.fullBleed != 0, job.applicationMargin != 0);
+  pdev->stream.pageCtrl.noPaperCommand = InputHasPaperCommand(pdev) ? 0 : 1;
   layout.outputPaper = GetOutputPaper(pdev, job.fullBleed != 0);
   layout.orientation = dm->dmOrientation == 2 ? 1 : 0;
   if (FillLayoutNup(pdev) != 0) return -1;
