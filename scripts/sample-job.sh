@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target kvtprint kvtdump kvtspool kvtjobown qvcmp
+cmake --build build -j "$(nproc)" --target kvtprint kvtspoolplay kvtdump kvtspool kvtjobown qvcmp
 mkdir -p out
 KVT_ROOT="$(mktemp -d)"
 export KVT_ROOT

@@ -3,6 +3,8 @@
 // 4096-byte buffers. The plain copy of the same bytes in the same buffers is the yardstick.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -22,14 +24,16 @@ class Env : public kvt::test::SplPrinterTest {
 };
 
 // Pages of paths, widths and colours that change from object to object, as drawings do.
-std::vector<uint8_t> DrawingStream(int pages) {
+constexpr int kObjectsPerRound = 5;  // line width, colour, path begin, points, path draw
+
+std::vector<uint8_t> DrawingStream(int pages, int roundsPerPage) {
   kvt::test::KvtStream stream;
   stream.OpenJob();
   std::vector<uint8_t> start{2, 1, 3};
   start.resize(15, 0);
   for (int page = 0; page < pages; ++page) {
     stream.Command(0xFF, 0xED, start);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < roundsPerPage; ++i) {
       stream.Command('A', 'D', {static_cast<uint8_t>(i), 0});
       stream.Command('A', 'M', {1, 2, 4, static_cast<uint8_t>(i), 20, 30, 0});
       stream.Command('B', 'A').Command('B', 'P', kvt::test::LineToPayload(64)).Command('B', 'D');
@@ -39,28 +43,69 @@ std::vector<uint8_t> DrawingStream(int pages) {
   return stream.CloseJob().bytes();
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The shortest of a few prints of the stream, DrvSplStartDoc to DrvSplClose.
+double ShortestPrint(kvt::spool::SplHost& host, const std::vector<uint8_t>& stream, int runs) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto begun = Clock::now();
+    host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
+    best = std::min(best, Seconds(Clock::now() - begun));
+    kvt::spool::ResetJobs();
+  }
+  return best;
+}
+
+double PlainCopySeconds(const std::vector<uint8_t>& stream) {
+  std::vector<uint8_t> copy(stream.size());
+  constexpr int kRuns = 200;
+  const auto begun = Clock::now();
+  for (int run = 0; run < kRuns; ++run) {
+    for (size_t at = 0; at < stream.size(); at += kSpoolerBuffer)
+      std::memcpy(copy.data() + at, stream.data() + at, std::min(kSpoolerBuffer, stream.size() - at));
+    benchmark::ClobberMemory();
+  }
+  return Seconds(Clock::now() - begun) / kRuns;
+}
+
+// A drawing stream of 8 pages of 400 rounds (16,000 objects). Reported beside the time: the job's fixed
+// cost (an empty page, start to close), the cost of one object above it, and the ratio to a plain copy
+// of the same bytes in the same buffers.
 void BM_StreamToDevice(benchmark::State& state) {
   Env env;
   env.Start();
   kvt::spool::SplHost host;
-  const auto stream = DrawingStream(8);
+  constexpr int kPages = 8, kRounds = 400;
+  const auto stream = DrawingStream(kPages, kRounds);
+  const double job = ShortestPrint(host, DrawingStream(1, 0), 5);
   size_t deviceBytes = 0;
+  double total = 0;
   for (auto _ : state) {
+    const auto begun = Clock::now();
     const auto outcome = host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
+    total += Seconds(Clock::now() - begun);
     if (!outcome.allWritesOk) state.SkipWithError("kvtspool failed the job");
     deviceBytes = outcome.output.size();
     state.PauseTiming();
     kvt::spool::ResetJobs();
     state.ResumeTiming();
   }
+  const double perPrint = total / static_cast<double>(state.iterations());
+  constexpr double kObjects = double{kPages} * kRounds * kObjectsPerRound;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
   state.counters["device_bytes"] = static_cast<double>(deviceBytes);
+  state.counters["job_ms"] = job * 1e3;
+  state.counters["object_us"] = (perPrint - job) / kObjects * 1e6;
+  state.counters["x_plain_copy"] = perPrint / PlainCopySeconds(stream);
   env.Stop();
 }
 BENCHMARK(BM_StreamToDevice)->Unit(benchmark::kMillisecond)->UseRealTime();  // the parser thread does the work
 
 void BM_PlainCopy(benchmark::State& state) {
-  const auto stream = DrawingStream(8);
+  const auto stream = DrawingStream(8, 400);
   std::vector<uint8_t> copy(stream.size());
   for (auto _ : state) {
     for (size_t at = 0; at < stream.size(); at += kSpoolerBuffer)

@@ -70,10 +70,9 @@ PmcEndpoint CPSWDevCommOption::endpoint() const {
 }
 
 bool CPSWDevCommOption::parse_version_value(const char* text) {
-  int major = 0, minor = 0, revision = 0, end = -1;
-  // %n proves that the whole pattern matched, the closing words too.
-  if (std::sscanf(text, "Printer Controller v%d.%d.%d - Processor%n", &major, &minor, &revision, &end) != 3 || end < 0)
-    return false;
+  int major = 0, minor = 0, revision = 0;
+  // The three numbers decide; the words after them may have been cut with a long description.
+  if (std::sscanf(text, "Printer Controller v%d.%d.%d - Processor", &major, &minor, &revision) != 3) return false;
   m_options.rom_major = major;
   m_options.rom_minor = minor;
   m_options.rom_revision = revision;

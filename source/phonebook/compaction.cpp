@@ -27,6 +27,9 @@ bool CompactIndividual(ByteSource& source, bool is0200, TelIndexEntry& entry, st
   }
   CleanKojinTexts(record);
   encoded = EncodeKojinRecord(record);
+  // The tab code is made again from the reading: a zero tab code in the first extension entry would
+  // make the version probe of a reader take the file for "0100" and lose every extension entry.
+  entry.tabCode = MakeTab(KanaRowOf(record.texts[kTextReading]), FavouriteOfTab(entry.tabCode));
   return true;
 }
 
@@ -40,6 +43,7 @@ bool CompactGroup(ByteSource& source, TelIndexEntry& entry, std::vector<uint8_t>
   DropDanglingLeadByte(record.name);
   DropDanglingLeadByte(record.reading);
   encoded = EncodeGroupRecord(record);
+  entry.tabCode = MakeTab(KanaRowOf(record.reading), FavouriteOfTab(entry.tabCode));
   return true;
 }
 

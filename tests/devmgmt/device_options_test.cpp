@@ -233,16 +233,29 @@ TEST_F(DeviceOptionsTest, ThirdOutputRowWithoutFinisherIsASecondCentreTray) {
   EXPECT_EQ(Integer("FinisherType"), 0);
 }
 
-TEST_F(DeviceOptionsTest, RomVersionOfAnotherFormEndsTheRefresh) {
-  DeviceTable device = FullDevice();
-  device.devices[1].description = "Printer Controller v1.2.3 - Engine";
-  SnmpAgent agent(device.ToAgent("kvt-ro"));
-  ASSERT_TRUE(agent.running());
-  ASSERT_EQ(Choose(agent, "kvt-ro"), 0);
-  EXPECT_EQ(PSWRefreshOptions(context_), -1);
-  EXPECT_TRUE(Flag("HardDisk"));              // the device list was read
-  EXPECT_EQ(Integer("NumberOfInputTray"), 0);  // the trays were not
-  EXPECT_EQ(Integer("PrinterRomVersionMajor"), 0);
+TEST_F(DeviceOptionsTest, RomVersionTextGivesItsThreeNumbersOrEndsTheRefresh) {
+  struct Case { std::string text; int32_t refresh; int32_t major, minor, revision; };
+  const Case cases[] = {
+      // Longer than the 63 characters kept: the cut tail loses the closing word, not the numbers.
+      {"Printer Controller v0000000000000007.0000000000000008.9 - Processor", 0, 7, 8, 9},
+      {"Printer Controller v1.2.3 - Engine", 0, 1, 2, 3},
+      {"Printer Controller v1.2 - Processor", -1, 0, 0, 0},
+      {"Print Controller v1.2.3 - Processor", -1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DeviceTable device = FullDevice();
+    device.devices[1].description = c.text;
+    SnmpAgent agent(device.ToAgent("kvt-ro"));
+    ASSERT_TRUE(agent.running());
+    ASSERT_EQ(Choose(agent, "kvt-ro"), 0);
+    EXPECT_EQ(PSWRefreshOptions(context_), c.refresh);
+    EXPECT_TRUE(Flag("HardDisk"));  // the device list was read either way
+    EXPECT_EQ(Integer("NumberOfInputTray"), c.refresh == 0 ? 3 : 0) << "the trays come after the version";
+    EXPECT_EQ(Integer("PrinterRomVersionMajor"), c.major);
+    EXPECT_EQ(Integer("PrinterRomVersionMinor"), c.minor);
+    EXPECT_EQ(Integer("PrinterRomVersionRevision"), c.revision);
+  }
 }
 
 TEST_F(DeviceOptionsTest, TableLimitsAndMissingPrivateObject) {

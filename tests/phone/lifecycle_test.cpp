@@ -152,6 +152,32 @@ TEST_F(LifecycleTest, CompactingCloseRewritesInSlotOrderAndKeepsTheRights) {
   EXPECT_TRUE(LeftoverFiles().empty());
 }
 
+TEST_F(LifecycleTest, CompactionWritesTabCodesThatTheLayoutProbeReadsAs0200) {
+  // The first extension entry carries tab code 0: kind 1 then a zero byte, the shape of a record.
+  struct Case { uint8_t tab; uint8_t written; };
+  for (const Case c : {Case{0x00, 0x02}, Case{0x30, 0x32}}) {
+    SCOPED_TRACE(static_cast<int>(c.tab));
+    TelBuilder b;
+    Kojin k;
+    k.texts[0] = "Extended";
+    k.texts[1] = kKa;
+    k.ext = {"12", "", ""};
+    b.Individual(1024, c.tab, KojinBytes(k));
+    OpenBytes(b.Build());
+    ASSERT_EQ(TL_writeOkonomi(utl, 1, "x"), 0);  // a change, so closing compacts
+    ASSERT_EQ(TL_closeDataBase(utl, 0), 0);
+    const std::vector<uint8_t> f = ReadFile(Path("book.tel"));
+    ASSERT_GT(f.size(), 16513u);
+    EXPECT_EQ(f[16512], 1);
+    EXPECT_EQ(f[16513], c.written) << "the kana row of the reading, the favourite kept";
+    ASSERT_EQ(TL_openDataBase(utl, Path("book.tel").c_str()), 0);
+    KojinInfo info{};
+    ASSERT_EQ(TL_readKojin(utl, &info, 1025), 0);
+    EXPECT_STREQ(info.name, "Extended");
+    ASSERT_EQ(TL_closeDataBase(utl, 0), 0);
+  }
+}
+
 TEST_F(LifecycleTest, CompactionCleansCutDoubleByteTexts) {
   TelBuilder b;
   Kojin k;

@@ -2,12 +2,14 @@
 // references that resolve, paper and tray numbers, the "%" ZOLT marker, plain library file names.
 #include "source_checks.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 
 #include "compiler.h"
 #include "core/ddd/ddd_schema.h"
+#include "core/devmode/ddm_items.h"
 #include "source_values.h"
 
 namespace dddc {
@@ -140,8 +142,53 @@ void checkTraysAndPapers(const YAML::Node& source, const Ids& ids) {
   }
 }
 
+// Bytes of a value as the item access hands the item out; 0 for a flag, -1 for no number.
+int itemWidth(DdmValueType type) {
+  switch (type) {
+    case DdmTypeFlag: return 0;
+    case DdmTypeByte: return 1;
+    case DdmTypeI16:
+    case DdmTypeU16: return 2;
+    case DdmTypeI32:
+    case DdmTypeU32: return 4;
+    default: return -1;
+  }
+}
+
+int valueWidth(uint8_t type) {
+  switch (type) {
+    case DDD_TYPE_FLAG: return 0;
+    case DDD_TYPE_U8: return 1;
+    case DDD_TYPE_I16:
+    case DDD_TYPE_U16: return 2;
+    case DDD_TYPE_I32:
+    case DDD_TYPE_U32: return 4;
+    default: return -1;
+  }
+}
+
+// A rule compares an item with its value as the item access reads it: a value of another width
+// would be compared with the wrong bytes.
+void needItemWidth(const YAML::Node& entry, const std::string& what) {
+  const YAML::Node value = entry["value"];
+  if (!entry["id"] || !value || !value.IsMap() || !value["type"]) return;
+  const DdmItemInfo* item = ddm_FindItem(static_cast<DWORD>(number(entry["id"], what + ".id", 0, 0xFFFF)));
+  if (item == nullptr) return;
+  const int expected = itemWidth(item->shown != DdmTypeSame ? item->shown : item->type);
+  const uint8_t type = valueType(value["type"], what + ".value");
+  const int given = valueWidth(type);
+  if (expected < 0 || given < 0 || given == expected) return;
+  char id[8];
+  std::snprintf(id, sizeof id, "%04X", item->id);
+  throw CompileError(what + ": a " + valueTypeName(type) + " value for item 0x" + id + ", which holds " +
+                     (expected == 0 ? std::string("a flag") : std::to_string(expected) + " bytes"));
+}
+
 void checkConditions(const YAML::Node& list, const Ids& ids, const std::string& w) {
-  for (const YAML::Node& c : list) needGroups(ids, c["value"], w + ".conditions");
+  for (const YAML::Node& c : list) {
+    needGroups(ids, c["value"], w + ".conditions");
+    needItemWidth(c, w + ".conditions");
+  }
 }
 
 void checkRest(const YAML::Node& source, const Ids& ids) {
@@ -150,6 +197,8 @@ void checkRest(const YAML::Node& source, const Ids& ids) {
     for (size_t i = 0; list && i < list.size(); ++i) {
       checkConditions(list[i]["conditions"], ids, where(c, i));
       needGroups(ids, list[i]["rule"]["value"], where(c, i) + ".rule");
+      needItemWidth(list[i]["rule"], where(c, i) + ".rule");
+      for (const YAML::Node& s : list[i]["solutions"]) needItemWidth(s, where(c, i) + ".solutions");
     }
   }
   const YAML::Node parts = records(source, DDD_CAT_IMAGE_CONDITION);

@@ -11,13 +11,9 @@
 #include "job_script.h"
 #include "platform/win/codepage.h"
 #include "sandbox_printer.h"
-#include "spool_road.h"
+#include "platform/win/sandbox.h"
+#include "spool_process.h"
 #include "stream_check.h"
-
-// The model set-up and kvtspool each carry their own copy of the user-mode data core, as the printer
-// interface and the spooler do in their own processes; in this one process the sanitizer would take
-// the two private copies for one global defined twice.
-extern "C" const char* __asan_default_options() { return "detect_odr_violation=0"; }
 
 namespace {
 
@@ -36,7 +32,15 @@ int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_
     return 4;
   }
   kvt::print::CloseSandboxPrinter(&printer);
-  const kvt::print::DeviceOutput device = kvt::print::SpoolToDevice(printer.name, job.documentName, stream);
+  // kvtspool runs in a process of its own, as the spooler's; it prints on the same system as the
+  // application, in its code page.
+  kvt::print::SpoolProcessRequest request;
+  request.program = kvt::print::SpoolProgramBesideThisOne();
+  request.root = kvt::sandbox::Root();
+  request.printerName = printer.name;
+  request.documentName = job.documentName;
+  request.codePage = job.codePage;
+  const kvt::print::DeviceOutput device = kvt::print::SpoolInOwnProcess(request, stream);
   if (!WriteFile(path, device.bytes)) {
     std::cerr << "kvtprint: cannot write " << path << "\n";
     return 1;
@@ -85,7 +89,5 @@ int main(int argc, char** argv) {
   std::cout << argv[2] << ": " << result.stream.size() << " bytes, " << job.pages.size() << " pages\n";
   if (!issues.empty()) return 3;
   if (!device) return 0;
-  // The spooler side runs on the same system as the application.
-  kvt::test::SetAnsiCodePage(job.codePage);
   return WriteDeviceOutput(job, result.stream, argv[4]);
 }

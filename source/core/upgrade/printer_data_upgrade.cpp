@@ -89,7 +89,8 @@ bool Upgrade_LegacyPD(const BYTE* stored, const PdKey& key, const BYTE* defaults
   }
   PdKey current{};
   ok = ok && ReadKey(defaults, &current) && SetNumber(temp, 0x200A, current.size);
-  if (v == 0x0100 && ddma_IsDefaultOption(ddd->main, ddd->linked, 0x1007) == 0) ok = ok && SetNumber(temp, 0x1007, 1);
+  // ddma_IsDefaultOption answers 0 for an option present by default: the flag goes to models without it.
+  if (v == 0x0100 && ddma_IsDefaultOption(ddd->main, ddd->linked, 0x1007) != 0) ok = ok && SetNumber(temp, 0x1007, 1);
   if (v == 0x4001 || v == 0x4002 || (v == 0x4005 && currentModel == kModelShared115)) {
     ok = ok && SetNumber(temp, 0x1411, currentModel);
   }

@@ -26,6 +26,8 @@ std::map<DWORD, JobRecord> g_jobs;
 std::map<std::u16string, WriteFault> g_pendingFaults;  // by printer name, for its next job
 std::map<DWORD, WriteFault> g_jobFaults;
 DWORD g_nextJobId = 1;
+// The open file of each job that takes writes: opened at its start, closed at its end or abort.
+std::map<DWORD, std::ofstream> g_jobFiles;
 std::function<void(DWORD)> g_writeGate;
 
 BOOL Fail(DWORD error) {
@@ -71,8 +73,13 @@ std::vector<uint8_t> JobBytes(DWORD jobId) {
     if (job == g_jobs.end()) return {};
     file = job->second.hostFile;
   }
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite) {
@@ -109,6 +116,7 @@ void ResetJobs() {
   g_jobs.clear();
   g_pendingFaults.clear();
   g_jobFaults.clear();
+  g_jobFiles.clear();
 }
 
 }  // namespace kvt::spool
@@ -135,7 +143,7 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc
   job.datatype = info->pDatatype != nullptr ? info->pDatatype : u"RAW";
   job.owner = UserName();
   job.hostFile = (folder / ("job-" + std::to_string(job.id) + ".prn")).string();
-  std::ofstream(job.hostFile, std::ios::binary | std::ios::trunc);
+  g_jobFiles[job.id] = std::ofstream(job.hostFile, std::ios::binary | std::ios::trunc);
   if (auto fault = g_pendingFaults.find(job.printer); fault != g_pendingFaults.end()) {
     g_jobFaults[job.id] = fault->second;
     g_pendingFaults.erase(fault);
@@ -170,16 +178,19 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPD
   if (job == nullptr) return FALSE;
   if (data == nullptr && size != 0) return Fail(ERROR_INVALID_PARAMETER);
   job->writeSizes.push_back(size);
-  uint64_t before = std::filesystem::file_size(job->hostFile);
+  const uint64_t before = job->bytes;
   DWORD accepted = size;
   bool fail = false;
   if (auto fault = g_jobFaults.find(job->id); fault != g_jobFaults.end() && before + size > fault->second.offset) {
     accepted = static_cast<DWORD>(fault->second.offset > before ? fault->second.offset - before : 0);
     fail = !fault->second.shortWrite;
   }
-  std::ofstream out(job->hostFile, std::ios::binary | std::ios::app);
+  // The file stays open for the job; each write reaches it at once, for readers of a job still running.
+  std::ofstream& out = g_jobFiles[job->id];
   out.write(static_cast<const char*>(data), accepted);
+  out.flush();
   if (!out || fail) return Fail(ERROR_WRITE_FAULT);
+  job->bytes += accepted;
   if (written != nullptr) *written = accepted;
   return TRUE;
 }
@@ -189,6 +200,7 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
   JobRecord* job = JobOf(printer);
   if (job == nullptr) return FALSE;
   job->ended = true;
+  g_jobFiles.erase(job->id);
   return TRUE;
 }
 
@@ -197,6 +209,7 @@ extern "C" BOOL WINAPI AbortPrinter(HANDLE printer) {
   JobRecord* job = JobOf(printer);
   if (job == nullptr) return FALSE;
   job->aborted = true;
+  g_jobFiles.erase(job->id);
   return TRUE;
 }
 

@@ -37,6 +37,7 @@ struct JobRecord {
   std::u16string owner;
   std::string hostFile;             // where the job's bytes landed
   std::vector<DWORD> writeSizes;    // the size of each WritePrinter call, in order
+  uint64_t bytes = 0;               // what the job's file holds so far
   bool ended = false;               // EndDocPrinter was called
   bool aborted = false;
   bool held = false;                // the configuration module refused the job's devmode

@@ -104,8 +104,8 @@ TEST_F(ConfirmTest, RuleAnswersDecideTheWrite) {
   // Stapling A5 paper is prohibited.
   Set(0x1002, 1);
   Set(0x0008, 11);
-  const BYTE staple = 1;
-  EXPECT_EQ(Change(0x0140, DdmTypeByte, &staple).result, kConstNothingWritten);
+  const WORD staple = 1;  // in the type the item is read in
+  EXPECT_EQ(Change(0x0140, DdmTypeU16, &staple).result, kConstNothingWritten);
   ASSERT_EQ(ShownMessageBoxes().size(), 2u);
   EXPECT_EQ(ShownMessageBoxes()[1].flags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
   EXPECT_THAT(Narrow(ShownMessageBoxes()[1].text), HasSubstr("Paper size: A5"));

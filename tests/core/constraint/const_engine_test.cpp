@@ -83,7 +83,8 @@ TEST_F(EngineTest, ConditionGroupsJoinByAndOrAndEndAtJoinThreeOrFour) {
   rule["conditions"].push_back(Cond(1, kOrientation, "i16", 2, 2));
   rule["conditions"].push_back(Cond(1, kOutputPaper, "u16", 3, 3));
   ASSERT_NE(Open(source), nullptr);
-  const LONG oneStaple = 1;
+  Set(0x1002, 1);  // the finisher that stapling requires
+  const LONG oneStaple = 1;  // read in the width of the type given
   struct Case {
     LONG copies, orientation, outputPaper;
     SHORT action;
@@ -92,7 +93,7 @@ TEST_F(EngineTest, ConditionGroupsJoinByAndOrAndEndAtJoinThreeOrFour) {
     Set(kCopies, c.copies);
     Set(kOrientation, c.orientation);
     Set(kOutputPaper, c.outputPaper);
-    const Outcome o = Evaluate(kStaple, DdmTypeByte, &oneStaple);
+    const Outcome o = Evaluate(kStaple, DdmTypeU16, &oneStaple);
     EXPECT_EQ(o.action, c.action) << c.copies << " " << c.orientation << " " << c.outputPaper;
   }
 }

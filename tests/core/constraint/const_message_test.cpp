@@ -49,8 +49,9 @@ TEST_F(MessageTest, ConditionsOnTheChangedItemAreNotListedAndItemsAppearOnce) {
   ASSERT_NE(Open(source), nullptr);
   Set(0x010A, 3);
   Set(0x0140, 1);
-  const BYTE oneStaple = 1;
-  const std::u16string text = Confirm(0x0140, DdmTypeByte, &oneStaple, FALSE);
+  Set(0x1002, 1);  // the finisher that stapling requires
+  const WORD oneStaple = 1;
+  const std::u16string text = Confirm(0x0140, DdmTypeU16, &oneStaple, FALSE);
   EXPECT_EQ(text, u"Staple cannot be set to 1 staple (top left) with the following settings:\n\nOutput tray: Side tray\n");
 }
 

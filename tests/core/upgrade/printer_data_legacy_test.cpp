@@ -23,8 +23,8 @@ const WORD kLegacyVersions[] = {0x0100, 0x2000, 0x3000, 0x3002, 0x4000, 0x4001, 
                                 0x4003, 0x4004, 0x4005, 0x4006, 0x4007};
 
 // Every historic version reaches the current key, keeps its own items, takes its old user papers
-// and passes the printer-data steps: no duplex flag forced (the model has the unit by default), no
-// memory choice in this model, user-name type 1 renamed to 7.
+// and passes the printer-data steps: the duplex flag set for a 0x0100 record (option 0x1007 is not
+// present by default in this model), no memory choice in this model, user-name type 1 renamed to 7.
 TEST_F(PrinterDataLegacyTest, EveryHistoricVersionUpgrades) {
   for (WORD version : kLegacyVersions) {
     SCOPED_TRACE(version);
@@ -42,7 +42,7 @@ TEST_F(PrinterDataLegacyTest, EveryHistoricVersionUpgrades) {
     EXPECT_EQ(Text(out, 0x1729), u"OldPaper");
     EXPECT_EQ(Item(out, 0x1705), 1000u);
     EXPECT_EQ(Text(out, 0x172D), u"Fifth");
-    EXPECT_EQ(Item(out, 0x1007), 0u);
+    EXPECT_EQ(Item(out, 0x1007), version == 0x0100 ? 1u : 0u);
     EXPECT_EQ(Item(out, 0x1103), 0u);
     EXPECT_EQ(Item(out, 0x1407), 7u);
     EXPECT_EQ(Item(out, 0x142B), 0u);

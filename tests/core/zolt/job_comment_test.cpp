@@ -127,6 +127,37 @@ TEST(JobComment, BookletJobsTumbleAndRegisteredFormsStayOnePage) {
   EXPECT_NE(all.find("JOBTYPE=FORMREGISTRATION\n"), std::string::npos);
 }
 
+// One row per job word the comment reads: the word set in the record, the line it gives.
+TEST(JobComment, EachJobWordReachesItsLine) {
+  struct Word { size_t at; DWORD value; int bytes; };
+  struct Row { const char* what; std::vector<Word> words; std::vector<std::string> lines; };
+  const Row rows[] = {
+      {"collated copies are job copies", {{168, 3, 2}, {212, 1, 4}}, {"JOBCOPIES=3", "PAGECOPIES=1"}},
+      {"uncollated copies are page copies", {{168, 3, 2}}, {"JOBCOPIES=1", "PAGECOPIES=3"}},
+      {"a proof job copies whole jobs", {{168, 2, 2}, {220, 2, 4}}, {"STOREDJOBTYPE=PROOF", "JOBCOPIES=2"}},
+      {"secure print", {{220, 1, 4}}, {"STOREDJOBTYPE=SECURITY"}},
+      {"box print", {{220, 3, 4}}, {"STOREDJOBTYPE=PERSONALBOX"}},
+      {"driver-made copies", {{168, 4, 2}, {176, 1, 4}}, {"JOBCOPIES=1", "PAGECOPIES=1"}},
+      {"empty slip sheets", {{224, 1, 4}}, {"SLIPSHEET=EMPTY"}},
+      {"copied slip sheets", {{224, 2, 4}}, {"SLIPSHEET=COPY"}},
+      {"toner save", {{216, 1, 4}}, {"TONERSAVE=ON"}},
+      {"reverse order", {{180, 1, 4}}, {"PAGEORDER=NTO1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Records r;
+    Records::Put(r.job, 168, 1, 2);
+    for (const Word& w : row.words) Records::Put(r.job, w.at, w.value, w.bytes);
+    IJListPtr list(zoltcmnt_createList());
+    ASSERT_EQ(zoltcmnt_setPageInfo(list.get(), r.View()), 0);
+    zoltcmnt_setJobInfo(list.get(), r.View());
+    const std::string all = WholeComment(list.get());
+    for (const std::string& line : row.lines) {
+      EXPECT_NE(all.find("QVJOBINFO " + line + "\n"), std::string::npos) << line;
+    }
+  }
+}
+
 TEST(JobComment, FormReEntryComment) {
   char buffer[1025];
   const DWORD n = zoltcmnt_formReEntryComment(buffer, sizeof buffer);

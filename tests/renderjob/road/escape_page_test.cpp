@@ -71,6 +71,7 @@ TEST_F(JobRoadTest, PageInfoTellsWhenToStampAndWhereThePageLies) {
 TEST_F(JobRoadTest, AccountSettingsPutTheStoredOwnerIntoTheHeader) {
   std::u16string name = u"owner";
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  pdev()->jobInfo.headerFooterPositions[1] = 0;  // the owner field is printed
   render::HeaderFooter record{};
   record.printed = 1;
   std::u16string(u"sent owner").copy(record.owner, 31);

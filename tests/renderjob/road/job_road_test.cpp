@@ -25,7 +25,8 @@ TEST_F(JobRoadTest, TwoPagesOneDrawnOneBlankFollowTheJobOrder) {
   ASSERT_TRUE(DrvSendPage(surface()));  // a blank page is still a page
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
 
-  const Codes page = {"FF E7", "FF D5", "FF D4", "FF ED", "E P", "FF EC", "E P", "FF EB", "FF EA", "E P"};
+  // The sample model's language knows the drawing modes: every page says them.
+  const Codes page = {"FF E7", "FF D5", "FF D4", "FF ED", "E P", "FF EC", "F F", "A I", "E P", "FF EB", "FF EA", "E P"};
   Codes expected = {"FF F6", "FF F4", "FF FC", "FF FB",                                    // start doc, first page
                     "FF DC", "FF DB", "FF D6", "FF D5", "FF D4", "FF FC", "FF FB",         // job set-up
                     "E A",   "E P",   "E P",   "F A"};                                     // job header

@@ -77,13 +77,14 @@ std::vector<uint8_t> DrawImagePayload(const ImageSpec& s) {
   p.push_back(indexed ? 8 : 0);
   PutU16(p, static_cast<uint16_t>(s.palette.size() / 3));
   PutU16(p, static_cast<uint16_t>(s.palette.size()));
-  PutU32(p, 0);
+  const uint32_t fixed = s.floatForm ? 74 : 58;  // the palette, then the pixels, follow the fixed part
+  PutU32(p, indexed ? fixed : 0);
   p.push_back(1);
   p.push_back(s.bits);
   p.push_back(kRaw);
   PutU32(p, static_cast<uint32_t>(s.data.size()));
   PutU32(p, 0);
-  PutU32(p, 0);
+  PutU32(p, fixed + static_cast<uint32_t>(s.palette.size()));
   PutU16(p, s.requested);
   PutU32(p, s.rotate ? 1 : 0);
   p.insert(p.end(), s.palette.begin(), s.palette.end());

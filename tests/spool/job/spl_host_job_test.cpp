@@ -153,6 +153,18 @@ std::vector<DamagedCase> DamagedCases() {
   mask[11] = 16;  // 16 x 16 mask rows, none sent
   mask[13] = 16;
   mask[15] = 19;
+  // Line-to deltas: u16 points, u32 delta bytes, u32 offset 10, then x and y of each point coded.
+  auto lineToV = [](uint16_t points, std::vector<uint8_t> coded) {
+    std::vector<uint8_t> payload;
+    PutU16(payload, points);
+    PutU32(payload, static_cast<uint32_t>(coded.size()));
+    PutU32(payload, 10);
+    payload.insert(payload.end(), coded.begin(), coded.end());
+    return payload;
+  };
+  const std::vector<uint8_t> fewerDeltas = lineToV(2, {0x01, 0x41, 0x02});
+  const std::vector<uint8_t> codingPastItsBytes = lineToV(1, {0x01, 0x81});
+  const std::vector<uint8_t> fourByteDelta = lineToV(1, {0x81, 0x80, 0x80, 0x01, 0x00});
   std::vector<uint8_t> counted;
   PutU32(counted, 10);  // says 10 bytes, carries 2
   counted.insert(counted.end(), {1, 2});
@@ -168,6 +180,10 @@ std::vector<DamagedCase> DamagedCases() {
       {"point count beyond the payload", header('B', 'P', static_cast<uint32_t>(countTooBig.size()), countTooBig)},
       {"string length beyond the payload", header('D', 'C', static_cast<uint32_t>(string.size()), string)},
       {"mask rows missing", header('A', 'O', 19, mask)},
+      {"deltas short of the point count", header('B', '0', static_cast<uint32_t>(fewerDeltas.size()), fewerDeltas)},
+      {"delta coding past its bytes",
+       header('B', '0', static_cast<uint32_t>(codingPastItsBytes.size()), codingPastItsBytes)},
+      {"delta of four bytes", header('B', '0', static_cast<uint32_t>(fourByteDelta.size()), fourByteDelta)},
       {"counted block with the wrong count", header(0xFF, 0xD1, 6, counted)},
       {"job headers shorter than their header", header(0xFF, 0xD7, 8, std::vector<uint8_t>(8))},
       {"truncated payload", header('C', 'G', 8, {1, 2, 3})},
@@ -291,8 +307,16 @@ TEST_F(SplHostJobTest, AnImageCarriesItsMaskPaletteAndPixels) {
 }
 
 TEST_F(SplHostJobTest, ImagesThatDoNotAddUpFailTheJob) {
+  auto moved = [](size_t field, uint32_t offset) {
+    std::vector<uint8_t> image = IndexedImage(8, 2);
+    for (size_t i = 0; i < 4; ++i) image[field + i] = static_cast<uint8_t>(offset >> (8 * i));
+    return image;
+  };
   for (const auto& [name, image] : {std::pair{"4 bits per index", IndexedImage(4, 2)},
-                                    std::pair{"mask length not rows x stride", IndexedImage(8, 3)}}) {
+                                    std::pair{"mask length not rows x stride", IndexedImage(8, 3)},
+                                    std::pair{"palette offset outside the payload", moved(33, 5000)},
+                                    std::pair{"pixel offset outside the payload", moved(48, 5000)},
+                                    std::pair{"pixels said to start inside the palette", moved(48, 62)}}) {
     SCOPED_TRACE(name);
     const auto stream = KvtStream().OpenJob().Command('C', 'Q', image).Command('F', 'C').CloseJob().bytes();
     const auto outcome = Print(stream, 0);
@@ -323,13 +347,14 @@ TEST_F(SplHostJobTest, AFormOverlayNamesItsFileInAnsiAndTruncatesItsOffsets) {
 }
 
 TEST_F(SplHostJobTest, ALargeObjectReachesThePrinterInPiecesOfAMillionBytes) {
-  constexpr uint32_t kDeltaBytes = 2'500'000;
-  std::vector<uint8_t> deltas;
-  PutU16(deltas, 1);
-  PutU32(deltas, kDeltaBytes);
-  PutU32(deltas, 10);
-  deltas.resize(10 + kDeltaBytes, 0x01);
-  const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0)).Command('B', '0', deltas)
+  // A glyph registration: its block passes through unread (the bytes do not mark a bitmap glyph).
+  constexpr uint32_t kGlyphBytes = 2'500'000;
+  std::vector<uint8_t> glyph;
+  PutU16(glyph, 1);
+  PutU32(glyph, kGlyphBytes);
+  PutU32(glyph, 10);
+  glyph.resize(10 + kGlyphBytes, 0x01);
+  const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0)).Command('D', 'L', glyph)
                           .CloseJob().bytes();
   const auto outcome = Print(stream, 4096);
   ASSERT_TRUE(outcome.allWritesOk);
@@ -337,7 +362,7 @@ TEST_F(SplHostJobTest, ALargeObjectReachesThePrinterInPiecesOfAMillionBytes) {
   // object's data then bypasses the buffer.
   const std::vector<DWORD> expected{9, 1'000'000, 1'000'000, 500'000};
   EXPECT_EQ(outcome.writeSizes, expected);
-  EXPECT_EQ(outcome.output.size(), 9u + kDeltaBytes);
+  EXPECT_EQ(outcome.output.size(), 9u + kGlyphBytes);
 }
 
 TEST_F(SplHostJobTest, ImageLinkMarksHoldObjectsBackButNeverReachTheDevice) {

@@ -121,6 +121,14 @@ TEST(Dddc, SourceRulesAreEnforced) {
       {"format_version: 0x0480", "below 0x80"},
       {"document_option_items: [{id: 1, name: A4, value: {type: group, value: 1}}]", "grouped_values index"},
       {"document_option_items: [{id: 1, name: \"\\u20ac\", value: {type: i16, value: 9}}]", "code page 1252"},
+      {"conflicts: [{id: 1, rule: {op: 1, id: 0x0140, value: {type: u8, value: 1}}, conditions: [], solutions: []}]",
+       "item 0x0140, which holds 2 bytes"},
+      {"requirements: [{id: 1, rule: {op: 1, id: 0x1001, value: {type: flag, value: true}}, conditions: [],\n"
+       "  solutions: [{op: 1, id: 0x0010, value: {type: u32, value: 1}}]}]",
+       "item 0x0010, which holds 2 bytes"},
+      {"conflicts: [{id: 1, rule: {op: 1, id: 0x0010, value: {type: i16, value: 2}},\n"
+       "  conditions: [{op: 1, id: 0x1001, value: {type: u8, value: 0}, join: 3}], solutions: []}]",
+       "item 0x1001, which holds a flag"},
       {"version_text: \"VER:1.0.1\"\nmodel_name: \"0123456789012345678901234567890123456789012345678901234567890123\"",
        "at most 63"},
   };

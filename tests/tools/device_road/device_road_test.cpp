@@ -12,13 +12,8 @@
 #include "platform/engine/engine_hooks.h"
 #include "platform/win/test_hooks.h"
 #include "sandbox_printer.h"
-#include "spool_road.h"
+#include "spool_process.h"
 #include "support/sandbox_fixture.h"
-
-// The model set-up and kvtspool each carry their own copy of the user-mode data core, as the printer
-// interface and the spooler do in their own processes; in this one process the sanitizer would take
-// the two private copies for one global defined twice.
-extern "C" const char* __asan_default_options() { return "detect_odr_violation=0"; }
 
 namespace kvt::print {
 namespace {
@@ -28,8 +23,8 @@ class DeviceRoadTest : public test::SandboxTest {
   void SetUp() override {
     SandboxTest::SetUp();
     // Timing texts carry the clock: hold it still so every run writes the same bytes.
-    test::SetClock(SYSTEMTIME{2026, 12, 4, 17, 2, 30, 0, 0});
-    test::SetTickCount(1000);
+    test::SetClock(kClock);
+    test::SetTickCount(kTicks);
     std::string error;
     ASSERT_TRUE(InstallSandboxPrinter({}, &printer_, &error)) << error;
     CloseSandboxPrinter(&printer_);
@@ -51,6 +46,22 @@ class DeviceRoadTest : public test::SandboxTest {
     return played.stream;
   }
 
+  // The stream through kvtspool in a process of its own, as the spooler runs it.
+  DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16string& documentName,
+                             const std::vector<uint8_t>& stream, size_t pieceSize = kSpoolerBufferSize) {
+    SpoolProcessRequest request;
+    request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
+    request.root = root();
+    request.printerName = printerName;
+    request.documentName = documentName;
+    request.pieceSize = pieceSize;
+    request.clock = kClock;
+    request.ticks = kTicks;
+    return SpoolInOwnProcess(request, stream);
+  }
+
+  static constexpr SYSTEMTIME kClock{2026, 12, 4, 17, 2, 30, 0, 0};
+  static constexpr DWORD kTicks = 1000;
   SandboxPrinter printer_;
   JobScript job_;
 };
@@ -71,12 +82,20 @@ TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
     EXPECT_NE(decoded.find("%WINNT-"), std::string::npos);
     EXPECT_NE(decoded.find(std::string(" objects, ") + pages), std::string::npos) << decoded.substr(decoded.rfind('\n', decoded.size() - 2));
   }
-  // The sample's image (1200 x 800 pixels reduced to a quarter) is read in order and its data decodes.
+  // The sample's image (1200 x 800 pixels reduced to a quarter) goes out compressed losslessly, as the
+  // colour model's language version and its default compression allow, and its data decodes; the
+  // version line names the model's language and the job-information comment comes before the tail.
   const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, Stream("sample.job"));
   std::ostringstream text;
   dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text);
-  EXPECT_NE(text.str().find("size=300x200"), std::string::npos);
-  EXPECT_NE(text.str().find("300 x 200, method 1, 180000 coded bytes decode to 180000 pixel bytes"), std::string::npos);
+  const std::string decoded = text.str();
+  EXPECT_NE(decoded.find("size=300x200"), std::string::npos);
+  EXPECT_NE(decoded.find("300 x 200, method 8, "), std::string::npos);
+  EXPECT_NE(decoded.find("coded bytes decode to 180000 pixel bytes"), std::string::npos);
+  EXPECT_NE(decoded.find("%QVKVT-2.0.7%"), std::string::npos);
+  const size_t comment = decoded.find("QVJOBINFO END");
+  ASSERT_NE(comment, std::string::npos);
+  EXPECT_LT(comment, decoded.find("@PJL EOJ"));
 }
 
 TEST_F(DeviceRoadTest, SameDeviceBytesWholeInSpoolerBuffersAndByteByByte) {

@@ -29,7 +29,6 @@ constexpr DWORD kItemOverlayName = 0x0154;
 constexpr DWORD kOverlayNameChars = 8;  // the devmode field holds 9 characters with the terminating 0
 constexpr DWORD kVersionFormDeclaration = 0x1010902;
 constexpr WORD kDefaultPatternResolution = 200;
-constexpr WORD kNoPaperCommand = 0xFFFF;
 // Banner modes: the first sheet from the banner tray; a white banner sheet before the job's pages.
 constexpr DWORD kBannerFirstSheet = 1;
 constexpr DWORD kBannerWhiteSheet = 2;
@@ -113,12 +112,6 @@ BYTE OrientationNotice(Pdev* pdev) {
   return (turned ? landscape : !landscape) ? 1 : 0;
 }
 
-// Input paper with a paper command of the model: the sheet can be fed as that paper.
-bool InputHasPaperCommand(Pdev* pdev) {
-  const DddPaperData* paper = pdev->currentForm.dddPaper;
-  return paper != nullptr && paper->portraitArgument != kNoPaperCommand;
-}
-
 bool SamePaper(const KvtPaperRecord& a, const KvtPaperRecord& b) {
   return a.paper == b.paper && a.width == b.width && a.length == b.length;
 }
@@ -132,6 +125,7 @@ INT StartPageCommon(Pdev* pdev) {
   const JobInfo& job = pdev->jobInfo;
   LayoutInfo& l = pdev->layoutInfo;
   l.inputPaper = GetInputPaper(pdev, job.fullBleed != 0, job.applicationMargin != 0);
+  Ctrl(pdev).noPaperCommand = InputHasPaperCommand(pdev) ? 0 : 1;
   if (job.outputFollowsInput != 0 && !InputHasPaperCommand(pdev)) {
     l.outputPaper = GetOutputPaper(pdev, job.fullBleed != 0);
   }

@@ -7,6 +7,7 @@
 #include "core/util/device_kind.h"
 #include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/job/page_records.h"
+#include "winnt4.0/render/doc/job_info_words.h"
 #include "winnt4.0/render/doc/layout_settings.h"
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/paper_records.h"
@@ -28,27 +29,18 @@ constexpr DWORD kItemThinLines = 0x050D;
 constexpr DWORD kItemSubpaths = 0x050E;
 constexpr DWORD kVersionDrawingModes = 0x1010701;
 constexpr DWORD kItemSkipBlankPages = 0x0536;
+constexpr DWORD kItemCopies = 0x000C;
 
-struct NupGrid {
-  WORD pages, columns, rows;
-};
-constexpr NupGrid kNupGrids[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 2, 3}, {8, 2, 4},
-                                 {9, 3, 3}, {16, 4, 4}, {25, 5, 5}, {32, 4, 8}};
 constexpr DDMID kItemPagesPerSide = 0x0127;
-constexpr DWORD kNupOrderAcrossThenDown = 3;
+constexpr WORD kNupChoices[] = {1, 2, 4, 8, 16, 32};
 
-// Pages per sheet side from the devmode; a value without a grid prints one page per side.
-NupGrid PagesPerSide(Pdev* pdev) {
-  DWORD type = 0, size = 0, area = 0;
-  BYTE value[8] = {};
-  WORD pages = 1;
-  if (dma_GetValue(kItemPagesPerSide, pdev->devmode, pdev->printerData, &type, &size, value, &area) == 0) {
-    pages = size == 1 ? value[0] : static_cast<WORD>(value[0] | value[1] << 8);
+// Pages per sheet side from the devmode; 0 for a count the device cannot lay out.
+WORD PagesPerSide(Pdev* pdev) {
+  const ULONG pages = PdevItem(pdev, kItemPagesPerSide);
+  for (WORD choice : kNupChoices) {
+    if (choice == pages) return choice;
   }
-  for (const NupGrid& g : kNupGrids) {
-    if (g.pages == pages) return g;
-  }
-  return kNupGrids[0];
+  return 0;
 }
 
 constexpr DWORD kItemStoredJobType = 0x014E;
@@ -70,34 +62,32 @@ bool FillSheetSettings(Pdev* pdev, stream::JobInfo& job) {
   constexpr DWORD kCapTraySheets = 0xFFFF0000 + 38, kCapNoSheetsForStoredJob = 0xFFFF0000 + 42;
   constexpr ULONG kBannerTrayWithoutBanner = 264;
   constexpr DWORD kVersionBannerMode = 0x1020000;
-  auto capability = [pdev](DWORD c) {
-    return pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(pdev->ddd->main, c) != 0;
-  };
-  const ULONG storedType = PdevItem(pdev, kItemStoredJobType);
+  auto capability = [pdev](DWORD c) { return PdevCapability(pdev, c); };
+  const ULONG storedType = PdevEffective(pdev, kItemStoredJobType);
   job.storedJobType = storedType >= 1 && storedType <= 3 ? storedType : 0;
   job.reversePageOrder = PdevItem(pdev, kItemReverseOrder) != 0 ? 1 : 0;
   const bool traySheets = capability(kCapTraySheets);
-  if (traySheets && PdevItem(pdev, kItemTraySheets) == 1) {
-    job.bannerTray = static_cast<WORD>(PdevItem(pdev, kItemSheetBannerTray));
-    job.bannerMode = PdevItem(pdev, kItemBannerFromTray) != 0 && job.bannerTray != kBannerTrayWithoutBanner ? 1 : 2;
+  if (traySheets && PdevEffective(pdev, kItemTraySheets) == 1) {
+    job.bannerTray = static_cast<WORD>(PdevEffective(pdev, kItemSheetBannerTray));
+    job.bannerMode = PdevEffective(pdev, kItemBannerFromTray) != 0 && job.bannerTray != kBannerTrayWithoutBanner ? 1 : 2;
   } else {
-    job.bannerTray = static_cast<WORD>(PdevItem(pdev, kItemBannerTray));
-    const ULONG banner = PdevItem(pdev, kItemBanner);
+    job.bannerTray = static_cast<WORD>(PdevEffective(pdev, kItemBannerTray));
+    const ULONG banner = PdevEffective(pdev, kItemBanner);
     if (banner > 2) return false;
     job.bannerMode = job.languageVersion >= kVersionBannerMode ? banner : 0;
   }
-  job.backCover = traySheets && PdevItem(pdev, kItemBackCover) == 1 ? 1 : 0;
-  job.insertSheets = traySheets && PdevItem(pdev, kItemInsertSheets) == 1 ? 1 : 0;
+  job.backCover = traySheets && PdevEffective(pdev, kItemBackCover) == 1 ? 1 : 0;
+  job.insertSheets = traySheets && PdevEffective(pdev, kItemInsertSheets) == 1 ? 1 : 0;
   if (capability(kCapNoSheetsForStoredJob) && job.storedJobType == 3) {
     job.bannerMode = 0;
     job.backCover = 0;
     job.insertSheets = 0;
   }
-  if (job.backCover != 0) job.backCoverTray = static_cast<WORD>(PdevItem(pdev, kItemBackCoverTray));
+  if (job.backCover != 0) job.backCoverTray = static_cast<WORD>(PdevEffective(pdev, kItemBackCoverTray));
   if (job.insertSheets != 0) {
-    job.insertTray = static_cast<WORD>(PdevItem(pdev, kItemInsertTray));
+    job.insertTray = static_cast<WORD>(PdevEffective(pdev, kItemInsertTray));
     for (size_t i = 0; i < stream::kJobInfoInsertSheets; ++i) {
-      job.insertSheetNumbers[i] = static_cast<WORD>(PdevItem(pdev, kItemFirstInsertSheet + static_cast<DWORD>(i)));
+      job.insertSheetNumbers[i] = static_cast<WORD>(PdevEffective(pdev, kItemFirstInsertSheet + static_cast<DWORD>(i)));
     }
   }
   return true;
@@ -133,12 +123,13 @@ INT SeedJobRecords(Pdev* pdev) {
   stream::LayoutInfo& layout = pdev->layoutInfo;
   job.languageVersion = GetPdlVersion(pdev);
   job.colorMode = dm->dmColor == 2 ? 2 : 1;
+  if (!FillColorWords(pdev, job)) return -1;
   job.duplex = (dm->dmDuplex == 2 || dm->dmDuplex == 3) ? 2 : 1;
-  const NupGrid grid = PagesPerSide(pdev);
-  job.nup = grid.pages;
-  job.copies = static_cast<WORD>(pdev->copies);
+  job.nup = PagesPerSide(pdev);
+  if (job.nup == 0) return -1;
+  job.copies = static_cast<WORD>(PdevEffective(pdev, kItemCopies));
   // One page to a sheet: the output paper may follow the input paper and the tray may change per page.
-  const bool singlePages = grid.pages <= 1 && job.booklet == 0;
+  const bool singlePages = job.nup <= 1 && job.booklet == 0;
   job.outputFollowsInput = singlePages && PdevItem(pdev, kItemOutputPaper) == kOutputPaperAsInput ? 1 : 0;
   job.trayPerPage = singlePages ? 1 : 0;
   // Devices before the drawing-mode command get neither word.
@@ -149,20 +140,22 @@ INT SeedJobRecords(Pdev* pdev) {
   FillStampSettings(pdev, job);
   job.formOverlay = PdevItem(pdev, kItemFormOverlay) == 1 ? 1 : 0;
   if (!FillSheetSettings(pdev, job)) return -1;
+  FillHeaderFooterWords(pdev, job);
 
   const WORD resolution = dm->dmPrintQuality > 0 ? static_cast<WORD>(dm->dmPrintQuality) : kDefaultResolution;
   layout.resolutionX = resolution;
   layout.resolutionY = resolution;
-  job.fullBleed = PdevItem(pdev, kItemFullBleed) == 1 ? 1 : 0;
-  job.applicationMargin = PdevItem(pdev, kItemApplicationMargin) == 1 ? 1 : 0;
-  job.orientationNotice = (PdevItem(pdev, kItemOrientationNotice) & 0xFF) == 1 && job.formRegistration == 0 ? 1 : 0;
+  job.fullBleed = PdevEffective(pdev, kItemFullBleed) == 1 ? 1 : 0;
+  job.applicationMargin = PdevEffective(pdev, kItemApplicationMargin) == 1 ? 1 : 0;
+  job.orientationNotice =
+      (PdevEffective(pdev, kItemOrientationNotice) & 0xFF) == 1 && job.formRegistration == 0 ? 1 : 0;
+  FillFinishingWords(pdev, job);
+  FillDeferredHeaderWord(job);
   layout.inputPaper = GetInputPaper(pdev, job.fullBleed != 0, job.applicationMargin != 0);
+  pdev->stream.pageCtrl.noPaperCommand = InputHasPaperCommand(pdev) ? 0 : 1;
   layout.outputPaper = GetOutputPaper(pdev, job.fullBleed != 0);
   layout.orientation = dm->dmOrientation == 2 ? 1 : 0;
-  layout.nup = grid.pages;
-  layout.nupColumns = grid.columns;
-  layout.nupRows = grid.rows;
-  layout.nupOrder = kNupOrderAcrossThenDown;
+  if (FillLayoutNup(pdev) != 0) return -1;
   if (FillLayoutSettings(pdev) != 0) return -1;
   // The set-up records already name the tray the first sheet comes from.
   layout.currentTray = GetInputTray(pdev);
@@ -170,9 +163,9 @@ INT SeedJobRecords(Pdev* pdev) {
   // turns them, and so the direction the sheet leaves in.
   const ULONG nupOrientation = PdevItem(pdev, kItemNupOrientation) & 0xFF;
   layout.nupOrientation = (nupOrientation != 0 ? nupOrientation : static_cast<ULONG>(dm->dmOrientation)) == 2 ? 1 : 0;
-  if (!stream::SetNupNumberGrp(&layout)) layout.nupTurnsPage = 0;
+  stream::SetNupNumberGrp(&layout);
   stream::SetNupOutPaperDirection(&layout);
-  const bool landscapeSheet = grid.pages > 1 ? layout.nupOutputDirection != 0 : layout.orientation != 0;
+  const bool landscapeSheet = layout.nup > 1 ? layout.nupOutputDirection != 0 : layout.orientation != 0;
   pdev->stream.pageCtrl.paperDirection = landscapeSheet ? kDirectionLandscape : kDirectionPortrait;
   return 0;
 }
@@ -182,7 +175,7 @@ INT RebuildJobRecords(Pdev* pdev) {
   const stream::LayoutInfo layout = pdev->layoutInfo;
   std::memset(&pdev->jobInfo, 0, sizeof(pdev->jobInfo));
   std::memset(&pdev->layoutInfo, 0, sizeof(pdev->layoutInfo));
-  const INT result = SeedJobRecords(pdev);
+  // What the escapes set goes back first: the builder reads the hidden-mark status and the margins.
   stream::JobInfo& rebuilt = pdev->jobInfo;
   std::memcpy(rebuilt.documentName, job.documentName, sizeof(job.documentName));
   std::memcpy(rebuilt.secondName, job.secondName, sizeof(job.secondName));
@@ -192,9 +185,7 @@ INT RebuildJobRecords(Pdev* pdev) {
   rebuilt.printerHandle = job.printerHandle;
   std::memcpy(pdev->layoutInfo.applicationMargins, layout.applicationMargins, sizeof(layout.applicationMargins));
   pdev->layoutInfo.applicationMarginPaper = layout.applicationMarginPaper;
-  // The input paper takes the margins an escape set before the set-up.
-  pdev->layoutInfo.inputPaper = GetInputPaper(pdev, rebuilt.fullBleed != 0, rebuilt.applicationMargin != 0);
-  return result;
+  return SeedJobRecords(pdev);
 }
 
 }  // namespace kvt::render

@@ -1,5 +1,6 @@
 #include "winnt4.0/render/doc/layout_settings.h"
 
+#include "winnt4.0/render/job/page_records.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
 
@@ -18,6 +19,10 @@ constexpr DWORD kItemPrintOrigin = 0x017E;
 constexpr DWORD kItemAdjustPosition = 0x01CB;
 constexpr DWORD kItemAdjustX = 0x01CC;
 constexpr DWORD kItemAdjustY = 0x01CD;
+constexpr DWORD kItemNupOrder = 0x0108;
+constexpr ULONG kNupOrderMax = 6;
+constexpr DWORD kCapNoSheetsForStoredJob = 0xFFFF0000 + 42;
+constexpr DWORD kStoredJobBox = 3;
 constexpr WORD kZoomMin = 25, kZoomMax = 400, kZoomNone = 100;
 constexpr ULONG kRotateRuleMax = 3;
 constexpr ULONG kPrintOriginMax = 4;
@@ -34,12 +39,13 @@ INT FillLayoutSettings(Pdev* pdev) {
   stream::LayoutInfo& l = pdev->layoutInfo;
   const stream::JobInfo& job = pdev->jobInfo;
   const bool posterOrBooklet = job.poster != 0 || job.booklet != 0;
-  const ULONG rule = PdevItem(pdev, kItemRotate180) & 0xFF;
+  const ULONG rule = PdevEffective(pdev, kItemRotate180) & 0xFF;
   l.rotate180Rule = static_cast<BYTE>(rule <= kRotateRuleMax ? rule : 0);
   l.duplexBinding = posterOrBooklet ? 0 : Binding(PublicDevmode(pdev)->dmDuplex);
   const ULONG side = PdevItem(pdev, kItemBindingSide) & 0xFF;
   if (side >= sizeof(kBindingSides) / sizeof(kBindingSides[0])) return -1;
-  l.bindingSide = posterOrBooklet ? 0 : static_cast<DWORD>(kBindingSides[side]);
+  const bool boxJob = PdevCapability(pdev, kCapNoSheetsForStoredJob) && job.storedJobType == kStoredJobBox;
+  l.bindingSide = posterOrBooklet || boxJob ? 0 : static_cast<DWORD>(kBindingSides[side]);
   l.bindingMarginFront = l.bindingSide != 0 ? static_cast<WORD>(PdevItem(pdev, kItemBindingFront)) : 0;
   l.bindingMarginBack = l.bindingSide != 0 ? static_cast<WORD>(PdevItem(pdev, kItemBindingBack)) : 0;
   const bool severalPages = l.nup > 1;
@@ -47,12 +53,26 @@ INT FillLayoutSettings(Pdev* pdev) {
   l.zoomPercent = l.zoom != 0 ? static_cast<WORD>(PdevItem(pdev, kItemZoomPercent)) : kZoomNone;
   if (l.zoomPercent < kZoomMin || l.zoomPercent > kZoomMax) return -1;
   l.shrink = l.zoom == 0 && PdevItem(pdev, kItemShrink) != 0 ? 1 : 0;
-  const ULONG origin = PdevItem(pdev, kItemPrintOrigin) & 0xFF;
+  const ULONG origin = PdevEffective(pdev, kItemPrintOrigin) & 0xFF;
   l.printOrigin = job.poster == 0 && origin >= 1 && origin <= kPrintOriginMax ? origin : 0;
-  const ULONG adjust = PdevItem(pdev, kItemAdjustPosition) & 0xFF;
+  const ULONG adjust = PdevEffective(pdev, kItemAdjustPosition) & 0xFF;
   l.positionAdjust = adjust == 1 || adjust == 2 ? adjust : 0;
   l.positionAdjustX = l.positionAdjust == 1 ? static_cast<SHORT>(PdevItem(pdev, kItemAdjustX)) : 0;
   l.positionAdjustY = l.positionAdjust == 1 ? static_cast<SHORT>(PdevItem(pdev, kItemAdjustY)) : 0;
+  return 0;
+}
+
+INT FillLayoutNup(Pdev* pdev) {
+  stream::LayoutInfo& l = pdev->layoutInfo;
+  const stream::JobInfo& job = pdev->jobInfo;
+  const bool posterOrBooklet = job.poster != 0 || job.booklet != 0;
+  const ULONG order = PdevItem(pdev, kItemNupOrder);
+  if (order > kNupOrderMax) return -1;
+  l.nup = posterOrBooklet ? 1 : job.nup;
+  l.nupOrder = posterOrBooklet ? 0 : order;
+  if (!stream::SetNupDividedNumber(&l)) return -1;
+  l.posterColumns = job.poster != 0 ? job.posterColumns : 1;
+  l.posterRows = job.poster != 0 ? job.posterRows : 1;
   return 0;
 }
 

@@ -12,4 +12,8 @@ struct Pdev;
 // the layout cannot use.
 INT FillLayoutSettings(Pdev* pdev);
 
+// The N-up words (pages, order, columns and rows; one page for a poster or booklet) and the poster grid
+// (1 x 1 without a poster); -1 for an order the layout does not know.
+INT FillLayoutNup(Pdev* pdev);
+
 }  // namespace kvt::render

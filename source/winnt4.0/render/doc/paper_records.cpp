@@ -92,4 +92,10 @@ stream::KvtPaperRecord GetOutputPaper(const Pdev* pdev, bool fullBleed) {
   return r;
 }
 
+bool InputHasPaperCommand(const Pdev* pdev) {
+  constexpr WORD kNoPaperCommand = 0xFFFF;
+  const DddPaperData* paper = pdev->currentForm.dddPaper;
+  return paper != nullptr && paper->portraitArgument != kNoPaperCommand;
+}
+
 }  // namespace kvt::render

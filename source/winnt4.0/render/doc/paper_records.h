@@ -24,4 +24,7 @@ stream::KvtPaperRecord GetInputPaper(const Pdev* pdev, bool fullBleed, bool appl
 // both faces of this paper at this size.
 stream::KvtPaperRecord GetOutputPaper(const Pdev* pdev, bool fullBleed);
 
+// Whether the current form's paper has a paper command of the model: the sheet can be fed as that paper.
+bool InputHasPaperCommand(const Pdev* pdev);
+
 }  // namespace kvt::render

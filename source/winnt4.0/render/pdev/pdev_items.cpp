@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/devmode/ddm_effective.h"
+#include "core/handle/cddd_handle.h"
+#include "core/util/device_kind.h"
 #include "win_ddm/dma_item_core.h"
 #include "winnt4.0/render/pdev/pdev.h"
 
@@ -15,6 +18,15 @@ ULONG PdevItem(const Pdev* pdev, DWORD id) {
   ULONG number = 0;
   std::memcpy(&number, value, size);
   return number;
+}
+
+ULONG PdevEffective(const Pdev* pdev, DWORD id) {
+  const DWORD value = CoreDDM_GetValueEx(const_cast<BYTE*>(pdev->devmode), pdev->printerData, id, 0);
+  return value == 0xFFFFFFFF ? 0 : value;
+}
+
+bool PdevCapability(const Pdev* pdev, DWORD capability) {
+  return pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(pdev->ddd->main, capability) != 0;
 }
 
 const WCHAR* PdevText(const Pdev* pdev, DWORD id, DWORD* chars) {

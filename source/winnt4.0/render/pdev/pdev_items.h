@@ -9,6 +9,11 @@ struct Pdev;
 
 // The item's number (zero-extended), or 0 when the item cannot be read.
 ULONG PdevItem(const Pdev* pdev, DWORD id);
+// The item's effective number (0 where the colour settings make it meaningless), or 0 when it cannot
+// be read.
+ULONG PdevEffective(const Pdev* pdev, DWORD id);
+// Whether the device description has a capability (a mask of the first word, or 0xFFFF0000 + bit).
+bool PdevCapability(const Pdev* pdev, DWORD capability);
 // A text item: its characters inside the PDEV's record and its size in characters (with the
 // terminator's room); null when the item is not a text.
 const WCHAR* PdevText(const Pdev* pdev, DWORD id, DWORD* chars);

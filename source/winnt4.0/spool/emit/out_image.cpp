@@ -38,17 +38,20 @@ bool CheckImage(const ImageLayout& layout, const BYTE* p, DWORD size) {
   const uint64_t width = KvtU16(p + layout.width);
   const uint64_t height = KvtU16(p + layout.width + 2);
   uint64_t expected = layout.fixed;
+  // Every part present must start where the one before it ends.
   if (p[layout.maskMarker] == kPresent) {
     const uint64_t mask = KvtU32(p + layout.maskLength);
-    if (mask != (width + 7) / 8 * height) return false;
+    if (mask != (width + 7) / 8 * height || KvtU32(p + layout.maskOffset) != expected) return false;
     expected += mask;
   }
   if (p[layout.imageMarker] == kPresent) {
     if (IsIndexColor(p[layout.space])) {
       if (p[layout.bitsPerIndex] != kIndexBits) return false;
       if (KvtU16(p + layout.paletteLength) != 3u * KvtU16(p + layout.entries)) return false;
+      if (KvtU32(p + layout.paletteOffset) != expected) return false;
       expected += KvtU16(p + layout.paletteLength);
     }
+    if (KvtU32(p + layout.imageOffset) != expected) return false;
     const uint64_t image = KvtU32(p + layout.imageLength);
     const uint64_t bits = ImageBitsPerPixel(layout, p);
     const bool raw = p[layout.bitsPerPixel + 1] == kUncompressed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/parse/code_index.h"
 #include "winnt4.0/spool/parse/kvt_object.h"
 
 namespace {
@@ -95,9 +96,8 @@ constexpr ObjectRule kRules[] = {
 }  // namespace
 
 const ObjectRule* FindObjectRule(WORD code) {
-  for (const ObjectRule& rule : kRules)
-    if (rule.code == code) return &rule;
-  return nullptr;
+  static const CodeIndex<ObjectRule> index(kRules);
+  return index.Find(code);
 }
 
 bool LocateParts(const ObjectRule& rule, const BYTE* payload, DWORD size, PartSpan spans[2]) {
@@ -138,3 +138,29 @@ bool LocateParts(const ObjectRule& rule, const BYTE* payload, DWORD size, PartSp
 }
 
 std::span<const ObjectRule> ObjectRules() { return kRules; }
+
+namespace {
+
+constexpr DWORD kLineToVDeltas = 10;
+constexpr BYTE kMoreBytes = 0x80;
+constexpr int kLongestDelta = 3;
+
+// n pairs of deltas, each 1 to 3 bytes (bit 7 set on all but the last), filling the part exactly.
+bool CheckLineToVDeltas(const BYTE* payload, DWORD size) {
+  const uint64_t deltas = 2ull * KvtU16(payload);
+  DWORD at = kLineToVDeltas;
+  for (uint64_t i = 0; i < deltas; ++i) {
+    int bytes = 0;
+    do {
+      if (at >= size || ++bytes > kLongestDelta) return false;
+    } while ((payload[at++] & kMoreBytes) != 0);
+  }
+  return at == size;
+}
+
+}  // namespace
+
+bool CheckPartContent(WORD code, const BYTE* payload, DWORD size) {
+  if (code == CodeValue('B', '0')) return CheckLineToVDeltas(payload, size);
+  return true;
+}

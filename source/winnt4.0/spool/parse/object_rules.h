@@ -54,3 +54,7 @@ struct PartSpan {
 // Checks the payload against its row and locates its parts; false when any length, count or offset
 // does not fit inside the payload.
 bool LocateParts(const ObjectRule& rule, const BYTE* payload, DWORD size, PartSpan spans[2]);
+
+// Checks what a part holds where its row alone cannot: the coded deltas of a line-to command must be
+// exactly the point count's pairs, each in a form the language defines. True for every other code.
+bool CheckPartContent(WORD code, const BYTE* payload, DWORD size);

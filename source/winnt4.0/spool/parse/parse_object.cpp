@@ -28,7 +28,8 @@ KvtObject* ReadObject(SplJobContext* context, const KvtCommandHeader* header, WO
   KvtObject* object = KVTAllocObj(context, header->length, code, emitter);
   if (object == nullptr) return nullptr;
   std::memcpy(object->Payload(), fixed, rule->fixed);
-  if (!ReadPayload(context, object->Payload() + rule->fixed, header->length - rule->fixed)) {
+  if (!ReadPayload(context, object->Payload() + rule->fixed, header->length - rule->fixed) ||
+      !CheckPartContent(code, object->Payload(), header->length)) {
     KVTFreeObj(context, object);
     return nullptr;
   }

@@ -1,12 +1,12 @@
 #include "winnt4.0/spool/parse/parser.h"
 
 #include "winnt4.0/spool/job/spl_handover.h"
+#include "winnt4.0/spool/parse/code_index.h"
 #include "winnt4.0/spool/out/job_output.h"
 
 const ParseRow* FindParseRow(WORD code) {
-  for (const ParseRow* row = ParseTable; row->code != 0 || row->handler != nullptr; ++row)
-    if (row->code == code) return row;
-  return nullptr;
+  static const CodeIndex<ParseRow> index(std::span<const ParseRow>(ParseTable, kParseTableRows));
+  return index.Find(code);
 }
 
 bool ReadPayload(SplJobContext* context, void* destination, DWORD size) {
