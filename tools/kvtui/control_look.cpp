@@ -189,6 +189,35 @@ void DrawTrack(HDC dc, const RECT& area, int pos, int low, int high, bool vertic
   }
 }
 
+// A row of tabs along the top, the current one raised and joined to the page's frame below.
+void DrawTabs(HWND control, HDC dc, const RECT& area) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const LONG tabHeight = metrics.tmHeight + 6;
+  RECT page{area.left, area.top + tabHeight, area.right, area.bottom};
+  Edge(dc, page, false);
+  const int count = static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
+  const int current = static_cast<int>(SendMessageW(control, TCM_GETCURSEL, 0, 0));
+  LONG x = area.left;
+  for (int i = 0; i < count; ++i) {
+    WCHAR text[128] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 128;
+    SendMessageW(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::char_traits<char16_t>::length(text)), &size);
+    const LONG lift = i == current ? 0 : 2;
+    RECT tab{x, area.top + lift, x + size.cx + 12, area.top + tabHeight + (i == current ? 1 : 0)};
+    Fill(dc, tab, kFace);
+    Edge(dc, RECT{tab.left, tab.top, tab.right, tab.bottom + 2}, false);
+    if (i == current) Line(dc, tab.left + 1, tab.bottom, tab.right - 1, tab.bottom, kFace);
+    Text(dc, control, text, tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    x = tab.right;
+  }
+}
+
 }  // namespace
 
 bool DrawControlLook(HWND control, HDC dc, HFONT font) {
@@ -219,6 +248,8 @@ bool DrawControlLook(HWND control, HDC dc, HFONT font) {
     INT low = 0, high = 0;
     SendMessageW(control, SBM_GETRANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
     DrawTrack(dc, area, static_cast<int>(SendMessageW(control, SBM_GETPOS, 0, 0)), low, high, (style & SBS_VERT) != 0);
+  } else if (cls == WC_TABCONTROLW) {
+    DrawTabs(control, dc, area);
   } else if (cls == UPDOWN_CLASSW) {
     const LONG middle = (area.top + area.bottom) / 2;
     for (RECT half : {RECT{area.left, area.top, area.right, middle}, RECT{area.left, middle, area.right, area.bottom}}) {
