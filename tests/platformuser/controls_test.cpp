@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/paint.h"
+#include "platform/win/system.h"
 #include "platformuser/user_fixture.h"
 
 #include <string>
@@ -84,6 +86,21 @@ TEST_F(ControlsTest, AMultiLineEditWrapsByItsWordBreakProcedure) {
   EXPECT_EQ(Lines(Item(kCommentEdit)).back(), u"x");
 }
 
+TEST_F(ControlsTest, DialogKeysMoveFocusPressTheDefaultButtonAndCancel) {
+  Focus(Item(kNameEdit));
+  Key(Item(kNameEdit), VK_TAB);
+  EXPECT_EQ(Focused(), Item(kPaperCombo));
+  Log().clear();
+  Key(Item(kPaperCombo), VK_RETURN);
+  Key(Item(kPaperCombo), VK_ESCAPE);
+  EXPECT_THAT(LogOf("WM_COMMAND"), ElementsAre("WM_COMMAND 1 BN_CLICKED", "WM_COMMAND 2 BN_CLICKED"));
+  // A multi-line edit takes Enter itself.
+  Log().clear();
+  Key(Item(kCommentEdit), VK_RETURN);
+  EXPECT_TRUE(LogOf("WM_COMMAND 1 ").empty());
+  EXPECT_EQ(Text(Item(kCommentEdit)), u"\r\n");
+}
+
 TEST_F(ControlsTest, AutoCheckAndRadioChangeStateBeforeTheClickIsReported) {
   std::vector<UINT> seen;
   SetHook([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
@@ -151,6 +168,8 @@ TEST_F(ControlsTest, ListLinesKeepTheirDataAndOwnerDrawnListsWereMeasured) {
   EXPECT_EQ(Selection(Item(kOwnerDrawList)), 1);
   EXPECT_THAT(LogOf("WM_COMMAND 208"), ElementsAre("WM_COMMAND 208 LBN_SETFOCUS", "WM_COMMAND 208 LBN_SELCHANGE"));
   EXPECT_THROW(Select(Item(kOwnerDrawList), 5), DriverError);
+  DoubleClick(Item(kOwnerDrawList));
+  EXPECT_EQ(LogOf("WM_COMMAND 208 LBN_DBLCLK").size(), 1u);
   // A multi-select list toggles lines.
   AddLines(kMultiList, LB_ADDSTRING, {u"a", u"b", u"c"});
   Select(Item(kMultiList), 0);
@@ -285,12 +304,40 @@ TEST_F(ControlsTest, PaintingAsksColoursAndHandsOwnerDrawnLinesToTheParent) {
   EXPECT_THAT(LogOf("WM_DRAWITEM"), ElementsAre("WM_DRAWITEM 208 0 1 5", "WM_DRAWITEM 208 1 1 4"));  // ODS_DISABLED
 }
 
-TEST_F(ControlsTest, StaticIconsKeepTheirTemplateNumberAndImages) {
+TEST_F(ControlsTest, StaticsShowTheirTemplatesPicturesAndTakeOthers) {
   HWND icon = Item(kIconStatic);
+  const auto loaded = reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded, LoadIconW(module(), MAKEINTRESOURCEW(1)));  // shared
+  const std::optional<IconPicture> picture = InspectIcon(loaded);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width, 16);
+  EXPECT_EQ(picture->height, 16);
+  EXPECT_NE(SendMessageW(Item(kBitmapStatic), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
   const auto image = reinterpret_cast<HICON>(static_cast<ULONG_PTR>(0x77));
-  EXPECT_EQ(SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(image), 0), 0);
+  EXPECT_EQ(SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(image), 0), reinterpret_cast<LRESULT>(loaded));
   EXPECT_EQ(SendMessageW(icon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(image));
   EXPECT_EQ(SendMessageW(icon, STM_SETIMAGE, IMAGE_BITMAP, 0x78), 0);  // not a bitmap static
+}
+
+TEST_F(ControlsTest, MissingOrDamagedPicturesAreRefused) {
+  const struct {
+    UINT type;
+    int id;
+    DWORD error;
+  } cases[] = {{IMAGE_ICON, 99, ERROR_RESOURCE_NAME_NOT_FOUND},
+               {IMAGE_ICON, 502, ERROR_INVALID_DATA},
+               {IMAGE_BITMAP, 503, ERROR_INVALID_DATA},
+               {IMAGE_BITMAP, 99, ERROR_RESOURCE_NAME_NOT_FOUND}};
+  for (const auto& row : cases) {
+    SetLastError(0);
+    EXPECT_EQ(LoadImageW(module(), MAKEINTRESOURCEW(row.id), row.type, 0, 0, LR_DEFAULTCOLOR), nullptr) << row.id;
+    EXPECT_EQ(GetLastError(), row.error) << row.id;
+  }
+  HBITMAP bitmap = LoadBitmapW(module(), MAKEINTRESOURCEW(1));
+  ASSERT_NE(bitmap, nullptr);
+  DeleteObject(bitmap);
+  EXPECT_NE(LoadIconW(nullptr, IDI_WARNING), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ using ::testing::ElementsAre;
 
 class DialogTest : public UserTest {};
 
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
 std::optional<INT_PTR> EndOnOkCancel(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, LOWORD(wParam));
@@ -121,6 +123,35 @@ TEST_F(DialogTest, AScriptErrorCancelsTheDialogAndReachesTheTest) {
   EXPECT_THROW(FindDialog(kControlsDialog), DriverError);  // the dialog is gone
 }
 
+TEST_F(DialogTest, DialogItemNumbersReadOnlyWholeNumbersInRange) {
+  HWND dialog = OpenControls();
+  const struct {
+    const char16_t* text;
+    BOOL isSigned;
+    UINT value;
+    BOOL translated;
+  } cases[] = {
+      {u"42", TRUE, 42, TRUE},
+      {u" -7 ", TRUE, static_cast<UINT>(-7), TRUE},
+      {u"-7", FALSE, 0, FALSE},
+      {u"12a", TRUE, 0, FALSE},
+      {u"", TRUE, 0, FALSE},
+      {u"4294967295", FALSE, 4294967295u, TRUE},
+      {u"4294967296", FALSE, 0, FALSE},
+      {u"-2147483648", TRUE, 0x80000000u, TRUE},
+      {u"2147483648", TRUE, 0, FALSE},
+  };
+  for (const auto& row : cases) {
+    SetDlgItemTextW(dialog, kNameEdit, row.text);
+    BOOL translated = -1;
+    EXPECT_EQ(GetDlgItemInt(dialog, kNameEdit, &translated, row.isSigned), row.value) << Narrow(row.text);
+    EXPECT_EQ(translated, row.translated) << Narrow(row.text);
+  }
+  SetDlgItemInt(dialog, kNameEdit, static_cast<UINT>(-5), TRUE);
+  EXPECT_EQ(Text(GetDlgItem(dialog, kNameEdit)), u"-5");
+  DestroyWindow(dialog);
+}
+
 TEST_F(DialogTest, MissingOrDamagedTemplatesFailWithoutCallingTheProcedure) {
   SetLastError(0);
   EXPECT_EQ(DialogBoxParamW(module(), MAKEINTRESOURCEW(999), nullptr, RecordingProc, 0), -1);
@@ -139,7 +170,7 @@ TEST_F(DialogTest, EveryTruncationOfATemplateIsRefused) {
   const size_t size = SizeofResource(module(), found);
   kvt::res::DialogTemplate whole;
   ASSERT_TRUE(kvt::res::ParseDialogTemplate(bytes, size, whole));
-  ASSERT_EQ(whole.controls.size(), 24u);
+  ASSERT_EQ(whole.controls.size(), 25u);
   for (size_t length = 0; length < size; ++length) {
     // Each prefix in a buffer of its own, so that a read past it is caught.
     std::vector<BYTE> prefix(bytes, bytes + length);

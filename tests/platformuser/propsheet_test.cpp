@@ -33,6 +33,11 @@ int TemplateOf(HWND page) {
 }
 
 INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  if (message == PSM_QUERYSIBLINGS) {
+    // Pages answer with their template number.
+    SetWindowLongPtrW(page, DWLP_MSGRESULT, TemplateOf(page));
+    return TRUE;
+  }
   if (message == WM_INITDIALOG) {
     const auto* description = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     g_pageLog.push_back(std::to_string(reinterpret_cast<ULONG_PTR>(description->pszTemplate)) + ": WM_INITDIALOG");
@@ -47,6 +52,7 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
     case PSN_KILLACTIVE: name = "PSN_KILLACTIVE"; break;
     case PSN_APPLY: name = "PSN_APPLY " + std::to_string(notify->lParam); break;
     case PSN_RESET: name = "PSN_RESET"; break;
+    case PSN_HELP: name = "PSN_HELP"; break;
     default: return FALSE;
   }
   g_pageLog.push_back(std::to_string(id) + ": " + name);
@@ -76,11 +82,11 @@ class PropertySheetTest : public UserTest {
     return page;
   }
 
-  INT_PTR RunSheet() {
+  INT_PTR RunSheet(DWORD flags = 0) {
     PROPSHEETPAGEW pages[] = {Page(300), Page(310), Page(320)};
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
-    header.dwFlags = PSH_PROPSHEETPAGE;
+    header.dwFlags = PSH_PROPSHEETPAGE | flags;
     header.pszCaption = u"Printer";
     header.nPages = 3;
     header.ppsp = pages;
@@ -174,6 +180,40 @@ TEST_F(PropertySheetTest, OnlyTheFirstAndTheCurrentPageRecordSizesAreTaken) {
   PROPSHEETHEADERW header{};
   header.dwSize = sizeof(header);
   EXPECT_EQ(PropertySheetW(&header), -1);  // no pages
+}
+
+TEST_F(PropertySheetTest, SheetMessagesAddRemoveAndSelectPagesAndAskTheSiblings) {
+  QueueDialogScript([this](HWND sheet) {
+    const PROPSHEETPAGEW extra = Page(310);
+    HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    EXPECT_TRUE(SendMessageW(sheet, PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(CreatePropertySheetPageW(&extra))));
+    EXPECT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
+    // Tabs show the templates' captions when the pages bring no title.
+    WCHAR title[32] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = title;
+    item.cchTextMax = 32;
+    SendMessageW(tabs, TCM_GETITEMW, 3, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(std::u16string(title), u"Paper");
+    EXPECT_TRUE(SendMessageW(sheet, PSM_SETCURSELID, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(320))));
+    EXPECT_EQ(CurrentPage(sheet), FindDialog(320));
+    EXPECT_TRUE(SendMessageW(sheet, PSM_REMOVEPAGE, 1, 0));  // the first 310, never shown
+    EXPECT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_FALSE(SendMessageW(sheet, PSM_REMOVEPAGE, 7, 0));
+    // Siblings are asked in page order; the first non-zero answer wins (the never-shown pages have none).
+    EXPECT_EQ(SendMessageW(sheet, PSM_QUERYSIBLINGS, 0, 0), 300);
+    g_pageLog.clear();
+    Help(sheet);
+    Cancel(sheet);
+  });
+  RunSheet(PSH_HASHELP);
+  EXPECT_THAT(g_pageLog, ElementsAre("320: PSN_HELP", "300: PSN_RESET", "320: PSN_RESET"));
+  QueueDialogScript([](HWND sheet) {
+    EXPECT_THROW(Help(sheet), DriverError);  // no PSH_HASHELP, no Help button
+    Cancel(sheet);
+  });
+  RunSheet();
 }
 
 // --- compstui ------------------------------------------------------------------------------------

@@ -41,6 +41,7 @@ enum ControlsDialog : int {
   kTree = 219,
   kScrollBar = 220,
   kMultiList = 221,
+  kBitmapStatic = 222,
 };
 
 // Answers a message for the dialog; nullopt leaves it to the recording default (FALSE).

@@ -103,6 +103,28 @@ TEST_F(WindowTest, PostedMessagesWaitUntilTheRunningHandlerReturns) {
   DestroyWindow(dialog);
 }
 
+TEST_F(WindowTest, ContextHelpClimbsFromTheControlToTheDialog) {
+  std::vector<std::string> seen;
+  SetHook([&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+    if (message == WM_HELP) {
+      const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+      seen.push_back("help " + std::to_string(info->iCtrlId));
+    }
+    if (message == WM_CONTEXTMENU) {
+      POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+      ScreenToClient(dialog, &at);
+      seen.push_back("menu " + std::to_string(GetDlgCtrlID(reinterpret_cast<HWND>(wParam))) + " under " +
+                     std::to_string(GetDlgCtrlID(ChildWindowFromPoint(dialog, at))));
+    }
+    return std::nullopt;
+  });
+  HWND dialog = OpenControls();
+  HelpOn(GetDlgItem(dialog, kStapleCheck));
+  RightClick(GetDlgItem(dialog, kNameEdit));
+  EXPECT_THAT(seen, ElementsAre("help 204", "menu 201 under 201"));
+  DestroyWindow(dialog);
+}
+
 TEST_F(WindowTest, ScrollRectanglesAndMetrics) {
   const struct {
     int number, numerator, denominator, expected;

@@ -1,6 +1,7 @@
 // The predefined control classes: their styles, messages, notifications and records.
 #pragma once
 
+#include "platform/user/images.h"
 #include "platform/user/window.h"
 
 #define WC_BUTTONW u"Button"
@@ -212,8 +213,6 @@ using EDITWORDBREAKPROCW = int(CALLBACK*)(LPWSTR text, int current, int length, 
 #define STM_GETICON 0x0171
 #define STM_SETIMAGE 0x0172
 #define STM_GETIMAGE 0x0173
-#define IMAGE_BITMAP 0
-#define IMAGE_ICON 1
 #define STN_CLICKED 0
 
 // Scroll bars.

@@ -166,8 +166,10 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_GETDLGCODE: {
+      // wParam: the key asked about. A multi-line edit keeps Enter only with ES_WANTRETURN, never Esc.
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multiline(edit)) code |= DLGC_WANTALLKEYS;
+      const bool enterForDialog = wParam == VK_RETURN && (StyleOf(edit) & ES_WANTRETURN) == 0;
+      if (Multiline(edit) && !enterForDialog && wParam != VK_ESCAPE) code |= DLGC_WANTALLKEYS;
       return code;
     }
     case WM_SETFOCUS:

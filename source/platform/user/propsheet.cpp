@@ -1,5 +1,6 @@
 #include "platform/user/propsheet.h"
 
+#include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog_internal.h"
@@ -167,9 +168,21 @@ void Cancel(HWND frame) {
   sheet.ended = true;
 }
 
+// A page's tab shows its own title, or else its template's caption.
+std::u16string PageTitle(const Page& page) {
+  if ((page.copy.dwFlags & PSP_USETITLE) != 0) return ResourceText(page.copy.hInstance, page.copy.pszTitle);
+  const void* data = page.copy.pResource;
+  size_t size = kvt::user::kUnbounded;
+  if ((page.copy.dwFlags & PSP_DLGINDIRECT) == 0 &&
+      !kvt::user::FindDialogTemplate(page.copy.hInstance, page.copy.pszTemplate, data, size)) {
+    return {};
+  }
+  kvt::res::DialogTemplate dialogTemplate;
+  return kvt::res::ParseDialogTemplate(data, size, dialogTemplate) ? dialogTemplate.title : u"";
+}
+
 void AddTab(HWND frame, Page& page, int at) {
-  std::u16string title;
-  if ((page.copy.dwFlags & PSP_USETITLE) != 0) title = ResourceText(page.copy.hInstance, page.copy.pszTitle);
+  std::u16string title = PageTitle(page);
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   item.pszText = title.data();

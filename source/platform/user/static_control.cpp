@@ -1,3 +1,4 @@
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/control_notify.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -11,12 +12,14 @@ namespace {
 struct StaticState : ControlState {
   HANDLE image = nullptr;   // the icon or bitmap shown
   WORD resourceId = 0;      // the template's icon or bitmap ordinal, for painting from the module
+  bool ownsImage = false;   // a bitmap loaded for the template (icons are shared)
 };
 
 DWORD Kind(HWND control) { return StyleOf(control) & SS_TYPEMASK; }
 
 HANDLE SwapImage(HWND control, HANDLE image) {
   StaticState& state = StateOf<StaticState>(control);
+  state.ownsImage = false;  // the image handed back is the caller's from now on
   HANDLE old = state.image;
   state.image = image;
   InvalidateRect(control, nullptr, TRUE);
@@ -35,6 +38,20 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
       }
       return DefWindowProcW(control, message, wParam, lParam);
     }
+    case WM_CREATE:
+      // A template's icon or bitmap number names a picture of the dialog's module.
+      if (state.resourceId != 0) {
+        const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(control, GWLP_HINSTANCE));
+        if (Kind(control) == SS_ICON) state.image = LoadIconW(instance, MAKEINTRESOURCEW(state.resourceId));
+        if (Kind(control) == SS_BITMAP) {
+          state.image = LoadBitmapW(instance, MAKEINTRESOURCEW(state.resourceId));
+          state.ownsImage = state.image != nullptr;
+        }
+      }
+      return 0;
+    case WM_NCDESTROY:
+      if (state.ownsImage) DeleteObject(state.image);
+      return DefWindowProcW(control, message, wParam, lParam);
     case STM_SETICON: return reinterpret_cast<LRESULT>(SwapImage(control, reinterpret_cast<HANDLE>(wParam)));
     case STM_GETICON: return reinterpret_cast<LRESULT>(state.image);
     case STM_SETIMAGE:

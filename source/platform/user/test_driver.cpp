@@ -174,7 +174,26 @@ void Type(HWND control, std::u16string_view text) {
 void Key(HWND control, WORD virtualKey) {
   Reachable(control);
   if (GetFocus() != control) SetFocus(control);
-  SendMessageW(control, WM_KEYDOWN, virtualKey, 1);
+  const LRESULT wants = SendMessageW(control, WM_GETDLGCODE, virtualKey, 0);
+  HWND dialog = GetParent(control);
+  const bool dialogKey = dialog != nullptr && (wants & DLGC_WANTALLKEYS) == 0;
+  const bool droppedCombo = IsClass(control, WC_COMBOBOXW) && SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  if (dialogKey && virtualKey == VK_TAB && (wants & DLGC_WANTTAB) == 0) {
+    if (HWND next = GetNextDlgTabItem(dialog, control, FALSE)) SetFocus(next);
+  } else if (dialogKey && virtualKey == VK_RETURN && !droppedCombo) {
+    const LRESULT defId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+    const WORD id = HIWORD(defId) == DC_HASDEFID ? LOWORD(defId) : IDOK;
+    SendMessageW(dialog, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  } else if (dialogKey && virtualKey == VK_ESCAPE && !droppedCombo) {
+    SendMessageW(dialog, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  } else {
+    SendMessageW(control, WM_KEYDOWN, virtualKey, 1);
+    // Keys that make characters also send them, as message translation does.
+    if (virtualKey == VK_RETURN || virtualKey == VK_BACK || virtualKey == VK_SPACE || virtualKey == VK_TAB ||
+        virtualKey == VK_ESCAPE) {
+      if (IsWindow(control)) SendMessageW(control, WM_CHAR, virtualKey == VK_RETURN ? u'\r' : virtualKey, 1);
+    }
+  }
   Settle();
 }
 
@@ -260,6 +279,29 @@ void SwitchTab(HWND window, int index) {
     throw DriverError("the sheet has no tab " + std::to_string(index));
   }
   SendMessageW(frame, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  Settle();
+}
+
+void HelpOn(HWND control) {
+  Reachable(control);
+  RECT box{};
+  GetWindowRect(control, &box);
+  HELPINFO info{};
+  info.cbSize = sizeof(info);
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = GetDlgCtrlID(control);
+  info.hItemHandle = control;
+  info.MousePos = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  Settle();
+}
+
+void RightClick(HWND control) {
+  Reachable(control);
+  RECT box{};
+  GetWindowRect(control, &box);
+  const LPARAM at = MAKELONG(static_cast<SHORT>((box.left + box.right) / 2), static_cast<SHORT>((box.top + box.bottom) / 2));
+  SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), at);
   Settle();
 }
 

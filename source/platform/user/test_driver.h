@@ -43,7 +43,9 @@ void DoubleClick(HWND control);
 void Focus(HWND control);
 // Focuses the control and types each character (WM_CHAR; '\n' is Enter).
 void Type(HWND control, std::u16string_view text);
-// A key press (WM_KEYDOWN) on the focused control.
+// A key press on the control (focused first). The dialog keys act as the dialog manager does unless
+// the control asks for them (WM_GETDLGCODE): Tab moves to the next tab stop, Enter presses the default
+// button, Esc cancels; other keys reach the control as WM_KEYDOWN.
 void Key(HWND control, WORD virtualKey);
 // Picks a line of a list box, combo box (dropped, picked, closed) or tree view (by text for trees).
 void Select(HWND control, int line);
@@ -57,6 +59,10 @@ void Spin(HWND updown, int clicks);
 // Picks tab index of the sheet that window (the frame or one of its pages) belongs to.
 void SwitchTab(HWND window, int index);
 // OK, Cancel, Apply and Help of a dialog (its buttons; Cancel is Esc) or of a sheet (its frame's).
+// Context help as F1 (WM_HELP with the control's HELPINFO) and as a right click (WM_CONTEXTMENU at
+// the control's centre); both climb to the dialog unless the control answers them.
+void HelpOn(HWND control);
+void RightClick(HWND control);
 void Ok(HWND window);
 void Cancel(HWND window);
 void Apply(HWND window);

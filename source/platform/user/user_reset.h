@@ -16,6 +16,8 @@ bool TakePosted(MSG& msg);
 void ForgetAllWindows();
 void ResetCommonDialogs();
 void ResetShellAndHelp();
+// Destroys the shared icons LoadIconW made (their modules may be gone).
+void ForgetLoadedIcons();
 // Everything the window layer holds: windows, focus, scripts and records of the test surface.
 void ResetUserState();
 

@@ -80,6 +80,7 @@ void ResetUserState() {
   ClearModalScripts();
   ResetCommonDialogs();
   ResetShellAndHelp();
+  ForgetLoadedIcons();
   kvt::test::UnregisterComponents();
 }
 
