@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/images.h"
 #include "platform/user/test_driver.h"
 
 #include <string>
@@ -136,6 +137,17 @@ void DrawStatic(HWND control, HDC dc, const RECT& area, DWORD style) {
       if (icon != nullptr) DrawIcon(dc, 0, 0, icon);
       return;
     }
+    case SS_BITMAP: {
+      HBITMAP bitmap = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+      BITMAP shape{};
+      if (bitmap == nullptr || GetObjectW(bitmap, sizeof shape, &shape) == 0) return;
+      HDC memory = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(memory, bitmap);
+      BitBlt(dc, 0, 0, shape.bmWidth, shape.bmHeight, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, old);
+      DeleteDC(memory);
+      return;
+    }
     case SS_CENTER: Text(dc, control, kvt::test::Text(control), area, DT_CENTER | DT_WORDBREAK); return;
     case SS_RIGHT: Text(dc, control, kvt::test::Text(control), area, DT_RIGHT | DT_WORDBREAK); return;
     default: Text(dc, control, kvt::test::Text(control), area, DT_LEFT | DT_WORDBREAK); return;
@@ -220,6 +232,14 @@ void DrawTabs(HWND control, HDC dc, const RECT& area) {
 
 }  // namespace
 
+int SelectedLine(HWND control) {
+  try {
+    return kvt::test::Selection(control);
+  } catch (const kvt::test::DriverError&) {
+    return -1;  // a tree with nothing selected
+  }
+}
+
 bool DrawControlLook(HWND control, HDC dc, HFONT font) {
   WCHAR buffer[64] = {};
   GetClassNameW(control, buffer, 64);
@@ -238,7 +258,7 @@ bool DrawControlLook(HWND control, HDC dc, HFONT font) {
   } else if (cls == WC_COMBOBOXW && (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0) {
     DrawCombo(control, dc, area);
   } else if ((cls == WC_LISTBOXW && (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0) || cls == WC_TREEVIEWW) {
-    ListField(dc, control, area, kvt::test::Selection(control));
+    ListField(dc, control, area, SelectedLine(control));
   } else if (cls == TRACKBAR_CLASSW) {
     const int pos = static_cast<int>(SendMessageW(control, TBM_GETPOS, 0, 0));
     DrawTrack(dc, area, pos, static_cast<int>(SendMessageW(control, TBM_GETRANGEMIN, 0, 0)),

@@ -7,6 +7,9 @@
 
 namespace kvt::ui {
 
+// The selected line of a list, combo box or tree; -1 when none is selected.
+int SelectedLine(HWND control);
+
 // Draws the control on dc (its client coordinates); false when the control draws itself
 // (owner-drawn or a class this does not know).
 bool DrawControlLook(HWND control, HDC dc, HFONT font);

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "control_look.h"
 #include "dialog_picture.h"
 #include "platform/user/controls.h"
 #include "platform/win/path_map.h"
@@ -51,7 +52,7 @@ void PrintControls(HWND window) {
       if (checked != BST_UNCHECKED) std::printf(checked == BST_CHECKED ? " checked" : " indeterminate");
     }
     if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32") {
-      std::printf(" selection %d [", kvt::test::Selection(control));
+      std::printf(" selection %d [", SelectedLine(control));
       const auto lines = kvt::test::Lines(control);
       for (size_t i = 0; i < lines.size(); ++i) std::printf("%s\"%s\"", i == 0 ? "" : ", ", Utf8(lines[i]).c_str());
       std::printf("]");
