@@ -222,6 +222,19 @@ TEST_F(PropertySheetTest, SheetMessagesAddRemoveAndSelectPagesAndAskTheSiblings)
   }
 }
 
+TEST_F(PropertySheetTest, TitleAndCancelToClose) {
+  QueueDialogScript([](HWND sheet) {
+    EXPECT_EQ(Text(sheet), u"Printer");
+    SendMessageW(sheet, PSM_SETTITLEW, PSH_PROPTITLE, reinterpret_cast<LPARAM>(u"Fax"));
+    EXPECT_EQ(Text(sheet), u"Fax Properties");
+    SendMessageW(sheet, PSM_CANCELTOCLOSE, 0, 0);
+    EXPECT_THROW(Cancel(sheet), DriverError);  // Cancel is disabled; OK reads Close
+    EXPECT_EQ(Text(GetDlgItem(sheet, IDOK)), u"Close");
+    Ok(sheet);
+  });
+  EXPECT_EQ(RunSheet(), 1);
+}
+
 // --- compstui ------------------------------------------------------------------------------------
 
 struct CompstuiRun {
