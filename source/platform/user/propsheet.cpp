@@ -132,6 +132,8 @@ bool SetCurrent(HWND frame, int index) {
   if (sheet.current >= 0) ShowWindow(sheet.pages[static_cast<size_t>(sheet.current)]->window, SW_HIDE);
   sheet.current = index;
   SendMessageW(sheet.tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  // Help serves the pages that have it.
+  if (HWND help = GetDlgItem(frame, IDHELP)) EnableWindow(help, (page.copy.dwFlags & PSP_HASHELP) != 0);
   NotifyPage(frame, page.window, PSN_SETACTIVE);
   ShowWindow(page.window, SW_SHOW);
   return true;
@@ -316,7 +318,8 @@ HWND MakeFrame(const PROPSHEETHEADERW& header, std::vector<Page*> pages) {
   MakeButton(frame, u"OK", IDOK, BS_DEFPUSHBUTTON);
   MakeButton(frame, u"Cancel", IDCANCEL, BS_PUSHBUTTON);
   if ((header.dwFlags & PSH_NOAPPLYNOW) == 0) EnableWindow(MakeButton(frame, u"&Apply", IDC_PS_APPLYNOW, BS_PUSHBUTTON), FALSE);
-  if ((header.dwFlags & PSH_HASHELP) != 0) MakeButton(frame, u"Help", IDHELP, BS_PUSHBUTTON);
+  const bool pageHelp = std::any_of(pages.begin(), pages.end(), [](const Page* page) { return (page->copy.dwFlags & PSP_HASHELP) != 0; });
+  if ((header.dwFlags & PSH_HASHELP) != 0 || pageHelp) MakeButton(frame, u"Help", IDHELP, BS_PUSHBUTTON);
   std::u16string caption = ResourceText(header.hInstance, header.pszCaption);
   if ((header.dwFlags & PSH_PROPTITLE) != 0) caption += u" Properties";
   SetWindowTextW(frame, caption.c_str());
