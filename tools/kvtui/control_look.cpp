@@ -38,10 +38,12 @@ void Edge(HDC dc, const RECT& r, bool sunken) {
   Line(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottomRight);
 }
 
+bool g_probing = false;  // while a label probe draws
+
 void Text(HDC dc, HWND control, const std::u16string& text, RECT r, UINT format) {
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, IsWindowEnabled(control) ? kDark : kGreyText);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+  SetTextColor(dc, g_probing ? kProbeInk : IsWindowEnabled(control) ? kDark : kGreyText);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | (g_probing ? DT_NOCLIP : 0));
 }
 
 // A sunken white field with its lines; the selected line highlighted.
@@ -240,10 +242,12 @@ int SelectedLine(HWND control) {
   }
 }
 
-bool DrawControlLook(HWND control, HDC dc, HFONT font) {
+bool DrawControlLook(HWND control, HDC dc, HFONT font, bool probeLabels) {
   WCHAR buffer[64] = {};
   GetClassNameW(control, buffer, 64);
   const std::u16string cls = buffer;
+  if (probeLabels && cls != WC_BUTTONW && cls != WC_STATICW) return false;
+  g_probing = probeLabels;
   const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
   RECT area{};
   GetClientRect(control, &area);
@@ -280,6 +284,7 @@ bool DrawControlLook(HWND control, HDC dc, HFONT font) {
     drawn = false;
   }
   SelectObject(dc, oldFont);
+  g_probing = false;
   return drawn;
 }
 

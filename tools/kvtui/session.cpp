@@ -159,6 +159,9 @@ void PrintRecorded() {
 bool PlaySteps(HWND window, const Script& script, const SessionOptions& options) {
   PrintRecorded();
   Snap(window, options, "open");
+  for (int id : LabelsOutsideTheirControls(window, options.dialogFont)) {
+    std::printf("  the label of control %d does not fit its rectangle\n", id);
+  }
   for (const Step& step : script.steps) {
     std::printf("line %d: %s\n", step.line, step.verb.c_str());
     try {

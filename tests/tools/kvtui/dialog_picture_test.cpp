@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/res/data_module.h"
+#include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
@@ -100,6 +101,40 @@ TEST_F(DialogPictureTest, DisabledTextIsGrey) {
   InflateRect(&button, -3, -3);
   EXPECT_GT(Count(picture, button, 0x808080), 5);
   EXPECT_EQ(Count(picture, button, 0x000000), 0);
+}
+
+}  // namespace
+}  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(DialogPictureTest, LabelsThatDoNotFitAreFound) {
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{});
+  SetDlgItemTextW(dialog_, kStaple, u"A label far too long for its check box");
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{kStaple});
+}
+
+// Every template of the resource module, opened as it is, shows each label inside its control.
+TEST(ResourceModuleTemplates, EveryLabelFitsItsControl) {
+  HMODULE module = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(module, nullptr);
+  HWND host = CreateWindowExW(0, WC_DIALOGW, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
+  int templates = 0;
+  for (int id = 1; id < 0x8000; ++id) {
+    if (FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG) == nullptr) continue;
+    ++templates;
+    HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(id), host, &Quiet, 0);
+    ASSERT_NE(dialog, nullptr) << "template " << id;
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog, font), std::vector<int>{}) << "template " << id;
+    DestroyWindow(dialog);
+  }
+  EXPECT_GT(templates, 0);
+  DeleteObject(font);
+  DestroyWindow(host);
+  kvt::res::FreeDataModule(module);
 }
 
 }  // namespace
