@@ -58,7 +58,6 @@ std::u16string ResourceText(HINSTANCE instance, LPCWSTR text) {
 }
 
 struct SheetState {
-  DWORD flags = 0;
   std::vector<Page*> pages;
   int current = -1;
   std::set<HWND> changed;
@@ -312,7 +311,6 @@ HWND MakeFrame(const PROPSHEETHEADERW& header, std::vector<Page*> pages) {
   }
   SetWindowLongPtrW(frame, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(FrameProc));
   SheetState& sheet = SheetOf(frame);
-  sheet.flags = header.dwFlags;
   sheet.tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, frame,
                                reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(IDC_PS_TABCONTROL)), nullptr, nullptr);
   MakeButton(frame, u"OK", IDOK, BS_DEFPUSHBUTTON);
