@@ -235,6 +235,32 @@ TEST_F(PropertySheetTest, TitleAndCancelToClose) {
   EXPECT_EQ(RunSheet(), 1);
 }
 
+int g_released = 0;
+UINT CALLBACK CountRelease(HWND, UINT reason, PROPSHEETPAGEW*) {
+  if (reason == PSPCB_RELEASE) ++g_released;
+  return 1;
+}
+
+TEST_F(PropertySheetTest, AModelessSheetReleasesItsPagesWhenItsFrameIsDestroyed) {
+  g_released = 0;
+  PROPSHEETPAGEW pages[] = {Page(300), Page(310)};
+  for (PROPSHEETPAGEW& page : pages) {
+    page.dwFlags |= PSP_USECALLBACK;
+    page.pfnCallback = CountRelease;
+  }
+  PROPSHEETHEADERW header{};
+  header.dwSize = sizeof(header);
+  header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+  header.nPages = 2;
+  header.ppsp = pages;
+  HWND frame = reinterpret_cast<HWND>(PropertySheetW(&header));
+  ASSERT_TRUE(IsWindow(frame));
+  EXPECT_EQ(CurrentPage(frame), FindDialog(300));
+  DestroyWindow(frame);
+  EXPECT_EQ(g_released, 2);
+  EXPECT_THROW(FindDialog(300), DriverError);
+}
+
 // --- compstui ------------------------------------------------------------------------------------
 
 struct CompstuiRun {
