@@ -123,6 +123,20 @@ TEST(DashedPen, RunsFollowTheStyleAndGapsTakeTheBackgroundWhenOpaque) {
   DeleteObject(dash);
 }
 
+TEST(WidePen, DrawsAsThickAsItsWidthAndSolidWhateverItsStyle) {
+  DibCanvas canvas(20, 9, 32);
+  PatBlt(canvas.dc(), 0, 0, 20, 9, WHITENESS);
+  HPEN wide = CreatePen(PS_DASH, 5, RGB(255, 0, 0));
+  SelectObject(canvas.dc(), wide);
+  MoveToEx(canvas.dc(), 2, 4, nullptr);
+  LineTo(canvas.dc(), 18, 4);
+  const auto rows = Rows(canvas, 20, 9);
+  for (int y = 0; y < 9; ++y) EXPECT_EQ(rows[y][10] == '#', y >= 2 && y <= 6) << y;
+  EXPECT_EQ(rows[4].substr(2, 16), std::string(16, '#'));  // no gaps
+  SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(wide);
+}
+
 TEST(GdiObjects, SelectedObjectsCannotBeDeletedAndABitmapSitsInOneContext) {
   HDC first = CreateCompatibleDC(nullptr), second = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);

@@ -1,4 +1,4 @@
-#include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +94,14 @@ TEST(GdiBitmapTest, RefusesWhatItCannotTake) {
   EXPECT_EQ(CreateDIBitmap(nullptr, &sixteen, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
   EXPECT_EQ(CreateDIBitmap(nullptr, &zeroWide, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
   EXPECT_EQ(CreateBitmap(2, 2, 1, 8, nullptr), nullptr);
+  // Sizes that would take gigabytes are refused, not attempted.
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(CreateCompatibleBitmap(screen, 32768, 32768), nullptr);
+  BITMAPINFO huge{{40, 30000, 30000, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
+  void* bits = reinterpret_cast<void*>(1);
+  EXPECT_EQ(CreateDIBSection(screen, &huge, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(bits, nullptr);
+  ReleaseDC(nullptr, screen);
 
   ICONINFO noMask{TRUE, 0, 0, nullptr, nullptr};
   EXPECT_EQ(CreateIconIndirect(&noMask), nullptr);

@@ -121,6 +121,12 @@ TEST(RasterOpsTest, StretchingAndOverlappingCopies) {
   ASSERT_TRUE(StretchBlt(wide.dc(), 2, 0, -3, 1, canvas.dc(), 1, 0, 3, 1, SRCCOPY));
   EXPECT_EQ((std::vector<DWORD>{wide.Value(0, 0), wide.Value(1, 0), wide.Value(2, 0)}),
             (std::vector<DWORD>{0x30, 0x20, 0x10}));
+  // Sizes far past the surface draw only what is on it, from where the source has pixels.
+  ASSERT_TRUE(BitBlt(wide.dc(), 0, 0, INT32_MAX, INT32_MAX, canvas.dc(), 0, 0, SRCCOPY));
+  EXPECT_EQ(wide.Value(1, 0), 0x10u);
+  ASSERT_TRUE(StretchBlt(wide.dc(), 5, 0, INT32_MIN, 1, canvas.dc(), 0, 0, INT32_MIN, 1, SRCCOPY));
+  ASSERT_TRUE(PatBlt(wide.dc(), INT32_MIN / 2, 0, INT32_MAX, 1, BLACKNESS));
+  EXPECT_EQ(wide.Value(5, 0), 0u);
 }
 
 }  // namespace

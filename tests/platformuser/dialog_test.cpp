@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/gdi/gdi.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
 #include "platform/user/msgbox.h"
@@ -52,6 +53,20 @@ TEST_F(DialogTest, ControlsAreLaidOutByTheDialogFontsBaseUnits) {
   EXPECT_EQ(units.right, 161);
   EXPECT_EQ(units.bottom, 34);
   DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, TheTemplatesFontGoesToEveryControlAndGoesWithTheDialog) {
+  HWND dialog = OpenControls();
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kNameEdit), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+  LOGFONTW described{};
+  ASSERT_EQ(GetObjectW(font, sizeof(described), &described), static_cast<int>(sizeof(described)));
+  EXPECT_EQ(described.lfHeight, -11);  // 8 points at 96 pixels per inch
+  EXPECT_EQ(described.lfWeight, 400);
+  EXPECT_EQ(std::u16string(described.lfFaceName), u"MS Shell Dlg");
+  DestroyWindow(dialog);
+  EXPECT_EQ(GetObjectType(font), 0u);
 }
 
 TEST_F(DialogTest, OpeningSendsFontThenMeasuresOwnerDrawnListsThenInitialisesThenDeliversPosts) {

@@ -82,8 +82,9 @@ class PropertySheetTest : public UserTest {
     return page;
   }
 
-  INT_PTR RunSheet(DWORD flags = 0) {
+  INT_PTR RunSheet(DWORD flags = 0, DWORD pageFlags = PSP_DEFAULT) {
     PROPSHEETPAGEW pages[] = {Page(300), Page(310), Page(320)};
+    for (PROPSHEETPAGEW& page : pages) page.dwFlags |= pageFlags;
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
     header.dwFlags = PSH_PROPSHEETPAGE | flags;
@@ -207,13 +208,57 @@ TEST_F(PropertySheetTest, SheetMessagesAddRemoveAndSelectPagesAndAskTheSiblings)
     Help(sheet);
     Cancel(sheet);
   });
-  RunSheet(PSH_HASHELP);
+  RunSheet(PSH_DEFAULT, PSP_HASHELP);
   EXPECT_THAT(g_pageLog, ElementsAre("320: PSN_HELP", "300: PSN_RESET", "320: PSN_RESET"));
+  // Without PSH_HASHELP or PSP_HASHELP there is no Help button; with the header's flag alone it is
+  // there but disabled on pages without help.
+  for (DWORD flags : {DWORD{PSH_DEFAULT}, DWORD{PSH_HASHELP}}) {
+    QueueDialogScript([flags](HWND sheet) {
+      EXPECT_EQ(GetDlgItem(sheet, IDHELP) != nullptr, flags == PSH_HASHELP);
+      EXPECT_THROW(Help(sheet), DriverError);
+      Cancel(sheet);
+    });
+    RunSheet(flags);
+  }
+}
+
+TEST_F(PropertySheetTest, TitleAndCancelToClose) {
   QueueDialogScript([](HWND sheet) {
-    EXPECT_THROW(Help(sheet), DriverError);  // no PSH_HASHELP, no Help button
-    Cancel(sheet);
+    EXPECT_EQ(Text(sheet), u"Printer");
+    SendMessageW(sheet, PSM_SETTITLEW, PSH_PROPTITLE, reinterpret_cast<LPARAM>(u"Fax"));
+    EXPECT_EQ(Text(sheet), u"Fax Properties");
+    SendMessageW(sheet, PSM_CANCELTOCLOSE, 0, 0);
+    EXPECT_THROW(Cancel(sheet), DriverError);  // Cancel is disabled; OK reads Close
+    EXPECT_EQ(Text(GetDlgItem(sheet, IDOK)), u"Close");
+    Ok(sheet);
   });
-  RunSheet();
+  EXPECT_EQ(RunSheet(), 1);
+}
+
+int g_released = 0;
+UINT CALLBACK CountRelease(HWND, UINT reason, PROPSHEETPAGEW*) {
+  if (reason == PSPCB_RELEASE) ++g_released;
+  return 1;
+}
+
+TEST_F(PropertySheetTest, AModelessSheetReleasesItsPagesWhenItsFrameIsDestroyed) {
+  g_released = 0;
+  PROPSHEETPAGEW pages[] = {Page(300), Page(310)};
+  for (PROPSHEETPAGEW& page : pages) {
+    page.dwFlags |= PSP_USECALLBACK;
+    page.pfnCallback = CountRelease;
+  }
+  PROPSHEETHEADERW header{};
+  header.dwSize = sizeof(header);
+  header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+  header.nPages = 2;
+  header.ppsp = pages;
+  HWND frame = reinterpret_cast<HWND>(PropertySheetW(&header));
+  ASSERT_TRUE(IsWindow(frame));
+  EXPECT_EQ(CurrentPage(frame), FindDialog(300));
+  DestroyWindow(frame);
+  EXPECT_EQ(g_released, 2);
+  EXPECT_THROW(FindDialog(300), DriverError);
 }
 
 // --- compstui ------------------------------------------------------------------------------------

@@ -125,6 +125,25 @@ TEST_F(WindowTest, ContextHelpClimbsFromTheControlToTheDialog) {
   DestroyWindow(dialog);
 }
 
+TEST_F(WindowTest, PeekingLeavesMessagesInOrderAndTakingRemovesThem) {
+  HWND dialog = OpenControls();
+  PostMessageW(dialog, WM_USER + 1, 1, 0);
+  PostMessageW(dialog, WM_USER + 2, 2, 0);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  // Messages for a window that is gone are dropped.
+  PostMessageW(dialog, WM_USER + 3, 0, 0);
+  DestroyWindow(dialog);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_FALSE(PostMessageW(dialog, WM_USER, 0, 0));
+}
+
 TEST_F(WindowTest, ScrollRectanglesAndMetrics) {
   const struct {
     int number, numerator, denominator, expected;

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/images.h"
 #include "platform/user/test_driver.h"
 
 #include <string>
@@ -37,10 +38,12 @@ void Edge(HDC dc, const RECT& r, bool sunken) {
   Line(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottomRight);
 }
 
+bool g_probing = false;  // while a label probe draws
+
 void Text(HDC dc, HWND control, const std::u16string& text, RECT r, UINT format) {
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, IsWindowEnabled(control) ? kDark : kGreyText);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+  SetTextColor(dc, g_probing ? kProbeInk : IsWindowEnabled(control) ? kDark : kGreyText);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | (g_probing ? DT_NOCLIP : 0));
 }
 
 // A sunken white field with its lines; the selected line highlighted.
@@ -136,6 +139,17 @@ void DrawStatic(HWND control, HDC dc, const RECT& area, DWORD style) {
       if (icon != nullptr) DrawIcon(dc, 0, 0, icon);
       return;
     }
+    case SS_BITMAP: {
+      HBITMAP bitmap = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+      BITMAP shape{};
+      if (bitmap == nullptr || GetObjectW(bitmap, sizeof shape, &shape) == 0) return;
+      HDC memory = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(memory, bitmap);
+      BitBlt(dc, 0, 0, shape.bmWidth, shape.bmHeight, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, old);
+      DeleteDC(memory);
+      return;
+    }
     case SS_CENTER: Text(dc, control, kvt::test::Text(control), area, DT_CENTER | DT_WORDBREAK); return;
     case SS_RIGHT: Text(dc, control, kvt::test::Text(control), area, DT_RIGHT | DT_WORDBREAK); return;
     default: Text(dc, control, kvt::test::Text(control), area, DT_LEFT | DT_WORDBREAK); return;
@@ -189,12 +203,51 @@ void DrawTrack(HDC dc, const RECT& area, int pos, int low, int high, bool vertic
   }
 }
 
+// A row of tabs along the top, the current one raised and joined to the page's frame below.
+void DrawTabs(HWND control, HDC dc, const RECT& area) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const LONG tabHeight = metrics.tmHeight + 6;
+  RECT page{area.left, area.top + tabHeight, area.right, area.bottom};
+  Edge(dc, page, false);
+  const int count = static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
+  const int current = static_cast<int>(SendMessageW(control, TCM_GETCURSEL, 0, 0));
+  LONG x = area.left;
+  for (int i = 0; i < count; ++i) {
+    WCHAR text[128] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 128;
+    SendMessageW(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::char_traits<char16_t>::length(text)), &size);
+    const LONG lift = i == current ? 0 : 2;
+    RECT tab{x, area.top + lift, x + size.cx + 12, area.top + tabHeight + (i == current ? 1 : 0)};
+    Fill(dc, tab, kFace);
+    Edge(dc, RECT{tab.left, tab.top, tab.right, tab.bottom + 2}, false);
+    if (i == current) Line(dc, tab.left + 1, tab.bottom, tab.right - 1, tab.bottom, kFace);
+    Text(dc, control, text, tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    x = tab.right;
+  }
+}
+
 }  // namespace
 
-bool DrawControlLook(HWND control, HDC dc, HFONT font) {
+int SelectedLine(HWND control) {
+  try {
+    return kvt::test::Selection(control);
+  } catch (const kvt::test::DriverError&) {
+    return -1;  // a tree with nothing selected
+  }
+}
+
+bool DrawControlLook(HWND control, HDC dc, HFONT font, bool probeLabels) {
   WCHAR buffer[64] = {};
   GetClassNameW(control, buffer, 64);
   const std::u16string cls = buffer;
+  if (probeLabels && cls != WC_BUTTONW && cls != WC_STATICW) return false;
+  g_probing = probeLabels;
   const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
   RECT area{};
   GetClientRect(control, &area);
@@ -209,7 +262,7 @@ bool DrawControlLook(HWND control, HDC dc, HFONT font) {
   } else if (cls == WC_COMBOBOXW && (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0) {
     DrawCombo(control, dc, area);
   } else if ((cls == WC_LISTBOXW && (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0) || cls == WC_TREEVIEWW) {
-    ListField(dc, control, area, kvt::test::Selection(control));
+    ListField(dc, control, area, SelectedLine(control));
   } else if (cls == TRACKBAR_CLASSW) {
     const int pos = static_cast<int>(SendMessageW(control, TBM_GETPOS, 0, 0));
     DrawTrack(dc, area, pos, static_cast<int>(SendMessageW(control, TBM_GETRANGEMIN, 0, 0)),
@@ -219,6 +272,8 @@ bool DrawControlLook(HWND control, HDC dc, HFONT font) {
     INT low = 0, high = 0;
     SendMessageW(control, SBM_GETRANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
     DrawTrack(dc, area, static_cast<int>(SendMessageW(control, SBM_GETPOS, 0, 0)), low, high, (style & SBS_VERT) != 0);
+  } else if (cls == WC_TABCONTROLW) {
+    DrawTabs(control, dc, area);
   } else if (cls == UPDOWN_CLASSW) {
     const LONG middle = (area.top + area.bottom) / 2;
     for (RECT half : {RECT{area.left, area.top, area.right, middle}, RECT{area.left, middle, area.right, area.bottom}}) {
@@ -229,6 +284,7 @@ bool DrawControlLook(HWND control, HDC dc, HFONT font) {
     drawn = false;
   }
   SelectObject(dc, oldFont);
+  g_probing = false;
   return drawn;
 }
 

@@ -7,8 +7,15 @@
 
 namespace kvt::ui {
 
+// The selected line of a list, combo box or tree; -1 when none is selected.
+int SelectedLine(HWND control);
+
+// The colour labels are drawn in when probed: pure red, which no standard look uses.
+constexpr COLORREF kProbeInk = 0x000000FF;
+
 // Draws the control on dc (its client coordinates); false when the control draws itself
-// (owner-drawn or a class this does not know).
-bool DrawControlLook(HWND control, HDC dc, HFONT font);
+// (owner-drawn or a class this does not know). Probing draws only the labels of buttons and statics,
+// unclipped and in kProbeInk, so that ink outside the control shows a label that does not fit.
+bool DrawControlLook(HWND control, HDC dc, HFONT font, bool probeLabels = false);
 
 }  // namespace kvt::ui

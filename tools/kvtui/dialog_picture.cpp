@@ -2,6 +2,7 @@
 
 #include "control_look.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 
@@ -18,6 +19,23 @@ struct Target {
   POINT screenOrigin{};
 };
 Target g_target;
+
+// A label probe: one control drawn alone at (kProbeMargin, kProbeMargin) of a surface that reaches
+// that far around it, unclipped.
+constexpr LONG kProbeMargin = 64;
+struct Probe {
+  HWND control = nullptr;
+  HBITMAP surface = nullptr;
+  LONG width = 0;
+  LONG height = 0;
+};
+Probe g_probe;
+
+bool ProbeSurface(HWND window, bool, kvt::gdi::WindowSurface* out) {
+  if (window != g_probe.control) return false;
+  *out = {g_probe.surface, {kProbeMargin, kProbeMargin}, {0, 0, g_probe.width, g_probe.height}};
+  return true;
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -116,6 +134,41 @@ bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, 
   DeleteObject(g_target.surface);
   g_target = {};
   return written;
+}
+
+std::vector<int> LabelsOutsideTheirControls(HWND window, HFONT dialogFont) {
+  std::vector<HWND> controls;
+  Collect(window, controls);
+  std::vector<int> outside;
+  HDC screen = GetDC(nullptr);
+  for (HWND control : controls) {
+    RECT area{};
+    GetClientRect(control, &area);
+    g_probe = {control, nullptr, area.right + 2 * kProbeMargin, area.bottom + 2 * kProbeMargin};
+    g_probe.surface = CreateCompatibleBitmap(screen, g_probe.width, g_probe.height);
+    const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&ProbeSurface);
+    HDC dc = GetDC(control);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const bool drawn = dc != nullptr && DrawControlLook(control, dc, font != nullptr ? font : dialogFont, true);
+    if (dc != nullptr) ReleaseDC(control, dc);
+    kvt::gdi::SetWindowSurfaceProvider(previous);
+    const auto picture = kvt::test::InspectBitmap(g_probe.surface);
+    DeleteObject(g_probe.surface);
+    g_probe = {};
+    if (!drawn || !picture) continue;
+    const DWORD probe = 0xFF0000;  // kProbeInk as 0x00RRGGBB
+    bool out = false;
+    for (LONG y = 0; y < picture->height && !out; ++y) {
+      for (LONG x = 0; x < picture->width && !out; ++x) {
+        const bool inside = x >= kProbeMargin && x < kProbeMargin + area.right && y >= kProbeMargin &&
+                            y < kProbeMargin + area.bottom;
+        out = !inside && picture->At(x, y) == probe;
+      }
+    }
+    if (out) outside.push_back(GetDlgCtrlID(control));
+  }
+  ReleaseDC(nullptr, screen);
+  return outside;
 }
 
 }  // namespace kvt::ui

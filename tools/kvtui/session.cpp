@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "control_look.h"
 #include "dialog_picture.h"
 #include "platform/user/controls.h"
 #include "platform/win/path_map.h"
@@ -51,7 +52,7 @@ void PrintControls(HWND window) {
       if (checked != BST_UNCHECKED) std::printf(checked == BST_CHECKED ? " checked" : " indeterminate");
     }
     if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32") {
-      std::printf(" selection %d [", kvt::test::Selection(control));
+      std::printf(" selection %d [", SelectedLine(control));
       const auto lines = kvt::test::Lines(control);
       for (size_t i = 0; i < lines.size(); ++i) std::printf("%s\"%s\"", i == 0 ? "" : ", ", Utf8(lines[i]).c_str());
       std::printf("]");
@@ -158,6 +159,9 @@ void PrintRecorded() {
 bool PlaySteps(HWND window, const Script& script, const SessionOptions& options) {
   PrintRecorded();
   Snap(window, options, "open");
+  for (int id : LabelsOutsideTheirControls(window, options.dialogFont)) {
+    std::printf("  the label of control %d does not fit its rectangle\n", id);
+  }
   for (const Step& step : script.steps) {
     std::printf("line %d: %s\n", step.line, step.verb.c_str());
     try {

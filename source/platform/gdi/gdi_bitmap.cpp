@@ -11,11 +11,8 @@ namespace {
 
 constexpr WORD kPaletteVersion = 0x300;
 constexpr WORD kLargestPalette = 1024;
-constexpr LONG kLargestSide = 32768;
 
 HPALETTE g_lastRealized = nullptr;
-
-bool SizeFits(LONG width, LONG height) { return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide; }
 
 // The depth of bitmaps compatible with a context: the screen's, or 1 for a memory context that holds a
 // monochrome bitmap.

@@ -61,14 +61,20 @@ class SourceConverter {
 };
 
 // A rectangle given by a corner and signed sizes, as its first column and row, extent and direction.
+// Kept wide, so that no size a caller passes overflows.
 struct Axis {
-  LONG first;
-  LONG count;
+  long long first;
+  long long count;
   bool reversed;
 };
 Axis AxisOf(LONG start, LONG size) {
   if (size >= 0) return {start, size, false};
-  return {start + size + 1, -size, true};
+  return {static_cast<long long>(start) + size + 1, -static_cast<long long>(size), true};
+}
+
+// The part of [first, first + count) on the surface (within [low, high)).
+std::pair<LONG, LONG> Visible(const Axis& a, LONG low, LONG high) {
+  return {static_cast<LONG>(std::max<long long>(a.first, low)), static_cast<LONG>(std::min<long long>(a.first + a.count, high))};
 }
 
 // Calls body(op) with the raster operation as a function object, the common ones written out so that
@@ -91,13 +97,16 @@ void WithRop(DWORD rop, Body&& body) {
 void StretchOnto(Canvas& canvas, LONG x, LONG y, LONG w, LONG h, const BltSource* source, LONG sx, LONG sy,
                  LONG sw, LONG sh, DWORD rop) {
   const Axis dx = AxisOf(x, w), dy = AxisOf(y, h);
-  if (dx.count == 0 || dy.count == 0) return;
+  const RECT bounds = canvas.Bounds();
+  const auto [left, right] = Visible(dx, bounds.left, bounds.right);
+  const auto [top, bottom] = Visible(dy, bounds.top, bounds.bottom);
+  if (left >= right || top >= bottom) return;
+  const RECT area{left, top, right, bottom};
   const DWORD mask = canvas.mask();
   const bool usesSource = RopUsesSource(rop) && source != nullptr && source->bitmap != nullptr;
   const bool usesPattern = RopUsesPattern(rop);
   const BrushPaint paint = usesPattern ? PaintOf(canvas, canvas.state().brush) : BrushPaint{};
   if (usesPattern && paint.hollow) return;
-  const RECT area{dx.first, dy.first, dx.first + dx.count, dy.first + dy.count};
   if (!usesSource) {
     WithRop(rop, [&](auto apply) {
       if (paint.pattern.empty()) {
@@ -113,41 +122,31 @@ void StretchOnto(Canvas& canvas, LONG x, LONG y, LONG w, LONG h, const BltSource
   if (ax.count == 0 || ay.count == 0) return;
   const Bitmap& src = *source->bitmap;
   const bool flipX = dx.reversed != ax.reversed, flipY = dy.reversed != ay.reversed;
-  std::vector<LONG> columns(static_cast<size_t>(dx.count)), rows(static_cast<size_t>(dy.count));
-  for (LONG i = 0; i < dx.count; ++i) {
-    const LONG s = static_cast<LONG>(static_cast<long long>(i) * ax.count / dx.count);
-    columns[static_cast<size_t>(i)] = ax.first + (flipX ? ax.count - 1 - s : s);
-  }
-  for (LONG j = 0; j < dy.count; ++j) {
-    const LONG s = static_cast<LONG>(static_cast<long long>(j) * ay.count / dy.count);
-    rows[static_cast<size_t>(j)] = ay.first + (flipY ? ay.count - 1 - s : s);
-  }
+  // The source column of each visible target column and the source row of each visible row (-1: none).
+  auto map = [](const Axis& target, const Axis& from, bool flip, LONG first, LONG last, LONG limit) {
+    std::vector<LONG> out(static_cast<size_t>(last - first));
+    for (LONG p = first; p < last; ++p) {
+      const long long step = (p - target.first) * from.count / target.count;
+      const long long at = from.first + (flip ? from.count - 1 - step : step);
+      out[static_cast<size_t>(p - first)] = at >= 0 && at < limit ? static_cast<LONG>(at) : -1;
+    }
+    return out;
+  };
+  const std::vector<LONG> columns = map(dx, ax, flipX, left, right, src.width);
+  const std::vector<LONG> rows = map(dy, ay, flipY, top, bottom, src.height);
   SourceConverter convert(canvas, *source);
   // A surface copied onto itself is read from a copy of what it held before.
   std::vector<DWORD> before;
-  const std::vector<DWORD>* from = &src.pixels;
+  const DWORD* pixels = src.pixels.data();
   if (&src == &canvas.bitmap()) {
     before = src.pixels;
-    from = &before;
+    pixels = before.data();
   }
-  const bool unscaled = dx.count == ax.count && dy.count == ay.count && !flipX && !flipY;
   WithRop(rop, [&](auto apply) {
-    if (unscaled) {
-      // Only the part that has source pixels is drawn.
-      const LONG shiftX = ax.first - dx.first, shiftY = ay.first - dy.first;
-      const RECT covered{std::max(area.left, -shiftX), std::max(area.top, -shiftY),
-                         std::min(area.right, src.width - shiftX), std::min(area.bottom, src.height - shiftY)};
-      const DWORD* pixels = from->data();
-      canvas.ForEach(covered, [&](LONG px, LONG py, DWORD& d) {
-        const DWORD s = convert(pixels[static_cast<size_t>(py + shiftY) * src.width + (px + shiftX)]);
-        d = apply(usesPattern ? paint.At(px, py) : 0, s, d) & mask;
-      });
-      return;
-    }
     canvas.ForEach(area, [&](LONG px, LONG py, DWORD& d) {
-      const LONG row = rows[static_cast<size_t>(py - dy.first)], column = columns[static_cast<size_t>(px - dx.first)];
-      if (row < 0 || row >= src.height || column < 0 || column >= src.width) return;
-      const DWORD s = convert((*from)[static_cast<size_t>(row) * src.width + column]);
+      const LONG row = rows[static_cast<size_t>(py - top)], column = columns[static_cast<size_t>(px - left)];
+      if (row < 0 || column < 0) return;
+      const DWORD s = convert(pixels[static_cast<size_t>(row) * src.width + column]);
       d = apply(usesPattern ? paint.At(px, py) : 0, s, d) & mask;
     });
   });

@@ -6,12 +6,6 @@
 #include <limits>
 
 namespace kvt::gdi {
-namespace {
-
-constexpr LONG kLargestSide = 32768;
-
-}  // namespace
-
 std::optional<DibView> ViewDib(const BITMAPINFO* info, UINT usage) {
   if (info == nullptr || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return std::nullopt;
   const BITMAPINFOHEADER& h = info->bmiHeader;
@@ -26,7 +20,7 @@ std::optional<DibView> ViewDib(const BITMAPINFO* info, UINT usage) {
   dib.topDown = h.biHeight < 0;
   dib.bitCount = bits;
   dib.usage = usage;
-  if (dib.width <= 0 || dib.height <= 0 || dib.width > kLargestSide || dib.height > kLargestSide) return std::nullopt;
+  if (!SizeFits(dib.width, dib.height)) return std::nullopt;
   dib.stride = DibStride(dib.width, bits);
   dib.tableCount = bits <= 8 ? (h.biClrUsed != 0 ? h.biClrUsed : 1u << bits) : 0;
   if (dib.tableCount > 256) return std::nullopt;

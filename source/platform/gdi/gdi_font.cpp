@@ -21,7 +21,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr FT_Fixed kItalicShear = 0x3333;  // 0.2, the slant of a simulated italic
 
-// The Windows faces applications and dialogs ask for, and the pinned family that serves each.
+// The Windows faces applications and dialogs ask for, and the pinned family that serves each. The
+// files come from the engine's pinned list, so that previews and printed pages use the same glyphs
+// whatever the machine's font configuration prefers.
 struct FaceAlias {
   const char16_t* windowsFace;
   const char16_t* family;

@@ -110,6 +110,13 @@ DWORD ValueOfColor(const Bitmap& bitmap, DWORD rgb) {
   return rgb & 0xFFFFFF;
 }
 
+bool SizeFits(LONG width, LONG height) {
+  constexpr LONG kLargestSide = 32768;
+  constexpr long long kMostPixels = 64LL << 20;
+  return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&
+         static_cast<long long>(width) * height <= kMostPixels;
+}
+
 Bitmap MakeBitmap(LONG width, LONG height, WORD bitsPixel) {
   Bitmap bitmap;
   bitmap.width = width;

@@ -27,6 +27,10 @@ DWORD ValueOfColor(const Bitmap& bitmap, DWORD rgb);
 // The first index of the table whose colour is nearest.
 DWORD NearestIndex(const std::vector<DWORD>& table, DWORD rgb);
 
+// Whether a bitmap of that size may be made: sides of 1 to 32768 pixels and at most 64 M pixels, so
+// that a wrong size is refused rather than exhausting memory.
+bool SizeFits(LONG width, LONG height);
+
 // A bitmap of that size and depth, all values 0.
 Bitmap MakeBitmap(LONG width, LONG height, WORD bitsPixel);
 

@@ -317,6 +317,12 @@ HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font) {
   Guard guard(Lock());
   Font copy;
   copy.logFont = *font;
+  // The name ends at its first NUL: what follows is cleared, so that equal fonts have equal bytes.
+  bool ended = false;
+  for (WCHAR& c : copy.logFont.lfFaceName) {
+    ended = ended || c == 0;
+    if (ended) c = 0;
+  }
   copy.logFont.lfFaceName[LF_FACESIZE - 1] = 0;
   return AddAs<Font, HFONT>(copy);
 }

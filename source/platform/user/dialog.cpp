@@ -2,6 +2,7 @@
 
 #include "platform/user/dialog_internal.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
@@ -23,7 +24,23 @@ struct DialogState : kvt::user::ControlState {
   bool ended = false;
   INT_PTR result = 0;
   WORD defaultId = IDOK;
+  HFONT font = nullptr;  // made from the template's font; the dialog deletes it when it goes
 };
+
+// The template's font (DS_SETFONT) at the screen's pixels per inch; null (the system font) without one.
+HFONT MakeDialogFont(const kvt::res::DialogTemplate& dialogTemplate) {
+  if (!dialogTemplate.hasFont) return nullptr;
+  HDC screen = GetDC(nullptr);
+  LOGFONTW font{};
+  font.lfHeight = -MulDiv(dialogTemplate.pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  font.lfWeight = dialogTemplate.weight != 0 ? dialogTemplate.weight : FW_NORMAL;
+  font.lfItalic = dialogTemplate.italic;
+  font.lfCharSet = dialogTemplate.charset;
+  const size_t length = std::min<size_t>(dialogTemplate.typeface.size(), LF_FACESIZE - 1);
+  std::copy_n(dialogTemplate.typeface.data(), length, font.lfFaceName);
+  return CreateFontIndirectW(&font);
+}
 
 DialogState& DialogOf(HWND dialog) { return kvt::user::StateOf<DialogState>(dialog); }
 
@@ -84,8 +101,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, size_t size,
   state.base = base;
   state.modal = modal;
   SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
-  // The dialog font: a null font stands for the template's font until the raster GDI makes fonts.
-  const HFONT font = nullptr;
+  const HFONT font = MakeDialogFont(dialogTemplate);
+  state.font = font;
   SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const kvt::res::DialogControl& control : dialogTemplate.controls) {
     const RECT box = toPixels(control.x, control.y, control.cx, control.cy);
@@ -198,7 +215,7 @@ LRESULT WINAPI DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
   const auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
   if (proc != nullptr) {
     const INT_PTR answer = proc(dialog, message, wParam, lParam);
-    if (!IsWindow(dialog)) return answer;
+    if (kvt::user::Find(dialog, false) == nullptr) return answer;  // gone (a dialog being destroyed is still here)
     if (answer != 0) return AnswersDirectly(message) ? answer : GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
     if (message == WM_INITDIALOG) return FALSE;  // the procedure set the focus itself
   }
@@ -214,6 +231,10 @@ LRESULT WINAPI DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case DM_SETDEFID: DialogOf(dialog).defaultId = static_cast<WORD>(wParam); return TRUE;
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;
+    case WM_NCDESTROY:
+      if (DialogOf(dialog).font != nullptr) DeleteObject(DialogOf(dialog).font);
+      DialogOf(dialog).font = nullptr;
+      return DefWindowProcW(dialog, message, wParam, lParam);
     case WM_ERASEBKGND:
       // The dialog's own procedure picks its background brush.
       SendMessageW(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog));

@@ -3,6 +3,7 @@
 // queued script plays the user; with none queued the dialog is cancelled as Esc would.
 #pragma once
 
+#include "platform/user/msgbox.h"  // the button IDs (IDOK, IDCANCEL, IDHELP ...)
 #include "platform/user/window.h"
 
 using DLGPROC = INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);

@@ -58,7 +58,6 @@ std::u16string ResourceText(HINSTANCE instance, LPCWSTR text) {
 }
 
 struct SheetState {
-  DWORD flags = 0;
   std::vector<Page*> pages;
   int current = -1;
   std::set<HWND> changed;
@@ -132,6 +131,8 @@ bool SetCurrent(HWND frame, int index) {
   if (sheet.current >= 0) ShowWindow(sheet.pages[static_cast<size_t>(sheet.current)]->window, SW_HIDE);
   sheet.current = index;
   SendMessageW(sheet.tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  // Help serves the pages that have it.
+  if (HWND help = GetDlgItem(frame, IDHELP)) EnableWindow(help, (page.copy.dwFlags & PSP_HASHELP) != 0);
   NotifyPage(frame, page.window, PSN_SETACTIVE);
   ShowWindow(page.window, SW_SHOW);
   return true;
@@ -240,6 +241,11 @@ INT_PTR CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) PressButton(frame, LOWORD(wParam));
       return TRUE;
+    case WM_NCDESTROY:
+      // The pages' windows went with the frame's children; their descriptions go now.
+      for (Page* page : sheet.pages) ReleasePage(page);
+      Sheets().erase(frame);
+      return FALSE;
     case PSM_SETCURSEL: return answer(SetCurrent(frame, PageIndex(sheet, wParam, lParam)));
     case PSM_SETCURSELID:
       for (size_t i = 0; i < sheet.pages.size(); ++i) {
@@ -310,13 +316,13 @@ HWND MakeFrame(const PROPSHEETHEADERW& header, std::vector<Page*> pages) {
   }
   SetWindowLongPtrW(frame, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(FrameProc));
   SheetState& sheet = SheetOf(frame);
-  sheet.flags = header.dwFlags;
   sheet.tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, frame,
                                reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(IDC_PS_TABCONTROL)), nullptr, nullptr);
   MakeButton(frame, u"OK", IDOK, BS_DEFPUSHBUTTON);
   MakeButton(frame, u"Cancel", IDCANCEL, BS_PUSHBUTTON);
   if ((header.dwFlags & PSH_NOAPPLYNOW) == 0) EnableWindow(MakeButton(frame, u"&Apply", IDC_PS_APPLYNOW, BS_PUSHBUTTON), FALSE);
-  if ((header.dwFlags & PSH_HASHELP) != 0) MakeButton(frame, u"Help", IDHELP, BS_PUSHBUTTON);
+  const bool pageHelp = std::any_of(pages.begin(), pages.end(), [](const Page* page) { return (page->copy.dwFlags & PSP_HASHELP) != 0; });
+  if ((header.dwFlags & PSH_HASHELP) != 0 || pageHelp) MakeButton(frame, u"Help", IDHELP, BS_PUSHBUTTON);
   std::u16string caption = ResourceText(header.hInstance, header.pszCaption);
   if ((header.dwFlags & PSH_PROPTITLE) != 0) caption += u" Properties";
   SetWindowTextW(frame, caption.c_str());
@@ -332,14 +338,6 @@ int StartPage(const PROPSHEETHEADERW& header, const std::vector<Page*>& pages) {
     if (header.pStartPage != nullptr && title == ResourceText(header.hInstance, header.pStartPage)) return static_cast<int>(i);
   }
   return 0;
-}
-
-void EndSheet(HWND frame) {
-  if (!IsWindow(frame) || Sheets().count(frame) == 0) return;
-  SheetState& sheet = SheetOf(frame);
-  for (Page* page : sheet.pages) ReleasePage(page);
-  Sheets().erase(frame);
-  DestroyWindow(frame);
 }
 
 }  // namespace
@@ -387,7 +385,7 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW header) {
   if (frame == nullptr) return -1;
   if ((header->dwFlags & PSH_USECALLBACK) != 0 && header->pfnCallback != nullptr) header->pfnCallback(frame, PSCB_INITIALIZED, 0);
   if (!SetCurrent(frame, start)) {
-    EndSheet(frame);
+    DestroyWindow(frame);
     return -1;
   }
   if ((header->dwFlags & PSH_MODELESS) != 0) {
@@ -404,7 +402,7 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW header) {
   if (IsWindow(frame) && Sheets().count(frame) != 0) {
     SheetState& sheet = SheetOf(frame);
     result = sheet.restart != 0 ? sheet.restart : (sheet.applied ? 1 : 0);
-    EndSheet(frame);
+    DestroyWindow(frame);
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (error) std::rethrow_exception(error);

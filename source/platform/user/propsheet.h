@@ -1,6 +1,7 @@
 // Property sheets: a frame with a tab per page, OK, Cancel, Apply and Help, and pages that are
 // modeless dialogs made when first shown. Pages hear PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY and
-// PSN_RESET through WM_NOTIFY and answer through DWLP_MSGRESULT.
+// PSN_RESET through WM_NOTIFY and answer through DWLP_MSGRESULT. The Help button is there when the
+// header (PSH_HASHELP) or a page (PSP_HASHELP) asks for it, and enabled on pages with PSP_HASHELP.
 #pragma once
 
 #include "platform/user/dialog.h"

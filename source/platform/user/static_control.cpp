@@ -11,7 +11,7 @@ namespace {
 
 struct StaticState : ControlState {
   HANDLE image = nullptr;   // the icon or bitmap shown
-  WORD resourceId = 0;      // the template's icon or bitmap ordinal, for painting from the module
+  WORD resourceId = 0;      // the template's icon or bitmap number
   bool ownsImage = false;   // a bitmap loaded for the template (icons are shared)
 };
 
@@ -82,8 +82,5 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     default: return DefWindowProcW(control, message, wParam, lParam);
   }
 }
-
-// The template's icon or bitmap number of a static control (0: none); read by painting.
-WORD StaticResourceId(HWND control) { return StateOf<StaticState>(control).resourceId; }
 
 }  // namespace kvt::user

@@ -12,6 +12,8 @@ bool AddClass(const WindowClass& windowClass);
 bool RemoveClass(const std::u16string& name, HINSTANCE instance);
 void Post(const MSG& msg);
 bool TakePosted(MSG& msg);
+// Puts a taken message back at the front of the queue.
+void PutBackPosted(const MSG& msg);
 // Drops every window and module class without messages (a new sandbox root).
 void ForgetAllWindows();
 void ResetCommonDialogs();

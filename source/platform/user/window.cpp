@@ -329,7 +329,7 @@ BOOL WINAPI PeekMessageW(LPMSG msg, HWND, UINT, UINT, UINT remove) {
   MSG next{};
   if (msg == nullptr || !kvt::user::TakePosted(next)) return FALSE;
   *msg = next;
-  if ((remove & PM_REMOVE) == 0) kvt::user::Post(next);  // not taken: back to the end
+  if ((remove & PM_REMOVE) == 0) kvt::user::PutBackPosted(next);  // only looked at: it stays first
   return TRUE;
 }
 

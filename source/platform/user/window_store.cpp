@@ -164,6 +164,8 @@ bool TakePosted(MSG& msg) {
   return true;
 }
 
+void PutBackPosted(const MSG& msg) { t_posted.push_front(msg); }
+
 void PumpPosted() {
   MSG msg{};
   while (TakePosted(msg)) {

@@ -1,0 +1,141 @@
+// The pictures of the test templates' controls: a check mark inside its box, grey text on a disabled
+// button.
+#include "dialog_picture.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/res/data_module.h"
+#include "platform/res/resource.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/test_driver.h"
+#include "support/sandbox_fixture.h"
+
+namespace kvt::test {
+namespace {
+
+constexpr int kControls = 200, kStaple = 204, kDisabled = 216;
+
+INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+
+struct Picture {
+  png_uint_32 width = 0;
+  std::vector<png_byte> rgb;
+  DWORD At(LONG x, LONG y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return static_cast<DWORD>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  }
+};
+
+Picture ReadPng(const std::string& path) {
+  Picture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) picture.width = image.width;
+  return picture;
+}
+
+class DialogPictureTest : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    module_ = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/usertest.vrm");
+    ASSERT_NE(module_, nullptr);
+    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &Quiet, 0);
+    ASSERT_NE(dialog_, nullptr);
+    ShowWindow(dialog_, SW_SHOW);
+    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
+  }
+  void TearDown() override {
+    DestroyWindow(dialog_);
+    DeleteObject(font_);
+    kvt::res::FreeDataModule(module_);
+    SandboxTest::TearDown();
+  }
+  Picture Snap(const std::string& name) {
+    const std::string path = root() + "/" + name + ".png";
+    std::string error;
+    EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog_, font_, path, &error)) << error;
+    return ReadPng(path);
+  }
+  // The control's rectangle on the picture.
+  RECT Place(int id) {
+    RECT window{}, control{};
+    GetWindowRect(dialog_, &window);
+    GetWindowRect(GetDlgItem(dialog_, id), &control);
+    return {control.left - window.left, control.top - window.top, control.right - window.left, control.bottom - window.top};
+  }
+  static int Count(const Picture& picture, const RECT& r, DWORD color) {
+    int n = 0;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      for (LONG x = r.left; x < r.right; ++x) n += picture.At(x, y) == color ? 1 : 0;
+    }
+    return n;
+  }
+
+  HMODULE module_ = nullptr;
+  HWND dialog_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
+TEST_F(DialogPictureTest, CheckMarkAppearsInsideItsBox) {
+  const RECT control = Place(kStaple);
+  const LONG top = (control.top + control.bottom - 13) / 2;
+  const RECT inside{control.left + 2, top + 2, control.left + 11, top + 11};
+  EXPECT_EQ(Count(Snap("unchecked"), inside, 0x000000), 0);
+  Click(Control(kControls, kStaple));
+  const Picture checked = Snap("checked");
+  EXPECT_GT(Count(checked, inside, 0x000000), 10);
+  // The box stays white around the mark.
+  EXPECT_GT(Count(checked, inside, 0xFFFFFF), 10);
+}
+
+TEST_F(DialogPictureTest, DisabledTextIsGrey) {
+  const Picture picture = Snap("states");
+  RECT button = Place(kDisabled);
+  InflateRect(&button, -3, -3);
+  EXPECT_GT(Count(picture, button, 0x808080), 5);
+  EXPECT_EQ(Count(picture, button, 0x000000), 0);
+}
+
+}  // namespace
+}  // namespace kvt::test
+
+namespace kvt::test {
+namespace {
+
+TEST_F(DialogPictureTest, LabelsThatDoNotFitAreFound) {
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{});
+  SetDlgItemTextW(dialog_, kStaple, u"A label far too long for its check box");
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{kStaple});
+}
+
+// Every template of the resource module, opened as it is, shows each label inside its control.
+TEST(ResourceModuleTemplates, EveryLabelFitsItsControl) {
+  HMODULE module = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(module, nullptr);
+  HWND host = CreateWindowExW(0, WC_DIALOGW, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
+  int templates = 0;
+  for (int id = 1; id < 0x8000; ++id) {
+    if (FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG) == nullptr) continue;
+    ++templates;
+    HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(id), host, &Quiet, 0);
+    ASSERT_NE(dialog, nullptr) << "template " << id;
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog, font), std::vector<int>{}) << "template " << id;
+    DestroyWindow(dialog);
+  }
+  EXPECT_GT(templates, 0);
+  DeleteObject(font);
+  DestroyWindow(host);
+  kvt::res::FreeDataModule(module);
+}
+
+}  // namespace
+}  // namespace kvt::test
