@@ -200,6 +200,7 @@ TEST_F(DialogTest, EveryTruncationOfATemplateIsRefused) {
     EXPECT_EQ(ok, length + 3 >= size && parsed.controls.size() == whole.controls.size()) << "length " << length;
     if (!ok) {
       EXPECT_TRUE(parsed.controls.empty());
+      EXPECT_TRUE(parsed.title.empty());
     }
   }
 }
