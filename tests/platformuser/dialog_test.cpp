@@ -52,6 +52,11 @@ TEST_F(DialogTest, ControlsAreLaidOutByTheDialogFontsBaseUnits) {
   EXPECT_EQ(units.left, 11);
   EXPECT_EQ(units.right, 161);
   EXPECT_EQ(units.bottom, 34);
+  // A control is no dialog: it keeps its own state.
+  CheckDlgButton(dialog, kStapleCheck, BST_CHECKED);
+  EXPECT_FALSE(MapDialogRect(GetDlgItem(dialog, kStapleCheck), &units));
+  EXPECT_FALSE(EndDialog(GetDlgItem(dialog, kStapleCheck), 1));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, kStapleCheck), static_cast<UINT>(BST_CHECKED));
   DestroyWindow(dialog);
 }
 
@@ -195,6 +200,7 @@ TEST_F(DialogTest, EveryTruncationOfATemplateIsRefused) {
     EXPECT_EQ(ok, length + 3 >= size && parsed.controls.size() == whole.controls.size()) << "length " << length;
     if (!ok) {
       EXPECT_TRUE(parsed.controls.empty());
+      EXPECT_TRUE(parsed.title.empty());
     }
   }
 }

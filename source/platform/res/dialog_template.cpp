@@ -75,10 +75,7 @@ bool ReadControl(const ByteReader& in, size_t& at, bool extended, DialogControl&
   return true;
 }
 
-}  // namespace
-
-bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& dialog) {
-  dialog = DialogTemplate{};
+bool ParseInto(const void* data, size_t size, DialogTemplate& dialog) {
   if (data == nullptr) return false;
   const ByteReader in(static_cast<const BYTE*>(data), size);
   WORD version = 0;
@@ -115,13 +112,19 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& dialog) 
   }
   for (WORD i = 0; i < count; ++i) {
     DialogControl control;
-    if (!ReadControl(in, at, dialog.extended, control)) {
-      dialog = DialogTemplate{};
-      return false;
-    }
+    if (!ReadControl(in, at, dialog.extended, control)) return false;
     dialog.controls.push_back(std::move(control));
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& dialog) {
+  dialog = DialogTemplate{};
+  if (ParseInto(data, size, dialog)) return true;
+  dialog = DialogTemplate{};  // a damaged template leaves nothing half read
+  return false;
 }
 
 }  // namespace kvt::res

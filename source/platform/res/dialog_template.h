@@ -47,8 +47,8 @@ struct DialogTemplate {
   std::vector<DialogControl> controls;
 };
 
-// Parses a template as found by FindResourceW(..., RT_DIALOG); false when it is damaged (a field
-// runs past the end).
+// Parses a template as found by FindResourceW(..., RT_DIALOG); false, with dialog emptied, when it is
+// damaged (a field runs past the end, or the control count promises more controls than the data holds).
 bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate& dialog);
 
 }  // namespace kvt::res

@@ -44,6 +44,12 @@ HFONT MakeDialogFont(const kvt::res::DialogTemplate& dialogTemplate) {
 
 DialogState& DialogOf(HWND dialog) { return kvt::user::StateOf<DialogState>(dialog); }
 
+// A dialog window: one with the dialog slots (the dialog class, or a class made to act as one).
+bool IsDialog(HWND window) {
+  const kvt::user::Window* found = kvt::user::Find(window);
+  return found != nullptr && found->extra.size() >= DLGWINDOWEXTRA;
+}
+
 // Messages whose dialog-procedure answer is the message's result itself, not DWLP_MSGRESULT.
 bool AnswersDirectly(UINT message) {
   switch (message) {
@@ -203,7 +209,7 @@ HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, const void* dialogTem
 }
 
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
-  if (kvt::user::Find(dialog) == nullptr) return FALSE;
+  if (!IsDialog(dialog)) return FALSE;
   DialogState& state = DialogOf(dialog);
   state.ended = true;
   state.result = result;
@@ -363,7 +369,7 @@ HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
-  if (kvt::user::Find(dialog) == nullptr || rect == nullptr) return FALSE;
+  if (!IsDialog(dialog) || rect == nullptr) return FALSE;
   *rect = kvt::user::DialogUnitsToPixels(*rect, DialogOf(dialog).base);
   return TRUE;
 }
