@@ -17,7 +17,7 @@ size_t GlyphSets(const std::vector<std::string>& codes) {
 }
 
 TEST_F(TextOutTest, WhileFormsAreMadeTheStringGoesAsOneGlyphSet) {
-  const auto codes = Codes(Play("set 0x0124 1\nset 0x0150 1\npage\ntext 300 300 \"Quarterly report\"\n"));
+  const auto codes = Codes(Play("set 0x0124 1\nset 0x0150 1\nset 0x0152 \"REPORT\"\npage\ntext 300 300 \"Quarterly report\"\n"));
   EXPECT_EQ(Count(codes, "D F"), 1u);
   EXPECT_EQ(Count(codes, "D L") + Count(codes, "D H"), 0u);
   EXPECT_EQ(Count(codes, "A K"), 1u) << "draw mode before the glyphs";

@@ -7,6 +7,7 @@
 #include "winnt4.0/render/doc/job_records_seed.h"
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/white_pages.h"
+#include "winnt4.0/render/storing/page_storing.h"
 
 namespace kvt::test {
 namespace {
@@ -280,14 +281,14 @@ TEST_F(WhitePagesTest, StoredJobKeepsTheSkippedBackFaceAsAPage) {
   const stream::PageCtrl& c = pdev()->stream.pageCtrl;
   ASSERT_EQ(c.face, 1);
   EXPECT_EQ(render::SkipBackfaceInDuplex(pdev(), FALSE), -1) << "no storing run";
-  ASSERT_EQ(stream::pdl_ctrl_pageStoring_init(&pdev()->stream, c.physicalPagesEnded, 80), 0);
+  ASSERT_EQ(render::_storeAllPage_start(pdev()), 0);
   EXPECT_EQ(c.face, 1) << "a refused skip leaves the sheet as it was";
   EXPECT_EQ(c.physicalPagesEnded, 1);
   EXPECT_EQ(render::SkipBackfaceInDuplex(pdev(), FALSE), 0);
   EXPECT_EQ(c.storedPages, 1);
   EXPECT_EQ(c.physicalPagesEnded, 2) << "the next page is stored without a gap";
   EXPECT_EQ(c.face, 0);
-  EXPECT_EQ(stream::pdl_ctrl_pageStoring_dispose(&pdev()->stream), 0);
+  EXPECT_EQ(render::_pageStoring_dispose(pdev()), 0);
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
   ExpectWholeJobChecks();
   const Codes codes = Written();

@@ -12,6 +12,7 @@
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
+#include "winnt4.0/render/storing/storing_settings.h"
 
 namespace kvt::render {
 
@@ -149,6 +150,7 @@ INT SeedJobRecords(Pdev* pdev) {
   FillStampSettings(pdev, job);
   job.formOverlay = PdevItem(pdev, kItemFormOverlay) == 1 ? 1 : 0;
   if (!FillSheetSettings(pdev, job)) return -1;
+  if (FillStoringSettings(pdev) != 0) return -1;
 
   const WORD resolution = dm->dmPrintQuality > 0 ? static_cast<WORD>(dm->dmPrintQuality) : kDefaultResolution;
   layout.resolutionX = resolution;
@@ -164,6 +166,7 @@ INT SeedJobRecords(Pdev* pdev) {
   layout.nupRows = grid.rows;
   layout.nupOrder = kNupOrderAcrossThenDown;
   if (FillLayoutSettings(pdev) != 0) return -1;
+  FillStoringLayout(pdev);
   // The set-up records already name the tray the first sheet comes from.
   layout.currentTray = GetInputTray(pdev);
   // N-up: the pages' own orientation (the devmode's when the item says nothing), whether the layout
@@ -190,6 +193,7 @@ INT RebuildJobRecords(Pdev* pdev) {
   rebuilt.formFileOff = job.formFileOff;
   rebuilt.escapeBracket = job.escapeBracket;
   rebuilt.printerHandle = job.printerHandle;
+  FillStoreAllSettings(pdev);  // a hidden-mark copy needs the status an escape brought
   std::memcpy(pdev->layoutInfo.applicationMargins, layout.applicationMargins, sizeof(layout.applicationMargins));
   pdev->layoutInfo.applicationMarginPaper = layout.applicationMarginPaper;
   // The input paper takes the margins an escape set before the set-up.
