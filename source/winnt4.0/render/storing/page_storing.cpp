@@ -210,9 +210,14 @@ INT _storeAllPage_finish(Pdev* pdev) {
   return r;
 }
 
+// The form file holds the form's page alone: the job header (with the ZOLT header kvtspool puts
+// before it) and the footer stay outside the bracket that sends bytes to the file.
 INT _outputStoredPage_forFormRegister(Pdev* pdev) {
+  const bool formFile = pdev->jobInfo.formFileOff == 0;
   INT r = SendJobHeader(pdev);
+  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtChangeSpoolFormRegister);
   r |= OutputWhole(pdev, Ctrl(pdev).firstStoredPage);
+  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtStopSpoolFormRegister);
   r |= Ok(kvt_formregister_end(S(pdev)));
   return r | SendJobFooter(pdev);
 }
@@ -221,11 +226,7 @@ INT _formRegister_finish(Pdev* pdev) {
   INT r = 0;
   if (PageStored(pdev)) r |= pdl_ctrl_pageStoring_stop(S(pdev), CurrentPage(pdev));
   // Only the first stored page becomes the form.
-  const bool formFile = pdev->jobInfo.formFileOff == 0;
-  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtChangeSpoolFormRegister);
-  r |= _outputStoredPage_forFormRegister(pdev);
-  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtStopSpoolFormRegister);
-  return r;
+  return r | _outputStoredPage_forFormRegister(pdev);
 }
 
 INT _pageStoring_dispose(Pdev* pdev) {
