@@ -3,17 +3,9 @@
 // however the spooler cuts the stream.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "device_decode.h"
-#include "job_player.h"
-#include "job_script.h"
-#include "platform/engine/engine_hooks.h"
-#include "platform/win/test_hooks.h"
-#include "sandbox_printer.h"
+#include "device_road_fixture.h"
 #include "spool_road.h"
-#include "support/sandbox_fixture.h"
 
 // The model set-up and kvtspool each carry their own copy of the user-mode data core, as the printer
 // interface and the spooler do in their own processes; in this one process the sanitizer would take
@@ -22,38 +14,6 @@ extern "C" const char* __asan_default_options() { return "detect_odr_violation=0
 
 namespace kvt::print {
 namespace {
-
-class DeviceRoadTest : public test::SandboxTest {
- protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    // Timing texts carry the clock: hold it still so every run writes the same bytes.
-    test::SetClock(SYSTEMTIME{2026, 12, 4, 17, 2, 30, 0, 0});
-    test::SetTickCount(1000);
-    std::string error;
-    ASSERT_TRUE(InstallSandboxPrinter({}, &printer_, &error)) << error;
-    CloseSandboxPrinter(&printer_);
-  }
-  void TearDown() override {
-    test::SetTickCount(std::nullopt);
-    SandboxTest::TearDown();
-  }
-
-  std::vector<uint8_t> Stream(const std::string& jobName) {
-    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/jobs/" + jobName, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    EXPECT_TRUE(ParseJobScript(text.str(), &job_, &error)) << error;
-    engine::Reset();
-    const PlayResult played = PlayJob(job_);
-    EXPECT_TRUE(played.ok) << played.error;
-    return played.stream;
-  }
-
-  SandboxPrinter printer_;
-  JobScript job_;
-};
 
 TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
   // Physical pages: the sample's three, and five pages four to a sheet on two sheets.
