@@ -31,6 +31,27 @@ TEST_F(TextOutTest, GlyphMemoryGetsEachCharacterOnceAndShowsItEveryTime) {
   EXPECT_EQ(GlyphSets(codes), 0u);
 }
 
+// Pages that come back in another order (reverse order, posters) each register the glyphs they show:
+// no sheet may show a glyph that only a sheet printed after it puts into the device's memory.
+TEST_F(TextOutTest, PagesPrintedOutOfOrderEachRegisterTheirGlyphs) {
+  const std::string pages = "page\nfont \"Liberation Sans\" 100\ntext 300 300 \"abc\"\npage\ntext 300 300 \"cab\"\n";
+  struct Case {
+    const char* what;
+    std::string settings;
+    size_t registrations;
+  };
+  const Case cases[] = {
+      {"in order", "", 3},
+      {"reverse order", "set 0x0520 1\n", 6},
+      {"poster", "set 0x0141 1\nset 0x0128 0x0202\n", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto codes = Codes(Play(kTrueTypeOnly + "set 0x010E 2\n" + c.settings + pages));
+    EXPECT_EQ(Count(codes, "D L") + Count(codes, "D H"), c.registrations);
+  }
+}
+
 TEST_F(TextOutTest, PositionsBeyondSixteenBitsUseTheFloatForms) {
   const auto codes = Codes(Play(kTrueTypeOnly + "page\nfont \"Liberation Sans\" 100\ntext 40000 300 \"ab\"\ntext 300 300 \"ab\"\n"));
   EXPECT_EQ(Count(codes, "D m") + Count(codes, "D i"), 2u);

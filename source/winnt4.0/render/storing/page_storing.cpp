@@ -8,6 +8,7 @@
 #include "winnt4.0/render/geometry/poster.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {
 
@@ -44,10 +45,18 @@ INT SetUpRun(Pdev* pdev, WORD pages) {
   return jobData_page_startToUse(pdev->channel, page, sizeof(StoredPaper), pages);
 }
 
+// Pages that come back in another order than they were drawn (reverse order, posters, booklets)
+// may not rely on glyphs an earlier page put into the device's memory: each registers its own.
+void StartPageGlyphs(Pdev* pdev) {
+  const JobInfo& job = pdev->jobInfo;
+  if (job.reversePageOrder != 0 || job.poster != 0 || job.booklet != 0) ResetFontCache(pdev);
+}
+
 // FF F1 for the current page, which keeps its paper in the job data channel.
 INT StartStoredPage(Pdev* pdev, DWORD kind) {
   const WORD page = CurrentPage(pdev);
   const JobInfo& job = pdev->jobInfo;
+  StartPageGlyphs(pdev);
   if (pdl_ctrl_pageStoring_start(S(pdev), page, kind, job.fewColor, job.fewColorValue, job.fewColorMode) != 0)
     return -1;
   if (jobData_page_startToStore(pdev->channel, page) != 0) return -1;
