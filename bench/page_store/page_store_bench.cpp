@@ -5,23 +5,15 @@
 
 #include <vector>
 
-#include "platform/spool/spl_host.h"
+#include "../spool_job_bench.h"
 #include "platform/win/win32.h"
 #include "spool/job/kvt_stream_builder.h"
-#include "spool/job/spl_test_printer.h"
 
 namespace {
 
 constexpr int kPages = 80;
-constexpr size_t kSpoolerBuffer = 4096;
 constexpr DWORD kPiece = 1024;
-
-class Env : public kvt::test::SplPrinterTest {
- public:
-  void TestBody() override {}
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-};
+using kvt::bench::kSpoolerBuffer;
 
 using kvt::test::PutU16;
 
@@ -72,28 +64,18 @@ std::vector<uint8_t> StoreAndReplayStream() {
 
 // The replayed device bytes per second (the store is written once and read once per job).
 void BM_ReplayStoredPages(benchmark::State& state) {
-  Env env;
+  kvt::bench::SpoolEnv env;
   env.Start();
   kvt::spool::SplHost host;
-  const auto stream = StoreAndReplayStream();
-  size_t deviceBytes = 0;
-  for (auto _ : state) {
-    const auto outcome = host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
-    if (!outcome.allWritesOk) state.SkipWithError("kvtspool failed the job");
-    deviceBytes = outcome.output.size();
-    state.PauseTiming();
-    kvt::spool::ResetJobs();
-    state.ResumeTiming();
-  }
+  const size_t deviceBytes = kvt::bench::PrintJobs(state, host, StoreAndReplayStream());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * deviceBytes));
-  state.counters["device_bytes"] = static_cast<double>(deviceBytes);
   env.Stop();
 }
 BENCHMARK(BM_ReplayStoredPages)->Unit(benchmark::kMillisecond)->UseRealTime();  // the parser thread works
 
 // Writing a file as large as the replayed output and reading it back into another, 1024 bytes at a time.
 void BM_PlainCopy(benchmark::State& state) {
-  Env env;
+  kvt::bench::SpoolEnv env;
   env.Start();
   kvt::spool::SplHost host;
   const size_t size = host.Print(kvt::test::kSplPrinter, StoreAndReplayStream(), kSpoolerBuffer).output.size();

@@ -6,20 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/spool/spl_host.h"
+#include "../spool_job_bench.h"
 #include "spool/job/kvt_stream_builder.h"
-#include "spool/job/spl_test_printer.h"
 
 namespace {
 
-constexpr size_t kSpoolerBuffer = 4096;
-
-class Env : public kvt::test::SplPrinterTest {
- public:
-  void TestBody() override {}
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-};
+using kvt::bench::kSpoolerBuffer;
 
 // Pages of paths, widths and colours that change from object to object, as drawings do.
 std::vector<uint8_t> DrawingStream(int pages) {
@@ -40,21 +32,12 @@ std::vector<uint8_t> DrawingStream(int pages) {
 }
 
 void BM_StreamToDevice(benchmark::State& state) {
-  Env env;
+  kvt::bench::SpoolEnv env;
   env.Start();
   kvt::spool::SplHost host;
   const auto stream = DrawingStream(8);
-  size_t deviceBytes = 0;
-  for (auto _ : state) {
-    const auto outcome = host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
-    if (!outcome.allWritesOk) state.SkipWithError("kvtspool failed the job");
-    deviceBytes = outcome.output.size();
-    state.PauseTiming();
-    kvt::spool::ResetJobs();
-    state.ResumeTiming();
-  }
+  kvt::bench::PrintJobs(state, host, stream);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
-  state.counters["device_bytes"] = static_cast<double>(deviceBytes);
   env.Stop();
 }
 BENCHMARK(BM_StreamToDevice)->Unit(benchmark::kMillisecond)->UseRealTime();  // the parser thread does the work
