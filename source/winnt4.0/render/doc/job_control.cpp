@@ -170,7 +170,8 @@ INT StartPagePhysical(Pdev* pdev) {
   if (feed == SheetFeed::Changed) {
     r |= SkipBackfaceInDuplex(pdev, IsNeedInsertWhitePage(pdev, WhitePageNeed::TrayChange));
   }
-  r |= StartPhysicalPageStoring(pdev);
+  // A page the job cannot store as it must is not started at all.
+  if (StartPhysicalPageStoring(pdev) != 0) return -1;
   PaperArgument paper{};
   if (!GetPaperArgument(pdev, pdev->layoutInfo.outputPaper, &paper)) return -1;
   // The device is told the orientation right before the page's own start, after any sheet put in front.

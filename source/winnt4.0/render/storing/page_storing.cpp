@@ -246,6 +246,9 @@ INT _pageStoring_dispose(Pdev* pdev) {
 
 INT StartPhysicalPageStoring(Pdev* pdev) {
   const JobInfo& job = pdev->jobInfo;
+  // Booklet sheets are not laid out here yet: such a job stops at its first page rather than print
+  // its pages unfolded.
+  if (Booklet(pdev)) return -1;
   INT r = 0;
   BOOL stored = FALSE;
   if (job.insertSheets != 0) {
