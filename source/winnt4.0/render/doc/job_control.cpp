@@ -9,6 +9,7 @@
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/doc/white_pages.h"
 #include "winnt4.0/render/escape/header_footer.h"
+#include "winnt4.0/render/escape/private_escapes.h"
 #include "winnt4.0/render/fontmatch/font_matching.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
@@ -232,6 +233,7 @@ INT EndPageLogical(Pdev* pdev) {
 }
 
 void ReleaseJobResources(Pdev* pdev) {
+  pesc_ctl_restoreDevMode(pdev);
   FreeEscapeBlock(&pdev->zpkData);
   FreeEscapeBlock(&pdev->extZpkData);
   FreeHeaderFooter(pdev);
@@ -331,7 +333,9 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
   if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
   if ((Ctrl(pdev).storingState & kStoringPage) == kStoringPage) return -1;
   JobFlags(pdev) |= kJobSetUp;
-  // The devmode may have changed by escape since the document started.
+  // The devmode may have changed by escape since the document started; the layout an application
+  // forces applies to this job.
+  pesc_ctl_forceDevMode(pdev);
   INT r = RebuildJobRecords(pdev);
   if (r == 0) r = WriteJobRecords(pdev);
   if (r == 0) r = WriteDevmodeAndName(pdev);

@@ -17,6 +17,16 @@ ULONG PdevItem(const Pdev* pdev, DWORD id) {
   return number;
 }
 
+bool SetPdevItem(Pdev* pdev, DWORD id, ULONG value) {
+  DWORD stored = 0, shown = 0;
+  if (dma_GetInfo(id, &stored, &shown, nullptr, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr, nullptr) != 0)
+    return false;
+  const DWORD type = shown != 0 ? shown : stored;
+  DWORD bytes = 0;
+  dma_GetDataSize(id, type, &bytes);
+  return dma_SetValue(id, pdev->devmode, pdev->printerData, type, bytes, &value) == 0;
+}
+
 const WCHAR* PdevText(const Pdev* pdev, DWORD id, DWORD* chars) {
   DWORD type = 0, largest = 0;
   BYTE* address = nullptr;

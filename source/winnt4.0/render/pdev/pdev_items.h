@@ -9,6 +9,8 @@ struct Pdev;
 
 // The item's number (zero-extended), or 0 when the item cannot be read.
 ULONG PdevItem(const Pdev* pdev, DWORD id);
+// Writes a numeric item in the width the item stores; false when the item cannot take the value.
+bool SetPdevItem(Pdev* pdev, DWORD id, ULONG value);
 // A text item: its characters inside the PDEV's record and its size in characters (with the
 // terminator's room); null when the item is not a text.
 const WCHAR* PdevText(const Pdev* pdev, DWORD id, DWORD* chars);
