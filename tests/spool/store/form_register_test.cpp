@@ -90,6 +90,7 @@ TEST_F(FormRegisterTest, TheFormPartGoesToTheMissingFoldersAndThePrinter) {
 // Names that would put the file somewhere else, and folders that cannot take it.
 TEST_F(FormRegisterTest, ANameOrFolderThatCannotTakeTheFormAsksTheUser) {
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Forms", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Forms\\TAKEN.zfd", nullptr));  // the form file cannot be made
   HANDLE blocker = CreateFileW(u"C:\\Blocked", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
   CloseHandle(blocker);
@@ -100,7 +101,7 @@ TEST_F(FormRegisterTest, ANameOrFolderThatCannotTakeTheFormAsksTheUser) {
   const Case cases[] = {
       {u"C:\\Forms", u"..\\evil"}, {u"C:\\Forms", u"a/b"},    {u"C:\\Forms", u"a\\b"}, {u"C:\\Forms", u"c:x"},
       {u"C:\\Forms", u"a\u00A5b"},  {u"C:\\Forms", u".."},     {u"C:\\Forms", u""},     {u"", u"FORM"},
-      {u"C:\\Blocked\\Sub", u"FORM"},
+      {u"C:\\Blocked\\Sub", u"FORM"}, {u"C:\\Forms", u"TAKEN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.folder) + " / " + Narrow(c.name));
