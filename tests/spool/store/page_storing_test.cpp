@@ -229,6 +229,16 @@ TEST_F(PageStoringTest, StoringCommandsOutsideTheirStatesAreHarmless) {
   EXPECT_EQ(outcome.output, (Bytes{'F', 'C'}));
 }
 
+TEST_F(PageStoringTest, AJobThatEndsWhileAPageIsStoredLeavesNoWorkFile) {
+  KvtStream stream;
+  stream.OpenJob().Command(0xFF, 0xF2, Init(0, 1)).Command(0xFF, 0xF1, Start(0, 0, 0x06));
+  stream.Command(0xFF, 0xED, StartPagePayload(1)).Command('A', 'D', {0x02, 0x01});
+  const auto outcome = Print(stream);
+  ASSERT_TRUE(outcome.started);
+  EXPECT_TRUE(outcome.output.empty()) << "nothing of the stored page reaches the device";
+  EXPECT_EQ(WorkFiles(), 0);
+}
+
 struct Hostile {
   const char* name;
   std::vector<std::pair<uint16_t, Bytes>> commands;  // code (first byte high) and payload
