@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "device_decode.h"
 #include "device_objects.h"
@@ -98,6 +99,26 @@ TEST_F(StoringRoadTest, ReversePosterComesOutAsTheForwardSheetsBackwards) {
   ASSERT_EQ(forward.size(), 18u);
   std::reverse(forward.begin(), forward.end());
   for (size_t i = 0; i < forward.size(); ++i) EXPECT_EQ(reverse[i].objects, forward[i].objects) << "sheet " << i;
+}
+
+// Reversed pages each register their glyphs: no glyph is shown from the device's memory before the
+// output has put it there.
+TEST_F(StoringRoadTest, ReversedPagesShowOnlyGlyphsRegisteredBeforeThem) {
+  const std::string job = "set 0x0124 1\nset 0x010E 2\nset 0x0520 1\nfont \"Liberation Sans\" 100\n"
+                          "page\ntext 300 300 \"abcabc\"\npage\ntext 300 300 \"cab\"\npage\ntext 300 300 \"bad\"\n";
+  const std::regex address("address=(\\d+)");
+  std::set<std::string> registered;
+  size_t shown = 0;
+  for (const auto& object : Objects(Device(StreamOf(job)))) {
+    std::smatch m;
+    if (!std::regex_search(object.text, m, address)) continue;
+    if (object.name == "glyph download") registered.insert(m[1]);
+    if (object.name == "show glyph") {
+      ++shown;
+      EXPECT_EQ(registered.count(m[1]), 1u) << "glyph " << m[1] << " shown before it is registered";
+    }
+  }
+  EXPECT_EQ(shown, 12u);
 }
 
 TEST_F(StoringRoadTest, AutomaticColourTellsEachPageItsOwnColourMode) {
