@@ -161,6 +161,33 @@ TEST_F(WhitePagesTest, InsertSheetNamedTwiceIsMadeOnceBeforeItsSheet) {
   EXPECT_EQ(pdev()->stream.pageCtrl.pageTray, 1) << "the pages keep their own tray";
 }
 
+// In reverse page order an insert sheet is stored with the page before which it belongs, after that
+// page's end: the page and its insert come back together, so the reversed stack keeps the insert in
+// front of its sheet.
+TEST_F(WhitePagesTest, ReverseOrderStoresTheInsertSheetWithItsPage) {
+  UseDuplex(false);
+  PrintPages(3, {{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 2},
+                {kItemReverseOrder, 1}, {kItemLanguageVersion, 0x1020007}},
+             {1, 1, 1});
+  const Codes codes = Written();
+  // Page starts (FF ED) between a stored page's start (FF F1) and its end (FF F0).
+  std::vector<long> startsPerStoredPage;
+  bool stored = false;
+  for (const std::string& code : codes) {
+    if (code == "FF F1") {
+      startsPerStoredPage.push_back(0);
+      stored = true;
+    }
+    if (code == "FF F0") stored = false;
+    if (code == "FF ED") {
+      EXPECT_TRUE(stored) << "every sheet is stored";
+      if (stored) ++startsPerStoredPage.back();
+    }
+  }
+  EXPECT_EQ(startsPerStoredPage, (std::vector<long>{1, 2, 1})) << "the insert before sheet 2 goes with page 2";
+  EXPECT_EQ(Count(codes, "00 EE"), 3) << "the pages come back once each";
+}
+
 // On a device without section breaks, an insert sheet in a two-sided job gets a white back when its
 // own tray prints both faces (else the next page would land on it), and none from a one-sided tray,
 // whatever the banner tray can do.
