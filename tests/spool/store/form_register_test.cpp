@@ -8,14 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "sandbox_printer.h"
 #include "platform/spool/spl_host.h"
-#include "platform/spool/spool_hooks.h"
 #include "platform/user/msgbox.h"
-#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "spool/job/kvt_stream_builder.h"
-#include "support/sandbox_fixture.h"
+#include "spool/job/spl_model_printer.h"
 
 namespace kvt::test {
 namespace {
@@ -37,20 +34,8 @@ void PutText(Bytes& devmode, size_t at, size_t chars, const std::u16string& text
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-class FormRegisterTest : public SandboxTest {
+class FormRegisterTest : public SplModelPrinterTest {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(print::InstallSandboxPrinter({}, &printer_, &error)) << error;
-    print::CloseSandboxPrinter(&printer_);
-    ASSERT_TRUE(InstallModule("kvtspool"));
-    spool::ResetJobs();
-  }
-  void TearDown() override {
-    spool::ResetJobs();
-    SandboxTest::TearDown();
-  }
   // A job whose form part is "FC" between FF DE and FF DD, with "EF" before and after it.
   spool::SplJobOutcome Register(const std::u16string& folder, const std::u16string& name) {
     Bytes devmode = printer_.devmode;
@@ -72,7 +57,6 @@ class FormRegisterTest : public SandboxTest {
     CloseHandle(file);
     return std::string(buffer, got);
   }
-  print::SandboxPrinter printer_;
 };
 
 TEST_F(FormRegisterTest, TheFormPartGoesToTheMissingFoldersAndThePrinter) {
