@@ -266,6 +266,7 @@ std::vector<Hostile> HostileStreams() {
        {{0xFFF2, Init(0, 1)}, {0xFFF1, Start(0, 0, 0x06)}, {0xFFF0, Stop(0)}, {0x00EE, Output(0, 9, kIdentity, 5)}}},
       {"output of a page numbered with bit 15",
        {{0xFFF2, Init(0, 1)}, {0xFFF1, Start(0, 0, 0x06)}, {0xFFF0, Stop(0)}, {0x00EE, Output(0x8000, 1)}}},
+      {"start while the output goes to a file", {{0xFFD3, {}}, {0xFFF2, Init(0, 1)}, {0xFFF1, Start(0, 0, 0x04)}}},
       {"store block without a store", {{0xFFD4, {}}, {0xFFEB, {}}}},
   };
 }
