@@ -8,20 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/spool/spl_host.h"
+#include "../spool_job_bench.h"
 #include "spool/job/kvt_stream_builder.h"
-#include "spool/job/spl_test_printer.h"
 
 namespace {
 
-constexpr size_t kSpoolerBuffer = 4096;
-
-class Env : public kvt::test::SplPrinterTest {
- public:
-  void TestBody() override {}
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-};
+using kvt::bench::kSpoolerBuffer;
 
 // Pages of paths, widths and colours that change from object to object, as drawings do.
 constexpr int kObjectsPerRound = 5;  // line width, colour, path begin, points, path draw
@@ -75,7 +67,7 @@ double PlainCopySeconds(const std::vector<uint8_t>& stream) {
 // cost (an empty page, start to close), the cost of one object above it, and the ratio to a plain copy
 // of the same bytes in the same buffers.
 void BM_StreamToDevice(benchmark::State& state) {
-  Env env;
+  kvt::bench::SpoolEnv env;
   env.Start();
   kvt::spool::SplHost host;
   constexpr int kPages = 8, kRounds = 400;

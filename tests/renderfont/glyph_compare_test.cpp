@@ -70,8 +70,8 @@ using GlyphCompareTest = TextJobTest;
 
 TEST_F(GlyphCompareTest, StreamGlyphsCoverWhatFreeTypeDraws) {
   const Sample samples[] = {
-      {"bitmaps as direct data", "set 0x015A 50\nset 0x0150 1\n", u"Liberation Serif", 90, "Quartz & jigsaw"},
-      {"outlines as direct data", "set 0x015A 1\nset 0x0150 1\n", u"Liberation Sans", 120, "Vexing Wolf"},
+      {"bitmaps as direct data", "set 0x015A 50\nset 0x0150 1\nset 0x0152 \"GLYPHS\"\n", u"Liberation Serif", 90, "Quartz & jigsaw"},
+      {"outlines as direct data", "set 0x015A 1\nset 0x0150 1\nset 0x0152 \"GLYPHS\"\n", u"Liberation Sans", 120, "Vexing Wolf"},
       {"bitmaps from the glyph memory", "set 0x015A 50\n", u"DejaVu Sans", 80, "ballot ballot"},
       {"outlines from the glyph memory", "set 0x015A 1\n", u"Liberation Mono", 150, "Rx{}"},
   };

@@ -17,7 +17,7 @@ size_t GlyphSets(const std::vector<std::string>& codes) {
 }
 
 TEST_F(TextOutTest, WhileFormsAreMadeTheStringGoesAsOneGlyphSet) {
-  const auto codes = Codes(Play("set 0x0124 1\nset 0x0150 1\npage\ntext 300 300 \"Quarterly report\"\n"));
+  const auto codes = Codes(Play("set 0x0124 1\nset 0x0150 1\nset 0x0152 \"REPORT\"\npage\ntext 300 300 \"Quarterly report\"\n"));
   EXPECT_EQ(Count(codes, "D F"), 1u);
   EXPECT_EQ(Count(codes, "D L") + Count(codes, "D H"), 0u);
   EXPECT_EQ(Count(codes, "A K"), 1u) << "draw mode before the glyphs";
@@ -29,6 +29,27 @@ TEST_F(TextOutTest, GlyphMemoryGetsEachCharacterOnceAndShowsItEveryTime) {
   EXPECT_EQ(Count(codes, "D L") + Count(codes, "D H"), 3u);
   EXPECT_EQ(Count(codes, "D M") + Count(codes, "D I"), 10u);
   EXPECT_EQ(GlyphSets(codes), 0u);
+}
+
+// Pages that come back in another order (reverse order, posters) each register the glyphs they show:
+// no sheet may show a glyph that only a sheet printed after it puts into the device's memory.
+TEST_F(TextOutTest, PagesPrintedOutOfOrderEachRegisterTheirGlyphs) {
+  const std::string pages = "page\nfont \"Liberation Sans\" 100\ntext 300 300 \"abc\"\npage\ntext 300 300 \"cab\"\n";
+  struct Case {
+    const char* what;
+    std::string settings;
+    size_t registrations;
+  };
+  const Case cases[] = {
+      {"in order", "", 3},
+      {"reverse order", "set 0x0520 1\n", 6},
+      {"poster", "set 0x0141 1\nset 0x0128 0x0202\n", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto codes = Codes(Play(kTrueTypeOnly + "set 0x010E 2\n" + c.settings + pages));
+    EXPECT_EQ(Count(codes, "D L") + Count(codes, "D H"), c.registrations);
+  }
 }
 
 TEST_F(TextOutTest, PositionsBeyondSixteenBitsUseTheFloatForms) {

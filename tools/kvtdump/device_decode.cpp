@@ -74,10 +74,11 @@ class DeviceDecoder {
     *out_ << head << text << '\n';
   }
 
-  // The start of the first line that begins with `prefix`.
+  // The start of the first line that begins with `prefix`; a header cut down to the universal exit
+  // alone (a form registration) has the line right after it.
   size_t FindLine(std::string_view prefix) const {
     for (size_t at = text_.find(prefix); at != std::string_view::npos; at = text_.find(prefix, at + 1))
-      if (at == 0 || text_[at - 1] == '\n') return at;
+      if (at == 0 || text_[at - 1] == '\n' || at == kUniversalExit.size()) return at;
     return std::string_view::npos;
   }
 

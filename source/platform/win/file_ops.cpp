@@ -140,11 +140,15 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
   std::string host = HostOf(name);
   if (host.empty()) return INVALID_FILE_ATTRIBUTES;
   struct stat st;
-  if (stat(host.c_str(), &st) != 0) {
+  if (lstat(host.c_str(), &st) != 0) {
     SetLastError(ErrorFromErrno(errno, host));
     return INVALID_FILE_ATTRIBUTES;
   }
-  return AttributesOf(st.st_mode, host);
+  if (!S_ISLNK(st.st_mode)) return AttributesOf(st.st_mode, host);
+  // As on Windows, a link answers for itself: marked as a reparse point, a folder when it leads to one.
+  struct stat target;
+  const DWORD folder = stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  return folder | FILE_ATTRIBUTE_REPARSE_POINT;
 }
 
 DWORD WINAPI GetFileAttributesA(LPCSTR name) {

@@ -60,9 +60,12 @@ class JobRoadTest : public SandboxTest {
   // The printer the test runs on; a test fixture names another model here.
   virtual print::SandboxPrinterOptions PrinterOptions() { return {}; }
 
-  // The model's default devmode (the driver's long form) with the scale and resolution given.
+  // The model's default devmode (the driver's long form) with the scale and resolution given, in
+  // colour: no page is stored to have its colours judged.
   std::vector<BYTE> Devmode(SHORT scale = 100, SHORT resolution = 600) const {
+    constexpr size_t kColorModeAt = 316;  // item 0x10E: 2 colour
     std::vector<BYTE> bytes = printer_.devmode;
+    bytes[kColorModeAt] = 2;
     auto* dm = reinterpret_cast<DEVMODEW*>(bytes.data());
     dm->dmScale = scale;
     dm->dmPrintQuality = resolution;

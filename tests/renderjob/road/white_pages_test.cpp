@@ -7,6 +7,7 @@
 #include "winnt4.0/render/doc/job_records_seed.h"
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/white_pages.h"
+#include "winnt4.0/render/storing/page_storing.h"
 
 namespace kvt::test {
 namespace {
@@ -160,6 +161,33 @@ TEST_F(WhitePagesTest, InsertSheetNamedTwiceIsMadeOnceBeforeItsSheet) {
   EXPECT_EQ(pdev()->stream.pageCtrl.pageTray, 1) << "the pages keep their own tray";
 }
 
+// In reverse page order an insert sheet is stored with the page before which it belongs, after that
+// page's end: the page and its insert come back together, so the reversed stack keeps the insert in
+// front of its sheet.
+TEST_F(WhitePagesTest, ReverseOrderStoresTheInsertSheetWithItsPage) {
+  UseDuplex(false);
+  PrintPages(3, {{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 2},
+                {kItemReverseOrder, 1}, {kItemLanguageVersion, 0x1020007}},
+             {1, 1, 1});
+  const Codes codes = Written();
+  // Page starts (FF ED) between a stored page's start (FF F1) and its end (FF F0).
+  std::vector<long> startsPerStoredPage;
+  bool stored = false;
+  for (const std::string& code : codes) {
+    if (code == "FF F1") {
+      startsPerStoredPage.push_back(0);
+      stored = true;
+    }
+    if (code == "FF F0") stored = false;
+    if (code == "FF ED") {
+      EXPECT_TRUE(stored) << "every sheet is stored";
+      if (stored) ++startsPerStoredPage.back();
+    }
+  }
+  EXPECT_EQ(startsPerStoredPage, (std::vector<long>{1, 2, 1})) << "the insert before sheet 2 goes with page 2";
+  EXPECT_EQ(Count(codes, "00 EE"), 3) << "the pages come back once each";
+}
+
 // On a device without section breaks, an insert sheet in a two-sided job gets a white back when its
 // own tray prints both faces (else the next page would land on it), and none from a one-sided tray,
 // whatever the banner tray can do.
@@ -280,14 +308,14 @@ TEST_F(WhitePagesTest, StoredJobKeepsTheSkippedBackFaceAsAPage) {
   const stream::PageCtrl& c = pdev()->stream.pageCtrl;
   ASSERT_EQ(c.face, 1);
   EXPECT_EQ(render::SkipBackfaceInDuplex(pdev(), FALSE), -1) << "no storing run";
-  ASSERT_EQ(stream::pdl_ctrl_pageStoring_init(&pdev()->stream, c.physicalPagesEnded, 80), 0);
+  ASSERT_EQ(render::_storeAllPage_start(pdev()), 0);
   EXPECT_EQ(c.face, 1) << "a refused skip leaves the sheet as it was";
   EXPECT_EQ(c.physicalPagesEnded, 1);
   EXPECT_EQ(render::SkipBackfaceInDuplex(pdev(), FALSE), 0);
   EXPECT_EQ(c.storedPages, 1);
   EXPECT_EQ(c.physicalPagesEnded, 2) << "the next page is stored without a gap";
   EXPECT_EQ(c.face, 0);
-  EXPECT_EQ(stream::pdl_ctrl_pageStoring_dispose(&pdev()->stream), 0);
+  EXPECT_EQ(render::_pageStoring_dispose(pdev()), 0);
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
   ExpectWholeJobChecks();
   const Codes codes = Written();

@@ -11,7 +11,7 @@
 #include "platform/win/test_hooks.h"
 #include "sandbox_printer.h"
 #include "spool/job/kvt_stream_builder.h"
-#include "support/sandbox_fixture.h"
+#include "spool/job/spl_model_printer.h"
 #include "test_images.h"
 
 namespace kvt::test {
@@ -100,23 +100,15 @@ std::vector<uint8_t> StartPage() {
   return payload;
 }
 
-class ImageRoadTest : public SandboxTest {
+class ImageRoadTest : public SplModelPrinterTest {
  protected:
   void SetUp() override {
-    SandboxTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(print::InstallSandboxPrinter({}, &printer_, &error)) << error;
-    print::CloseSandboxPrinter(&printer_);
-    ASSERT_TRUE(InstallModule("kvtspool"));
+    SplModelPrinterTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(InstallModule("qvcmp"));
-    spool::ResetJobs();
     devmode_ = printer_.devmode;
     printerData_ = printer_.printerData;
     SetLanguageVersion(kLanguageWithImageLibrary);
-  }
-  void TearDown() override {
-    spool::ResetJobs();
-    SandboxTest::TearDown();
   }
 
   void SetLanguageVersion(uint32_t version) {
@@ -141,7 +133,6 @@ class ImageRoadTest : public SandboxTest {
 
   std::string Scratch() const { return root() + "/g4.tif"; }
 
-  print::SandboxPrinter printer_;
   std::vector<uint8_t> devmode_;
   std::vector<uint8_t> printerData_;
 };

@@ -2,8 +2,6 @@
 // independent of how the stream is cut, failed writes and failed commands.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "platform/spool/spl_host.h"
 #include "platform/win/win32.h"
 #include "spool/job/kvt_stream_builder.h"
@@ -11,8 +9,6 @@
 
 namespace kvt::test {
 namespace {
-
-using kvt::spool::SplHost;
 
 std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> all;
@@ -70,26 +66,7 @@ std::vector<uint8_t> PageDeviceBytes() {
                  {'F', 'B', 'E', 'D'}});
 }
 
-// The printer sandbox with kvtspool loaded into the spooler-driver host.
-class SplHostJobTest : public SplPrinterTest {
- protected:
-  void SetUp() override {
-    SplPrinterTest::SetUp();
-    if (HasFatalFailure()) return;
-    host_.emplace();
-    ASSERT_TRUE(host_->Loaded());
-  }
-  void TearDown() override {
-    host_.reset();
-    SplPrinterTest::TearDown();
-  }
-  // A whole job on the test printer, fed in pieces of `piece` bytes (0: all at once).
-  spool::SplJobOutcome Print(const std::vector<uint8_t>& stream, size_t piece) {
-    return host_->Print(kSplPrinter, stream, piece);
-  }
-
-  std::optional<SplHost> host_;
-};
+using SplHostJobTest = SplHostTest;
 
 TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
   const auto stream = PageStream().bytes();

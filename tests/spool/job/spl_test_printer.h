@@ -1,6 +1,9 @@
 // A sandbox with kvtspool in the driver directory and one installed printer, for host-driven tests.
 #pragma once
 
+#include <optional>
+
+#include "platform/spool/spl_host.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/test_hooks.h"
 #include "support/sandbox_fixture.h"
@@ -23,6 +26,27 @@ class SplPrinterTest : public SandboxTest {
     kvt::spool::ResetJobs();
     SandboxTest::TearDown();
   }
+};
+
+// The printer sandbox with kvtspool loaded into the spooler-driver host.
+class SplHostTest : public SplPrinterTest {
+ protected:
+  void SetUp() override {
+    SplPrinterTest::SetUp();
+    if (HasFatalFailure()) return;
+    host_.emplace();
+    ASSERT_TRUE(host_->Loaded());
+  }
+  void TearDown() override {
+    host_.reset();
+    SplPrinterTest::TearDown();
+  }
+  // A whole job on the test printer, fed in pieces of `piece` bytes (0: all at once).
+  spool::SplJobOutcome Print(const std::vector<uint8_t>& stream, size_t piece = 0) {
+    return host_->Print(kSplPrinter, stream, piece);
+  }
+
+  std::optional<spool::SplHost> host_;
 };
 
 }  // namespace kvt::test

@@ -3,68 +3,11 @@
 // however the spooler cuts the stream.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "device_decode.h"
-#include "job_player.h"
-#include "job_script.h"
-#include "platform/engine/engine_hooks.h"
-#include "platform/win/test_hooks.h"
-#include "sandbox_printer.h"
-#include "spool_process.h"
-#include "support/sandbox_fixture.h"
+#include "device_road_fixture.h"
 
 namespace kvt::print {
 namespace {
-
-class DeviceRoadTest : public test::SandboxTest {
- protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    // Timing texts carry the clock: hold it still so every run writes the same bytes.
-    test::SetClock(kClock);
-    test::SetTickCount(kTicks);
-    std::string error;
-    ASSERT_TRUE(InstallSandboxPrinter({}, &printer_, &error)) << error;
-    CloseSandboxPrinter(&printer_);
-  }
-  void TearDown() override {
-    test::SetTickCount(std::nullopt);
-    SandboxTest::TearDown();
-  }
-
-  std::vector<uint8_t> Stream(const std::string& jobName) {
-    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/jobs/" + jobName, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    EXPECT_TRUE(ParseJobScript(text.str(), &job_, &error)) << error;
-    engine::Reset();
-    const PlayResult played = PlayJob(job_);
-    EXPECT_TRUE(played.ok) << played.error;
-    return played.stream;
-  }
-
-  // The stream through kvtspool in a process of its own, as the spooler runs it.
-  DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16string& documentName,
-                             const std::vector<uint8_t>& stream, size_t pieceSize = kSpoolerBufferSize) {
-    SpoolProcessRequest request;
-    request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
-    request.root = root();
-    request.printerName = printerName;
-    request.documentName = documentName;
-    request.pieceSize = pieceSize;
-    request.clock = kClock;
-    request.ticks = kTicks;
-    return SpoolInOwnProcess(request, stream);
-  }
-
-  static constexpr SYSTEMTIME kClock{2026, 12, 4, 17, 2, 30, 0, 0};
-  static constexpr DWORD kTicks = 1000;
-  SandboxPrinter printer_;
-  JobScript job_;
-};
 
 TEST_F(DeviceRoadTest, SampleJobsBecomeDeviceOutputThatDecodesCompletely) {
   // Physical pages: the sample's three, and five pages four to a sheet on two sheets.

@@ -9,10 +9,12 @@
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/doc/white_pages.h"
 #include "winnt4.0/render/escape/header_footer.h"
+#include "winnt4.0/render/escape/private_escapes.h"
 #include "winnt4.0/render/fontmatch/font_matching.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
+#include "winnt4.0/render/storing/page_storing.h"
 #include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {
@@ -26,6 +28,7 @@ constexpr BYTE kFontCacheOn = 1;
 constexpr DWORD kItemPatternAtPrintQuality = 0x0182;
 constexpr DWORD kItemPrintQuality = 0x000E;
 constexpr DWORD kItemOverlayName = 0x0154;
+constexpr DWORD kItemFormName = 0x0152;
 constexpr DWORD kOverlayNameChars = 8;  // the devmode field holds 9 characters with the terminating 0
 constexpr DWORD kVersionFormDeclaration = 0x1010902;
 constexpr WORD kDefaultPatternResolution = 200;
@@ -56,14 +59,15 @@ INT WriteDevmodeAndName(Pdev* pdev) {
   return r;
 }
 
-// The overlay form's name from the devmode, ended within its field; empty when the field has none.
-struct OverlayName {
+// A form's name from the devmode (the overlay's or the one a registration gives), ended within its
+// field; empty when the field has none.
+struct FormName {
   WCHAR text[kOverlayNameChars + 1] = {};
 };
-OverlayName GetOverlayName(Pdev* pdev) {
-  OverlayName name;
+FormName GetFormName(Pdev* pdev, DWORD item) {
+  FormName name;
   DWORD chars = 0;
-  const WCHAR* field = PdevText(pdev, kItemOverlayName, &chars);
+  const WCHAR* field = PdevText(pdev, item, &chars);
   for (DWORD i = 0; field != nullptr && i < chars && i < kOverlayNameChars && field[i] != 0; ++i) {
     name.text[i] = field[i];
   }
@@ -77,22 +81,6 @@ WORD PatternResolution(Pdev* pdev) {
                               ? static_cast<WORD>(PdevItem(pdev, kItemPrintQuality))
                               : pdev->patternResolution;
   return resolution != 0 ? resolution : kDefaultPatternResolution;
-}
-
-INT SendJobHeader(Pdev* pdev) {
-  // A device with glyph memory keeps the job's downloaded glyphs.
-  const BYTE fontCache = FontsOf(pdev).model.glyphMemory != 0 ? kFontCacheOn : kFontCacheOff;
-  if (!kvt_startjob(S(pdev), fontCache)) return -1;
-  if (pdev->jobInfo.formOverlay != 0 && pdev->jobInfo.languageVersion >= kVersionFormDeclaration &&
-      !kvt_formdeclaration(S(pdev), GetOverlayName(pdev).text)) {
-    return -1;
-  }
-  return Ok(kvt_patternres(S(pdev), PatternResolution(pdev)));
-}
-
-INT SendJobFooter(Pdev* pdev) {
-  if (!kvt_timeout(S(pdev), kTimingJobEnd)) return -1;
-  return Ok(kvt_endjob(S(pdev)));
 }
 
 // The colour-mode argument of a page start.
@@ -177,7 +165,8 @@ INT StartPagePhysical(Pdev* pdev) {
   if (feed == SheetFeed::Changed) {
     r |= SkipBackfaceInDuplex(pdev, IsNeedInsertWhitePage(pdev, WhitePageNeed::TrayChange));
   }
-  if (pdev->jobInfo.insertSheets != 0 && pdev->jobInfo.reversePageOrder == 0) r |= OutputInsertSheet(pdev);
+  // A page the job cannot store as it must is not started at all.
+  if (StartPhysicalPageStoring(pdev) != 0) return -1;
   PaperArgument paper{};
   if (!GetPaperArgument(pdev, pdev->layoutInfo.outputPaper, &paper)) return -1;
   // The device is told the orientation right before the page's own start, after any sheet put in front.
@@ -193,7 +182,7 @@ INT StartPageLogical(Pdev* pdev) {
   if (Has(pdev, kJobLogicalPageOpen)) return -1;
   JobFlags(pdev) |= kJobLogicalPageOpen;
   INT r = Ok(kvt_timeout(S(pdev), kTimingPhysicalPageStart));
-  if (pdev->jobInfo.formOverlay != 0) r |= kvt_formoverlayF(S(pdev), GetOverlayName(pdev).text);
+  if (pdev->jobInfo.formOverlay != 0) r |= kvt_formoverlayF(S(pdev), GetFormName(pdev, kItemOverlayName).text);
   layout::Matrix m = layout::BaseMatrix();
   const PageCtrl& c = Ctrl(pdev);
   if ((c.storingState & 0x20) == 0 &&
@@ -210,9 +199,12 @@ INT StartPageLogical(Pdev* pdev) {
 
 INT EndPagePhysical(Pdev* pdev) {
   if (Has(pdev, kJobLogicalPageOpen)) return -1;
-  INT r = pdl_ctrl_showpage(S(pdev));
+  INT r = DrawPosterCropMarks(pdev);
+  // A registered form is a page the device keeps, never one it shows.
+  if (pdev->jobInfo.formRegistration == 0) r |= pdl_ctrl_showpage(S(pdev));
   r |= pdl_ctrl_endpage(S(pdev));
   r |= Ok(kvt_timeout(S(pdev), kTimingPhysicalPageEnd));
+  r |= EndPhysicalPageStoring(pdev);
   AdvancePageCounters(pdev);
   JobFlags(pdev) &= ~kJobPhysicalPageOpen;
   return r;
@@ -235,6 +227,7 @@ INT EndPageLogical(Pdev* pdev) {
 }
 
 void ReleaseJobResources(Pdev* pdev) {
+  pesc_ctl_restoreDevMode(pdev);
   FreeEscapeBlock(&pdev->zpkData);
   FreeEscapeBlock(&pdev->extZpkData);
   FreeHeaderFooter(pdev);
@@ -242,6 +235,24 @@ void ReleaseJobResources(Pdev* pdev) {
 }
 
 }  // namespace
+
+INT SendJobHeader(Pdev* pdev) {
+  // A device with glyph memory keeps the job's downloaded glyphs.
+  const BYTE fontCache = FontsOf(pdev).model.glyphMemory != 0 ? kFontCacheOn : kFontCacheOff;
+  if (!kvt_startjob(S(pdev), fontCache)) return -1;
+  const bool registersForm = pdev->jobInfo.formRegistration != 0;
+  if (registersForm && !kvt_formregister_begin(S(pdev), GetFormName(pdev, kItemFormName).text)) return -1;
+  if (pdev->jobInfo.formOverlay != 0 && pdev->jobInfo.languageVersion >= kVersionFormDeclaration &&
+      !kvt_formdeclaration(S(pdev), GetFormName(pdev, kItemOverlayName).text)) {
+    return -1;
+  }
+  return registersForm ? 0 : Ok(kvt_patternres(S(pdev), PatternResolution(pdev)));
+}
+
+INT SendJobFooter(Pdev* pdev) {
+  if (!kvt_timeout(S(pdev), kTimingJobEnd)) return -1;
+  return Ok(kvt_endjob(S(pdev)));
+}
 
 void AdvancePageCounters(Pdev* pdev) {
   PageCtrl& c = Ctrl(pdev);
@@ -316,15 +327,18 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
   if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
   if ((Ctrl(pdev).storingState & kStoringPage) == kStoringPage) return -1;
   JobFlags(pdev) |= kJobSetUp;
-  // The devmode may have changed by escape since the document started.
+  // The devmode may have changed by escape since the document started; the layout an application
+  // forces applies to this job.
+  pesc_ctl_forceDevMode(pdev);
   INT r = RebuildJobRecords(pdev);
   if (r == 0) r = WriteJobRecords(pdev);
   if (r == 0) r = WriteDevmodeAndName(pdev);
-  if (r == 0) {
-    init_cgs(S(pdev));
-    r = SendJobHeader(pdev);
-  }
-  if (r == 0 && pdev->jobInfo.bannerMode == kBannerWhiteSheet && pdev->jobInfo.storeAllPages == 0) {
+  if (r == 0) init_cgs(S(pdev));
+  // A registered form is stored whole; its job header comes with it at the document end.
+  if (pdev->jobInfo.formRegistration != 0) pdev->jobInfo.storeAllPages = 1;
+  if (r == 0 && pdev->jobInfo.formRegistration == 0 && pdev->jobInfo.headerAtDocEnd == 0) r = SendJobHeader(pdev);
+  if (r == 0 && pdev->jobInfo.formRegistration == 0 && pdev->jobInfo.bannerMode == kBannerWhiteSheet &&
+      pdev->jobInfo.storeAllPages == 0) {
     r = OutputWhitePage(pdev, pdev->jobInfo.bannerTray);
     r |= OutputWhitePagePdl(pdev, pdev->jobInfo.bannerTray);
   }
@@ -380,8 +394,12 @@ INT jobCtrl_EndDoc(Pdev* pdev) {
   if (r == 0 && IsNeedInsertWhitePage(pdev, WhitePageNeed::DocumentEnd)) r = SkipBackfaceInDuplex(pdev, TRUE);
   if (r == 0) r = kvt_setpagectrl(S(pdev));
   if (r == 0 && Ctrl(pdev).logicalPagesEnded > 0) {
-    if (pdev->jobInfo.backCover != 0) r = OutputBackCover(pdev);
-    if (r == 0) r = SendJobFooter(pdev);
+    if (Ctrl(pdev).storingState != 0) {
+      r = FinishPageStoring(pdev);
+    } else {
+      if (pdev->jobInfo.backCover != 0) r = OutputBackCover(pdev);
+      if (r == 0) r = SendJobFooter(pdev);
+    }
   }
   const INT closed = pdl_ctrl_close(S(pdev));
   jobData_close(pdev->channel);

@@ -38,6 +38,9 @@ BOOL jobCtrl_isJobStarted(Pdev* pdev);
 INT jobCtrl_setStampDrawMode(Pdev* pdev, BOOL stamp, BOOL header);
 BOOL jobCtrl_isStampDrawMode(Pdev* pdev);
 BOOL jobCtrl_isJobOpened(Pdev* pdev);
+// The job header ('E','A' and what the job's settings add) and the job footer.
+INT SendJobHeader(Pdev* pdev);
+INT SendJobFooter(Pdev* pdev);
 // After a physical page, white or drawn: the sheet's counters move on to the next face or sheet.
 void AdvancePageCounters(Pdev* pdev);
 

@@ -13,6 +13,7 @@
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
+#include "winnt4.0/render/storing/storing_settings.h"
 
 namespace kvt::render {
 
@@ -122,8 +123,6 @@ INT SeedJobRecords(Pdev* pdev) {
   stream::JobInfo& job = pdev->jobInfo;
   stream::LayoutInfo& layout = pdev->layoutInfo;
   job.languageVersion = GetPdlVersion(pdev);
-  job.colorMode = dm->dmColor == 2 ? 2 : 1;
-  if (!FillColorWords(pdev, job)) return -1;
   job.duplex = (dm->dmDuplex == 2 || dm->dmDuplex == 3) ? 2 : 1;
   job.nup = PagesPerSide(pdev);
   if (job.nup == 0) return -1;
@@ -141,6 +140,10 @@ INT SeedJobRecords(Pdev* pdev) {
   job.formOverlay = PdevItem(pdev, kItemFormOverlay) == 1 ? 1 : 0;
   if (!FillSheetSettings(pdev, job)) return -1;
   FillHeaderFooterWords(pdev, job);
+  // Finishing first: whether every page is stored depends on the hidden-mark copy.
+  FillFinishingWords(pdev, job);
+  if (FillStoringSettings(pdev) != 0) return -1;
+  FillDeferredHeaderWord(job);
 
   const WORD resolution = dm->dmPrintQuality > 0 ? static_cast<WORD>(dm->dmPrintQuality) : kDefaultResolution;
   layout.resolutionX = resolution;
@@ -149,14 +152,13 @@ INT SeedJobRecords(Pdev* pdev) {
   job.applicationMargin = PdevEffective(pdev, kItemApplicationMargin) == 1 ? 1 : 0;
   job.orientationNotice =
       (PdevEffective(pdev, kItemOrientationNotice) & 0xFF) == 1 && job.formRegistration == 0 ? 1 : 0;
-  FillFinishingWords(pdev, job);
-  FillDeferredHeaderWord(job);
   layout.inputPaper = GetInputPaper(pdev, job.fullBleed != 0, job.applicationMargin != 0);
   pdev->stream.pageCtrl.noPaperCommand = InputHasPaperCommand(pdev) ? 0 : 1;
   layout.outputPaper = GetOutputPaper(pdev, job.fullBleed != 0);
   layout.orientation = dm->dmOrientation == 2 ? 1 : 0;
   if (FillLayoutNup(pdev) != 0) return -1;
   if (FillLayoutSettings(pdev) != 0) return -1;
+  FillStoringLayout(pdev);
   // The set-up records already name the tray the first sheet comes from.
   layout.currentTray = GetInputTray(pdev);
   // N-up: the pages' own orientation (the devmode's when the item says nothing), whether the layout

@@ -6,6 +6,7 @@
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/storing/page_storing.h"
 
 namespace kvt::render {
 
@@ -19,8 +20,6 @@ constexpr DWORD kVersionUnchargedShowPage = 0x1020000;
 // 'F','E' argument of a page the device does not charge.
 constexpr BYTE kUnchargedWhitePage = 17;
 constexpr WORD kNoInsertSheet = 0;
-// Storing kind of a page kept while all pages of the job are stored.
-constexpr DWORD kStoreAllKind = 0x06;
 
 KvtStream* S(Pdev* pdev) { return &pdev->stream; }
 PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
@@ -86,11 +85,12 @@ INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted) {
   const JobInfo& job = pdev->jobInfo;
   INT r = 0;
   if (job.storeAllPages != 0) {
-    // Every page is kept for the replay, the empty back face too, so the stored pages have no gap.
+    // Every page is kept for the replay, the back face too, so the stored pages have no gap; a white
+    // back face is stored white, so that it still takes its place when the pages come back reversed.
     if (Ctrl(pdev).storingState != kStoringSetUp) return -1;
-    const WORD page = Ctrl(pdev).physicalPagesEnded;
-    r = pdl_ctrl_pageStoring_start(S(pdev), page, kStoreAllKind, job.fewColor, job.fewColorValue, job.fewColorMode);
-    r |= pdl_ctrl_pageStoring_stop(S(pdev), page);
+    r = _storeAllPage_startPage(pdev);
+    if (r == 0 && (job.reversePageOrder != 0 || whitePageWanted)) r |= OutputWhitePage(pdev, pdev->layoutInfo.currentTray);
+    r |= _storeAllPage_endPage(pdev);
   } else if (job.reversePageOrder != 0 || whitePageWanted) {
     r = OutputWhitePage(pdev, pdev->layoutInfo.currentTray);
   }
@@ -98,12 +98,16 @@ INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted) {
   return r;
 }
 
-INT OutputInsertSheet(Pdev* pdev) {
+INT OutputInsertSheet(Pdev* pdev, BOOL* stored) {
   JobInfo& job = pdev->jobInfo;
   const WORD nextSheet = static_cast<WORD>(Ctrl(pdev).sheetNumber + 1);
   INT r = 0;
   for (WORD& number : job.insertSheetNumbers) {
     if (number == kNoInsertSheet || number != nextSheet) continue;
+    if (stored != nullptr && !*stored && (job.colorMode == 0 || job.storeAllPages != 0)) {
+      r |= job.colorMode == 0 ? _autoColor_start(pdev) : _storeAllPage_startPage(pdev);
+      *stored = TRUE;
+    }
     init_cgs(S(pdev));
     r |= OutputWhitePage(pdev, job.insertTray);
     r |= OutputWhitePagePdl(pdev, job.insertTray);

@@ -27,8 +27,10 @@ INT SkipNextSurfacePdl(Pdev* pdev);
 // reverse order; then the counters advance as after a physical page. Nothing when no face is printed.
 INT SkipBackfaceInDuplex(Pdev* pdev, BOOL whitePageWanted);
 
-// The insert sheets due before the next sheet, each once, on the insert tray.
-INT OutputInsertSheet(Pdev* pdev);
+// The insert sheets due before the next sheet, each once, on the insert tray. With `stored` given, a
+// page not stored yet (*stored FALSE) starts storing first when the job stores pages, so that the
+// insert sheet goes with it; *stored then tells so.
+INT OutputInsertSheet(Pdev* pdev, BOOL* stored = nullptr);
 
 // The job's closing cover as a white page on the cover tray. From the current tray it follows a
 // section break, or on devices without one the white back of a sheet whose front alone is printed.

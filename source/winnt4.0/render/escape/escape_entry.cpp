@@ -9,6 +9,7 @@
 #include "winnt4.0/render/ddi/driver_enable.h"
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/escape/header_footer.h"
+#include "winnt4.0/render/escape/private_escapes.h"
 #include "winnt4.0/render/escape/owner_text.h"
 #include "winnt4.0/render/escape/page_info.h"
 #include "winnt4.0/render/layout/sheet_matrix.h"
@@ -28,7 +29,6 @@ constexpr WORD kBracketEnded = 0x1;
 constexpr ULONG kJclHeaderFixedPart = 16;
 constexpr ULONG kZpkStatusSize = 8;
 constexpr ULONG kAppMarginSize = 10;
-constexpr ULONG kEscapeTag = 'D' | ('p' << 8) | ('s' << 16) | ('m' << 24);
 constexpr DWORD kItemCopiesLocked = 0x0535;
 constexpr DWORD kLetterCapability = 0x400000;
 constexpr WORD kLetterFlagWithoutCapability = 2;
@@ -444,6 +444,8 @@ ULONG DDI_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULON
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  if (escape >= kPescGate && escape <= kPescLast)
+    return Answer(pesc_Escape(pdev, escape, inSize, static_cast<const BYTE*>(in), outSize, static_cast<BYTE*>(out)));
   const EscapeRow* row = FindEscape(escape);
   if (row == nullptr) return 0;
   const Call call{pdev, inSize, static_cast<const BYTE*>(in), outSize, static_cast<BYTE*>(out)};

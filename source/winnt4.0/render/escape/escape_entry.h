@@ -11,6 +11,8 @@ namespace kvt::render {
 #define SETCOPYCOUNT 17
 #define GETTECHNOLOGY 20
 
+// The engine tag of the blocks escapes hand over.
+constexpr ULONG kEscapeTag = 'D' | ('p' << 8) | ('s' << 16) | ('m' << 24);
 // The largest block an escape may hand over for the driver to keep.
 constexpr ULONG kMaxEscapeBlock = 0x100000;
 // The most prepared job headers one escape may carry (one per fax destination).

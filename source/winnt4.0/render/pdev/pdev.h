@@ -55,6 +55,11 @@ struct EscapeState {
   DWORD applicationEscapes;
   DWORD pageColorModeSwitch;
   SHORT pageColorMode;
+  // Layout values an application forces (0xFFFF: not forced): N-up, items 0x108, 0x126, 0x141, 0x128,
+  // duplex; the devmode's own values while they are applied (the same and the colour mode item).
+  WORD forced[6] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  WORD saved[7] = {};
+  DWORD devmodeForced = 0;
 };
 
 struct Pdev {

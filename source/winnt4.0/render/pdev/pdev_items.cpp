@@ -29,6 +29,16 @@ bool PdevCapability(const Pdev* pdev, DWORD capability) {
   return pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(pdev->ddd->main, capability) != 0;
 }
 
+bool SetPdevItem(Pdev* pdev, DWORD id, ULONG value) {
+  DWORD stored = 0, shown = 0;
+  if (dma_GetInfo(id, &stored, &shown, nullptr, nullptr, pdev->devmode, pdev->printerData, nullptr, nullptr, nullptr) != 0)
+    return false;
+  const DWORD type = shown != 0 ? shown : stored;
+  DWORD bytes = 0;
+  dma_GetDataSize(id, type, &bytes);
+  return dma_SetValue(id, pdev->devmode, pdev->printerData, type, bytes, &value) == 0;
+}
+
 const WCHAR* PdevText(const Pdev* pdev, DWORD id, DWORD* chars) {
   DWORD type = 0, largest = 0;
   BYTE* address = nullptr;

@@ -74,6 +74,8 @@ struct SplJobContext {
 
   WCHAR tempRoot[kTempRootChars] = {};  // root of this job's temporary-file list
   JobData* jobData = nullptr;  // the output channel, from FF F6 to FF F5
+  WORD storingInitPage = 0;    // page storing: the first page given at its set-up
+  WORD storingCompleted = 0;   // pages stored since the set-up
   DWORD stampFlag = 0;
   WCHAR* spoolTmpFileName = nullptr;
 

@@ -12,7 +12,8 @@ HANDLE drvio_file_open(LPCWSTR path, DWORD mode) {
   DWORD access = GENERIC_READ;
   if ((mode & 0x2) == 0) access |= GENERIC_WRITE;
   const DWORD disposition = (mode & 0x1) != 0 ? CREATE_ALWAYS : OPEN_ALWAYS;
-  HANDLE file = CreateFileW(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | ((mode & 0x4) != 0 ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE file = CreateFileW(path, access, 0, nullptr, disposition, flags, nullptr);
   return file == INVALID_HANDLE_VALUE ? kDrvioNoFile : file;
 }
 

@@ -8,7 +8,8 @@
 inline constexpr DWORD kPrinterWritePiece = 1000000;  // WritePrinter never gets more per call
 #define kDrvioNoFile INVALID_HANDLE_VALUE  // no file open
 
-// Mode bit 0: create always (truncate), else open always; bit 1: read only.
+// Mode bit 0: create always (truncate), else open always; bit 1: read only; bit 2: no link on the path
+// is followed (a link fails the open).
 HANDLE drvio_file_open(LPCWSTR path, DWORD mode);
 BOOL drvio_file_close(HANDLE file);
 BOOL drvio_file_read(HANDLE file, void* buffer, DWORD count, DWORD* done);

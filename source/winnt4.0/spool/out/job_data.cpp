@@ -53,7 +53,10 @@ bool _Emit(JobData* data, const BYTE* bytes, DWORD count) {
       ok = _ToPrinter(data, bytes, count);
       ok = _WriteOutFile(data, bytes, count) && ok;
       break;
-    default:  // the page store joins later
+    case kChannelPageStore:
+      ok = jobData_page_writeStream(data, count, bytes) == static_cast<LONG>(count);
+      break;
+    default:
       ok = false;
       break;
   }
@@ -68,12 +71,14 @@ JobData* jobData_enable(HINSTANCE resourceInstance) {
   auto* data = new (block) JobData{};
   data->resourceInstance = resourceInstance;
   data->outFile = kDrvioNoFile;
+  jobData_page_enable(data);
   return data;
 }
 
 void jobData_disable(JobData* data) {
   if (data == nullptr) return;
   if (data->state != kChannelClosed) jobData_close(data);
+  jobData_page_disable(data);
   data->~JobData();
   GlobalFree(data);
 }
@@ -144,7 +149,7 @@ int jobData_closeOutfile(JobData* data, DWORD* size) {
 
 int jobData_startOutputPrinterAndFile(JobData* data, LPCWSTR path) {
   if (data == nullptr || data->state != kChannelPrinter || jobData_flush(data) != 0) return -1;
-  data->outFile = drvio_file_open(path, 1);
+  data->outFile = drvio_file_open(path, 1 | 4);  // made anew, never through a link
   if (data->outFile == kDrvioNoFile) return -1;
   data->state = kChannelPrinterAndFile;
   return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win/types.h"
+#include "winnt4.0/spool/out/page_store.h"
 
 inline constexpr DWORD kSpoolBufferSize = 2048;
 
@@ -22,6 +23,7 @@ struct JobData {
   HINSTANCE resourceInstance = nullptr;
   HANDLE outFile = nullptr;  // kDrvioNoFile when none is open
   UINT failureTextId = 0;    // text of the file-write failure box
+  PageStore pageStore;
 };
 
 JobData* jobData_enable(HINSTANCE resourceInstance);

@@ -8,34 +8,28 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/emit/out_object.h"
-#include "winnt4.0/spool/emit/page_objects.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/out/job_data.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/handlers.h"
 #include "winnt4.0/spool/parse/jcl_headers.h"
+#include "winnt4.0/spool/store/form_register.h"
+#include "winnt4.0/spool/store/page_commands.h"
 #include "winnt4.0/spool/tempfile/temp_registry.h"
 
 namespace {
 
-constexpr DWORD kStoringPage = 0x8001;
-constexpr DWORD kStoringSetUp = 0x8000;
-constexpr DWORD kStoreStartPage = 0x8005;
-constexpr DWORD kStoreShowPage = 0x8009;
-constexpr DWORD kStoreEndPage = 0x8011;
 constexpr DWORD kStartPageSize = 15;
-constexpr DWORD kLanguageVersionItem = 0x200D;
+constexpr DWORD kStoringInitSize = 4;
 constexpr DWORD kColorModeSize = 6;
 constexpr DWORD kOutputStoredPageSize = 38;
 constexpr DWORD kStoringStopSize = 2;
 constexpr DWORD kStoringStartSize = 20;
 constexpr DWORD kJobInfoColorJudgeAt = 16;
-constexpr DWORD kPageCtrlStreamFirst = 4;  // bytes 4-11 and 88-139 come from the stream
+constexpr DWORD kPageCtrlStreamFirst = 8;  // bytes 8-11 and 88-139 come from the stream
 constexpr DWORD kPageCtrlStreamGapStart = 12;
 constexpr DWORD kPageCtrlStreamGapEnd = 88;
 constexpr WCHAR kUnknownDocument[] = u"unknown document";
-
-bool HasBits(DWORD value, DWORD bits) { return (value & bits) == bits; }
 
 // A fixed-length control payload read straight into its destination.
 BOOL ReadExact(SplJobContext* context, const KvtCommandHeader* header, void* destination, DWORD size) {
@@ -72,16 +66,6 @@ WCHAR* ReadName(SplJobContext* context, DWORD length) {
   return name;
 }
 
-BOOL WriteCode(SplJobContext* context, char first, char second) {
-  const BYTE code[2] = {static_cast<BYTE>(first), static_cast<BYTE>(second)};
-  return _PutData(context, code, 2);
-}
-
-void PutFloat(BYTE* out, float value) {
-  DWORD bits = 0;
-  std::memcpy(&bits, &value, 4);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(bits >> (24 - 8 * i));
-}
 
 }  // namespace
 
@@ -141,36 +125,52 @@ BOOL Parse_ctrl_close(SplJobContext* context, const KvtCommandHeader* header) {
   return header->length == 0 && jobOutput_close(context) == 0;
 }
 
+BOOL Parse_ctrl_pageStoring_init(SplJobContext* context, const KvtCommandHeader* header) {
+  BYTE payload[kStoringInitSize];
+  if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
+  return jobOutput_pageStoring_init(context, KvtU16(payload), KvtU16(payload + 2)) == 0;
+}
+
 BOOL Parse_ctrl_pageStoring_start(SplJobContext* context, const KvtCommandHeader* header) {
   BYTE payload[kStoringStartSize];
   if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
-  // Storing that was never set up is ignored; the page store itself joins later.
-  return (context->pageCtrl.storingState & kStoringSetUp) == 0;
+  // Storing that was never set up is ignored.
+  if (context->pageCtrl.storingState == 0) return TRUE;
+  return jobOutput_pageStoring_start(context, KvtU16(payload), KvtU32(payload + 2), KvtU32(payload + 6),
+                                     KvtU32(payload + 10), KvtU16(payload + 14), KvtU32(payload + 16)) == 0;
 }
 
 BOOL Parse_ctrl_pageStoring_stop(SplJobContext* context, const KvtCommandHeader* header) {
   BYTE payload[kStoringStopSize];
   if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
   cgs_dispose_atPage(context);
-  return !HasBits(context->pageCtrl.storingState, kStoringPage);
+  if (!jobOutput_isStoring(context, 0)) return TRUE;
+  return jobOutput_pageStoring_stop(context, KvtU16(payload)) == 0;
 }
 
 BOOL Parse_ctrl_pageStoring_dispose(SplJobContext* context, const KvtCommandHeader* header) {
-  return header->length == 0 && context->pageCtrl.storingState != kStoringSetUp;
+  return header->length == 0 && jobOutput_pageStoring_dispose(context) == 0;
 }
 
 BOOL Parse_ctrl_output_aStoredPage(SplJobContext* context, const KvtCommandHeader* header) {
   BYTE payload[kOutputStoredPageSize];
   if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
-  if ((context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
-  return (context->pageCtrl.storingState & kStoringSetUp) == 0;
+  KvtXform transform{};
+  for (int i = 0; i < 6; ++i) {
+    const DWORD bits = KvtU32(payload + 6 + 4 * i);
+    std::memcpy(&transform.m[i], &bits, 4);
+  }
+  return jobOutput_output_aStoredPage_withOtherPageColor(context, KvtU16(payload), KvtU32(payload + 2), transform,
+                                                         KvtU16(payload + 30), KvtU32(payload + 32),
+                                                         KvtU16(payload + 36)) == 0;
+}
+
+BOOL Parse_ctrl_form_spool_on(SplJobContext* context, const KvtCommandHeader* header) {
+  return header->length == 0 && jobOutput_changeSpool_forFormRegister(context) == 0;
 }
 
 BOOL Parse_ctrl_form_spool_off(SplJobContext* context, const KvtCommandHeader* header) {
-  if (header->length != 0) return FALSE;
-  if (context->jobData != nullptr && context->jobData->state == kChannelPrinterAndFile)
-    jobData_finishOutputPrinterAndFile(context->jobData);
-  return TRUE;
+  return header->length == 0 && jobOutput_stopSpool_forFormRegister(context) == 0;
 }
 
 BOOL Parse_ctrl_ChangeToTmpFile(SplJobContext* context, const KvtCommandHeader* header) {
@@ -209,42 +209,20 @@ BOOL Parse_ctrl_startpage(SplJobContext* context, const KvtCommandHeader* header
   BYTE payload[kStartPageSize];
   if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
   cgs_init_atPage(context);
-  if ((context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
-  if (HasBits(context->pageCtrl.storingState, kStoreStartPage)) return FALSE;  // page store joins later
-  float width = 0;
-  float length = 0;
-  std::memcpy(&width, payload + 3, 4);
-  std::memcpy(&length, payload + 7, 4);
-  width = RoundPageDimension(width);
-  length = RoundPageDimension(length);
-  BYTE object[13] = {'E', 'c', payload[0], payload[1], payload[2]};
-  DWORD size = 5;
-  if (width != 0.0f || length != 0.0f) {
-    PutFloat(object + 5, width);
-    PutFloat(object + 9, length);
-    size = 13;
-  }
-  if (!_PutData(context, object, size)) return FALSE;
-  // The page direction follows where the device language knows it.
-  const DWORD direction = KvtU32(payload + 11);
-  const DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
-  const bool directed = version != 0xFFFFFFFFu && version >= kPageDirectionVersion && direction >= 1 && direction <= 4;
-  if (directed && parser_OutPaperDirection(context, direction) != 0) return FALSE;
-  // A page without a comment record only loses its line in the job-information comment.
-  zoltcmnt_setPageInfo(context);
-  return TRUE;
+  PageStartArgs args{payload[0], payload[1], payload[2], 0, 0, KvtU32(payload + 11)};
+  std::memcpy(&args.width, payload + 3, 4);
+  std::memcpy(&args.length, payload + 7, 4);
+  args.width = RoundPageDimension(args.width);
+  args.length = RoundPageDimension(args.length);
+  return jobOutput_redirect_startpage(context, args) == 0;
 }
 
 BOOL Parse_ctrl_showpage(SplJobContext* context, const KvtCommandHeader* header) {
-  if (header->length != 0 || (context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
-  if (HasBits(context->pageCtrl.storingState, kStoreShowPage)) return FALSE;
-  return WriteCode(context, 'F', 'B');
+  return header->length == 0 && jobOutput_redirect_showpage(context) == 0;
 }
 
 BOOL Parse_ctrl_endpage(SplJobContext* context, const KvtCommandHeader* header) {
-  if (header->length != 0 || (context->pageCtrl.jobFlags & kOutputWritable) == 0) return FALSE;
-  if (HasBits(context->pageCtrl.storingState, kStoreEndPage)) return FALSE;
-  return WriteCode(context, 'E', 'D');
+  return header->length == 0 && jobOutput_redirect_endpage(context) == 0;
 }
 
 BOOL Parse_ctrl_SetFaxInfo(SplJobContext* context, const KvtCommandHeader* header) {
@@ -282,7 +260,8 @@ BOOL ParseLayoutInfo(SplJobContext* context, const KvtCommandHeader* header) {
 BOOL ParsePageCtrl(SplJobContext* context, const KvtCommandHeader* header) {
   kvt::stream::PageCtrl received{};
   if (!ReadExact(context, header, &received, sizeof(received))) return FALSE;
-  // The spooler's own flags (0-3) and page-colour bookkeeping (12-87) stay as they are.
+  // The spooler's own flags (0-3), page-storing state (4-7) and page-colour bookkeeping (12-87) stay as
+  // they are: the storing state must follow what the page store and the channel really do.
   auto* mine = reinterpret_cast<BYTE*>(&context->pageCtrl);
   const auto* theirs = reinterpret_cast<const BYTE*>(&received);
   std::memcpy(mine + kPageCtrlStreamFirst, theirs + kPageCtrlStreamFirst, kPageCtrlStreamGapStart - kPageCtrlStreamFirst);

@@ -9,6 +9,7 @@
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/handlers.h"
 #include "winnt4.0/spool/parse/object_rules.h"
+#include "winnt4.0/spool/store/page_commands.h"
 
 namespace {
 
@@ -81,6 +82,13 @@ BOOL Parse_ctrl_setcoordinate(SplJobContext* context, const KvtCommandHeader* he
   if ((context->pageCtrl.jobFlags & 0x7) != 0x7) {
     KVTFreeObj(context, object);
     return TRUE;
+  }
+  KvtXform transform{};
+  std::memcpy(transform.m, object->Payload(), sizeof(transform.m));
+  const int stored = jobOutput_redirect_setcoordinate(context, transform);
+  if (stored != 0) {
+    KVTFreeObj(context, object);
+    return stored > 0;
   }
   return ColorConv(context, object);
 }

@@ -3,6 +3,7 @@
 #include "winnt4.0/spool/job/spl_handover.h"
 #include "winnt4.0/spool/parse/code_index.h"
 #include "winnt4.0/spool/out/job_output.h"
+#include "winnt4.0/spool/store/page_storing.h"
 
 const ParseRow* FindParseRow(WORD code) {
   static const CodeIndex<ParseRow> index(std::span<const ParseRow>(ParseTable, kParseTableRows));
@@ -22,7 +23,10 @@ DWORD WINAPI Parser(LPVOID parameter) {
       SplFailJob(context);
       break;
     }
-    if (!row->handler(context, &header)) SplFailJob(context);
+    if (!row->handler(context, &header))
+      SplFailJob(context);
+    else if (jobOutput_allOpenBits(context))
+      jobOutput_informEndDDI(context);
   }
   SplParserLeaves(context);
   return 0;

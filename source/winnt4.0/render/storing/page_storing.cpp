@@ -1,0 +1,305 @@
+#include "winnt4.0/render/storing/page_storing.h"
+
+#include "winnt4.0/render/commands/control_commands.h"
+#include "winnt4.0/render/doc/duplex_query.h"
+#include "winnt4.0/render/doc/job_control.h"
+#include "winnt4.0/render/doc/job_data.h"
+#include "winnt4.0/render/doc/white_pages.h"
+#include "winnt4.0/render/geometry/poster.h"
+#include "winnt4.0/render/layout/page_matrix.h"
+#include "winnt4.0/render/pdev/pdev.h"
+#include "winnt4.0/render/text/text_context.h"
+
+namespace kvt::render {
+
+using namespace kvt::stream;
+
+namespace {
+
+constexpr WORD kPagesPerPageRun = 1;  // poster and automatic colour: one page per run
+constexpr WORD kPagesPerJobRun = 80;  // booklet and store-all
+constexpr WORD kNoPage = 0xFFFF;
+constexpr DWORD kBannerWhiteSheet = 2;
+constexpr DWORD kVersionSkipNewSection = 0x1010903;
+
+// What each stored page keeps so that it is placed with the paper it was drawn on.
+#pragma pack(push, 1)
+struct StoredPaper {
+  KvtPaperRecord inputPaper;
+  DWORD orientation;
+};
+#pragma pack(pop)
+static_assert(sizeof(StoredPaper) == 36);
+
+KvtStream* S(Pdev* pdev) { return &pdev->stream; }
+PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
+WORD CurrentPage(Pdev* pdev) { return Ctrl(pdev).physicalPagesEnded; }
+bool RunActive(Pdev* pdev) { return Ctrl(pdev).storingState != 0; }
+bool PageStored(Pdev* pdev) { return (Ctrl(pdev).storingState & kStoringPage) == kStoringPage; }
+INT Ok(BOOL written) { return written ? 0 : -1; }
+
+INT SetUpRun(Pdev* pdev, WORD pages) {
+  const WORD page = CurrentPage(pdev);
+  if (pdl_ctrl_pageStoring_init(S(pdev), page, pages) != 0) return -1;
+  jobData_page_endToUse(pdev->channel);
+  return jobData_page_startToUse(pdev->channel, page, sizeof(StoredPaper), pages);
+}
+
+// Pages that come back in another order than they were drawn (reverse order, posters, booklets)
+// may not rely on glyphs an earlier page put into the device's memory: each registers its own.
+void StartPageGlyphs(Pdev* pdev) {
+  const JobInfo& job = pdev->jobInfo;
+  if (job.reversePageOrder != 0 || job.poster != 0 || job.booklet != 0) ResetFontCache(pdev);
+}
+
+// FF F1 for the current page, which keeps its paper in the job data channel.
+INT StartStoredPage(Pdev* pdev, DWORD kind) {
+  const WORD page = CurrentPage(pdev);
+  const JobInfo& job = pdev->jobInfo;
+  StartPageGlyphs(pdev);
+  if (pdl_ctrl_pageStoring_start(S(pdev), page, kind, job.fewColor, job.fewColorValue, job.fewColorMode) != 0)
+    return -1;
+  if (jobData_page_startToStore(pdev->channel, page) != 0) return -1;
+  jobData_page_endToStore(pdev->channel);
+  const StoredPaper paper{pdev->layoutInfo.inputPaper, pdev->layoutInfo.orientation};
+  return jobData_page_setPageInfo(pdev->channel, page, sizeof(paper), &paper);
+}
+
+// The layout the page was drawn with: the job's, with the page's own input paper.
+INT StoredLayout(Pdev* pdev, WORD page, LayoutInfo* layout) {
+  StoredPaper paper{};
+  if (jobData_page_getPageInfo(pdev->channel, page, sizeof(paper), &paper) != 0) return -1;
+  *layout = pdev->layoutInfo;
+  layout->inputPaper = paper.inputPaper;
+  layout->orientation = paper.orientation;
+  return 0;
+}
+
+INT OutputWhole(Pdev* pdev, WORD page) {
+  return pdl_ctrl_output_aStoredPage_withOtherPageColor(S(pdev), page, kReplayWhole, nullptr, kNoPage,
+                                                        pdev->jobInfo.colorMode, kNoPage);
+}
+
+bool StoresAll(Pdev* pdev) { return pdev->jobInfo.storeAllPages != 0; }
+bool Poster(Pdev* pdev) { return pdev->jobInfo.poster != 0; }
+bool Booklet(Pdev* pdev) { return pdev->jobInfo.booklet != 0; }
+bool Reverse(Pdev* pdev) { return pdev->jobInfo.reversePageOrder != 0; }
+
+// A white back face is due after a banner sheet of a two-sided job.
+bool WhiteBackAfterBanner(Pdev* pdev) {
+  return pdev->jobInfo.duplex == 2 &&
+         queryDup_isEnableDuplex(pdev, &pdev->layoutInfo.outputPaper, pdev->jobInfo.bannerTray) == 1;
+}
+
+// The sheets a set of stored pages is framed with: banner before, back cover after, or the other way
+// round when the pages come in reverse order.
+INT SheetsBeforeSet(Pdev* pdev) {
+  const JobInfo& job = pdev->jobInfo;
+  INT r = 0;
+  if (Reverse(pdev) && job.backCover != 0) {
+    init_cgs(S(pdev));
+    r |= OutputWhitePage(pdev, job.backCoverTray);
+    r |= OutputWhitePagePdl(pdev, job.backCoverTray);
+  } else if (!Reverse(pdev) && job.bannerMode == kBannerWhiteSheet) {
+    r |= OutputWhitePage(pdev, job.bannerTray);
+    r |= OutputWhitePagePdl(pdev, job.bannerTray);
+  }
+  return r;
+}
+
+INT SheetsAfterSet(Pdev* pdev) {
+  const JobInfo& job = pdev->jobInfo;
+  INT r = 0;
+  if (Reverse(pdev) && job.bannerMode == kBannerWhiteSheet) {
+    r |= OutputWhitePage(pdev, job.bannerTray);
+    if (job.languageVersion < kVersionSkipNewSection && WhiteBackAfterBanner(pdev))
+      r |= OutputWhitePage(pdev, job.bannerTray);
+  } else if (!Reverse(pdev) && job.backCover != 0) {
+    init_cgs(S(pdev));
+    if (job.backCoverTray == pdev->layoutInfo.currentTray) r |= OutputWhitePagePdl(pdev, job.backCoverTray);
+    r |= OutputWhitePage(pdev, job.backCoverTray);
+  }
+  return r;
+}
+
+}  // namespace
+
+INT _storeAllPage_start(Pdev* pdev) {
+  if (!StoresAll(pdev) || PageStored(pdev)) return 0;
+  return RunActive(pdev) ? 0 : SetUpRun(pdev, kPagesPerJobRun);
+}
+
+INT _storeAllPage_startPage(Pdev* pdev) {
+  if (Booklet(pdev) || Poster(pdev) || PageStored(pdev)) return -1;
+  const PageCtrl& c = Ctrl(pdev);
+  // Pages are stored without gaps.
+  if (RunActive(pdev) && CurrentPage(pdev) != c.firstStoredPage + c.storedPages) return -1;
+  if (_storeAllPage_start(pdev) != 0) return -1;
+  return StartStoredPage(pdev, kStoreKindAll);
+}
+
+INT _storeAllPage_endPage(Pdev* pdev) { return pdl_ctrl_pageStoring_stop(S(pdev), CurrentPage(pdev)); }
+
+INT _poster_start(Pdev* pdev) {
+  if (Booklet(pdev) || pdev->layoutInfo.nup != 1 || PageStored(pdev)) return -1;
+  if (!StoresAll(pdev)) {
+    if (SetUpRun(pdev, kPagesPerPageRun) != 0) return -1;
+  } else if (_storeAllPage_start(pdev) != 0) {
+    return -1;
+  }
+  return StartStoredPage(pdev, kStoreKindPoster);
+}
+
+INT _poster_endPage(Pdev* pdev) {
+  if (!Poster(pdev)) return -1;
+  const WORD page = CurrentPage(pdev);
+  INT r = pdl_ctrl_pageStoring_stop(S(pdev), page);
+  r |= _outputStoredPage_forPosterWithPage(pdev, page);
+  return r | _pageStoring_dispose(pdev);
+}
+
+INT _outputStoredPage_forPosterWithPage(Pdev* pdev, WORD page) {
+  LayoutInfo layout{};
+  PosterParam param{};
+  if (StoredLayout(pdev, page, &layout) != 0 || pstrJob_getLayoutParam(&layout, &param) != 0) return -1;
+  const LONG tiles = LONG{param.columns} * param.rows;
+  INT r = 0;
+  for (LONG i = 0; i < tiles; ++i) {
+    const LONG tile = Reverse(pdev) ? tiles - 1 - i : i;
+    float matrix[6] = {};
+    if (pstrJob_getPageXform(matrix, &param, tile) != 0) return -1;
+    r |= pdl_ctrl_output_aStoredPage_withOtherPageColor(S(pdev), page, kReplayTile, matrix, kNoPage,
+                                                        pdev->jobInfo.colorMode, kNoPage);
+  }
+  return r;
+}
+
+INT _autoColor_start(Pdev* pdev) {
+  if (PageStored(pdev)) return -1;
+  DWORD kind = kStoreKindAll;
+  if (StoresAll(pdev)) {
+    if (_storeAllPage_start(pdev) != 0) return -1;
+  } else {
+    if (SetUpRun(pdev, kPagesPerPageRun) != 0) return -1;
+    kind = kStoreKindAutoColor;
+  }
+  return StartStoredPage(pdev, kind);
+}
+
+INT _autoColor_endPage(Pdev* pdev) {
+  if (pdev->jobInfo.colorMode != 0 || Poster(pdev) || Booklet(pdev) || !PageStored(pdev)) return -1;
+  // kvtspool judges the page's colours while it is stored and prints it once with them.
+  const WORD page = CurrentPage(pdev);
+  INT r = pdl_ctrl_pageStoring_stop(S(pdev), page);
+  r |= OutputWhole(pdev, page);
+  return r | _pageStoring_dispose(pdev);
+}
+
+INT _outputStoredPage_allPage(Pdev* pdev) {
+  const PageCtrl& c = Ctrl(pdev);
+  INT r = 0;
+  for (WORD i = 0; i < c.storedPages; ++i) {
+    const WORD page = static_cast<WORD>(c.firstStoredPage + (Reverse(pdev) ? c.storedPages - 1 - i : i));
+    r |= Poster(pdev) ? _outputStoredPage_forPosterWithPage(pdev, page) : OutputWhole(pdev, page);
+  }
+  return r;
+}
+
+INT _storeAllPage_finish(Pdev* pdev) {
+  if (!RunActive(pdev) || PageStored(pdev)) return -1;
+  // Driver-made collated copies replay the whole set once per copy.
+  const WORD sets = pdev->jobInfo.driverCollate != 0 && pdev->jobInfo.copies > 1 ? pdev->jobInfo.copies : 1;
+  INT r = 0;
+  for (WORD set = 0; set < sets; ++set) {
+    if (set > 0) r |= SkipNextSurfacePdl(pdev);
+    r |= SheetsBeforeSet(pdev);
+    r |= Booklet(pdev) ? -1 : _outputStoredPage_allPage(pdev);
+    r |= SheetsAfterSet(pdev);
+  }
+  return r;
+}
+
+// The form file holds the form's page alone: the job header (with the ZOLT header kvtspool puts
+// before it) and the footer stay outside the bracket that sends bytes to the file.
+INT _outputStoredPage_forFormRegister(Pdev* pdev) {
+  const bool formFile = pdev->jobInfo.formFileOff == 0;
+  INT r = SendJobHeader(pdev);
+  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtChangeSpoolFormRegister);
+  r |= OutputWhole(pdev, Ctrl(pdev).firstStoredPage);
+  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtStopSpoolFormRegister);
+  r |= Ok(kvt_formregister_end(S(pdev)));
+  return r | SendJobFooter(pdev);
+}
+
+INT _formRegister_finish(Pdev* pdev) {
+  INT r = 0;
+  if (PageStored(pdev)) r |= pdl_ctrl_pageStoring_stop(S(pdev), CurrentPage(pdev));
+  // Only the first stored page becomes the form.
+  return r | _outputStoredPage_forFormRegister(pdev);
+}
+
+INT _pageStoring_dispose(Pdev* pdev) {
+  if (Ctrl(pdev).storingState != kStoringSetUp) return 0;
+  jobData_page_endToUse(pdev->channel);
+  return pdl_ctrl_pageStoring_dispose(S(pdev));
+}
+
+INT StartPhysicalPageStoring(Pdev* pdev) {
+  const JobInfo& job = pdev->jobInfo;
+  // Booklet sheets are not laid out here yet: such a job stops at its first page rather than print
+  // its pages unfolded.
+  if (Booklet(pdev)) return -1;
+  INT r = 0;
+  BOOL stored = FALSE;
+  if (job.insertSheets != 0) {
+    // In reverse order an insert sheet is stored after its page (at the page end) and so comes
+    // out before it; else it is written now, inside the page's storing when it has one.
+    if (Reverse(pdev)) {
+      r |= _storeAllPage_startPage(pdev);
+      stored = TRUE;
+    } else {
+      r |= OutputInsertSheet(pdev, &stored);
+    }
+  }
+  if (r != 0) return r;
+  if (Poster(pdev)) return _poster_start(pdev);
+  if (job.colorMode == 0 && !stored) return _autoColor_start(pdev);
+  if (StoresAll(pdev) && !stored) return _storeAllPage_startPage(pdev);
+  return 0;
+}
+
+INT EndPhysicalPageStoring(Pdev* pdev) {
+  INT r = 0;
+  if (Reverse(pdev) && pdev->jobInfo.insertSheets != 0) r |= OutputInsertSheet(pdev, nullptr);
+  if (!PageStored(pdev)) return r;
+  if (StoresAll(pdev)) return r | _storeAllPage_endPage(pdev);
+  if (Poster(pdev)) return r | _poster_endPage(pdev);
+  if (pdev->jobInfo.colorMode == 0) return r | _autoColor_endPage(pdev);
+  return -1;
+}
+
+INT DrawPosterCropMarks(Pdev* pdev) {
+  if (!Poster(pdev) || pdev->jobInfo.posterCropMarks == 0) return 0;
+  layout::Matrix m{};
+  if (layout::SetPageMatrixByLayoutInfo(&m, &pdev->layoutInfo, 0, 0) != 0) return -1;
+  FLOATOBJ matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
+  if (!pdl_setcoordinate(S(pdev), matrix)) return -1;
+  return pstrJob_drawPosterTonbo(pdev);
+}
+
+INT FinishPageStoring(Pdev* pdev) {
+  const JobInfo& job = pdev->jobInfo;
+  INT r = 0;
+  if (job.formRegistration != 0) {
+    r = _formRegister_finish(pdev);
+  } else {
+    if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(S(pdev), KvtChangeSpoolTmpFile);
+    if (job.headerAtDocEnd != 0) r |= SendJobHeader(pdev);
+    r |= StoresAll(pdev) ? _storeAllPage_finish(pdev) : -1;
+    r |= SendJobFooter(pdev);
+    if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(S(pdev), KvtStopSpoolTmpFile);
+  }
+  return r | _pageStoring_dispose(pdev);
+}
+
+}  // namespace kvt::render

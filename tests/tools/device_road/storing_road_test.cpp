@@ -1,0 +1,168 @@
+// Stored pages end to end: the storing job scripts of data/jobs played through kvtrender, spooled
+// through kvtspool (which stores and replays the pages) and checked in the decoded device output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+
+#include "device_decode.h"
+#include "device_objects.h"
+#include "device_road_fixture.h"
+#include "platform/win/win32.h"
+
+namespace kvt::print {
+namespace {
+
+// A sheet as the device gets it; timing texts carry times and are left out.
+struct Sheet {
+  std::vector<std::string> objects;  // "name fields" of each object of the sheet
+};
+
+class StoringRoadTest : public DeviceRoadTest {
+ protected:
+  // The job's device output; it must decode without an issue.
+  std::vector<uint8_t> Device(const std::vector<uint8_t>& stream) {
+    const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
+    EXPECT_TRUE(device.ok) << device.error;
+    std::ostringstream text;
+    for (const auto& issue : dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text))
+      ADD_FAILURE() << issue.offset << ": " << issue.message;
+    decoded_ = text.str();
+    return device.bytes;
+  }
+  // Objects from 'E''A' to 'E''B', by their names and decoded fields.
+  static std::vector<dump::DeviceObject> Objects(const std::vector<uint8_t>& bytes) {
+    std::vector<dump::DeviceObject> objects;
+    const std::string text(bytes.begin(), bytes.end());
+    size_t at = text.find("EA");
+    while (at < bytes.size()) {
+      dump::DeviceObject object;
+      if (!dump::ReadDeviceObject(bytes.data(), bytes.size(), at, &object)) break;
+      objects.push_back(object);
+      at += object.size;
+      if (object.code == ('E' << 8 | 'B')) break;
+    }
+    return objects;
+  }
+  // Each sheet's objects from its page start to its page end.
+  static std::vector<Sheet> Sheets(const std::vector<uint8_t>& bytes) {
+    std::vector<Sheet> sheets;
+    bool open = false;
+    for (const auto& object : Objects(bytes)) {
+      if (object.code == ('E' << 8 | 'c')) {
+        sheets.emplace_back();
+        open = true;
+      }
+      if (open && object.code != ('E' << 8 | 'P')) sheets.back().objects.push_back(object.name + " " + object.text);
+      if (object.code == ('E' << 8 | 'D')) open = false;
+    }
+    return sheets;
+  }
+  // The colour-mode byte of every page start.
+  static std::vector<int> ColourArguments(const std::vector<uint8_t>& bytes) {
+    std::vector<int> colours;
+    for (const auto& object : Objects(bytes)) {
+      std::smatch m;
+      if (object.code == ('E' << 8 | 'c') && std::regex_search(object.text, m, std::regex("colour=(\\d+)")))
+        colours.push_back(std::stoi(m[1]));
+    }
+    return colours;
+  }
+  std::string decoded_;
+};
+
+TEST_F(StoringRoadTest, PosterTilesCoverThePageEnlargedWithCropMarksOnEverySheet) {
+  const auto sheets = Sheets(Device(Stream("poster_2x2.job")));
+  ASSERT_EQ(sheets.size(), 4u);
+  std::vector<std::string> tiles;
+  for (const Sheet& sheet : sheets) {
+    // The tile's transform: the first after the page start (a page direction may come before it).
+    const auto transform = std::find_if(sheet.objects.begin(), sheet.objects.end(),
+                                        [](const std::string& o) { return o.find("transform") != std::string::npos; });
+    ASSERT_NE(transform, sheet.objects.end());
+    tiles.push_back(*transform);
+    EXPECT_GE(std::count_if(sheet.objects.begin(), sheet.objects.end(),
+                            [](const std::string& o) { return o.starts_with("draw path"); }),
+              12)
+        << "twelve crop marks";
+  }
+  std::sort(tiles.begin(), tiles.end());
+  EXPECT_EQ(std::unique(tiles.begin(), tiles.end()), tiles.end()) << "each sheet is another part of the page";
+  EXPECT_NE(tiles[0].find("transform"), std::string::npos);
+}
+
+TEST_F(StoringRoadTest, ReversePosterComesOutAsTheForwardSheetsBackwards) {
+  const std::string reverseJob = JobText("poster_3x3_reverse.job");
+  const auto reverse = Sheets(Device(StreamOf(reverseJob)));
+  const std::string forwardJob = std::regex_replace(reverseJob, std::regex("set 0x0520 1"), "");
+  auto forward = Sheets(Device(StreamOf(forwardJob)));
+  ASSERT_EQ(reverse.size(), 18u);
+  ASSERT_EQ(forward.size(), 18u);
+  std::reverse(forward.begin(), forward.end());
+  for (size_t i = 0; i < forward.size(); ++i) EXPECT_EQ(reverse[i].objects, forward[i].objects) << "sheet " << i;
+}
+
+// Reversed pages each register their glyphs: no glyph is shown from the device's memory before the
+// output has put it there.
+TEST_F(StoringRoadTest, ReversedPagesShowOnlyGlyphsRegisteredBeforeThem) {
+  const std::string job = "set 0x0124 1\nset 0x010E 2\nset 0x0520 1\nfont \"Liberation Sans\" 100\n"
+                          "page\ntext 300 300 \"abcabc\"\npage\ntext 300 300 \"cab\"\npage\ntext 300 300 \"bad\"\n";
+  const std::regex address("address=(\\d+)");
+  std::set<std::string> registered;
+  size_t shown = 0;
+  for (const auto& object : Objects(Device(StreamOf(job)))) {
+    std::smatch m;
+    if (!std::regex_search(object.text, m, address)) continue;
+    if (object.name == "glyph download") registered.insert(m[1]);
+    if (object.name == "show glyph") {
+      ++shown;
+      EXPECT_EQ(registered.count(m[1]), 1u) << "glyph " << m[1] << " shown before it is registered";
+    }
+  }
+  EXPECT_EQ(shown, 12u);
+}
+
+TEST_F(StoringRoadTest, AutomaticColourTellsEachPageItsOwnColourMode) {
+  // Black only: monochrome; red and black: colour with two colours (2 x 16 + 2); an image the
+  // count cannot look into: colour.
+  EXPECT_EQ(ColourArguments(Device(Stream("auto_colour.job"))), (std::vector<int>{1, 34, 2}));
+}
+
+TEST_F(StoringRoadTest, DriverCopiesReplayTheSetWithASectionBreakBeforeEachLaterSet) {
+  const auto bytes = Device(Stream("collated_copies.job"));
+  std::vector<std::string> order;
+  for (const auto& object : Objects(bytes)) {
+    if (object.code == ('E' << 8 | 'c')) order.push_back("page");
+    if (object.code == ('F' << 8 | 'C')) order.push_back("break");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"page", "page", "break", "page", "page", "break", "page", "page"}));
+  EXPECT_NE(decoded_.find("@PJL SET COPIES=1"), std::string::npos) << "the device makes no copies of its own";
+  const auto sheets = Sheets(bytes);
+  EXPECT_EQ(sheets[0].objects, sheets[2].objects);
+  EXPECT_EQ(sheets[1].objects, sheets[5].objects);
+}
+
+TEST_F(StoringRoadTest, FormRegistrationKeepsTheFirstPageInTheFormFile) {
+  const auto bytes = Device(Stream("form_register.job"));
+  HANDLE file = CreateFileW(u"C:\\Forms\\LETTER.zfd", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  std::vector<uint8_t> form(GetFileSize(file, nullptr));
+  DWORD got = 0;
+  ReadFile(file, form.data(), static_cast<DWORD>(form.size()), &got, nullptr);
+  CloseHandle(file);
+  ASSERT_GE(form.size(), 2u);
+  EXPECT_EQ(form[0], 'E');
+  EXPECT_EQ(form[1], 'c') << "the form begins with its page";
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), form.begin(), form.end()), bytes.end()) << "what the device got";
+  const auto sheets = Sheets(bytes);
+  ASSERT_EQ(sheets.size(), 1u) << "the first page only";
+  EXPECT_EQ(std::count_if(sheets[0].objects.begin(), sheets[0].objects.end(),
+                          [](const std::string& o) { return o.starts_with("show page"); }),
+            0)
+      << "a form is kept, not shown";
+  EXPECT_NE(decoded_.find("name=\"LETTER\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvt::print
