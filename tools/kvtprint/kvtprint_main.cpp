@@ -2,11 +2,15 @@
 // stream is checked as kvtdump checks it. With --device the stream then goes through kvtspool on the
 // sandbox printer, and the device bytes it writes into the print job go to a second file.
 // Usage: kvtprint <job script> <stream file> [--device <device file>]
+// Exit status: 0 printed, 1 unreadable or unsound job script, failed job or unwritable output, 2 usage,
+// 3 stream check problems, 4 sandbox printer or device road failed.
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "cli_usage.h"
 #include "job_player.h"
 #include "job_script.h"
 #include "platform/win/codepage.h"
@@ -20,6 +24,11 @@
 extern "C" const char* __asan_default_options() { return "detect_odr_violation=0"; }
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: kvtprint <job script> <stream file> [--device <device file>]\n"
+    "Plays a job script through kvtrender and writes its KVT stream; with --device the stream goes on\n"
+    "through kvtspool on a sandbox printer and the device bytes go to the device file.\n";
 
 bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -53,14 +62,14 @@ int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
   const bool device = argc == 5 && std::strcmp(argv[3], "--device") == 0;
-  if (argc != 3 && !device) {
-    std::cerr << "usage: kvtprint <job script> <stream file> [--device <device file>]\n";
-    return 1;
+  if ((argc != 3 && !device) || argv[1][0] == '-' || argv[2][0] == '-' || (device && argv[4][0] == '-')) {
+    return kvt::cli::Usage(kUsage);
   }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
-    std::cerr << "kvtprint: cannot read " << argv[1] << "\n";
+    std::cerr << "kvtprint: " << argv[1] << ": cannot be read (" << std::strerror(errno) << ")\n";
     return 1;
   }
   std::stringstream text;
@@ -77,8 +86,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!result.ok) {
-    std::cerr << "kvtprint: " << result.error << "\n";
-    return 2;
+    std::cerr << "kvtprint: " << argv[1] << ": the job failed: " << result.error << "\n";
+    return 1;
   }
   const auto issues = kvt::dump::CheckStream(result.stream.data(), result.stream.size(), kvt::dump::KvtCheckScope::WholeJob);
   for (const auto& issue : issues) std::cerr << "kvtprint: stream check at " << issue.offset << ": " << issue.message << "\n";
