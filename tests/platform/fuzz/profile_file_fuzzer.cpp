@@ -22,7 +22,9 @@ std::string TempPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  kvt::test::SetAnsiCodePage((data[0] & 1) != 0 ? 932 : 1252);
+  static UINT current = 0;
+  const UINT codePage = (data[0] & 1) != 0 ? 932 : 1252;
+  if (codePage != current) kvt::test::SetAnsiCodePage(current = codePage);
   FILE* f = std::fopen(TempPath().c_str(), "wb");
   if (f == nullptr) return 0;
   std::fwrite(data + 1, 1, size - 1, f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/engine_hooks.h"
+#include "platform/engine/engine_module.h"
 #include "platform/win/sandbox.h"
 #include "sandbox_printer.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"

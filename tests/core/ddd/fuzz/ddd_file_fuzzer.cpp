@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/ddd/ddd_access.h"
 #include "core/ddd/ddd_index.h"

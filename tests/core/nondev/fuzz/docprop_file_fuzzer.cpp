@@ -2,10 +2,13 @@
 // colour model's printer (the file is one of the driver's own temporary files, as the store asks).
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 #include "core/nondev/nondev_store.h"
 #include "core/tempreg/driver_temp_path.h"
 #include "driver_sandbox.h"
+#include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // devmode and printer data, and the version comment read.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,17 @@
 namespace {
 
 kvt::test::DriverSandbox* g_sandbox = nullptr;
+// The model's defaults, made once; the file's values are applied to a copy of them.
+std::vector<BYTE> g_defaults(kDevmodeLongSize), g_printerData(kPrinterDataSize);
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_sandbox = new kvt::test::DriverSandbox;
-  return g_sandbox->Start() ? 0 : 1;
+  return g_sandbox->Start() && cdm_SetDefaultDevmode(g_sandbox->ddd, g_defaults.data(), g_printerData.data(),
+                                                     kvt::test::kSandboxPrinter)
+             ? 0
+             : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       PreConfig_IsEnforcedProperty(id, config);
       PreConfig_GetDefaultData(id, config, &value);
     }
-    std::vector<BYTE> devmode(kDevmodeLongSize), printerData(kPrinterDataSize);
-    if (cdm_SetDefaultDevmode(g_sandbox->ddd, devmode.data(), printerData.data(), kvt::test::kSandboxPrinter)) {
-      for (int mode : {kPrCfgWriteDefaultsAndEnforced, kPrCfgWriteEnforced}) PreConfig_SetAllDataToDDM(config, mode, devmode.data(), printerData.data());
+    for (int mode : {kPrCfgWriteDefaultsAndEnforced, kPrCfgWriteEnforced}) {
+      std::vector<BYTE> devmode = g_defaults, printerData = g_printerData;
+      PreConfig_SetAllDataToDDM(config, mode, devmode.data(), printerData.data());
     }
     PreConfig_CloseFileEx(config);
     LPWSTR comment = PreConfig_GetPrCfgVersionComment(model, path.c_str());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr const char16_t* kPrinter = kvt::test::kSandboxPrinter;
 constexpr DWORD kHeaderEnd = 72;  // dmSize and dmDriverExtra end here
 
 kvt::test::DriverSandbox* g_sandbox = nullptr;
+// The model's defaults, made once: an incoming devmode is merged into a copy of them.
+std::vector<BYTE> g_defaults(kDevmodeLongSize), g_printerData(kPrinterDataSize);
 
 WORD Word(const std::vector<BYTE>& b, size_t at) { return static_cast<WORD>(b[at] | b[at + 1] << 8); }
 
@@ -37,7 +40,9 @@ std::vector<BYTE> AsRecord(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_sandbox = new kvt::test::DriverSandbox;
-  return g_sandbox->Start() ? 0 : 1;
+  return g_sandbox->Start() && cdm_SetDefaultDevmode(g_sandbox->ddd, g_defaults.data(), g_printerData.data(), kPrinter)
+             ? 0
+             : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,9 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DWORD outSize = kDevmodeShortSize;
   CommonConvertDevmode(kPrinter, ddd, record.data(), out.data(), &outSize, CDM_CONVERT);
 
-  std::vector<BYTE> driver(kDevmodeLongSize), printerData(kPrinterDataSize);
   for (WORD operation : {kCdmOpCheck, kCdmOpCheckCaps}) {
-    if (!cdm_SetDefaultDevmode(ddd, driver.data(), printerData.data(), kPrinter)) return 0;
+    std::vector<BYTE> driver = g_defaults, printerData = g_printerData;
     cdm_ModifyDevmode(ddd, reinterpret_cast<KVTDEVMODE*>(driver.data()), record.data(), printerData.data(), nullptr,
                       operation);
   }
