@@ -37,21 +37,22 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
 }
 
 // The stream through kvtspool on the sandbox printer into `path`; 0, or the exit status of a failure.
-int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_t>& stream, const char* path) {
+int WriteDeviceOutput(const char* jobPath, const kvt::print::JobScript& job, const std::vector<uint8_t>& stream,
+                      const char* path) {
   kvt::print::SandboxPrinter printer;
   std::string error;
   if (!kvt::print::InstallSandboxPrinter(kvt::print::PrinterOptionsOf(job), &printer, &error)) {
-    std::cerr << "kvtprint: sandbox printer: " << error << "\n";
+    std::cerr << "kvtprint: " << jobPath << ": the sandbox printer cannot be set up: " << error << "\n";
     return 4;
   }
   kvt::print::CloseSandboxPrinter(&printer);
   const kvt::print::DeviceOutput device = kvt::print::SpoolToDevice(printer.name, job.documentName, stream);
   if (!WriteFile(path, device.bytes)) {
-    std::cerr << "kvtprint: cannot write " << path << "\n";
+    std::cerr << "kvtprint: " << path << ": cannot be written\n";
     return 1;
   }
   if (!device.ok) {
-    std::cerr << "kvtprint: " << device.error << "\n";
+    std::cerr << "kvtprint: " << jobPath << ": the device road failed: " << device.error << "\n";
     return 4;
   }
   std::cout << path << ": " << device.bytes.size() << " device bytes in " << device.writeSizes.size()
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   }
   const kvt::print::PlayResult result = kvt::print::PlayJob(job);
   if (!WriteFile(argv[2], result.stream)) {
-    std::cerr << "kvtprint: cannot write " << argv[2] << "\n";
+    std::cerr << "kvtprint: " << argv[2] << ": cannot be written\n";
     return 1;
   }
   if (!result.ok) {
@@ -90,11 +91,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto issues = kvt::dump::CheckStream(result.stream.data(), result.stream.size(), kvt::dump::KvtCheckScope::WholeJob);
-  for (const auto& issue : issues) std::cerr << "kvtprint: stream check at " << issue.offset << ": " << issue.message << "\n";
+  for (const auto& issue : issues) {
+    std::cerr << "kvtprint: " << argv[1] << ": stream check at " << issue.offset << ": " << issue.message << "\n";
+  }
   std::cout << argv[2] << ": " << result.stream.size() << " bytes, " << job.pages.size() << " pages\n";
   if (!issues.empty()) return 3;
   if (!device) return 0;
   // The spooler side runs on the same system as the application.
   kvt::test::SetAnsiCodePage(job.codePage);
-  return WriteDeviceOutput(job, result.stream, argv[4]);
+  return WriteDeviceOutput(argv[1], job, result.stream, argv[4]);
 }
