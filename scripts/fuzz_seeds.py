@@ -58,9 +58,32 @@ lcms.cmsCreateXYZProfile.restype = ctypes.c_void_p
 lcms.cmsCreateLab4Profile.restype = ctypes.c_void_p
 lcms.cmsSaveProfileToFile.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
 lcms.cmsCloseProfile.argtypes = [ctypes.c_void_p]
+
+
+class XyY(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_double), ("y", ctypes.c_double), ("Y", ctypes.c_double)]
+
+
+def tabulated_rgb():
+    """A version-2 RGB monitor profile with 256-entry curveType curves, as older profiles have."""
+    lcms.cmsBuildTabulatedToneCurve16.restype = ctypes.c_void_p
+    lcms.cmsBuildTabulatedToneCurve16.argtypes = [ctypes.c_void_p, ctypes.c_uint32, ctypes.POINTER(ctypes.c_uint16)]
+    lcms.cmsCreateRGBProfile.restype = ctypes.c_void_p
+    lcms.cmsCreateRGBProfile.argtypes = [ctypes.POINTER(XyY), ctypes.POINTER(XyY * 3), ctypes.POINTER(ctypes.c_void_p * 3)]
+    lcms.cmsSetProfileVersion.argtypes = [ctypes.c_void_p, ctypes.c_double]
+    table = (ctypes.c_uint16 * 256)(*[int(65535 * (i / 255) ** 2.2) for i in range(256)])
+    curve = lcms.cmsBuildTabulatedToneCurve16(None, 256, table)
+    white = XyY(0.3127, 0.3290, 1.0)
+    primaries = (XyY * 3)(XyY(0.64, 0.33, 1.0), XyY(0.30, 0.60, 1.0), XyY(0.15, 0.06, 1.0))
+    profile = lcms.cmsCreateRGBProfile(ctypes.byref(white), ctypes.byref(primaries),
+                                       ctypes.byref((ctypes.c_void_p * 3)(curve, curve, curve)))
+    lcms.cmsSetProfileVersion(profile, 2.1)
+    return profile
+
+
 with tempfile.TemporaryDirectory() as folder:
     for name, make in (("srgb.icc", lcms.cmsCreate_sRGBProfile), ("xyz.icc", lcms.cmsCreateXYZProfile),
-                       ("lab.icc", lambda: lcms.cmsCreateLab4Profile(None))):
+                       ("lab.icc", lambda: lcms.cmsCreateLab4Profile(None)), ("tabulated.icc", tabulated_rgb)):
         path = os.path.join(folder, name)
         profile = make()
         lcms.cmsSaveProfileToFile(profile, path.encode())
