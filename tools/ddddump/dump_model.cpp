@@ -282,10 +282,10 @@ WORD printerInfo(DddOpenFile* main, Json* out, std::string* what) {
               bytesOf(main) + ")";
       return r;
     }
-    std::vector<Json> elements(count);
+    std::vector<Json> elements;
     for (WORD i = 0; i < count; ++i) {
       at = main->pos;
-      if ((r = printerInfoElement(main, *row, &elements[i])) != DDD_OK) {
+      if ((r = printerInfoElement(main, *row, &elements.emplace_back())) != DDD_OK) {
         *what = item + ": element " + std::to_string(i + 1) + " of " + std::to_string(count) + " at offset " +
                 std::to_string(at) +
                 (r == DDD_ERR_MEMORY ? " cannot be read: out of memory"
