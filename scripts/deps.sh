@@ -9,6 +9,7 @@ packages=(
   binutils-mingw-w64-i686 icoutils
   fonts-dejavu-core fonts-liberation2 fonts-ipafont-gothic
   snmpd snmp
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,3 +18,5 @@ echo "== AddressSanitizer + UBSan build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DKVT_SANITIZE=ON -DKVT_BENCH=OFF
+echo "== fuzz targets: built with clang, each run once over its seeds =="
+bash scripts/fuzz.sh --smoke --jobs "$jobs"

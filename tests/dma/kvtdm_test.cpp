@@ -90,7 +90,7 @@ TEST_F(KvtdmTest, SetsItemsThroughTheCoreAndKeepsTheFileOnAnyFault) {
       {"0007 40000", 2, "no i16 value"},
       {"0130 1", 2, "font"},
       {"0007 1 0103 " + std::string(40, 'y'), 2, "status 4"},  // the first item is not kept either
-      {"0007", 1, "usage"},
+      {"0007", 2, "usage"},
   };
   for (const Fault& f : faults) {
     const Result r = Run("set " + path + " " + f.arguments);

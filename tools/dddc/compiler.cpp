@@ -2,6 +2,10 @@
 // per category (both files index every record), then the records each file holds.
 #include "compiler.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include "byte_writer.h"
 #include "core/ddd/ddd_schema.h"
 #include "record_encoder.h"
@@ -167,13 +171,18 @@ CompiledModel compileModel(const YAML::Node& source, const CompileOptions& optio
 }
 
 CompiledModel compileModelFile(const std::string& path, const CompileOptions& options) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CompileError(path + ": cannot be read (" + std::strerror(errno) + ")");
+  if (in.peek() == std::ifstream::traits_type::eof()) throw CompileError(path + ": empty file (a model source is a YAML map)");
   YAML::Node source;
   try {
-    source = YAML::LoadFile(path);
+    source = YAML::Load(in);
+    return compileModel(source, options);
   } catch (const YAML::Exception& e) {
     throw CompileError(path + ": " + e.what());
+  } catch (const CompileError& e) {
+    throw CompileError(path + ": " + e.what());
   }
-  return compileModel(source, options);
 }
 
 }  // namespace dddc

@@ -90,6 +90,13 @@ const std::vector<Damage> kDamages = {
 
 const std::vector<Damage>& damages() { return kDamages; }
 
+bool isDamage(const std::string& name) {
+  for (const Damage& d : kDamages) {
+    if (name == d.name) return true;
+  }
+  return false;
+}
+
 void applyDamage(const std::string& name, CompiledModel& model) {
   for (const Damage& d : kDamages) {
     if (name == d.name) {

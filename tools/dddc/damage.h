@@ -15,6 +15,7 @@ struct Damage {
 };
 
 const std::vector<Damage>& damages();
+bool isDamage(const std::string& name);
 // Applies the named damage; throws CompileError for an unknown name.
 void applyDamage(const std::string& name, CompiledModel& model);
 

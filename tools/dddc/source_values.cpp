@@ -170,7 +170,8 @@ void writeDevValue(ByteWriter& out, const YAML::Node& node, const std::string& w
                                : static_cast<uint32_t>(payload.size());
   out.u8(t.type);
   out.u16(size);
-  out.raw(payload);
+  // A value of size 0 stores nothing, whatever its type: the reader reads no value bytes after it.
+  if (size != 0) out.raw(payload);
 }
 
 // {tag, op, id, value}

@@ -2,8 +2,6 @@
 #include "dump_model.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/ddd/ddd_index.h"
@@ -12,6 +10,7 @@
 #include "core/ddd/ddd_read.h"
 #include "core/ddd/ddd_schema.h"
 #include "core/ddd/ddd_services.h"
+#include "open_checks.h"
 #include "source_values.h"
 
 namespace ddddump {
@@ -176,7 +175,7 @@ const T& at(const DddRecordHeader* r, size_t offset) {
   return *reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(r) + offset);
 }
 
-Json record(const DddCategoryDef& def, const DddRecordHeader* r) {
+Json recordJson(const DddCategoryDef& def, const DddRecordHeader* r) {
   Json j = Json::object();
   j.set("id", Json::integer(r->id));
   j.set("file", Json::string(r->fileNumber == DDD_FILE_MAIN ? "main" : "linked"));
@@ -247,29 +246,129 @@ Json record(const DddCategoryDef& def, const DddRecordHeader* r) {
   return j;
 }
 
-Json printerInfo(DddOpenFile* main) {
+std::string bytesOf(const DddOpenFile* file) { return std::to_string(file->size) + " bytes"; }
+
+// One printer-information element at the position: a text (u16 length, then its body; length 0 is
+// no text) or a little-endian number of the row's size.
+WORD printerInfoElement(DddOpenFile* file, const DddPrinterInfoDef& row, Json* out) {
+  if (row.size == 0) {
+    WORD length;
+    WORD r = DFILE_ReadU16(file, &length);
+    if (r != DDD_OK || length == 0) return r;
+    LPWSTR t = nullptr;
+    r = DFILE_ReadNegativeString(file, &t, &length);
+    if (r == DDD_OK) *out = text(t);
+    dddFreeBlock(t);
+    return r;
+  }
+  BYTE bytes[8] = {};
+  if (row.size > sizeof bytes) return DDD_ERR_FORMAT;
+  WORD r = DFILE_ReadFile(file, bytes, row.size);
+  if (r == DDD_OK) *out = Json::integer(static_cast<int64_t>(littleEndian(bytes, row.size)));
+  return r;
+}
+
+// Walks the whole printer information in file order and checks every read, so that a block that
+// leaves the file is named rather than shown as zeros.
+WORD printerInfo(DddOpenFile* main, Json* out, std::string* what) {
   Json j = Json::object();
-  for (const DddPrinterInfoDef* row = _def_PrinterInfo; row->name != nullptr; ++row) {
-    if (row->item == DDD_PI_CATEGORY_DISTANCE) continue;
-    auto item = static_cast<WORD>(row->item);
-    auto one = [&](WORD index) {
-      if (row->size == 0) {
-        LPWSTR t = ddd_GetPrinterInfo_orderedString_Indirect(main, item, index);
-        Json v = text(t);
-        dddFreeBlock(t);
-        return v;
+  WORD r = DFILE_Seek(main, 0, DDD_PRINTER_INFO_OFFSET);
+  for (const DddPrinterInfoDef* row = _def_PrinterInfo; r == DDD_OK && row->item != DDD_PRINTER_INFO_ITEMS; ++row) {
+    std::string item = "printer information item " + std::to_string(row->item) + " (" + row->name + ")";
+    DWORD at = main->pos;
+    WORD count = row->count;
+    if (count == 0 && (r = DFILE_ReadU16(main, &count)) != DDD_OK) {
+      *what = item + ": its element count at offset " + std::to_string(at) + " passes the end of the file (" +
+              bytesOf(main) + ")";
+      return r;
+    }
+    std::vector<Json> elements;
+    for (WORD i = 0; i < count; ++i) {
+      at = main->pos;
+      if ((r = printerInfoElement(main, *row, &elements.emplace_back())) != DDD_OK) {
+        *what = item + ": element " + std::to_string(i + 1) + " of " + std::to_string(count) + " at offset " +
+                std::to_string(at) +
+                (r == DDD_ERR_MEMORY ? " cannot be read: out of memory"
+                                     : " passes the end of the file (" + bytesOf(main) + ")");
+        return r;
       }
-      return Json::integer(ddd_GetPrinterInfo_orderedItem_Indirect(main, item, row->size, index));
-    };
+    }
+    if (row->item == DDD_PI_CATEGORY_DISTANCE) continue;
     if (row->count == 1) {
-      j.set(row->name, one(0));
+      j.set(row->name, std::move(elements[0]));
     } else {
       Json a = Json::array();
-      for (WORD i = 0, n = ddd_GetPrinterInfo_numOfItem(main, item); i < n; ++i) a.push(one(i));
+      for (Json& e : elements) a.push(std::move(e));
       j.set(row->name, a);
     }
   }
-  return j;
+  if (r != DDD_OK) {
+    *what = "the printer information at offset " + std::to_string(DDD_PRINTER_INFO_OFFSET) + " lies past the end (" +
+            bytesOf(main) + ")";
+    return r;
+  }
+  *out = std::move(j);
+  return DDD_OK;
+}
+
+// Positions at the count of a category's index in the main file after checking the category table
+// and the index itself against the end of the file; *count receives the index's entry count.
+WORD categoryIndex(DddOpenFile* main, const DddCategoryDef& def, DWORD* table, WORD* count, std::string* what) {
+  DWORD distance = 0;
+  WORD r = DFILE_Seek(main, 0, DDD_PRINTER_INFO_OFFSET);
+  if (r == DDD_OK) r = DFILE_ReadU32(main, &distance);
+  uint64_t categoryTable = uint64_t{DDD_CATEGORY_BASE} + distance;
+  if (r == DDD_OK && categoryTable > main->size) r = DDD_ERR_FORMAT;
+  if (r != DDD_OK) {
+    *what = "printer information item 0 puts the category table at offset " + std::to_string(categoryTable) +
+            ", past the end of the file (" + bytesOf(main) + ")";
+    return r;
+  }
+  // The whole table first: a table cut short is named as such, not by the index it points to.
+  uint64_t end = categoryTable + 6 + uint64_t{DDD_CATEGORY_COUNT} * 7;
+  if (end > main->size) {
+    *what = "the category table at offset " + std::to_string(categoryTable) + " ends before its " +
+            std::to_string(DDD_CATEGORY_COUNT) + " entries (they need up to offset " + std::to_string(end) + ", " +
+            bytesOf(main) + ")";
+    return DDD_ERR_FORMAT;
+  }
+  uint64_t entry = categoryTable + 6 + static_cast<uint64_t>(dddCategoryPosition(def.category)) * 7;
+  DWORD offset = 0;
+  r = DFILE_Seek(main, 0, static_cast<DWORD>(entry + 3));
+  if (r == DDD_OK) r = DFILE_ReadU32(main, &offset);
+  if (r != DDD_OK) return r;
+  r = DFILE_Seek(main, 0, offset);
+  if (r == DDD_OK) r = DFILE_Skip(main, 4);
+  if (r == DDD_OK) r = DFILE_ReadU16(main, count);
+  if (r != DDD_OK) {
+    *what = "the " + std::string(def.name) + " index at offset " + std::to_string(offset) +
+            " lies past the end of the file (" + bytesOf(main) + ")";
+    return r;
+  }
+  if (uint64_t{offset} + 6 + uint64_t{*count} * 7 > main->size) {
+    *what = "the " + std::string(def.name) + " index at offset " + std::to_string(offset) + " claims " +
+            std::to_string(*count) + " entries, which pass the end of the file (" + bytesOf(main) + ")";
+    return DDD_ERR_FORMAT;
+  }
+  *table = offset;
+  return DDD_OK;
+}
+
+// Names an index entry whose record did not read: its id, where it lies and in which file.
+std::string recordProblem(DddOpenFile* main, DddOpenFile* linked, const DddCategoryDef& def, DWORD table, WORD index,
+                          WORD result) {
+  const BYTE* entry = main->image + table + 6 + (index - 1) * 7u;
+  auto id = static_cast<WORD>(littleEndian(entry + 1, 2));
+  auto offset = static_cast<DWORD>(littleEndian(entry + 3, 4));
+  bool inMain = entry[0] == DDD_FILE_MAIN;
+  const DddOpenFile* holder = inMain ? main : linked;
+  std::string out = std::string(def.name) + " record " + std::to_string(index) + " (id " + std::to_string(id) +
+                    " at offset " + std::to_string(offset) + " of the " + (inMain ? "main" : "linked") + " file)";
+  if (!holder->open) return out + ": the pair has no linked file";
+  if (offset >= holder->size) return out + " lies past the end of the file (" + bytesOf(holder) + ")";
+  if (result == DDD_ERR_MEMORY) return out + " cannot be read: out of memory";
+  // A failed read leaves the position where it started.
+  return out + " is damaged: its read stopped at offset " + std::to_string(holder->pos) + " (" + bytesOf(holder) + ")";
 }
 
 }  // namespace
@@ -283,19 +382,29 @@ WORD dumpModel(DddOpenFile* main, DddOpenFile* linked, const std::string& fileNa
   j.set("version_text", Json::string(headerText(main, DDD_VERSION_TEXT_OFFSET, DDD_VERSION_TEXT_SIZE)));
   j.set("format_version", Json::integer(main->formatVersion));
   j.set("model_name", Json::string(headerText(main, DDD_MODEL_NAME_OFFSET, DDD_MODEL_NAME_SIZE)));
-  j.set("printer_info", printerInfo(main));
+  Json info;
+  WORD r = printerInfo(main, &info, what);
+  if (r != DDD_OK) return r;
+  j.set("printer_info", info);
+  // Every index first, so that damage to the tables is named before a record that depends on them.
+  DWORD tables[24] = {};
+  WORD counts[24] = {};
+  for (WORD category = 3; category <= 23; ++category) {
+    r = categoryIndex(main, *dddCategoryDef(category), &tables[category], &counts[category], what);
+    if (r != DDD_OK) return r;
+  }
   for (WORD category = 3; category <= 23; ++category) {
     const DddCategoryDef* def = dddCategoryDef(category);
     Json list = Json::array();
-    for (WORD index = 1, n = ddd_GetNumOfData(main, category); index <= n; ++index) {
-      DddRecordHeader* r = nullptr;
-      WORD result = ddd_GetDataByIndexX(TRUE, main, linked, category, index, &r);
-      if (result != DDD_OK) {
-        *what = std::string(def->name) + " record " + std::to_string(index);
-        return result;
+    for (WORD index = 1; index <= counts[category]; ++index) {
+      DddRecordHeader* record = nullptr;
+      r = ddd_GetDataByIndexX(TRUE, main, linked, category, index, &record);
+      if (r != DDD_OK) {
+        *what = recordProblem(main, linked, *def, tables[category], index, r);
+        return r;
       }
-      list.push(record(*def, r));
-      ddd_Free(&r);
+      list.push(recordJson(*def, record));
+      ddd_Free(&record);
     }
     j.set(def->name, list);
   }
@@ -304,9 +413,9 @@ WORD dumpModel(DddOpenFile* main, DddOpenFile* linked, const std::string& fileNa
 }
 
 WORD hostLoader(LPCWSTR path, BYTE** bytes, DWORD* size) {
-  std::ifstream in(utf8(path), std::ios::binary);
-  if (!in) return DDD_ERR_FORMAT;
-  std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> data;
+  std::string problem;
+  if (!readHostFile(utf8(path), &data, &problem)) return DDD_ERR_FORMAT;
   *bytes = static_cast<BYTE*>(dddAlloc(data.size()));
   if (*bytes == nullptr) return DDD_ERR_MEMORY;
   std::memcpy(*bytes, data.data(), data.size());
@@ -315,17 +424,29 @@ WORD hostLoader(LPCWSTR path, BYTE** bytes, DWORD* size) {
 }
 
 WORD dumpModelFile(const std::string& hostPath, std::string* json, std::string* what) {
+  std::vector<uint8_t> bytes;
+  std::string problem;
+  if (!readHostFile(hostPath, &bytes, &problem)) {
+    *what = hostPath + ": " + problem;
+    return DDD_ERR_FORMAT;
+  }
   std::u16string path(hostPath.begin(), hostPath.end());
   DddOpenFile main, linked;
   WORD r = ddd_OpenFileWith(hostLoader, path.c_str(), &main, &linked);
   if (r != DDD_OK) {
-    *what = "opening " + hostPath;
+    problem = openProblem(hostPath, bytes);
+    *what = hostPath + ": " + (problem.empty() ? "cannot be opened" : problem) + " (reader result " +
+            std::to_string(r) + ")";
     return r;
   }
   size_t slash = hostPath.find_last_of('/');
   Json j;
-  r = dumpModel(&main, &linked, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), &j, what);
-  if (r == DDD_OK) *json = j.print();
+  r = dumpModel(&main, &linked, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), &j, &problem);
+  if (r == DDD_OK) {
+    *json = j.print();
+  } else {
+    *what = hostPath + ": damaged: " + problem + " (reader result " + std::to_string(r) + ")";
+  }
   ddd_CloseFile(&main, &linked);
   return r;
 }

@@ -9,9 +9,14 @@
 #include <map>
 #include <vector>
 
+#include "cli_usage.h"
 #include "cp932_chars.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: glyphsetgen <output file>\n"
+    "Writes the Shift-JIS glyph set resource of the driver's resource module from code page 932.\n";
 
 constexpr size_t kMaxBytes = 63928;  // the driver's buffer for the glyph set
 
@@ -23,10 +28,8 @@ void Put16(std::vector<uint8_t>* b, uint16_t v) { b->push_back(uint8_t(v)), b->p
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: glyphsetgen <output file>\n");
-    return 2;
-  }
+  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
+  if (argc != 2 || argv[1][0] == '-') return kvt::cli::Usage(kUsage);
   const std::vector<kfmgen::Cp932Char> chars = kfmgen::Cp932Characters();
   if (chars.empty()) {
     std::fprintf(stderr, "glyphsetgen: no CP932 conversion\n");

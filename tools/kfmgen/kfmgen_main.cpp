@@ -10,11 +10,41 @@
 #include <cstring>
 #include <string>
 
+#include "cli_usage.h"
 #include "sjis_kfm.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: kfmgen <font file> [first last]\n"
+    "       kfmgen --shift-jis <font file> <face> <device id>\n"
+    "Prints the kfm fields of a model source (ascent, internal_leading, avg_width, max_width, widths) for\n"
+    "characters first..last (32..255) of a TrueType file, or the whole KFM block of a Shift-JIS font in hex.\n";
+
 constexpr long kUnitsPerEm = 1000;
+
+// A character code in 0..255; false for anything else.
+bool CharCode(const char* text, int* code) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < 0 || n > 255) return false;
+  *code = static_cast<int>(n);
+  return true;
+}
+
+// Opens the font; false with one line naming the file when FreeType cannot read it.
+bool OpenFace(const char* path, FT_Library* library, FT_Face* face) {
+  if (FT_Init_FreeType(library) != 0) {
+    std::fprintf(stderr, "kfmgen: the font library does not start\n");
+    return false;
+  }
+  const FT_Error error = FT_New_Face(*library, path, 0, face);
+  if (error == 0) return true;
+  std::fprintf(stderr, "kfmgen: %s: %s\n", path,
+               error == FT_Err_Cannot_Open_Resource ? "cannot be read" : "not a font file FreeType can read");
+  FT_Done_FreeType(*library);
+  return false;
+}
 
 // The characters of code page 1252 for bytes 0x80..0x9F; other bytes are their own code.
 constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -47,34 +77,26 @@ int PrintShiftJisKfm(FT_Face face, const char* faceName, const char* id) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
   const bool shiftJis = argc == 5 && std::strcmp(argv[1], "--shift-jis") == 0;
-  if (argc != 2 && argc != 4 && !shiftJis) {
-    std::fprintf(stderr, "usage: kfmgen <font file> [first last]\n       kfmgen --shift-jis <font file> <face> <device id>\n");
-    return 2;
-  }
+  if ((argc != 2 && argc != 4 && !shiftJis) || (!shiftJis && argv[1][0] == '-')) return kvt::cli::Usage(kUsage);
   if (shiftJis) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[2], 0, &face) != 0) {
-      std::fprintf(stderr, "kfmgen: cannot open %s\n", argv[2]);
-      return 1;
-    }
+    if (!OpenFace(argv[2], &library, &face)) return 1;
     const int status = PrintShiftJisKfm(face, argv[3], argv[4]);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return status;
   }
-  const int first = argc == 4 ? std::atoi(argv[2]) : 32, last = argc == 4 ? std::atoi(argv[3]) : 255;
-  if (first < 0 || last > 255 || last < first) {
+  int first = 32, last = 255;
+  if (argc == 4 && (!CharCode(argv[2], &first) || !CharCode(argv[3], &last) || last < first)) {
     std::fprintf(stderr, "kfmgen: characters must lie in 0..255, first not above last\n");
-    return 2;
+    return kvt::cli::Usage(kUsage);
   }
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[1], 0, &face) != 0) {
-    std::fprintf(stderr, "kfmgen: cannot open %s\n", argv[1]);
-    return 1;
-  }
+  if (!OpenFace(argv[1], &library, &face)) return 1;
   const long upem = face->units_per_EM;
   std::string widths;
   long sum = 0, maximum = 0;

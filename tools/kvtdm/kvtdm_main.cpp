@@ -2,6 +2,7 @@
 //   kvtdm new <file> [--short]            write a fresh devmode as dmCreateKVTDEVMODE makes it
 //   kvtdm print <file>                    list every item: identifier, name, type, value
 //   kvtdm set <file> <id> <value> ...     set items by identifier and write the file back
+#include "cli_usage.h"
 #include "core/devmode/kvtdevmode.h"
 #include "platform/win/memory.h"
 #include "win_ddm/dma_item_core.h"
@@ -18,12 +19,14 @@
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: kvtdm new <file> [--short]\n"
-               "       kvtdm print <file>\n"
-               "       kvtdm set <file> <id> <value> [<id> <value> ...]\n";
-  return 1;
-}
+constexpr const char* kUsage =
+    "usage: kvtdm new <file> [--short]\n"
+    "       kvtdm print <file>\n"
+    "       kvtdm set <file> <id> <value> [<id> <value> ...]\n"
+    "Writes a fresh devmode, lists the items of a devmode (1540 or 5348 bytes) or printer-data (4460 bytes)\n"
+    "file, or sets items by hexadecimal identifier. A refused item leaves the file as it was.\n";
+
+int Usage() { return kvt::cli::Usage(kUsage); }
 
 // A record read from a file into a block of exactly its size, so that the core refuses the items a
 // short devmode does not hold.
@@ -39,12 +42,12 @@ struct Record {
 bool Load(const char* path, Record* record) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::cerr << "kvtdm: cannot open " << path << '\n';
+    std::cerr << "kvtdm: " << path << ": cannot be read (" << std::strerror(errno) << ")\n";
     return false;
   }
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize && bytes.size() != kPrinterDataSize) {
-    std::cerr << "kvtdm: " << path << " holds " << bytes.size()
+    std::cerr << "kvtdm: " << path << ": holds " << bytes.size()
               << " bytes; a devmode has 1540 or 5348, printer data 4460\n";
     return false;
   }
@@ -59,7 +62,7 @@ bool Save(const char* path, const void* bytes, DWORD size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(static_cast<const char*>(bytes), size);
   if (!out.flush()) {
-    std::cerr << "kvtdm: cannot write " << path << '\n';
+    std::cerr << "kvtdm: " << path << ": cannot be written\n";
     return false;
   }
   return true;
@@ -164,6 +167,7 @@ bool SetItem(Record* record, const std::string& idText, const std::string& value
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   const char* path = argv[2];

@@ -3,18 +3,38 @@
 // frame and object by object; --glyphs draws the stream's glyphs on a PBM page.
 // Usage: kvtdump [--check-only] [--images PREFIX] [--glyphs PAGE.pbm] FILE
 // Exit status: 0 sound, 1 problems found, 2 usage or file error.
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <vector>
 
+#include "cli_usage.h"
 #include "device_decode.h"
 #include "glyph_render.h"
 #include "stream_check.h"
 #include "stream_decode.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kvtdump [--check-only] [--images PREFIX] [--glyphs PAGE.pbm] FILE\n"
+    "Decodes and checks a KVT command stream, or device output as kvtspool writes it into a print job.\n"
+    "Exit status: 0 sound, 1 problems found, 2 usage or file error.\n";
+
+// One line on standard error that sums the problems up, after they were listed.
+int Problems(const char* path, const std::vector<kvt::dump::KvtIssue>& issues) {
+  if (issues.empty()) return 0;
+  std::cerr << "kvtdump: " << path << ": " << issues.size() << (issues.size() == 1 ? " problem" : " problems")
+            << ", the first at offset " << issues.front().offset << ": " << issues.front().message << '\n';
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
   kvt::dump::KvtDumpOptions options;
   bool checkOnly = false;
   const char* glyphPage = nullptr;
@@ -33,20 +53,21 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (path == nullptr) {
-    std::cerr << "usage: kvtdump [--check-only] [--images PREFIX] [--glyphs PAGE.pbm] FILE\n";
-    return 2;
-  }
+  if (path == nullptr) return kvt::cli::Usage(kUsage);
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::cerr << "kvtdump: cannot read " << path << '\n';
+    std::cerr << "kvtdump: " << path << ": cannot be read (" << std::strerror(errno) << ")\n";
     return 2;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) {
+    std::cerr << "kvtdump: " << path << ": empty file (neither a KVT stream nor device output)\n";
+    return 2;
+  }
   if (kvt::dump::IsDeviceOutput(bytes.data(), bytes.size())) {
     const auto issues = kvt::dump::DecodeDeviceOutput(bytes.data(), bytes.size(), checkOnly ? nullptr : &std::cout);
     for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
-    return issues.empty() ? 0 : 1;
+    return Problems(path, issues);
   }
   const auto issues = kvt::dump::CheckStream(bytes.data(), bytes.size(), kvt::dump::KvtCheckScope::WholeJob);
   const std::string glyphProblem = glyphPage != nullptr ? kvt::dump::WriteGlyphPage(bytes.data(), bytes.size(), glyphPage) : "";
@@ -56,5 +77,5 @@ int main(int argc, char** argv) {
   } else {
     kvt::dump::DumpStream(std::cout, bytes.data(), bytes.size(), options);
   }
-  return issues.empty() ? 0 : 1;
+  return Problems(path, issues);
 }

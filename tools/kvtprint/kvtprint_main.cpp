@@ -2,11 +2,15 @@
 // stream is checked as kvtdump checks it. With --device the stream then goes through kvtspool on the
 // sandbox printer, and the device bytes it writes into the print job go to a second file.
 // Usage: kvtprint <job script> <stream file> [--device <device file>]
+// Exit status: 0 printed, 1 unreadable or unsound job script, failed job or unwritable output, 2 usage,
+// 3 stream check problems, 4 sandbox printer or device road failed.
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "cli_usage.h"
 #include "job_player.h"
 #include "job_script.h"
 #include "platform/win/codepage.h"
@@ -17,6 +21,11 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: kvtprint <job script> <stream file> [--device <device file>]\n"
+    "Plays a job script through kvtrender and writes its KVT stream; with --device the stream goes on\n"
+    "through kvtspool on a sandbox printer and the device bytes go to the device file.\n";
+
 bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -24,11 +33,12 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
 }
 
 // The stream through kvtspool on the sandbox printer into `path`; 0, or the exit status of a failure.
-int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_t>& stream, const char* path) {
+int WriteDeviceOutput(const char* jobPath, const kvt::print::JobScript& job, const std::vector<uint8_t>& stream,
+                      const char* path) {
   kvt::print::SandboxPrinter printer;
   std::string error;
   if (!kvt::print::InstallSandboxPrinter(kvt::print::PrinterOptionsOf(job), &printer, &error)) {
-    std::cerr << "kvtprint: sandbox printer: " << error << "\n";
+    std::cerr << "kvtprint: " << jobPath << ": the sandbox printer cannot be set up: " << error << "\n";
     return 4;
   }
   kvt::print::CloseSandboxPrinter(&printer);
@@ -42,11 +52,11 @@ int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_
   request.codePage = job.codePage;
   const kvt::print::DeviceOutput device = kvt::print::SpoolInOwnProcess(request, stream);
   if (!WriteFile(path, device.bytes)) {
-    std::cerr << "kvtprint: cannot write " << path << "\n";
+    std::cerr << "kvtprint: " << path << ": cannot be written\n";
     return 1;
   }
   if (!device.ok) {
-    std::cerr << "kvtprint: " << device.error << "\n";
+    std::cerr << "kvtprint: " << jobPath << ": the device road failed: " << device.error << "\n";
     return 4;
   }
   std::cout << path << ": " << device.bytes.size() << " device bytes in " << device.writeSizes.size()
@@ -57,14 +67,14 @@ int WriteDeviceOutput(const kvt::print::JobScript& job, const std::vector<uint8_
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
   const bool device = argc == 5 && std::strcmp(argv[3], "--device") == 0;
-  if (argc != 3 && !device) {
-    std::cerr << "usage: kvtprint <job script> <stream file> [--device <device file>]\n";
-    return 1;
+  if ((argc != 3 && !device) || argv[1][0] == '-' || argv[2][0] == '-' || (device && argv[4][0] == '-')) {
+    return kvt::cli::Usage(kUsage);
   }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
-    std::cerr << "kvtprint: cannot read " << argv[1] << "\n";
+    std::cerr << "kvtprint: " << argv[1] << ": cannot be read (" << std::strerror(errno) << ")\n";
     return 1;
   }
   std::stringstream text;
@@ -77,17 +87,19 @@ int main(int argc, char** argv) {
   }
   const kvt::print::PlayResult result = kvt::print::PlayJob(job);
   if (!WriteFile(argv[2], result.stream)) {
-    std::cerr << "kvtprint: cannot write " << argv[2] << "\n";
+    std::cerr << "kvtprint: " << argv[2] << ": cannot be written\n";
     return 1;
   }
   if (!result.ok) {
-    std::cerr << "kvtprint: " << result.error << "\n";
-    return 2;
+    std::cerr << "kvtprint: " << argv[1] << ": the job failed: " << result.error << "\n";
+    return 1;
   }
   const auto issues = kvt::dump::CheckStream(result.stream.data(), result.stream.size(), kvt::dump::KvtCheckScope::WholeJob);
-  for (const auto& issue : issues) std::cerr << "kvtprint: stream check at " << issue.offset << ": " << issue.message << "\n";
+  for (const auto& issue : issues) {
+    std::cerr << "kvtprint: " << argv[1] << ": stream check at " << issue.offset << ": " << issue.message << "\n";
+  }
   std::cout << argv[2] << ": " << result.stream.size() << " bytes, " << job.pages.size() << " pages\n";
   if (!issues.empty()) return 3;
   if (!device) return 0;
-  return WriteDeviceOutput(job, result.stream, argv[4]);
+  return WriteDeviceOutput(argv[1], job, result.stream, argv[4]);
 }

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr DDMID kDmFields = 0x0006;
-constexpr DDMID kDmScale = 0x000B;
 constexpr DDMID kDmColor = 0x000F;
 constexpr DDMID kDmDefaultSource = 0x000D;
 constexpr DDMID kDmTTOption = 0x0011;

@@ -51,7 +51,9 @@ Decision local_VersionUpCheck_DM(const DmKey& stored, const DmKey& current) {
     return Decision::kDefaults;
   if (stored.driverVersion > current.driverVersion) return Decision::kDefaults;
   if (stored.driverVersion == current.driverVersion) {
-    return stored.structVersion == current.structVersion ? Decision::kCopy : Decision::kDefaults;
+    // A copy takes the whole current layout: a record whose own header gives fewer bytes is not one.
+    const bool whole = DWORD{stored.size} + stored.driverExtra >= kDevmodeShortSize;
+    return whole && stored.structVersion == current.structVersion ? Decision::kCopy : Decision::kDefaults;
   }
   return stored.structVersion < kDirectFromVersion ? Decision::kLegacy : Decision::kDirect;
 }

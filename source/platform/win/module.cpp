@@ -27,6 +27,14 @@ namespace {
 
 constexpr char16_t kDriverDirectory[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3";
 
+// Fuzz builds keep every code module mapped after its last FreeLibrary: the fuzzer's coverage
+// counters live in the module, and an unmapped module would crash the fuzzer rather than the code.
+#ifdef KVT_FUZZ_BUILD
+constexpr int kKeepMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepMapped = 0;
+#endif
+
 // Libraries of the system whose functions this platform library provides.
 constexpr std::array<std::u16string_view, 16> kSystemModules = {
     u"KERNEL32", u"USER32",   u"GDI32",    u"ADVAPI32", u"WINSPOOL", u"WINSPOOL.DRV", u"COMPSTUI", u"COMDLG32",
@@ -166,7 +174,7 @@ std::pair<std::u16string, std::string> Locate(std::u16string name) {
 
 HMODULE LoadCode(const std::string& host, bool runEntry) {
   std::lock_guard<std::recursive_mutex> guard(g_lock);
-  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
   if (handle == nullptr) return Fail(ERROR_BAD_EXE_FORMAT);
   CodeModule& module = Modules()[handle];
   ++module.loads;

@@ -95,6 +95,17 @@ TEST_F(DevmodeUpgradeTest, SameVersionIsCopiedOtherModelGetsDefaults) {
   EXPECT_TRUE(IsDefaults(out));
 }
 
+TEST_F(DevmodeUpgradeTest, ACurrentKeyOnARecordShorterThanTheLayoutIsNotCopied) {
+  // The public part and the key of the defaults, but only 216 private bytes (436 in all): a copy would
+  // read 1104 bytes past the record's end.
+  std::vector<BYTE> stored(defaults_.begin(), defaults_.begin() + 436);
+  const WORD extra = 216;
+  std::memcpy(stored.data() + 70, &extra, 2);
+  std::vector<BYTE> out;
+  EXPECT_EQ(Convert(stored.data(), &out), 3);
+  EXPECT_TRUE(IsDefaults(out));
+}
+
 TEST_F(DevmodeUpgradeTest, SizeAndModeContract) {
   std::vector<BYTE> out(kDevmodeShortSize);
   DWORD size = 1000;

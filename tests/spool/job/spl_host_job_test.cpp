@@ -2,6 +2,10 @@
 // independent of how the stream is cut, failed writes and failed commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <optional>
+
 #include "platform/spool/spl_host.h"
 #include "platform/win/win32.h"
 #include "spool/job/kvt_stream_builder.h"
@@ -183,6 +187,20 @@ TEST_F(SplHostJobTest, DamagedStreamsFailTheJobCleanly) {
       const std::vector<uint8_t> pageStart{'E', 'c', 2, 1, 3};
       EXPECT_EQ(outcome.output, pageStart) << "nothing after the damaged command reaches the device";
     }
+  }
+}
+
+TEST_F(SplHostJobTest, APageSizeThatIsNoNumberOrTooLargeToRoundFailsTheJob) {
+  float fuzzed;  // ea 00 ff f5: about -6.47e32, the page length of a stream the fuzzer made
+  const uint8_t bytes[] = {0xea, 0x00, 0xff, 0xf5};
+  std::memcpy(&fuzzed, bytes, 4);
+  for (float length : {fuzzed, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(length);
+    const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(210.0f, length)).Command('F', 'C');
+    const auto outcome = Print(stream.bytes(), 0);
+    ASSERT_TRUE(outcome.started);
+    EXPECT_FALSE(outcome.allWritesOk);
+    EXPECT_TRUE(outcome.output.empty()) << "no page start with a garbage size reaches the device";
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,7 +109,24 @@ TEST(ParseRules, PageSizesRoundToOneDecimalOnBothSidesOfZero) {
       {210.04f, 210.0f}, {210.05f, 210.1f}, {-210.04f, -210.0f}, {-210.05f, -210.1f},
       {0.0f, 0.0f},      {0.04f, 0.0f},     {-0.05f, -0.1f},     {297.0f, 297.0f},
   };
-  for (const auto& [value, rounded] : cases) EXPECT_FLOAT_EQ(RoundPageDimension(value), rounded) << value;
+  for (const auto& [value, rounded] : cases) {
+    float out = 1.0f;
+    ASSERT_TRUE(RoundPageDimension(value, &out)) << value;
+    EXPECT_FLOAT_EQ(out, rounded) << value;
+  }
+}
+
+TEST(ParseRules, PageSizesThatAreNoNumberOrTooLargeToRoundAreRefused) {
+  float fromBytes;  // ea 00 ff f5, the page length of a stream the fuzzer made
+  const uint8_t bytes[] = {0xea, 0x00, 0xff, 0xf5};
+  std::memcpy(&fromBytes, bytes, 4);
+  for (float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity(), fromBytes, 21474840.0f, -21474840.0f}) {
+    float out = 1.0f;
+    EXPECT_FALSE(RoundPageDimension(value, &out)) << value;
+  }
+  float out = 0;
+  EXPECT_TRUE(RoundPageDimension(21474830.0f, &out));
 }
 
 TEST(ParseRules, JobHeaderBlocksMustHoldTheirEntriesAndOffsets) {

@@ -146,3 +146,22 @@ TEST(Dddc, SourceRulesAreEnforced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dddc, AValueOfSizeZeroStoresNothing) {
+  for (const char* value : {"{type: u32, value: 1", "{type: flag, value: true", "{type: i16, value: -2",
+                            "{type: text, value: abc", "{type: u8, bytes: 0102"}) {
+    YAML::Node source = minimal();
+    source["document_option_items"] = YAML::Load(std::string("[{id: 1, name: A4, value: ") + value +
+                                                 ", size: 0}}, {id: 2, name: B5, value: {type: i16, value: 9}}]");
+    source["document_items"][0]["select_items"] = YAML::Load("[1, 2]");
+    dddc::CompiledModel model = dddc::compileModel(source, {});
+    // The dump reads the next record after it as written, and the value comes back as none.
+    YAML::Node dumped = YAML::Load(dump(model));
+    EXPECT_FALSE(dumped["document_option_items"][0]["value"]["value"]) << value;
+    EXPECT_EQ(dumped["document_option_items"][1]["value"]["value"].as<int>(), 9) << value;
+  }
+}
+
+}  // namespace

@@ -55,5 +55,6 @@ BOOL Parse_SetExtTMData(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_SetClientData(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_SetJCIDs(SplJobContext* context, const KvtCommandHeader* header);
 
-// FF ED: a float rounded to one decimal, the way the device expects page sizes.
-float RoundPageDimension(float value);
+// FF ED: a float rounded to one decimal, the way the device expects page sizes; false for a value
+// that is not finite or too large to round (about 21.4 million either way).
+bool RoundPageDimension(float value, float* rounded);

@@ -1,6 +1,7 @@
 // Control commands: they fill the job context or drive the job output. A control payload of a fixed
 // length must have exactly that length; anything else fails the job.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/devmode/ddm_effective.h"
@@ -198,11 +199,15 @@ BOOL Parse_ctrl_SetColorMode(SplJobContext* context, const KvtCommandHeader* hea
   return TRUE;
 }
 
-float RoundPageDimension(float value) {
+bool RoundPageDimension(float value, float* rounded) {
+  // Hundredths with room for the half tenth added below; NaN fails the comparison too.
+  constexpr double kLargest = (double{INT32_MAX} - 5) / 100.0;
+  if (!(std::fabs(static_cast<double>(value)) <= kLargest)) return false;
   // Half a tenth away from zero on both sides: a negative size rounds like its positive twin.
   const auto hundredths = static_cast<int32_t>(static_cast<double>(value) * 100.0);
   const int32_t tenths = (hundredths + (hundredths < 0 ? -5 : 5)) / 10;
-  return static_cast<float>(tenths) * 0.1f;
+  *rounded = static_cast<float>(tenths) * 0.1f;
+  return true;
 }
 
 BOOL Parse_ctrl_startpage(SplJobContext* context, const KvtCommandHeader* header) {
@@ -210,10 +215,12 @@ BOOL Parse_ctrl_startpage(SplJobContext* context, const KvtCommandHeader* header
   if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
   cgs_init_atPage(context);
   PageStartArgs args{payload[0], payload[1], payload[2], 0, 0, KvtU32(payload + 11)};
-  std::memcpy(&args.width, payload + 3, 4);
-  std::memcpy(&args.length, payload + 7, 4);
-  args.width = RoundPageDimension(args.width);
-  args.length = RoundPageDimension(args.length);
+  float width = 0;
+  float length = 0;
+  std::memcpy(&width, payload + 3, 4);
+  std::memcpy(&length, payload + 7, 4);
+  // A page size that is no number or does not fit the device's rounding fails the job.
+  if (!RoundPageDimension(width, &args.width) || !RoundPageDimension(length, &args.length)) return FALSE;
   return jobOutput_redirect_startpage(context, args) == 0;
 }
 

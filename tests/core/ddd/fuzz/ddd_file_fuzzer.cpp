@@ -1,0 +1,112 @@
+// A device-description pair from arbitrary bytes: {u32 main size, main file, linked file}. Every
+// printer-information element, every record of every category (full and short, by index and by id),
+// the option items of every option, and access by item identifier are read and freed.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/ddd/ddd_access.h"
+#include "core/ddd/ddd_index.h"
+#include "core/ddd/ddd_printer_info.h"
+#include "core/ddd/ddd_read.h"
+#include "core/ddd/ddd_services.h"
+
+namespace {
+
+constexpr WORD kMostRecords = 300;  // per category; a larger count only repeats the same reads
+constexpr WORD kMostElements = 64;
+
+void ReadPrinterInfo(DddOpenFile* file) {
+  for (WORD item = 0; item <= DDD_PRINTER_INFO_ITEMS; ++item) {
+    const DddPrinterInfoDef* row = ddd_GotoPrinterInfoDef(file, item);
+    WORD n = ddd_GetPrinterInfo_numOfItem(file, item);
+    for (WORD i = 0; i <= n && i < kMostElements; ++i) {
+      if (row != nullptr && row->size == 0) {
+        dddFreeBlock(ddd_GetPrinterInfo_orderedString_Indirect(file, item, i));
+      } else {
+        ddd_GetPrinterInfo_orderedItem_Indirect(file, item, row != nullptr ? row->size : 4, i);
+      }
+    }
+  }
+  DddFileInfo* info = nullptr;
+  if (ddd_GetFileInfo(file, &info) == DDD_OK) ddd_Free(&info);
+}
+
+// Item-identifier access for one identifier and a few of its choices.
+void ReadItem(DddOpenFile* main, DddOpenFile* linked, WORD ddmid) {
+  for (WORD n = 0; n <= 3; ++n) {
+    WORD category = 0;
+    DddRecordHeader* record = nullptr;
+    if (ddma_GetItemDataX(TRUE, main, linked, ddmid, n, &category, &record) == DDD_OK) ddd_Free(&record);
+    LPWSTR name = nullptr;
+    void* value = nullptr;
+    WORD type = 0;
+    if (ddma_GetNameAndDEVMODE(main, linked, ddmid, n, &name, &value, &type) == DDD_OK) {
+      LPWSTR again = nullptr;
+      if (ddma_GetNameFromDDD(main, linked, ddmid, value, &again) == DDD_OK) dddFreeBlock(again);
+      dddFreeBlock(name);
+      dddFreeBlock(value);
+    }
+    DddGuiData* gui = nullptr;
+    if (ddma_GetGUIData(main, linked, ddmid, n, &gui) == DDD_OK) ddd_Free(&gui);
+  }
+  void* value = nullptr;
+  WORD type = 0;
+  if (ddma_GetDefaultPDEV(main, linked, ddmid, &value, &type) == DDD_OK) dddFreeBlock(value);
+  ddma_IsDefaultOption(main, linked, ddmid);
+}
+
+void ReadRecords(DddOpenFile* main, DddOpenFile* linked) {
+  for (WORD category = 1; category <= 24; ++category) {
+    WORD n = ddd_GetNumOfData(main, category);
+    for (WORD index = 1; index <= n + 1 && index <= kMostRecords; ++index) {
+      for (BOOL full : {TRUE, FALSE}) {
+        DddRecordHeader* record = nullptr;
+        if (ddd_GetDataByIndexX(full, main, linked, category, index, &record) != DDD_OK) continue;
+        const WORD id = record->id;
+        ddd_Free(&record);
+        if (ddd_GetDataByIDX(full, main, linked, category, id, 0, &record) == DDD_OK) ddd_Free(&record);
+        if (!full || (category != DDD_CAT_DEVICE_OPTION && category != DDD_CAT_DOCUMENT_ITEM)) continue;
+        for (WORD sub = 1; sub <= 3; ++sub) {
+          if (ddd_GetDataByIDX(TRUE, main, linked, category, id, sub, &record) == DDD_OK) ddd_Free(&record);
+        }
+        ReadItem(main, linked, id);
+      }
+    }
+  }
+  for (WORD ddmid : {0x0001, 0x0103, 0x8001, 0x8002, 0x8003, 0x800B}) ReadItem(main, linked, ddmid);
+  WORD v1 = 0, v2 = 0;
+  dddFreeBlock(ddd_GetPrinterLogoBitmap(main, linked, &v1, &v2));
+  for (WORD kind = 0; kind < 16; ++kind) {
+    LPWSTR text = nullptr;
+    if (ddd_GetDLLName(main, kind, &text) == DDD_OK) dddFreeBlock(text);
+    if (kind < 2 && ddd_GetRegistry(main, kind, &text) == DDD_OK) dddFreeBlock(text);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  uint32_t mainSize;
+  std::memcpy(&mainSize, data, 4);
+  data += 4, size -= 4;
+  if (mainSize > size) mainSize = static_cast<uint32_t>(size);
+  DddOpenFile main{}, linked{};
+  main.fileNumber = DDD_FILE_MAIN;
+  if (DFILE_OpenImage(&main, data, mainSize, nullptr) != DDD_OK) return 0;
+  main.fileNumber = DDD_FILE_MAIN;
+  if (ddd_VersionCheck(&main) == DDD_OK) {
+    if (size > mainSize && DFILE_OpenImage(&linked, data + mainSize, static_cast<DWORD>(size - mainSize), &main) == DDD_OK) {
+      linked.fileNumber = DDD_FILE_LINKED;
+      if (ddd_VersionCheck(&linked) != DDD_OK) DFILE_CloseFileX(&linked);
+    }
+    ReadPrinterInfo(&main);
+    if (linked.open) ReadPrinterInfo(&linked);
+    ReadRecords(&main, &linked);
+  }
+  DFILE_CloseFileX(&linked);
+  DFILE_CloseFileX(&main);
+  return 0;
+}
