@@ -11,7 +11,7 @@
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
-#include "winnt4.0/spool/addon/zpk_attr_list.h"
+#include "winnt4.0/addon/zpk_attr_list.h"
 
 namespace {
 

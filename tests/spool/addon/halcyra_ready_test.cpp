@@ -14,12 +14,12 @@
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/addon/halcyra_ready.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
-#include "winnt4.0/spool/addon/jqdm_ready.h"
+#include "winnt4.0/addon/jqdm_ready.h"
 #include "winnt4.0/spool/addon/spool_utils.h"
 #include "winnt4.0/spool/job/spl_job_context.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 
 inline constexpr char kMonitorApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
 inline constexpr char kMonitorProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";

@@ -1,4 +1,4 @@
-#include "winnt4.0/spool/addon/zpk_ctrl.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 #include <cstring>
 #include <new>
@@ -7,7 +7,7 @@
 
 #include "core/util/capability.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/zpk_library.h"
+#include "winnt4.0/addon/zpk_library.h"
 
 namespace {
 

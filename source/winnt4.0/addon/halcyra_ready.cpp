@@ -1,4 +1,4 @@
-#include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/addon/halcyra_ready.h"
 
 #include <cstring>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "core/zolt/fax_records.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/jqdm_ready.h"
-#include "winnt4.0/spool/addon/monitor_texts.h"
+#include "winnt4.0/addon/jqdm_ready.h"
+#include "winnt4.0/addon/monitor_texts.h"
 
 namespace {
 

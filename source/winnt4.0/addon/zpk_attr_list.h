@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/win/types.h"
-#include "winnt4.0/spool/addon/zpk_ctrl.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 struct ZpkDrvAttrList {
   QvzpkAttribute* attributes;

@@ -1,11 +1,11 @@
-#include "winnt4.0/spool/addon/zpk_library.h"
+#include "winnt4.0/addon/zpk_library.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 
 namespace {
 

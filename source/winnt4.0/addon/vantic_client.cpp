@@ -1,11 +1,11 @@
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 
 namespace {
 

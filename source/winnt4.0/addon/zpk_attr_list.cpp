@@ -1,10 +1,10 @@
-#include "winnt4.0/spool/addon/zpk_attr_list.h"
+#include "winnt4.0/addon/zpk_attr_list.h"
 
 #include <new>
 #include <vector>
 
 #include "core/devmode/ddm_access.h"
-#include "winnt4.0/spool/addon/zpk_library.h"
+#include "winnt4.0/addon/zpk_library.h"
 
 namespace {
 
