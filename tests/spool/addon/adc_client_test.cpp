@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/handle/cddd_handle.h"
-#include "monitor_fixture.h"
-#include "platform/addons/qvzadc/qvzadc.h"
+#include "adc_fixture.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/addon/adc_connection.h"
@@ -26,57 +24,18 @@ bool RecordOpen(LPCWSTR url) {
   return true;
 }
 
-class AdcClientTest : public MonitorPrinterTest {
+class AdcClientTest : public AdcPrinterTest {
  protected:
   void SetUp() override {
-    MonitorPrinterTest::SetUp();
-    ASSERT_TRUE(kvt::test::InstallModule("qvzadc"));
-    ddd_ = cddd_Open(printer_.handle);
-    ASSERT_NE(ddd_, nullptr);
+    AdcPrinterTest::SetUp();
     g_opened.clear();
   }
-  void TearDown() override {
-    cddd_Close(ddd_);
-    MonitorPrinterTest::TearDown();
-  }
-  static HKEY Script() {
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kQvzadcTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    return key;
-  }
-  static void SetText(const std::string& name, const std::string& bytes) {
-    HKEY key = Script();
-    RegSetValueExA(key, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(bytes.data()),
-                   static_cast<DWORD>(bytes.size()));
-    RegCloseKey(key);
-  }
-  static void SetNumber(const std::string& name, DWORD value) {
-    HKEY key = Script();
-    RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-  }
-  static void Fail(const std::string& call) { SetNumber("fail:" + call, 1); }
-  static std::string Recorded(const std::string& name) {
-    HKEY key = Script();
-    BYTE data[300] = {};
-    DWORD size = sizeof data - 1, type = 0;
-    const bool found = RegQueryValueExA(key, name.c_str(), nullptr, &type, data, &size) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    if (!found) return "(none)";
-    if (type == REG_DWORD) {
-      DWORD value = 0;
-      std::memcpy(&value, data, sizeof value);
-      return std::to_string(value);
-    }
-    return reinterpret_cast<const char*>(data);
-  }
+  static void Fail(const std::string& call) { Number("fail:" + call, 1); }
   int Address(LPWSTR out) { return AdcCtl_GetDeviceIPAddress(nullptr, ddd_, u"LPT1:", u"MF-C4500", u"192.0.2.1", out); }
-
-  CdddHandle* ddd_ = nullptr;
 };
 
 TEST_F(AdcClientTest, AddressIsAskedOfTheSelectedDeviceAndTheWebPageOpens) {
-  SetText(kAddressKey, std::string("192.0.2.7\0", 10));
+  Text(kAddressKey, std::string("192.0.2.7\0", 10));
   WCHAR address[kAdcTextChars] = {};
   ASSERT_EQ(Address(address), 1);
   EXPECT_EQ(std::u16string(address), u"192.0.2.7");
@@ -109,7 +68,7 @@ TEST_F(AdcClientTest, BadDeviceAnswersOpenNothingAndLeaveNoDeviceOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kQvzadcTestKey);
-    SetText(kAddressKey, c.address);
+    Text(kAddressKey, c.address);
     if (c.failing != nullptr) Fail(c.failing);
     g_opened.clear();
     EXPECT_EQ(uiAdcDsp_OpenDeviceWebPage(nullptr, ddd_, u"LPT1:", u"MF-C4500", u"", RecordOpen), 0);
@@ -120,8 +79,8 @@ TEST_F(AdcClientTest, BadDeviceAnswersOpenNothingAndLeaveNoDeviceOpen) {
 }
 
 TEST_F(AdcClientTest, AnOpenDeviceKeepsItsLibraryAcrossCalls) {
-  SetNumber("NumberOfInputTray#0", 3);
-  SetNumber("InputTrayIndex#2", 5);
+  Number("NumberOfInputTray#0", 3);
+  Number("InputTrayIndex#2", 5);
   AdcConfiguration configuration;
   ASSERT_TRUE(local_ADC_MakeConfiguration(ddd_, u"LPT1:", u"MF-C4500", &configuration));
   QvzadcHandle device = local_ADC_GetHandle(nullptr, configuration, kAdcModeInformation, nullptr);

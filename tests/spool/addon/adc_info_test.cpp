@@ -6,29 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "core/handle/cddd_handle.h"
-#include "monitor_fixture.h"
-#include "platform/addons/qvzadc/qvzadc.h"
+#include "adc_fixture.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/addon/adc_info.h"
 
 namespace {
 
-class AdcInfoTest : public MonitorPrinterTest {
+class AdcInfoTest : public AdcPrinterTest {
  protected:
   void SetUp() override {
-    MonitorPrinterTest::SetUp();
-    ASSERT_TRUE(kvt::test::InstallModule("qvzadc"));
-    ddd_ = cddd_Open(printer_.handle);
-    ASSERT_NE(ddd_, nullptr);
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kQvzadcTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
-              ERROR_SUCCESS);
+    AdcPrinterTest::SetUp();
     ScriptDevice();
   }
   // A device with its options installed and two trays reporting.
   void ScriptDevice() {
-    Text("_QVZADC_NetworkAddress#0", "192.0.2.7");
+    Text("_QVZADC_NetworkAddress#0", std::string("192.0.2.7", 10));
     const std::pair<const char*, DWORD> numbers[] = {
         {"DuplexUnit#0", 1},   {"FinisherType#0", 11}, {"PaperFeeder#0", 1},  {"StorageInstalled#2", 1},
         {"PaperSizeGroup#0", 2}, {"RomMajor#0", 2},    {"RomMinor#0", 5},     {"RomPatch#0", 0},
@@ -37,20 +30,8 @@ class AdcInfoTest : public MonitorPrinterTest {
         {"InputTrayMediaDimXFeedDirChosen#0", 210000}, {"InputTrayIndex#1", 4}, {"InputTrayMediaDirection#1", 2},
         {"InputTrayMediaDimFeedDirChosen#1", 0xFFFFFFFFu}, {"InputTrayMediaDimXFeedDirChosen#1", 0xFFFFFFFFu}};
     for (const auto& [name, value] : numbers) Number(name, value);
-    Text("InputTrayMediaType#0", "Plain paper");
-    Text("InputTrayMediaType#1", "Recycled paper");
-  }
-  void TearDown() override {
-    RegCloseKey(key_);
-    cddd_Close(ddd_);
-    MonitorPrinterTest::TearDown();
-  }
-  void Number(const char* name, DWORD value) {
-    RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  }
-  void Text(const char* name, const std::string& text) {
-    RegSetValueExA(key_, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
+    Text("InputTrayMediaType#0", std::string("Plain paper", 12));
+    Text("InputTrayMediaType#1", std::string("Recycled paper", 15));
   }
   static std::vector<std::pair<DDMID, ULONG_PTR>> Items(const AdcItem* items, DWORD count) {
     std::vector<std::pair<DDMID, ULONG_PTR>> out;
@@ -61,9 +42,6 @@ class AdcInfoTest : public MonitorPrinterTest {
     const AdcUserPaper users[] = {{262, 1000, 1500}};
     return AdcCtl_GetInfo(nullptr, ddd_, u"LPT1:", u"MF-C4500", 1, users, info);
   }
-
-  CdddHandle* ddd_ = nullptr;
-  HKEY key_ = nullptr;
 };
 
 using ItemValues = std::vector<std::pair<DDMID, ULONG_PTR>>;
@@ -115,8 +93,7 @@ TEST_F(AdcInfoTest, OddDeviceAnswersGiveNoInformation) {
     SCOPED_TRACE(c.what);
     ScriptDevice();
     if (c.text != nullptr) {
-      const std::string unended(256, 'P');
-      RegSetValueExA(key_, c.name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(unended.data()), 256);
+      Text(c.name, std::string(256, 'P'));
     } else {
       Number(c.name, c.number);
     }

@@ -263,3 +263,32 @@ TEST_F(MonitorRegistrationTest, TwoThreadsRegisteringAtOnceLeaveTheUseCountRight
 }
 
 }  // namespace
+
+namespace {
+
+// The monitor's registry values as a user without write rights sees them, and paths that must not load.
+class MonitorRegistryTest : public MonitorSandboxTest {};
+
+TEST_F(MonitorRegistryTest, AReadOnlyKeyStillFindsTheMonitorAndOddPathsLoadNothing) {
+  ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"pxaapi.dll"}));
+  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brennic\\Halcyra\\Client\\Vantic", KEY_READ));
+  EXPECT_EQ(jqdm_IsValid(), 1);
+  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brennic\\Halcyra\\Client\\Vantic",
+                                              KEY_ALL_ACCESS));
+  const std::string unended(kVanticApiBytes, 'C');
+  for (const std::string& path : {std::string("C:\\Temp\\pxaapi.dll"),
+                                  std::string("C:\\Program Files\\..\\Temp\\pxaapi.dll"),
+                                  std::string("C:\\Program Files\\Halcyra\\pxaapi.dll:x"), unended}) {
+    SCOPED_TRACE(path);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    // Written without its terminator: the client must end the text itself.
+    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.data()),
+                   static_cast<DWORD>(path.size()));
+    RegCloseKey(key);
+    EXPECT_EQ(jqdm_IsValid(), 0);
+    EXPECT_EQ(Vantic_Users(), 0);
+  }
+}
+
+}  // namespace
