@@ -11,6 +11,16 @@ namespace {
 constexpr size_t kMostHostChars = 253;
 constexpr size_t kMostLabelChars = 63;
 constexpr DWORD kTextType = 6;
+constexpr DDMID kStoredAddressItem = 0x2011;
+constexpr DDMID kModelNameItem = 0x0103;
+
+// A text item of the settings; null when it cannot be read.
+LPCWSTR TextItem(DDMID id, void* devmode, void* printerData) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != 0 || type != kTextType) return nullptr;
+  return reinterpret_cast<LPCWSTR>(value);
+}
 
 constexpr ConfigUserDefSize Slot(DWORD i) {
   return {static_cast<WORD>(i <= 5 ? 261 + i : 281 + i), static_cast<DDMID>(0x1701 + i - 1),
@@ -131,6 +141,14 @@ int uiAdcDsp_OpenDeviceWebPage(HWND owner, CdddHandle* ddd, LPCWSTR port, LPCWST
   }
   std::u16string url;
   return uiAdcDsp_MakeEWSUrl(address, &url) && open(url.c_str()) ? 1 : 0;
+}
+
+int uiAdcDsp_DispEWSWindow(HWND owner, CdddHandle* ddd, LPCWSTR port, void* devmode, void* printerData,
+                           AdcWebPageOpener open) {
+  LPCWSTR stored = TextItem(kStoredAddressItem, devmode, printerData);
+  LPCWSTR model = TextItem(kModelNameItem, devmode, printerData);
+  if (stored == nullptr || model == nullptr) return 0;
+  return uiAdcDsp_OpenDeviceWebPage(owner, ddd, port, model, stored, open);
 }
 
 int uiAdcDsp_GetUserDefSizeData(DWORD* slot, void* printerData, WORD* paperId, DWORD* width, DWORD* length,

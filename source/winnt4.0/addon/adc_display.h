@@ -36,6 +36,10 @@ using AdcWebPageOpener = bool (*)(LPCWSTR url);
 // page opens only for an address uiAdcDsp_MakeEWSUrl accepts; 1 when it opened, else 0.
 int uiAdcDsp_OpenDeviceWebPage(HWND owner, CdddHandle* ddd, LPCWSTR port, LPCWSTR model, LPCWSTR storedAddress,
                                AdcWebPageOpener open);
+// The sheet's button: the stored address (printer-data item 0x2011) and the model (devmode item
+// 0x103) of the sheet's settings, then uiAdcDsp_OpenDeviceWebPage; 1 when the page opened, else 0.
+int uiAdcDsp_DispEWSWindow(HWND owner, CdddHandle* ddd, LPCWSTR port, void* devmode, void* printerData,
+                           AdcWebPageOpener open);
 
 // *slot 0 with every output null: 20 stored in *slot and 1. Slots 1-20: the slot's paper id and its
 // width, length and name (at most nameChars characters with the NUL) from the printer data; 1, or 0

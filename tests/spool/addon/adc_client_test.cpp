@@ -50,6 +50,23 @@ TEST_F(AdcClientTest, AddressIsAskedOfTheSelectedDeviceAndTheWebPageOpens) {
   EXPECT_EQ(g_opened[0], u"http://192.0.2.7/");
 }
 
+TEST_F(AdcClientTest, TheSheetsButtonTriesTheStoredAddressOfItsModel) {
+  Text(kAddressKey, std::string("192.0.2.7\0", 10));
+  std::memcpy(printer_.printerData.data() + 2440, u"192.0.2.1", sizeof u"192.0.2.1");
+  ASSERT_EQ(uiAdcDsp_DispEWSWindow(nullptr, ddd_, u"LPT1:", printer_.devmode.data(), printer_.printerData.data(),
+                                   RecordOpen),
+            1);
+  ASSERT_EQ(g_opened.size(), 1u);
+  EXPECT_EQ(g_opened[0], u"http://192.0.2.7/");
+  EXPECT_EQ(Recorded("attribute:_QVZADC_EWSTryAddress"), "192.0.2.1");
+  const std::string selection = Recorded("selection");
+  EXPECT_EQ(selection.substr(0, 6), "LPT1:|");
+  EXPECT_NE(selection.find("MF"), std::string::npos);
+  EXPECT_EQ(uiAdcDsp_DispEWSWindow(nullptr, ddd_, u"LPT1:", printer_.devmode.data(), printer_.printerData.data(),
+                                   nullptr),
+            0);
+}
+
 TEST_F(AdcClientTest, BadDeviceAnswersOpenNothingAndLeaveNoDeviceOpen) {
   struct Case {
     const char* what;
