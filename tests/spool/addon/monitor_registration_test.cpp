@@ -9,6 +9,7 @@
 
 #include "core/handle/cddd_handle.h"
 #include "core/zolt/fax_records.h"
+#include "hidden_mark_addon_install.h"
 #include "monitor_fixture.h"
 #include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/test_hooks.h"
@@ -16,6 +17,7 @@
 #include "winnt4.0/addon/jqdm_ready.h"
 #include "winnt4.0/addon/monitor_registration.h"
 #include "winnt4.0/addon/vantic_client.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 namespace {
 
@@ -148,6 +150,19 @@ TEST_F(MonitorRegistrationTest, EachDestinationOrOutputIsRegisteredAndStarted) {
     }
     Halcyra_FreeJobIds(&ids);
   }
+}
+
+TEST_F(MonitorRegistrationTest, HiddenMarkStatusStaysEmptyWhenTheModelCannotBeMarked) {
+  ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
+  const BYTE bytes[] = {2, 0, 0, 0};
+  const ZpkSettings settings{sizeof bytes, bytes, 0, nullptr};
+  ZpkStatus status{0, 0};
+  // The colour model lacks the hidden-mark capability: nothing is asked of the add-on.
+  EXPECT_EQ(local_FillZPKSTATUS(ddd_->main, u"Office MFP", u"MF-C4500", 1041, &settings, &status), 1);
+  EXPECT_EQ(status.available, 0u);
+  EXPECT_EQ(status.outputs, 0u);
+  EXPECT_EQ(local_FillZPKSTATUS(nullptr, u"Office MFP", u"MF-C4500", 1041, &settings, &status), 1);
+  EXPECT_EQ(status.available, 0u);
 }
 
 TEST_F(MonitorRegistrationTest, CountsFromTheSettingsAreCapped) {
