@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hidden_mark_addon_install.h"
+#include "hidden_mark_printer_fixture.h"
 #include "platform/addons/qvzpk/qvzpk.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/test_hooks.h"
@@ -22,18 +22,10 @@ namespace {
 constexpr size_t kCopiesAt = 86;  // dmCopies, item 0x000C
 const HWND kOwner = reinterpret_cast<HWND>(0x1234);
 
-class HiddenMarkSettingsTest : public kvt::test::SandboxTest {
+class HiddenMarkSettingsTest : public HiddenMarkPrinterTest {
  protected:
   void SetUp() override {
-    SandboxTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(kvt::print::InstallSandboxPrinter({}, &printer_, &error)) << error;
-    kvt::print::CloseSandboxPrinter(&printer_);
-    // The module's start-up binds the devmode access the attributes are read with.
-    ASSERT_TRUE(kvt::test::InstallModule("kvtspool"));
-    module_ = LoadLibraryW(u"kvtspool.dll");
-    ASSERT_NE(module_, nullptr);
-    ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
+    HiddenMarkPrinterTest::SetUp();
     // Held here so that the script outlives the client's own references.
     addon_ = LoadLibraryA(kvt::test::kHiddenMarkAddonPath);
     ASSERT_NE(addon_, nullptr);
@@ -46,8 +38,7 @@ class HiddenMarkSettingsTest : public kvt::test::SandboxTest {
       Script(2, nullptr, 0, 16, 1, 2);
       FreeLibrary(addon_);
     }
-    if (module_ != nullptr) FreeLibrary(module_);
-    SandboxTest::TearDown();
+    HiddenMarkPrinterTest::TearDown();
   }
   void Script(LONG count, const WORD* ids, DWORD idCount, LONG settingsSize, LONG dialog, LONG conflict) {
     kvt::ProcAs<PFN_qvzpk_test_Script>(GetProcAddress(addon_, "qvzpk_test_Script"))(count, ids, idCount, settingsSize,
@@ -55,8 +46,6 @@ class HiddenMarkSettingsTest : public kvt::test::SandboxTest {
   }
   LONG OpenHandles() { return kvt::ProcAs<PFN_qvzpk_test_OpenHandles>(GetProcAddress(addon_, "qvzpk_test_OpenHandles"))(); }
 
-  kvt::print::SandboxPrinter printer_;
-  HMODULE module_ = nullptr;
   HMODULE addon_ = nullptr;
   ZpkHandleBlock* block_ = nullptr;
 };
