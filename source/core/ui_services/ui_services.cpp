@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -58,6 +59,26 @@ BOOL ioBinLib_GetDimIdByConfigTray(DDMID paperSizeId, DDMID* widthId, DDMID* len
   *widthId = kTrayWidthFirst + tray;
   *lengthId = kTrayLengthFirst + tray;
   return TRUE;
+}
+
+namespace {
+
+// The input trays in the order of their items: row i holds 0x1801 + i, 0x1810 + i, 0x181F + i,
+// 0x182E + i and 0x183D + i.
+constexpr WORD kInputBinIds[] = {1, 3, 2, 257, 261, 262, 11, 265, 266, 267, 268, 269, 270, 272, 271};
+static_assert(std::size(kInputBinIds) == kTrayPaperLast - kTrayPaperFirst + 1);
+constexpr DDMID kTrayItemFirsts[5] = {0x1801, 0x1810, 0x181F, 0x182E, 0x183D};
+
+}  // namespace
+
+BOOL ioBinLib_GetInputBinConfig(WORD binId, DDMID items[5]) {
+  if (items == nullptr) return FALSE;
+  for (size_t row = 0; row < std::size(kInputBinIds); ++row) {
+    if (kInputBinIds[row] != binId) continue;
+    for (size_t k = 0; k < 5; ++k) items[k] = static_cast<DDMID>(kTrayItemFirsts[k] + row);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL uiCalcSetData(int direction, DDMID id, const void*, const void* in, void* out) {

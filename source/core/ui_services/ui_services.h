@@ -14,6 +14,14 @@ BOOL uiGetUserPermission();
 // and length (0x183D + k) items; 0 for any other item or a null out-argument.
 BOOL ioBinLib_GetDimIdByConfigTray(DDMID paperSizeId, DDMID* widthId, DDMID* lengthId);
 
+// The five items of an input tray by its bin id: paper size, orientation, paper type, width, length.
+struct InputBinConfig {
+  WORD binId;
+  DDMID items[5];
+};
+// 1 with the five items of the tray whose bin id is given; 0 for a bin id not in the table or null.
+BOOL ioBinLib_GetInputBinConfig(WORD binId, DDMID items[5]);
+
 // Converts a value between the stored and the displayed form: items 0x010C, 0x010D, 0x0137 and 0x0144
 // by ten (direction 1 multiplies), items 0x0188-0x0193 between an exponent and its power of two over a
 // base. 1 converted, 0 not a converted item (the value is copied out) or a null pointer.

@@ -253,7 +253,7 @@ TEST_F(DddAccess, AdditionalFlagsAppearWithTheirFormatVersions) {
       bool expected;
       WORD flag;
     } probes[] = {{DDD_CAT_PAPER, 1, c.paper, 1}, {DDD_CAT_FONT, 0x0101, c.font, 1}, {DDD_CAT_ZOLT, 5, c.zolt, 1},
-                  {DDD_CAT_ADC_QUERY, 2, c.query, 1}};
+                  {DDD_CAT_ADC_QUERY, 4, c.query, 1}};
     for (const Probe& p : probes) {
       DddRecordHeader* r = nullptr;
       ASSERT_EQ(ddd_GetDataByIDX(FALSE, m.main(), m.linked(), p.category, p.id, 0, &r), DDD_OK) << p.category;
@@ -272,11 +272,13 @@ TEST_F(DddAccess, AdditionalFlagsAppearWithTheirFormatVersions) {
   EXPECT_EQ(ddd_GetQueryString(zolt, 1, nullptr), DDD_ERR_FORMAT);
   ddd_Free(&zolt);
   DddRecordHeader* query = nullptr;
-  ASSERT_EQ(ddd_GetDataByIDX(FALSE, m_.main(), m_.linked(), DDD_CAT_ADC_QUERY, 1, 0, &query), DDD_OK);
+  ASSERT_EQ(ddd_GetDataByIDX(FALSE, m_.main(), m_.linked(), DDD_CAT_ADC_QUERY, 6, 0, &query), DDD_OK);
   LPCWSTR key = nullptr;
   ASSERT_EQ(ddd_GetQueryString(query, 2, &key), DDD_OK);
-  EXPECT_EQ(std::u16string(key), u"Duplex");
-  EXPECT_EQ(ddd_GetQueryString(query, 3, &key), DDD_ERR_FORMAT);
+  EXPECT_EQ(std::u16string(key), u"RomMinor");
+  EXPECT_EQ(ddd_GetQueryString(query, 4, &key), DDD_ERR_FORMAT);
+  ddd_Free(&query);
+  ASSERT_EQ(ddd_GetDataByIDX(FALSE, m_.main(), m_.linked(), DDD_CAT_ADC_QUERY, 1, 0, &query), DDD_OK);
   EXPECT_EQ(reinterpret_cast<DddAdcQueryData*>(query)->valueSize, 4);  // a flag value reads as 4 bytes
   ddd_Free(&query);
 }

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "hidden_mark_addon_install.h"
+#include "hidden_mark_printer_fixture.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
-#include "winnt4.0/spool/addon/zpk_attr_list.h"
+#include "winnt4.0/addon/zpk_attr_list.h"
 
 namespace {
 
@@ -31,26 +31,14 @@ class CountingOutput : public MarkedCopyOutput {
   DWORD bytes = 0;
 };
 
-class DriverAttributesTest : public kvt::test::SandboxTest {
+class DriverAttributesTest : public HiddenMarkPrinterTest {
  protected:
   void SetUp() override {
-    SandboxTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(kvt::print::InstallSandboxPrinter({}, &printer_, &error)) << error;
-    kvt::print::CloseSandboxPrinter(&printer_);
-    // The module's start-up binds the devmode access the attributes are read with.
-    ASSERT_TRUE(kvt::test::InstallModule("kvtspool"));
-    module_ = LoadLibraryW(u"kvtspool.dll");
-    ASSERT_NE(module_, nullptr);
-    ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
+    HiddenMarkPrinterTest::SetUp();
     HANDLE file = CreateFileW(u"C:\\spool.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, "JOB", 3, &written, nullptr);
     CloseHandle(file);
-  }
-  void TearDown() override {
-    if (module_ != nullptr) FreeLibrary(module_);
-    SandboxTest::TearDown();
   }
 
   // One marked copy of a job printed with `copies` copies.
@@ -69,8 +57,6 @@ class DriverAttributesTest : public kvt::test::SandboxTest {
     return jobOutput_ForVeltrace(job, out);
   }
 
-  kvt::print::SandboxPrinter printer_;
-  HMODULE module_ = nullptr;
   std::vector<BYTE> settings_{1, 0, 0, 0, 'X'};
   BYTE clientData_[kZpkClientDataSize] = {};
 };

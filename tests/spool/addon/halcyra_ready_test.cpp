@@ -14,12 +14,12 @@
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/addon/halcyra_ready.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
-#include "winnt4.0/spool/addon/jqdm_ready.h"
+#include "winnt4.0/addon/jqdm_ready.h"
 #include "winnt4.0/spool/addon/spool_utils.h"
 #include "winnt4.0/spool/job/spl_job_context.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 
 namespace {
 
@@ -43,27 +43,8 @@ class CopyOutput : public MarkedCopyOutput {
   int failAt_;
 };
 
-class HalcyraReadyTest : public MonitorSandboxTest {
+class HalcyraReadyTest : public MonitorPrinterTest {
  protected:
-  void SetUp() override {
-    MonitorSandboxTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(kvt::print::InstallSandboxPrinter({}, &printer_, &error)) << error;
-    // The module's start-up binds the devmode access and the resource module.
-    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
-    ASSERT_TRUE(kvt::test::InstallModule("kvtdma"));
-    ASSERT_TRUE(kvt::test::InstallModule("kvtspool"));
-    module_ = LoadLibraryW(u"kvtspool.dll");
-    ASSERT_NE(module_, nullptr);
-    ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"pxaapi.dll"}));
-    kvt::test::SetUserName(u"akiko");
-  }
-  void TearDown() override {
-    ReleaseMonitor();
-    kvt::print::CloseSandboxPrinter(&printer_);
-    if (module_ != nullptr) FreeLibrary(module_);
-    MonitorSandboxTest::TearDown();
-  }
   HalcyraSetup JobSetup() {
     HalcyraSetup s;
     s.printer = printer_.handle;
@@ -83,9 +64,6 @@ class HalcyraReadyTest : public MonitorSandboxTest {
     std::memcpy(&destination, data.data() + kPxaHeader4Size, sizeof destination);
     return destination;
   }
-
-  kvt::print::SandboxPrinter printer_;
-  HMODULE module_ = nullptr;
 };
 
 TEST_F(HalcyraReadyTest, PrintJobIsRegisteredWithItsNamesAndOutputTray) {

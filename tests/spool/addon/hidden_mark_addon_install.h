@@ -8,7 +8,7 @@
 
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 
 namespace kvt::test {
 

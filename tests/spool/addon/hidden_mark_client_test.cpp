@@ -7,9 +7,9 @@
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
-#include "winnt4.0/spool/addon/zpk_ctrl.h"
-#include "winnt4.0/spool/addon/zpk_library.h"
+#include "winnt4.0/addon/addon_location.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
+#include "winnt4.0/addon/zpk_library.h"
 
 namespace {
 

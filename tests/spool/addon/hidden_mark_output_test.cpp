@@ -8,7 +8,7 @@
 #include "platform/win/win32.h"
 #include "hidden_mark_addon_install.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "monitor_fixture.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 #include "winnt4.0/spool/job/spl_handover.h"
 #include "winnt4.0/spool/job/spl_hidden_mark.h"
 

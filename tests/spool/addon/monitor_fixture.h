@@ -11,8 +11,9 @@
 #include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
+#include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 
 inline constexpr char kMonitorApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
 inline constexpr char kMonitorProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
@@ -64,4 +65,31 @@ class MonitorSandboxTest : public kvt::test::SandboxTest {
   }
 
   HMODULE monitor_ = nullptr;
+};
+
+// A sandbox printer of the colour model with kvtspool loaded (its start-up binds the devmode access
+// and the resource module), the monitor installed and the user "akiko".
+class MonitorPrinterTest : public MonitorSandboxTest {
+ protected:
+  void SetUp() override {
+    MonitorSandboxTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(kvt::print::InstallSandboxPrinter({}, &printer_, &error)) << error;
+    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
+    ASSERT_TRUE(kvt::test::InstallModule("kvtdma"));
+    ASSERT_TRUE(kvt::test::InstallModule("kvtspool"));
+    module_ = LoadLibraryW(u"kvtspool.dll");
+    ASSERT_NE(module_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"pxaapi.dll"}));
+    kvt::test::SetUserName(u"akiko");
+  }
+  void TearDown() override {
+    ReleaseMonitor();
+    kvt::print::CloseSandboxPrinter(&printer_);
+    if (module_ != nullptr) FreeLibrary(module_);
+    MonitorSandboxTest::TearDown();
+  }
+
+  kvt::print::SandboxPrinter printer_;
+  HMODULE module_ = nullptr;
 };

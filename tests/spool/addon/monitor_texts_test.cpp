@@ -3,7 +3,7 @@
 
 #include "platform/win/codepage.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/spool/addon/monitor_texts.h"
+#include "winnt4.0/addon/monitor_texts.h"
 
 namespace {
 

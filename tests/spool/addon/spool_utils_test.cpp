@@ -8,7 +8,7 @@
 #include "platform/win/win32.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/addon/spool_utils.h"
-#include "winnt4.0/spool/addon/zpk_ctrl.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 namespace {
 

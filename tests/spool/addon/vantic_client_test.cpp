@@ -8,8 +8,8 @@
 #include "monitor_fixture.h"
 #include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/jqdm_ready.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/jqdm_ready.h"
+#include "winnt4.0/addon/vantic_client.h"
 
 namespace {
 

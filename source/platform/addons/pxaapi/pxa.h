@@ -1,6 +1,7 @@
 // The document monitor's API library as its clients bind it by name. Handles are monitor sessions;
 // the stand-in answers non-zero for success and counts the sessions and started jobs for tests
-// (pxa_test_Counts: open sessions, started jobs; pxa_test_JobData: the last job data it was given).
+// (pxa_test_Counts: open sessions, started jobs; pxa_test_JobData: the last job data it was given;
+// pxa_test_SetIds: the ids it hands out).
 #pragma once
 
 #include <cstddef>
@@ -77,6 +78,11 @@ using PFN_PxaSetPxaData = LONG (*)(PxaHandle handle, const void* data);
 using PFN_pxa_test_Counts = void (*)(LONG* openSessions, LONG* startedJobs);
 // Copies the last job data (up to capacity bytes); its size, and *version 4 or 3; 0 when none came.
 using PFN_pxa_test_JobData = DWORD (*)(BYTE* out, DWORD capacity, DWORD* version);
+// Replaces the ids handed out from now on (null: the usual one); an id up to 255 characters long is
+// written with its terminator, as a monitor that ignores the client's buffer would.
+using PFN_pxa_test_SetIds = void (*)(const char* clientId, const char* jobId);
+// The number of job data blocks taken since the library was loaded.
+using PFN_pxa_test_Registrations = LONG (*)();
 }
 
 // Ids the stand-in hands out (each below 64 characters).

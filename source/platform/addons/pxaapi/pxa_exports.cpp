@@ -1,7 +1,9 @@
 // The stand-in document monitor: sessions that can start one job each.
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/addons/pxaapi/pxa.h"
@@ -15,13 +17,31 @@ struct Session {
 std::atomic<LONG> g_open{0};
 std::atomic<LONG> g_started{0};
 
+// Sessions of several threads may call at once.
+std::mutex g_lock;
+
 // The last job data, for tests.
 std::vector<BYTE> g_jobData;
 DWORD g_jobDataVersion = 0;
+LONG g_registrations = 0;
+
+// The ids handed out; tests may replace them.
+std::string g_clientId = kPxaTestClientId;
+std::string g_jobId = kPxaTestJobId;
 
 void KeepJobData(const void* data, size_t size, DWORD version) {
+  std::lock_guard<std::mutex> hold(g_lock);
   g_jobData.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
   g_jobDataVersion = version;
+  ++g_registrations;
+}
+
+// Writes the id as the monitor does: its text and a terminator, whatever the length.
+LONG WriteId(PxaHandle handle, char* out, const std::string& id) {
+  if (handle == nullptr || out == nullptr) return 0;
+  std::lock_guard<std::mutex> hold(g_lock);
+  std::memcpy(out, id.c_str(), id.size() + 1);
+  return 1;
 }
 
 // Set-up calls the monitor takes without the stand-in needing their contents.
@@ -51,17 +71,9 @@ PXA_EXPORT LONG PxaExecVantic(PxaHandle handle) {
   return 1;
 }
 
-PXA_EXPORT LONG PxaCreateJobId(PxaHandle handle, char* out) {
-  if (handle == nullptr || out == nullptr) return 0;
-  std::strcpy(out, kPxaTestJobId);
-  return 1;
-}
+PXA_EXPORT LONG PxaCreateJobId(PxaHandle handle, char* out) { return WriteId(handle, out, g_jobId); }
 
-PXA_EXPORT LONG PxaCreateClientId(PxaHandle handle, char* out) {
-  if (handle == nullptr || out == nullptr) return 0;
-  std::strcpy(out, kPxaTestClientId);
-  return 1;
-}
+PXA_EXPORT LONG PxaCreateClientId(PxaHandle handle, char* out) { return WriteId(handle, out, g_clientId); }
 
 PXA_EXPORT LONG PxaSetGroupStyle(PxaHandle handle, DWORD) { return Accept(handle); }
 PXA_EXPORT LONG PxaSetJobId(PxaHandle handle, const char*) { return Accept(handle); }
@@ -91,7 +103,19 @@ PXA_EXPORT void pxa_test_Counts(LONG* openSessions, LONG* startedJobs) {
   if (startedJobs != nullptr) *startedJobs = g_started;
 }
 
+PXA_EXPORT void pxa_test_SetIds(const char* clientId, const char* jobId) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_clientId = clientId != nullptr ? clientId : kPxaTestClientId;
+  g_jobId = jobId != nullptr ? jobId : kPxaTestJobId;
+}
+
+PXA_EXPORT LONG pxa_test_Registrations() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_registrations;
+}
+
 PXA_EXPORT DWORD pxa_test_JobData(BYTE* out, DWORD capacity, DWORD* version) {
+  std::lock_guard<std::mutex> hold(g_lock);
   if (version != nullptr) *version = g_jobDataVersion;
   if (out != nullptr) std::memcpy(out, g_jobData.data(), g_jobData.size() < capacity ? g_jobData.size() : capacity);
   return static_cast<DWORD>(g_jobData.size());

@@ -1,5 +1,6 @@
 // The stand-in add-on: keeps the settings and job attributes of a handle and writes marked copies.
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <new>
@@ -18,6 +19,18 @@ struct ZpkState {
 constexpr WORD kWantedItems[] = {0x000C, 0x010E};
 constexpr WORD kCopiesItem = 0x000C;
 constexpr DWORD kMostMarkedCopies = 99;
+constexpr LONG kUsualAnswer = 2;
+
+// What tests scripted.
+struct Script {
+  LONG count = 2;
+  std::vector<WORD> ids{std::begin(kWantedItems), std::end(kWantedItems)};
+  LONG settingsSize = 16;
+  LONG dialogAnswer = 1;
+  LONG conflictAnswer = kUsualAnswer;
+};
+Script g_script;
+std::atomic<LONG> g_openHandles{0};
 
 // The attributes last taken, for tests.
 std::vector<QvzpkAttribute> g_driverAttrs;
@@ -59,12 +72,15 @@ bool WriteWhole(LPCSTR name, const std::string& bytes) {
 
 QVZPK_EXPORT QvzpkHandle QVZPK_CreateHandle(LPCSTR printer, LPCSTR model, LPCSTR product, DWORD /*langId*/) {
   if (printer == nullptr || model == nullptr || product == nullptr || std::strcmp(product, "ORMIX") != 0) return nullptr;
-  return new (std::nothrow) ZpkState;
+  ZpkState* state = new (std::nothrow) ZpkState;
+  if (state != nullptr) ++g_openHandles;
+  return state;
 }
 
 QVZPK_EXPORT LONG QVZPK_ReleaseHandle(QvzpkHandle handle) {
   if (handle == nullptr) return 0;
   delete StateOf(handle);
+  --g_openHandles;
   return 1;
 }
 
@@ -111,27 +127,57 @@ QVZPK_EXPORT LONG qvzpk_test_JobInfo(BYTE* out) {
   return 1;
 }
 
-QVZPK_EXPORT LONG QVZPK_GetDriverAttrIds(QvzpkHandle handle, WORD* ids, DWORD capacity) {
-  if (handle == nullptr) return -1;
-  constexpr DWORD wanted = sizeof kWantedItems / sizeof kWantedItems[0];
-  for (DWORD i = 0; ids != nullptr && i < wanted && i < capacity; ++i) ids[i] = kWantedItems[i];
-  return wanted;
-}
+QVZPK_EXPORT LONG QVZPK_GetNumOfIDs(QvzpkHandle handle) { return handle == nullptr ? -1 : g_script.count; }
 
-QVZPK_EXPORT LONG QVZPK_CheckConflict(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count,
-                                      const BYTE* /*settings*/, DWORD /*size*/) {
-  if (handle == nullptr || (attributes == nullptr && count != 0)) return -1;
-  for (DWORD i = 0; i < count; ++i) {
-    if (attributes[i].dmaId == kCopiesItem && attributes[i].value > kMostMarkedCopies) return 1;
+QVZPK_EXPORT LONG QVZPK_GetIDList(QvzpkHandle handle, QvzpkAttribute* elements) {
+  if (handle == nullptr || elements == nullptr || g_script.count < 0) return 0;
+  for (size_t i = 0; i < g_script.ids.size() && i < static_cast<size_t>(g_script.count); ++i) {
+    elements[i].dmaId = g_script.ids[i];
   }
-  return 0;
-}
-
-QVZPK_EXPORT LONG QVZPK_SetDriverSettings(QvzpkHandle handle, const QvzpkAttribute* attributes, DWORD count) {
-  if (handle == nullptr || (attributes == nullptr && count != 0)) return 0;
-  g_driverAttrs.assign(attributes, attributes + count);
   return 1;
 }
+
+QVZPK_EXPORT LONG QVZPK_CheckConflict(QvzpkHandle handle, const QvzpkAttribute* elements, const BYTE* /*settings*/,
+                                      DWORD /*size*/, HWND /*owner*/) {
+  if (handle == nullptr || elements == nullptr) return -1;
+  if (g_script.conflictAnswer != kUsualAnswer) return g_script.conflictAnswer;
+  for (LONG i = 0; i < g_script.count; ++i) {
+    if (elements[i].dmaId == kCopiesItem && elements[i].value > kMostMarkedCopies) return 0;
+  }
+  return 1;
+}
+
+QVZPK_EXPORT LONG QVZPK_SetDriverSettings(QvzpkHandle handle, const QvzpkAttribute* elements) {
+  if (handle == nullptr || elements == nullptr || g_script.count < 0) return 0;
+  g_driverAttrs.assign(elements, elements + g_script.count);
+  return 1;
+}
+
+QVZPK_EXPORT LONG QVZPK_GetSizeOfSettings(QvzpkHandle handle) { return handle == nullptr ? -1 : g_script.settingsSize; }
+
+QVZPK_EXPORT LONG QVZPK_DisplayUI(QvzpkHandle handle, HWND /*owner*/, BYTE* buffer, DWORD size, DWORD* changed) {
+  if (handle == nullptr || buffer == nullptr || size == 0 || changed == nullptr) return -1;
+  if (g_script.dialogAnswer == 1) {
+    buffer[0] = 'D';
+    *changed = 1;
+  }
+  return g_script.dialogAnswer;
+}
+
+QVZPK_EXPORT void qvzpk_test_Script(LONG count, const WORD* ids, DWORD idCount, LONG settingsSize, LONG dialogAnswer,
+                                    LONG conflictAnswer) {
+  g_script.count = count;
+  if (ids != nullptr) {
+    g_script.ids.assign(ids, ids + idCount);
+  } else {
+    g_script.ids.assign(std::begin(kWantedItems), std::end(kWantedItems));
+  }
+  g_script.settingsSize = settingsSize;
+  g_script.dialogAnswer = dialogAnswer;
+  g_script.conflictAnswer = conflictAnswer;
+}
+
+QVZPK_EXPORT LONG qvzpk_test_OpenHandles() { return g_openHandles; }
 
 QVZPK_EXPORT LONG qvzpk_test_DriverAttrs(QvzpkAttribute* out, DWORD capacity) {
   for (DWORD i = 0; out != nullptr && i < capacity && i < g_driverAttrs.size(); ++i) out[i] = g_driverAttrs[i];

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/halcyra_ready.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
-#include "winnt4.0/spool/addon/zpk_attr_list.h"
+#include "winnt4.0/addon/halcyra_ready.h"
+#include "winnt4.0/addon/vantic_client.h"
+#include "winnt4.0/addon/zpk_attr_list.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/addons/pxaapi/pxa.h"
 #include "platform/win/types.h"
-#include "winnt4.0/spool/addon/jqdm_ready.h"
-#include "winnt4.0/spool/addon/zpk_ctrl.h"
+#include "winnt4.0/addon/jqdm_ready.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 struct HalcyraSetup;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 #include "winnt4.0/spool/out/job_output.h"
 
 DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* written) {

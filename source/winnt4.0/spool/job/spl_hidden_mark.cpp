@@ -8,7 +8,7 @@
 #include "core/util/device_kind.h"
 #include "core/util/resource_service.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/addon/halcyra_ready.h"
 #include "winnt4.0/spool/addon/hidden_mark_output.h"
 #include "winnt4.0/spool/addon/spool_utils.h"
 #include "winnt4.0/spool/job/spl_job_context.h"

@@ -8,7 +8,7 @@
 #include "core/store/chunked_printer_data.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"

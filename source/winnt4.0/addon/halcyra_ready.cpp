@@ -1,4 +1,4 @@
-#include "winnt4.0/spool/addon/halcyra_ready.h"
+#include "winnt4.0/addon/halcyra_ready.h"
 
 #include <cstring>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "core/zolt/fax_records.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/jqdm_ready.h"
-#include "winnt4.0/spool/addon/monitor_texts.h"
+#include "winnt4.0/addon/jqdm_ready.h"
+#include "winnt4.0/addon/monitor_texts.h"
 
 namespace {
 
@@ -39,30 +39,9 @@ constexpr size_t kPrinterBytes = 255;
 constexpr size_t kUserBytes = 63;
 constexpr int kUserNameTries = 3;
 
-struct Item {
-  bool read = false;
-  DWORD type = 0;
-  ULONG_PTR value = 0;
-};
+DWORD Number(const HalcyraSetup& s, DWORD id) { return Halcyra_ItemNumber(s.devmode, s.printerData, id); }
 
-Item ReadItem(const HalcyraSetup& s, DWORD id) {
-  Item item;
-  DWORD size = 0;
-  item.read = ddm_GetValue(id, s.devmode, s.printerData, &item.type, &size, &item.value) == 0;
-  return item;
-}
-
-DWORD Number(const HalcyraSetup& s, DWORD id) {
-  const Item item = ReadItem(s, id);
-  return item.read && item.type != kTextItem ? static_cast<DWORD>(item.value) : 0;
-}
-
-std::u16string Text(void* devmode, void* printerData, DWORD id) {
-  DWORD type = 0, size = 0;
-  ULONG_PTR value = 0;
-  if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != 0 || type != kTextItem || value == 0) return {};
-  return reinterpret_cast<LPCWSTR>(value);
-}
+std::u16string Text(void* devmode, void* printerData, DWORD id) { return Halcyra_ItemText(devmode, printerData, id); }
 
 // The device description's name of an item (value null) or of the choice `value` selects.
 std::u16string DddName(const HalcyraSetup& s, WORD id, const DWORD* value) {
@@ -79,22 +58,12 @@ std::u16string LoadText(HINSTANCE module, UINT id) {
   return module != nullptr && LoadStringW(module, id, text, 256) > 0 ? std::u16string(text) : std::u16string();
 }
 
-MonitorTextStrings Strings(HINSTANCE module) {
-  return {LoadText(module, 7), LoadText(module, 8), LoadText(module, 9),
-          LoadText(module, 10), LoadText(module, 11), LoadText(module, 12)};
+MonitorTextStrings Strings(HINSTANCE module, UINT first) {
+  return {LoadText(module, first), LoadText(module, first + 1), LoadText(module, first + 2),
+          LoadText(module, first + 3), LoadText(module, first + 4), LoadText(module, first + 5)};
 }
 
-// Printer and port names of the printer; both empty when they cannot be had.
-void PrinterNames(HANDLE printer, std::string& printerName, std::string& portName) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return;
-  std::vector<BYTE> buffer(needed);
-  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return;
-  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-  if (info->pPrinterName != nullptr) printerName = AnsiCut(info->pPrinterName, kPrinterBytes);
-  if (info->pPortName != nullptr) portName = AnsiCut(info->pPortName, kNameBytes);
-}
+
 
 // The destination record at `index` of the fax address block, or null when the block lacks it.
 const FaxAddressData* FaxDestination(const HalcyraSetup& s, WORD index) {
@@ -127,10 +96,10 @@ DWORD OutputKind(DWORD outputItem) {
 // Registers the destination the set-up describes.
 PxaHandle ReadyOne(const HalcyraSetup& s, char* jcid) {
   std::string printerName, portName;
-  PrinterNames(s.printer, printerName, portName);
+  Halcyra_PrinterNames(s.printer, printerName, portName);
   const std::string documentName = AnsiCut(s.documentName != nullptr ? s.documentName : u"", kNameBytes);
   const std::string userName = _Get_UserNameForJQ(s.devmode, s.printerData);
-  const MonitorTextStrings strings = Strings(s.resourceModule);
+  const MonitorTextStrings strings = Strings(s.resourceModule, s.firstMonitorString);
 
   JqdmReadyInput in;
   in.portName = portName.c_str();
@@ -176,6 +145,31 @@ PxaHandle ReadyOne(const HalcyraSetup& s, char* jcid) {
 }
 
 }  // namespace
+
+DWORD Halcyra_ItemNumber(void* devmode, void* printerData, DWORD id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != 0 || type == kTextItem) return 0;
+  return static_cast<DWORD>(value);
+}
+
+std::u16string Halcyra_ItemText(void* devmode, void* printerData, DWORD id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != 0 || type != kTextItem || value == 0) return {};
+  return reinterpret_cast<LPCWSTR>(value);
+}
+
+void Halcyra_PrinterNames(HANDLE printer, std::string& printerName, std::string& portName) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2W)) return;
+  std::vector<BYTE> buffer(needed);
+  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return;
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+  if (info->pPrinterName != nullptr) printerName = AnsiCut(info->pPrinterName, kPrinterBytes);
+  if (info->pPortName != nullptr) portName = AnsiCut(info->pPortName, kNameBytes);
+}
 
 bool Halcyra_IsWanted(void* devmode, void* printerData) {
   if (devmode == nullptr || printerData == nullptr) return false;

@@ -1,4 +1,4 @@
-#include "winnt4.0/spool/addon/monitor_texts.h"
+#include "winnt4.0/addon/monitor_texts.h"
 
 #include <vector>
 

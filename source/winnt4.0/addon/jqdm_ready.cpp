@@ -1,16 +1,20 @@
-#include "winnt4.0/spool/addon/jqdm_ready.h"
+#include "winnt4.0/addon/jqdm_ready.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 
 namespace {
 
 constexpr DWORD kSecondsPerDay = 86400;
-constexpr size_t kIdChars = 64;
+// Ids must end within 64 bytes; the buffers leave the monitor room to overshoot without harm.
+constexpr size_t kIdBytes = 64;
+constexpr size_t kIdBufferBytes = 260;
+
+bool IdEnded(const char* id) { return std::memchr(id, 0, kIdBytes) != nullptr; }
 
 // Present and shorter than `limit` bytes with its terminator.
 bool Fits(const char* text, size_t limit) { return text != nullptr && std::strlen(text) < limit; }
@@ -69,11 +73,11 @@ int jqdm_ReadyEx(const JqdmReadyInput& in, PxaHandle* job, char* jcid) {
   if (checked != kJqdmReadyOk) return checked;
   PxaHandle session = InitializeVantic(0);
   if (session == nullptr) return kJqdmReadyMonitorFailed;
-  char clientId[kIdChars + 1] = {};
-  char jobId[kIdChars + 1] = {};
+  char clientId[kIdBufferBytes] = {};
+  char jobId[kIdBufferBytes] = {};
   int result = kJqdmReadyOk;
-  if (CreateClientId(session, clientId) == 0 || CreateJobId(session, jobId) == 0 ||
-      std::strlen(clientId) >= kIdChars || std::strlen(jobId) >= kIdChars) {
+  if (CreateClientId(session, clientId) == 0 || CreateJobId(session, jobId) == 0 || !IdEnded(clientId) ||
+      !IdEnded(jobId)) {
     result = kJqdmReadyMonitorFailed;
   }
   const std::string id = std::string(clientId) + "." + jobId;

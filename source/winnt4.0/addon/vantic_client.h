@@ -1,5 +1,6 @@
 // The document monitor client that kvtspool carries: the monitor's API library is found through the
-// registry, loaded only from the protected add-on folder, and kept while it has users.
+// registry (read access only), loaded only from the protected add-on folder, and kept while it has
+// users. Sessions of several threads may overlap.
 #pragma once
 
 #include "platform/addons/pxaapi/pxa.h"
@@ -13,6 +14,8 @@ enum JqdmResult : int { kJqdmDone = 1, kJqdmFailed = 3, kJqdmNoJob = 6 };
 PxaHandle InitializeVantic(DWORD flags);
 // Ends a session: the export's answer, 0 when the library is not bound; the last user frees it.
 LONG UnInitializeVantic(PxaHandle job);
+// The number of open sessions, which keep the library bound.
+LONG Vantic_Users();
 
 // Wrappers over the bound exports: 0 when the library is not bound or the export refused.
 LONG CreateClientId(PxaHandle job, char* out);

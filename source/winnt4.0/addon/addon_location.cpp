@@ -1,4 +1,4 @@
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 
 #include <cctype>
 #include <cstring>

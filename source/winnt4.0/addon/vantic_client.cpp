@@ -1,11 +1,12 @@
-#include "winnt4.0/spool/addon/vantic_client.h"
+#include "winnt4.0/addon/vantic_client.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/addon_location.h"
+#include "winnt4.0/addon/addon_location.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ struct VanticBinding {
   PFN_PxaSetPxaData setDataEx = nullptr;  // optional: without it the monitor takes version 3
 };
 
+// Printing threads of one process share the binding: every read or change of it, the use count
+// included, happens under this lock, and a session's use keeps the library bound while it runs.
+std::mutex g_vanticLock;
 VanticBinding g_vantic;
 
 // The monitor program (the key's default value) must exist and the API library must be named.
@@ -53,6 +57,7 @@ bool BindVantic() {
   return true;
 }
 
+// Called with the lock held.
 void ReleaseUser() {
   if (g_vantic.users > 0 && --g_vantic.users == 0) {
     FreeLibrary(g_vantic.module);
@@ -60,28 +65,53 @@ void ReleaseUser() {
   }
 }
 
+// A copy of the binding taken under the lock; its functions stay valid while the caller's session lasts.
+VanticBinding Bound() {
+  std::lock_guard<std::mutex> hold(g_vanticLock);
+  return g_vantic;
+}
+
 }  // namespace
 
 PxaHandle InitializeVantic(DWORD flags) {
-  if (g_vantic.module == nullptr && !BindVantic()) return nullptr;
-  ++g_vantic.users;
-  PxaHandle session = g_vantic.initialize(flags);
-  if (session == nullptr) ReleaseUser();
+  PFN_PxaInitializeVantic initialize = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_vanticLock);
+    if (g_vantic.module == nullptr && !BindVantic()) return nullptr;
+    ++g_vantic.users;
+    initialize = g_vantic.initialize;
+  }
+  PxaHandle session = initialize(flags);
+  if (session == nullptr) {
+    std::lock_guard<std::mutex> hold(g_vanticLock);
+    ReleaseUser();
+  }
   return session;
 }
 
 LONG UnInitializeVantic(PxaHandle job) {
-  if (g_vantic.module == nullptr) return 0;
-  const LONG result = g_vantic.uninitialize(job);
+  const PFN_PxaUnInitializeVantic uninitialize = Bound().uninitialize;
+  if (uninitialize == nullptr) return 0;
+  const LONG result = uninitialize(job);
+  std::lock_guard<std::mutex> hold(g_vanticLock);
   ReleaseUser();
   return result;
 }
 
-LONG CreateClientId(PxaHandle job, char* out) {
-  return g_vantic.createClientId == nullptr ? 0 : g_vantic.createClientId(job, out);
+LONG Vantic_Users() {
+  std::lock_guard<std::mutex> hold(g_vanticLock);
+  return g_vantic.users;
 }
 
-LONG CreateJobId(PxaHandle job, char* out) { return g_vantic.createJobId == nullptr ? 0 : g_vantic.createJobId(job, out); }
+LONG CreateClientId(PxaHandle job, char* out) {
+  const PFN_PxaCreateId create = Bound().createClientId;
+  return create == nullptr ? 0 : create(job, out);
+}
+
+LONG CreateJobId(PxaHandle job, char* out) {
+  const PFN_PxaCreateId create = Bound().createJobId;
+  return create == nullptr ? 0 : create(job, out);
+}
 
 BYTE* ConvertPxa4To3(const PxaJobHeader4* data, DWORD* size) {
   const DWORD count = data->destinationCount;
@@ -112,11 +142,12 @@ BYTE* ConvertPxa4To3(const PxaJobHeader4* data, DWORD* size) {
 
 LONG SetPxaDataEx(PxaHandle job, const PxaJobHeader4* data) {
   if (data == nullptr) return 0;
-  if (g_vantic.setDataEx != nullptr) return g_vantic.setDataEx(job, data);
-  if (g_vantic.setData == nullptr) return 0;
+  const VanticBinding bound = Bound();
+  if (bound.setDataEx != nullptr) return bound.setDataEx(job, data);
+  if (bound.setData == nullptr) return 0;
   BYTE* older = ConvertPxa4To3(data, nullptr);
   if (older == nullptr) return 0;
-  const LONG result = g_vantic.setData(job, older);
+  const LONG result = bound.setData(job, older);
   delete[] older;
   return result;
 }
@@ -130,7 +161,8 @@ int jqdm_IsValid() {
 
 int jqdm_Go(PxaHandle job) {
   if (job == nullptr) return kJqdmNoJob;
-  const bool started = g_vantic.exec != nullptr && g_vantic.exec(job) != 0;
+  const PFN_PxaExecVantic exec = Bound().exec;
+  const bool started = exec != nullptr && exec(job) != 0;
   const bool ended = UnInitializeVantic(job) != 0;
   return started && ended ? kJqdmDone : kJqdmFailed;
 }

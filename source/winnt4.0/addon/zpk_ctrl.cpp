@@ -1,4 +1,4 @@
-#include "winnt4.0/spool/addon/zpk_ctrl.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 #include <cstring>
 #include <new>
@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "core/util/capability.h"
+#include "core/util/device_kind.h"
 #include "platform/win/win32.h"
-#include "winnt4.0/spool/addon/zpk_library.h"
+#include "winnt4.0/addon/zpk_library.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int zpk_ctrl_GetNumOfSerial(ZpkHandleBlock* block, const ZpkSettings* settings, 
     return kZpkRefused;
   }
   const LONG outputs = QVZPK_GetNumOfOutputs(block->handle);
-  if (outputs < 0) return kZpkRefused;
+  if (outputs < 0 || outputs > kMostZpkOutputs) return kZpkRefused;
   block->serialCount = static_cast<DWORD>(outputs);
   *count = block->serialCount;
   return kZpkOk;
@@ -136,4 +137,43 @@ int zpk_ctrl_AddTM(ZpkHandleBlock* block, DWORD serial, LPCWSTR sourceFile, LPCW
   std::string source, output;
   if (!ToAnsi(sourceFile, source) || !ToAnsi(outputFile, output)) return kZpkConversion;
   return QVZPK_AddTM(block->handle, source.c_str(), output.c_str(), monitorData, serial) != 0 ? kZpkOk : kZpkRefused;
+}
+
+int zpk_ctrl_OpenUI(HWND owner, ZpkHandleBlock* block, const ZpkSettingsBlock* current, ZpkSettingsBlock* updated,
+                    DWORD* changed) {
+  if (block == nullptr || current == nullptr || updated == nullptr || changed == nullptr) return kZpkBadArguments;
+  if (block->handle == nullptr) return kZpkEmptyHandle;
+  const LONG size = QVZPK_GetSizeOfSettings(block->handle);
+  if (size <= 0 || size > kMostZpkSettingsBytes) return kZpkNoSettingsSize;
+  auto* buffer = static_cast<BYTE*>(GlobalAlloc(GPTR, static_cast<DWORD>(size)));
+  if (buffer == nullptr) return kZpkNoMemory;
+  if (current->data != nullptr && current->length > 0 &&
+      QVZPK_SetZPKSettings(block->handle, current->data, current->length, nullptr, 0) == 0) {
+    GlobalFree(buffer);
+    return kZpkRefused;
+  }
+  DWORD addonChanged = 0;
+  const LONG answer = QVZPK_DisplayUI(block->handle, owner, buffer, static_cast<DWORD>(size), &addonChanged);
+  if (answer == 1) {
+    *updated = ZpkSettingsBlock{static_cast<DWORD>(size), buffer};
+    *changed = addonChanged;
+    return kZpkUiChanged;
+  }
+  GlobalFree(buffer);
+  return answer == 2 ? static_cast<int>(kZpkUiCancelled) : static_cast<int>(kZpkRefused);
+}
+
+int local_FillZPKSTATUS(DddOpenFile* ddd, LPCWSTR printer, LPCWSTR model, DWORD langId, const ZpkSettings* settings,
+                        ZpkStatus* status) {
+  DWORD capabilities[2] = {};
+  if (status == nullptr || settings == nullptr || ddd == nullptr || !qvLib_GetDDDCapabilities(ddd, capabilities)) return 1;
+  if (zpk_ctrl_IsAvailable(capabilities, model) != 1) return 1;
+  ZpkHandleBlock* block = nullptr;
+  if (zpk_ctrl_GetHandle(printer, model, 0, langId, &block) != kZpkOk) return 0;
+  DWORD outputs = 0;
+  const bool counted = zpk_ctrl_GetNumOfSerial(block, settings, &outputs) == kZpkOk;
+  zpk_ctrl_ReleaseHandle(block);
+  if (!counted) return 0;
+  *status = ZpkStatus{1, outputs};
+  return 1;
 }

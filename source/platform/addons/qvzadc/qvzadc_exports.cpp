@@ -1,0 +1,143 @@
+// The stand-in auto-configuration library: devices that answer what the sandbox registry scripts.
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/addons/qvzadc/qvzadc.h"
+#include "platform/win/win32.h"
+
+namespace {
+
+constexpr LONG kOk = 0;
+constexpr LONG kFailed = 1;
+
+struct Device {
+  bool selected = false;
+};
+
+// Devices made by this instance of the library.
+std::mutex g_lock;
+std::set<Device*> g_devices;
+
+HKEY OpenScript() {
+  HKEY key = nullptr;
+  return RegCreateKeyExA(HKEY_LOCAL_MACHINE, kQvzadcTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+                 ERROR_SUCCESS
+             ? key
+             : nullptr;
+}
+
+// The scripted value: its type and up to 256 bytes.
+bool Scripted(const std::string& name, DWORD* type, BYTE (&data)[kQvzadcStringBytes], DWORD* size) {
+  HKEY key = OpenScript();
+  if (key == nullptr) return false;
+  *size = sizeof data;
+  std::memset(data, 0, sizeof data);
+  const bool found = RegQueryValueExA(key, name.c_str(), nullptr, type, data, size) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return found;
+}
+
+bool Fails(const std::string& call) {
+  DWORD type = 0, size = 0;
+  BYTE data[kQvzadcStringBytes];
+  return Scripted("fail:" + call, &type, data, &size);
+}
+
+void Record(const std::string& name, DWORD type, const void* data, DWORD size) {
+  HKEY key = OpenScript();
+  if (key == nullptr) return;
+  RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+  RegCloseKey(key);
+}
+
+void RecordOpenDevices() {
+  const DWORD open = static_cast<DWORD>(g_devices.size());
+  Record("open devices", REG_DWORD, &open, sizeof open);
+}
+
+Device* Selected(QvzadcHandle handle) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto* device = static_cast<Device*>(handle);
+  return g_devices.count(device) != 0 && device->selected ? device : nullptr;
+}
+
+LONG Number(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
+  if (Selected(handle) == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
+  DWORD type = 0, size = 0;
+  BYTE data[kQvzadcStringBytes];
+  if (!Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size) || type != REG_DWORD) return kFailed;
+  std::memcpy(value, data, sizeof *value);
+  return kOk;
+}
+
+}  // namespace
+
+#define QVZADC_EXPORT extern "C" __attribute__((visibility("default")))
+
+QVZADC_EXPORT QvzadcHandle QVZADC_OpenDevice(LPCSTR configuration7, LPCSTR configuration8, DWORD /*reserved*/) {
+  if (configuration7 == nullptr || configuration8 == nullptr || Fails("OpenDevice")) return nullptr;
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto* device = new Device;
+  g_devices.insert(device);
+  RecordOpenDevices();
+  return device;
+}
+
+QVZADC_EXPORT LONG QVZADC_CloseDevice(QvzadcHandle handle) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto* device = static_cast<Device*>(handle);
+  if (g_devices.erase(device) == 0) return kFailed;
+  delete device;
+  RecordOpenDevices();
+  return kOk;
+}
+
+QVZADC_EXPORT LONG QVZADC_SetAttribute(QvzadcHandle handle, LPCSTR name, const void* value) {
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (g_devices.count(static_cast<Device*>(handle)) == 0) return kFailed;
+  }
+  if (name == nullptr || value == nullptr || Fails(std::string("SetAttribute:") + name)) return kFailed;
+  const std::string recorded = std::string("attribute:") + name;
+  if (std::strcmp(name, "_QVZADC_EWSTryAddress") == 0) {
+    const auto* text = static_cast<const char*>(value);
+    Record(recorded, REG_SZ, text, static_cast<DWORD>(strnlen(text, kQvzadcStringBytes - 1) + 1));
+  } else {
+    Record(recorded, REG_DWORD, value, sizeof(DWORD));
+  }
+  return kOk;
+}
+
+QVZADC_EXPORT LONG QVZADC_SelectDevice(QvzadcHandle handle, HWND /*owner*/, LPCSTR port, LPCSTR model, LPCSTR selection) {
+  if (port == nullptr || model == nullptr || selection == nullptr || Fails("SelectDevice")) return kFailed;
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto* device = static_cast<Device*>(handle);
+  if (g_devices.count(device) == 0) return kFailed;
+  device->selected = true;
+  const std::string text = std::string(port) + "|" + model + "|" + selection;
+  Record("selection", REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+  return kOk;
+}
+
+QVZADC_EXPORT LONG QVZADC_GetValueBoolean(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
+  return Number(handle, key, index, value);
+}
+
+QVZADC_EXPORT LONG QVZADC_GetValueInteger(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
+  return Number(handle, key, index, value);
+}
+
+QVZADC_EXPORT LONG QVZADC_GetValueUInteger(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
+  return Number(handle, key, index, value);
+}
+
+QVZADC_EXPORT LONG QVZADC_GetValueString(QvzadcHandle handle, LPCSTR key, DWORD index, char* value) {
+  if (Selected(handle) == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
+  DWORD type = 0, size = 0;
+  BYTE data[kQvzadcStringBytes];
+  if (!Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size) || type != REG_BINARY) return kFailed;
+  std::memcpy(value, data, kQvzadcStringBytes);
+  return kOk;
+}
