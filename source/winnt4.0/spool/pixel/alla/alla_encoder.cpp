@@ -1,7 +1,5 @@
 #include "winnt4.0/spool/pixel/alla/alla_encoder.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,60 +50,29 @@ uint32_t Load32(const BYTE* p) {
   return v;
 }
 
-uint64_t Load64(const BYTE* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-static_assert(std::endian::native == std::endian::little, "the first differing byte is the lowest set byte");
-
-// The bytes from c on that equal the reference (a word of the same bytes at each offset), compared eight at
-// a time while `readable` bytes remain; it stops at the first difference or before the last short word.
-template <class Reference>
-size_t MatchingBytes(const BYTE* c, size_t readable, Reference reference) {
-  size_t n = 0;
-  for (; n + sizeof(uint64_t) <= readable; n += sizeof(uint64_t)) {
-    const uint64_t differs = Load64(c + n) ^ reference(n);
-    if (differs != 0) return n + static_cast<size_t>(std::countr_zero(differs)) / 8;
-  }
-  return n;
-}
-
-// Bytes that can be read from p on inside the row buffer that holds it, guard bytes included.
-size_t Readable(const AllaEncoder* e, const BYTE* p) {
-  const BYTE* row = p >= e->cur - kGuardBefore && p < e->cur + e->rowLen + kGuardAfter ? e->cur : e->prev;
-  return static_cast<size_t>(row + e->rowLen + kGuardAfter - p);
-}
-
 // Counts the pixels from column x on that match the prediction of a context kind. The sentinel
-// after the row and the guard bytes stop every loop without a bounds test; whole words go first.
+// after the row and the guard bytes stop every loop without a bounds test.
 DWORD countRun(const AllaEncoder* e, int kind, DWORD x) {
   if (e->step == 1) {
     const BYTE* c = e->cur + x;
+    DWORD n = 0;
     if (kind == 0) {
       const BYTE ref = c[-1];
-      const uint64_t word = ref * uint64_t{0x0101010101010101};
-      size_t n = MatchingBytes(c, Readable(e, c), [word](size_t) { return word; });
       while (c[n] == ref) ++n;
-      return static_cast<DWORD>(n);
+      return n;
     }
     const BYTE* p = kind == 4 ? c - 8 : e->prev + x + (kind - 2);
-    size_t n = MatchingBytes(c, std::min(Readable(e, c), Readable(e, p)), [p](size_t i) { return Load64(p + i); });
     while (c[n] == p[n]) ++n;
-    return static_cast<DWORD>(n);
+    return n;
   }
   const BYTE* c = e->cur + 4 * x;
+  DWORD n = 0;
   if (kind == 0) {
     const uint32_t ref = Load32(c - 4);
-    const uint64_t word = ref | (uint64_t{ref} << 32);
-    DWORD n = static_cast<DWORD>(MatchingBytes(c, Readable(e, c), [word](size_t) { return word; }) / 4);
     while (Load32(c + 4 * n) == ref) ++n;
     return n;
   }
   const BYTE* p = e->prev + 4 * (static_cast<ptrdiff_t>(x) + (kind - 2));
-  DWORD n = static_cast<DWORD>(
-      MatchingBytes(c, std::min(Readable(e, c), Readable(e, p)), [p](size_t i) { return Load64(p + i); }) / 4);
   while (Load32(c + 4 * n) == Load32(p + 4 * n)) ++n;
   return n;
 }
