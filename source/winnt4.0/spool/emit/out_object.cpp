@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/emit/out_form_overlay.h"
@@ -14,22 +13,28 @@ namespace {
 constexpr float kComponentScale = 1.0f / 255.0f;  // bit pattern 0x3B808081
 constexpr size_t kSwapChunk = 1024;
 
-// Gathers the small fields of one object before they go out.
+// Gathers the small fields of one object before they go out, in a buffer of its own so that no object
+// costs an allocation. A full buffer goes out early; a failed write is kept and reported by Flush.
 class FieldWriter {
  public:
   explicit FieldWriter(SplJobContext* context) : context_(context) {}
-  void Byte(BYTE value) { bytes_.push_back(value); }
+  void Byte(BYTE value) {
+    Room(1);
+    bytes_[fill_++] = value;
+  }
   void Reversed(const BYTE* field, size_t width) {
-    for (size_t i = width; i > 0; --i) bytes_.push_back(field[i - 1]);
+    Room(width);
+    for (size_t i = width; i > 0; --i) bytes_[fill_++] = field[i - 1];
   }
   void Float(float value) {
+    Room(4);
     const DWORD bits = std::bit_cast<DWORD>(value);
-    for (int shift = 24; shift >= 0; shift -= 8) bytes_.push_back(static_cast<BYTE>(bits >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8) bytes_[fill_++] = static_cast<BYTE>(bits >> shift);
   }
   bool Flush() {
-    const bool ok = bytes_.empty() || _PutData(context_, bytes_.data(), static_cast<DWORD>(bytes_.size()));
-    bytes_.clear();
-    return ok;
+    if (fill_ != 0 && !_PutData(context_, bytes_, static_cast<DWORD>(fill_))) failed_ = true;
+    fill_ = 0;
+    return !failed_;
   }
   // A variable part, each element byte-reversed when wider than a byte; a trailing odd byte is dropped.
   bool Part(const BYTE* data, DWORD length, BYTE element) {
@@ -48,8 +53,15 @@ class FieldWriter {
   }
 
  private:
+  static constexpr size_t kFieldBytes = 256;
+  void Room(size_t width) {
+    if (fill_ + width > kFieldBytes) Flush();
+  }
+
   SplJobContext* context_;
-  std::vector<BYTE> bytes_;
+  BYTE bytes_[kFieldBytes];
+  size_t fill_ = 0;
+  bool failed_ = false;
 };
 
 void WriteComponents(FieldWriter& out, const BYTE* components, BYTE space, bool asFloat) {
