@@ -5,7 +5,7 @@
 
 #include "core/devmode/ddm_items.h"
 #include "core/handle/cddd_handle.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 
 // An edit control of the dialog shown: the item it edits and how it shows the value.
