@@ -1,0 +1,54 @@
+#include "framework/ui_queries.h"
+
+#include "platform/win/file.h"
+#include "platform/win/registry.h"
+#include "support/sandbox_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using UiQueries = kvt::test::SandboxTest;
+
+TEST_F(UiQueries, CapabilityNumbersNameBitsOfBothWordsPlainValuesMaskTheFirst) {
+  UiData data{};
+  data.capabilities[0] = 0x02000000;
+  data.capabilities[1] = 0x00000004;
+  struct Case {
+    DWORD capability;
+    bool set;
+  } cases[] = {
+      {0x02000000, true}, {0x01000000, false}, {0xFFFF0019, true},  {0xFFFF0022, true},
+      {0xFFFF0023, false}, {0xFFFF0002, false}, {0xFFFF003F, false}, {0x00000000, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(uiCom_CheckCapability(&data, c.capability) != 0, c.set) << std::hex << c.capability;
+  EXPECT_FALSE(uiCom_CheckCapability(nullptr, 0x02000000));
+}
+
+TEST_F(UiQueries, AdminAsksForWriteAccessAndWritesNothing) {
+  const std::string before = kvt::test::DumpRegistry(HKEY_LOCAL_MACHINE);
+  EXPECT_TRUE(uiCom_IsAdmin());
+  EXPECT_EQ(kvt::test::DumpRegistry(HKEY_LOCAL_MACHINE), before);
+  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_LOCAL_MACHINE, u"", KEY_READ));
+  EXPECT_FALSE(uiCom_IsAdmin());
+}
+
+TEST_F(UiQueries, ExistDirReadsTheFolderAndLeavesTheCurrentDirectory) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Stamps", nullptr));
+  HANDLE file = CreateFileW(u"C:\\Stamps\\a.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  WCHAR current[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, current);
+  EXPECT_TRUE(uiComExistDir(u"C:\\Stamps"));
+  EXPECT_FALSE(uiComExistDir(u"C:\\Stamps\\a.txt"));
+  EXPECT_FALSE(uiComExistDir(u"C:\\Missing"));
+  EXPECT_FALSE(uiComExistDir(u""));
+  WCHAR after[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, after);
+  EXPECT_EQ(std::u16string(after), std::u16string(current));
+}
+
+}  // namespace
