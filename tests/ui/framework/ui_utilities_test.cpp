@@ -67,6 +67,23 @@ TEST_F(UiUtilities, NumbersWithDecimals) {
   }
 }
 
+TEST_F(UiUtilities, DecimalsOfLengthItems) {
+  struct Case {
+    DDMID id;
+    SHORT unit;
+    BOOL length;
+    LONG decimals;
+  } cases[] = {
+      {460, 0, TRUE, 1}, {460, 1, TRUE, 2}, {1828, 1, TRUE, 2}, {5889, 0, TRUE, 1}, {5928, 1, TRUE, 2},
+      {268, 0, TRUE, 0}, {324, 1, TRUE, 1}, {5929, 1, FALSE, -7}, {8, 1, FALSE, -7},
+  };
+  for (const Case& c : cases) {
+    LONG decimals = -7;
+    EXPECT_EQ(uiGetMmInchDotPos(c.id, c.unit, &decimals), c.length) << c.id;
+    EXPECT_EQ(decimals, c.decimals) << c.id;
+  }
+}
+
 TEST_F(UiUtilities, CutOutStringFindsThePartBetweenTheMarks) {
   struct Case {
     const char16_t* text;

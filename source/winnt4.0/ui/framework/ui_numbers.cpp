@@ -9,6 +9,15 @@
 namespace {
 
 constexpr int kMaxDigits = 10;
+constexpr SHORT kUnitInch = 1;
+constexpr DDMID kUserPaperFirst = 5889;  // widths 5889-5908, lengths 5909-5928
+constexpr DDMID kUserPaperLast = 5928;
+
+bool IsPaperSize(DDMID id) {
+  return id == 460 || id == 461 || (id >= 1825 && id <= 1828) || (id >= kUserPaperFirst && id <= kUserPaperLast);
+}
+
+bool IsMarginOrOffset(DDMID id) { return id == 268 || id == 269 || id == 324; }
 constexpr int kMaxDecimals = 9;
 constexpr uint64_t kLargestUnsigned = UINT32_MAX;
 constexpr uint64_t kLargestNegative = 0x80000000u;
@@ -63,4 +72,17 @@ BOOL uiCom_FloatNumtoStr(LPWSTR* out, int decimals, BOOL signedFlag, DWORD forma
   }
   *out = NewWideText(text);
   return *out != nullptr;
+}
+
+BOOL uiGetMmInchDotPos(DDMID id, SHORT unit, LONG* decimals) {
+  if (decimals == nullptr) return FALSE;
+  const LONG inchExtra = unit == kUnitInch ? 1 : 0;
+  if (IsPaperSize(id)) {
+    *decimals = 1 + inchExtra;
+  } else if (IsMarginOrOffset(id)) {
+    *decimals = inchExtra;
+  } else {
+    return FALSE;
+  }
+  return TRUE;
 }

@@ -2,6 +2,7 @@
 // decimals to text.
 #pragma once
 
+#include "core/devmode/ddm_items.h"
 #include "platform/win/types.h"
 
 // uiCom_FloatNumtoStr format flags.
@@ -16,3 +17,9 @@ BOOL uiComAtoDW(LPCSTR text, DWORD* value);
 // and a negative one gets "-". Nothing (0, *out null) without UI_NUMFMT_DECIMAL, for more than nine
 // places or without memory.
 BOOL uiCom_FloatNumtoStr(LPWSTR* out, int decimals, BOOL signedFlag, DWORD formatFlags, DWORD value);
+
+// The decimals a length item shows in a unit (1 inches, else millimetres) into *decimals: paper
+// sizes (items 460, 461, 1825-1828 and the user-defined papers' widths and lengths) 2 in inches and
+// 1 in millimetres, margins and offsets (268, 269, 324) 1 and 0. 1 for those items; 0, nothing
+// written, for any other item or a null out-argument.
+BOOL uiGetMmInchDotPos(DDMID id, SHORT unit, LONG* decimals);
