@@ -1,7 +1,7 @@
 #include "framework/chain_list.h"
 
 #include "platform/win/test_hooks.h"
-#include "support/sandbox_fixture.h"
+#include "ui/framework/leak_checked_test.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,18 @@
 
 namespace {
 
-class ChainListTest : public kvt::test::SandboxTest {
+class ChainListTest : public LeakCheckedTest {
  protected:
   void SetUp() override {
-    SandboxTest::SetUp();
-    liveBefore_ = kvt::test::LiveGlobalBlocks();
+    LeakCheckedTest::SetUp();
     list_ = uiComChainListCreate();
     ASSERT_NE(list_, nullptr);
   }
   void TearDown() override {
     uiComChainListDestroy(&list_);
-    EXPECT_EQ(kvt::test::LiveGlobalBlocks(), liveBefore_);
-    SandboxTest::TearDown();
+    LeakCheckedTest::TearDown();
   }
   UiComChainList* list_ = nullptr;
-  size_t liveBefore_ = 0;
   int a_ = 0, b_ = 0, c_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #include "framework/drv_ui_doc.h"
 
 #include "platform/win/test_hooks.h"
-#include "support/sandbox_fixture.h"
+
+#include "ui/framework/leak_checked_test.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,7 @@ const UiWndInfo kOtherPaper = {1, &kOtherPaperInfo, nullptr};
 const UiWndInfo kMargin = {14, &kMarginInfo, nullptr};
 const UiWndInfo kNoNumber = {UI_DLGNO_NONE, &kMarginInfo, nullptr};
 
-class DrvUiDocTest : public kvt::test::SandboxTest {
- protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    liveBefore_ = kvt::test::LiveGlobalBlocks();
-  }
-  void TearDown() override {
-    EXPECT_EQ(kvt::test::LiveGlobalBlocks(), liveBefore_);
-    SandboxTest::TearDown();
-  }
-  size_t liveBefore_ = 0;
-};
+using DrvUiDocTest = LeakCheckedTest;
 
 TEST_F(DrvUiDocTest, TheFirstWindowOfANumberGivesTheSheetsCopy) {
   const UiWndInfo* windows[] = {&kPaper, &kOtherPaper, &kMargin, &kNoNumber};

@@ -2,7 +2,7 @@
 
 #include "platform/win/memory.h"
 #include "platform/win/test_hooks.h"
-#include "support/sandbox_fixture.h"
+#include "ui/framework/leak_checked_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,16 @@
 
 namespace {
 
-class LParamTable : public kvt::test::SandboxTest {
+class LParamTable : public LeakCheckedTest {
  protected:
   void SetUp() override {
-    SandboxTest::SetUp();
-    liveBefore_ = kvt::test::LiveGlobalBlocks();
+    LeakCheckedTest::SetUp();
     ASSERT_TRUE(uiSetDat_AllocSettingData(&source_));
     source_.devmode->dmPublic.dmCopies = 1;
   }
   void TearDown() override {
     uiSetDat_FreeSettingData(&source_);
-    EXPECT_EQ(kvt::test::LiveGlobalBlocks(), liveBefore_);
-    SandboxTest::TearDown();
+    LeakCheckedTest::TearDown();
   }
   static void SetMark(UiSettingData* copy, const std::vector<BYTE>& bytes) {
     if (copy->hiddenMark != nullptr) GlobalFree(copy->hiddenMark);
@@ -32,7 +30,6 @@ class LParamTable : public kvt::test::SandboxTest {
   }
   UiData uiData_{};
   UiSettingData source_{};
-  size_t liveBefore_ = 0;
 };
 
 TEST_F(LParamTable, ResetRestoresTheAppliedStateOrElseTheOpeningOne) {

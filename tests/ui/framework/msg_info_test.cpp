@@ -5,7 +5,8 @@
 #include "platform/user/window.h"
 #include "platform/win/memory.h"
 #include "platform/win/test_hooks.h"
-#include "support/sandbox_fixture.h"
+
+#include "ui/framework/leak_checked_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,14 @@
 
 namespace {
 
-class MsgInfoTest : public kvt::test::SandboxTest {
+class MsgInfoTest : public LeakCheckedTest {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    liveBefore_ = kvt::test::LiveGlobalBlocks();
-  }
-  void TearDown() override {
-    EXPECT_EQ(kvt::test::LiveGlobalBlocks(), liveBefore_);
-    SandboxTest::TearDown();
-  }
   static DDMID* NewList(std::initializer_list<DDMID> ids) {
     auto* list = static_cast<DDMID*>(GlobalAlloc(GPTR, (ids.size() + 1) * sizeof(DDMID)));
     DDMID* p = list;
     for (DDMID id : ids) *p++ = id;
     return list;
   }
-  size_t liveBefore_ = 0;
 };
 
 INT_PTR CALLBACK QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
