@@ -16,6 +16,8 @@ struct UiEditControl {
   BOOL calculated;  // the shown value is converted (uiCalcSetData)
 };
 
+struct DrvUiDoc;
+
 struct UiData {
   LPWSTR printerName;
   HANDLE printer;
@@ -31,6 +33,7 @@ struct UiData {
   BOOL permission;   // 1 when the user may change the settings
   SHORT sheetMode;   // UI_SHEETMODE_* bits
   WCHAR title[128];  // the sheet's title, kept until the sheet ends
+  DrvUiDoc* drvUiDoc;  // the sheet's control-info copies (printer-interface modules)
 };
 
 // Sheet-mode bits: what a sheet edits.

@@ -1,6 +1,10 @@
 #include "framework/dispatch.h"
 
+#include "framework/drv_ui_doc.h"
+#include "platform/win/memory.h"
+
 #include "platform/user/controls.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/user_messages.h"
 
@@ -27,13 +31,20 @@ constexpr MessageIndex kMessageIndex[UI_SLOT_COUNT] = {
 // The slot tables of the three window kinds. Slots whose functions (the page lifecycle, help,
 // targeted routing, item measuring, the conflict messages) are not there yet stay empty, and their
 // messages get the default dialog handling.
+constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
+constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
 constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, uiMsg_SndMsgAllControl, uiMsg_SndMsgAllControl, uiMsg_SndMsgAllControl,
-    nullptr, nullptr, uiMsg_GetDlgNo, nullptr, nullptr, nullptr,
+    uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
+    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
+    nullptr,
 };
-constexpr const UiMsgFunc* kChildTabTable = kRootTable;
-constexpr const UiMsgFunc* kChildDlgTable = kRootTable;
+constexpr UiMsgFunc kChildTable[UI_SLOT_COUNT] = {
+    kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
+    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
+    nullptr,
+};
+constexpr const UiMsgFunc* kChildTabTable = kChildTable;
+constexpr const UiMsgFunc* kChildDlgTable = kChildTable;
 
 const UiMsgFunc* TableOf(SHORT windowKind) {
   switch (windowKind) {
@@ -46,6 +57,40 @@ const UiMsgFunc* TableOf(SHORT windowKind) {
 
 // Generic handlers by control type; they join with the control-type handlers.
 constexpr UiControlFunc kGenericHandlers[UI_CTL_TYPE_COUNT] = {};
+
+const UiControlTbl* RowById(const UiControlTbl* rows, WORD count, LONG id) {
+  for (WORD i = 0; rows != nullptr && i < count; ++i) {
+    if (rows[i].controlId == id) return &rows[i];
+  }
+  return nullptr;
+}
+
+// The row a routed message is for, or null.
+const UiControlTbl* local_GetTargetIdTbl(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                         const DspPrpInfo* prp) {
+  switch (message) {
+    case WM_VKEYTOITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      for (WORD i = 0; i < prp->rowCount; ++i) {
+        const UiControlTbl& row = prp->rows[i];
+        if (row.controlId != UI_ID_NONE && GetDlgItem(dialog, row.controlId) == reinterpret_cast<HWND>(lParam))
+          return &row;
+      }
+      return nullptr;
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case UIMSG_GETCTLPARAM:
+    case UIMSG_CTLRESERVED: {
+      const LONG id = message == WM_COMMAND ? LOWORD(wParam) : static_cast<LONG>(wParam);
+      if (const UiControlTbl* row = RowById(prp->rows, prp->rowCount, id)) return row;
+      return RowById(UiIdTblComButton, UiIdTblComButtonCount, id);
+    }
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -113,4 +158,58 @@ INT_PTR uiMsg_SndMsgAllControl(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   if (message != WM_PAINT && message != WM_QUERYNEWPALETTE && message != WM_PALETTECHANGED) return 1;
   if (dialog == nullptr || prp == nullptr || prp->info == nullptr || prp->rows == nullptr) return 1;
   return uiAllControl(prp->info, message, wParam, lParam, prp->rows, prp->rowCount, 0);
+}
+
+const UiControlTbl UiIdTblComButton[] = {
+    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {2, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1341, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+};
+const WORD UiIdTblComButtonCount = 5;
+
+INT_PTR uiMsg_CallMsgFnc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, SHORT windowKind,
+                         UiMsgFunc function) {
+  if (function == nullptr) return 0;
+  auto* info = static_cast<MsgInfo*>(GlobalAlloc(GPTR, sizeof(MsgInfo)));
+  if (info == nullptr) return 0;
+  const UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
+  const HWND owner = windowKind == UI_WND_ROOT ? GetParent(dialog) : table == nullptr ? nullptr : table->owner;
+  uiInitMsgInfo(info, dialog, owner, dialogNo, message, windowKind);
+  DspPrpInfo prp{info, nullptr, 0, windowKind};
+  if (table != nullptr && table->uiData != nullptr) {
+    uiDrvUiDoc_GetControlTblPtrAndNum(table->uiData->drvUiDoc, dialogNo, &prp.rows, &prp.rowCount);
+  }
+  const INT_PTR result = function(dialog, message, wParam, lParam, dialogNo, &prp);
+  uiFreeMsgInfo(info);
+  GlobalFree(info);
+  return result;
+}
+
+INT_PTR uiMsg_SndMsgTargetControl(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG, DspPrpInfo* prp) {
+  if (dialog == nullptr || prp == nullptr || prp->info == nullptr) return 1;
+  const UiControlTbl* row = local_GetTargetIdTbl(dialog, message, wParam, lParam, prp);
+  if (row == nullptr) return 1;
+  MsgInfo* info = prp->info;
+  info->common = uiSearchControlFunc(row->type);
+  const UiControlFunc handler = row->custom != nullptr ? row->custom : info->common;
+  int result = 0;
+  if (handler != nullptr) {
+    info->message = message;
+    result = handler(info, message, wParam, lParam, row, row->param);
+  }
+  if (info->updated) {
+    // Every control re-reads its value and state after a stored change.
+    uiAllControl(info, UIMSG_REDISPLAY, 0, reinterpret_cast<LPARAM>(info->changedIds), prp->rows, prp->rowCount, 0);
+    info->updated = FALSE;
+    uiSetChangedID(info, nullptr);
+  }
+  info->common = nullptr;
+  return result;
+}
+
+INT_PTR uiMsg_CommandOnRoot(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+  if (message == WM_COMMAND && wParam == IDCANCEL) return 0;
+  return uiMsg_SndMsgTargetControl(dialog, message, wParam, lParam, dialogNo, prp);
 }

@@ -52,3 +52,21 @@ INT_PTR uiMsg_GetDlgNo(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
 // Slots 16-18: fans WM_PAINT and the palette messages out to every row; 1 for anything else.
 INT_PTR uiMsg_SndMsgAllControl(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo,
                                DspPrpInfo* prp);
+
+// The buttons every template may carry without listing them: OK (1092), Cancel (1091 and 2),
+// restore defaults (1090) and Help (1341).
+extern const UiControlTbl UiIdTblComButton[];
+extern const WORD UiIdTblComButtonCount;
+
+// Builds the context (rows of the dialog number from the sheet's control-info copies; owner: the
+// parent of a root page, else the table's owner), calls function and frees the context. 0 for a
+// null function.
+INT_PTR uiMsg_CallMsgFnc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, SHORT windowKind,
+                         UiMsgFunc function);
+// Slots 0, 8, 9, 13, 15, 22, 23: calls the handler of the one row the message is for (by control ID,
+// then among the common buttons; for scroll and list-key messages by control window) and redraws
+// the page when it stored a change. 1 when there is no such row.
+INT_PTR uiMsg_SndMsgTargetControl(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo,
+                                  DspPrpInfo* prp);
+// Slot 0 of root pages: the Esc key's WM_COMMAND (wParam 2) is the sheet's; others as above.
+INT_PTR uiMsg_CommandOnRoot(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp);
