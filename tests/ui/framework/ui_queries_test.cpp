@@ -1,5 +1,7 @@
+#include "framework/ui_data_access.h"
 #include "framework/ui_queries.h"
 
+#include "platform/win/codepage.h"
 #include "platform/win/file.h"
 #include "platform/win/registry.h"
 #include "support/sandbox_fixture.h"
@@ -49,6 +51,19 @@ TEST_F(UiQueries, ExistDirReadsTheFolderAndLeavesTheCurrentDirectory) {
   WCHAR after[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, after);
   EXPECT_EQ(std::u16string(after), std::u16string(current));
+}
+
+TEST_F(UiQueries, TheZoomTooltipKeepsOnlyTextsUnder128AnsiBytes) {
+  ASSERT_TRUE(kvt::test::SetAnsiCodePage(932));
+  UiData data{};
+  const std::u16string fits = std::u16string(63, u'\u65E5') + u"A";   // 127 bytes
+  const std::u16string tooLong = std::u16string(64, u'\u65E5');       // 128 bytes in 64 characters
+  EXPECT_TRUE(uiData_SetZoomToolTipString(&data, fits.c_str()));
+  EXPECT_FALSE(uiData_SetZoomToolTipString(&data, tooLong.c_str()));
+  EXPECT_FALSE(uiData_SetZoomToolTipString(&data, std::u16string(130, u'a').c_str()));
+  LPWSTR text = nullptr;
+  ASSERT_TRUE(uiData_GetZoomToolTipString(&data, &text));
+  EXPECT_EQ(std::u16string(text), fits);  // the earlier text stays
 }
 
 }  // namespace
