@@ -34,6 +34,8 @@ struct UiData {
   SHORT sheetMode;   // UI_SHEETMODE_* bits
   WCHAR title[128];  // the sheet's title, kept until the sheet ends
   DrvUiDoc* drvUiDoc;  // the sheet's control-info copies (printer-interface modules)
+  LONG logFontCount;   // the stamp pages' font lookup list
+  LOGFONTW* logFonts;
   WCHAR zoomToolTip[128];  // the zoom description's tooltip; its ANSI form is under 128 bytes
 };
 

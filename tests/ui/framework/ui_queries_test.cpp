@@ -66,4 +66,22 @@ TEST_F(UiQueries, TheZoomTooltipKeepsOnlyTextsUnder128AnsiBytes) {
   EXPECT_EQ(std::u16string(text), fits);  // the earlier text stays
 }
 
+TEST_F(UiQueries, FontLookupByFaceName) {
+  LOGFONTW fonts[2] = {};
+  std::u16string(u"Arial").copy(fonts[0].lfFaceName, 5);
+  std::u16string(u"Century").copy(fonts[1].lfFaceName, 7);
+  UiData data{};
+  int status = -1;
+  EXPECT_EQ(uiGetLogFontList(&data, u"Arial", &status), nullptr);
+  EXPECT_EQ(status, UI_FONT_NO_LIST);
+  data.logFontCount = 2;
+  data.logFonts = fonts;
+  EXPECT_EQ(uiGetLogFontList(&data, u"Century", &status), &fonts[1]);
+  EXPECT_EQ(status, UI_FONT_FOUND);
+  EXPECT_EQ(uiGetLogFontList(&data, u"Arial Black", &status), nullptr);
+  EXPECT_EQ(status, UI_FONT_NOT_FOUND);
+  EXPECT_EQ(uiGetLogFontList(nullptr, u"Arial", &status), nullptr);
+  EXPECT_EQ(status, UI_FONT_BAD_ARGUMENTS);
+}
+
 }  // namespace
