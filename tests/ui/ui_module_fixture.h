@@ -4,7 +4,7 @@
 
 #include "driver_fixture.h"
 #include "platform/spool/printer_interface.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "core/devmode/ddm_items.h"
 #include "core/handle/cddd_handle.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 
 // An edit control of the dialog shown: the item it edits and how it shows the value.
@@ -15,6 +15,8 @@ struct UiEditControl {
   BOOL millimetre;  // a millimetre item shown in the page's unit
   BOOL calculated;  // the shown value is converted (uiCalcSetData)
 };
+
+struct DrvUiDoc;
 
 struct UiData {
   LPWSTR printerName;
@@ -31,6 +33,10 @@ struct UiData {
   BOOL permission;   // 1 when the user may change the settings
   SHORT sheetMode;   // UI_SHEETMODE_* bits
   WCHAR title[128];  // the sheet's title, kept until the sheet ends
+  DrvUiDoc* drvUiDoc;  // the sheet's control-info copies (printer-interface modules)
+  LONG logFontCount;   // the stamp pages' font lookup list
+  LOGFONTW* logFonts;
+  WCHAR zoomToolTip[128];  // the zoom description's tooltip; its ANSI form is under 128 bytes
 };
 
 // Sheet-mode bits: what a sheet edits.

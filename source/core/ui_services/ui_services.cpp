@@ -2,7 +2,6 @@
 
 #include "platform/win/win32.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -23,9 +22,12 @@ LONG ExponentBase(DDMID id) {
   return kBases[(id - 0x0188) % 3];
 }
 
+// base x 2^(exponent + 3) (base / 2 below -3), or -1 when that does not fit 32 bits.
 int64_t PowerOf(LONG base, LONG exponent) {
   if (exponent < -3) return base / 2;
-  return static_cast<int64_t>(base) << (exponent + 3);
+  if (exponent + 3 >= 32) return -1;
+  const int64_t power = static_cast<int64_t>(base) << (exponent + 3);
+  return power > UINT32_MAX ? -1 : power;
 }
 
 }  // namespace
@@ -89,12 +91,14 @@ BOOL uiCalcSetData(int direction, DDMID id, const void*, const void* in, void* o
     const LONG base = ExponentBase(id);
     LONG result;
     if (direction == 1) {
-      result = static_cast<LONG>(PowerOf(base, std::min<LONG>(value, 28)));
+      const int64_t power = PowerOf(base, value);
+      if (power < 0) return FALSE;  // a step beyond 32 bits is no value
+      result = static_cast<LONG>(static_cast<DWORD>(power));
     } else if (value < base) {
       result = -4;
     } else {
       result = -3;
-      while (result < 28 && PowerOf(base, result) < value) ++result;
+      for (int64_t power = PowerOf(base, result); power >= 0 && power < value; power = PowerOf(base, result)) ++result;
     }
     std::memcpy(out, &result, sizeof result);
     return TRUE;

@@ -24,7 +24,8 @@ BOOL ioBinLib_GetInputBinConfig(WORD binId, DDMID items[5]);
 
 // Converts a value between the stored and the displayed form: items 0x010C, 0x010D, 0x0137 and 0x0144
 // by ten (direction 1 multiplies), items 0x0188-0x0193 between an exponent and its power of two over a
-// base. 1 converted, 0 not a converted item (the value is copied out) or a null pointer.
+// base. 1 converted, 0 not a converted item (the value is copied out), a power of two beyond 32 bits
+// (nothing written) or a null pointer.
 BOOL uiCalcSetData(int direction, DDMID id, const void* unused, const void* in, void* out);
 
 // A four-value margin set; index 0-3 one value, 4 all of them.

@@ -21,6 +21,9 @@
 #define PSUIHDRF_DEFTITLE 0x0010
 #define PSUIHDRF_EXACT_PTITLE 0x0020
 
+// The library's standard printer icon.
+#define IDI_CPSUI_PRINTER 64082
+
 #define CPSUI_CANCEL 0
 #define CPSUI_OK 1
 #define CPSUI_RESTARTWINDOWS 2

@@ -44,6 +44,12 @@ TEST(UiServices, DisplayConversions) {
       {1, 0x010C, 12, TRUE, 120},  {0, 0x0144, 125, TRUE, 12},   {1, 0x0007, 5, FALSE, 5},
       {1, 0x0188, 0, TRUE, 8},     {1, 0x0189, -3, TRUE, 256},   {1, 0x018A, -4, TRUE, 32768},
       {0, 0x0188, 8, TRUE, 0},     {0, 0x0188, 9, TRUE, 1},      {0, 0x0189, 100, TRUE, -4},
+      {1, 0x0189, -5, TRUE, 128},  {1, 0x0189, -1, TRUE, 1024},  {0, 0x0189, 255, TRUE, -4},
+      {0, 0x0189, 256, TRUE, -3},  {0, 0x0189, 300, TRUE, -2},   {0, 0x0189, 512, TRUE, -2},
+      {0, 0x0189, 513, TRUE, -1},  {0, 0x0189, 768, TRUE, -1},
+      // Powers beyond 32 bits are refused rather than wrapped.
+      {1, 0x0188, 28, TRUE, static_cast<LONG>(0x80000000u)}, {1, 0x0188, 29, FALSE, 0},
+      {1, 0x018A, 14, FALSE, 0},   {1, 0x0189, 0x7FFFFFFF, FALSE, 0},
   };
   for (const Case& c : cases) {
     LONG out = 0;

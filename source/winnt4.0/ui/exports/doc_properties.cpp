@@ -11,7 +11,7 @@
 #include "core/store/spl_module_value.h"
 #include "core/util/codepage_util.h"
 #include "core/util/resource_service.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/win32.h"
 #include "sheet/call_compstui.h"
 #include "sheet/devmode_output.h"

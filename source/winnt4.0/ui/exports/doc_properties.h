@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/spool/printer_interface.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 
 // Builds the header and shows the document sheet (DM_PROMPT) or merges without one.

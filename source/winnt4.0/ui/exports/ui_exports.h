@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/spool/printer_interface.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 
 #define KVT_UI_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,7 +1,7 @@
 // The fax send sheet: its entry for the document events and its sheet function.
 #pragma once
 
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 
 // With DM_PROMPT the sheet's result (1 OK), -1 when the common property-sheet library fails;

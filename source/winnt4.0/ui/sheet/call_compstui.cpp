@@ -27,7 +27,7 @@ LONG CallCompstui(HWND owner, PFNPROPSHEETUI sheet, LPARAM lParam, DWORD* result
   if (!ui_CompstuiPath(path, MAX_PATH)) return -1;
   HMODULE library = LoadLibraryW(path);
   if (library == nullptr) return -1;
-  auto entry = kvt::ProcAs<CommonPropertySheetUIWFn>(GetProcAddress(library, kCompstuiEntry));
+  auto entry = kvt::ProcAs<PFNCOMMONPROPERTYSHEETUIW>(GetProcAddress(library, kCompstuiEntry));
   LONG answer = -1;
   if (entry != nullptr) answer = entry(owner, sheet, lParam, result);
   FreeLibrary(library);

@@ -1,7 +1,7 @@
 // Running the common property-sheet library for one call.
 #pragma once
 
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 
 // Loads "compstui.dll" from the system folder (never through the search order, whose first stop is

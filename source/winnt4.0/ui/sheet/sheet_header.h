@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/spool/printer_interface.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 
 inline constexpr UINT kSheetTitleString = 5098;  // the title's text before the printer name

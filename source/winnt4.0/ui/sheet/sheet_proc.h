@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/spool/printer_interface.h"
-#include "platform/user/compstui_contract.h"
+#include "platform/user/compstui.h"
 #include "platform/win/types.h"
 #include "sheet/ui_lparam.h"
 

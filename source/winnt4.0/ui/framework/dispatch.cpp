@@ -1,0 +1,215 @@
+#include "framework/dispatch.h"
+
+#include "framework/drv_ui_doc.h"
+#include "platform/win/memory.h"
+
+#include "platform/user/controls.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/propsheet.h"
+#include "platform/user/user_messages.h"
+
+namespace {
+
+struct MessageIndex {
+  UINT message;
+  UINT code;  // the whole notification code of a WM_NOTIFY row
+};
+
+// Row n is slot n.
+constexpr MessageIndex kMessageIndex[UI_SLOT_COUNT] = {
+    {WM_COMMAND, 0},         {WM_INITDIALOG, 0},     {WM_NOTIFY, PSN_SETACTIVE},
+    {WM_NOTIFY, PSN_KILLACTIVE}, {WM_NOTIFY, PSN_RESET}, {WM_NOTIFY, PSN_APPLY},
+    {WM_NOTIFY, PSN_HELP},   {WM_NOTIFY, TCN_SELCHANGE}, {WM_VSCROLL, 0},
+    {WM_HSCROLL, 0},         {WM_HELP, 0},           {WM_CONTEXTMENU, 0},
+    {WM_MEASUREITEM, 0},     {WM_DRAWITEM, 0},       {WM_ERASEBKGND, 0},
+    {WM_VKEYTOITEM, 0},      {WM_QUERYNEWPALETTE, 0}, {WM_PALETTECHANGED, 0},
+    {WM_PAINT, 0},           {WM_MOUSEMOVE, 0},      {WM_DESTROY, 0},
+    {UIMSG_GETDLGNO, 0},     {UIMSG_GETCTLPARAM, 0}, {UIMSG_CTLRESERVED, 0},
+    {UIMSG_DISPLAYCONSTMSG, 0},
+};
+
+// The slot tables of the three window kinds. Slots whose functions (the page lifecycle, help,
+// targeted routing, item measuring, the conflict messages) are not there yet stay empty, and their
+// messages get the default dialog handling.
+constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
+constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
+constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = {
+    uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
+    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
+    nullptr,
+};
+constexpr UiMsgFunc kChildTable[UI_SLOT_COUNT] = {
+    kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
+    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
+    nullptr,
+};
+constexpr const UiMsgFunc* kChildTabTable = kChildTable;
+constexpr const UiMsgFunc* kChildDlgTable = kChildTable;
+
+const UiMsgFunc* TableOf(SHORT windowKind) {
+  switch (windowKind) {
+    case UI_WND_ROOT: return kRootTable;
+    case UI_WND_CHILDTAB: return kChildTabTable;
+    case UI_WND_CHILDDLG: return kChildDlgTable;
+    default: return nullptr;
+  }
+}
+
+// Generic handlers by control type; they join with the control-type handlers.
+constexpr UiControlFunc kGenericHandlers[UI_CTL_TYPE_COUNT] = {};
+
+const UiControlTbl* RowById(const UiControlTbl* rows, WORD count, LONG id) {
+  for (WORD i = 0; rows != nullptr && i < count; ++i) {
+    if (rows[i].controlId == id) return &rows[i];
+  }
+  return nullptr;
+}
+
+// The row a routed message is for, or null.
+const UiControlTbl* local_GetTargetIdTbl(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                         const DspPrpInfo* prp) {
+  switch (message) {
+    case WM_VKEYTOITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      for (WORD i = 0; i < prp->rowCount; ++i) {
+        const UiControlTbl& row = prp->rows[i];
+        if (row.controlId != UI_ID_NONE && GetDlgItem(dialog, row.controlId) == reinterpret_cast<HWND>(lParam))
+          return &row;
+      }
+      return nullptr;
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case UIMSG_GETCTLPARAM:
+    case UIMSG_CTLRESERVED: {
+      const LONG id = message == WM_COMMAND ? LOWORD(wParam) : static_cast<LONG>(wParam);
+      if (const UiControlTbl* row = RowById(prp->rows, prp->rowCount, id)) return row;
+      return RowById(UiIdTblComButton, UiIdTblComButtonCount, id);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+int local_GetMsgIndex(UINT message, LPARAM lParam) {
+  for (int slot = 0; slot < UI_SLOT_COUNT; ++slot) {
+    if (kMessageIndex[slot].message != message) continue;
+    if (message != WM_NOTIFY) return slot;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header == nullptr) return -1;
+    for (int n = slot; n < UI_SLOT_COUNT && kMessageIndex[n].message == WM_NOTIFY; ++n) {
+      if (static_cast<UINT>(header->code) == kMessageIndex[n].code) return n;
+    }
+    return -1;
+  }
+  return -1;
+}
+
+BOOL uiMsg_GetMsgFncTemplete(UINT message, WPARAM, LPARAM lParam, SHORT windowKind, UiMsgFunc* function, int* slot) {
+  if (function == nullptr || slot == nullptr) return FALSE;
+  const UiMsgFunc* table = TableOf(windowKind);
+  const int index = local_GetMsgIndex(message, lParam);
+  if (table == nullptr || index < 0) return FALSE;
+  *function = table[index];
+  *slot = index;
+  return TRUE;
+}
+
+BOOL uiMsg_ReplaceMsgFnc(UiMsgFunc own, int ownSlot, UiMsgFunc* function, int slot) {
+  if (function == nullptr || ownSlot < 0 || ownSlot >= UI_SLOT_COUNT || slot < 0 || slot >= UI_SLOT_COUNT) return FALSE;
+  if (ownSlot == slot) *function = own;
+  return TRUE;
+}
+
+UiControlFunc uiSearchControlFunc(WORD type) {
+  if (type >= UI_CTL_TYPE_COUNT || type == UI_CTL_CUSTOM || type == UI_CTL_PICTURE) return nullptr;
+  return kGenericHandlers[type];
+}
+
+int uiAllControl(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* rows, WORD count,
+                 int neutral) {
+  if (info == nullptr || rows == nullptr) return neutral;
+  int result = neutral;
+  for (WORD i = 0; i < count; ++i) {
+    const UiControlTbl& row = rows[i];
+    info->common = uiSearchControlFunc(row.type);
+    const UiControlFunc handler = row.custom != nullptr ? row.custom : info->common;
+    if (handler == nullptr) continue;
+    info->message = message;
+    const int answer = handler(info, message, wParam, lParam, &row, row.param);
+    if (answer == neutral) continue;
+    result = answer;
+    if (message == UIMSG_OKCHECK) break;
+  }
+  info->common = nullptr;
+  return result;
+}
+
+INT_PTR uiMsg_GetDlgNo(HWND, UINT message, WPARAM, LPARAM lParam, LONG dialogNo, DspPrpInfo*) {
+  if (message != UIMSG_GETDLGNO) return 1;
+  if (auto* number = reinterpret_cast<LONG*>(lParam); number != nullptr) *number = dialogNo;
+  return 0;
+}
+
+INT_PTR uiMsg_SndMsgAllControl(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG, DspPrpInfo* prp) {
+  if (message != WM_PAINT && message != WM_QUERYNEWPALETTE && message != WM_PALETTECHANGED) return 1;
+  if (dialog == nullptr || prp == nullptr || prp->info == nullptr || prp->rows == nullptr) return 1;
+  return uiAllControl(prp->info, message, wParam, lParam, prp->rows, prp->rowCount, 0);
+}
+
+const UiControlTbl UiIdTblComButton[] = {
+    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {2, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1341, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+};
+const WORD UiIdTblComButtonCount = 5;
+
+INT_PTR uiMsg_CallMsgFnc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, SHORT windowKind,
+                         UiMsgFunc function) {
+  if (function == nullptr) return 0;
+  auto* info = static_cast<MsgInfo*>(GlobalAlloc(GPTR, sizeof(MsgInfo)));
+  if (info == nullptr) return 0;
+  const UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
+  const HWND owner = windowKind == UI_WND_ROOT ? GetParent(dialog) : table == nullptr ? nullptr : table->owner;
+  uiInitMsgInfo(info, dialog, owner, dialogNo, message, windowKind);
+  DspPrpInfo prp{info, nullptr, 0, windowKind};
+  if (table != nullptr && table->uiData != nullptr) {
+    uiDrvUiDoc_GetControlTblPtrAndNum(table->uiData->drvUiDoc, dialogNo, &prp.rows, &prp.rowCount);
+  }
+  const INT_PTR result = function(dialog, message, wParam, lParam, dialogNo, &prp);
+  uiFreeMsgInfo(info);
+  GlobalFree(info);
+  return result;
+}
+
+INT_PTR uiMsg_SndMsgTargetControl(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG, DspPrpInfo* prp) {
+  if (dialog == nullptr || prp == nullptr || prp->info == nullptr) return 1;
+  const UiControlTbl* row = local_GetTargetIdTbl(dialog, message, wParam, lParam, prp);
+  if (row == nullptr) return 1;
+  MsgInfo* info = prp->info;
+  info->common = uiSearchControlFunc(row->type);
+  const UiControlFunc handler = row->custom != nullptr ? row->custom : info->common;
+  int result = 0;
+  if (handler != nullptr) {
+    info->message = message;
+    result = handler(info, message, wParam, lParam, row, row->param);
+  }
+  if (info->updated) {
+    // Every control re-reads its value and state after a stored change.
+    uiAllControl(info, UIMSG_REDISPLAY, 0, reinterpret_cast<LPARAM>(info->changedIds), prp->rows, prp->rowCount, 0);
+    info->updated = FALSE;
+    uiSetChangedID(info, nullptr);
+  }
+  info->common = nullptr;
+  return result;
+}
+
+INT_PTR uiMsg_CommandOnRoot(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+  if (message == WM_COMMAND && wParam == IDCANCEL) return 0;
+  return uiMsg_SndMsgTargetControl(dialog, message, wParam, lParam, dialogNo, prp);
+}

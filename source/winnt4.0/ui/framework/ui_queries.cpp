@@ -1,0 +1,34 @@
+#include "framework/ui_queries.h"
+
+#include "platform/win/file.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+constexpr DWORD kCapabilityNumberMask = 0xFFFF0000;
+constexpr DWORD kBitsPerWord = 32;
+constexpr DWORD kCapabilityBits = 64;
+
+}  // namespace
+
+BOOL uiCom_CheckCapability(const UiData* data, DWORD capability) {
+  if (data == nullptr) return FALSE;
+  if ((capability & kCapabilityNumberMask) == UI_CAPABILITY_NUMBER) {
+    const DWORD n = capability & ~kCapabilityNumberMask;
+    if (n < kCapabilityBits) return (data->capabilities[n / kBitsPerWord] >> (n % kBitsPerWord)) & 1;
+  }
+  return (data->capabilities[0] & capability) != 0;
+}
+
+BOOL uiCom_IsAdmin() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return FALSE;
+  RegCloseKey(key);
+  return TRUE;
+}
+
+BOOL uiComExistDir(LPCWSTR path) {
+  if (path == nullptr || *path == u'\0') return FALSE;
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
