@@ -1,5 +1,6 @@
 #include "platform/user/driver_messages.h"
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/list_model.h"
@@ -187,8 +188,11 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(combo, &paint);
-      AskColours(combo, dc, Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
-      if ((StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) {
+      const HBRUSH brush = AskColours(combo, dc, Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
+      if ((StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0) {
+        const ControlFont font(combo, dc);
+        DrawComboLook(combo, dc, brush, Find(combo, false)->text);
+      } else {
         // The selection field, then the lines of a dropped list below it.
         RECT area{};
         GetClientRect(combo, &area);

@@ -1,4 +1,5 @@
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/list_model.h"
@@ -213,9 +214,14 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(list, &paint);
-      AskColours(list, dc, WM_CTLCOLORLISTBOX);
+      const HBRUSH brush = AskColours(list, dc, WM_CTLCOLORLISTBOX);
       if (OwnerDrawn(list)) {
         for (int i = model.top; i < model.Count(); ++i) DrawLine(list, dc, i, ODA_DRAWENTIRE);
+      } else {
+        std::vector<FieldLine> lines;
+        for (int i = std::max(model.top, 0); i < model.Count(); ++i) lines.push_back({model.At(i).text, LineSelected(list, model, i), 0});
+        const ControlFont font(list, dc);
+        DrawFieldLook(list, dc, brush, lines);
       }
       EndPaint(list, &paint);
       return 0;

@@ -60,7 +60,7 @@ class DialogPictureTest : public SandboxTest {
   Picture Snap(const std::string& name) {
     const std::string path = root() + "/" + name + ".png";
     std::string error;
-    EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog_, font_, path, &error)) << error;
+    EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog_, path, &error)) << error;
     return ReadPng(path);
   }
   // The control's rectangle on the picture.
@@ -110,9 +110,9 @@ namespace kvt::test {
 namespace {
 
 TEST_F(DialogPictureTest, LabelsThatDoNotFitAreFound) {
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{});
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{});
   SetDlgItemTextW(dialog_, kStaple, u"A label far too long for its check box");
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{kStaple});
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{kStaple});
 }
 
 // Every template of the resource module, opened as it is, shows each label inside its control.
@@ -128,7 +128,7 @@ TEST(ResourceModuleTemplates, EveryLabelFitsItsControl) {
     HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(id), host, &Quiet, 0);
     ASSERT_NE(dialog, nullptr) << "template " << id;
     ShowWindow(dialog, SW_SHOW);
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog, font), std::vector<int>{}) << "template " << id;
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{}) << "template " << id;
     DestroyWindow(dialog);
   }
   EXPECT_GT(templates, 0);
