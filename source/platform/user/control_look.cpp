@@ -239,9 +239,9 @@ void DrawEditLook(HWND edit, HDC dc, HBRUSH background, const std::u16string& sh
   Text(dc, edit, shown, inner, format);
 }
 
-void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown) {
+void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight) {
   const RECT area = ClientOf(combo);
-  const RECT field{area.left, area.top, area.right, std::min<LONG>(area.bottom, area.top + TextHeight(dc) + 6)};
+  const RECT field{area.left, area.top, area.right, std::min<LONG>(area.bottom, area.top + fieldHeight)};
   Background(dc, field, background, kFieldColour);
   Edge(dc, field, true);
   const LONG side = field.bottom - field.top - 4;

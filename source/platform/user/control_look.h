@@ -40,8 +40,8 @@ class ControlFont {
 void DrawButtonLook(HWND button, HDC dc, HBRUSH background, UINT check, bool pushed);
 void DrawStaticLook(HWND control, HDC dc, HBRUSH background, HANDLE image);
 void DrawEditLook(HWND edit, HDC dc, HBRUSH background, const std::u16string& shown);
-// The selection field of a drop-down combo box with its arrow button.
-void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown);
+// The selection field (fieldHeight high) of a drop-down combo box with its arrow button.
+void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight);
 // A sunken field with lines (list boxes, tree views); the selected one highlighted.
 // Lines start at the first one shown.
 void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines);

@@ -215,13 +215,17 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(list, &paint);
       const HBRUSH brush = AskColours(list, dc, WM_CTLCOLORLISTBOX);
-      if (OwnerDrawn(list)) {
-        for (int i = model.top; i < model.Count(); ++i) DrawLine(list, dc, i, ODA_DRAWENTIRE);
-      } else {
-        std::vector<FieldLine> lines;
-        for (int i = std::max(model.top, 0); i < model.Count(); ++i) lines.push_back({model.At(i).text, LineSelected(list, model, i), 0});
+      // The field is the list's own; the lines of an owner-drawn list are the parent's.
+      std::vector<FieldLine> lines;
+      for (int i = std::max(model.top, 0); !OwnerDrawn(list) && i < model.Count(); ++i) {
+        lines.push_back({model.At(i).text, LineSelected(list, model, i), 0});
+      }
+      {
         const ControlFont font(list, dc);
         DrawFieldLook(list, dc, brush, lines);
+      }
+      if (OwnerDrawn(list)) {
+        for (int i = model.top; i < model.Count(); ++i) DrawLine(list, dc, i, ODA_DRAWENTIRE);
       }
       EndPaint(list, &paint);
       return 0;

@@ -10,6 +10,7 @@
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 #include "support/sandbox_fixture.h"
 
@@ -115,26 +116,66 @@ TEST_F(DialogPictureTest, LabelsThatDoNotFitAreFound) {
   EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{kStaple});
 }
 
-// Every template of the resource module, opened as it is, shows each label inside its control.
-TEST(ResourceModuleTemplates, EveryLabelFitsItsControl) {
-  HMODULE module = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
-  ASSERT_NE(module, nullptr);
+// The templates of the resource module, each opened alone and as the page of a property sheet, show
+// every label inside its control. A few pages are kept as pictures to look at.
+class ResourceModuleTemplates : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    module_ = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+    ASSERT_NE(module_, nullptr);
+    for (int id = 1; id < 0x8000; ++id) {
+      if (FindResourceW(module_, MAKEINTRESOURCEW(id), RT_DIALOG) != nullptr) templates_.push_back(id);
+    }
+    ASSERT_FALSE(templates_.empty());
+  }
+  void TearDown() override {
+    kvt::res::FreeDataModule(module_);
+    SandboxTest::TearDown();
+  }
+  HWND OpenAsPage(int id) {
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof(page);
+    page.hInstance = module_;
+    page.pszTemplate = MAKEINTRESOURCEW(id);
+    page.pfnDlgProc = &Quiet;
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+    header.pszCaption = u"Sheet";
+    header.nPages = 1;
+    header.ppsp = &page;
+    return reinterpret_cast<HWND>(PropertySheetW(&header));
+  }
+
+  HMODULE module_ = nullptr;
+  std::vector<int> templates_;
+};
+
+TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
   HWND host = CreateWindowExW(0, WC_DIALOGW, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
-  int templates = 0;
-  for (int id = 1; id < 0x8000; ++id) {
-    if (FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG) == nullptr) continue;
-    ++templates;
-    HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(id), host, &Quiet, 0);
+  for (int id : templates_) {
+    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &Quiet, 0);
     ASSERT_NE(dialog, nullptr) << "template " << id;
     ShowWindow(dialog, SW_SHOW);
     EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{}) << "template " << id;
     DestroyWindow(dialog);
   }
-  EXPECT_GT(templates, 0);
-  DeleteObject(font);
   DestroyWindow(host);
-  kvt::res::FreeDataModule(module);
+}
+
+TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControlOnAPage) {
+  for (int id : templates_) {
+    HWND sheet = OpenAsPage(id);
+    ASSERT_TRUE(IsWindow(sheet)) << "template " << id;
+    ShowWindow(sheet, SW_SHOW);
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(sheet), std::vector<int>{}) << "template " << id;
+    if (id == 4701 || id == 505 || id == 524 || id == 521) {
+      std::string error;
+      EXPECT_TRUE(kvt::ui::WriteDialogPicture(sheet, root() + "/page-" + std::to_string(id) + ".png", &error)) << error;
+    }
+    DestroyWindow(sheet);
+  }
 }
 
 }  // namespace
