@@ -104,6 +104,30 @@ TEST_F(DialogPictureTest, DisabledTextIsGrey) {
   EXPECT_EQ(Count(picture, button, 0x000000), 0);
 }
 
+// A parent that answers WM_CTLCOLORSTATIC: green background, blue text.
+constexpr COLORREF kParentInk = RGB(0, 0, 255), kParentFace = RGB(0, 128, 0);
+HBRUSH g_parentBrush = nullptr;
+INT_PTR CALLBACK Colouring(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_CTLCOLORSTATIC) return FALSE;
+  SetTextColor(reinterpret_cast<HDC>(wParam), kParentInk);
+  return reinterpret_cast<INT_PTR>(g_parentBrush);
+}
+
+TEST_F(DialogPictureTest, ACheckBoxTakesItsParentsColours) {
+  DestroyWindow(dialog_);
+  g_parentBrush = CreateSolidBrush(kParentFace);
+  dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &Colouring, 0);
+  ASSERT_NE(dialog_, nullptr);
+  ShowWindow(dialog_, SW_SHOW);
+  const Picture picture = Snap("coloured");
+  const RECT control = Place(kStaple);
+  EXPECT_GT(Count(picture, control, 0x008000), 10);  // the parent's brush behind the label
+  EXPECT_GT(Count(picture, control, 0x0000FF), 5);   // the label in the parent's ink
+  EXPECT_EQ(Count(picture, control, 0xC0C0C0), 0);   // no face of its own
+  DeleteObject(g_parentBrush);
+}
+
 }  // namespace
 }  // namespace kvt::test
 
