@@ -1,7 +1,7 @@
 #include "dialog_picture.h"
 
-#include "control_look.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/control_look.h"
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
@@ -19,6 +19,11 @@ struct Target {
   POINT screenOrigin{};
 };
 Target g_target;
+
+// The ink labels are drawn in when probed: pure red, which no standard look uses (as a COLORREF and
+// as a picture's pixel).
+constexpr COLORREF kProbeInk = 0x000000FF;
+constexpr DWORD kProbeInkPixel = 0x00FF0000;
 
 // A label probe: one control drawn alone at (kProbeMargin, kProbeMargin) of a surface that reaches
 // that far around it, unclipped.
@@ -75,36 +80,9 @@ void Collect(HWND window, std::vector<HWND>& out) {
   }
 }
 
-void DrawFrame(HWND window, HDC dc, HFONT font, const RECT& whole) {
-  HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
-  FillRect(dc, &whole, face);
-  DeleteObject(face);
-  FrameRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  POINT client{0, 0};
-  ClientToScreen(window, &client);
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  // The caption, when the window has room for one above its client area.
-  const LONG captionBottom = client.y - rect.top;
-  if (captionBottom > 4) {
-    RECT caption{2, 2, whole.right - 2, captionBottom - 1};
-    HBRUSH navy = CreateSolidBrush(RGB(0, 0, 128));
-    FillRect(dc, &caption, navy);
-    DeleteObject(navy);
-    WCHAR title[256] = {};
-    GetWindowTextW(window, title, 256);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    caption.left += 4;
-    DrawTextW(dc, title, -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SelectObject(dc, old);
-  }
-}
-
 }  // namespace
 
-bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, std::string* error) {
+bool WriteDialogPicture(HWND window, const std::string& path, std::string* error) {
   RECT rect{};
   if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) {
     *error = "the window has no size";
@@ -114,20 +92,7 @@ bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, 
   g_target = {window, CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top), {rect.left, rect.top}};
   ReleaseDC(nullptr, screen);
   const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&Surface);
-  HDC whole = GetWindowDC(window);
-  DrawFrame(window, whole, dialogFont, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
-  ReleaseDC(window, whole);
-  // The dialog's own painting first (owner-drawn lines, pictures), then the standard controls' looks.
   kvt::user::PaintWindowTree(window);
-  std::vector<HWND> controls;
-  Collect(window, controls);
-  for (HWND control : controls) {
-    HDC dc = GetDC(control);
-    if (dc == nullptr) continue;
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    DrawControlLook(control, dc, font != nullptr ? font : dialogFont);
-    ReleaseDC(control, dc);
-  }
   const bool written = kvt::test::WritePng(g_target.surface, path);
   if (!written) *error = "cannot write " + path;
   kvt::gdi::SetWindowSurfaceProvider(previous);
@@ -136,37 +101,36 @@ bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, 
   return written;
 }
 
-std::vector<int> LabelsOutsideTheirControls(HWND window, HFONT dialogFont) {
+std::vector<int> LabelsOutsideTheirControls(HWND window) {
   std::vector<HWND> controls;
   Collect(window, controls);
   std::vector<int> outside;
   HDC screen = GetDC(nullptr);
+  const COLORREF previousInk = kvt::test::SetLabelProbeInk(kProbeInk);
   for (HWND control : controls) {
     RECT area{};
     GetClientRect(control, &area);
     g_probe = {control, nullptr, area.right + 2 * kProbeMargin, area.bottom + 2 * kProbeMargin};
     g_probe.surface = CreateCompatibleBitmap(screen, g_probe.width, g_probe.height);
     const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&ProbeSurface);
-    HDC dc = GetDC(control);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    const bool drawn = dc != nullptr && DrawControlLook(control, dc, font != nullptr ? font : dialogFont, true);
-    if (dc != nullptr) ReleaseDC(control, dc);
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
     kvt::gdi::SetWindowSurfaceProvider(previous);
     const auto picture = kvt::test::InspectBitmap(g_probe.surface);
     DeleteObject(g_probe.surface);
     g_probe = {};
-    if (!drawn || !picture) continue;
-    const DWORD probe = 0xFF0000;  // kProbeInk as 0x00RRGGBB
+    if (!picture) continue;
     bool out = false;
     for (LONG y = 0; y < picture->height && !out; ++y) {
       for (LONG x = 0; x < picture->width && !out; ++x) {
         const bool inside = x >= kProbeMargin && x < kProbeMargin + area.right && y >= kProbeMargin &&
                             y < kProbeMargin + area.bottom;
-        out = !inside && picture->At(x, y) == probe;
+        out = !inside && picture->At(x, y) == kProbeInkPixel;
       }
     }
     if (out) outside.push_back(GetDlgCtrlID(control));
   }
+  kvt::test::SetLabelProbeInk(previousInk);
   ReleaseDC(nullptr, screen);
   return outside;
 }

@@ -1,6 +1,6 @@
-// A picture of an open dialog or property sheet: the frame and caption, each control's standard look
-// as the stand-in controls show it, then whatever the dialog's own code paints (owner-drawn lines,
-// WM_PAINT pictures), on an off-screen surface written as PNG.
+// A picture of an open dialog or property sheet: the window paints itself and everything in it (frame
+// and caption, the controls' standard looks, owner-drawn lines and WM_PAINT pictures) on an
+// off-screen surface, written as PNG.
 #pragma once
 
 #include "platform/win/types.h"
@@ -10,10 +10,11 @@
 
 namespace kvt::ui {
 
-// Draws the window and everything in it and writes the PNG; false with *error when it cannot.
-bool WriteDialogPicture(HWND window, HFONT dialogFont, const std::string& path, std::string* error);
+// Paints the window and everything in it and writes the PNG; false with *error when it cannot.
+bool WriteDialogPicture(HWND window, const std::string& path, std::string* error);
 
-// The IDs of the buttons and statics whose label ink runs out of their rectangle.
-std::vector<int> LabelsOutsideTheirControls(HWND window, HFONT dialogFont);
+// The IDs of the controls under window (pages of a sheet included) whose label ink runs out of their
+// rectangle.
+std::vector<int> LabelsOutsideTheirControls(HWND window);
 
 }  // namespace kvt::ui

@@ -5,9 +5,7 @@
 #include "session.h"
 #include "ui_script.h"
 
-#include "platform/gdi/gdi.h"
 #include "platform/res/data_module.h"
-#include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
@@ -57,22 +55,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   return !options->script.empty() && (!options->module.empty() || !options->printer.empty());
 }
 
-// The template's own font (8-point "MS Shell Dlg" when it names none), at the screen's resolution.
-HFONT TemplateFont(HMODULE module, int templateId) {
-  kvt::res::DialogTemplate dialog;
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), RT_DIALOG);
-  const void* data = found != nullptr ? LockResource(LoadResource(module, found)) : nullptr;
-  const bool parsed = data != nullptr && kvt::res::ParseDialogTemplate(data, SizeofResource(module, found), dialog);
-  const bool named = parsed && dialog.hasFont && !dialog.typeface.empty();
-  HDC screen = GetDC(nullptr);
-  const int points = named ? dialog.pointSize : 8;
-  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  const std::u16string face = named ? dialog.typeface : u"MS Shell Dlg";
-  return CreateFontW(height, 0, 0, 0, named && dialog.weight != 0 ? dialog.weight : FW_NORMAL, named ? dialog.italic : 0,
-                     0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, face.c_str());
-}
-
 // A sandbox printer's document sheet (DrvDocumentProperties with DM_PROMPT, as an application opens
 // it) or device sheet (PrinterProperties) of kvtfaxui or kvtprnui. Those modules are not built yet.
 int OpenPrinterSheet(const Options& options, const kvt::ui::Script&) {
@@ -92,14 +74,13 @@ int OpenTemplate(const Options& options, const kvt::ui::Script& script, const st
     kvt::res::FreeDataModule(module);
     return 1;
   }
-  kvt::ui::SessionOptions session{options.outDir, prefix, TemplateFont(module, script.templateId)};
+  kvt::ui::SessionOptions session{options.outDir, prefix};
   bool played = true;
   kvt::test::QueueDialogScript([&](HWND window) { played = kvt::ui::PlaySteps(window, script, session); });
   std::printf("dialog %d opens\n", script.templateId);
   const INT_PTR result = DialogBoxParamW(module, MAKEINTRESOURCEW(script.templateId), nullptr, &kvt::ui::RecordingProc, 0);
   kvt::ui::PrintRecorded();
   std::printf("dialog %d ended with %ld\n", script.templateId, static_cast<long>(result));
-  DeleteObject(session.dialogFont);
   kvt::res::FreeDataModule(module);
   return played && result != -1 ? 0 : 1;
 }

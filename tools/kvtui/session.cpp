@@ -1,6 +1,5 @@
 #include "session.h"
 
-#include "control_look.h"
 #include "dialog_picture.h"
 #include "platform/user/controls.h"
 #include "platform/win/path_map.h"
@@ -25,6 +24,15 @@ std::string Utf8(const std::u16string& text) {
   std::string line = kvt::win::ToUtf8(text);
   std::replace(line.begin(), line.end(), '\n', ' ');
   return line;
+}
+
+// The selected line of a list, combo box or tree; -1 when none is selected.
+int SelectedLine(HWND control) {
+  try {
+    return kvt::test::Selection(control);
+  } catch (const kvt::test::DriverError&) {
+    return -1;  // a tree with nothing selected
+  }
 }
 
 std::string ClassOf(HWND window) {
@@ -64,7 +72,7 @@ void PrintControls(HWND window) {
 bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
   const std::string path = options.outDir + "/" + options.prefix + name + ".png";
   std::string error;
-  if (!WriteDialogPicture(window, options.dialogFont, path, &error)) {
+  if (!WriteDialogPicture(window, path, &error)) {
     std::printf("  picture not written: %s\n", error.c_str());
     return false;
   }
@@ -159,7 +167,7 @@ void PrintRecorded() {
 bool PlaySteps(HWND window, const Script& script, const SessionOptions& options) {
   PrintRecorded();
   Snap(window, options, "open");
-  for (int id : LabelsOutsideTheirControls(window, options.dialogFont)) {
+  for (int id : LabelsOutsideTheirControls(window)) {
     std::printf("  the label of control %d does not fit its rectangle\n", id);
   }
   for (const Step& step : script.steps) {

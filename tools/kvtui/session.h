@@ -13,7 +13,6 @@ namespace kvt::ui {
 struct SessionOptions {
   std::string outDir;  // where the pictures go
   std::string prefix;  // picture names start with it
-  HFONT dialogFont = nullptr;
 };
 
 // Plays the steps on the window; false when a step could not be played (printed with its line).

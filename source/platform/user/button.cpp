@@ -1,4 +1,5 @@
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
@@ -93,7 +94,9 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
         GetClientRect(button, &area);
         DrawOwnerItem(button, dc, ODT_BUTTON, 0, ODA_DRAWENTIRE, OwnerDrawState(button) | (state.pushed ? ODS_SELECTED : 0), area, 0);
       } else {
-        AskColours(button, dc, (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+        const HBRUSH brush = AskColours(button, dc, (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+        const ControlFont font(button, dc);
+        DrawButtonLook(button, dc, brush, state.check, state.pushed);
       }
       EndPaint(button, &paint);
       return 0;

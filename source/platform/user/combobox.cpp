@@ -1,5 +1,6 @@
 #include "platform/user/driver_messages.h"
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/list_model.h"
@@ -187,12 +188,18 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(combo, &paint);
-      AskColours(combo, dc, Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
-      if ((StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) {
+      const HBRUSH brush = AskColours(combo, dc, Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
+      const bool ownerDrawn = (StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+      const int field = model.itemHeight + 6;
+      {
+        // An owner-drawn combo box keeps its field and arrow; the parent draws what the field shows.
+        const ControlFont font(combo, dc);
+        DrawComboLook(combo, dc, brush, ownerDrawn ? std::u16string() : Find(combo, false)->text, field);
+      }
+      if (ownerDrawn) {
         // The selection field, then the lines of a dropped list below it.
         RECT area{};
         GetClientRect(combo, &area);
-        const int field = model.itemHeight + 6;
         const int arrow = GetSystemMetrics(SM_CXVSCROLL);
         UINT fieldState = ODS_COMBOBOXEDIT | (OwnerDrawState(combo) & ODS_DISABLED);
         if (GetFocus() == combo) fieldState |= ODS_SELECTED | ODS_FOCUS;

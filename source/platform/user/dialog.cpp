@@ -52,14 +52,8 @@ bool IsDialog(HWND window) {
 
 // Messages whose dialog-procedure answer is the message's result itself, not DWLP_MSGRESULT.
 bool AnswersDirectly(UINT message) {
+  if (IsCtlColorMessage(message)) return true;
   switch (message) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_INITDIALOG: return true;
@@ -241,10 +235,14 @@ LRESULT WINAPI DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       if (DialogOf(dialog).font != nullptr) DeleteObject(DialogOf(dialog).font);
       DialogOf(dialog).font = nullptr;
       return DefWindowProcW(dialog, message, wParam, lParam);
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
       // The dialog's own procedure picks its background brush.
-      SendMessageW(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog));
+      const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
+      RECT area{};
+      GetClientRect(dialog, &area);
+      if (brush != nullptr) FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
       return TRUE;
+    }
     default: return DefWindowProcW(dialog, message, wParam, lParam);
   }
 }

@@ -1,4 +1,5 @@
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
@@ -161,7 +162,11 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(edit, &paint);
       const bool inert = (StyleOf(edit) & ES_READONLY) != 0 || !IsWindowEnabled(edit);
-      AskColours(edit, dc, inert ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+      const HBRUSH brush = AskColours(edit, dc, inert ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+      const ControlFont font(edit, dc);
+      std::u16string shown = TextOf(edit);
+      if (state.passwordChar != 0) std::fill(shown.begin(), shown.end(), state.passwordChar);
+      DrawEditLook(edit, dc, brush, shown);
       EndPaint(edit, &paint);
       return 0;
     }

@@ -1,4 +1,5 @@
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/list_model.h"
@@ -213,7 +214,16 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(list, &paint);
-      AskColours(list, dc, WM_CTLCOLORLISTBOX);
+      const HBRUSH brush = AskColours(list, dc, WM_CTLCOLORLISTBOX);
+      // The field is the list's own; the lines of an owner-drawn list are the parent's.
+      std::vector<FieldLine> lines;
+      for (int i = std::max(model.top, 0); !OwnerDrawn(list) && i < model.Count(); ++i) {
+        lines.push_back({model.At(i).text, LineSelected(list, model, i), 0});
+      }
+      {
+        const ControlFont font(list, dc);
+        DrawFieldLook(list, dc, brush, lines);
+      }
       if (OwnerDrawn(list)) {
         for (int i = model.top; i < model.Count(); ++i) DrawLine(list, dc, i, ODA_DRAWENTIRE);
       }

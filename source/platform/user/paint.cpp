@@ -35,6 +35,7 @@ UINT OwnerDrawState(HWND control) {
 void PaintWindowTree(HWND root) {
   Window* window = Find(root, false);
   if (window == nullptr || !IsWindowVisible(root)) return;
+  if ((window->style & WS_CHILD) == 0) SendMessageW(root, WM_NCPAINT, 1, 0);
   InvalidateRect(root, nullptr, TRUE);
   UpdateWindow(root);
   for (HWND child : std::vector<HWND>(window->children)) PaintWindowTree(child);

@@ -1,7 +1,6 @@
 // Painting of the predefined controls: each asks its parent for colours (WM_CTLCOLOR*) and hands
-// owner-drawn parts to the parent (WM_DRAWITEM), inside its own WM_PAINT. The drawing of frames and
-// text by the controls themselves comes with the raster GDI. Internal to the platform layer, except
-// PaintWindowTree.
+// owner-drawn parts to the parent (WM_DRAWITEM), inside its own WM_PAINT; the rest it draws itself
+// (control_look.h). Internal to the platform layer, except PaintWindowTree.
 #pragma once
 
 #include "platform/user/window.h"
@@ -19,7 +18,8 @@ void DrawOwnerItem(HWND control, HDC dc, UINT controlType, UINT itemId, UINT act
 UINT OwnerDrawState(HWND control);
 
 // Paints a window and every visible window under it, parents before children, as a screen update
-// would: each gets WM_PAINT (and WM_ERASEBKGND through BeginPaint).
+// would: a top-level window's frame (WM_NCPAINT), then each window's WM_PAINT (and WM_ERASEBKGND
+// through BeginPaint).
 void PaintWindowTree(HWND root);
 
 }  // namespace kvt::user

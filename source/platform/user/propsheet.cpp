@@ -65,6 +65,7 @@ struct SheetState {
   bool ended = false;
   INT_PTR restart = 0;
   HWND tabs = nullptr;
+  SIZE pageSize{};  // the largest page made so far
 };
 
 // Sheets by frame window (the frame's own window state is its dialog's).
@@ -88,6 +89,27 @@ void UpdateApplyButton(HWND frame) {
   if (HWND apply = GetDlgItem(frame, IDC_PS_APPLYNOW)) EnableWindow(apply, !SheetOf(frame).changed.empty());
 }
 
+// The frame's layout: the tab control around the pages, the buttons in a row below it at the right.
+void LayOut(HWND frame) {
+  constexpr LONG kMargin = 7, kTabStrip = 20, kInset = 2, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
+  SheetState& sheet = SheetOf(frame);
+  const LONG tabsWidth = sheet.pageSize.cx + 2 * kInset, tabsHeight = kTabStrip + sheet.pageSize.cy + 2 * kInset;
+  MoveWindow(sheet.tabs, kMargin, kMargin, tabsWidth, tabsHeight, TRUE);
+  for (const Page* page : sheet.pages) {
+    if (page->window != nullptr) SetWindowPos(page->window, nullptr, kMargin + kInset, kMargin + kTabStrip + kInset, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  }
+  const LONG width = tabsWidth + 2 * kMargin, buttonsTop = kMargin + tabsHeight + kMargin;
+  LONG x = width - kMargin;
+  for (int id : {IDHELP, IDC_PS_APPLYNOW, IDCANCEL, IDOK}) {
+    HWND button = GetDlgItem(frame, id);
+    if (button == nullptr) continue;
+    x -= kButtonWidth;
+    MoveWindow(button, x, buttonsTop, kButtonWidth, kButtonHeight, TRUE);
+    x -= kButtonGap;
+  }
+  SetWindowPos(frame, nullptr, 0, 0, width, buttonsTop + kButtonHeight + kMargin, SWP_NOMOVE | SWP_NOZORDER);
+}
+
 // Makes a page's dialog when it is first shown; false when its callback or template refuses.
 bool EnsurePageWindow(HWND frame, Page& page) {
   if (page.window != nullptr) return true;
@@ -106,14 +128,20 @@ bool EnsurePageWindow(HWND frame, Page& page) {
                                                     reinterpret_cast<LPARAM>(&page.copy), templateId,
                                                     kvt::user::DialogKind::kPage);
   if (page.window == nullptr) return false;
-  // The frame grows to hold its largest page.
+  // The frame, its tabs and buttons take the dialog font of the first page made.
+  SheetState& sheet = SheetOf(frame);
+  if (SendMessageW(frame, WM_GETFONT, 0, 0) == 0) {
+    const WPARAM font = static_cast<WPARAM>(SendMessageW(page.window, WM_GETFONT, 0, 0));
+    SendMessageW(frame, WM_SETFONT, font, FALSE);
+    for (HWND child = GetWindow(frame, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (child != page.window) SendMessageW(child, WM_SETFONT, font, FALSE);
+    }
+  }
   RECT pageRect{};
-  RECT frameRect{};
   GetClientRect(page.window, &pageRect);
-  GetClientRect(frame, &frameRect);
-  const LONG width = frameRect.right > pageRect.right ? frameRect.right : pageRect.right;  // packed fields: by value
-  const LONG height = frameRect.bottom > pageRect.bottom ? frameRect.bottom : pageRect.bottom;
-  SetWindowPos(frame, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  sheet.pageSize.cx = std::max<LONG>(sheet.pageSize.cx, pageRect.right);
+  sheet.pageSize.cy = std::max<LONG>(sheet.pageSize.cy, pageRect.bottom);
+  LayOut(frame);
   return true;
 }
 

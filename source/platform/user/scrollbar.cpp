@@ -1,3 +1,4 @@
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
@@ -83,7 +84,8 @@ LRESULT CALLBACK ScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(bar, &paint);
-      AskColours(bar, dc, WM_CTLCOLORSCROLLBAR);
+      const HBRUSH brush = AskColours(bar, dc, WM_CTLCOLORSCROLLBAR);
+      DrawTrackLook(bar, dc, brush, info.nPos, info.nMin, info.nMax, (static_cast<DWORD>(GetWindowLongW(bar, GWL_STYLE)) & SBS_VERT) != 0);
       EndPaint(bar, &paint);
       return 0;
     }

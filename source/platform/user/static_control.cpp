@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
@@ -73,7 +74,9 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
         GetClientRect(control, &area);
         DrawOwnerItem(control, dc, ODT_STATIC, 0, ODA_DRAWENTIRE, OwnerDrawState(control), area, 0);
       } else {
-        AskColours(control, dc, WM_CTLCOLORSTATIC);
+        const HBRUSH brush = AskColours(control, dc, WM_CTLCOLORSTATIC);
+        const ControlFont font(control, dc);
+        DrawStaticLook(control, dc, brush, state.image);
       }
       EndPaint(control, &paint);
       return 0;

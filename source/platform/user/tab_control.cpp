@@ -1,4 +1,5 @@
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
@@ -62,6 +63,16 @@ LRESULT CALLBACK TabControlProc(HWND tabs, UINT message, WPARAM wParam, LPARAM l
       state.current = index;
       InvalidateRect(tabs, nullptr, TRUE);
       return old;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(tabs, &paint);
+      std::vector<std::u16string> labels;
+      for (const TabLine& line : state.tabs) labels.push_back(line.text);
+      const ControlFont font(tabs, dc);
+      DrawTabsLook(tabs, dc, labels, state.current);
+      EndPaint(tabs, &paint);
+      return 0;
     }
     default: return DefWindowProcW(tabs, message, wParam, lParam);
   }

@@ -1,7 +1,9 @@
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/control_notify.h"
 #include "platform/user/driver_messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
 
@@ -92,6 +94,14 @@ LRESULT CALLBACK TrackbarProc(HWND trackbar, UINT message, WPARAM wParam, LPARAM
       }
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(trackbar, &paint);
+      const HBRUSH brush = AskColours(trackbar, dc, WM_CTLCOLORSTATIC);
+      DrawTrackLook(trackbar, dc, brush, state.pos, state.minimum, state.maximum, (StyleOf(trackbar) & TBS_VERT) != 0);
+      EndPaint(trackbar, &paint);
+      return 0;
+    }
     default: return DefWindowProcW(trackbar, message, wParam, lParam);
   }
 }

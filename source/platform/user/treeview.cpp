@@ -1,5 +1,7 @@
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/dialog.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
@@ -121,6 +123,16 @@ BOOL Select(HWND tree, TreeState& state, HTREEITEM item, UINT action) {
   return TRUE;
 }
 
+// The lines shown: each item, then the children of an expanded one, indented one step further.
+void ShownLines(TreeState& state, const std::vector<HTREEITEM>& items, int indent, std::vector<FieldLine>& out) {
+  constexpr int kIndentStep = 16;
+  for (HTREEITEM item : items) {
+    const TreeNode& node = state.nodes[item];
+    out.push_back({node.text, item == state.selected, indent});
+    if ((node.state & TVIS_EXPANDED) != 0) ShownLines(state, node.children, indent + kIndentStep, out);
+  }
+}
+
 }  // namespace
 
 LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -182,6 +194,17 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(tree, &paint);
+      std::vector<FieldLine> lines;
+      ShownLines(state, state.roots, 0, lines);
+      const ControlFont font(tree, dc);
+      SetTextColor(dc, kTextColour);
+      DrawFieldLook(tree, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), lines);
+      EndPaint(tree, &paint);
+      return 0;
+    }
     default: return DefWindowProcW(tree, message, wParam, lParam);
   }
 }

@@ -1,4 +1,5 @@
 #include "platform/user/control_notify.h"
+#include "platform/user/control_look.h"
 #include "platform/user/controls.h"
 #include "platform/user/driver_messages.h"
 #include "platform/user/system_classes.h"
@@ -177,6 +178,15 @@ LRESULT CALLBACK UpDownProc(HWND updown, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN:
       if ((Style(updown) & UDS_ARROWKEYS) != 0 && (wParam == VK_UP || wParam == VK_DOWN)) Arrow(updown, wParam == VK_UP);
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(updown, &paint);
+      RECT area{};
+      GetClientRect(updown, &area);
+      DrawUpDownLook(dc, area, (Style(updown) & UDS_HORZ) != 0);
+      EndPaint(updown, &paint);
+      return 0;
+    }
     default: return DefWindowProcW(updown, message, wParam, lParam);
   }
 }

@@ -1,7 +1,9 @@
 #include "platform/user/window.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/com.h"
+#include "platform/user/control_look.h"
 #include "platform/user/modal.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/user_reset.h"
@@ -371,14 +373,40 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
       EndPaint(handle, &paint);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_NCPAINT: {
+      // Top-level windows have a frame (and a caption when they leave room for one); children none.
+      if ((window->style & WS_CHILD) != 0) return 0;
+      HDC dc = GetWindowDC(handle);
+      if (dc != nullptr) {
+        kvt::user::DrawWindowFrame(handle, dc);
+        ReleaseDC(handle, dc);
+      }
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      // The class's background brush, when it has one.
+      if (window->windowClass == nullptr || window->windowClass->background == nullptr) return 0;
+      RECT area{};
+      GetClientRect(handle, &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area, window->windowClass->background);
+      return 1;
+    }
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_HELP:
     case WM_CONTEXTMENU:
       // Help requests climb to the parent of a child window.
       if ((window->style & WS_CHILD) != 0) return SendMessageW(window->parent, message, wParam, lParam);
       return 0;
-    default: return 0;
+    default:
+      if (IsCtlColorMessage(message)) {
+        // Black text; fields (edits, lists) on white, everything else on the button face.
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        const bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+        SetTextColor(dc, kvt::user::kTextColour);
+        SetBkColor(dc, field ? kvt::user::kFieldColour : kvt::user::kFaceColour);
+        return reinterpret_cast<LRESULT>(GetStockObject(field ? WHITE_BRUSH : LTGRAY_BRUSH));
+      }
+      return 0;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 #include "support/sandbox_fixture.h"
 
@@ -60,7 +61,7 @@ class DialogPictureTest : public SandboxTest {
   Picture Snap(const std::string& name) {
     const std::string path = root() + "/" + name + ".png";
     std::string error;
-    EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog_, font_, path, &error)) << error;
+    EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog_, path, &error)) << error;
     return ReadPng(path);
   }
   // The control's rectangle on the picture.
@@ -103,6 +104,30 @@ TEST_F(DialogPictureTest, DisabledTextIsGrey) {
   EXPECT_EQ(Count(picture, button, 0x000000), 0);
 }
 
+// A parent that answers WM_CTLCOLORSTATIC: green background, blue text.
+constexpr COLORREF kParentInk = RGB(0, 0, 255), kParentFace = RGB(0, 128, 0);
+HBRUSH g_parentBrush = nullptr;
+INT_PTR CALLBACK Colouring(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_CTLCOLORSTATIC) return FALSE;
+  SetTextColor(reinterpret_cast<HDC>(wParam), kParentInk);
+  return reinterpret_cast<INT_PTR>(g_parentBrush);
+}
+
+TEST_F(DialogPictureTest, ACheckBoxTakesItsParentsColours) {
+  DestroyWindow(dialog_);
+  g_parentBrush = CreateSolidBrush(kParentFace);
+  dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &Colouring, 0);
+  ASSERT_NE(dialog_, nullptr);
+  ShowWindow(dialog_, SW_SHOW);
+  const Picture picture = Snap("coloured");
+  const RECT control = Place(kStaple);
+  EXPECT_GT(Count(picture, control, 0x008000), 10);  // the parent's brush behind the label
+  EXPECT_GT(Count(picture, control, 0x0000FF), 5);   // the label in the parent's ink
+  EXPECT_EQ(Count(picture, control, 0xC0C0C0), 0);   // no face of its own
+  DeleteObject(g_parentBrush);
+}
+
 }  // namespace
 }  // namespace kvt::test
 
@@ -110,31 +135,71 @@ namespace kvt::test {
 namespace {
 
 TEST_F(DialogPictureTest, LabelsThatDoNotFitAreFound) {
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{});
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{});
   SetDlgItemTextW(dialog_, kStaple, u"A label far too long for its check box");
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_, font_), std::vector<int>{kStaple});
+  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{kStaple});
 }
 
-// Every template of the resource module, opened as it is, shows each label inside its control.
-TEST(ResourceModuleTemplates, EveryLabelFitsItsControl) {
-  HMODULE module = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
-  ASSERT_NE(module, nullptr);
+// The templates of the resource module, each opened alone and as the page of a property sheet, show
+// every label inside its control. A few pages are kept as pictures to look at.
+class ResourceModuleTemplates : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    module_ = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+    ASSERT_NE(module_, nullptr);
+    for (int id = 1; id < 0x8000; ++id) {
+      if (FindResourceW(module_, MAKEINTRESOURCEW(id), RT_DIALOG) != nullptr) templates_.push_back(id);
+    }
+    ASSERT_FALSE(templates_.empty());
+  }
+  void TearDown() override {
+    kvt::res::FreeDataModule(module_);
+    SandboxTest::TearDown();
+  }
+  HWND OpenAsPage(int id) {
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof(page);
+    page.hInstance = module_;
+    page.pszTemplate = MAKEINTRESOURCEW(id);
+    page.pfnDlgProc = &Quiet;
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+    header.pszCaption = u"Sheet";
+    header.nPages = 1;
+    header.ppsp = &page;
+    return reinterpret_cast<HWND>(PropertySheetW(&header));
+  }
+
+  HMODULE module_ = nullptr;
+  std::vector<int> templates_;
+};
+
+TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
   HWND host = CreateWindowExW(0, WC_DIALOGW, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
-  int templates = 0;
-  for (int id = 1; id < 0x8000; ++id) {
-    if (FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG) == nullptr) continue;
-    ++templates;
-    HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(id), host, &Quiet, 0);
+  for (int id : templates_) {
+    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &Quiet, 0);
     ASSERT_NE(dialog, nullptr) << "template " << id;
     ShowWindow(dialog, SW_SHOW);
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog, font), std::vector<int>{}) << "template " << id;
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{}) << "template " << id;
     DestroyWindow(dialog);
   }
-  EXPECT_GT(templates, 0);
-  DeleteObject(font);
   DestroyWindow(host);
-  kvt::res::FreeDataModule(module);
+}
+
+TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControlOnAPage) {
+  for (int id : templates_) {
+    HWND sheet = OpenAsPage(id);
+    ASSERT_TRUE(IsWindow(sheet)) << "template " << id;
+    ShowWindow(sheet, SW_SHOW);
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(sheet), std::vector<int>{}) << "template " << id;
+    if (id == 4701 || id == 505 || id == 524 || id == 521) {
+      std::string error;
+      EXPECT_TRUE(kvt::ui::WriteDialogPicture(sheet, root() + "/page-" + std::to_string(id) + ".png", &error)) << error;
+    }
+    DestroyWindow(sheet);
+  }
 }
 
 }  // namespace

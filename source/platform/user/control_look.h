@@ -1,0 +1,64 @@
+// The standard look of the predefined controls, drawn by their own WM_PAINT on the context BeginPaint
+// handed out, after the parent chose colours (WM_CTLCOLOR*): 3D frames, labels in the control's font,
+// check marks and radio dots, fields with their lines, tracks, arrows and tabs. Text takes the
+// context's text colour; a disabled control's text is grey. Internal to the platform layer, except the
+// label probe of the tests.
+#pragma once
+
+#include "platform/user/window.h"
+
+#include <string>
+#include <vector>
+
+namespace kvt::user {
+
+// The classic system colours the looks use.
+constexpr COLORREF kFaceColour = 0x00C0C0C0, kShadowColour = 0x00808080, kLightColour = 0x00FFFFFF;
+constexpr COLORREF kTextColour = 0x00000000, kFieldColour = 0x00FFFFFF, kHighlightColour = 0x00800000;
+constexpr COLORREF kGreyTextColour = 0x00808080;
+
+// A line a control shows in a field: its text, whether it is selected and how far it is indented.
+struct FieldLine {
+  std::u16string text;
+  bool selected = false;
+  int indent = 0;  // pixels
+};
+
+// Selects the control's font (WM_GETFONT) for one painting and puts the old one back.
+class ControlFont {
+ public:
+  ControlFont(HWND control, HDC dc);
+  ~ControlFont();
+  ControlFont(const ControlFont&) = delete;
+  ControlFont& operator=(const ControlFont&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+void DrawButtonLook(HWND button, HDC dc, HBRUSH background, UINT check, bool pushed);
+void DrawStaticLook(HWND control, HDC dc, HBRUSH background, HANDLE image);
+void DrawEditLook(HWND edit, HDC dc, HBRUSH background, const std::u16string& shown);
+// The selection field (fieldHeight high) of a drop-down combo box with its arrow button.
+void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight);
+// A sunken field with lines (list boxes, tree views); the selected one highlighted.
+// Lines start at the first one shown.
+void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines);
+// A track with its thumb at pos within [low, high] on the parent's brush (trackbars and scroll bars).
+void DrawTrackLook(HWND control, HDC dc, HBRUSH background, int pos, int low, int high, bool vertical);
+void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal);
+// A row of tabs along the top, the current one raised and joined to the frame below.
+void DrawTabsLook(HWND tabs, HDC dc, const std::vector<std::u16string>& labels, int current);
+// A top-level window's frame and caption, on its whole-window context.
+void DrawWindowFrame(HWND window, HDC dc);
+
+}  // namespace kvt::user
+
+namespace kvt::test {
+
+// While set (not CLR_INVALID), the labels of buttons, statics and tabs are drawn unclipped in this
+// ink, so that a picture shows a label that runs out of its control. Answers the ink set before.
+COLORREF SetLabelProbeInk(COLORREF ink);
+
+}  // namespace kvt::test
