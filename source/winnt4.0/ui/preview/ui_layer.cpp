@@ -10,6 +10,11 @@ void UiLayer::Add(HBITMAP bitmap, std::int32_t x, std::int32_t y) {
   if (bitmap != nullptr) parts_.push_back({bitmap, x, y});
 }
 
+void UiLayer::Take(UiLayer& other) {
+  parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
+  other.parts_.clear();
+}
+
 UiPalette::~UiPalette() { Reset(nullptr); }
 
 void UiPalette::Reset(HPALETTE palette) {

@@ -26,6 +26,8 @@ class UiLayer {
   // Takes ownership of the bitmap (a null one is ignored).
   void Add(HBITMAP bitmap, std::int32_t x, std::int32_t y);
   const std::vector<UiLayerPart>& Parts() const { return parts_; }
+  // Moves the other layer's parts to the end of this one.
+  void Take(UiLayer& other);
 
  private:
   std::vector<UiLayerPart> parts_;
