@@ -1,6 +1,7 @@
 #include "bmp_draw.h"
 #include "bmp_load.h"
 #include "preview_fixture.h"
+#include "single_pictures.h"
 
 #include <string>
 
@@ -118,6 +119,25 @@ TEST_F(PreviewTest, ResourceBitmapsLoadAndMissingOnesAreReported) {
   EXPECT_EQ(kvt::preview::bmp_LoadBitmap(module, nullptr, 60000, palette, &bitmap), BmpResult::kResourceMissing);
   EXPECT_EQ(bitmap, nullptr);
   EXPECT_EQ(kvt::preview::bmp_LoadBitmap(nullptr, nullptr, 903, palette, &bitmap), BmpResult::kBadArgument);
+}
+
+TEST_F(PreviewTest, SingleBitmapAndLogoPictures) {
+  HMODULE module = Resources();
+  ASSERT_NE(module, nullptr);
+  UiPalette palette;
+  UiLayer arrow;
+  ASSERT_EQ(kvt::preview::local_MakeLayerSingleBmp(module, nullptr, 4028, palette, arrow), BmpResult::kDone);
+  EXPECT_EQ(arrow.Parts().size(), 1u);
+  UiLayer none;
+  EXPECT_EQ(kvt::preview::local_MakeLayerSingleBmp(module, nullptr, 1186, palette, none), BmpResult::kDrawFailed);
+  EXPECT_EQ(kvt::preview::SingleBitmapId(4308), WORD{5062});
+
+  const auto logo = MakeDib(2, 1, 24, {}, {0, 0, 255, 255, 255, 255, 0, 0});
+  UiLayer logoLayer;
+  ASSERT_EQ(kvt::preview::local_MakeLayerModelLogo(nullptr, logo, palette, logoLayer), BmpResult::kDone);
+  EXPECT_EQ(kvt::test::InspectBitmap(logoLayer.Parts()[0].bitmap)->pixels, (std::vector<DWORD>{R, W}));
+  UiLayer noLogo;
+  EXPECT_EQ(kvt::preview::local_MakeLayerModelLogo(nullptr, {}, palette, noLogo), BmpResult::kDrawFailed);
 }
 
 }  // namespace
