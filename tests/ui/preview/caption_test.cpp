@@ -108,5 +108,22 @@ TEST(FontItems, FailedWriteOrUnknownSetGivesNoList) {
   }
 }
 
+TEST_F(PreviewTest, SampleFontsAreTenPointBoldAndBoldItalic) {
+  ASSERT_TRUE(kvt::test::SetScreen(32, 120));
+  HDC screen = GetDC(nullptr);
+  const auto fonts = kvt::preview::MakeSampleFonts(screen);
+  ReleaseDC(nullptr, screen);
+  LOGFONTW bold{}, italic{};
+  ASSERT_NE(GetObjectW(fonts.bold, sizeof bold, &bold), 0);
+  ASSERT_NE(GetObjectW(fonts.boldItalic, sizeof italic, &italic), 0);
+  EXPECT_EQ(bold.lfHeight, -17);
+  EXPECT_EQ(bold.lfWeight, 700);
+  EXPECT_EQ(bold.lfItalic, 0);
+  EXPECT_EQ(italic.lfItalic, 1);
+  EXPECT_EQ(std::u16string(italic.lfFaceName), u"Times New Roman");
+  DeleteObject(fonts.bold);
+  DeleteObject(fonts.boldItalic);
+}
+
 }  // namespace
 }  // namespace kvt::previewtest

@@ -1,6 +1,10 @@
 #include "font_items.h"
 
+#include "platform/user/window.h"
 #include "platform/win/memory.h"
+
+#include <algorithm>
+#include <string_view>
 
 #include <array>
 #include <cstddef>
@@ -60,6 +64,19 @@ BOOL uiDspCom_SetFontNameInfo(const LOGFONTW& font, FontFaceKind faceKind, int s
   *list = ids;
   *count = written;
   return TRUE;
+}
+
+SampleFonts MakeSampleFonts(HDC screen) {
+  LOGFONTW font{};
+  font.lfHeight = -MulDiv(10, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  font.lfWeight = 700;
+  font.lfCharSet = ANSI_CHARSET;
+  const std::u16string_view face = u"Times New Roman";
+  std::copy(face.begin(), face.end(), font.lfFaceName);
+  SampleFonts fonts{CreateFontIndirectW(&font), nullptr};
+  font.lfItalic = 1;
+  fonts.boldItalic = CreateFontIndirectW(&font);
+  return fonts;
 }
 
 }  // namespace kvt::preview

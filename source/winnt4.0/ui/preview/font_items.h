@@ -26,4 +26,12 @@ inline constexpr int kFontItemListSlots = 10;
 BOOL uiDspCom_SetFontNameInfo(const LOGFONTW& font, FontFaceKind faceKind, int setKind, const FontItemWriter& write,
                               WORD** list, int* count);
 
+// The bold and the bold italic 10-point "Times New Roman" that label the bold and italic check boxes,
+// at the resolution of the context; the caller deletes both.
+struct SampleFonts {
+  HFONT bold;
+  HFONT boldItalic;
+};
+SampleFonts MakeSampleFonts(HDC screen);
+
 }  // namespace kvt::preview
