@@ -2,6 +2,8 @@
 // would, prints what happens and writes each dialog as PNG.
 //
 //   kvtui --module build/bin/kvtres.vrm --script data/ui/settings.ui --out out/ui
+//   kvtui --module build/bin/kvtres.vrm --picture layout --set 0x127=4 --set 0x10=2 --bpp 16 --png out/layout.png
+#include "picture_command.h"
 #include "session.h"
 #include "ui_script.h"
 
@@ -11,6 +13,7 @@
 #include "platform/user/test_driver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,12 +27,15 @@ struct Options {
   std::string outDir = ".";
   std::string printer;  // with --printer: a sandbox printer's sheet instead of a bare template
   std::string sheet = "document";
+  kvt::ui::PictureOptions picture;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
-               "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n");
+               "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n"
+               "       kvtui --module <kvtres.vrm> --picture layout|graphics [--set <item>=<value>]... [--bpp 8|16|24|32]"
+               " --png <file>\n");
   return 2;
 }
 
@@ -48,10 +54,19 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->printer = value;
     } else if (arg == "--sheet") {
       options->sheet = value;
+    } else if (arg == "--picture") {
+      options->picture.picture = value;
+    } else if (arg == "--set") {
+      if (!kvt::ui::AddItemSetting(value, options->picture)) return false;
+    } else if (arg == "--bpp") {
+      options->picture.bitsPerPixel = std::atoi(value.c_str());
+    } else if (arg == "--png") {
+      options->picture.png = value;
     } else {
       return false;
     }
   }
+  if (!options->picture.picture.empty()) return !options->module.empty() && !options->picture.png.empty();
   return !options->script.empty() && (!options->module.empty() || !options->printer.empty());
 }
 
@@ -90,6 +105,10 @@ int OpenTemplate(const Options& options, const kvt::ui::Script& script, const st
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) return Usage();
+  if (!options.picture.picture.empty()) {
+    options.picture.module = options.module;
+    return kvt::ui::RenderPicture(options.picture);
+  }
   std::ifstream file(options.script);
   if (!file) {
     std::fprintf(stderr, "kvtui: cannot read %s\n", options.script.c_str());

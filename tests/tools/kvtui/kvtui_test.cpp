@@ -87,5 +87,22 @@ TEST_F(KvtuiTest, BadScriptsAndArgumentsAreRefusedWithTheirReason) {
   EXPECT_EQ(Kvtui("--script").status, 2);
 }
 
+TEST_F(KvtuiTest, RendersAPictureForItemsSetByIdAtEveryDepth) {
+  const std::string module = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm";
+  for (const char* bits : {"8", "16", "24", "32"}) {
+    const std::string png = root() + "/layout" + bits + ".png";
+    const Outcome run = Kvtui(module + " --picture layout --set 0x127=4 --set 0x108=3 --set 0x10=2 --bpp " + bits +
+                              " --png " + png);
+    ASSERT_EQ(run.status, 0) << run.output;
+    png_uint_32 width = 0;
+    EXPECT_FALSE(ReadPng(png, &width).empty()) << bits;
+  }
+  const Outcome uncovered = Kvtui(module + " --picture layout --set 0x140=12 --png " + root() + "/x.png");
+  EXPECT_EQ(uncovered.status, 1);
+  EXPECT_NE(uncovered.output.find("no picture for these settings"), std::string::npos) << uncovered.output;
+  EXPECT_EQ(Kvtui(module + " --picture layout --set 0x140 --png " + root() + "/x.png").status, 2);
+  EXPECT_EQ(Kvtui(module + " --picture dial --png " + root() + "/x.png").status, 2);
+}
+
 }  // namespace
 }  // namespace kvt::test
