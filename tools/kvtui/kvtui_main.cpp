@@ -3,6 +3,7 @@
 //
 //   kvtui --module build/bin/kvtres.vrm --script data/ui/settings.ui --out out/ui
 //   kvtui --module build/bin/kvtres.vrm --picture layout --set 0x127=4 --set 0x10=2 --bpp 16 --png out/layout.png
+#include "cli_usage.h"
 #include "picture_command.h"
 #include "session.h"
 #include "ui_script.h"
@@ -30,14 +31,11 @@ struct Options {
   kvt::ui::PictureOptions picture;
 };
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
-               "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n"
-               "       kvtui --module <kvtres.vrm> --picture layout|graphics [--set <item>=<value>]... [--bpp 8|16|24|32]"
-               " --png <file>\n");
-  return 2;
-}
+constexpr const char* kUsage =
+    "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
+    "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n"
+    "       kvtui --module <kvtres.vrm> --picture layout|graphics [--set <item>=<value>]... [--bpp 8|16|24|32]"
+    " --png <file>\n";
 
 bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
@@ -103,8 +101,9 @@ int OpenTemplate(const Options& options, const kvt::ui::Script& script, const st
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
   Options options;
-  if (!ParseOptions(argc, argv, &options)) return Usage();
+  if (!ParseOptions(argc, argv, &options)) return kvt::cli::Usage(kUsage);
   if (!options.picture.picture.empty()) {
     options.picture.module = options.module;
     return kvt::ui::RenderPicture(options.picture);

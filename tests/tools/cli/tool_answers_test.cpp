@@ -37,7 +37,7 @@ const ToolCase kTools[] = {
 };
 
 TEST_F(ToolAnswers, HelpAndBadArgumentsAnswerWithTheUsage) {
-  for (const char* tool : {"dddc", "ddddump", "kvtdm", "kvtprint", "kvtdump", "kfmgen", "glyphsetgen"}) {
+  for (const char* tool : {"dddc", "ddddump", "kvtdm", "kvtprint", "kvtdump", "kfmgen", "glyphsetgen", "kvtui"}) {
     SCOPED_TRACE(tool);
     const std::string usage = std::string("usage: ") + tool;
     const ToolRun help = Tool(tool, "--help");
