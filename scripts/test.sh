@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the package twice (plain, and with AddressSanitizer + UBSan) and runs every test in both.
+# Builds the package twice (plain, and with AddressSanitizer + UBSan) and runs every test in both;
+# then builds the fuzz targets with clang and runs each once over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
