@@ -59,6 +59,10 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
   if (!test::InstallFile((programs / kDriverFile).string(), DriverDirectory() + u"\\" + driverFile))
     return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
   if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
+  // The graphics driver and the configuration module that an application's printer DC loads.
+  for (const char* module : {"kvtrender", "kvtprnui"}) {
+    if (!test::InstallModule(module)) return Fail(error, std::string(module) + " is not built");
+  }
   return true;
 }
 
