@@ -71,7 +71,8 @@ class Player {
     // The application starts from the model's default devmode; the printer data is the stored one.
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
-    if (!ApplySettings(job_, &devmode, &printerData, &result.error)) {
+    if (!ApplySettings(job_, &devmode, &printerData, &result.error) ||
+        (printerData != printer_.printerData && !StoreSandboxPrinterData(&printer_, printerData, &result.error))) {
       CloseSandboxPrinter(&printer_);
       return false;
     }
@@ -80,7 +81,7 @@ class Player {
       *written = size;
       return TRUE;
     });
-    const bool ok = Play(devmode, printerData, &result.error);
+    const bool ok = Play(devmode, &result.error);
     engine::SetPrinterWriter(nullptr);
     CloseSandboxPrinter(&printer_);
     return ok;
@@ -88,7 +89,7 @@ class Player {
 
   // The application's side: a printer DC, one document, its pages. The printer interface's document
   // events send the job data to kvtrender on the way.
-  bool Play(std::vector<BYTE>& devmode, std::vector<BYTE>& /*printerData*/, std::string* error) {
+  bool Play(std::vector<BYTE>& devmode, std::string* error) {
     HDC dc = CreateDCW(nullptr, printer_.name.c_str(), nullptr, reinterpret_cast<const DEVMODEW*>(devmode.data()));
     if (dc == nullptr) return Fail(error, "CreateDC failed for the printer");
     const DOCINFOW doc{sizeof(DOCINFOW), job_.documentName.c_str(), nullptr, nullptr, 0};

@@ -133,6 +133,23 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
   return true;
 }
 
+bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, std::string* error) {
+  if (printerData.size() != kPrinterDataSize) return Fail(error, "the printer data has the wrong size");
+  CoreSession session;
+  if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
+  std::u16string name = printer->name;
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE admin = nullptr;
+  if (!OpenPrinterW(name.data(), &admin, &administer)) return Fail(error, "cannot open the printer to set it up");
+  CdddHandle* ddd = cddd_Open(admin);
+  const bool ok = ddd != nullptr && pd_SetPrinterData(admin, printerData.data(), ddd, TRUE) == TRUE;
+  if (ddd != nullptr) cddd_Close(ddd);
+  ClosePrinter(admin);
+  if (!ok) return Fail(error, "cannot store the printer data");
+  printer->printerData = printerData;
+  return true;
+}
+
 void CloseSandboxPrinter(SandboxPrinter* printer) {
   if (printer->handle != nullptr) ClosePrinter(printer->handle);
   printer->handle = nullptr;
