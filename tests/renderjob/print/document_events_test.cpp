@@ -59,5 +59,80 @@ TEST(DocumentEvents, AnOrdinaryJobSendsTheEscapesOfEachEventInOrder) {
   }
 }
 
+// Escapes per event on a DC of the sandbox printer driven directly as an application would.
+class DocumentEventsOnDc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Reset();
+    std::string error;
+    ASSERT_TRUE(InstallSandboxPrinter({}, &printer_, &error)) << error;
+    test::SetPrinterDcObserver([this](HDC, const test::PrinterDcCall& call) {
+      if (call.kind == test::PrinterDcCall::Escape) {
+        pending_.push_back(call.code);
+      } else if (call.code != DOCUMENTEVENT_ESCAPE && call.depth == 0) {
+        log_.push_back({call.code, pending_});
+        pending_.clear();
+      }
+    });
+    dc_ = CreateDCW(nullptr, printer_.name.c_str(), nullptr, nullptr);
+    ASSERT_NE(dc_, nullptr);
+  }
+  void TearDown() override {
+    if (dc_ != nullptr) DeleteDC(dc_);
+    test::SetPrinterDcObserver(nullptr);
+    test::SetEmfSpooling(printer_.name, false);
+    CloseSandboxPrinter(&printer_);
+  }
+  std::vector<int> EscapesOf(int event, size_t occurrence = 0) const {
+    for (const EventEscapes& e : log_) {
+      if (e.event == event && occurrence-- == 0) return e.escapes;
+    }
+    return {};
+  }
+
+  SandboxPrinter printer_;
+  HDC dc_ = nullptr;
+  std::vector<EventEscapes> log_;
+  std::vector<int> pending_;
+  const DOCINFOW doc_{sizeof(DOCINFOW), u"Events", nullptr, nullptr, 0};
+};
+
+const std::vector<int> kTransmission = {0x5002, 0x5021, 0x5100, 0x5023, 0x5005, 0x500B,
+                                        0x5007, 0x5029, 0x502C, 0x5021};
+
+TEST_F(DocumentEventsOnDc, ResetDcBetweenPagesSendsTheJobDataAgain) {
+  ASSERT_GT(StartDocW(dc_, &doc_), 0);
+  ASSERT_EQ(StartPage(dc_), 1);
+  ASSERT_EQ(EndPage(dc_), 1);
+  std::vector<BYTE> devmode = printer_.devmode;
+  ASSERT_EQ(ResetDCW(dc_, reinterpret_cast<const DEVMODEW*>(devmode.data())), dc_);
+  ASSERT_EQ(StartPage(dc_), 1);
+  ASSERT_EQ(EndPage(dc_), 1);
+  ASSERT_EQ(EndDoc(dc_), 1);
+  EXPECT_EQ(EscapesOf(DOCUMENTEVENT_RESETDCPRE), std::vector<int>{});
+  EXPECT_EQ(EscapesOf(DOCUMENTEVENT_RESETDCPOST), kTransmission);
+}
+
+TEST_F(DocumentEventsOnDc, TwoDocumentsOnOneDcEachStartFromAResetRecord) {
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_GT(StartDocW(dc_, &doc_), 0);
+    ASSERT_EQ(StartPage(dc_), 1);
+    ASSERT_EQ(EndPage(dc_), 1);
+    ASSERT_EQ(EndDoc(dc_), 1);
+  }
+  EXPECT_EQ(EscapesOf(DOCUMENTEVENT_STARTDOC, 0), EscapesOf(DOCUMENTEVENT_STARTDOC, 1));
+  std::vector<int> post = {0x502A};
+  post.insert(post.end(), kTransmission.begin(), kTransmission.end());
+  EXPECT_EQ(EscapesOf(DOCUMENTEVENT_STARTDOCPOST, 1), post);
+}
+
+TEST_F(DocumentEventsOnDc, EmfSpoolingAsksTheSpoolQuestionBeforeTheDriverDocumentStarts) {
+  test::SetEmfSpooling(printer_.name, true);
+  ASSERT_GT(StartDocW(dc_, &doc_), 0);
+  ASSERT_FALSE(EscapesOf(DOCUMENTEVENT_STARTDOCPOST).empty());
+  EXPECT_EQ(EscapesOf(DOCUMENTEVENT_STARTDOCPOST).front(), 0x502A);
+  EXPECT_EQ(AbortDoc(dc_), 1);
+}
+
 }  // namespace
 }  // namespace kvt::print
