@@ -57,6 +57,7 @@ void _InitialDocEventData(DocEventData* data) {
   data->settingsBlock = nullptr;
   data->receivedSize = 0;
   data->receivedBlock = nullptr;
+  data->marginForm = 0;
 }
 
 void _ReleaseDocEventData(DocEventData* data) {

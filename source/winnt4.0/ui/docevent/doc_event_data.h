@@ -46,6 +46,10 @@ struct DocEventData {
   DWORD jobIdBlockSize;
   BYTE* jobIdBlock;
   DocEventData* next;
+  // The application margin sent at the last page start and the paper it belongs to (0: none yet),
+  // so that pages on the same paper do not read the stored margins again.
+  LONG marginForm;
+  BYTE marginRecord[10];
 };
 
 // Allocates and links the record of a printer handle; null on failure.

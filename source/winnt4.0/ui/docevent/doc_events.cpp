@@ -25,6 +25,7 @@ constexpr WORD kMergeCheck = 2;
 constexpr WORD kStatusBegin = 0, kStatusEnd = 1;
 constexpr DWORD kLetterCapability = 0x400000;
 constexpr size_t kPageInfoSize = 44;
+constexpr DWORD kItemPaperSize = 8;
 
 // Pointer-sized inputs (a pointer to the caller's pointer) must be whole.
 template <class T>
@@ -206,7 +207,17 @@ int _DocEventStartPage(HANDLE printer, HDC dc) {
   }
   std::vector<BYTE> printerData(kPrinterDataSize);
   if (data != nullptr) std::memcpy(printerData.data(), data->printerData, kPrinterDataSize);
-  const AppMargin margin = AppMarginOfDevmode(printer, devmode.data(), printerData.data());
+  const auto form = static_cast<LONG>(ctl_GetDDMValue(devmode.data(), printerData.data(), kItemPaperSize, DdmTypeI16));
+  AppMargin margin;
+  if (data != nullptr && form != 0 && data->marginForm == form) {
+    std::memcpy(&margin, data->marginRecord, sizeof(margin));
+  } else {
+    margin = AppMarginOfDevmode(printer, devmode.data(), printerData.data());
+    if (data != nullptr) {
+      data->marginForm = form;
+      std::memcpy(data->marginRecord, &margin, sizeof(margin));
+    }
+  }
   return EscapeOk(SendEscape(dc, kEscSetAppMargin, &margin, sizeof(margin), nullptr, 0)) ? 1 : -1;
 }
 
