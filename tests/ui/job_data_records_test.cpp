@@ -6,12 +6,12 @@
 #include "docevent/job_data_records.h"
 #include "platform/win/registry.h"
 #include "platform/win/test_hooks.h"
-#include "support/sandbox_fixture.h"
+#include "driver_fixture.h"
 
 namespace kvt::test {
 namespace {
 
-class JobDataRecordsTest : public SandboxTest {};
+class JobDataRecordsTest : public DriverTest {};
 
 TEST_F(JobDataRecordsTest, WStringCopyKeepsOnlyTextsThatFitTheirAnsiBytes) {
   struct Case {
@@ -66,6 +66,28 @@ TEST_F(JobDataRecordsTest, UserNameFallsBackToWinlogonThenToUnknownUser) {
     EXPECT_EQ(std::u16string(name), c.name);
     EXPECT_EQ(capacity, c.name.size());
   }
+}
+
+TEST_F(JobDataRecordsTest, DateFollowsTheLocaleOrderAndTimeFitsItsField) {
+  SYSTEMTIME now{};
+  now.wYear = 2026;
+  now.wMonth = 12;
+  now.wDay = 17;
+  now.wHour = 11;
+  now.wMinute = 5;
+  struct Case {
+    LCID locale;
+    std::u16string date;
+  };
+  for (const Case& c : {Case{0x0409, u"12/17/2026"}, Case{0x0809, u"17/12/2026"}, Case{0x0411, u"2026/12/17"}}) {
+    SetUserLocale(c.locale);
+    WCHAR date[11] = {};
+    HeaderFooterDate(now, date);
+    EXPECT_EQ(std::u16string(date), c.date) << c.locale;
+  }
+  WCHAR time[7] = {};
+  HeaderFooterTime(now, time);
+  EXPECT_EQ(std::u16string(time), u"11:5");
 }
 
 }  // namespace

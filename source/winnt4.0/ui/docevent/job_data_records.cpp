@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/devmode/ddm_access.h"
+#include "core/util/ordered_sprintf.h"
+#include "core/util/resource_service.h"
 #include "core/zolt/zolt_writer.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/codepage.h"
@@ -22,6 +24,9 @@ constexpr DWORD kItemUserName = 0x510, kItemUserHost = 0x511, kItemDocName = 0x5
                 kItemDate = 0x514, kItemTime = 0x515;
 constexpr DWORD kCapabilityJobAccounting = 0x2000000;
 constexpr WORD kPiCapabilities = 26;
+constexpr UINT kTimeFormat = 5178;
+constexpr UINT kDateFormats[3] = {5179, 5180, 5181};  // month-day-year, day-month-year, year-month-day
+constexpr int kFormatChars = 11;
 
 // Copies at most maxChars characters and always ends the text.
 void CopyBounded(WCHAR* destination, const WCHAR* source, size_t maxChars) {
@@ -127,6 +132,29 @@ int local_FillCSDX(HANDLE printer, const DOCINFOW* docInfo, DocEventData* data) 
   return 1;
 }
 
+void HeaderFooterDate(const SYSTEMTIME& now, WCHAR (&field)[11]) {
+  WCHAR order[4] = {};
+  int dateOrder = 2;
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDATE, order, 4) > 0 && order[0] >= u'0' && order[0] <= u'2' &&
+      order[1] == 0) {
+    dateOrder = order[0] - u'0';
+  }
+  WCHAR format[kFormatChars + 1] = {};
+  resource_LoadString(kDateFormats[dateOrder], format, kFormatChars + 1);
+  WCHAR text[kFormatChars + 1] = {};
+  OrderedSprintf(text, kFormatChars + 1, format, now.wYear, now.wMonth, now.wDay);
+  CopyBounded(field, text, 10);
+}
+
+void HeaderFooterTime(const SYSTEMTIME& now, WCHAR (&field)[7]) {
+  WCHAR format[kFormatChars + 1] = {};
+  resource_LoadString(kTimeFormat, format, kFormatChars + 1);
+  WCHAR text[kFormatChars + 1] = {};
+  OrderedSprintf(text, kFormatChars + 1, format, now.wHour, now.wMinute);
+  // The format may give up to 10 characters; the field holds 6.
+  CopyBounded(field, text, 6);
+}
+
 int _HeaderFooterStartDocProc(HeaderFooter* record, HANDLE /*printer*/, BYTE* devmode, BYTE* printerData,
                               LPCWSTR documentName, CdddHandle* ddd) {
   std::memset(record->userName, 0, sizeof(record->userName));
@@ -165,8 +193,16 @@ int _HeaderFooterStartDocProc(HeaderFooter* record, HANDLE /*printer*/, BYTE* de
     any = true;
   }
   any = ItemSet(devmode, printerData, kItemPageNumber) || any;
-  any = ItemSet(devmode, printerData, kItemDate) || any;
-  any = ItemSet(devmode, printerData, kItemTime) || any;
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  if (ItemSet(devmode, printerData, kItemDate)) {
+    HeaderFooterDate(now, record->date);
+    any = true;
+  }
+  if (ItemSet(devmode, printerData, kItemTime)) {
+    HeaderFooterTime(now, record->time);
+    any = true;
+  }
   record->requested = any ? 1 : 0;
   return 1;
 }

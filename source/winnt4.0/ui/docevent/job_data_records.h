@@ -47,6 +47,10 @@ void _WStringCopy(LPCWSTR source, LPWSTR destination, int count);
 int _GetUserName(LPWSTR buffer, DWORD* capacity);
 // The CSDX texts: computer, document (when docInfo is given), user and printer names; 1 or 0.
 int local_FillCSDX(HANDLE printer, const DOCINFOW* docInfo, DocEventData* data);
+// The date in the user locale's order (strings 5179-5181) and the time (string 5178), each cut to
+// its field.
+void HeaderFooterDate(const SYSTEMTIME& now, WCHAR (&field)[11]);
+void HeaderFooterTime(const SYSTEMTIME& now, WCHAR (&field)[7]);
 // The header/footer texts the devmode's items 0x510-0x515 ask for; always 1.
 int _HeaderFooterStartDocProc(HeaderFooter* record, HANDLE printer, BYTE* devmode, BYTE* printerData,
                               LPCWSTR documentName, CdddHandle* ddd);
