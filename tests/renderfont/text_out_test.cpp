@@ -114,7 +114,8 @@ TEST_F(TextOutTest, ResidentFontsStandInForTrueTypeFontsAsTheSettingsAllow) {
       {"full match for a face the table lacks", "set 0x0011 3\nset 0x0124 0\n", "DejaVu Sans", "Wave", 1, "D D"},
       {"table only: a face it lacks stays TrueType", "set 0x0011 3\nset 0x0124 2\n", "DejaVu Sans", "Wave", 0, ""},
       {"table only: a face it names", "set 0x0011 3\nset 0x0124 2\n", "Arial", "Wave", 1, "D D"},
-      {"font type 1 never substitutes", "set 0x0011 3\nset 0x0124 1\n", "Arial", "Wave", 0, ""},
+      // The printer interface derives the font type from dmTTOption: download (1) keeps font type 1.
+      {"font type 1 never substitutes", "set 0x0011 1\nset 0x0124 1\n", "Arial", "Wave", 0, ""},
       {"TrueType downloaded as bitmaps", "set 0x0011 1\nset 0x0124 0\n", "Arial", "Wave", 0, ""},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-// Plays a job script through kvtrender as the engine and the printer interface would: driver
-// enable, PDEV, document start, the printer interface's escapes at document start, the pages with
-// their drawing calls, document end. The KVT stream the driver writes is what comes back.
+// Plays a job script as an application prints: a printer DC of the sandbox printer (kvtrender as its
+// graphics driver, kvtprnui told of each step through its document events), one document, the pages
+// with their drawing calls handed to the driver. The KVT stream the driver writes is what comes back.
 #pragma once
 
 #include <cstdint>

@@ -59,6 +59,10 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
   if (!test::InstallFile((programs / kDriverFile).string(), DriverDirectory() + u"\\" + driverFile))
     return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
   if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
+  // The graphics driver and the configuration module that an application's printer DC loads.
+  for (const char* module : {"kvtrender", "kvtprnui"}) {
+    if (!test::InstallModule(module)) return Fail(error, std::string(module) + " is not built");
+  }
   return true;
 }
 
@@ -126,6 +130,23 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
   std::u16string name = options.printerName;
   if (!MakeDefaults(printer, error)) return false;
   if (!OpenPrinterW(name.data(), &printer->handle, nullptr)) return Fail(error, "cannot open the printer");
+  return true;
+}
+
+bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, std::string* error) {
+  if (printerData.size() != kPrinterDataSize) return Fail(error, "the printer data has the wrong size");
+  CoreSession session;
+  if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
+  std::u16string name = printer->name;
+  PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE admin = nullptr;
+  if (!OpenPrinterW(name.data(), &admin, &administer)) return Fail(error, "cannot open the printer to set it up");
+  CdddHandle* ddd = cddd_Open(admin);
+  const bool ok = ddd != nullptr && pd_SetPrinterData(admin, printerData.data(), ddd, TRUE) == TRUE;
+  if (ddd != nullptr) cddd_Close(ddd);
+  ClosePrinter(admin);
+  if (!ok) return Fail(error, "cannot store the printer data");
+  printer->printerData = printerData;
   return true;
 }
 

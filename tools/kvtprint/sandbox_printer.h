@@ -41,6 +41,9 @@ struct SandboxPrinter {
 // Installs (or replaces) the printer and opens it. False with a one-line reason on any failure; the
 // printer is then closed again.
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error);
+// Stores printer data for the printer as its administrator would (what a job's printer-data settings
+// change); false with a one-line reason on failure.
+bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, std::string* error);
 // Closes the printer handle (the printer stays installed in the sandbox).
 void CloseSandboxPrinter(SandboxPrinter* printer);
 

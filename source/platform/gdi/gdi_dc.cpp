@@ -2,6 +2,7 @@
 // states, attributes, origins and capabilities.
 #include "platform/gdi/gdi_format.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/gdi_printer.h"
 
 using namespace kvt::gdi;
 
@@ -103,6 +104,7 @@ HDC WINAPI CreateCompatibleDC(HDC dc) {
 }
 
 BOOL WINAPI DeleteDC(HDC dc) {
+  if (IsPrinterDc(dc)) return DeletePrinterDc(dc);
   Guard guard(Lock());
   return RemoveKind<Dc>(dc) ? TRUE : FALSE;
 }

@@ -73,7 +73,7 @@ struct DcState {
   Region clip;  // device coordinates, when clipped
 };
 
-enum class DcKind { Display, Window, Memory };
+enum class DcKind { Display, Window, Memory, Printer };
 
 struct Dc {
   DcKind kind = DcKind::Display;

@@ -79,3 +79,38 @@ using DrvConvertDevModeFn = BOOL(WINAPI*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, D
 using DrvPrinterEventFn = BOOL(WINAPI*)(LPWSTR, INT, DWORD, LPARAM);
 using DrvUpgradePrinterFn = BOOL(WINAPI*)(DWORD, LPBYTE);
 using DevQueryPrintExFn = BOOL(WINAPI*)(DEVQUERYPRINT_INFO*);
+
+// DrvDocumentEvent events, raised by GDI on an application's printer DC.
+#define DOCUMENTEVENT_CREATEDCPRE 1
+#define DOCUMENTEVENT_CREATEDCPOST 2
+#define DOCUMENTEVENT_RESETDCPRE 3
+#define DOCUMENTEVENT_RESETDCPOST 4
+#define DOCUMENTEVENT_STARTDOC 5
+#define DOCUMENTEVENT_STARTPAGE 6
+#define DOCUMENTEVENT_ENDPAGE 7
+#define DOCUMENTEVENT_ENDDOC 8
+#define DOCUMENTEVENT_ABORTDOC 9
+#define DOCUMENTEVENT_DELETEDC 10
+#define DOCUMENTEVENT_ESCAPE 11
+#define DOCUMENTEVENT_ENDDOCPOST 12
+#define DOCUMENTEVENT_STARTDOCPOST 13
+// DrvDocumentEvent results.
+#define DOCUMENTEVENT_SUCCESS 1
+#define DOCUMENTEVENT_UNSUPPORTED 0
+#define DOCUMENTEVENT_FAILURE (-1)
+
+// The input of CREATEDCPRE: the CreateDC arguments; the application's devmode is the third field.
+struct DOCEVENT_CREATEDCPRE {
+  LPWSTR pszDriver;
+  LPWSTR pszDevice;
+  DEVMODEW* pdm;
+  BOOL bIC;
+};
+// The input of ESCAPE: the ExtEscape arguments.
+struct DOCEVENT_ESCAPE {
+  int iEscape;
+  int cjInput;
+  const void* pvInData;
+};
+
+using DrvDocumentEventFn = INT(WINAPI*)(HANDLE, HDC, INT, ULONG, void*, ULONG, void*);

@@ -29,21 +29,22 @@ struct LocaleRow {
   const char16_t* paperSize;     // LOCALE_IPAPERSIZE: 1 letter, 9 A4
   const char16_t* iso639;        // LOCALE_SISO639LANGNAME
   const char16_t* iso3166;       // LOCALE_SISO3166CTRYNAME
+  const char16_t* dateOrder;     // LOCALE_IDATE: 0 month-day-year, 1 day-month-year, 2 year-month-day
 };
 
 constexpr LocaleRow kLocales[] = {
-    {0x0409, u"English (United States)", u"ENU", u"1", u"United States", u"USA", u"437", u"1", u"English", u"1252", u"1", u"en", u"US"},
-    {0x1009, u"English (Canada)", u"ENC", u"2", u"Canada", u"CAN", u"850", u"0", u"English", u"1252", u"1", u"en", u"CA"},
-    {0x0809, u"English (United Kingdom)", u"ENG", u"44", u"United Kingdom", u"GBR", u"850", u"0", u"English", u"1252", u"9", u"en", u"GB"},
-    {0x0407, u"German (Germany)", u"DEU", u"49", u"Germany", u"DEU", u"850", u"0", u"German", u"1252", u"9", u"de", u"DE"},
-    {0x040C, u"French (France)", u"FRA", u"33", u"France", u"FRA", u"850", u"0", u"French", u"1252", u"9", u"fr", u"FR"},
-    {0x0416, u"Portuguese (Brazil)", u"PTB", u"55", u"Brazil", u"BRA", u"850", u"0", u"Portuguese", u"1252", u"9", u"pt", u"BR"},
-    {0x043E, u"Malay (Malaysia)", u"MSL", u"60", u"Malaysia", u"MYS", u"850", u"0", u"Malay", u"1252", u"9", u"ms", u"MY"},
-    {0x0411, u"Japanese (Japan)", u"JPN", u"81", u"Japan", u"JPN", u"932", u"0", u"Japanese", u"932", u"9", u"ja", u"JP"},
-    {0x0412, u"Korean (Korea)", u"KOR", u"82", u"Korea", u"KOR", u"949", u"0", u"Korean", u"949", u"9", u"ko", u"KR"},
-    {0x0804, u"Chinese (PRC)", u"CHS", u"86", u"People's Republic of China", u"CHN", u"936", u"0", u"Chinese", u"936", u"9", u"zh", u"CN"},
-    {0x0C04, u"Chinese (Hong Kong S.A.R.)", u"ZHH", u"852", u"Hong Kong S.A.R.", u"HKG", u"950", u"0", u"Chinese", u"950", u"9", u"zh", u"HK"},
-    {0x0404, u"Chinese (Taiwan)", u"CHT", u"886", u"Taiwan", u"TWN", u"950", u"0", u"Chinese", u"950", u"9", u"zh", u"TW"},
+    {0x0409, u"English (United States)", u"ENU", u"1", u"United States", u"USA", u"437", u"1", u"English", u"1252", u"1", u"en", u"US", u"0"},
+    {0x1009, u"English (Canada)", u"ENC", u"2", u"Canada", u"CAN", u"850", u"0", u"English", u"1252", u"1", u"en", u"CA", u"1"},
+    {0x0809, u"English (United Kingdom)", u"ENG", u"44", u"United Kingdom", u"GBR", u"850", u"0", u"English", u"1252", u"9", u"en", u"GB", u"1"},
+    {0x0407, u"German (Germany)", u"DEU", u"49", u"Germany", u"DEU", u"850", u"0", u"German", u"1252", u"9", u"de", u"DE", u"1"},
+    {0x040C, u"French (France)", u"FRA", u"33", u"France", u"FRA", u"850", u"0", u"French", u"1252", u"9", u"fr", u"FR", u"1"},
+    {0x0416, u"Portuguese (Brazil)", u"PTB", u"55", u"Brazil", u"BRA", u"850", u"0", u"Portuguese", u"1252", u"9", u"pt", u"BR", u"1"},
+    {0x043E, u"Malay (Malaysia)", u"MSL", u"60", u"Malaysia", u"MYS", u"850", u"0", u"Malay", u"1252", u"9", u"ms", u"MY", u"1"},
+    {0x0411, u"Japanese (Japan)", u"JPN", u"81", u"Japan", u"JPN", u"932", u"0", u"Japanese", u"932", u"9", u"ja", u"JP", u"2"},
+    {0x0412, u"Korean (Korea)", u"KOR", u"82", u"Korea", u"KOR", u"949", u"0", u"Korean", u"949", u"9", u"ko", u"KR", u"2"},
+    {0x0804, u"Chinese (PRC)", u"CHS", u"86", u"People's Republic of China", u"CHN", u"936", u"0", u"Chinese", u"936", u"9", u"zh", u"CN", u"2"},
+    {0x0C04, u"Chinese (Hong Kong S.A.R.)", u"ZHH", u"852", u"Hong Kong S.A.R.", u"HKG", u"950", u"0", u"Chinese", u"950", u"9", u"zh", u"HK", u"1"},
+    {0x0404, u"Chinese (Taiwan)", u"CHT", u"886", u"Taiwan", u"TWN", u"950", u"0", u"Chinese", u"950", u"9", u"zh", u"TW", u"2"},
 };
 
 constexpr uint64_t kUnixEpochIn100ns = 116444736000000000ULL;
@@ -147,6 +148,7 @@ std::optional<std::u16string> LocaleField(LCID lcid, LCTYPE type) {
     case LOCALE_IPAPERSIZE: return row->paperSize;
     case LOCALE_SISO639LANGNAME: return row->iso639;
     case LOCALE_SISO3166CTRYNAME: return row->iso3166;
+    case LOCALE_IDATE: return row->dateOrder;
     default: SetLastError(ERROR_INVALID_FLAGS); return std::nullopt;
   }
 }

@@ -6,7 +6,7 @@
 
 constexpr ULONG kDriverFunctionCount = 24;
 
-BOOL DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENABLEDATA* enableData);
+extern "C" BOOL DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENABLEDATA* enableData);
 
 namespace kvt::render {
 

@@ -5,6 +5,7 @@
 #include "core/util/driver_module_strings.h"
 #include "core/util/resource_service.h"
 #include "dll/ui_variant.h"
+#include "docevent/doc_event_data.h"
 #include "platform/win/win32.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ namespace {
 
 void ProcessAttach(HINSTANCE module) {
   Logout_SetModuleFile(kUiTraceFile);
+  docevent_SetOwnModule(module);
   driver_bindModuleStrings(module);
   // The driver directory is recorded first: the trace configuration is read from there.
   resource_startToUse(module, nullptr);
