@@ -62,6 +62,12 @@ class Player {
   }
 
  private:
+  // The non-device part of a long devmode, or null for a short one.
+  static const NONDEVDAT* JobNonDeviceData(const std::vector<BYTE>& devmode) {
+    return devmode.size() >= kDevmodeLongSize ? reinterpret_cast<const NONDEVDAT*>(devmode.data() + kDevmodeShortSize)
+                                              : nullptr;
+  }
+
   bool PlayOnPrinter(PlayResult* out) {
     PlayResult& result = *out;
     if (!InstallSandboxPrinter(PrinterOptionsOf(job_), &printer_, &result.error)) {
@@ -72,7 +78,7 @@ class Player {
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
     if (!ApplySettings(job_, &devmode, &printerData, &result.error) ||
-        (printerData != printer_.printerData && !StoreSandboxPrinterData(&printer_, printerData, &result.error))) {
+        !StoreSandboxPrinterData(&printer_, printerData, JobNonDeviceData(devmode), &result.error)) {
       CloseSandboxPrinter(&printer_);
       return false;
     }

@@ -11,6 +11,7 @@
 #include "core/store/printer_data_access.h"
 #include "core/util/driver_module_strings.h"
 #include "core/util/resource_service.h"
+#include "core/nondev/nondev_store.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/module.h"
 #include "platform/win/test_hooks.h"
@@ -133,7 +134,8 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
   return true;
 }
 
-bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, std::string* error) {
+bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
+                             std::string* error) {
   if (printerData.size() != kPrinterDataSize) return Fail(error, "the printer data has the wrong size");
   CoreSession session;
   if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
@@ -142,7 +144,9 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
   HANDLE admin = nullptr;
   if (!OpenPrinterW(name.data(), &admin, &administer)) return Fail(error, "cannot open the printer to set it up");
   CdddHandle* ddd = cddd_Open(admin);
-  const bool ok = ddd != nullptr && pd_SetPrinterData(admin, printerData.data(), ddd, TRUE) == TRUE;
+  bool ok = ddd != nullptr && pd_SetPrinterData(admin, printerData.data(), ddd, TRUE) == TRUE;
+  // The job's non-device settings are kept with the printer, where the printer interface reads them.
+  if (ok && nonDev != nullptr) ok = nonDev_SaveNonDevDat(admin, ddd, nullptr, nullptr, 0, nonDev, nullptr, 0) == TRUE;
   if (ddd != nullptr) cddd_Close(ddd);
   ClosePrinter(admin);
   if (!ok) return Fail(error, "cannot store the printer data");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devmode/kvtdevmode.h"
 #include "platform/win/types.h"
 
 namespace kvt::print {
@@ -42,8 +43,9 @@ struct SandboxPrinter {
 // printer is then closed again.
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error);
 // Stores printer data for the printer as its administrator would (what a job's printer-data settings
-// change); false with a one-line reason on failure.
-bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, std::string* error);
+// change), and the job's non-device data when given; false with a one-line reason on failure.
+bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
+                             std::string* error);
 // Closes the printer handle (the printer stays installed in the sandbox).
 void CloseSandboxPrinter(SandboxPrinter* printer);
 

@@ -10,6 +10,7 @@
 #include "core/fields/cdm_merge.h"
 #include "core/fields/make_environment.h"
 #include "core/handle/cddd_handle.h"
+#include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/temp_file_registry.h"
 #include "core/util/user_locale.h"
@@ -141,6 +142,9 @@ int _DocEventStartDoc(HANDLE printer, HDC dc, ULONG inputSize, void* input) {
   }
   ReadReceivedBlock(dc, data);
   RegFile_DeleteTmpFile();
+  // The non-device data the printer keeps; without any stored, the devmode's own stays.
+  nonDev_LoadNonDevDat(printer, ddd.get(), nullptr, nullptr,
+                       reinterpret_cast<NONDEVDAT*>(data->devmode + kDevmodeShortSize), nullptr, nullptr);
   // Without the hidden-mark add-on the settings stay empty and its status unavailable.
   DWORD isFax = 0;
   if (!EscapeOk(SendEscape(dc, kEscGetIsFax, nullptr, 0, &isFax, sizeof(isFax)))) return -1;
