@@ -98,8 +98,11 @@ void StretchOnto(Canvas& canvas, LONG x, LONG y, LONG w, LONG h, const BltSource
                  LONG sw, LONG sh, DWORD rop) {
   const Axis dx = AxisOf(x, w), dy = AxisOf(y, h);
   const RECT bounds = canvas.Bounds();
-  const auto [left, right] = Visible(dx, bounds.left, bounds.right);
-  const auto [top, bottom] = Visible(dy, bounds.top, bounds.bottom);
+  // Plain variables rather than structured bindings: lambdas below capture them.
+  const auto across = Visible(dx, bounds.left, bounds.right);
+  const auto down = Visible(dy, bounds.top, bounds.bottom);
+  const LONG left = across.first, right = across.second;
+  const LONG top = down.first, bottom = down.second;
   if (left >= right || top >= bottom) return;
   const RECT area{left, top, right, bottom};
   const DWORD mask = canvas.mask();

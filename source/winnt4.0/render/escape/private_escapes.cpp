@@ -20,7 +20,6 @@ constexpr DWORD kItemNewerEscapes = 0x0534;
 constexpr DWORD kItemLayoutFlag = 0x1007;
 constexpr WORD kPrinterInfoColorDevice = 5;
 constexpr DWORD kColorDevice = 2;
-constexpr WORD kFunctionGate = 0x1101;
 constexpr WORD kFunctionPageColor = 0x1103;
 constexpr WORD kFunctionLayout = 0x1104;
 constexpr DWORD kLayoutBitsNeedingFlag = 0xC;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr DDMID kDdmSpecVersion = 0x0002;
 constexpr DDMID kDdmSize = 0x0004;
-constexpr DDMID kDdmDriverExtra = 0x0005;
 constexpr DDMID kDdmOutputByBlockSize = 0x053D;  // the output devmode is as large as the caller's block
 constexpr WORD kCheckMerge = 2;
 
