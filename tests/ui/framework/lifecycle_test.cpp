@@ -171,5 +171,17 @@ TEST_F(LifecycleTest, AHiddenMarkCheckThatCannotRunSwitchesTheSettingsOffAndSays
   EXPECT_NE(ShownMessageBoxes()[0].text.find(u"hidden-mark"), std::u16string::npos);
 }
 
+TEST_F(LifecycleTest, SettingsThatCannotBeMadePublicKeepThePageAndSayWhy) {
+  Open();
+  Notify(PSN_SETACTIVE);
+  table_->current.devmode->dmPublic.dmPaperSize = 4711;  // a paper the model does not know
+  EXPECT_NE(Notify(PSN_APPLY, 0), 0);  // the page stays
+  EXPECT_FALSE(ui_.applied);
+  EXPECT_TRUE(g_reports.empty());
+  EXPECT_FALSE(uiSetDat_IsExistSettingData(&table_->renewal));
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_NE(ShownMessageBoxes()[0].text.find(u"not applied"), std::u16string::npos);
+}
+
 }  // namespace
 }  // namespace ui_test
