@@ -49,6 +49,16 @@ TEST_F(SheetPromptTest, TheDocumentSheetShowsItsPagesAndOkStores) {
   EXPECT_NE(output[0], kUntouched);
 }
 
+TEST_F(SheetPromptTest, OkWithStoredDefaultsWritesThePrinterData) {
+  QueueDialogScript([](HWND sheet) { Ok(sheet); });
+  std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
+  std::u16string sizeValue = u"N_DevSize";
+  ASSERT_EQ(DeletePrinterDataW(InstalledPrinter(), sizeValue.data()), static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_TRUE(PrinterValue(sizeValue).empty());
+  EXPECT_EQ(Prompt(reinterpret_cast<DEVMODEW*>(output.data()), DM_PROMPT | DM_COPY | DM_USER_DEFAULT), IDOK);
+  EXPECT_FALSE(PrinterValue(sizeValue).empty());
+}
+
 TEST_F(SheetPromptTest, CancelChangesNothing) {
   QueueDialogScript([](HWND sheet) { Cancel(sheet); });
   std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
@@ -80,6 +90,32 @@ TEST_F(SheetPromptTest, TheDeviceSheetOpensWithOrWithoutPermission) {
     EXPECT_EQ(pages, 2);  // device settings and installed options
     EXPECT_EQ(defaults, allowed ? TRUE : FALSE);
   }
+}
+
+// The fax variant's document sheet opens on the fax send page, in front of Paper.
+class FaxSheetPromptTest : public UiModuleTest {
+ protected:
+  void SetUp() override {
+    UiModuleTest::SetUp();
+    Load(u"kvtfaxui.dll");
+  }
+};
+
+TEST_F(FaxSheetPromptTest, TheFaxSendPageComesFirst) {
+  HWND first = nullptr;
+  HWND faxPage = nullptr;
+  QueueDialogScript([&](HWND sheet) {
+    first = CurrentPage(sheet);
+    faxPage = FindDialog(4000);
+    Cancel(sheet);
+  });
+  std::u16string name = kUiPrinter;
+  std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
+  EXPECT_EQ(ui_.documentProperties(nullptr, Printer(), name.data(), reinterpret_cast<DEVMODEW*>(output.data()),
+                                   nullptr, DM_PROMPT | DM_COPY),
+            IDCANCEL);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(first, faxPage);
 }
 
 }  // namespace
