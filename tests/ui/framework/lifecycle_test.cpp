@@ -1,6 +1,8 @@
 // Page sequences as the property sheet drives them: initialisation, activation, refused and
 // accepted kill-active, Apply then Cancel, OK, dim-out without permission and the hidden-mark check.
 #include "framework/lifecycle.h"
+#include "core/constraint/const_imageable_area.h"
+#include "core/devmode/ddm_access.h"
 #include "framework/change_cycle.h"
 #include "framework/keep_data.h"
 #include "page_fixture.h"
@@ -181,6 +183,29 @@ TEST_F(LifecycleTest, SettingsThatCannotBeMadePublicKeepThePageAndSayWhy) {
   EXPECT_FALSE(uiSetDat_IsExistSettingData(&table_->renewal));
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_NE(ShownMessageBoxes()[0].text.find(u"not applied"), std::u16string::npos);
+}
+
+// A sheet that opens with conflicting settings repairs them at the first page and posts its
+// warnings to that page once.
+TEST_F(LifecycleTest, TheOpenTimeCheckRunsOncePerSheet) {
+  uiLParamDeleteLParamTbl(&table_);
+  DWORD type = 0, size = 0;
+  ULONG_PTR current = 0;
+  ASSERT_EQ(ddm_GetValue(0x1001, source_.devmode, source_.printerData, &type, &size, &current), DdmOk);
+  const DWORD notInstalled = 0, longEdge = 2;
+  ASSERT_EQ(ddm_SetValue(0x1001, source_.devmode, source_.printerData, type, size, &notInstalled), DdmOk);
+  ASSERT_EQ(ddm_GetValue(0x0010, source_.devmode, source_.printerData, &type, &size, &current), DdmOk);
+  ASSERT_EQ(ddm_SetValue(0x0010, source_.devmode, source_.printerData, type, size, &longEdge), DdmOk);
+  table_ = uiLParamMakeLParamTbl(nullptr, &ui_, &source_, nullptr);
+  Open();
+  EXPECT_TRUE(ui_.allConstCheckDone);
+  EXPECT_EQ(Value(0x0010), 1);  // repaired
+  ASSERT_NE(ui_.conflictTexts, nullptr);
+  MSG posted{};
+  EXPECT_TRUE(PeekMessageW(&posted, page_, UIMSG_DISPLAYCONSTMSG, UIMSG_DISPLAYCONSTMSG, PM_REMOVE));
+  const HWND second = OpenPage(13, UI_WND_ROOT, kDetailTemplate, true);
+  EXPECT_FALSE(PeekMessageW(&posted, second, UIMSG_DISPLAYCONSTMSG, UIMSG_DISPLAYCONSTMSG, PM_REMOVE));
+  uiComAllConstCheckDestroy(&ui_.conflictTexts);
 }
 
 }  // namespace
