@@ -185,6 +185,26 @@ TEST_F(LifecycleTest, SettingsThatCannotBeMadePublicKeepThePageAndSayWhy) {
   EXPECT_NE(ShownMessageBoxes()[0].text.find(u"not applied"), std::u16string::npos);
 }
 
+// A child dialog: titled by the item UiData names (then forgotten), activated at once, and its
+// tooltip window forgotten when it is applied.
+TEST_F(LifecycleTest, AChildDialogIsTitledActivatedAndForgetsItsTooltip) {
+  ui_.childTitleItem = 0x0008;
+  const HWND child = OpenPage(13, UI_WND_CHILDDLG, kDetailTemplate, true);
+  ASSERT_NE(child, nullptr);
+  WCHAR title[64] = {};
+  GetWindowTextW(child, title, 64);
+  EXPECT_EQ(std::u16string(title), u"Paper size");
+  EXPECT_EQ(ui_.childTitleItem, 0);
+  EXPECT_EQ(g_codes, std::vector<UINT>{static_cast<UINT>(PSN_SETACTIVE)});  // activated with its init
+  ui_.toolTipChild = frame_;
+  ui_.toolTipRoot = frame_;
+  PSHNOTIFY notify{{child, 0, static_cast<UINT>(PSN_APPLY)}, 0};
+  SendMessageW(child, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+  EXPECT_EQ(ui_.toolTipChild, nullptr);
+  EXPECT_EQ(ui_.toolTipRoot, frame_);
+  ui_.toolTipRoot = nullptr;
+}
+
 // A sheet that opens with conflicting settings repairs them at the first page and posts its
 // warnings to that page once.
 TEST_F(LifecycleTest, TheOpenTimeCheckRunsOncePerSheet) {
