@@ -48,8 +48,8 @@ TEST_F(CdddHandleTest, ModelFacts) {
   GlobalFree(name);
   EXPECT_EQ(cdddGetMaxCopies(color), 999);
   EXPECT_EQ(cdddGetMaxCopies(mono), 99);
-  EXPECT_EQ(cdddGetPrinterColor(color), 1);
-  EXPECT_EQ(cdddGetPrinterColor(mono), -1);
+  EXPECT_EQ(cdddGetPrinterColor(color), 2);
+  EXPECT_EQ(cdddGetPrinterColor(mono), 1);
   EXPECT_EQ(cdddGetPrinterColor(nullptr), -1);
   EXPECT_EQ(cdddGetICMVersion(color), 2);
 }

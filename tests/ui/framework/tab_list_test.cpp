@@ -29,10 +29,10 @@ class TabListTest : public PageTest {
 };
 
 TEST_F(TabListTest, WindowsOfEachSheetKind) {
-  // The sample colour model's printer-information item 5 is 1, which reads as monochrome.
+  // The sample colour model's printer-information item 5 is 2: a colour device, with the colour tabs.
   EXPECT_EQ(Windows(UI_SHEET_DOCUMENT, TRUE),
-            (std::vector<LONG>{0, 30, 31, 32, 33, 49, 1, 14, 15, 22, 28, 29, 39, 42, 43, 44, 3, 17, 18, 19, 25, 13, 4,
-                               8}));
+            (std::vector<LONG>{0, 30, 31, 32, 33, 49, 1, 14, 15, 22, 28, 29, 39, 42, 43, 44, 3, 11, 26, 27, 17, 18, 19,
+                               25, 13, 4, 8}));
   EXPECT_EQ(Windows(UI_SHEET_DOCUMENT, FALSE).front(), 1);
   EXPECT_EQ(Windows(UI_SHEET_DEVICE, TRUE), (std::vector<LONG>{5, 23, 24, 45, 6}));
   EXPECT_EQ(Windows(UI_SHEET_FAXSEND, TRUE), (std::vector<LONG>{0, 30, 31, 32, 33, 49}));
@@ -43,18 +43,18 @@ TEST_F(TabListTest, WindowsOfEachSheetKind) {
 }
 
 TEST_F(TabListTest, TheGraphicsPageFollowsPrinterInformationItem5) {
-  // Item 5 of the sample colour model is 1: monochrome, no colour tabs.
-  EXPECT_EQ(uiCom_CheckPrinterSupportColor(ui_.ddd), 2);
-  // Item 5 of the monochrome sample is 0: the device description cannot tell, the page stays.
+  // Item 5 of the sample colour model is 2: colour.
+  EXPECT_EQ(uiCom_CheckPrinterSupportColor(ui_.ddd), 1);
+  // Item 5 of the monochrome sample is 1: monochrome, no colour tabs.
   HANDLE mono = AddPrinter(u"Mono", kvt::test::kMonoModel);
   CdddHandle* colour = ui_.ddd;
   ui_.ddd = cddd_Open(mono);
   ASSERT_NE(ui_.ddd, nullptr);
-  EXPECT_EQ(uiCom_CheckPrinterSupportColor(ui_.ddd), -1);
+  EXPECT_EQ(uiCom_CheckPrinterSupportColor(ui_.ddd), 2);
   const std::vector<LONG> windows = Windows(UI_SHEET_DOCUMENT, FALSE);
   cddd_Close(ui_.ddd);
   ui_.ddd = colour;
-  EXPECT_EQ(windows, (std::vector<LONG>{1, 14, 15, 22, 28, 29, 39, 42, 43, 44, 3, 11, 26, 27, 17, 18, 19, 25, 13, 4, 8}));
+  EXPECT_EQ(windows, (std::vector<LONG>{1, 14, 15, 22, 28, 29, 39, 42, 43, 44, 3, 17, 18, 19, 25, 13, 4, 8}));
 }
 
 TEST_F(TabListTest, PageDescriptions) {
