@@ -123,6 +123,28 @@ TEST_F(StoringRoadTest, ReversedPagesShowOnlyGlyphsRegisteredBeforeThem) {
   EXPECT_EQ(shown, 12u);
 }
 
+// The red level each page of the booklet job fills with (10 for page 1, 20 for page 2 ...), per sheet
+// face in the order the face draws them.
+std::vector<std::vector<int>> PageFillsPerSheet(const std::vector<Sheet>& sheets) {
+  std::vector<std::vector<int>> fills;
+  const std::regex fill("solid colour .*colour=\\[(\\d+) 0 0\\]");
+  for (const Sheet& sheet : sheets) {
+    fills.emplace_back();
+    for (const std::string& object : sheet.objects) {
+      std::smatch m;
+      if (std::regex_search(object, m, fill) && m[1] != "0") fills.back().push_back(std::stoi(m[1]) / 10);
+    }
+  }
+  return fills;
+}
+
+// Six pages on two folded sheets: the outer sheet carries page 1 beside a blank half and page 2 on
+// its back, the inner one pages 6 and 3, then 4 and 5.
+TEST_F(StoringRoadTest, BookletSheetsCarryThePagesInFoldingOrder) {
+  const auto sheets = Sheets(Device(Stream("booklet.job")));
+  EXPECT_EQ(PageFillsPerSheet(sheets), (std::vector<std::vector<int>>{{1}, {2}, {6, 3}, {5, 4}}));
+}
+
 TEST_F(StoringRoadTest, AutomaticColourTellsEachPageItsOwnColourMode) {
   // Black only: monochrome; red and black: colour with two colours (2 x 16 + 2); an image the
   // count cannot look into: colour.
