@@ -1,5 +1,6 @@
 #include "winnt4.0/render/escape/direct_image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -150,6 +151,15 @@ INT PDL_pesc_sendPartialImage(Pdev* pdev, const DirectRecord& r, bool first) {
   return 0;
 }
 
+void PadDroppedImage(Pdev* pdev, DWORD missing) {
+  static constexpr BYTE kZeros[1024] = {};
+  while (missing > 0) {
+    const DWORD count = std::min<DWORD>(missing, sizeof(kZeros));
+    if (stream::kvtc_drawscanline(&pdev->stream, kZeros, count) != 0) return;
+    missing -= count;
+  }
+}
+
 }  // namespace
 
 const BYTE* pesc_CulcBltPtr(const BYTE* record, DWORD offset, DWORD total, DWORD length) {
@@ -160,7 +170,7 @@ const BYTE* pesc_CulcBltPtr(const BYTE* record, DWORD offset, DWORD total, DWORD
 WORD pesc_imageContinue(Pdev* pdev, const DirectPiece& piece) {
   EscapeState& e = pdev->escapeState;
   if (e.imageSequence == 0) {
-    if (piece.offset != 0 || piece.sequence != 0 || piece.total == 0) return 0;
+    if (piece.offset != 0 || piece.sequence != 0 || piece.total == 0 || piece.length > piece.total) return 0;
     e.lastImageSequence = e.lastImageSequence >= kLastSequence ? 1 : static_cast<WORD>(e.lastImageSequence + 1);
     e.imageSequence = e.lastImageSequence;
     e.imageTotal = piece.total;
@@ -202,9 +212,15 @@ INT pesc_ctlfc_DirectBlt(Pdev* pdev, ULONG inSize, const BYTE* in) {
   const INT read = ReadRecord(inSize, in, &r);
   if (read != 1) return read;
   if (jobCtrl_informStartDDI(pdev) != 0) return -1;
-  const bool first = pdev->escapeState.imageSequence == 0;
+  const EscapeState& e = pdev->escapeState;
+  const bool first = e.imageSequence == 0;
+  const DWORD missing = e.imageTotal - e.imageReceived;
   const WORD sequence = pesc_imageContinue(pdev, r.piece);
-  if (sequence == 0) return -4;
+  if (sequence == 0) {
+    // A dropped image still gets the bytes its header announced, so the stream after it stays whole.
+    if (!first && e.imageSequence == 0) PadDroppedImage(pdev, missing);
+    return -4;
+  }
   if (first && !SendMergeImage(pdev)) return -1;
   return PDL_pesc_sendPartialImage(pdev, r, first) == 0 ? sequence : -1;
 }
