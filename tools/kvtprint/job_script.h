@@ -35,7 +35,7 @@
 
 namespace kvt::print {
 
-enum class DrawKind { Text, Line, Rect, Ellipse, Image, Polygon, Curve };
+enum class DrawKind { Text, Line, Rect, Ellipse, Image, Polygon, Curve, CodedImage };
 
 struct FontChoice {
   std::u16string face = u"Liberation Sans";
@@ -76,7 +76,7 @@ struct DrawOp {
   bool outline = false;
   ClipChoice clip;
   std::vector<int32_t> points;  // polygon and curve: x, y pairs
-  std::string file;             // image: a PNG file, or empty for the generated picture
+  std::string file;             // image: a PNG file, or empty for the generated picture; coded image: JPEG or PNG
   uint32_t rop = 0xCCCC;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <cstring>
 
+#include "coded_image.h"
 #include "job_fixture.h"
 #include "winnt4.0/render/escape/direct_image.h"
 #include "winnt4.0/render/escape/escape_entry.h"
@@ -16,45 +17,21 @@ constexpr ULONG kGate = 0x1071;
 constexpr ULONG kDirectImage = 0x1072;
 constexpr DWORD kBlitAt = 40;
 constexpr DWORD kHeaderAt = 72;
-constexpr DWORD kDataAt = 112;
 
 void Put16(std::vector<BYTE>& b, size_t at, WORD v) { std::memcpy(b.data() + at, &v, 2); }
 void Put32(std::vector<BYTE>& b, size_t at, DWORD v) { std::memcpy(b.data() + at, &v, 4); }
 
-// One piece of a 2 x 2 image coded as `compression` (4 JPEG, 5 PNG): the record, the blit
-// parameters, the bitmap header, then the piece's bytes.
+// One piece of a 2 x 2 image, a JPEG unless `png`.
 struct Piece {
   std::vector<BYTE> bytes;
   DWORD total;
   DWORD offset;
   WORD sequence;
-  DWORD compression = 4;
-  WORD rotation = 0;
+  bool png = false;
 
   std::vector<BYTE> Record() const {
-    std::vector<BYTE> r(kDataAt + bytes.size());
-    Put32(r, 0, static_cast<DWORD>(r.size()));
-    Put32(r, 8, kBlitAt);
-    Put32(r, 12, total);
-    Put32(r, 16, offset);
-    Put32(r, 20, static_cast<DWORD>(bytes.size()));
-    Put16(r, 24, sequence);
-    Put16(r, 26, rotation);
-    Put16(r, kBlitAt + 4, 100);
-    Put16(r, kBlitAt + 6, 200);
-    Put16(r, kBlitAt + 16, 2);
-    Put16(r, kBlitAt + 18, 2);
-    Put32(r, kBlitAt + 20, kDataAt);
-    Put32(r, kBlitAt + 24, kHeaderAt);
-    Put32(r, kBlitAt + 28, 0xCC0020);
-    Put32(r, kHeaderAt, 40);
-    Put32(r, kHeaderAt + 4, 2);
-    Put32(r, kHeaderAt + 8, 2);
-    Put16(r, kHeaderAt + 12, 1);
-    Put16(r, kHeaderAt + 14, 24);
-    Put32(r, kHeaderAt + 16, compression);
-    std::copy(bytes.begin(), bytes.end(), r.begin() + kDataAt);
-    return r;
+    return print::CodedPieceRecord({bytes.data(), static_cast<DWORD>(bytes.size()), total, offset, sequence, 100, 200,
+                                    2, 2, png, 0});
   }
 };
 
@@ -114,7 +91,7 @@ TEST_F(DirectImageTest, PiecesOfOneImageShareTheirNumberAndArriveWhole) {
     EXPECT_EQ(answer, number);
   }
   EXPECT_EQ(number, 1);
-  EXPECT_EQ(Send(Piece{{1, 2}, 2, 0, 0, 5}), 2) << "the next image, a PNG";
+  EXPECT_EQ(Send(Piece{{1, 2}, 2, 0, 0, true}), 2) << "the next image, a PNG";
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
   ExpectWholeJobChecks();
   const auto images = Images();
