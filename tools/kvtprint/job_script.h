@@ -92,6 +92,7 @@ struct JobScript {
   std::u16string printerName = u"Ormix MF C4500";
   std::u16string dataFile = u"MFC4500.DDD";
   uint32_t codePage = 1252;
+  std::string modelFolder;  // a host folder holding the model (a test's own), else the program folder
   std::vector<Setting> settings;
   std::vector<std::vector<DrawOp>> pages;
 };
