@@ -145,6 +145,17 @@ TEST_F(StoringRoadTest, BookletSheetsCarryThePagesInFoldingOrder) {
   EXPECT_EQ(PageFillsPerSheet(sheets), (std::vector<std::vector<int>>{{1}, {2}, {6, 3}, {5, 4}}));
 }
 
+// Cut into booklets of one sheet, by partition (type 1) or as each fills up (type 2): pages 1-4 fold
+// into the first booklet, 5 and 6 into the second.
+TEST_F(StoringRoadTest, BookletsOfOneSheetEachFoldTheirOwnPages) {
+  const std::string job = JobText("booklet.job");
+  for (const char* type : {"set 0x01BE 1\nset 0x1426 1", "set 0x01BE 2\nset 0x0143 1"}) {
+    SCOPED_TRACE(type);
+    const auto sheets = Sheets(Device(StreamOf(std::regex_replace(job, std::regex("set 0x01BE 0"), type))));
+    EXPECT_EQ(PageFillsPerSheet(sheets), (std::vector<std::vector<int>>{{4, 1}, {3, 2}, {5}, {6}}));
+  }
+}
+
 TEST_F(StoringRoadTest, AutomaticColourTellsEachPageItsOwnColourMode) {
   // Black only: monochrome; red and black: colour with two colours (2 x 16 + 2); an image the
   // count cannot look into: colour.
