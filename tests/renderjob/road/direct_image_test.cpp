@@ -109,6 +109,19 @@ TEST_F(DirectImageTest, NumbersStartAgainAfterTheLast) {
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
 }
 
+// An image the application leaves unfinished at the page end is filled up to its announced size.
+TEST_F(DirectImageTest, AnImageLeftUnfinishedIsFilledAtThePageEnd) {
+  OpenGateAndDocument();
+  ASSERT_EQ(Send(Piece{{1, 2, 3}, 10, 0, 0}), 1);
+  ASSERT_TRUE(DrvSendPage(surface()));
+  EXPECT_EQ(pdev()->escapeState.imageSequence, 0);
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  ExpectWholeJobChecks();
+  const auto images = Images();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].size(), 74u + 10u);
+}
+
 TEST_F(DirectImageTest, RefusesRecordsThatDoNotHoldBeforeWritingAnything) {
   OpenGateAndDocument();
   const Piece good{{1, 2, 3, 4}, 8, 0, 0};

@@ -206,6 +206,15 @@ bool _rotated_imageMatrix(double out[6], WORD rotation, WORD width, WORD height,
   }
 }
 
+void pesc_dropDirectImage(Pdev* pdev) {
+  EscapeState& e = pdev->escapeState;
+  if (e.imageSequence == 0) return;
+  PadDroppedImage(pdev, e.imageTotal - e.imageReceived);
+  e.imageSequence = 0;
+  e.imageTotal = 0;
+  e.imageReceived = 0;
+}
+
 INT pesc_ctlfc_DirectBlt(Pdev* pdev, ULONG inSize, const BYTE* in) {
   if (in == nullptr) return -1;
   DirectRecord r{};
