@@ -109,17 +109,22 @@ TEST_F(DirectImageTest, NumbersStartAgainAfterTheLast) {
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
 }
 
-// An image the application leaves unfinished at the page end is filled up to its announced size.
-TEST_F(DirectImageTest, AnImageLeftUnfinishedIsFilledAtThePageEnd) {
+// An image the application leaves unfinished, by drawing something else or by ending the page, is
+// filled up to its announced size; its later pieces are refused.
+TEST_F(DirectImageTest, AnImageLeftUnfinishedIsFilledWhenSomethingElseComes) {
   OpenGateAndDocument();
   ASSERT_EQ(Send(Piece{{1, 2, 3}, 10, 0, 0}), 1);
+  ASSERT_TRUE(Draw());
+  EXPECT_EQ(Send(Piece{{4, 5}, 10, 3, 1}), -4) << "the image was dropped by the drawing";
+  ASSERT_EQ(Send(Piece{{1, 2, 3}, 10, 0, 0}), 2);
   ASSERT_TRUE(DrvSendPage(surface()));
   EXPECT_EQ(pdev()->escapeState.imageSequence, 0);
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
   ExpectWholeJobChecks();
   const auto images = Images();
-  ASSERT_EQ(images.size(), 1u);
+  ASSERT_EQ(images.size(), 2u);
   EXPECT_EQ(images[0].size(), 74u + 10u);
+  EXPECT_EQ(images[1].size(), 74u + 10u);
 }
 
 TEST_F(DirectImageTest, RefusesRecordsThatDoNotHoldBeforeWritingAnything) {

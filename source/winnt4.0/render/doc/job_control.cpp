@@ -364,6 +364,7 @@ INT jobCtrl_EndPage(Pdev* pdev) {
 }
 
 INT jobCtrl_informStartDDI(Pdev* pdev) {
+  pesc_dropDirectImage(pdev);
   if (Aborted(pdev)) return -1;
   if (!Has(pdev, kJobStarted)) {
     PdevFlags(pdev) |= kPdevOutputFailed;

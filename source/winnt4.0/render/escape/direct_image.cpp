@@ -220,9 +220,10 @@ INT pesc_ctlfc_DirectBlt(Pdev* pdev, ULONG inSize, const BYTE* in) {
   DirectRecord r{};
   const INT read = ReadRecord(inSize, in, &r);
   if (read != 1) return read;
-  if (jobCtrl_informStartDDI(pdev) != 0) return -1;
   const EscapeState& e = pdev->escapeState;
   const bool first = e.imageSequence == 0;
+  // A later piece goes on with the open image, on the page its first piece opened.
+  if (first && jobCtrl_informStartDDI(pdev) != 0) return -1;
   const DWORD missing = e.imageTotal - e.imageReceived;
   const WORD sequence = pesc_imageContinue(pdev, r.piece);
   if (sequence == 0) {

@@ -32,8 +32,8 @@ WORD pesc_imageContinue(Pdev* pdev, const DirectPiece& piece);
 bool _rotated_imageMatrix(double out[6], WORD rotation, WORD width, WORD height, WORD referenceWidth,
                           WORD referenceHeight);
 
-// A page that ends with an image still coming gets the rest of the image's announced bytes as zeros,
-// so the stream after it stays whole; the image is dropped.
+// An image still coming when its page ends, or when anything else is drawn, gets the rest of its
+// announced bytes as zeros, so the stream after it stays whole; the image is dropped.
 void pesc_dropDirectImage(Pdev* pdev);
 
 // Escape 0x1072: the image's sequence number, 0 when not available, or a negative error.
