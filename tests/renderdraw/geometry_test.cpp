@@ -5,6 +5,7 @@
 
 #include "draw_fixture.h"
 #include "winnt4.0/render/geometry/booklet.h"
+#include "winnt4.0/render/geometry/booklet_matrix.h"
 #include "winnt4.0/render/geometry/image_rotation.h"
 #include "winnt4.0/render/geometry/poster.h"
 
@@ -97,6 +98,38 @@ TEST(Booklet, HalvesHoldEveryPageOnce) {
   float out[6];
   render::_rotateLandToPort(out, identity, 100);
   EXPECT_EQ(std::vector<float>(out, out + 6), (std::vector<float>{0, 1, -1, 0, 100, 0}));
+}
+
+// A booklet page rests where the layout's print origin says on even pages; on odd pages the corner is
+// mirrored over the fold (across it, or along it when the pages lie sideways); no origin centres it.
+TEST(Booklet, PrintOriginTurnsOverTheFoldOnOddPages) {
+  struct Row {
+    DWORD origin, nupOrientation;
+    WORD page;
+    DWORD expected;
+  };
+  const Row rows[] = {{0, 0, 0, 4}, {5, 0, 1, 4}, {1, 0, 0, 1}, {1, 0, 1, 0}, {2, 0, 3, 3},
+                      {3, 0, 1, 2}, {1, 1, 1, 2}, {3, 1, 5, 0}, {4, 0, 1, 4}, {4, 1, 1, 4}};
+  for (const Row& r : rows)
+    EXPECT_EQ(render::BookletPrintOrigin(r.origin, r.nupOrientation, r.page), r.expected)
+        << r.origin << " " << r.nupOrientation << " page " << r.page;
+}
+
+TEST(Booklet, PlacementNeedsTheLayoutsResolution) {
+  stream::LayoutInfo layout{};
+  render::BookletParams params{};
+  EXPECT_EQ(render::_set_bookletParams(&params, &layout, 0, FALSE, 0), -1);
+  layout.resolutionX = layout.resolutionY = 600;
+  layout.bookletGutter = 254;  // 1 inch
+  ASSERT_EQ(render::_set_bookletParams(&params, &layout, 1, TRUE, 3), 0);
+  EXPECT_FLOAT_EQ(params.gutter, 600);
+  EXPECT_EQ(params.half, 1u);
+  EXPECT_EQ(params.turn180, 1u);
+  EXPECT_EQ(params.printOrigin, 4u);
+  float out[6] = {7, 7, 7, 7, 7, 7};
+  params.resolutionY = 0;
+  EXPECT_EQ(render::booklet_getLayoutMatrics(out, &params), -1);
+  EXPECT_EQ(out[0], 7) << "untouched";
 }
 
 TEST(Poster, TileOrderAndMatrices) {

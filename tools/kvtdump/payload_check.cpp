@@ -41,6 +41,10 @@ std::string Deltas(const PayloadView& v) {
   return Expect("delta bytes", at - 10, d);
 }
 
+constexpr uint8_t kCodedJpeg = 4;
+constexpr uint8_t kCodedPng = 8;
+constexpr uint8_t kModelFromCoding = 5;
+
 std::string Image(const PayloadView& v, bool floatForm) {
   const uint64_t shift = floatForm ? 16 : 0;
   const uint64_t fixed = 58 + shift;
@@ -54,13 +58,17 @@ std::string Image(const PayloadView& v, bool floatForm) {
   const uint64_t e = v.u16(29 + shift), p = v.u16(31 + shift);
   const uint64_t bits = model == 4 ? 24 : v.u8(38 + shift);
   const uint64_t i = v.u32(40 + shift);
-  if (model != 11 && model != 4) return "unknown colour model " + std::to_string(model);
+  // Images an application coded itself (JPEG, PNG) carry as many bytes as their coding took.
+  const uint8_t compression = v.u8(39 + shift);
+  const bool coded = floatForm && (compression == kCodedJpeg || compression == kCodedPng);
+  if (model != 11 && model != 4 && !(coded && model == kModelFromCoding))
+    return "unknown colour model " + std::to_string(model);
   return First({Expect("mask bytes", m, mask ? RowBytes(1, w) * h : 0),
                 indexed ? Expect("palette bytes", p, 3 * e) : Expect("palette bytes", p, 0),
                 indexed ? Expect("palette offset", v.u32(33 + shift), fixed + m) : "",
                 mask ? Expect("mask offset", v.u32(44 + shift), fixed) : "",
                 Expect("image offset", v.u32(48 + shift), fixed + m + p),
-                image ? Expect("image bytes", i, RowBytes(bits, w) * h) : "",
+                image && !coded ? Expect("image bytes", i, RowBytes(bits, w) * h) : "",
                 Expect("length", v.size(), fixed + m + p + (image ? i : 0))});
 }
 

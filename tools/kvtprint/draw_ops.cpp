@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "coded_image.h"
 #include "platform/engine/engine_draw_hooks.h"
 #include "png_image.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
@@ -184,6 +185,10 @@ bool PlayDrawOp(SURFOBJ* surface, const DrawOp& op) {
       return DrawShape(surface, PointsPath(op.points, true).get(), op, false);
     case DrawKind::Image:
       return DrawImage(surface, op);
+    case DrawKind::CodedImage: {
+      std::string error;
+      return SendCodedImage(surface, op.file, op.v[0], op.v[1], op.v[2], &error);
+    }
     case DrawKind::Text:
       break;
   }

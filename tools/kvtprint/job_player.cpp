@@ -135,6 +135,7 @@ SandboxPrinterOptions PrinterOptionsOf(const JobScript& job) {
   SandboxPrinterOptions options;
   options.printerName = job.printerName;
   options.dataFile = job.dataFile;
+  options.modelFolder = job.modelFolder;
   return options;
 }
 

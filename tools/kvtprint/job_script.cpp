@@ -272,13 +272,26 @@ bool ParseStyle(const std::vector<std::string>& w, const std::vector<bool>& quot
   return false;
 }
 
-// Operations with more than four numbers: polygon, curve, and images from a file.
+// Operations with more than four numbers or a file: polygon, curve, images and coded images.
 bool ParseShape(const std::vector<std::string>& w, const std::vector<bool>& quoted, JobScript* job,
                 const DrawStyle& style, std::string* error) {
   const std::string& verb = w[0];
   if (job->pages.empty()) {
     *error = verb + " outside a page";
     return false;
+  }
+  if (verb == "coded_image") {
+    DrawOp op = StyledOp(DrawKind::CodedImage, style);
+    int64_t n[3];
+    if (w.size() != 5 || !Numbers(w, 1, 2, -kMaxCoordinate, kMaxCoordinate, n) || !ParseNumber(w[3], 1, 64, &n[2]) ||
+        !quoted[4] || w[4].empty()) {
+      *error = "coded_image needs x y, a piece count (1-64) and a \"file\"";
+      return false;
+    }
+    for (int i = 0; i < 3; ++i) op.v[i] = static_cast<int32_t>(n[i]);
+    op.file = w[4];
+    job->pages.back().push_back(op);
+    return true;
   }
   if (verb == "image") {
     DrawOp op = StyledOp(DrawKind::Image, style);
@@ -322,7 +335,7 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
   FontChoice* font = &style->font;
   if (verb == "font") return ParseFont(w, quoted, font, error);
   if (IsStyleVerb(verb)) return ParseStyle(w, quoted, style, error);
-  if (verb == "polygon" || verb == "curve" || (verb == "image" && w.size() > 5))
+  if (verb == "polygon" || verb == "curve" || verb == "coded_image" || (verb == "image" && w.size() > 5))
     return ParseShape(w, quoted, job, *style, error);
   if (verb == "document") {
     if (w.size() != 2 || !quoted[1] || !ToUtf16(w[1], &job->documentName)) {

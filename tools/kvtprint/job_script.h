@@ -35,7 +35,7 @@
 
 namespace kvt::print {
 
-enum class DrawKind { Text, Line, Rect, Ellipse, Image, Polygon, Curve };
+enum class DrawKind { Text, Line, Rect, Ellipse, Image, Polygon, Curve, CodedImage };
 
 struct FontChoice {
   std::u16string face = u"Liberation Sans";
@@ -76,7 +76,7 @@ struct DrawOp {
   bool outline = false;
   ClipChoice clip;
   std::vector<int32_t> points;  // polygon and curve: x, y pairs
-  std::string file;             // image: a PNG file, or empty for the generated picture
+  std::string file;             // image: a PNG file, or empty for the generated picture; coded image: JPEG or PNG
   uint32_t rop = 0xCCCC;
 };
 
@@ -92,6 +92,7 @@ struct JobScript {
   std::u16string printerName = u"Ormix MF C4500";
   std::u16string dataFile = u"MFC4500.DDD";
   uint32_t codePage = 1252;
+  std::string modelFolder;  // a host folder holding the model (a test's own), else the program folder
   std::vector<Setting> settings;
   std::vector<std::vector<DrawOp>> pages;
 };

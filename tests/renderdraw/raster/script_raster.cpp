@@ -123,6 +123,7 @@ void DrawScriptPage(cairo_t* cr, const std::vector<print::DrawOp>& ops) {
         Image(cr, op);
         break;
       case print::DrawKind::Text:
+      case print::DrawKind::CodedImage:  // decoded by the device, not drawn by the oracle
         break;
     }
     cairo_restore(cr);

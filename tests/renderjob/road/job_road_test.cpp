@@ -38,20 +38,6 @@ TEST_F(JobRoadTest, TwoPagesOneDrawnOneBlankFollowTheJobOrder) {
   EXPECT_EQ(pdev()->stream.pageCtrl.logicalPagesEnded, 2);
 }
 
-// A booklet job stops at its first page: its sheets would otherwise come out unfolded.
-TEST_F(JobRoadTest, ABookletJobStopsAtItsFirstPage) {
-  SetItem(pdev(), 0x0141, 2);  // layout: booklet
-  std::u16string name = Name();
-  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
-  ASSERT_TRUE(DrvStartPage(surface()));
-  EXPECT_FALSE(Draw());
-  EXPECT_NE(render::JobFlags(pdev()) & render::kJobAborted, 0u);
-  DrvSendPage(surface());
-  DrvEndDoc(surface(), 0);
-  const auto codes = Written();
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), "FF ED"), 0);
-}
-
 // The job takes the alias table of the model's font set: the sample model names neither font set, so
 // the 15-group table (which groups Bookman faces) serves the job whatever was chosen before.
 TEST_F(JobRoadTest, JobStartChoosesTheModelsAliasTable) {

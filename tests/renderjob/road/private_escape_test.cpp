@@ -46,7 +46,6 @@ TEST_F(JobRoadTest, TheGateOpensClosesAndDescribesFunctionsIntoOutputsThatHoldTh
       {"a larger output that says 18", 0x1104, 24, 18, 1},
       {"a larger output that says nothing", 0x1104, 24, 0, -4},
       {"a short output that says 18", 0x1104, 10, 18, -4},
-      {"a function this driver lacks", 0x1102, 18, 0, -3},
       {"an unknown function", 0x1199, 18, 0, -3},
   };
   for (const Case& c : cases) {
@@ -66,6 +65,12 @@ TEST_F(JobRoadTest, TheGateOpensClosesAndDescribesFunctionsIntoOutputsThatHoldTh
       EXPECT_EQ(w1 & ~0xCu, 0x313u);
     }
   }
+  // Direct images at the oldest language version: offered, with no optional abilities.
+  std::array<BYTE, 18> direct{};
+  auto describeDirect = Command(3, 0x1102);
+  EXPECT_EQ(Escape(kGate, describeDirect.data(), 8, direct.data(), 18), 1u);
+  EXPECT_EQ(direct[4] | direct[5] << 8, 0x1072);
+  EXPECT_EQ(direct[6], 0);
   auto shortSize = Command(1, 0, 7);
   EXPECT_EQ(Signed(Escape(kGate, shortSize.data(), 8)), -4);
   EXPECT_EQ(Signed(Escape(kGate, open.data(), 4)), -4) << "input shorter than its size word";

@@ -123,6 +123,39 @@ TEST_F(StoringRoadTest, ReversedPagesShowOnlyGlyphsRegisteredBeforeThem) {
   EXPECT_EQ(shown, 12u);
 }
 
+// The red level each page of the booklet job fills with (10 for page 1, 20 for page 2 ...), per sheet
+// face in the order the face draws them.
+std::vector<std::vector<int>> PageFillsPerSheet(const std::vector<Sheet>& sheets) {
+  std::vector<std::vector<int>> fills;
+  const std::regex fill("solid colour .*colour=\\[(\\d+) 0 0\\]");
+  for (const Sheet& sheet : sheets) {
+    fills.emplace_back();
+    for (const std::string& object : sheet.objects) {
+      std::smatch m;
+      if (std::regex_search(object, m, fill) && m[1] != "0") fills.back().push_back(std::stoi(m[1]) / 10);
+    }
+  }
+  return fills;
+}
+
+// Six pages on two folded sheets: the outer sheet carries page 1 beside a blank half and page 2 on
+// its back, the inner one pages 6 and 3, then 4 and 5.
+TEST_F(StoringRoadTest, BookletSheetsCarryThePagesInFoldingOrder) {
+  const auto sheets = Sheets(Device(Stream("booklet.job")));
+  EXPECT_EQ(PageFillsPerSheet(sheets), (std::vector<std::vector<int>>{{1}, {2}, {6, 3}, {5, 4}}));
+}
+
+// Cut into booklets of one sheet, by partition (type 1) or as each fills up (type 2): pages 1-4 fold
+// into the first booklet, 5 and 6 into the second.
+TEST_F(StoringRoadTest, BookletsOfOneSheetEachFoldTheirOwnPages) {
+  const std::string job = JobText("booklet.job");
+  for (const char* type : {"set 0x01BE 1\nset 0x1426 1", "set 0x01BE 2\nset 0x0143 1"}) {
+    SCOPED_TRACE(type);
+    const auto sheets = Sheets(Device(StreamOf(std::regex_replace(job, std::regex("set 0x01BE 0"), type))));
+    EXPECT_EQ(PageFillsPerSheet(sheets), (std::vector<std::vector<int>>{{4, 1}, {3, 2}, {5}, {6}}));
+  }
+}
+
 TEST_F(StoringRoadTest, AutomaticColourTellsEachPageItsOwnColourMode) {
   // Black only: monochrome; red and black: colour with two colours (2 x 16 + 2); an image the
   // count cannot look into: colour.

@@ -8,6 +8,7 @@
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/doc/white_pages.h"
+#include "winnt4.0/render/escape/direct_image.h"
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/escape/private_escapes.h"
 #include "winnt4.0/render/fontmatch/font_matching.h"
@@ -211,6 +212,7 @@ INT EndPagePhysical(Pdev* pdev) {
 }
 
 INT EndPageLogical(Pdev* pdev) {
+  pesc_dropDirectImage(pdev);
   if (!Has(pdev, kJobLogicalPageOpen)) {
     if (pdev->jobInfo.skipBlankPages != 0) return 0;
     // A page without drawing is still a page: start it now.
@@ -362,6 +364,7 @@ INT jobCtrl_EndPage(Pdev* pdev) {
 }
 
 INT jobCtrl_informStartDDI(Pdev* pdev) {
+  pesc_dropDirectImage(pdev);
   if (Aborted(pdev)) return -1;
   if (!Has(pdev, kJobStarted)) {
     PdevFlags(pdev) |= kPdevOutputFailed;

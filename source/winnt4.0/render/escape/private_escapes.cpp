@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "core/handle/cddd_handle.h"
 #include "winnt4.0/render/doc/paper_records.h"
+#include "winnt4.0/render/escape/direct_image.h"
 #include "winnt4.0/render/escape/escape_entry.h"
 #include "winnt4.0/render/pdev/pdev.h"
 #include "winnt4.0/render/pdev/pdev_items.h"
@@ -20,6 +21,8 @@ constexpr DWORD kItemNewerEscapes = 0x0534;
 constexpr DWORD kItemLayoutFlag = 0x1007;
 constexpr WORD kPrinterInfoColorDevice = 5;
 constexpr DWORD kColorDevice = 2;
+constexpr WORD kFunctionDirectImage = 0x1102;
+constexpr DWORD kItemNoDirectImages = 0x0535;
 constexpr WORD kFunctionPageColor = 0x1103;
 constexpr WORD kFunctionLayout = 0x1104;
 constexpr DWORD kLayoutBitsNeedingFlag = 0xC;
@@ -28,10 +31,11 @@ constexpr ULONG kGateInputSize = 8;
 constexpr ULONG kFunctionInfoSize = 18;
 constexpr ULONG kMaxHiddenMark = 0x10000;
 
-// The functions of this driver, in search order. Direct images (0x1102) are not made: the table
-// does not offer them.
+// The functions of this driver, in search order.
 constexpr PescFuncInfo kFunctions[] = {
-    {0x1101, 0x1071, 0x1010501, 0x8F, 0xFF00, 0xFF00}, {0x1103, 0x1073, 0x1010601, 0x1F, 0, 0},
+    {0x1101, 0x1071, 0x1010501, 0x8F, 0xFF00, 0xFF00}, {0x1102, 0x1072, 0x1010701, 0x30, 0, 0},
+    {0x1102, 0x1072, 0x1010601, 0x10, 0, 0},           {0x1102, 0x1072, 0x1010501, 0, 0, 0},
+    {0x1103, 0x1073, 0x1010601, 0x1F, 0, 0},
     {0x1104, 0x1074, 0x1010501, 0x31F, 0x8B, 0},       {0x1108, 0x1078, 0x1010501, 1, 0, 0},
     {0x1105, 0x1075, 0x1010501, 0, 0, 0},              {0x1106, 0x1077, 0x1010501, 0, 0, 0},
     {0x1107, 0x1077, 0x1010501, 0, 0, 0},
@@ -184,6 +188,7 @@ INT HiddenMark(Pdev* pdev, ULONG inSize, const BYTE* in) {
 INT PDL_pesc_getFuncInfo(Pdev* pdev, WORD function, PescFuncInfo* out) {
   const DWORD version = EscapeVersion(pdev);
   if (version < kOldestVersion || version > kNewestVersion) return -1;
+  if (function == kFunctionDirectImage && PdevEffective(pdev, kItemNoDirectImages) != 0) return -1;
   for (const PescFuncInfo& row : kFunctions) {
     if (row.function != function || version < row.lowestVersion) continue;
     if (function == kFunctionPageColor && !ColorDevice(pdev)) continue;
@@ -200,6 +205,9 @@ INT pesc_Escape(Pdev* pdev, ULONG escape, ULONG inSize, const BYTE* in, ULONG ou
   switch (escape) {
     case kPescGate:
       return Gate(pdev, inSize, in, outSize, out);
+    case 0x1072:
+      if (in == nullptr) return -1;
+      return Available(pdev, kFunctionDirectImage) ? pesc_ctlfc_DirectBlt(pdev, inSize, in) : 0;
     case 0x1073:
       return PageColorMode(pdev, inSize, in);
     case 0x1074:

@@ -60,6 +60,11 @@ struct EscapeState {
   WORD forced[6] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   WORD saved[7] = {};
   DWORD devmodeForced = 0;
+  // Direct images: the number the last image got, the image in progress (0 none), its bytes.
+  WORD lastImageSequence = 0;
+  WORD imageSequence = 0;
+  DWORD imageTotal = 0;
+  DWORD imageReceived = 0;
 };
 
 struct Pdev {

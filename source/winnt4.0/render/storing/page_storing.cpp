@@ -8,82 +8,27 @@
 #include "winnt4.0/render/geometry/poster.h"
 #include "winnt4.0/render/layout/page_matrix.h"
 #include "winnt4.0/render/pdev/pdev.h"
-#include "winnt4.0/render/text/text_context.h"
+#include "winnt4.0/render/storing/storing_run.h"
 
 namespace kvt::render {
 
 using namespace kvt::stream;
+using namespace storing;
 
 namespace {
 
 constexpr WORD kPagesPerPageRun = 1;  // poster and automatic colour: one page per run
-constexpr WORD kPagesPerJobRun = 80;  // booklet and store-all
-constexpr WORD kNoPage = 0xFFFF;
 constexpr DWORD kBannerWhiteSheet = 2;
 constexpr DWORD kVersionSkipNewSection = 0x1010903;
 
-// What each stored page keeps so that it is placed with the paper it was drawn on.
-#pragma pack(push, 1)
-struct StoredPaper {
-  KvtPaperRecord inputPaper;
-  DWORD orientation;
-};
-#pragma pack(pop)
-static_assert(sizeof(StoredPaper) == 36);
-
 KvtStream* S(Pdev* pdev) { return &pdev->stream; }
 PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
-WORD CurrentPage(Pdev* pdev) { return Ctrl(pdev).physicalPagesEnded; }
-bool RunActive(Pdev* pdev) { return Ctrl(pdev).storingState != 0; }
-bool PageStored(Pdev* pdev) { return (Ctrl(pdev).storingState & kStoringPage) == kStoringPage; }
 INT Ok(BOOL written) { return written ? 0 : -1; }
-
-INT SetUpRun(Pdev* pdev, WORD pages) {
-  const WORD page = CurrentPage(pdev);
-  if (pdl_ctrl_pageStoring_init(S(pdev), page, pages) != 0) return -1;
-  jobData_page_endToUse(pdev->channel);
-  return jobData_page_startToUse(pdev->channel, page, sizeof(StoredPaper), pages);
-}
-
-// Pages that come back in another order than they were drawn (reverse order, posters, booklets)
-// may not rely on glyphs an earlier page put into the device's memory: each registers its own.
-void StartPageGlyphs(Pdev* pdev) {
-  const JobInfo& job = pdev->jobInfo;
-  if (job.reversePageOrder != 0 || job.poster != 0 || job.booklet != 0) ResetFontCache(pdev);
-}
-
-// FF F1 for the current page, which keeps its paper in the job data channel.
-INT StartStoredPage(Pdev* pdev, DWORD kind) {
-  const WORD page = CurrentPage(pdev);
-  const JobInfo& job = pdev->jobInfo;
-  StartPageGlyphs(pdev);
-  if (pdl_ctrl_pageStoring_start(S(pdev), page, kind, job.fewColor, job.fewColorValue, job.fewColorMode) != 0)
-    return -1;
-  if (jobData_page_startToStore(pdev->channel, page) != 0) return -1;
-  jobData_page_endToStore(pdev->channel);
-  const StoredPaper paper{pdev->layoutInfo.inputPaper, pdev->layoutInfo.orientation};
-  return jobData_page_setPageInfo(pdev->channel, page, sizeof(paper), &paper);
-}
-
-// The layout the page was drawn with: the job's, with the page's own input paper.
-INT StoredLayout(Pdev* pdev, WORD page, LayoutInfo* layout) {
-  StoredPaper paper{};
-  if (jobData_page_getPageInfo(pdev->channel, page, sizeof(paper), &paper) != 0) return -1;
-  *layout = pdev->layoutInfo;
-  layout->inputPaper = paper.inputPaper;
-  layout->orientation = paper.orientation;
-  return 0;
-}
 
 INT OutputWhole(Pdev* pdev, WORD page) {
   return pdl_ctrl_output_aStoredPage_withOtherPageColor(S(pdev), page, kReplayWhole, nullptr, kNoPage,
                                                         pdev->jobInfo.colorMode, kNoPage);
 }
-
-bool StoresAll(Pdev* pdev) { return pdev->jobInfo.storeAllPages != 0; }
-bool Poster(Pdev* pdev) { return pdev->jobInfo.poster != 0; }
-bool Booklet(Pdev* pdev) { return pdev->jobInfo.booklet != 0; }
-bool Reverse(Pdev* pdev) { return pdev->jobInfo.reversePageOrder != 0; }
 
 // A white back face is due after a banner sheet of a two-sided job.
 bool WhiteBackAfterBanner(Pdev* pdev) {
@@ -213,7 +158,7 @@ INT _storeAllPage_finish(Pdev* pdev) {
   for (WORD set = 0; set < sets; ++set) {
     if (set > 0) r |= SkipNextSurfacePdl(pdev);
     r |= SheetsBeforeSet(pdev);
-    r |= Booklet(pdev) ? -1 : _outputStoredPage_allPage(pdev);
+    r |= Booklet(pdev) ? _booklet_finishBook(pdev) : _outputStoredPage_allPage(pdev);
     r |= SheetsAfterSet(pdev);
   }
   return r;
@@ -246,9 +191,8 @@ INT _pageStoring_dispose(Pdev* pdev) {
 
 INT StartPhysicalPageStoring(Pdev* pdev) {
   const JobInfo& job = pdev->jobInfo;
-  // Booklet sheets are not laid out here yet: such a job stops at its first page rather than print
-  // its pages unfolded.
-  if (Booklet(pdev)) return -1;
+  // A booklet stores every page, whatever else the job asks.
+  if (Booklet(pdev)) return _booklet_startBook(pdev) != 0 ? -1 : _booklet_startPage(pdev);
   INT r = 0;
   BOOL stored = FALSE;
   if (job.insertSheets != 0) {
@@ -274,6 +218,7 @@ INT EndPhysicalPageStoring(Pdev* pdev) {
   if (!PageStored(pdev)) return r;
   if (StoresAll(pdev)) return r | _storeAllPage_endPage(pdev);
   if (Poster(pdev)) return r | _poster_endPage(pdev);
+  if (Booklet(pdev)) return r | _booklet_endPage(pdev);
   if (pdev->jobInfo.colorMode == 0) return r | _autoColor_endPage(pdev);
   return -1;
 }
@@ -295,7 +240,7 @@ INT FinishPageStoring(Pdev* pdev) {
   } else {
     if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(S(pdev), KvtChangeSpoolTmpFile);
     if (job.headerAtDocEnd != 0) r |= SendJobHeader(pdev);
-    r |= StoresAll(pdev) ? _storeAllPage_finish(pdev) : -1;
+    r |= StoresAll(pdev) ? _storeAllPage_finish(pdev) : Booklet(pdev) ? _booklet_finishBook(pdev) : -1;
     r |= SendJobFooter(pdev);
     if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(S(pdev), KvtStopSpoolTmpFile);
   }

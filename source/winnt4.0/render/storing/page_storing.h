@@ -20,6 +20,9 @@ constexpr DWORD kStoreKindAll = 0x06;
 // Output flags of a replay.
 constexpr DWORD kReplayWhole = 1;
 constexpr DWORD kReplayTile = 9;
+constexpr DWORD kReplayBookletFirstHalf = 9;
+constexpr DWORD kReplayBookletSecondHalf = 14;
+constexpr DWORD kReplayBookletLoneHalf = 15;
 
 INT _storeAllPage_start(Pdev* pdev);
 INT _storeAllPage_startPage(Pdev* pdev);
@@ -29,6 +32,15 @@ INT _outputStoredPage_allPage(Pdev* pdev);
 INT _poster_start(Pdev* pdev);
 INT _poster_endPage(Pdev* pdev);
 INT _outputStoredPage_forPosterWithPage(Pdev* pdev, WORD page);
+// Booklets: the pages are stored and come back two to a sheet face in folding order, one booklet
+// per run, or several cut by sheet count (type 1) or finished every threshold sheets (type 2).
+INT _booklet_startBook(Pdev* pdev);
+INT _booklet_startPage(Pdev* pdev);
+INT _booklet_endPage(Pdev* pdev);
+INT _booklet_finishBook(Pdev* pdev);
+INT _outputStoredPage_forBooklet(Pdev* pdev);
+// The faces of the booklet of stored pages first .. last.
+INT _outputStoredPage_forBookletWithPage(Pdev* pdev, WORD first, WORD last);
 INT _autoColor_start(Pdev* pdev);
 INT _autoColor_endPage(Pdev* pdev);
 INT _formRegister_finish(Pdev* pdev);

@@ -8,6 +8,7 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/colorconv/page_color_mode.h"
+#include "winnt4.0/spool/emit/coded_png.h"
 #include "winnt4.0/spool/compress/image_comp.h"
 #include "winnt4.0/spool/emit/out_object.h"
 #include "winnt4.0/spool/parse/parser.h"
@@ -105,6 +106,12 @@ BOOL ParseDrawImage(SplJobContext* context, const KvtCommandHeader* header) {
     return FALSE;
   }
   PlaceParts(*layout, p);
+  if (IsCodedPng(*layout, p)) {
+    KvtObject* plain = DecodeCodedPng(context, *layout, object);
+    KVTFreeObj(context, object);
+    if (plain == nullptr) return FALSE;
+    object = plain;
+  }
   // Colour conversion and compression come before the cache and the emitter.
   return ColorConv(context, object);
 }
