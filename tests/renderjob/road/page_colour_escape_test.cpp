@@ -1,9 +1,9 @@
-// The page colour escape (0x1073) on a model that calls itself a colour device of kind 2, the only
-// kind that offers it: the switch is set before the document, each page's colour mode after it.
+// The page colour escape (0x1073) on the sample colour model, a colour device of kind 2, the only kind
+// that offers it: the switch is set before the document, each page's colour mode after it.
 #include <array>
 #include <cstring>
 
-#include "job_fixture.h"
+#include "sheets_model.h"
 
 namespace kvt::test {
 namespace {
@@ -11,19 +11,11 @@ namespace {
 constexpr ULONG kGate = 0x1071;
 constexpr ULONG kPageColour = 0x1073;
 constexpr DWORD kItemNewerEscapes = 0x0534;
-constexpr DWORD kItemLanguageVersion = 0x200D;
 
 LONG Signed(ULONG answer) { return static_cast<LONG>(answer); }
 
 class PageColourEscapeTest : public JobRoadTest {
  protected:
-  print::SandboxPrinterOptions PrinterOptions() override {
-    print::SandboxPrinterOptions options;
-    options.printerName = u"Ormix Colour Two Test";
-    options.dataFile = u"COLOUR2.DDD";
-    options.modelFolder = KVT_RENDERJOB_MODEL_DIR;
-    return options;
-  }
   void OpenGate() {
     SetItem(pdev(), kItemNewerEscapes, 1);
     SetItem(pdev(), kItemLanguageVersion, 0x1020007);
@@ -69,8 +61,8 @@ TEST_F(PageColourEscapeTest, EachPageTakesTheModeTheApplicationSetBeforeIt) {
   EXPECT_EQ(modes[2], 1);
 }
 
-// The sample model is a colour device of kind 1: the function is not offered there.
-TEST_F(JobRoadTest, PageColourEscapeIsNotOfferedOnOtherColourDevices) {
+// The sheets model is a colour device of kind 1: the function is not offered there.
+TEST_F(SheetsModelTest, PageColourEscapeIsNotOfferedOnOtherColourDevices) {
   SetItem(pdev(), kItemNewerEscapes, 1);
   SetItem(pdev(), kItemLanguageVersion, 0x1020007);
   std::array<BYTE, 8> open{8, 0, 0, 0, 1, 0, 0, 0};
