@@ -17,6 +17,9 @@ struct UiEditControl {
 };
 
 struct DrvUiDoc;
+namespace kvt::preview {
+struct LccWork;
+}
 
 struct UiData {
   LPWSTR printerName;
@@ -37,6 +40,8 @@ struct UiData {
   LONG logFontCount;   // the stamp pages' font lookup list
   LOGFONTW* logFonts;
   WCHAR zoomToolTip[128];  // the zoom description's tooltip; its ANSI form is under 128 bytes
+  kvt::preview::LccWork* lccWork;  // the colour-adjustment sample while its page is active
+  HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
 };
 
 // Sheet-mode bits: what a sheet edits.
