@@ -1,9 +1,9 @@
 #include "picture_command.h"
 
 #include "bmp_draw.h"
-#include "lcc_preview.h"
-#include "picture_settings.h"
-#include "single_pictures.h"
+#include "picture_builders.h"
+#include "picture_page_events.h"
+#include "picture_paint.h"
 #include "stamp_preview.h"
 
 #include "core/devmode/ddm_access.h"
@@ -21,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 namespace kvt::ui {
 namespace {
@@ -29,18 +28,15 @@ namespace {
 namespace pv = kvt::preview;
 
 constexpr int kWidth = 200, kHeight = 170;
-constexpr int kHardwareControl = 1187;
 
+// The picture names and the controls that show them (the stamp preview draws itself).
 struct PictureKind {
   const char* name;
-  pv::DrawMode mode;
+  int controlId;
 };
-constexpr pv::DrawMode kMasked{true, true, pv::Background::kPlain};
-constexpr pv::DrawMode kPatterned{true, true, pv::Background::kPatterned};
-constexpr pv::DrawMode kDirect{false, false, pv::Background::kPlain};
-const PictureKind kPictures[] = {{"layout", kPatterned}, {"graphics", kDirect}, {"mixsize", kPatterned},
-                                 {"hardware", kMasked},  {"logo", kMasked},     {"colour", kDirect},
-                                 {"stamp", kDirect}};
+constexpr int kStampControl = 1451;
+const PictureKind kPictures[] = {{"layout", 1186},   {"graphics", 1285}, {"mixsize", 1527}, {"hardware", 1187},
+                                 {"logo", 1217},     {"colour", 1282},   {"stamp", kStampControl}};
 
 const PictureKind* FindPicture(const std::string& name) {
   for (const PictureKind& kind : kPictures) {
@@ -59,6 +55,7 @@ std::string Hex(unsigned long id) {
 // starts it, so that items are read through kvtdma.
 class ModelSession {
  public:
+  explicit ModelSession(HMODULE resources) : resources_(resources) {}
   bool Open(const PictureOptions& options) {
     print::SandboxPrinterOptions setup;
     setup.dataFile = options.model == "mono" ? u"PM2200.DDD" : u"MFC4500.DDD";
@@ -77,9 +74,11 @@ class ModelSession {
     qvLib_GetDDDCapabilities(ui_.ddd->main, ui_.capabilities);
     ui_.logFonts = fonts_.data();
     ui_.logFontCount = static_cast<LONG>(fonts_.size());
+    pv::bmp_LccPageActivated(resources_, &ui_);
     return options.devmode.empty() || LoadDevmode(options.devmode);
   }
   ~ModelSession() {
+    pv::bmp_EndLCC(&ui_);
     if (ui_.ddd != nullptr) cddd_Close(ui_.ddd);
     if (accessStarted_) ddm_AccessEnd();
     if (resourceStarted_) resource_finishToUse();
@@ -131,34 +130,13 @@ class ModelSession {
     return font;
   }
   std::vector<LOGFONTW> fonts_ = {Face(u"Arial"), Face(u"Courier New"), Face(u"Times New Roman")};
+  HMODULE resources_;
   print::SandboxPrinter printer_;
   HMODULE self_ = nullptr;
   bool resourceStarted_ = false;
   bool accessStarted_ = false;
   UiData ui_{};
 };
-
-pv::BmpResult BuildLayer(const std::string& picture, HMODULE module, ModelSession& session, pv::UiPalette& palette,
-                         pv::UiLayer& layer, std::unique_ptr<pv::LccWork>& lcc) {
-  const pv::PictureSource source = session.Source();
-  if (picture == "layout") return pv::bmp_MakeLayerLayout(module, module, nullptr, source, palette, layer);
-  if (picture == "mixsize") return pv::bmp_MakeLayerMixsizeLayout(module, nullptr, source, palette, layer);
-  if (picture == "hardware") return pv::bmp_MakeLayerHardware(nullptr, kHardwareControl, source, palette, layer);
-  if (picture == "logo") {
-    return pv::local_MakeLayerModelLogo(nullptr, pv::ReadModelLogo(session.Ui().ddd), palette, layer);
-  }
-  if (picture == "graphics") {
-    pv::GraphicsSettings settings{};
-    const pv::BmpResult read = pv::GetGraphicsSettings(source, settings);
-    return read != pv::BmpResult::kDone ? read : pv::bmp_MakeLayerGraphics(module, nullptr, settings, palette, layer);
-  }
-  auto made = pv::bmp_InitLCC(module);
-  if (auto* status = std::get_if<pv::BmpResult>(&made)) return *status;
-  lcc = std::move(std::get<std::unique_ptr<pv::LccWork>>(made));
-  pv::LccSettings settings{};
-  const pv::BmpResult read = pv::GetLccSettings(source, settings);
-  return read != pv::BmpResult::kDone ? read : pv::bmp_MakeLayerLCC(nullptr, lcc.get(), settings, palette, layer);
-}
 
 // Draws the picture into the context; false with the reason on stderr.
 bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc) {
@@ -172,14 +150,14 @@ bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module
   } else {
     pv::UiPalette palette;
     pv::UiLayer layer;
-    std::unique_ptr<pv::LccWork> lcc;
-    drawn = BuildLayer(options.picture, module, session, palette, layer, lcc);
+    drawn = pv::bmp_MakeLayerForControl(module, nullptr, kind.controlId, session.Source(), palette, layer);
     if (drawn != pv::BmpResult::kDone) {
       std::fprintf(stderr, "kvtui: no picture for these settings (status %d)\n", static_cast<int>(drawn));
       return false;
     }
     parts = layer.Parts().size();
-    drawn = pv::bmp_DrawLayerOnSpecifiedDC(module, nullptr, dc, area, layer, palette.Get(), kind.mode);
+    const pv::DrawMode mode = pv::PictureForControl(kind.controlId)->mode;
+    drawn = pv::bmp_DrawLayerOnSpecifiedDC(module, nullptr, dc, area, layer, palette.Get(), mode);
   }
   if (drawn != pv::BmpResult::kDone) {
     std::fprintf(stderr, "kvtui: drawing the picture failed (status %d)\n", static_cast<int>(drawn));
@@ -230,7 +208,7 @@ int RenderPicture(const PictureOptions& options) {
   }
   int exitCode = 1;
   {
-    ModelSession session;
+    ModelSession session(module);
     bool ready = session.Open(options);
     for (const auto& [id, value] : options.items) ready = ready && session.Set(id, value);
     HDC screen = GetDC(nullptr);

@@ -105,7 +105,8 @@ TEST_F(KvtuiTest, RendersAPictureForItemsSetByIdAtEveryDepth) {
     EXPECT_EQ(run.status, 0) << picture << run.output;
   }
   // Staple 12 with the finisher installed (without it the staple item is not usable and keeps its default).
-  const Outcome uncovered = Kvtui(module + " --picture layout --set 0x1002=1 --set 0x140=12 --png " + root() + "/x.png");
+  const Outcome uncovered =
+      Kvtui(module + " --picture layout --set 0x1002=1 --set 0x140=12 --png " + root() + "/x.png");
   EXPECT_EQ(uncovered.status, 1);
   EXPECT_NE(uncovered.output.find("no picture for these settings"), std::string::npos) << uncovered.output;
   const Outcome text = Kvtui(module + " --picture layout --set 0x129=1 --png " + root() + "/x.png");

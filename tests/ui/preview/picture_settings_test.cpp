@@ -1,5 +1,6 @@
 // The pictures' settings read from a real devmode and printer data of the sample models, the model's
 // image-condition records and logo, the stamp face lookup and the page-event helpers.
+#include "picture_builders.h"
 #include "picture_page_events.h"
 #include "picture_settings.h"
 #include "ui_font_query.h"
@@ -249,13 +250,54 @@ TEST_F(PictureSettingsTest, ColourAdjustmentSampleLivesFromActivationToTheNextLe
   EXPECT_EQ(ui_.lccWork, nullptr);
 }
 
+TEST_F(PictureSettingsTest, EachPictureControlGetsTheLayerOfItsBuilder) {
+  Set(0x1002, 1);  // the finisher alone: one hardware image
+  Set(0x1003, 0);
+  Set(0x10E, 2);
+  Set(0x125, 1);
+  struct Case {
+    int control;
+    BmpResult result;
+    std::size_t parts;
+  };
+  const auto build = [&](int control, std::size_t* parts) {
+    kvt::preview::UiPalette palette;
+    kvt::preview::UiLayer layer;
+    const BmpResult result =
+        kvt::preview::bmp_MakeLayerForControl(Resources(), nullptr, control, Source(), palette, layer);
+    *parts = layer.Parts().size();
+    return result;
+  };
+  const Case cases[] = {{1105, BmpResult::kDone, 1},       {1187, BmpResult::kDone, 1},
+                        {1217, BmpResult::kDone, 1},       {1285, BmpResult::kDone, 1},
+                        {1282, BmpResult::kDrawFailed, 0}, {1766, BmpResult::kDrawFailed, 0},
+                        {4242, BmpResult::kDrawFailed, 0}};
+  for (const Case& c : cases) {
+    std::size_t parts = 0;
+    EXPECT_EQ(build(c.control, &parts), c.result) << c.control;
+    EXPECT_EQ(parts, c.parts) << c.control;
+  }
+  ASSERT_EQ(kvt::preview::bmp_LccPageActivated(Resources(), &ui_), BmpResult::kDone);
+  std::size_t parts = 0;
+  EXPECT_EQ(build(1282, &parts), BmpResult::kDone) << "the sample the page holds";
+  kvt::preview::bmp_EndLCC(&ui_);
+
+  HWND dialog = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 40, 12, dialog, reinterpret_cast<HMENU>(INT_PTR{1186}), nullptr,
+                  nullptr);
+  EXPECT_EQ(kvt::preview::bmp_SendWmPaintMsg(dialog, 1186), BmpResult::kDone);
+  EXPECT_EQ(kvt::preview::bmp_SendWmPaintMsg(dialog, 1187), BmpResult::kDrawFailed);
+  EXPECT_EQ(kvt::preview::bmp_SendWmPaintMsg(nullptr, 1186), BmpResult::kDrawFailed);
+  DestroyWindow(dialog);
+}
+
 TEST_F(PictureSettingsTest, SampleFontsGoIntoTheUiDataAndOntoTheirControls) {
   HWND dialog = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(dialog, nullptr);
   const int ids[2] = {1501, 1502};
   for (int id : ids) {
-    CreateWindowExW(0, u"BUTTON", u"", WS_CHILD, 0, 0, 40, 12, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                    nullptr, nullptr);
+    HMENU childId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+    CreateWindowExW(0, u"BUTTON", u"", WS_CHILD, 0, 0, 40, 12, dialog, childId, nullptr, nullptr);
   }
   EXPECT_EQ(kvt::preview::uiDspCom_uiDispFontSize(dialog, nullptr, ids), FALSE) << "no UI data";
   uiSetUiData(dialog, &ui_);

@@ -196,9 +196,8 @@ BmpResult GetLccSettings(const PictureSource& source, LccSettings& settings) {
 
 int uiCom_IsUiGray(void* devmode, CdddHandle* ddd) {
   BYTE colorDevice = 0;
-  if (ddd == nullptr || ddd_GetPrinterInfo_orderedItem(ddd->main, kPrinterInfoColorDevice, 1, 0, &colorDevice) != DDD_OK) {
-    return -1;
-  }
+  if (ddd == nullptr) return -1;
+  if (ddd_GetPrinterInfo_orderedItem(ddd->main, kPrinterInfoColorDevice, 1, 0, &colorDevice) != DDD_OK) return -1;
   if (colorDevice == 0) return 1;
   ULONG_PTR mode = 0;
   if (!ReadNumber(PictureSource{nullptr, devmode, nullptr}, kColorMode, &mode)) return -1;

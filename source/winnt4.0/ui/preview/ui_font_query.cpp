@@ -54,6 +54,18 @@ std::optional<DeviceFont> FindDeviceFont(HMODULE module, CdddHandle* ddd, std::u
   }
 }
 
+// The font of the sheet's lookup list whose face name is the name, or null (the framework's
+// uiGetLogFontList, over the same list, is not reachable from the preview library).
+const LOGFONTW* ListedFont(const UiData* ui, std::u16string_view face) {
+  if (ui == nullptr || ui->logFonts == nullptr) return nullptr;
+  for (LONG i = 0; i < ui->logFontCount; ++i) {
+    const LOGFONTW& font = ui->logFonts[i];
+    const std::u16string_view name(font.lfFaceName, std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0'));
+    if (name == face) return &font;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool ReadStringItem(void* devmode, void* printerData, DWORD id, std::u16string& out) {
@@ -70,16 +82,6 @@ bool ReadStringItem(void* devmode, void* printerData, DWORD id, std::u16string& 
   return true;
 }
 
-const LOGFONTW* uiGetLogFontList(const UiData* ui, std::u16string_view face) {
-  if (ui == nullptr || ui->logFonts == nullptr) return nullptr;
-  for (LONG i = 0; i < ui->logFontCount; ++i) {
-    const LOGFONTW& font = ui->logFonts[i];
-    const std::u16string_view name(font.lfFaceName, std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0'));
-    if (name == face) return &font;
-  }
-  return nullptr;
-}
-
 std::u16string local_DevFontToTTFontName(HMODULE module, std::u16string_view deviceFont, const char16_t* trueTypeName) {
   if (trueTypeName != nullptr) return Cut(trueTypeName);
   for (std::size_t i = 0; i < std::size(kDeviceFaceIds); ++i) {
@@ -93,14 +95,14 @@ std::optional<FoundLogFont> uiCom_GetLogFont(HMODULE module, const UiData* ui, v
   if (module == nullptr || ui == nullptr) return std::nullopt;
   std::u16string face;
   if (!ReadStringItem(devmode, printerData, faceItem, face)) return std::nullopt;
-  if (const LOGFONTW* listed = uiGetLogFontList(ui, face)) return FoundLogFont{*listed, 1};
+  if (const LOGFONTW* listed = ListedFont(ui, face)) return FoundLogFont{*listed, 1};
   const std::optional<DeviceFont> device = FindDeviceFont(module, ui->ddd, face);
   if (device && device->charSet < 0) return std::nullopt;
   const std::u16string substitute = device ? device->trueType : Cut(String(module, kDefaultFaceId));
   FontFaceKind kind = device ? 3 : 2;
-  const LOGFONTW* font = uiGetLogFontList(ui, substitute);
+  const LOGFONTW* font = ListedFont(ui, substitute);
   if (font == nullptr) {
-    font = uiGetLogFontList(ui, String(module, kDefaultFaceId));
+    font = ListedFont(ui, String(module, kDefaultFaceId));
     kind = 4;
   }
   if (font == nullptr) return std::nullopt;

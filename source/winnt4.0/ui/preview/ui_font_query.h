@@ -15,9 +15,6 @@ namespace kvt::preview {
 // or is no string.
 bool ReadStringItem(void* devmode, void* printerData, DWORD id, std::u16string& out);
 
-// The font of the sheet's lookup list whose face name is the name, or null.
-const LOGFONTW* uiGetLogFontList(const UiData* ui, std::u16string_view face);
-
 // The TrueType face that stands for a device font: the record's TrueType name when it has one, else
 // the resource module's mapping of the two Japanese device faces, else the default face (string
 // 735). Cut to 31 characters.
