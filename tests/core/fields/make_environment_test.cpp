@@ -2,11 +2,14 @@
 
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_merge.h"
+#include "core/fields/cdm_handlers.h"
 #include "driver_fixture.h"
+#include "platform/spool/spool_hooks.h"
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,32 @@ TEST_F(MakeEnvironmentTest, PrinterWithoutDevmodeGetsConvertedDefaults) {
   EXPECT_EQ(reinterpret_cast<BYTE*>(info->pDevMode), out.data());
   EXPECT_EQ(std::u16string(info->pPrinterName), u"Env");
   EXPECT_EQ(wNTc_IsDevmodeOurs(out.data()), TRUE);
+  GlobalFree(info);
+  cddd_Close(ddd);
+}
+
+TEST_F(MakeEnvironmentTest, StoredDevmodeShorterThanTheCurrentLayoutGivesDefaults) {
+  HANDLE printer = AddPrinter(u"Env", kColorModel);
+  CdddHandle* ddd = cddd_Open(printer);
+  ASSERT_NE(ddd, nullptr);
+  ASSERT_EQ(cdm_SetDefaultDevmode(ddd, dm(), pd(), u"Env"), TRUE);
+  // The defaults' public part and key with 216 private bytes (436 in all), as the printer keeps it.
+  kvt::spool::PrinterSetup setup;
+  setup.name = u"Env";
+  setup.dataFile = kColorModel;
+  setup.devmode.assign(dm(), dm() + 436);
+  const WORD extra = 216;
+  std::memcpy(setup.devmode.data() + 70, &extra, sizeof extra);
+  ASSERT_TRUE(kvt::spool::InstallPrinter(setup));
+
+  std::vector<BYTE> out(kDevmodeShortSize);
+  DWORD size = static_cast<DWORD>(out.size());
+  BOOL done = FALSE;
+  PRINTER_INFO_2W* info = wNTc_MakeEnvironment(printer, ddd, out.data(), &size, &done);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(done, TRUE);
+  EXPECT_EQ(std::vector<BYTE>(out.begin() + 220, out.end()), std::vector<BYTE>(dm() + 220, dm() + kDevmodeShortSize))
+      << "the driver part comes from the defaults, not from past the stored record";
   GlobalFree(info);
   cddd_Close(ddd);
 }
