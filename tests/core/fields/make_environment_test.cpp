@@ -17,22 +17,31 @@ namespace {
 
 using kvt::test::kColorModel;
 
-class MakeEnvironmentTest : public kvt::test::DriverTest {};
+class MakeEnvironmentTest : public kvt::test::DriverTest {
+ protected:
+  // The converted devmode of the printer's environment, checked to be done and handed out in place;
+  // empty when it is not.
+  std::vector<BYTE> Environment(HANDLE printer, CdddHandle* ddd, std::u16string* printerName = nullptr) {
+    std::vector<BYTE> out(kDevmodeShortSize);
+    DWORD size = static_cast<DWORD>(out.size());
+    BOOL done = FALSE;
+    PRINTER_INFO_2W* info = wNTc_MakeEnvironment(printer, ddd, out.data(), &size, &done);
+    if (info == nullptr || done != TRUE || reinterpret_cast<BYTE*>(info->pDevMode) != out.data()) out.clear();
+    if (info != nullptr && printerName != nullptr) *printerName = info->pPrinterName;
+    GlobalFree(info);
+    return out;
+  }
+};
 
 TEST_F(MakeEnvironmentTest, PrinterWithoutDevmodeGetsConvertedDefaults) {
   HANDLE printer = AddPrinter(u"Env", kColorModel);
   CdddHandle* ddd = cddd_Open(printer);
   ASSERT_NE(ddd, nullptr);
-  std::vector<BYTE> out(kDevmodeShortSize);
-  DWORD size = static_cast<DWORD>(out.size());
-  BOOL done = FALSE;
-  PRINTER_INFO_2W* info = wNTc_MakeEnvironment(printer, ddd, out.data(), &size, &done);
-  ASSERT_NE(info, nullptr);
-  EXPECT_EQ(done, TRUE);
-  EXPECT_EQ(reinterpret_cast<BYTE*>(info->pDevMode), out.data());
-  EXPECT_EQ(std::u16string(info->pPrinterName), u"Env");
+  std::u16string name;
+  const std::vector<BYTE> out = Environment(printer, ddd, &name);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(name, u"Env");
   EXPECT_EQ(wNTc_IsDevmodeOurs(out.data()), TRUE);
-  GlobalFree(info);
   cddd_Close(ddd);
 }
 
@@ -50,15 +59,10 @@ TEST_F(MakeEnvironmentTest, StoredDevmodeShorterThanTheCurrentLayoutGivesDefault
   std::memcpy(setup.devmode.data() + 70, &extra, sizeof extra);
   ASSERT_TRUE(kvt::spool::InstallPrinter(setup));
 
-  std::vector<BYTE> out(kDevmodeShortSize);
-  DWORD size = static_cast<DWORD>(out.size());
-  BOOL done = FALSE;
-  PRINTER_INFO_2W* info = wNTc_MakeEnvironment(printer, ddd, out.data(), &size, &done);
-  ASSERT_NE(info, nullptr);
-  EXPECT_EQ(done, TRUE);
+  const std::vector<BYTE> out = Environment(printer, ddd);
+  ASSERT_FALSE(out.empty());
   EXPECT_EQ(std::vector<BYTE>(out.begin() + 220, out.end()), std::vector<BYTE>(dm() + 220, dm() + kDevmodeShortSize))
       << "the driver part comes from the defaults, not from past the stored record";
-  GlobalFree(info);
   cddd_Close(ddd);
 }
 
