@@ -47,7 +47,7 @@ with tempfile.TemporaryDirectory() as root:
         subprocess.run([os.path.join(bin_dir, "kvtdm"), "new", path] + extra, check=True)
         seed("devmode_fuzzer", name, read(path))
         seed("make_environment_fuzzer", name, read(path))
-    # A stored devmode that names the current layout but holds only 216 bytes of driver data.
+    # A fresh devmode cut to 436 bytes whose header gives 216 bytes of driver data.
     short = bytearray(read(os.path.join(root, "short.dm"))[:436])
     struct.pack_into("<H", short, 70, 216)
     seed("make_environment_fuzzer", "short_driver_extra.dm", bytes(short))
