@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -181,6 +182,13 @@ LOGFONTW Face(const char16_t* name) {
   return font;
 }
 
+// The face name of a font that may lie unaligned inside a record.
+std::u16string FaceName(const LOGFONTW& font) {
+  char16_t name[LF_FACESIZE];
+  std::memcpy(name, reinterpret_cast<const BYTE*>(&font) + offsetof(LOGFONTW, lfFaceName), sizeof name);
+  return std::u16string(name, std::char_traits<char16_t>::length(name));
+}
+
 TEST_F(PictureSettingsTest, StoredFaceMapsToAListedFontADeviceFontsCounterpartOrTheDefaultFace) {
   std::vector<LOGFONTW> listed = {Face(u"Arial"), Face(u"Courier New"), Face(u"Times New Roman")};
   const auto lookup = [&](const std::u16string& stored) {
@@ -199,7 +207,7 @@ TEST_F(PictureSettingsTest, StoredFaceMapsToAListedFontADeviceFontsCounterpartOr
     const auto found = lookup(c.stored);
     ASSERT_TRUE(found) << std::string(c.stored, c.stored + std::char_traits<char16_t>::length(c.stored));
     EXPECT_EQ(found->kind, c.kind);
-    EXPECT_EQ(std::u16string(found->font.lfFaceName), c.face);
+    EXPECT_EQ(FaceName(found->font), c.face);
   }
   const auto device = lookup(u"Ormix Mono");
   EXPECT_EQ(device->font.lfPitchAndFamily, 0x30 | FIXED_PITCH) << "pitch and family from the font's metrics";
@@ -231,7 +239,7 @@ TEST_F(PictureSettingsTest, StampSettingsCarryTheDevmodesStampTheTableColoursAnd
   ASSERT_TRUE(cdmStampColorGet(1, &first, nullptr));
   EXPECT_EQ(stamp.tableColors[0], first);
   EXPECT_FALSE(stamp.grey);
-  EXPECT_EQ(std::u16string(stamp.font.lfFaceName), u"Arial");
+  EXPECT_EQ(FaceName(stamp.font), u"Arial");
   EXPECT_EQ(kvt::preview::GetStampSettings(Resources(), {nullptr, dm(), pd()}, stamp), BmpResult::kBadArgument);
 }
 
