@@ -139,13 +139,6 @@ TEST_F(PictureSettingsTest, PreviewsAreGreyOnMonochromeModelsAndInColourModeOne)
 }
 
 TEST_F(PictureSettingsTest, HardwarePictureStacksTheImagesOfTheRecordsWhoseConditionsHold) {
-  kvt::preview::HardwareRecords model;
-  ASSERT_EQ(kvt::preview::ReadImageConditionRecords(ui_.ddd, model), BmpResult::kDone);
-  ASSERT_EQ(model.records.size(), 2u);
-  EXPECT_EQ(model.records[0].conditions[0].item, 0x1002u);
-  EXPECT_EQ(model.records[1].x, 20);
-  for (const auto& record : model.records) EXPECT_FALSE(record.image.empty());
-
   const auto parts = [&](int control) {
     kvt::preview::UiPalette palette;
     kvt::preview::UiLayer layer;
@@ -156,10 +149,16 @@ TEST_F(PictureSettingsTest, HardwarePictureStacksTheImagesOfTheRecordsWhoseCondi
   Set(0x1003, 0);
   EXPECT_EQ(parts(1310), 0u);
   Set(0x1002, 1);
-  EXPECT_EQ(kvt::preview::CheckCondition(Source(), model.records[0].conditions[0]), 0);
-  EXPECT_EQ(parts(1310), 1u);
+  const kvt::preview::HwCondition finisher{0x1002, 1, 0, {1, 0, 0, 0}};
+  EXPECT_EQ(kvt::preview::CheckCondition(Source(), finisher), 0);
+  EXPECT_EQ(parts(1310), 1u) << "the model's condition gives a byte for the flag item and compares by value";
   Set(0x1003, 1);
-  EXPECT_EQ(parts(1187), 2u);
+  kvt::preview::UiPalette palette;
+  kvt::preview::UiLayer layer;
+  ASSERT_EQ(kvt::preview::bmp_MakeLayerHardware(nullptr, 1187, Source(), palette, layer), BmpResult::kDone);
+  ASSERT_EQ(layer.Parts().size(), 2u);
+  EXPECT_EQ(layer.Parts()[0].x, 100) << "record order: the finisher first";
+  EXPECT_EQ(layer.Parts()[1].x, 20);
 
   kvt::preview::HwCondition unknown{0x7777, 0, 0, {}};
   EXPECT_EQ(kvt::preview::CheckCondition(Source(), unknown), -1);

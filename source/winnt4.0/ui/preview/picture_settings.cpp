@@ -241,33 +241,6 @@ BmpResult GetStampSettings(HMODULE module, const PictureSource& source, StampSet
   return BmpResult::kDone;
 }
 
-BmpResult ReadImageConditionRecords(CdddHandle* ddd, HardwareRecords& out) {
-  out = HardwareRecords{};
-  if (ddd == nullptr) return BmpResult::kDrawFailed;
-  for (WORD index = 1;; ++index) {
-    DddRecordHeader* record = nullptr;
-    const WORD r = ddd_GetDataByIndexX(TRUE, ddd->main, ddd->linked, DDD_CAT_IMAGE_CONDITION, index, &record);
-    if (r == DDD_ERR_NOT_FOUND) break;
-    if (r != DDD_OK) {
-      out = HardwareRecords{};
-      return BmpResult::kModelDataUnread;
-    }
-    const auto* data = reinterpret_cast<const DddImConditionData*>(record);
-    HwImageRecord hw{{}, data->image.x, data->image.y, {}};
-    for (WORD i = 0; i < data->conditions.count; ++i) hw.conditions.push_back(ConditionOf(data->conditions.items[i]));
-    WORD status = DDD_OK;
-    out.images.push_back(ImageBytes(ddd, data->image.imageId, status));
-    ddd_Free(&record);
-    if (status != DDD_OK) {
-      out = HardwareRecords{};
-      return BmpResult::kModelDataUnread;
-    }
-    out.records.push_back(std::move(hw));
-  }
-  for (std::size_t i = 0; i < out.records.size(); ++i) out.records[i].image = out.images[i];
-  return BmpResult::kDone;
-}
-
 int CheckCondition(const PictureSource& source, const HwCondition& condition) {
   DWORD type = 0, size = 0;
   ULONG_PTR value = 0;
@@ -284,11 +257,32 @@ int CheckCondition(const PictureSource& source, const HwCondition& condition) {
 BmpResult bmp_MakeLayerHardware(HWND window, int controlId, const PictureSource& source, UiPalette& palette,
                                 UiLayer& layer) {
   if (source.ui == nullptr || source.ui->ddd == nullptr) return BmpResult::kDrawFailed;
-  HardwareRecords model;
-  if (const BmpResult read = ReadImageConditionRecords(source.ui->ddd, model); read != BmpResult::kDone) return read;
+  CdddHandle* ddd = source.ui->ddd;
+  const DWORD capabilities = source.ui->capabilities[0];
   const auto evaluate = [&source](const HwCondition& c) { return CheckCondition(source, c); };
-  return bmp_MakeLayerHardware(window, model.records, controlId, source.ui->capabilities[0], evaluate, palette,
-                               layer);
+  // The records shown, in record order, with their images; the conditions are settled here.
+  std::vector<HwImageRecord> shown;
+  std::vector<std::vector<BYTE>> images;
+  for (WORD index = 1;; ++index) {
+    DddRecordHeader* record = nullptr;
+    const WORD r = ddd_GetDataByIndexX(TRUE, ddd->main, ddd->linked, DDD_CAT_IMAGE_CONDITION, index, &record);
+    if (r == DDD_ERR_NOT_FOUND) break;
+    if (r != DDD_OK) return BmpResult::kModelDataUnread;
+    const auto* data = reinterpret_cast<const DddImConditionData*>(record);
+    std::vector<HwCondition> conditions;
+    for (WORD i = 0; i < data->conditions.count; ++i) conditions.push_back(ConditionOf(data->conditions.items[i]));
+    const DddImStruct at = data->image;
+    ddd_Free(&record);
+    const auto held = RecordShown(conditions, controlId, capabilities, evaluate);
+    if (const auto* status = std::get_if<BmpResult>(&held)) return *status;
+    if (!std::get<bool>(held)) continue;
+    WORD status = DDD_OK;
+    images.push_back(ImageBytes(ddd, at.imageId, status));
+    if (status != DDD_OK) return BmpResult::kModelDataUnread;
+    shown.push_back({{}, at.x, at.y, {}});
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i].image = images[i];
+  return bmp_MakeLayerHardware(window, shown, controlId, capabilities, evaluate, palette, layer);
 }
 
 std::vector<BYTE> ReadModelLogo(CdddHandle* ddd) {

@@ -60,18 +60,12 @@ BmpResult GetStampSettings(HMODULE module, const PictureSource& source, StampSet
 // either cannot be read.
 int uiCom_IsUiGray(void* devmode, CdddHandle* ddd);
 
-// The model's image-condition records in record order, with the images they name. 4 when a record
-// cannot be read; a record whose image is missing keeps an empty image (and is skipped when shown).
-struct HardwareRecords {
-  std::vector<HwImageRecord> records;
-  std::vector<std::vector<BYTE>> images;  // the bytes the records' images point into
-};
-BmpResult ReadImageConditionRecords(CdddHandle* ddd, HardwareRecords& out);
-
 // Evaluates a condition on the settings: 0 holds, 1 does not, -1 the item cannot be read.
 int CheckCondition(const PictureSource& source, const HwCondition& condition);
 
-// The printer-hardware picture of the settings.
+// The printer-hardware picture of the settings: the model's image-condition records walked in
+// order, each shown record's image read and stacked; 4 when a record or a shown record's image cannot
+// be read, 3 when an item cannot, 6 without device description.
 BmpResult bmp_MakeLayerHardware(HWND window, int controlId, const PictureSource& source, UiPalette& palette,
                                 UiLayer& layer);
 
