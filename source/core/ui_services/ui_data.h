@@ -6,6 +6,7 @@
 #include "core/devmode/ddm_items.h"
 #include "core/handle/cddd_handle.h"
 #include "platform/user/compstui.h"
+#include "platform/user/window.h"
 #include "platform/win/types.h"
 
 // An edit control of the dialog shown: the item it edits and how it shows the value.
@@ -41,6 +42,8 @@ struct UiData {
   LOGFONTW* logFonts;
   WCHAR zoomToolTip[128];  // the zoom description's tooltip; its ANSI form is under 128 bytes
   kvt::preview::LccWork* lccWork;  // the colour-adjustment sample while its page is active
+  WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
+  WNDPROC picturePaintProc;        // the procedure that paints them
   HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
 };
 
