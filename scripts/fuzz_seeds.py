@@ -46,6 +46,11 @@ with tempfile.TemporaryDirectory() as root:
         path = os.path.join(root, name)
         subprocess.run([os.path.join(bin_dir, "kvtdm"), "new", path] + extra, check=True)
         seed("devmode_fuzzer", name, read(path))
+        seed("make_environment_fuzzer", name, read(path))
+    # A fresh devmode cut to 436 bytes whose header gives 216 bytes of driver data.
+    short = bytearray(read(os.path.join(root, "short.dm"))[:436])
+    struct.pack_into("<H", short, 70, 216)
+    seed("make_environment_fuzzer", "short_driver_extra.dm", bytes(short))
 
 # Resource modules.
 for module in ("kvtres.vrm", "kvtrender_driver_file.vrm"):

@@ -38,8 +38,8 @@ struct Options {
 constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
     "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n"
-    "       kvtui --module <kvtres.vrm> --picture layout|graphics [--set <item>=<value>]... [--bpp 8|16|24|32]"
-    " --png <file>\n";
+    "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
+    "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n";
 
 bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
@@ -58,6 +58,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->sheet = value;
     } else if (arg == "--picture") {
       options->picture.picture = value;
+    } else if (arg == "--model") {
+      options->picture.model = value;
+    } else if (arg == "--devmode") {
+      options->picture.devmode = value;
     } else if (arg == "--set") {
       if (!kvt::ui::AddItemSetting(value, options->picture)) return false;
     } else if (arg == "--bpp") {

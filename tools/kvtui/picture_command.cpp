@@ -1,48 +1,170 @@
 #include "picture_command.h"
 
 #include "bmp_draw.h"
-#include "graphics_picture.h"
-#include "layout_preview.h"
+#include "picture_builders.h"
+#include "picture_page_events.h"
+#include "picture_paint.h"
+#include "stamp_preview.h"
 
+#include "core/devmode/ddm_access.h"
+#include "core/util/device_kind.h"
+#include "core/util/driver_module_strings.h"
+#include "core/util/resource_service.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/data_module.h"
+#include "platform/win/module.h"
+#include "platform/win/test_hooks.h"
+#include "sandbox_printer.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace kvt::ui {
 namespace {
 
-constexpr int kWidth = 200, kHeight = 130;
+namespace pv = kvt::preview;
 
-// The item's value from the settings; items not given keep the picture's defaults.
-WORD ReadItem(const PictureOptions& options, DWORD id, ULONG_PTR* value) {
-  const auto found = options.items.find(id);
-  if (found == options.items.end()) return 1;
-  *value = found->second;
-  return 0;
+constexpr int kWidth = 200, kHeight = 170;
+
+// The picture names and the controls that show them (the stamp preview draws itself).
+struct PictureKind {
+  const char* name;
+  int controlId;
+};
+constexpr int kStampControl = 1451;
+const PictureKind kPictures[] = {{"layout", 1186},   {"graphics", 1285}, {"mixsize", 1527}, {"hardware", 1187},
+                                 {"logo", 1217},     {"colour", 1282},   {"stamp", kStampControl}};
+
+const PictureKind* FindPicture(const std::string& name) {
+  for (const PictureKind& kind : kPictures) {
+    if (name == kind.name) return &kind;
+  }
+  return nullptr;
 }
 
-kvt::preview::BmpResult BuildLayer(const PictureOptions& options, HMODULE module, kvt::preview::UiPalette& palette,
-                                   kvt::preview::UiLayer& layer, kvt::preview::Background& background) {
-  if (options.picture == "layout") {
-    background = kvt::preview::Background::kPatterned;
-    kvt::preview::LayoutPreviewOption option;
-    const auto reader = [&](DWORD id, bool, ULONG_PTR* value) { return ReadItem(options, id, value); };
-    if (kvt::preview::bmp_GetLayoutOption(reader, option) != 0) return kvt::preview::BmpResult::kSettingUnread;
-    std::vector<kvt::ui::UiLayerRow> rows;
-    const auto status = kvt::preview::bmp_CollectLayoutRows(option, {false, true}, rows);
-    if (status != kvt::preview::BmpResult::kDone) return status;
-    return kvt::preview::bmp_MakeLayerFromRows(module, module, nullptr, rows, palette, layer);
+std::string Hex(unsigned long id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%lX", id);
+  return text;
+}
+
+// The model's printer in the sandbox, and the data core started for this process as a driver module
+// starts it, so that items are read through kvtdma.
+class ModelSession {
+ public:
+  explicit ModelSession(HMODULE resources) : resources_(resources) {}
+  bool Open(const PictureOptions& options) {
+    print::SandboxPrinterOptions setup;
+    setup.dataFile = options.model == "mono" ? u"PM2200.DDD" : u"MFC4500.DDD";
+    setup.printerName = options.model == "mono" ? u"Ormix P-M2200" : u"Ormix MF-C4500";
+    std::string error;
+    if (!print::InstallSandboxPrinter(setup, &printer_, &error)) return Fail("the model's printer: " + error);
+    self_ = GetModuleHandleW(nullptr);
+    driver_bindModuleStrings(self_);
+    const std::u16string path = DriverDirectory() + u"\\kvtui.dll";
+    resourceStarted_ = resource_startToUse(self_, path.c_str()) == TRUE;
+    accessStarted_ = resourceStarted_ && ddm_AccessInit(self_) == TRUE;
+    if (!accessStarted_) return Fail("the driver data core does not start (kvtdma)");
+    ui_.ddd = cddd_Open(printer_.handle);
+    if (ui_.ddd == nullptr) return Fail("the model's device description does not open");
+    ui_.printer = printer_.handle;
+    qvLib_GetDDDCapabilities(ui_.ddd->main, ui_.capabilities);
+    ui_.logFonts = fonts_.data();
+    ui_.logFontCount = static_cast<LONG>(fonts_.size());
+    pv::bmp_LccPageActivated(resources_, &ui_);
+    return options.devmode.empty() || LoadDevmode(options.devmode);
   }
-  background = kvt::preview::Background::kPlain;
-  const auto item = [&](DWORD id, std::int32_t fallback) {
-    ULONG_PTR value = 0;
-    return ReadItem(options, id, &value) == 0 ? static_cast<std::int32_t>(value) : fallback;
-  };
-  const kvt::preview::GraphicsSettings settings{item(0x10E, 2), item(0x10F, 1), item(0x186, 0), item(0x125, 1),
-                                                true, true};
-  return kvt::preview::bmp_MakeLayerGraphics(module, nullptr, settings, palette, layer);
+  ~ModelSession() {
+    pv::bmp_EndLCC(&ui_);
+    if (ui_.ddd != nullptr) cddd_Close(ui_.ddd);
+    if (accessStarted_) ddm_AccessEnd();
+    if (resourceStarted_) resource_finishToUse();
+    if (self_ != nullptr) driver_unbindModuleStrings(self_);
+    print::CloseSandboxPrinter(&printer_);
+  }
+
+  // Writes the item in its own type; false when it has none or refuses the value.
+  bool Set(unsigned long id, unsigned long value) {
+    DWORD type = 0, size = 0;
+    ULONG_PTR now = 0;
+    const auto item = static_cast<DWORD>(id);
+    if (ddm_GetValue(item, Devmode(), PrinterData(), &type, &size, &now) != 0 || type == DdmTypeWStr ||
+        type == DdmTypeLogFont) {
+      return Fail("item " + Hex(id) + " is no number of the settings");
+    }
+    ctl_SetDDMValue(Devmode(), PrinterData(), item, type, value);
+    if (ctl_GetDDMValue(Devmode(), PrinterData(), item, type) != value) {
+      return Fail("item " + Hex(id) + " does not take the value " + std::to_string(value));
+    }
+    return true;
+  }
+
+  pv::PictureSource Source() { return {&ui_, Devmode(), PrinterData()}; }
+  UiData& Ui() { return ui_; }
+
+ private:
+  bool Fail(const std::string& why) {
+    std::fprintf(stderr, "kvtui: %s\n", why.c_str());
+    return false;
+  }
+  void* Devmode() { return printer_.devmode.data(); }
+  void* PrinterData() { return printer_.printerData.data(); }
+  bool LoadDevmode(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize) {
+      return Fail(path + ": a devmode of 1540 or 5348 bytes cannot be read from it");
+    }
+    std::memcpy(printer_.devmode.data(), bytes.data(), bytes.size());
+    return true;
+  }
+
+  // The stamp pages' font list: the TrueType faces the screen offers.
+  static LOGFONTW Face(const char16_t* name) {
+    LOGFONTW font{};
+    std::char_traits<char16_t>::copy(font.lfFaceName, name, std::char_traits<char16_t>::length(name));
+    font.lfWeight = FW_NORMAL;
+    return font;
+  }
+  std::vector<LOGFONTW> fonts_ = {Face(u"Arial"), Face(u"Courier New"), Face(u"Times New Roman")};
+  HMODULE resources_;
+  print::SandboxPrinter printer_;
+  HMODULE self_ = nullptr;
+  bool resourceStarted_ = false;
+  bool accessStarted_ = false;
+  UiData ui_{};
+};
+
+// Draws the picture into the context; false with the reason on stderr.
+bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc) {
+  const RECT area{0, 0, kWidth, kHeight};
+  pv::BmpResult drawn;
+  std::size_t parts = 0;
+  if (options.picture == "stamp") {
+    pv::StampSettings settings{};
+    drawn = pv::GetStampSettings(module, session.Source(), settings);
+    if (drawn == pv::BmpResult::kDone) drawn = pv::uiStampDrawInto(module, nullptr, dc, area, settings);
+  } else {
+    pv::UiPalette palette;
+    pv::UiLayer layer;
+    drawn = pv::bmp_MakeLayerForControl(module, nullptr, kind.controlId, session.Source(), palette, layer);
+    if (drawn != pv::BmpResult::kDone) {
+      std::fprintf(stderr, "kvtui: no picture for these settings (status %d)\n", static_cast<int>(drawn));
+      return false;
+    }
+    parts = layer.Parts().size();
+    const pv::DrawMode mode = pv::PictureForControl(kind.controlId)->mode;
+    drawn = pv::bmp_DrawLayerOnSpecifiedDC(module, nullptr, dc, area, layer, palette.Get(), mode);
+  }
+  if (drawn != pv::BmpResult::kDone) {
+    std::fprintf(stderr, "kvtui: drawing the picture failed (status %d)\n", static_cast<int>(drawn));
+    return false;
+  }
+  std::printf("picture %s: %zu parts -> %s\n", options.picture.c_str(), parts, options.png.c_str());
+  return true;
 }
 
 unsigned long Number(const std::string& text, bool& ok) {
@@ -65,8 +187,14 @@ bool AddItemSetting(const std::string& text, PictureOptions& options) {
 }
 
 int RenderPicture(const PictureOptions& options) {
-  if (options.picture != "layout" && options.picture != "graphics") {
-    std::fprintf(stderr, "kvtui: unknown picture \"%s\" (layout or graphics)\n", options.picture.c_str());
+  const PictureKind* kind = FindPicture(options.picture);
+  if (kind == nullptr) {
+    std::fprintf(stderr, "kvtui: unknown picture \"%s\" (layout, graphics, mixsize, hardware, logo, colour, stamp)\n",
+                 options.picture.c_str());
+    return 2;
+  }
+  if (options.model != "colour" && options.model != "mono") {
+    std::fprintf(stderr, "kvtui: unknown model \"%s\" (colour or mono)\n", options.model.c_str());
     return 2;
   }
   if (!kvt::test::SetScreen(options.bitsPerPixel, 96)) {
@@ -80,25 +208,19 @@ int RenderPicture(const PictureOptions& options) {
   }
   int exitCode = 1;
   {
-    kvt::preview::UiPalette palette;
-    kvt::preview::UiLayer layer;
-    kvt::preview::Background background = kvt::preview::Background::kPlain;
-    const auto built = BuildLayer(options, module, palette, layer, background);
+    ModelSession session(module);
+    bool ready = session.Open(options);
+    for (const auto& [id, value] : options.items) ready = ready && session.Set(id, value);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP surface = CreateCompatibleBitmap(screen, kWidth, kHeight);
     HGDIOBJ old = SelectObject(dc, surface);
-    if (built != kvt::preview::BmpResult::kDone) {
-      std::fprintf(stderr, "kvtui: no picture for these settings (status %d)\n", static_cast<int>(built));
-    } else if (kvt::preview::bmp_DrawLayerOnSpecifiedDC(module, nullptr, dc, RECT{0, 0, kWidth, kHeight}, layer,
-                                                        palette.Get(), {true, true, background}) !=
-               kvt::preview::BmpResult::kDone) {
-      std::fprintf(stderr, "kvtui: drawing the picture failed\n");
-    } else if (!kvt::test::WritePng(surface, options.png)) {
-      std::fprintf(stderr, "kvtui: cannot write %s\n", options.png.c_str());
-    } else {
-      std::printf("picture %s: %zu parts -> %s\n", options.picture.c_str(), layer.Parts().size(), options.png.c_str());
-      exitCode = 0;
+    if (ready && Draw(options, *kind, module, session, dc)) {
+      if (kvt::test::WritePng(surface, options.png)) {
+        exitCode = 0;
+      } else {
+        std::fprintf(stderr, "kvtui: cannot write %s\n", options.png.c_str());
+      }
     }
     SelectObject(dc, old);
     DeleteObject(surface);

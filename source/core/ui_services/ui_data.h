@@ -6,6 +6,7 @@
 #include "core/devmode/ddm_items.h"
 #include "core/handle/cddd_handle.h"
 #include "platform/user/compstui.h"
+#include "platform/user/window.h"
 #include "platform/win/types.h"
 
 // An edit control of the dialog shown: the item it edits and how it shows the value.
@@ -18,6 +19,9 @@ struct UiEditControl {
 
 struct DrvUiDoc;
 struct ConstCheckTexts;
+namespace kvt::preview {
+struct LccWork;
+}
 
 struct UiData {
   LPWSTR printerName;
@@ -56,6 +60,10 @@ struct UiData {
   BOOL documentMonitorUsable;
   LPWSTR printerInfo30;            // the device description's printer-information string 30
   LPWSTR portName;
+  kvt::preview::LccWork* lccWork;  // the colour-adjustment sample while its page is active
+  WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
+  WNDPROC picturePaintProc;        // the procedure that paints them
+  HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
 };
 
 // Sheet-mode bits: what a sheet edits.

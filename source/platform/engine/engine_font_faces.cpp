@@ -1,6 +1,7 @@
-// The pinned font files that serve the engine's TrueType faces, and the Windows faces that the
-// metric-compatible families stand in for.
+// The pinned font files that serve the engine's TrueType faces; a Windows face with an alias is
+// served by its metric-compatible family.
 #include "platform/engine/engine_font_internal.h"
+#include "platform/engine/face_aliases.h"
 
 #include <cwctype>
 
@@ -45,20 +46,6 @@ const FamilyFiles kFamilies[] = {
     {u"IPAPGothic", kIpaGothic, {"ipagp.ttf", "", "", ""}, 128, kSwissVariable},
 };
 
-// Windows faces realized by a metric-compatible family; the font keeps the name asked for.
-struct Alias {
-  const char16_t* windowsFace;
-  const char16_t* family;
-};
-const Alias kAliases[] = {
-    {u"Arial", u"Liberation Sans"},
-    {u"Helvetica", u"Liberation Sans"},
-    {u"Times New Roman", u"Liberation Serif"},
-    {u"Courier New", u"Liberation Mono"},
-    {u"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF", u"IPAGothic"},          // MS Gothic
-    {u"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", u"IPAPGothic"},  // MS PGothic
-};
-
 bool SameFace(const std::u16string& a, const char16_t* b) {
   size_t i = 0;
   for (; i < a.size() && b[i] != 0; ++i) {
@@ -70,10 +57,7 @@ bool SameFace(const std::u16string& a, const char16_t* b) {
 }  // namespace
 
 const FaceChoice* FindFace(const std::u16string& face, bool bold, bool italic, FaceChoice* out) {
-  const char16_t* family = nullptr;
-  for (const Alias& a : kAliases) {
-    if (SameFace(face, a.windowsFace)) family = a.family;
-  }
+  const char16_t* family = FaceAliasFamily(face, FaceAliasUse::kPrinting);
   for (const FamilyFiles& f : kFamilies) {
     if (!SameFace(face, f.name) && (family == nullptr || !SameFace(family, f.name))) continue;
     const int wanted = (bold ? 1 : 0) + (italic ? 2 : 0);

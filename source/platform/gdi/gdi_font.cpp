@@ -1,7 +1,7 @@
 #include "platform/gdi/gdi_font.h"
 
 #include "platform/engine/engine_font.h"
-#include "platform/win/text_case.h"
+#include "platform/engine/face_aliases.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,40 +21,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr FT_Fixed kItalicShear = 0x3333;  // 0.2, the slant of a simulated italic
 
-// The Windows faces applications and dialogs ask for, and the pinned family that serves each. The
-// files come from the engine's pinned list, so that previews and printed pages use the same glyphs
-// whatever the machine's font configuration prefers.
-struct FaceAlias {
-  const char16_t* windowsFace;
-  const char16_t* family;
-};
-const FaceAlias kFaceAliases[] = {
-    {u"MS Shell Dlg", u"Liberation Sans"},
-    {u"MS Shell Dlg 2", u"Liberation Sans"},
-    {u"MS Sans Serif", u"Liberation Sans"},
-    {u"Microsoft Sans Serif", u"Liberation Sans"},
-    {u"Tahoma", u"DejaVu Sans"},
-    {u"System", u"Liberation Sans"},
-    {u"Arial", u"Liberation Sans"},
-    {u"Helvetica", u"Liberation Sans"},
-    {u"Times New Roman", u"Liberation Serif"},
-    {u"Courier New", u"Liberation Mono"},
-    {u"Courier", u"Liberation Mono"},
-    {u"MS Gothic", u"IPAGothic"},
-    {u"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF", u"IPAGothic"},  // MS Gothic
-    {u"MS PGothic", u"IPAPGothic"},
-    {u"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF", u"IPAPGothic"},  // MS PGothic
-    {u"MS UI Gothic", u"IPAPGothic"},
-};
-
 // The family to look for: the alias of a Windows face, the face itself, or for an unknown one the
 // family its character set and pitch ask for.
 std::u16string FamilyFor(const LOGFONTW& lf, bool bold, bool italic) {
   std::u16string face;
   for (size_t i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != 0; ++i) face += lf.lfFaceName[i];
-  for (const FaceAlias& a : kFaceAliases) {
-    if (text::EqualNoCase(face, a.windowsFace)) return a.family;
-  }
+  if (const char16_t* family = engine::FaceAliasFamily(face, engine::FaceAliasUse::kScreen)) return family;
   if (!face.empty() && !engine::FontFileFor(face, bold, italic, nullptr, nullptr).empty()) return face;
   if (lf.lfCharSet == SHIFTJIS_CHARSET) return u"IPAGothic";
   if ((lf.lfPitchAndFamily & 0xF0) == FF_ROMAN) return u"Liberation Serif";

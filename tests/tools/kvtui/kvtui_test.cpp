@@ -101,18 +101,61 @@ TEST_F(KvtuiTest, BadScriptsAndArgumentsAreRefusedWithTheirReason) {
 TEST_F(KvtuiTest, RendersAPictureForItemsSetByIdAtEveryDepth) {
   const std::string module = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm";
   for (const char* bits : {"8", "16", "24", "32"}) {
-    const std::string png = root() + "/layout" + bits + ".png";
-    const Outcome run = Kvtui(module + " --picture layout --set 0x127=4 --set 0x108=3 --set 0x10=2 --bpp " + bits +
-                              " --png " + png);
-    ASSERT_EQ(run.status, 0) << run.output;
-    png_uint_32 width = 0;
-    EXPECT_FALSE(ReadPng(png, &width).empty()) << bits;
+    for (const char* model : {"colour", "mono"}) {
+      if (std::string(model) == "mono" && std::string(bits) != "8") continue;
+      const std::string png = root() + "/layout" + bits + model + ".png";
+      const Outcome run = Kvtui(module + " --picture layout --model " + model +
+                                " --set 0x127=4 --set 0x108=3 --set 0x10=2 --bpp " + bits + " --png " + png);
+      ASSERT_EQ(run.status, 0) << run.output;
+      png_uint_32 width = 0;
+      EXPECT_FALSE(ReadPng(png, &width).empty()) << bits << model;
+    }
   }
-  const Outcome uncovered = Kvtui(module + " --picture layout --set 0x140=12 --png " + root() + "/x.png");
+  // The pictures kvtui draws without a layer of parts or straight into the picture.
+  for (const char* picture : {"colour", "stamp"}) {
+    const Outcome run = Kvtui(module + " --picture " + picture + " --png " + root() + "/p.png");
+    EXPECT_EQ(run.status, 0) << picture << run.output;
+  }
+  // Staple 12 with the finisher installed (without it the staple item is not usable and keeps its default).
+  const Outcome uncovered =
+      Kvtui(module + " --picture layout --set 0x1002=1 --set 0x140=12 --png " + root() + "/x.png");
   EXPECT_EQ(uncovered.status, 1);
   EXPECT_NE(uncovered.output.find("no picture for these settings"), std::string::npos) << uncovered.output;
+  const Outcome text = Kvtui(module + " --picture layout --set 0x129=1 --png " + root() + "/x.png");
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.output.find("no number"), std::string::npos) << text.output;
   EXPECT_EQ(Kvtui(module + " --picture layout --set 0x140 --png " + root() + "/x.png").status, 2);
   EXPECT_EQ(Kvtui(module + " --picture dial --png " + root() + "/x.png").status, 2);
+  EXPECT_EQ(Kvtui(module + " --picture layout --model laser --png " + root() + "/x.png").status, 2);
+}
+
+// The colour model's hardware picture with the finisher and the feeder installed: the images of its
+// two image-condition records (a white 16 x 12 box with a black border at 100, 10 and a red 12 x 8
+// one at 20, 70) over the button face, pixel for pixel at every true-colour depth.
+TEST_F(KvtuiTest, HardwarePictureShowsTheModelImagesOfTheInstalledOptions) {
+  const std::string module = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm";
+  for (const char* bits : {"24", "32"}) {
+    const std::string png = root() + "/hardware" + bits + ".png";
+    const Outcome run =
+        Kvtui(module + " --picture hardware --set 0x1002=1 --set 0x1003=1 --bpp " + bits + " --png " + png);
+    ASSERT_EQ(run.status, 0) << run.output;
+    png_uint_32 width = 0;
+    const std::vector<png_byte> rgb = ReadPng(png, &width);
+    ASSERT_FALSE(rgb.empty());
+    const auto at = [&](png_uint_32 x, png_uint_32 y) {
+      const size_t i = (size_t{y} * width + x) * 3;
+      return std::vector<int>{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    const std::vector<int> face = {192, 192, 192}, black = {0, 0, 0}, white = {250, 250, 250}, red = {200, 40, 40};
+    struct Probe {
+      png_uint_32 x, y;
+      std::vector<int> colour;
+    };
+    for (const Probe& p : {Probe{5, 5, face}, Probe{100, 10, black}, Probe{101, 11, white}, Probe{115, 21, black},
+                           Probe{116, 10, face}, Probe{21, 71, red}, Probe{32, 70, face}}) {
+      EXPECT_EQ(at(p.x, p.y), p.colour) << bits << " bpp at " << p.x << "," << p.y;
+    }
+  }
 }
 
 }  // namespace
