@@ -23,7 +23,11 @@ enum DocEscape : int {
   kEscQueryEmfSpool = 0x502A,
   kEscDisableFormFile = 0x502B,
   kEscSetCsdx = 0x502C,
+  kEscSetZpkData = 0x502D,
   kEscGetZpkData = 0x502E,
+  kEscSetZpkJcid = 0x502F,
+  kEscSetZpkStatus = 0x5030,
+  kEscSetExtZpkData = 0x5031,
   kEscSetLetterFlag = 0x5100,
 };
 

@@ -10,15 +10,18 @@
 #include "core/fields/cdm_merge.h"
 #include "core/fields/make_environment.h"
 #include "core/handle/cddd_handle.h"
-#include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/temp_file_registry.h"
 #include "core/util/user_locale.h"
+#include "docevent/addon_steps.h"
 #include "docevent/app_margin.h"
 #include "docevent/doc_escapes.h"
 #include "docevent/doc_event_data.h"
+#include "docevent/fax_steps.h"
+#include "docevent/jcl_header_block.h"
 #include "docevent/job_data_records.h"
 #include "platform/win/memory.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 namespace {
 
@@ -62,6 +65,19 @@ void ReadReceivedBlock(HDC dc, DocEventData* data) {
   std::memcpy(data->receivedBlock, block.data(), size);
   data->receivedSize = size;
   data->settingsSize = 0;
+}
+
+// The hidden-mark settings, kvtrender's own block, the status and the job ids, when the add-on takes
+// part in the job.
+template <class Send>
+void SendHiddenMarkBlocks(const DocEventData* data, Send& send) {
+  ZpkStatus status{};
+  std::memcpy(&status, data->zpkStatus, sizeof status);
+  if (data->settingsBlock == nullptr || status.available == 0) return;
+  send(kEscSetZpkData, data->settingsBlock, data->settingsSize);
+  if (data->receivedBlock != nullptr) send(kEscSetExtZpkData, data->receivedBlock, data->receivedSize);
+  send(kEscSetZpkStatus, data->zpkStatus, kZpkStatusSize);
+  if (data->jobIdBlock != nullptr) send(kEscSetZpkJcid, data->jobIdBlock, data->jobIdBlockSize);
 }
 
 }  // namespace
@@ -142,14 +158,17 @@ int _DocEventStartDoc(HANDLE printer, HDC dc, ULONG inputSize, void* input) {
   }
   ReadReceivedBlock(dc, data);
   RegFile_DeleteTmpFile();
-  // The non-device data the printer keeps; without any stored, the devmode's own stays.
-  nonDev_LoadNonDevDat(printer, ddd.get(), nullptr, nullptr,
-                       reinterpret_cast<NONDEVDAT*>(data->devmode + kDevmodeShortSize), nullptr, nullptr);
+  const bool hiddenMark = HiddenMarkTakesPart(data);
+  LoadJobNonDeviceData(printer, ddd.get(), data, hiddenMark);
   // Without the hidden-mark add-on the settings stay empty and its status unavailable.
+  if (hiddenMark && FillHiddenMarkStatus(ddd.get(), data) != 1) return -1;
   DWORD isFax = 0;
   if (!EscapeOk(SendEscape(dc, kEscGetIsFax, nullptr, 0, &isFax, sizeof(isFax)))) return -1;
   data->faxFlag = isFax;
   int result = 1;
+#if KVT_FAX_UI
+  if (data->faxFlag != 0 && _faxStartDocProc(printer, data) == -1) result = -1;
+#endif
   if (!EscapeOk(SendEscape(dc, kEscSetDevMode, data->devmode, kDevmodeLongSize, nullptr, 0))) result = -1;
   _HeaderFooterStartDocProc(reinterpret_cast<HeaderFooter*>(data->headerFooter), printer, data->devmode,
                             data->printerData, data->documentName, ddd.get());
@@ -169,6 +188,11 @@ int _DocEventStartDocPost(HANDLE printer, HDC dc) {
   if (dc == nullptr) return -1;
   const int spool = _GetEMFSpoolStatus(printer, dc);
   if (spool != 1) return spool;
+#if KVT_FAX_UI
+  if (_FaxSend_StartDocPost(printer, _GetDocEventData(printer)) != 1) return -1;
+#endif
+  // The monitor's answer never stops the job: without job ids the headers carry none.
+  _Halcyra_StartDocPost(printer, _GetDocEventData(printer));
   return _PutEscapeInStartDocPost(printer, dc);
 }
 
@@ -177,7 +201,7 @@ int _PutEscapeInStartDocPost(HANDLE printer, HDC dc) {
   if (data == nullptr) return -1;
   if (data->startDocFlag == 0) return 1;
   SendEscape(dc, kEscGetDevMode, nullptr, 0, data->devmode, kDevmodeLongSize);
-  int result = 1;
+  int result = _GetJCLHeader_StartDocPost(printer, dc);
   auto send = [&](DocEscape code, const void* in, size_t size) {
     if (!EscapeOk(SendEscape(dc, code, in, size, nullptr, 0))) result = -1;
   };
@@ -198,7 +222,9 @@ int _PutEscapeInStartDocPost(HANDLE printer, HDC dc) {
   send(kEscSetPEscapeStatus, data->escapeStatus, kEscapeStatusSize);
   if (data->formFileSwitch != 0) send(kEscDisableFormFile, &data->formFileSwitch, sizeof(DWORD));
   if (data->faxFlag != 0 && data->faxBlock != nullptr) send(kEscSetFaxAddressInfo, data->faxBlock, data->faxBlockSize);
+  if (data->headerBlocks != nullptr) send(kEscSetJclHeader, data->headerBlocks, JclHeadersSentSize(data->headerBlocks));
   send(kEscSetCsdx, data->clientData, kClientDataSize);
+  SendHiddenMarkBlocks(data, send);
   send(kEscSetStatus, &kStatusEnd, sizeof(WORD));
   return result;
 }
