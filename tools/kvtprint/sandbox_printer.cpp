@@ -135,7 +135,7 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
 }
 
 bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
-                             std::string* error) {
+                             std::string* error, const std::vector<BYTE>& hiddenMarkSettings) {
   if (printerData.size() != kPrinterDataSize) return Fail(error, "the printer data has the wrong size");
   CoreSession session;
   if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
@@ -146,7 +146,11 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
   CdddHandle* ddd = cddd_Open(admin);
   bool ok = ddd != nullptr && pd_SetPrinterData(admin, printerData.data(), ddd, TRUE) == TRUE;
   // The job's non-device settings are kept with the printer, where the printer interface reads them.
-  if (ok && nonDev != nullptr) ok = nonDev_SaveNonDevDat(admin, ddd, nullptr, nullptr, 0, nonDev, nullptr, 0) == TRUE;
+  const BYTE* settings = hiddenMarkSettings.empty() ? nullptr : hiddenMarkSettings.data();
+  if (ok && nonDev != nullptr) {
+    ok = nonDev_SaveNonDevDat(admin, ddd, nullptr, nullptr, 0, nonDev, settings,
+                              static_cast<DWORD>(hiddenMarkSettings.size())) == TRUE;
+  }
   if (ddd != nullptr) cddd_Close(ddd);
   ClosePrinter(admin);
   if (!ok) return Fail(error, "cannot store the printer data");

@@ -43,9 +43,10 @@ struct SandboxPrinter {
 // printer is then closed again.
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error);
 // Stores printer data for the printer as its administrator would (what a job's printer-data settings
-// change), and the job's non-device data when given; false with a one-line reason on failure.
+// change), and the job's non-device data when given, with the hidden-mark add-on's settings block
+// when one is given; false with a one-line reason on failure.
 bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
-                             std::string* error);
+                             std::string* error, const std::vector<BYTE>& hiddenMarkSettings = {});
 // Closes the printer handle (the printer stays installed in the sandbox).
 void CloseSandboxPrinter(SandboxPrinter* printer);
 

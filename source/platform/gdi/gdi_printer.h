@@ -63,6 +63,7 @@ struct PrinterDcCall {
   ULONG inputSize;   // escape input bytes
   ULONG outputSize;  // escape output bytes
   int result;
+  const void* input = nullptr;  // escape input, readable during the observer's call only
 };
 using PrinterDcObserver = std::function<void(HDC, const PrinterDcCall&)>;
 void SetPrinterDcObserver(PrinterDcObserver observer);

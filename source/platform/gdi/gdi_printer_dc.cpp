@@ -403,7 +403,7 @@ int WINAPI ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int output
                                         const_cast<char*>(input), static_cast<ULONG>(outputSize), output);
   const int result = static_cast<int>(answer);
   Observe(*p, {kvt::test::PrinterDcCall::Escape, escape, p->eventDepth, static_cast<ULONG>(inputSize),
-               static_cast<ULONG>(outputSize), result});
+               static_cast<ULONG>(outputSize), result, input});
   return result;
 }
 

@@ -96,7 +96,7 @@ int _Halcyra_StartDocPost(HANDLE printer, DocEventData* data) {
   in.setup.ddd = ddd;
   in.setup.devmode = data->devmode;
   in.setup.printerData = data->printerData;
-  in.setup.fax = data->faxFlag != 0 ? TRUE : FALSE;
+  in.setup.fax = FaxJob(data) ? TRUE : FALSE;
   in.setup.documentName = data->documentName;
   in.setup.firstMonitorString = kUiMonitorStrings;
   // The monitor reads the recipients from the fax destination block, checked whole first.

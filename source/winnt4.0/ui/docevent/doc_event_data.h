@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "core/devmode/kvtdevmode.h"
+#include "dll/ui_variant.h"
 #include "platform/win/types.h"
 
 inline constexpr size_t kDocNameChars = 261;   // 260 characters and the NUL
@@ -51,6 +52,10 @@ struct DocEventData {
   LONG marginForm;
   BYTE marginRecord[10];
 };
+
+// Whether the job goes out as a fax: a fax device, driven by the fax variant, which has the fax
+// steps. The printer variant prints a fax device's jobs as a printer's.
+inline bool FaxJob(const DocEventData* data) { return kFaxVariant && data->faxFlag != 0; }
 
 // Allocates and links the record of a printer handle; null on failure.
 DocEventData* _CreateDocEventData(HANDLE printer);

@@ -65,7 +65,7 @@ class Headers {
     DWORD count = 1;
     WORD first = 0, last = 0;
     bool perDestination = false;
-    if (data_->faxFlag != 0) {
+    if (FaxJob(data_)) {
       WORD listed = 0;
       if (data_->faxBlock != nullptr) {
         faxInfo_ = CreateFaxAddressInfoFromMem(printer_, data_->faxBlockSize, data_->faxBlock, &listed);

@@ -1,0 +1,56 @@
+// A printer DC of a sandbox printer driven as an application drives it, with every escape the
+// printer interface sends kvtrender recorded with its input, event by event.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "job_script.h"
+#include "monitor_fixture.h"
+#include "sandbox_printer.h"
+
+namespace kvt::test {
+
+struct RecordedEscape {
+  int code;
+  std::vector<BYTE> input;
+  int result;
+};
+
+struct RecordedEvent {
+  int event;
+  std::vector<RecordedEscape> escapes;
+  int result;
+};
+
+struct DcJob {
+  std::vector<print::Setting> settings;  // items set in the application's devmode and the printer data
+  std::vector<BYTE> hiddenMarkSettings;  // stored with the printer's non-device data when not empty
+  int pages = 1;
+};
+
+class DocumentEventDcTest : public MonitorSandboxTest {
+ protected:
+  void TearDown() override;
+
+  // The sample colour model compiled anew with hidden-mark capability (bit 36) and a job-header
+  // record that carries the document monitor's job id; its folder.
+  std::string CompileHiddenMarkModel();
+  // Installs the printer (options as for the sandbox printer), stores the job's settings and
+  // prints its pages through a printer DC. False with the reason when a call failed.
+  bool Print(const print::SandboxPrinterOptions& options, const DcJob& job, std::string* error);
+
+  // The codes of the escapes an event sent (its first occurrence).
+  std::vector<int> CodesOf(int event) const;
+  // The input of the first escape of that code in the event; empty when it was not sent.
+  std::vector<BYTE> InputOf(int event, int code) const;
+
+  std::vector<RecordedEvent> events_;
+};
+
+// A number setting of the job.
+print::Setting Item(uint32_t id, int64_t value);
+
+}  // namespace kvt::test
