@@ -8,6 +8,7 @@
 #include "job_player.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/gdi/gdi_printer.h"
+#include "platform/spool/spool_hooks.h"
 
 namespace kvt::test {
 
@@ -27,6 +28,7 @@ print::Setting Item(uint32_t id, int64_t value) { return print::Setting{id, fals
 
 void DocumentEventDcTest::TearDown() {
   SetPrinterDcObserver(nullptr);
+  print::CloseSandboxPrinter(&printer_);
   MonitorSandboxTest::TearDown();
 }
 
@@ -50,16 +52,22 @@ std::string DocumentEventDcTest::CompileHiddenMarkModel() {
 
 bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, const DcJob& job, std::string* error) {
   engine::Reset();
-  print::SandboxPrinter printer;
-  if (!print::InstallSandboxPrinter(options, &printer, error)) return false;
+  if (!installed_ || options.modelFolder != printerModelFolder_) {
+    print::CloseSandboxPrinter(&printer_);
+    installed_ = print::InstallSandboxPrinter(options, &printer_, error);
+    if (!installed_) return false;
+    printerModelFolder_ = options.modelFolder;
+  }
+  print::SandboxPrinter& printer = printer_;
   std::vector<BYTE> devmode = printer.devmode;
   std::vector<BYTE> printerData = printer.printerData;
   const auto* nonDev = reinterpret_cast<const NONDEVDAT*>(devmode.data() + kDevmodeShortSize);
   if (!print::ApplyJobSettings(job.settings, &devmode, &printerData, error) ||
       !print::StoreSandboxPrinterData(&printer, printerData, nonDev, error, job.hiddenMarkSettings)) {
-    print::CloseSandboxPrinter(&printer);
     return false;
   }
+  spool::SetPrinterAttributes(printer.name, job.attributes);
+  SetEmfSpooling(printer.name, job.emfSpooling);
   events_.clear();
   std::vector<RecordedEscape> pending;
   SetPrinterDcObserver([&](HDC, const PrinterDcCall& call) {
@@ -79,6 +87,8 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
     *error = "CreateDC failed";
   } else if (StartDocW(dc, &doc) <= 0) {
     *error = "StartDoc failed";
+  } else if (job.abortAfterStart) {
+    ok = AbortDoc(dc) > 0;
   } else {
     ok = true;
     for (int i = 0; ok && i < job.pages; ++i) ok = StartPage(dc) > 0 && EndPage(dc) > 0;
@@ -90,7 +100,7 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
   }
   if (dc != nullptr) DeleteDC(dc);
   SetPrinterDcObserver(nullptr);
-  print::CloseSandboxPrinter(&printer);
+  SetEmfSpooling(printer.name, false);
   return ok;
 }
 

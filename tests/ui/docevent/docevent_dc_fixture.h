@@ -29,6 +29,9 @@ struct DcJob {
   std::vector<print::Setting> settings;  // items set in the application's devmode and the printer data
   std::vector<BYTE> hiddenMarkSettings;  // stored with the printer's non-device data when not empty
   int pages = 1;
+  bool emfSpooling = false;  // the printer's jobs are spooled as EMF
+  DWORD attributes = 0;      // PRINTER_INFO_2 attributes of the printer
+  bool abortAfterStart = false;  // the application aborts the document once it has started
 };
 
 class DocumentEventDcTest : public MonitorSandboxTest {
@@ -38,8 +41,9 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   // The sample colour model compiled anew with hidden-mark capability (bit 36) and a job-header
   // record that carries the document monitor's job id; its folder.
   std::string CompileHiddenMarkModel();
-  // Installs the printer (options as for the sandbox printer), stores the job's settings and
-  // prints its pages through a printer DC. False with the reason when a call failed.
+  // Installs the printer (options as for the sandbox printer; kept for the next job of the same
+  // model), stores the job's settings and prints its pages through a printer DC. False with the
+  // reason when a call failed.
   bool Print(const print::SandboxPrinterOptions& options, const DcJob& job, std::string* error);
 
   // The codes of the escapes an event sent (its first occurrence).
@@ -48,6 +52,12 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   std::vector<BYTE> InputOf(int event, int code) const;
 
   std::vector<RecordedEvent> events_;
+
+ private:
+  // The printer stays installed between the jobs of a test that share its model.
+  print::SandboxPrinter printer_;
+  std::string printerModelFolder_;
+  bool installed_ = false;
 };
 
 // A number setting of the job.

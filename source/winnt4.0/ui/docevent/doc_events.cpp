@@ -12,6 +12,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/temp_file_registry.h"
+#include "core/util/resource_service.h"
 #include "core/util/user_locale.h"
 #include "docevent/addon_steps.h"
 #include "docevent/app_margin.h"
@@ -20,7 +21,10 @@
 #include "docevent/fax_steps.h"
 #include "docevent/jcl_header_block.h"
 #include "docevent/job_data_records.h"
+#include "platform/spool/spooler.h"
+#include "platform/user/msgbox.h"
 #include "platform/win/memory.h"
+#include "winnt4.0/addon/halcyra_ready.h"
 #include "winnt4.0/addon/zpk_ctrl.h"
 
 namespace {
@@ -30,6 +34,9 @@ constexpr WORD kStatusBegin = 0, kStatusEnd = 1;
 constexpr DWORD kLetterCapability = 0x400000;
 constexpr size_t kPageInfoSize = 44;
 constexpr DWORD kItemPaperSize = 8;
+constexpr DWORD kItemFormRegistration = 0x0150;
+constexpr UINT kEmfFormWarningString = 3;
+constexpr int kWarningChars = 512;
 
 // Pointer-sized inputs (a pointer to the caller's pointer) must be whole.
 template <class T>
@@ -65,6 +72,17 @@ void ReadReceivedBlock(HDC dc, DocEventData* data) {
   std::memcpy(data->receivedBlock, block.data(), size);
   data->receivedSize = size;
   data->settingsSize = 0;
+}
+
+// Whether PRINTER_INFO_2 calls the printer both shared and a network printer.
+bool SharedOnNetwork(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2W)) return false;
+  std::vector<BYTE> buffer(needed);
+  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return false;
+  constexpr DWORD kSharedNetwork = PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK;
+  return (reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->Attributes & kSharedNetwork) == kSharedNetwork;
 }
 
 // The hidden-mark settings, kvtrender's own block, the status and the job ids, when the add-on takes
@@ -181,7 +199,18 @@ int _GetEMFSpoolStatus(HANDLE printer, HDC dc) {
   DWORD answer = 0;
   if (!EscapeOk(SendEscape(dc, kEscQueryEmfSpool, nullptr, 0, &answer, sizeof(answer)))) return -1;
   data->emfSpoolAnswer = answer;
-  return 1;
+  if (answer == 0 || Halcyra_ItemNumber(data->devmode, data->printerData, kItemFormRegistration) != 1 ||
+      !SharedOnNetwork(printer)) {
+    return 1;
+  }
+  // A form kept for a shared network printer stays on this computer: the user is told, and the
+  // device does not keep the form file.
+  WCHAR text[kWarningChars] = {};
+  resource_LoadString(kEmfFormWarningString, text, kWarningChars);
+  WCHAR caption[CCHDEVICENAME + 1] = {};
+  std::memcpy(caption, reinterpret_cast<const DEVMODEW*>(data->devmode)->dmDeviceName, CCHDEVICENAME * sizeof(WCHAR));
+  data->formFileSwitch = 1;
+  return MessageBoxW(nullptr, text, caption, MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL ? -1 : 1;
 }
 
 int _DocEventStartDocPost(HANDLE printer, HDC dc) {
