@@ -76,11 +76,8 @@ void ReadReceivedBlock(HDC dc, DocEventData* data) {
 
 // Whether PRINTER_INFO_2 calls the printer both shared and a network printer.
 bool SharedOnNetwork(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return false;
-  std::vector<BYTE> buffer(needed);
-  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return false;
+  const std::vector<BYTE> buffer = PrinterInfo2Of(printer);
+  if (buffer.empty()) return false;
   constexpr DWORD kSharedNetwork = PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK;
   return (reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->Attributes & kSharedNetwork) == kSharedNetwork;
 }
@@ -185,7 +182,7 @@ int _DocEventStartDoc(HANDLE printer, HDC dc, ULONG inputSize, void* input) {
   data->faxFlag = isFax;
   int result = 1;
 #if KVT_FAX_UI
-  if (data->faxFlag != 0 && _faxStartDocProc(printer, data) == -1) result = -1;
+  if (data->faxFlag != 0 && _faxStartDocProc(printer, data, ddd.get()) == -1) result = -1;
 #endif
   if (!EscapeOk(SendEscape(dc, kEscSetDevMode, data->devmode, kDevmodeLongSize, nullptr, 0))) result = -1;
   _HeaderFooterStartDocProc(reinterpret_cast<HeaderFooter*>(data->headerFooter), printer, data->devmode,

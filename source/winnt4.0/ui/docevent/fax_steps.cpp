@@ -9,6 +9,7 @@
 #include "core/tempreg/driver_temp_path.h"
 #include "core/tempreg/temp_file_registry.h"
 #include "core/zolt/fax_block.h"
+#include "docevent/form_reentry.h"
 #include "platform/win/file.h"
 #include "platform/win/memory.h"
 #include "winnt4.0/addon/halcyra_ready.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr DWORD kItemFaxAddressFile = 0x0177;
 constexpr DWORD kItemFaxWithoutSheet = 0x017D;
+constexpr DWORD kItemRegisterForm = 0x0178;
+constexpr DWORD kItemFormWanted = 0x0179;
 constexpr DWORD kTempKindFaxAddress = 4;
 
 std::u16string AddressFile(DocEventData* data) {
@@ -57,7 +60,7 @@ bool StoredRecipientsToFile(HANDLE printer, DocEventData* data) {
 
 }  // namespace
 
-int _faxStartDocProc(HANDLE printer, DocEventData* data) {
+int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd) {
   std::u16string file = AddressFile(data);
   if (!file.empty() && (drvtmp_IsDriverTempPath(file.c_str()) != TRUE || !FileExists(file))) {
     if (!SetAddressFile(data, u"")) return -1;
@@ -66,6 +69,10 @@ int _faxStartDocProc(HANDLE printer, DocEventData* data) {
   if (file.empty() && Halcyra_ItemNumber(data->devmode, data->printerData, kItemFaxWithoutSheet) != 1 &&
       !StoredRecipientsToFile(printer, data)) {
     return -1;
+  }
+  if (Halcyra_ItemNumber(data->devmode, data->printerData, kItemRegisterForm) == 1 &&
+      Halcyra_ItemNumber(data->devmode, data->printerData, kItemFormWanted) != 0) {
+    return _RegistFormData(printer, data, ddd);
   }
   return 1;
 }

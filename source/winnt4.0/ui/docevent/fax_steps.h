@@ -9,8 +9,9 @@
 
 // STARTDOC's fax step: a named address file that is not the driver's or is gone is forgotten; a
 // job without one takes the recipients stored with the printer (the send sheet is not shown) into
-// a new address file. 1, or -1 when the job has no recipients.
-int _faxStartDocProc(HANDLE printer, DocEventData* data);
+// a new address file. A job that asks for its stored form (items 0x178, 0x179) sends it first.
+// 1, or -1 when the job has no recipients or its form cannot be sent.
+int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd);
 
 // STARTDOCPOST: reads the address file of a fax job whole into the record, which deletes the file
 // when it lets the block go. 1 (also for a job that is no fax), or -1 when the file is not the
