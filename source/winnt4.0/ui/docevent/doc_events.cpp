@@ -14,6 +14,7 @@
 #include "core/tempreg/temp_file_registry.h"
 #include "core/util/resource_service.h"
 #include "core/util/user_locale.h"
+#include "docevent/accounting_prompt.h"
 #include "docevent/addon_steps.h"
 #include "docevent/app_margin.h"
 #include "docevent/doc_escapes.h"
@@ -184,6 +185,10 @@ int _DocEventStartDoc(HANDLE printer, HDC dc, ULONG inputSize, void* input) {
 #if KVT_FAX_UI
   if (data->faxFlag != 0 && _faxStartDocProc(printer, data, ddd.get()) == -1) result = -1;
 #endif
+  if (result == 1 && _PrinterStartDocProc(printer, dc, data->devmode, data->printerData, ddd.get(),
+                                          FaxJob(data) ? 1 : 0) == -1) {
+    result = -1;
+  }
   if (!EscapeOk(SendEscape(dc, kEscSetDevMode, data->devmode, kDevmodeLongSize, nullptr, 0))) result = -1;
   _HeaderFooterStartDocProc(reinterpret_cast<HeaderFooter*>(data->headerFooter), printer, data->devmode,
                             data->printerData, data->documentName, ddd.get());
