@@ -10,6 +10,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
+#include "core/usersettings/user_setting_info.h"
 #include "core/util/driver_module_strings.h"
 #include "core/util/resource_service.h"
 #include "platform/spool/spool_hooks.h"
@@ -145,6 +146,10 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
   if (!OpenPrinterW(name.data(), &admin, &administer)) return Fail(error, "cannot open the printer to set it up");
   CdddHandle* ddd = cddd_Open(admin);
   bool ok = ddd != nullptr && pd_SetPrinterData(admin, printerData.data(), ddd, TRUE) == TRUE;
+  // The user's own part of the settings (accounting and the like) is kept for the user.
+  UserSettingInfo user{};
+  ok = ok && GetCurrentUserSettingInfo(admin, ddd, const_cast<BYTE*>(printerData.data()), &user) == TRUE &&
+       SaveCurrentUserSettingInfo(admin, ddd, &user, 0) == TRUE;
   // The job's non-device settings are kept with the printer, where the printer interface reads them.
   const BYTE* settings = hiddenMarkSettings.empty() ? nullptr : hiddenMarkSettings.data();
   if (ok && nonDev != nullptr) {

@@ -205,8 +205,12 @@ const QmrEdit* EditOf(int id) {
   return nullptr;
 }
 
+// The texts back at the model's defaults; a text the model gives no default is emptied.
 void ResetItems(QmrPopupParam& p, std::initializer_list<DWORD> items) {
-  for (DWORD id : items) cdmSetDefaultData(p.ddd, p.devmode, id, p.printerData, nullptr);
+  constexpr int kNoDefault = 2;
+  for (DWORD id : items) {
+    if (cdmSetDefaultData(p.ddd, p.devmode, id, p.printerData, nullptr) == kNoDefault) SetText(p, id, u"");
+  }
 }
 
 // The type's group shown, the other hidden; OK and the charged user's password follow the user ID.
