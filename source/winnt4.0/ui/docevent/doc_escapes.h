@@ -8,8 +8,12 @@
 enum DocEscape : int {
   kEscGetPageInfo = 0x5001,
   kEscGetDevMode = 0x5002,
+  kEscStampMode = 0x5003,
+  kEscSetPaperOffset = 0x5004,
   kEscSetDevMode = 0x5005,
+  kEscGetHeaderFooter = 0x5006,
   kEscSetHeaderFooter = 0x5007,
+  kEscHeaderMode = 0x5008,
   kEscGetIsFax = 0x5009,
   kEscSetPrinterData = 0x500B,
   kEscSetAppMargin = 0x5010,

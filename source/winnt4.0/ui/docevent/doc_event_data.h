@@ -51,6 +51,8 @@ struct DocEventData {
   // so that pages on the same paper do not read the stored margins again.
   LONG marginForm;
   BYTE marginRecord[10];
+  // 1 while the page-end drawing runs: the ENDPAGE its own EndPage raises at ENDDOC draws nothing.
+  DWORD pageEndDrawing;
 };
 
 // Whether the job goes out as a fax: a fax device, driven by the fax variant, which has the fax

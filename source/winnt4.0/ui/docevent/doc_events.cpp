@@ -22,6 +22,7 @@
 #include "docevent/fax_steps.h"
 #include "docevent/jcl_header_block.h"
 #include "docevent/job_data_records.h"
+#include "docevent/page_end_drawing.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/memory.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr WORD kMergeCheck = 2;
 constexpr WORD kStatusBegin = 0, kStatusEnd = 1;
 constexpr DWORD kLetterCapability = 0x400000;
-constexpr size_t kPageInfoSize = 44;
 constexpr DWORD kItemPaperSize = 8;
 constexpr DWORD kItemFormRegistration = 0x0150;
 constexpr UINT kEmfFormWarningString = 3;
@@ -282,12 +282,8 @@ int _DocEventStartPage(HANDLE printer, HDC dc) {
   return EscapeOk(SendEscape(dc, kEscSetAppMargin, &margin, sizeof(margin), nullptr, 0)) ? 1 : -1;
 }
 
-int _DocEventEndPageOrDoc(HANDLE /*printer*/, HDC dc, DWORD atDocumentEnd) {
-  if (dc == nullptr) return -1;
-  BYTE pageInfo[kPageInfoSize] = {};
-  return EscapeOk(SendEscape(dc, kEscGetPageInfo, &atDocumentEnd, sizeof(atDocumentEnd), pageInfo, sizeof(pageInfo)))
-             ? 1
-             : -1;
+int _DocEventEndPageOrDoc(HANDLE printer, HDC dc, DWORD atDocumentEnd) {
+  return stampCheckAndCall(printer, dc, atDocumentEnd);
 }
 
 int _DocEventDeleteDC(HANDLE printer) { return _DeleteDocEventData(printer); }
