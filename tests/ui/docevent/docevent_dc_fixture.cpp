@@ -9,6 +9,7 @@
 #include "platform/engine/engine_hooks.h"
 #include "platform/gdi/gdi_printer.h"
 #include "platform/spool/spool_hooks.h"
+#include "win_ddm/dma_item_core.h"
 
 namespace kvt::test {
 
@@ -25,6 +26,7 @@ bool ReplaceOnce(std::string* text, const std::string& from, const std::string& 
 }  // namespace
 
 print::Setting Item(uint32_t id, int64_t value) { return print::Setting{id, false, value, {}}; }
+print::Setting TextItem(uint32_t id, const std::u16string& text) { return print::Setting{id, true, 0, text}; }
 
 void DocumentEventDcTest::TearDown() {
   SetPrinterDcObserver(nullptr);
@@ -62,6 +64,13 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
   std::vector<BYTE> devmode = printer.devmode;
   std::vector<BYTE> printerData = printer.printerData;
   const auto* nonDev = reinterpret_cast<const NONDEVDAT*>(devmode.data() + kDevmodeShortSize);
+  for (const auto& [id, font] : job.fonts) {
+    const LOGFONTW* value = &font;
+    if (dma_SetValue(id, devmode.data(), printerData.data(), DdmTypeLogFont, sizeof font, &value) != 0) {
+      *error = "font item " + std::to_string(id) + " refused";
+      return false;
+    }
+  }
   if (!print::ApplyJobSettings(job.settings, &devmode, &printerData, error) ||
       !print::StoreSandboxPrinterData(&printer, printerData, nonDev, error, job.hiddenMarkSettings)) {
     return false;
@@ -69,6 +78,7 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
   spool::SetPrinterAttributes(printer.name, job.attributes);
   SetEmfSpooling(printer.name, job.emfSpooling);
   events_.clear();
+  nestedEvents_.clear();
   std::vector<RecordedEscape> pending;
   SetPrinterDcObserver([&](HDC, const PrinterDcCall& call) {
     if (call.kind == PrinterDcCall::Escape) {
@@ -78,6 +88,8 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
     } else if (call.code != DOCUMENTEVENT_ESCAPE && call.depth == 0) {
       events_.push_back({call.code, std::move(pending), call.result});
       pending.clear();
+    } else if (call.code != DOCUMENTEVENT_ESCAPE) {
+      nestedEvents_.push_back(call.code);
     }
   });
   bool ok = false;
@@ -91,7 +103,10 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
     ok = AbortDoc(dc) > 0;
   } else {
     ok = true;
-    for (int i = 0; ok && i < job.pages; ++i) ok = StartPage(dc) > 0 && EndPage(dc) > 0;
+    // Each page holds a line of text, drawn through GDI, which opens it in kvtrender.
+    for (int i = 0; ok && i < job.pages; ++i) {
+      ok = StartPage(dc) > 0 && TextOutW(dc, 300, 300, u"Page", 4) && EndPage(dc) > 0;
+    }
     ok = ok && EndDoc(dc) > 0;
     if (!ok) {
       *error = "a page or the document end failed";

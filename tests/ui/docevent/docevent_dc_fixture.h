@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "job_script.h"
+#include "platform/gdi/gdi.h"
 #include "monitor_fixture.h"
 #include "sandbox_printer.h"
 
@@ -32,6 +34,7 @@ struct DcJob {
   bool emfSpooling = false;  // the printer's jobs are spooled as EMF
   DWORD attributes = 0;      // PRINTER_INFO_2 attributes of the printer
   bool abortAfterStart = false;  // the application aborts the document once it has started
+  std::vector<std::pair<uint32_t, LOGFONTW>> fonts;  // font items set in the devmode
 };
 
 class DocumentEventDcTest : public MonitorSandboxTest {
@@ -52,6 +55,7 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   std::vector<BYTE> InputOf(int event, int code) const;
 
   std::vector<RecordedEvent> events_;
+  std::vector<int> nestedEvents_;  // events raised inside another event, in order
 
  private:
   // The printer stays installed between the jobs of a test that share its model.
@@ -62,5 +66,7 @@ class DocumentEventDcTest : public MonitorSandboxTest {
 
 // A number setting of the job.
 print::Setting Item(uint32_t id, int64_t value);
+// A text setting of the job.
+print::Setting TextItem(uint32_t id, const std::u16string& text);
 
 }  // namespace kvt::test
