@@ -62,7 +62,7 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
     return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
   if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
   // The graphics driver and the configuration module that an application's printer DC loads.
-  for (const char* module : {"kvtrender", "kvtprnui"}) {
+  for (const char* module : {"kvtrender", "kvtprnui", "kvtfaxui"}) {
     if (!test::InstallModule(module)) return Fail(error, std::string(module) + " is not built");
   }
   return true;
@@ -127,6 +127,7 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
   if (!InstallDriverFiles(options, setup.driverFile, error)) return false;
   setup.name = options.printerName;
   setup.dataFile = options.dataFile;
+  setup.configFile = options.configModule;
   if (!spool::InstallPrinter(setup)) return Fail(error, "the spooler refused the printer");
   printer->name = options.printerName;
   std::u16string name = options.printerName;
@@ -136,7 +137,8 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
 }
 
 bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
-                             std::string* error, const std::vector<BYTE>& hiddenMarkSettings) {
+                             std::string* error, const std::vector<BYTE>& hiddenMarkSettings,
+                             const std::vector<BYTE>& faxRecipients) {
   if (printerData.size() != kPrinterDataSize) return Fail(error, "the printer data has the wrong size");
   CoreSession session;
   if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
@@ -155,6 +157,10 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
   if (ok && nonDev != nullptr) {
     ok = nonDev_SaveNonDevDat(admin, ddd, nullptr, nullptr, 0, nonDev, settings,
                               static_cast<DWORD>(hiddenMarkSettings.size())) == TRUE;
+  }
+  // The fax recipients the printer keeps, which a fax job without a send sheet goes to.
+  if (ok && !faxRecipients.empty()) {
+    ok = nonDev_SaveFaxData_v1(admin, faxRecipients.data(), static_cast<DWORD>(faxRecipients.size())) == TRUE;
   }
   if (ddd != nullptr) cddd_Close(ddd);
   ClosePrinter(admin);

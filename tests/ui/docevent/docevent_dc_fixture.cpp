@@ -54,11 +54,12 @@ std::string DocumentEventDcTest::CompileHiddenMarkModel() {
 
 bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, const DcJob& job, std::string* error) {
   engine::Reset();
-  if (!installed_ || options.modelFolder != printerModelFolder_) {
+  if (!installed_ || options.modelFolder != printerModelFolder_ || options.configModule != printerModule_) {
     print::CloseSandboxPrinter(&printer_);
     installed_ = print::InstallSandboxPrinter(options, &printer_, error);
     if (!installed_) return false;
     printerModelFolder_ = options.modelFolder;
+    printerModule_ = options.configModule;
   }
   print::SandboxPrinter& printer = printer_;
   std::vector<BYTE> devmode = printer.devmode;
@@ -72,7 +73,8 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
     }
   }
   if (!print::ApplyJobSettings(job.settings, &devmode, &printerData, error) ||
-      !print::StoreSandboxPrinterData(&printer, printerData, nonDev, error, job.hiddenMarkSettings)) {
+      !print::StoreSandboxPrinterData(&printer, printerData, nonDev, error, job.hiddenMarkSettings,
+                                      job.faxRecipients)) {
     return false;
   }
   spool::SetPrinterAttributes(printer.name, job.attributes);

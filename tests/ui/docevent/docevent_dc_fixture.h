@@ -35,6 +35,7 @@ struct DcJob {
   DWORD attributes = 0;      // PRINTER_INFO_2 attributes of the printer
   bool abortAfterStart = false;  // the application aborts the document once it has started
   std::vector<std::pair<uint32_t, LOGFONTW>> fonts;  // font items set in the devmode
+  std::vector<BYTE> faxRecipients;  // the recipients the printer keeps (a FaxAddressInfo block)
 };
 
 class DocumentEventDcTest : public MonitorSandboxTest {
@@ -61,6 +62,7 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   // The printer stays installed between the jobs of a test that share its model.
   print::SandboxPrinter printer_;
   std::string printerModelFolder_;
+  std::u16string printerModule_;
   bool installed_ = false;
 };
 
