@@ -10,6 +10,7 @@
 #include "core/zolt/fax_records.h"
 #include "docevent_dc_fixture.h"
 #include "platform/gdi/gdi_printer.h"
+#include "platform/win/file.h"
 
 namespace kvt::test {
 namespace {
@@ -53,6 +54,26 @@ TEST_F(FaxJob, TheKeptRecipientsGoToKvtrenderWithAHeaderEach) {
   EXPECT_EQ(InputOf(DOCUMENTEVENT_STARTDOCPOST, kSetFaxAddressInfo), job.faxRecipients);
   const std::vector<BYTE> headers = InputOf(DOCUMENTEVENT_STARTDOCPOST, kSetJclHeader);
   EXPECT_EQ(U32(headers, 0), 2u) << "one header per destination";
+}
+
+// The address file is named by the application's devmode: a file that is not one of the driver's
+// own temporary files is neither read, sent nor deleted; the kept recipients stand in for it.
+TEST_F(FaxJob, AnAddressFileOutsideTheDriversTemporaryFilesIsLeftAlone) {
+  CreateDirectoryW(u"C:\\data", nullptr);
+  const std::u16string path = u"C:\\data\\keep.txt";
+  const std::vector<BYTE> foreign = Recipients({u"0999999999"});
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, foreign.data(), static_cast<DWORD>(foreign.size()), &written, nullptr);
+  CloseHandle(file);
+  DcJob job;
+  job.settings = {Item(0x017C, 1), TextItem(0x0177, path)};
+  job.faxRecipients = Recipients({u"0311112222"});
+  std::string error;
+  ASSERT_TRUE(Print(FaxVariant(), job, &error)) << error;
+  EXPECT_EQ(InputOf(DOCUMENTEVENT_STARTDOCPOST, kSetFaxAddressInfo), job.faxRecipients);
+  EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "the named file is not deleted";
 }
 
 TEST_F(FaxJob, WithoutRecipientsTheJobDoesNotStart) {
