@@ -9,6 +9,8 @@
 #include "platform/engine/engine_hooks.h"
 #include "platform/gdi/gdi_printer.h"
 #include "platform/spool/spool_hooks.h"
+#include "platform/win/test_hooks.h"
+#include "spool_process.h"
 #include "win_ddm/dma_item_core.h"
 
 namespace kvt::test {
@@ -94,6 +96,12 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
       nestedEvents_.push_back(call.code);
     }
   });
+  stream_.clear();
+  engine::SetPrinterWriter([this](HANDLE, const BYTE* data, DWORD size, DWORD* written) {
+    stream_.insert(stream_.end(), data, data + size);
+    *written = size;
+    return TRUE;
+  });
   bool ok = false;
   HDC dc = CreateDCW(nullptr, printer.name.c_str(), nullptr, reinterpret_cast<const DEVMODEW*>(devmode.data()));
   const DOCINFOW doc{sizeof(DOCINFOW), u"Add-on job", nullptr, nullptr, 0};
@@ -117,8 +125,24 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
   }
   if (dc != nullptr) DeleteDC(dc);
   SetPrinterDcObserver(nullptr);
+  engine::SetPrinterWriter(nullptr);
   SetEmfSpooling(printer.name, false);
   return ok;
+}
+
+std::vector<uint8_t> DocumentEventDcTest::DeviceBytes(std::string* error) {
+  if (!InstallModule("kvtspool")) {
+    *error = "kvtspool is not built";
+    return {};
+  }
+  print::SpoolProcessRequest request;
+  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
+  request.root = root();
+  request.printerName = printer_.name;
+  request.documentName = u"Add-on job";
+  const print::DeviceOutput device = print::SpoolInOwnProcess(request, stream_);
+  if (!device.ok) *error = device.error;
+  return device.ok ? device.bytes : std::vector<uint8_t>{};
 }
 
 std::vector<int> DocumentEventDcTest::CodesOf(int event) const {

@@ -55,8 +55,13 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   // The input of the first escape of that code in the event; empty when it was not sent.
   std::vector<BYTE> InputOf(int event, int code) const;
 
+  // The device bytes kvtspool makes of the last printed job's stream, in a process of its own as the
+  // spooler's; empty with the reason in *error when that fails.
+  std::vector<uint8_t> DeviceBytes(std::string* error);
+
   std::vector<RecordedEvent> events_;
   std::vector<int> nestedEvents_;  // events raised inside another event, in order
+  std::vector<uint8_t> stream_;    // the KVT stream kvtrender wrote for the last job
 
  private:
   // The printer stays installed between the jobs of a test that share its model.

@@ -103,6 +103,19 @@ TEST_F(DocumentStartAddons, MarkedCopiesRegisterEachOutputAndSendStatusAndJobIds
   EXPECT_NE(headers[0].find("@PJL SET JOBCONTROLID=" + kJcid), std::string::npos) << headers[0];
 }
 
+// The job ids reach the device: kvtspool writes the prepared header with the monitor's job id.
+TEST_F(DocumentStartAddons, TheJobIdReachesTheDeviceOutput) {
+  ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"pxaapi.dll"}));
+  DcJob job;
+  job.settings = MonitoredJob();
+  std::string error;
+  ASSERT_TRUE(Print(HiddenMarkModel(), job, &error)) << error;
+  const std::vector<uint8_t> device = DeviceBytes(&error);
+  ASSERT_FALSE(device.empty()) << error;
+  const std::string bytes(device.begin(), device.end());
+  EXPECT_NE(bytes.find("@PJL SET JOBCONTROLID=" + kJcid), std::string::npos);
+}
+
 // Without the capability, or without the add-on listing the model, the job prints unmarked: no
 // hidden-mark escapes, one registration.
 TEST_F(DocumentStartAddons, NoMarksWithoutCapabilityOrListedModel) {
