@@ -1,13 +1,14 @@
-// The printer interface's own cost at each page of a job: the STARTPAGE and ENDPAGE document events
-// (the application margin, the page information and the page-end decision) for a 100-page document
-// on a printer DC of the sandbox printer. Target: under 0.5 ms a page (over 2000 pages a second).
+// The cost of each page of a job on a printer DC of the sandbox printer: StartPage and EndPage of a
+// 100-page document, with the STARTPAGE and ENDPAGE document events (the application margin, the
+// page information and the page-end decision) and kvtrender's page start and end that they wrap.
+// Target for the document events: under 0.5 ms a page (over 2000 pages a second with the driver's
+// own work included).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/engine/engine_hooks.h"
 #include "platform/gdi/gdi_printer.h"
-#include "platform/win/module.h"
 #include "sandbox_printer.h"
 
 namespace {
@@ -26,17 +27,13 @@ void BM_DocumentEventsPer100Pages(benchmark::State& state) {
   }
   HDC dc = CreateDCW(nullptr, printer.name.c_str(), nullptr, nullptr);
   const DOCINFOW doc{sizeof(DOCINFOW), u"Events", nullptr, nullptr, 0};
-  HMODULE module = LoadLibraryW(u"kvtprnui.dll");
-  auto event = module != nullptr ? kvt::ProcAs<DrvDocumentEventFn>(GetProcAddress(module, "DrvDocumentEvent")) : nullptr;
-  if (dc == nullptr || event == nullptr || StartDocW(dc, &doc) <= 0 || StartPage(dc) <= 0) {
+  if (dc == nullptr || StartDocW(dc, &doc) <= 0) {
     state.SkipWithError("cannot start a document on the printer DC");
   } else {
     for (auto _ : state) {
       for (int page = 0; page < kPages; ++page) {
-        DWORD atEnd = 0;
-        if (event(printer.handle, dc, DOCUMENTEVENT_STARTPAGE, 0, nullptr, 0, nullptr) != 1 ||
-            event(printer.handle, dc, DOCUMENTEVENT_ENDPAGE, sizeof atEnd, &atEnd, 0, nullptr) != 1) {
-          state.SkipWithError("a page event failed");
+        if (StartPage(dc) <= 0 || !TextOutW(dc, 300, 300, u"Page", 4) || EndPage(dc) <= 0) {
+          state.SkipWithError("a page failed");
           break;
         }
       }
@@ -44,11 +41,9 @@ void BM_DocumentEventsPer100Pages(benchmark::State& state) {
     // 0.5 ms a page is 2000 pages a second.
     state.counters["pages_per_second"] =
         benchmark::Counter(static_cast<double>(kPages * state.iterations()), benchmark::Counter::kIsRate);
-    EndPage(dc);
     AbortDoc(dc);
   }
   if (dc != nullptr) DeleteDC(dc);
-  if (module != nullptr) FreeLibrary(module);
   CloseSandboxPrinter(&printer);
 }
 BENCHMARK(BM_DocumentEventsPer100Pages)->Unit(benchmark::kMillisecond);
