@@ -35,6 +35,8 @@ constexpr WORD kMergeCheck = 2;
 constexpr WORD kStatusBegin = 0, kStatusEnd = 1;
 constexpr DWORD kLetterCapability = 0x400000;
 constexpr DWORD kItemPaperSize = 8;
+// The largest block kvtrender takes or gives with one escape.
+constexpr DWORD kMostEscapeBlock = 0x100000;
 constexpr DWORD kItemFormRegistration = 0x0150;
 constexpr UINT kEmfFormWarningString = 3;
 constexpr int kWarningChars = 512;
@@ -64,7 +66,9 @@ class DddScope {
 void ReadReceivedBlock(HDC dc, DocEventData* data) {
   const WORD sizeQuery = 0, blockQuery = 1;
   DWORD size = 0;
-  if (!EscapeOk(SendEscape(dc, kEscGetZpkData, &sizeQuery, sizeof(sizeQuery), &size, sizeof(size))) || size == 0) {
+  // The size is kvtrender's answer: a block over the most any escape carries is not asked for.
+  if (!EscapeOk(SendEscape(dc, kEscGetZpkData, &sizeQuery, sizeof(sizeQuery), &size, sizeof(size))) || size == 0 ||
+      size > kMostEscapeBlock) {
     return;
   }
   std::vector<BYTE> block(size);
