@@ -13,11 +13,9 @@
 
 namespace kvt::print {
 
-namespace {
-
-bool ApplySettings(const JobScript& job, std::vector<BYTE>* devmode, std::vector<BYTE>* printerData,
-                   std::string* error) {
-  for (const Setting& s : job.settings) {
+bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* devmode, std::vector<BYTE>* printerData,
+                      std::string* error) {
+  for (const Setting& s : settings) {
     DWORD stored = 0, shown = 0, size = 0;
     if (dma_GetInfo(s.id, &stored, &shown, &size, nullptr, devmode->data(), printerData->data(), nullptr, nullptr,
                     nullptr) != 0) {
@@ -43,6 +41,8 @@ bool ApplySettings(const JobScript& job, std::vector<BYTE>* devmode, std::vector
   }
   return true;
 }
+
+namespace {
 
 class Player {
  public:
@@ -77,7 +77,7 @@ class Player {
     // The application starts from the model's default devmode; the printer data is the stored one.
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
-    if (!ApplySettings(job_, &devmode, &printerData, &result.error) ||
+    if (!ApplyJobSettings(job_.settings, &devmode, &printerData, &result.error) ||
         !StoreSandboxPrinterData(&printer_, printerData, JobNonDeviceData(devmode), &result.error)) {
       CloseSandboxPrinter(&printer_);
       return false;

@@ -20,6 +20,10 @@ struct PlayResult {
 
 // Plays the job on the printer it names, with the ANSI code page it names (restored afterwards).
 PlayResult PlayJob(const JobScript& job);
+// Sets the items of a job's settings in its devmode and printer data; false with a one-line reason
+// when an item is unknown or refuses its value.
+bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* devmode, std::vector<BYTE>* printerData,
+                      std::string* error);
 // The sandbox printer a job script names.
 SandboxPrinterOptions PrinterOptionsOf(const JobScript& job);
 

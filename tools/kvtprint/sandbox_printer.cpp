@@ -10,6 +10,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
+#include "core/usersettings/user_setting_info.h"
 #include "core/util/driver_module_strings.h"
 #include "core/util/resource_service.h"
 #include "platform/spool/spool_hooks.h"
@@ -61,7 +62,7 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
     return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
   if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
   // The graphics driver and the configuration module that an application's printer DC loads.
-  for (const char* module : {"kvtrender", "kvtprnui"}) {
+  for (const char* module : {"kvtrender", "kvtprnui", "kvtfaxui"}) {
     if (!test::InstallModule(module)) return Fail(error, std::string(module) + " is not built");
   }
   return true;
@@ -126,6 +127,7 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
   if (!InstallDriverFiles(options, setup.driverFile, error)) return false;
   setup.name = options.printerName;
   setup.dataFile = options.dataFile;
+  setup.configFile = options.configModule;
   if (!spool::InstallPrinter(setup)) return Fail(error, "the spooler refused the printer");
   printer->name = options.printerName;
   std::u16string name = options.printerName;
@@ -135,7 +137,8 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
 }
 
 bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
-                             std::string* error) {
+                             std::string* error, const std::vector<BYTE>& hiddenMarkSettings,
+                             const std::vector<BYTE>& faxRecipients) {
   if (printerData.size() != kPrinterDataSize) return Fail(error, "the printer data has the wrong size");
   CoreSession session;
   if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
@@ -145,8 +148,20 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
   if (!OpenPrinterW(name.data(), &admin, &administer)) return Fail(error, "cannot open the printer to set it up");
   CdddHandle* ddd = cddd_Open(admin);
   bool ok = ddd != nullptr && pd_SetPrinterData(admin, printerData.data(), ddd, TRUE) == TRUE;
+  // The user's own part of the settings (accounting and the like) is kept for the user.
+  UserSettingInfo user{};
+  ok = ok && GetCurrentUserSettingInfo(admin, ddd, const_cast<BYTE*>(printerData.data()), &user) == TRUE &&
+       SaveCurrentUserSettingInfo(admin, ddd, &user, 0) == TRUE;
   // The job's non-device settings are kept with the printer, where the printer interface reads them.
-  if (ok && nonDev != nullptr) ok = nonDev_SaveNonDevDat(admin, ddd, nullptr, nullptr, 0, nonDev, nullptr, 0) == TRUE;
+  const BYTE* settings = hiddenMarkSettings.empty() ? nullptr : hiddenMarkSettings.data();
+  if (ok && nonDev != nullptr) {
+    ok = nonDev_SaveNonDevDat(admin, ddd, nullptr, nullptr, 0, nonDev, settings,
+                              static_cast<DWORD>(hiddenMarkSettings.size())) == TRUE;
+  }
+  // The fax recipients the printer keeps, which a fax job without a send sheet goes to.
+  if (ok && !faxRecipients.empty()) {
+    ok = nonDev_SaveFaxData_v1(admin, faxRecipients.data(), static_cast<DWORD>(faxRecipients.size())) == TRUE;
+  }
   if (ddd != nullptr) cddd_Close(ddd);
   ClosePrinter(admin);
   if (!ok) return Fail(error, "cannot store the printer data");

@@ -30,6 +30,8 @@ struct SandboxPrinterOptions {
   // A host folder to take the .DDD files from instead (a test's own compiled model); empty: the
   // program folder.
   std::string modelFolder;
+  // The printer's configuration module: the printer variant, or kvtfaxui for the fax variant.
+  std::u16string configModule = u"kvtprnui.dll";
 };
 
 struct SandboxPrinter {
@@ -43,9 +45,12 @@ struct SandboxPrinter {
 // printer is then closed again.
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error);
 // Stores printer data for the printer as its administrator would (what a job's printer-data settings
-// change), and the job's non-device data when given; false with a one-line reason on failure.
+// change), and the job's non-device data when given, with the hidden-mark add-on's settings block
+// and the fax recipients (a FaxAddressInfo block) when they are given; false with a one-line
+// reason on failure.
 bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
-                             std::string* error);
+                             std::string* error, const std::vector<BYTE>& hiddenMarkSettings = {},
+                             const std::vector<BYTE>& faxRecipients = {});
 // Closes the printer handle (the printer stays installed in the sandbox).
 void CloseSandboxPrinter(SandboxPrinter* printer);
 

@@ -66,6 +66,10 @@
 #define BS_PATTERN 3
 
 // Background modes.
+#define MM_TEXT 1
+#define R2_BLACK 1
+#define R2_COPYPEN 13
+#define R2_WHITE 16
 #define TRANSPARENT 1
 #define OPAQUE 2
 
@@ -258,6 +262,12 @@ COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
 COLORREF WINAPI GetBkColor(HDC dc);
 int WINAPI SetBkMode(HDC dc, int mode);
 int WINAPI GetBkMode(HDC dc);
+// Only the text map mode (one logical unit a device pixel) is kept; another mode answers 0.
+int WINAPI SetMapMode(HDC dc, int mode);
+int WINAPI GetMapMode(HDC dc);
+// The mix mode of pens (R2_BLACK .. R2_WHITE); the previous one, or 0.
+int WINAPI SetROP2(HDC dc, int mode);
+int WINAPI GetROP2(HDC dc);
 UINT WINAPI SetTextAlign(HDC dc, UINT align);
 BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 BOOL WINAPI GetViewportOrgEx(HDC dc, POINT* origin);

@@ -174,6 +174,12 @@ int WINAPI SetBkMode(HDC dc, int mode) {
   return Exchange(dc, &DcState::bkMode, mode, 0);
 }
 int WINAPI GetBkMode(HDC dc) { return Read(dc, &DcState::bkMode, 0); }
+int WINAPI SetMapMode(HDC dc, int mode) { return mode == MM_TEXT ? Exchange(dc, &DcState::mapMode, mode, 0) : 0; }
+int WINAPI GetMapMode(HDC dc) { return Read(dc, &DcState::mapMode, 0); }
+int WINAPI SetROP2(HDC dc, int mode) {
+  return mode >= R2_BLACK && mode <= R2_WHITE ? Exchange(dc, &DcState::rop2, mode, 0) : 0;
+}
+int WINAPI GetROP2(HDC dc) { return Read(dc, &DcState::rop2, 0); }
 UINT WINAPI SetTextAlign(HDC dc, UINT align) { return Exchange(dc, &DcState::textAlign, align, GDI_ERROR); }
 
 BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {

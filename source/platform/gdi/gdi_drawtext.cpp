@@ -92,8 +92,11 @@ extern "C" {
 int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
   Guard guard(Lock());
   Canvas canvas(dc);
-  if (!canvas.ok() || rect == nullptr || text == nullptr) return 0;
-  const RealizedFont* font = SelectedFont(canvas.state());
+  const Dc* context = Find<Dc>(dc);
+  // Measuring needs only the DC's font: a printer DC, which has no pixels of its own, measures too.
+  const bool measureOnly = (format & DT_CALCRECT) != 0;
+  if (context == nullptr || (!measureOnly && !canvas.ok()) || rect == nullptr || text == nullptr) return 0;
+  const RealizedFont* font = SelectedFont(context->state);
   if (font == nullptr) return 0;
   size_t length = 0;
   if (count < 0) {

@@ -65,6 +65,8 @@ struct DcState {
   COLORREF textColor = 0;
   COLORREF bkColor = 0x00FFFFFF;
   int bkMode = OPAQUE;
+  int mapMode = MM_TEXT;
+  int rop2 = R2_COPYPEN;
   UINT textAlign = TA_LEFT | TA_TOP;
   POINT viewportOrg{};
   POINT windowOrg{};

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/printer_interface.h"
+#include "winnt4.0/render/ddi/ddi_types.h"
 
 struct DOCINFOW {
   int cbSize;
@@ -46,6 +47,26 @@ namespace kvt::gdi {
 bool IsPrinterDc(HDC dc);
 BOOL DeletePrinterDc(HDC dc);
 
+// What the GDI's drawing calls on a printer DC hand to its graphics driver, as the engine does.
+using PrinterTextOutFn = BOOL (*)(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
+                                  POINTL*, MIX);
+using PrinterStrokePathFn = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX);
+using PrinterFillPathFn = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, ULONG);
+struct PrinterDrawTarget {
+  SURFOBJ* surface;
+  PrinterTextOutFn textOut;
+  PrinterStrokePathFn strokePath;
+  PrinterFillPathFn fillPath;
+  LONG resolution;
+};
+// The driver's surface and drawing entries while the DC is in a page; false otherwise.
+bool PrinterDrawTargetOf(HDC dc, PrinterDrawTarget* target);
+// TextOutW, Polygon and Ellipse on a printer DC: drawn through the driver in the DC's font, pen,
+// brush and text colour.
+BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, UINT count);
+BOOL PrinterPolygon(HDC dc, const POINT* points, int count);
+BOOL PrinterEllipse(HDC dc, int left, int top, int right, int bottom);
+
 }  // namespace kvt::gdi
 
 namespace kvt::test {
@@ -63,6 +84,7 @@ struct PrinterDcCall {
   ULONG inputSize;   // escape input bytes
   ULONG outputSize;  // escape output bytes
   int result;
+  const void* input = nullptr;  // escape input, readable during the observer's call only
 };
 using PrinterDcObserver = std::function<void(HDC, const PrinterDcCall&)>;
 void SetPrinterDcObserver(PrinterDcObserver observer);

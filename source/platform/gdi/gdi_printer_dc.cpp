@@ -32,6 +32,7 @@ using StartDocFn = BOOL (*)(SURFOBJ*, LPWSTR, DWORD);
 using EndDocFn = BOOL (*)(SURFOBJ*, ULONG);
 using PageFn = BOOL (*)(SURFOBJ*);
 using EscapeFn = ULONG (*)(SURFOBJ*, ULONG, ULONG, PVOID, ULONG, PVOID);
+constexpr size_t kLogPixelsYWord = 11;
 
 constexpr ULONG kEngineVersion = DDI_DRIVER_VERSION_NT4;
 constexpr size_t kGdiInfoWords = 66, kDevInfoBytes = 296;
@@ -49,6 +50,10 @@ struct DriverTable {
   PageFn startPage = nullptr;
   PageFn sendPage = nullptr;
   EscapeFn escape = nullptr;
+  // Drawing the DC's own GDI calls hand over; a driver without them draws nothing.
+  PrinterTextOutFn textOut = nullptr;
+  PrinterStrokePathFn strokePath = nullptr;
+  PrinterFillPathFn fillPath = nullptr;
 
   bool Complete() const {
     return enablePdev && completePdev && disablePdev && enableSurface && disableSurface && startDoc && endDoc &&
@@ -76,6 +81,9 @@ bool ReadTable(const DRVENABLEDATA& data, DriverTable* table) {
   table->startPage = Entry<PageFn>(data, INDEX_DrvStartPage);
   table->sendPage = Entry<PageFn>(data, INDEX_DrvSendPage);
   table->escape = Entry<EscapeFn>(data, INDEX_DrvEscape);
+  table->textOut = Entry<PrinterTextOutFn>(data, INDEX_DrvTextOut);
+  table->strokePath = Entry<PrinterStrokePathFn>(data, INDEX_DrvStrokePath);
+  table->fillPath = Entry<PrinterFillPathFn>(data, INDEX_DrvFillPath);
   return table->Complete();
 }
 
@@ -104,6 +112,7 @@ struct PrinterDc {
   bool driverDocStarted = false;
   int eventDepth = 0;
   DWORD jobId = 0;
+  LONG resolution = 600;  // the PDEV's pixels per inch
 };
 
 std::mutex g_lock;
@@ -152,6 +161,7 @@ bool EnableDevice(PrinterDc& p, DHPDEV* pdev, SURFOBJ* surface) {
                                     sizeof(gdiInfo), gdiInfo, sizeof(devInfo), reinterpret_cast<DEVINFO*>(devInfo),
                                     p.device, name.data(), p.printer);
   if (made == nullptr) return false;
+  if (gdiInfo[kLogPixelsYWord] != 0) p.resolution = static_cast<LONG>(gdiInfo[kLogPixelsYWord]);
   p.driver.completePdev(made, p.device);
   HSURF hsurf = p.driver.enableSurface(made);
   if (hsurf == nullptr) {
@@ -246,6 +256,13 @@ BOOL DeletePrinterDc(HDC dc) {
   }
   Unload(*p);
   return TRUE;
+}
+
+bool PrinterDrawTargetOf(HDC dc, PrinterDrawTarget* target) {
+  std::shared_ptr<PrinterDc> p = FindDc(dc);
+  if (p == nullptr || p->pdev == nullptr || p->doc != DocState::InPage) return false;
+  *target = PrinterDrawTarget{&p->surface, p->driver.textOut, p->driver.strokePath, p->driver.fillPath, p->resolution};
+  return true;
 }
 
 }  // namespace kvt::gdi
@@ -403,7 +420,7 @@ int WINAPI ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int output
                                         const_cast<char*>(input), static_cast<ULONG>(outputSize), output);
   const int result = static_cast<int>(answer);
   Observe(*p, {kvt::test::PrinterDcCall::Escape, escape, p->eventDepth, static_cast<ULONG>(inputSize),
-               static_cast<ULONG>(outputSize), result});
+               static_cast<ULONG>(outputSize), result, input});
   return result;
 }
 

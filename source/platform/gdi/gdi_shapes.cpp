@@ -1,5 +1,6 @@
 // Lines and shapes: pens (solid, styled, wide) for outlines, brushes for insides.
 #include "platform/gdi/gdi_canvas.h"
+#include "platform/gdi/gdi_printer.h"
 
 #include <cmath>
 
@@ -180,7 +181,10 @@ BOOL WINAPI LineTo(HDC dc, int x, int y) {
 
 BOOL WINAPI Polyline(HDC dc, const POINT* points, int count) { return Outline(dc, points, count, false); }
 
-BOOL WINAPI Polygon(HDC dc, const POINT* points, int count) { return Outline(dc, points, count, true); }
+BOOL WINAPI Polygon(HDC dc, const POINT* points, int count) {
+  if (IsPrinterDc(dc)) return PrinterPolygon(dc, points, count);
+  return Outline(dc, points, count, true);
+}
 
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
   Guard guard(Lock());
@@ -200,6 +204,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  if (IsPrinterDc(dc)) return PrinterEllipse(dc, left, top, right, bottom);
   Guard guard(Lock());
   Canvas canvas(dc);
   if (!canvas.ok()) return FALSE;

@@ -1,4 +1,5 @@
 #include "platform/gdi/gdi_text.h"
+#include "platform/gdi/gdi_printer.h"
 
 #include <cmath>
 
@@ -122,6 +123,7 @@ using namespace kvt::gdi;
 extern "C" {
 
 BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
+  if (IsPrinterDc(dc)) return PrinterTextOut(dc, x, y, text, count);
   Guard guard(Lock());
   Canvas canvas(dc);
   if (!canvas.ok() || (text == nullptr && count != 0)) return FALSE;

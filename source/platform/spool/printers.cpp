@@ -72,6 +72,12 @@ std::optional<PrinterSetup> LoadPrinter(const std::u16string& printerName) {
       ERROR_SUCCESS) {
     setup.grantedAccess = access;
   }
+  DWORD attributes = 0;
+  size = sizeof attributes;
+  if (RegQueryValueExW(key, u"Attributes", nullptr, nullptr, reinterpret_cast<BYTE*>(&attributes), &size) ==
+      ERROR_SUCCESS) {
+    setup.attributes = attributes;
+  }
   RegCloseKey(key);
   return setup;
 }
@@ -90,6 +96,9 @@ bool InstallPrinter(const PrinterSetup& setup) {
   DWORD access = setup.grantedAccess;
   ok = ok && RegSetValueExW(key, u"Granted Access", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&access),
                             sizeof access) == ERROR_SUCCESS;
+  DWORD attributes = setup.attributes;
+  ok = ok && RegSetValueExW(key, u"Attributes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&attributes),
+                            sizeof attributes) == ERROR_SUCCESS;
   ok = ok && WriteDevmode(key, setup.devmode);
   HKEY data = nullptr;
   ok = ok && RegCreateKeyExW(key, u"PrinterDriverData", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &data, nullptr) ==
@@ -110,16 +119,29 @@ bool StorePrinterDevmode(const std::u16string& printerName, const std::vector<ui
   return ok;
 }
 
-bool SetPrinterAccess(const std::u16string& printerName, DWORD grantedAccess) {
+namespace {
+
+// One number value of an installed printer's key.
+bool SetPrinterNumber(const std::u16string& printerName, LPCWSTR value, DWORD number) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, PrinterKeyPath(printerName).c_str(), 0, KEY_ALL_ACCESS, &key) !=
       ERROR_SUCCESS) {
     return false;
   }
-  bool ok = RegSetValueExW(key, u"Granted Access", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&grantedAccess),
-                           sizeof grantedAccess) == ERROR_SUCCESS;
+  bool ok = RegSetValueExW(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number) ==
+            ERROR_SUCCESS;
   RegCloseKey(key);
   return ok;
+}
+
+}  // namespace
+
+bool SetPrinterAccess(const std::u16string& printerName, DWORD grantedAccess) {
+  return SetPrinterNumber(printerName, u"Granted Access", grantedAccess);
+}
+
+bool SetPrinterAttributes(const std::u16string& printerName, DWORD attributes) {
+  return SetPrinterNumber(printerName, u"Attributes", attributes);
 }
 
 std::shared_ptr<PrinterHandle> FindPrinter(HANDLE handle) { return kvt::win::FindHandleAs<PrinterHandle>(handle); }
@@ -189,6 +211,7 @@ extern "C" BOOL WINAPI GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, D
     std::optional<PrinterSetup> current = LoadPrinter(p.name);
     const std::vector<uint8_t> devmode = current ? current->devmode : std::vector<uint8_t>();
     answer.Bytes(0, &PRINTER_INFO_2W::pDevMode, &devmode);
+    answer.Record(0).Attributes = current ? current->attributes : p.attributes;
     return answer.Deliver(buffer, size, needed);
   }
   SetLastError(ERROR_INVALID_PARAMETER);

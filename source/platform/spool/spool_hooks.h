@@ -20,6 +20,7 @@ struct PrinterSetup {
   std::u16string dataFile;  // the model's device description, e.g. "model.DDD"
   std::u16string configFile = u"kvtprnui.dll";
   DWORD grantedAccess = PRINTER_ALL_ACCESS;  // the rights this user has on the printer
+  DWORD attributes = 0;                       // PRINTER_INFO_2 Attributes (PRINTER_ATTRIBUTE_*)
   std::vector<uint8_t> devmode;  // the printer's default devmode (GetPrinterW level 2), empty: none
 };
 
@@ -27,6 +28,8 @@ struct PrinterSetup {
 bool InstallPrinter(const PrinterSetup& setup);
 // Narrows or widens the rights of the current user on a printer.
 bool SetPrinterAccess(const std::u16string& printerName, DWORD grantedAccess);
+// What PRINTER_INFO_2 reports of the printer: shared, on the network, ...
+bool SetPrinterAttributes(const std::u16string& printerName, DWORD attributes);
 
 // A raw job as the spooler keeps it.
 struct JobRecord {

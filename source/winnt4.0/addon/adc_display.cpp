@@ -4,6 +4,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "core/ui_services/ui_services.h"
+#include "platform/user/shell_help.h"
 #include "winnt4.0/addon/adc_connection.h"
 
 namespace {
@@ -141,6 +142,12 @@ int uiAdcDsp_OpenDeviceWebPage(HWND owner, CdddHandle* ddd, LPCWSTR port, LPCWST
   }
   std::u16string url;
   return uiAdcDsp_MakeEWSUrl(address, &url) && open(url.c_str()) ? 1 : 0;
+}
+
+bool uiAdcDsp_ShellOpen(LPCWSTR url) {
+  constexpr ULONG_PTR kShellSuccessAbove = 32;
+  return reinterpret_cast<ULONG_PTR>(ShellExecuteW(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL)) >
+         kShellSuccessAbove;
 }
 
 int uiAdcDsp_DispEWSWindow(HWND owner, CdddHandle* ddd, LPCWSTR port, void* devmode, void* printerData,

@@ -32,6 +32,8 @@ bool uiAdcDsp_MakeEWSUrl(LPCWSTR address, std::u16string* url);
 // Opens a web page; true when the browser was started. The printer interface passes ShellExecuteW's
 // "open" of the URL (success above 32).
 using AdcWebPageOpener = bool (*)(LPCWSTR url);
+// The opener the printer interface passes: ShellExecuteW's "open" of the URL, shown normally.
+bool uiAdcDsp_ShellOpen(LPCWSTR url);
 // The device's web page: the device is asked for its address (the stored one tried first), and the
 // page opens only for an address uiAdcDsp_MakeEWSUrl accepts; 1 when it opened, else 0.
 int uiAdcDsp_OpenDeviceWebPage(HWND owner, CdddHandle* ddd, LPCWSTR port, LPCWSTR model, LPCWSTR storedAddress,

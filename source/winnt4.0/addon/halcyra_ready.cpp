@@ -157,7 +157,11 @@ std::u16string Halcyra_ItemText(void* devmode, void* printerData, DWORD id) {
   DWORD type = 0, size = 0;
   ULONG_PTR value = 0;
   if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != 0 || type != kTextItem || value == 0) return {};
-  return reinterpret_cast<LPCWSTR>(value);
+  // Read within the item's field: a text from outside may lack its terminator.
+  const auto* text = reinterpret_cast<LPCWSTR>(value);
+  size_t n = 0;
+  while (n < size / sizeof(WCHAR) && text[n] != 0) ++n;
+  return std::u16string(text, n);
 }
 
 void Halcyra_PrinterNames(HANDLE printer, std::string& printerName, std::string& portName) {

@@ -45,7 +45,7 @@ std::string _Get_UserNameForJQ(void* devmode, void* printerData);
 
 // A number item of the devmode or printer data; 0 when it cannot be read or is a text.
 DWORD Halcyra_ItemNumber(void* devmode, void* printerData, DWORD id);
-// A text item; empty when it cannot be read.
+// A text item, read within its field; empty when it cannot be read.
 std::u16string Halcyra_ItemText(void* devmode, void* printerData, DWORD id);
 // Printer and port names of the printer in ANSI (at most 255 and 259 bytes); both stay empty when
 // they cannot be had.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adc_fixture.h"
+#include "platform/user/shell_help.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/addon/adc_connection.h"
@@ -65,6 +66,24 @@ TEST_F(AdcClientTest, TheSheetsButtonTriesTheStoredAddressOfItsModel) {
   EXPECT_EQ(uiAdcDsp_DispEWSWindow(nullptr, ddd_, u"LPT1:", printer_.devmode.data(), printer_.printerData.data(),
                                    nullptr),
             0);
+}
+
+// The printer interface's opener starts the browser through the shell; a refusing shell opens nothing.
+TEST_F(AdcClientTest, TheShellOpensTheDevicePage) {
+  Text(kAddressKey, std::string("192.0.2.7\0", 10));
+  const size_t before = kvt::test::ShellCalls().size();
+  EXPECT_EQ(uiAdcDsp_DispEWSWindow(nullptr, ddd_, u"LPT1:", printer_.devmode.data(), printer_.printerData.data(),
+                                   uiAdcDsp_ShellOpen),
+            1);
+  const std::vector<kvt::test::ShellCall> calls = kvt::test::ShellCalls();
+  ASSERT_EQ(calls.size(), before + 1);
+  EXPECT_EQ(calls.back().verb, u"open");
+  EXPECT_EQ(calls.back().file, u"http://192.0.2.7/");
+  kvt::test::SetShellExecuteResult(2);
+  EXPECT_EQ(uiAdcDsp_DispEWSWindow(nullptr, ddd_, u"LPT1:", printer_.devmode.data(), printer_.printerData.data(),
+                                   uiAdcDsp_ShellOpen),
+            0);
+  kvt::test::SetShellExecuteResult(0);
 }
 
 TEST_F(AdcClientTest, BadDeviceAnswersOpenNothingAndLeaveNoDeviceOpen) {

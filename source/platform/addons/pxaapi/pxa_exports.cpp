@@ -90,6 +90,7 @@ PXA_EXPORT LONG PxaSetPxaData(PxaHandle handle, const void* data) {
   return 1;
 }
 
+#if !PXA_VERSION3_ONLY
 PXA_EXPORT LONG PxaSetPxaDataEx(PxaHandle handle, const void* data) {
   if (handle == nullptr || data == nullptr) return 0;
   const auto* header = static_cast<const PxaJobHeader4*>(data);
@@ -97,6 +98,7 @@ PXA_EXPORT LONG PxaSetPxaDataEx(PxaHandle handle, const void* data) {
   KeepJobData(data, kPxaHeader4Size + size_t{header->destinationCount} * kPxaDestination4Size, 4);
   return 1;
 }
+#endif
 
 PXA_EXPORT void pxa_test_Counts(LONG* openSessions, LONG* startedJobs) {
   if (openSessions != nullptr) *openSessions = g_open;

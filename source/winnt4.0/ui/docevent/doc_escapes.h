@@ -8,8 +8,12 @@
 enum DocEscape : int {
   kEscGetPageInfo = 0x5001,
   kEscGetDevMode = 0x5002,
+  kEscStampMode = 0x5003,
+  kEscSetPaperOffset = 0x5004,
   kEscSetDevMode = 0x5005,
+  kEscGetHeaderFooter = 0x5006,
   kEscSetHeaderFooter = 0x5007,
+  kEscHeaderMode = 0x5008,
   kEscGetIsFax = 0x5009,
   kEscSetPrinterData = 0x500B,
   kEscSetAppMargin = 0x5010,
@@ -23,7 +27,11 @@ enum DocEscape : int {
   kEscQueryEmfSpool = 0x502A,
   kEscDisableFormFile = 0x502B,
   kEscSetCsdx = 0x502C,
+  kEscSetZpkData = 0x502D,
   kEscGetZpkData = 0x502E,
+  kEscSetZpkJcid = 0x502F,
+  kEscSetZpkStatus = 0x5030,
+  kEscSetExtZpkData = 0x5031,
   kEscSetLetterFlag = 0x5100,
 };
 

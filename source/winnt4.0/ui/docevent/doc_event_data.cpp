@@ -58,6 +58,7 @@ void _InitialDocEventData(DocEventData* data) {
   data->receivedSize = 0;
   data->receivedBlock = nullptr;
   data->marginForm = 0;
+  data->pageEndDrawing = 0;
 }
 
 void _ReleaseDocEventData(DocEventData* data) {

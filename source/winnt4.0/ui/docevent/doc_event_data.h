@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "core/devmode/kvtdevmode.h"
+#include "dll/ui_variant.h"
 #include "platform/win/types.h"
 
 inline constexpr size_t kDocNameChars = 261;   // 260 characters and the NUL
@@ -50,7 +51,13 @@ struct DocEventData {
   // so that pages on the same paper do not read the stored margins again.
   LONG marginForm;
   BYTE marginRecord[10];
+  // 1 while the page-end drawing runs: the ENDPAGE its own EndPage raises at ENDDOC draws nothing.
+  DWORD pageEndDrawing;
 };
+
+// Whether the job goes out as a fax: a fax device, driven by the fax variant, which has the fax
+// steps. The printer variant prints a fax device's jobs as a printer's.
+inline bool FaxJob(const DocEventData* data) { return kFaxVariant && data->faxFlag != 0; }
 
 // Allocates and links the record of a printer handle; null on failure.
 DocEventData* _CreateDocEventData(HANDLE printer);

@@ -10,23 +10,36 @@
 #include "core/fields/cdm_merge.h"
 #include "core/fields/make_environment.h"
 #include "core/handle/cddd_handle.h"
-#include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/temp_file_registry.h"
+#include "core/util/resource_service.h"
 #include "core/util/user_locale.h"
+#include "docevent/accounting_prompt.h"
+#include "docevent/addon_steps.h"
 #include "docevent/app_margin.h"
 #include "docevent/doc_escapes.h"
 #include "docevent/doc_event_data.h"
+#include "docevent/fax_steps.h"
+#include "docevent/jcl_header_block.h"
 #include "docevent/job_data_records.h"
+#include "docevent/page_end_drawing.h"
+#include "platform/spool/spooler.h"
+#include "platform/user/msgbox.h"
 #include "platform/win/memory.h"
+#include "winnt4.0/addon/halcyra_ready.h"
+#include "winnt4.0/addon/zpk_ctrl.h"
 
 namespace {
 
 constexpr WORD kMergeCheck = 2;
 constexpr WORD kStatusBegin = 0, kStatusEnd = 1;
 constexpr DWORD kLetterCapability = 0x400000;
-constexpr size_t kPageInfoSize = 44;
 constexpr DWORD kItemPaperSize = 8;
+// The largest block kvtrender takes or gives with one escape.
+constexpr DWORD kMostEscapeBlock = 0x100000;
+constexpr DWORD kItemFormRegistration = 0x0150;
+constexpr UINT kEmfFormWarningString = 3;
+constexpr int kWarningChars = 512;
 
 // Pointer-sized inputs (a pointer to the caller's pointer) must be whole.
 template <class T>
@@ -53,7 +66,9 @@ class DddScope {
 void ReadReceivedBlock(HDC dc, DocEventData* data) {
   const WORD sizeQuery = 0, blockQuery = 1;
   DWORD size = 0;
-  if (!EscapeOk(SendEscape(dc, kEscGetZpkData, &sizeQuery, sizeof(sizeQuery), &size, sizeof(size))) || size == 0) {
+  // The size is kvtrender's answer: a block over the most any escape carries is not asked for.
+  if (!EscapeOk(SendEscape(dc, kEscGetZpkData, &sizeQuery, sizeof(sizeQuery), &size, sizeof(size))) || size == 0 ||
+      size > kMostEscapeBlock) {
     return;
   }
   std::vector<BYTE> block(size);
@@ -62,6 +77,27 @@ void ReadReceivedBlock(HDC dc, DocEventData* data) {
   std::memcpy(data->receivedBlock, block.data(), size);
   data->receivedSize = size;
   data->settingsSize = 0;
+}
+
+// Whether PRINTER_INFO_2 calls the printer both shared and a network printer.
+bool SharedOnNetwork(HANDLE printer) {
+  const std::vector<BYTE> buffer = PrinterInfo2Of(printer);
+  if (buffer.empty()) return false;
+  constexpr DWORD kSharedNetwork = PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK;
+  return (reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->Attributes & kSharedNetwork) == kSharedNetwork;
+}
+
+// The hidden-mark settings, kvtrender's own block, the status and the job ids, when the add-on takes
+// part in the job.
+template <class Send>
+void SendHiddenMarkBlocks(const DocEventData* data, Send& send) {
+  ZpkStatus status{};
+  std::memcpy(&status, data->zpkStatus, sizeof status);
+  if (data->settingsBlock == nullptr || status.available == 0) return;
+  send(kEscSetZpkData, data->settingsBlock, data->settingsSize);
+  if (data->receivedBlock != nullptr) send(kEscSetExtZpkData, data->receivedBlock, data->receivedSize);
+  send(kEscSetZpkStatus, data->zpkStatus, kZpkStatusSize);
+  if (data->jobIdBlock != nullptr) send(kEscSetZpkJcid, data->jobIdBlock, data->jobIdBlockSize);
 }
 
 }  // namespace
@@ -142,14 +178,21 @@ int _DocEventStartDoc(HANDLE printer, HDC dc, ULONG inputSize, void* input) {
   }
   ReadReceivedBlock(dc, data);
   RegFile_DeleteTmpFile();
-  // The non-device data the printer keeps; without any stored, the devmode's own stays.
-  nonDev_LoadNonDevDat(printer, ddd.get(), nullptr, nullptr,
-                       reinterpret_cast<NONDEVDAT*>(data->devmode + kDevmodeShortSize), nullptr, nullptr);
+  const bool hiddenMark = HiddenMarkTakesPart(data);
+  LoadJobNonDeviceData(printer, ddd.get(), data, hiddenMark);
   // Without the hidden-mark add-on the settings stay empty and its status unavailable.
+  if (hiddenMark && FillHiddenMarkStatus(ddd.get(), data) != 1) return -1;
   DWORD isFax = 0;
   if (!EscapeOk(SendEscape(dc, kEscGetIsFax, nullptr, 0, &isFax, sizeof(isFax)))) return -1;
   data->faxFlag = isFax;
   int result = 1;
+#if KVT_FAX_UI
+  if (data->faxFlag != 0 && _faxStartDocProc(printer, data, ddd.get()) == -1) result = -1;
+#endif
+  if (result == 1 && _PrinterStartDocProc(printer, dc, data->devmode, data->printerData, ddd.get(),
+                                          FaxJob(data) ? 1 : 0) == -1) {
+    result = -1;
+  }
   if (!EscapeOk(SendEscape(dc, kEscSetDevMode, data->devmode, kDevmodeLongSize, nullptr, 0))) result = -1;
   _HeaderFooterStartDocProc(reinterpret_cast<HeaderFooter*>(data->headerFooter), printer, data->devmode,
                             data->printerData, data->documentName, ddd.get());
@@ -162,13 +205,29 @@ int _GetEMFSpoolStatus(HANDLE printer, HDC dc) {
   DWORD answer = 0;
   if (!EscapeOk(SendEscape(dc, kEscQueryEmfSpool, nullptr, 0, &answer, sizeof(answer)))) return -1;
   data->emfSpoolAnswer = answer;
-  return 1;
+  if (answer == 0 || Halcyra_ItemNumber(data->devmode, data->printerData, kItemFormRegistration) != 1 ||
+      !SharedOnNetwork(printer)) {
+    return 1;
+  }
+  // A form kept for a shared network printer stays on this computer: the user is told, and the
+  // device does not keep the form file.
+  WCHAR text[kWarningChars] = {};
+  resource_LoadString(kEmfFormWarningString, text, kWarningChars);
+  WCHAR caption[CCHDEVICENAME + 1] = {};
+  std::memcpy(caption, reinterpret_cast<const DEVMODEW*>(data->devmode)->dmDeviceName, CCHDEVICENAME * sizeof(WCHAR));
+  data->formFileSwitch = 1;
+  return MessageBoxW(nullptr, text, caption, MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL ? -1 : 1;
 }
 
 int _DocEventStartDocPost(HANDLE printer, HDC dc) {
   if (dc == nullptr) return -1;
   const int spool = _GetEMFSpoolStatus(printer, dc);
   if (spool != 1) return spool;
+#if KVT_FAX_UI
+  if (_FaxSend_StartDocPost(printer, _GetDocEventData(printer)) != 1) return -1;
+#endif
+  // The monitor's answer never stops the job: without job ids the headers carry none.
+  _Halcyra_StartDocPost(printer, _GetDocEventData(printer));
   return _PutEscapeInStartDocPost(printer, dc);
 }
 
@@ -177,7 +236,7 @@ int _PutEscapeInStartDocPost(HANDLE printer, HDC dc) {
   if (data == nullptr) return -1;
   if (data->startDocFlag == 0) return 1;
   SendEscape(dc, kEscGetDevMode, nullptr, 0, data->devmode, kDevmodeLongSize);
-  int result = 1;
+  int result = _GetJCLHeader_StartDocPost(printer, dc);
   auto send = [&](DocEscape code, const void* in, size_t size) {
     if (!EscapeOk(SendEscape(dc, code, in, size, nullptr, 0))) result = -1;
   };
@@ -198,7 +257,9 @@ int _PutEscapeInStartDocPost(HANDLE printer, HDC dc) {
   send(kEscSetPEscapeStatus, data->escapeStatus, kEscapeStatusSize);
   if (data->formFileSwitch != 0) send(kEscDisableFormFile, &data->formFileSwitch, sizeof(DWORD));
   if (data->faxFlag != 0 && data->faxBlock != nullptr) send(kEscSetFaxAddressInfo, data->faxBlock, data->faxBlockSize);
+  if (data->headerBlocks != nullptr) send(kEscSetJclHeader, data->headerBlocks, JclHeadersSentSize(data->headerBlocks));
   send(kEscSetCsdx, data->clientData, kClientDataSize);
+  SendHiddenMarkBlocks(data, send);
   send(kEscSetStatus, &kStatusEnd, sizeof(WORD));
   return result;
 }
@@ -225,12 +286,8 @@ int _DocEventStartPage(HANDLE printer, HDC dc) {
   return EscapeOk(SendEscape(dc, kEscSetAppMargin, &margin, sizeof(margin), nullptr, 0)) ? 1 : -1;
 }
 
-int _DocEventEndPageOrDoc(HANDLE /*printer*/, HDC dc, DWORD atDocumentEnd) {
-  if (dc == nullptr) return -1;
-  BYTE pageInfo[kPageInfoSize] = {};
-  return EscapeOk(SendEscape(dc, kEscGetPageInfo, &atDocumentEnd, sizeof(atDocumentEnd), pageInfo, sizeof(pageInfo)))
-             ? 1
-             : -1;
+int _DocEventEndPageOrDoc(HANDLE printer, HDC dc, DWORD atDocumentEnd) {
+  return stampCheckAndCall(printer, dc, atDocumentEnd);
 }
 
 int _DocEventDeleteDC(HANDLE printer) { return _DeleteDocEventData(printer); }

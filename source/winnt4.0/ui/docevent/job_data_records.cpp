@@ -121,15 +121,21 @@ int local_FillCSDX(HANDLE printer, const DOCINFOW* docInfo, DocEventData* data) 
   DWORD capacity = kUserNameChars;
   if (_GetUserName(user, &capacity) == 0) return 0;
   PutText(data->clientData, kCsdxUser, user, kCsdxUserChars);
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed == 0) return 0;
-  std::vector<BYTE> info(needed);
-  if (!GetPrinterW(printer, 2, info.data(), needed, &needed)) return 0;
+  const std::vector<BYTE> info = PrinterInfo2Of(printer);
+  if (info.empty()) return 0;
   const auto* info2 = reinterpret_cast<const PRINTER_INFO_2W*>(info.data());
   if (info2->pPrinterName == nullptr) return 0;
   PutText(data->clientData, kCsdxPrinter, info2->pPrinterName, kCsdxPrinterChars);
   return 1;
+}
+
+std::vector<BYTE> PrinterInfo2Of(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2W)) return {};
+  std::vector<BYTE> info(needed);
+  if (!GetPrinterW(printer, 2, info.data(), needed, &needed)) return {};
+  return info;
 }
 
 void HeaderFooterDate(const SYSTEMTIME& now, WCHAR (&field)[11]) {

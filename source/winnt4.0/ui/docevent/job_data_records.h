@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "core/handle/cddd_handle.h"
 #include "docevent/doc_event_data.h"
@@ -37,6 +38,9 @@ inline constexpr size_t kCsdxComputerChars = 260, kCsdxDocumentChars = 260, kCsd
 // The name printed for a user the system cannot name.
 inline constexpr const WCHAR* kUnknownUser = u"UnknownUser";
 
+// The printer's PRINTER_INFO_2 with its strings (the record at the start); empty when it cannot be
+// read.
+std::vector<BYTE> PrinterInfo2Of(HANDLE printer);
 // The capability word of the model (printer-info item 26); 0 without a DDD.
 DWORD DddCapabilities(CdddHandle* ddd);
 // Copies source through the ANSI code page so that it fits count ANSI bytes; a text that does not

@@ -1,0 +1,19 @@
+// The fax parts of a document's start: the recipients the job is sent to, and the fax address file
+// that carries them from the send sheet to kvtrender. The address file's path travels in the
+// application's devmode (item 0x177), so only the driver's own temporary files are ever read.
+#pragma once
+
+#include "core/handle/cddd_handle.h"
+#include "docevent/doc_event_data.h"
+#include "platform/win/types.h"
+
+// STARTDOC's fax step: a named address file that is not the driver's or is gone is forgotten; a
+// job without one takes the recipients stored with the printer (the send sheet is not shown) into
+// a new address file. A job that asks for its stored form (items 0x178, 0x179) sends it first.
+// 1, or -1 when the job has no recipients or its form cannot be sent.
+int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd);
+
+// STARTDOCPOST: reads the address file of a fax job whole into the record, which deletes the file
+// when it lets the block go. 1 (also for a job that is no fax), or -1 when the file is not the
+// driver's, cannot be read, or holds no whole destination block.
+int _FaxSend_StartDocPost(HANDLE printer, DocEventData* data);

@@ -1,0 +1,316 @@
+#include "docevent/form_reentry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/util/device_kind.h"
+#include "core/zolt/job_comment_fill.h"
+#include "core/zolt/zolt.h"
+#include "docevent/job_data_records.h"
+#include "platform/spool/spooler.h"
+#include "platform/win/file.h"
+#include "platform/win/win32.h"
+#include "winnt4.0/addon/halcyra_ready.h"
+#include "winnt4.0/addon/monitor_registration.h"
+#include "winnt4.0/addon/vantic_client.h"
+
+namespace {
+
+constexpr DWORD kChunkBytes = 512;
+constexpr DWORD kLineBytes = 1024;
+constexpr DWORD kTailWindow = 1024;
+constexpr DWORD kCommentBytes = 1025;
+constexpr DWORD kJobAttrSyntax = 0x40000;
+constexpr std::string_view kBareLanguage = "@PL>";
+constexpr std::string_view kPjlLanguage = "@PJL ENTER LANGUAGE=";
+constexpr std::string_view kCommentEnd = "@PJL COMMENT QVJOBINFO END";
+constexpr std::string_view kExitAfterEscape = "%-12345X";
+constexpr DWORD kItemFormRegistration = 0x0150;
+constexpr DWORD kItemStaple = 0x0141;
+constexpr DWORD kItemOrientation = 0x0127;
+constexpr DWORD kItemMonitorSwitch = 0x2009;
+constexpr DWORD kItemMonitorJob = 0x0529;
+constexpr DWORD kItemFormFile = 0x0726;
+constexpr DWORD kItemFormFolder = 0x0725;
+constexpr DWORD kItemFormName = 0x0152;
+constexpr WCHAR kYen = 0x00A5;
+
+bool ReadAt(HANDLE file, DWORD offset, BYTE* buffer, DWORD size, DWORD* read) {
+  *read = 0;
+  return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset &&
+         ReadFile(file, buffer, size, read, nullptr);
+}
+
+bool StartsWith(const BYTE* bytes, size_t size, std::string_view text) {
+  return size >= text.size() && std::memcmp(bytes, text.data(), text.size()) == 0;
+}
+
+// The body start after the language line and the line's kind; 0 when a line is over-long or the
+// file ends first.
+int FindLanguageLine(HANDLE file, DWORD size, DWORD* bodyStart) {
+  std::vector<BYTE> line(kLineBytes + 2);
+  for (DWORD at = 0; at < size;) {
+    DWORD read = 0;
+    if (!ReadAt(file, at, line.data(), static_cast<DWORD>(line.size()), &read) || read == 0) return 0;
+    const BYTE* end = std::find(line.data(), line.data() + std::min<DWORD>(read, kLineBytes + 1), '\n');
+    DWORD length = static_cast<DWORD>(end - line.data());
+    if (end == line.data() + std::min<DWORD>(read, kLineBytes + 1)) {
+      // A 1024-byte line may end with CR LF.
+      if (read < kLineBytes + 2 || line[kLineBytes] != '\r' || line[kLineBytes + 1] != '\n') return 0;
+      length = kLineBytes + 1;
+    }
+    const DWORD next = at + length + 1;
+    const int kind = StartsWith(line.data(), length, kBareLanguage)  ? 1
+                     : StartsWith(line.data(), length, kPjlLanguage) ? 2
+                                                                      : 0;
+    if (kind != 0) {
+      *bodyStart = next;
+      return kind;
+    }
+    at = next;
+  }
+  return 0;
+}
+
+// A number item written with the size its own type has; false when it cannot be.
+bool SetNumber(BYTE* devmode, BYTE* printerData, DWORD id, ULONG_PTR value) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR current = 0;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk || size > sizeof value) return false;
+  return ddm_SetValue(id, devmode, printerData, type, size, &value) == DdmOk;
+}
+
+bool WriteWhole(HANDLE spooler, const char* text, INT length) {
+  return length >= 0 && local_FormRent_WritePrinter(spooler, text, static_cast<DWORD>(length)) == static_cast<DWORD>(length);
+}
+
+// A ZOLT text the header writer sizes and fills, written whole.
+template <class Size, class Fill>
+bool WriteZolt(HANDLE spooler, Size size, Fill fill) {
+  const INT bytes = size();
+  if (bytes < 0) return false;
+  std::vector<char> buffer(static_cast<size_t>(bytes) + 1);
+  return WriteWhole(spooler, buffer.data(), fill(buffer.data(), static_cast<DWORD>(buffer.size())));
+}
+
+bool IsSeparator(WCHAR c) { return c == u'\\' || c == u'/' || c == kYen; }
+
+bool IsBareName(const std::u16string& name) {
+  return !name.empty() && name.find(u"..") == std::u16string::npos &&
+         std::none_of(name.begin(), name.end(), [](WCHAR c) { return IsSeparator(c) || c == u':'; });
+}
+
+bool SameText(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](WCHAR x, WCHAR y) {
+           auto lower = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// The spooler job of the form: opened, started, and aborted unless it was ended.
+class FormJob {
+ public:
+  ~FormJob() {
+    if (printer_ == nullptr) return;
+    if (!ended_) AbortPrinter(printer_);
+    ClosePrinter(printer_);
+  }
+  bool Start(LPCWSTR printerName, LPCWSTR formFile) {
+    std::u16string name = printerName;
+    if (!OpenPrinterW(name.data(), &printer_, nullptr)) {
+      printer_ = nullptr;
+      return false;
+    }
+    std::u16string document = formFile;
+    const size_t slash = document.find_last_of(u"\\/");
+    if (slash != std::u16string::npos) document.erase(0, slash + 1);
+    DOC_INFO_1W info{document.data(), nullptr, nullptr};
+    return StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&info)) != 0 && StartPagePrinter(printer_);
+  }
+  bool End() {
+    ended_ = EndPagePrinter(printer_) && EndDocPrinter(printer_);
+    return ended_;
+  }
+  HANDLE handle() const { return printer_; }
+
+ private:
+  HANDLE printer_ = nullptr;
+  bool ended_ = false;
+};
+
+class FileScope {
+ public:
+  explicit FileScope(HANDLE file) : file_(file) {}
+  ~FileScope() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+  }
+  FileScope(const FileScope&) = delete;
+  FileScope& operator=(const FileScope&) = delete;
+  HANDLE get() const { return file_; }
+
+ private:
+  HANDLE file_;
+};
+
+// Copies [from, from + amount) of the file to the job in reads of at most 512 bytes.
+bool CopyBody(HANDLE file, HANDLE spooler, DWORD from, DWORD amount) {
+  if (SetFilePointer(file, static_cast<LONG>(from), nullptr, FILE_BEGIN) != from) return false;
+  BYTE chunk[kChunkBytes];
+  while (amount > 0) {
+    DWORD read = 0;
+    if (!ReadFile(file, chunk, std::min(amount, kChunkBytes), &read, nullptr) || read == 0) return false;
+    if (local_FormRent_WritePrinter(spooler, chunk, read) != read) return false;
+    amount -= read;
+  }
+  return true;
+}
+
+}  // namespace
+
+int local_FormRent_GetFileInfo_NT(HANDLE file, FormFileInfo* info) {
+  if (file == INVALID_HANDLE_VALUE || info == nullptr) return 0;
+  DWORD high = 0;
+  const DWORD size = GetFileSize(file, &high);
+  if (size == INVALID_FILE_SIZE || high != 0) return 0;
+  FormFileInfo found;
+  found.size = size;
+  found.kind = FindLanguageLine(file, size, &found.bodyStart);
+  if (found.kind == 0) return 0;
+  const DWORD window = std::min(size, kTailWindow);
+  std::vector<BYTE> tail(window);
+  DWORD read = 0;
+  if (!ReadAt(file, size - window, tail.data(), window, &read) || read != window) return 0;
+  for (DWORD i = window; i-- > 0;) {
+    const BYTE* at = tail.data() + i;
+    const size_t rest = window - i - 1;
+    if (*at == 0) return 0;
+    if (*at == '\n' && StartsWith(at + 1, rest, kCommentEnd)) found.kind = 3;
+    if (*at == 0x1B && StartsWith(at + 1, rest, kExitAfterEscape)) {
+      found.bodyEnd = size - window + i;
+      // A universal exit inside the header leaves no body to send.
+      if (found.bodyEnd < found.bodyStart) return 0;
+      *info = found;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+DWORD local_FormRent_WritePrinter(HANDLE spooler, const void* data, DWORD size) {
+  DWORD written = 0;
+  return WritePrinter(spooler, const_cast<void*>(data), size, &written) ? written : 0;
+}
+
+int local_FormREnt_WriteZOLTCommands(CdddHandle* ddd, const BYTE* devmode, BYTE* printerData, HANDLE spooler,
+                                     const BYTE* jcid, int part, int syntax) {
+  if (ddd == nullptr || devmode == nullptr) return 0;
+  if (part == 0) {
+    std::vector<BYTE> copy(devmode, devmode + kDevmodeLongSize);
+    if (!SetNumber(copy.data(), printerData, kItemFormRegistration, 1) ||
+        !SetNumber(copy.data(), printerData, kItemStaple, 0) || !SetNumber(copy.data(), printerData, kItemOrientation, 1)) {
+      return 0;
+    }
+    ZoltHeadInput input{};
+    input.devmode = reinterpret_cast<KVTDEVMODE_LONG*>(copy.data());
+    input.printerData = reinterpret_cast<PrinterData*>(printerData);
+    input.printer = spooler;
+    if (jcid != nullptr) {
+      input.documentMonitor = 1;
+      std::memcpy(input.jobControlId, jcid, sizeof input.jobControlId);
+      input.jobControlId[sizeof input.jobControlId - 1] = 0;
+    }
+    return WriteZolt(
+               spooler, [&] { return zolt_bufferSizeHead(ddd->main, ddd->linked); },
+               [&](char* b, DWORD n) { return zolt_getZOLTCommandsHead(ddd->main, ddd->linked, &input, b, n); })
+               ? 1
+               : 0;
+  }
+  if (syntax != kFormSyntaxJobAttr) {
+    return WriteZolt(
+               spooler, [&] { return zolt_bufferSizeTail(ddd->main, ddd->linked); },
+               [&](char* b, DWORD n) { return zolt_getZOLTCommandsTail(ddd->main, ddd->linked, b, n); })
+               ? 1
+               : 0;
+  }
+  char comment[kCommentBytes] = {};
+  const DWORD commentBytes = zoltcmnt_formReEntryComment(comment, kCommentBytes);
+  const bool written =
+      WriteZolt(
+          spooler, [] { return zolt_bufferSizeUniversalExit(); },
+          [](char* b, DWORD n) { return zolt_getZOLTCommandsUniversalExit(b, n); }) &&
+      WriteWhole(spooler, comment, static_cast<INT>(commentBytes)) &&
+      WriteZolt(
+          spooler, [&] { return zolt_bufferSizeEndOfJob(ddd->main, ddd->linked); },
+          [&](char* b, DWORD n) { return zolt_getZOLTCommandsEndOfJob(ddd->main, ddd->linked, b, n); });
+  return written ? 1 : 0;
+}
+
+int FormReEntry_NT(CdddHandle* ddd, BYTE* devmode, BYTE* printerData, LPCWSTR formFile, LPCWSTR printerName,
+                   LPCWSTR portName) {
+  if (ddd == nullptr || devmode == nullptr || formFile == nullptr || printerName == nullptr || portName == nullptr) {
+    return kFormReEntryFailed;
+  }
+  FileScope file(CreateFileW(formFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return kFormReEntryNoFile;
+  FormJob job;
+  if (!job.Start(printerName, formFile)) return kFormReEntryFailed;
+  const int syntax = qvLib_CheckCapability_Indirect(ddd->main, kJobAttrSyntax) ? kFormSyntaxJobAttr : kFormSyntaxBare;
+  FormFileInfo info;
+  DWORD type = 0, size = 0;
+  ULONG_PTR monitorSwitch = 0, monitorJob = 0;
+  if (local_FormRent_GetFileInfo_NT(file.get(), &info) != 1 ||
+      ddm_GetValue(kItemMonitorSwitch, devmode, printerData, &type, &size, &monitorSwitch) != DdmOk ||
+      ddm_GetValue(kItemMonitorJob, devmode, printerData, &type, &size, &monitorJob) != DdmOk) {
+    return kFormReEntryFailed;
+  }
+  BYTE jcid[kFormJcidBytes] = {};
+  PxaHandle registered = nullptr;
+  if (monitorSwitch != 0 && monitorJob != 0 && jqdm_IsValid() == 1) {
+    registered = local_FormRent_GetJCID(job.handle(), devmode, printerData, jcid);
+  }
+  const bool ownTail = info.kind == syntax;
+  const DWORD amount = ownTail ? info.size - info.bodyStart : info.bodyEnd - info.bodyStart;
+  const bool sent =
+      local_FormREnt_WriteZOLTCommands(ddd, devmode, printerData, job.handle(), registered != nullptr ? jcid : nullptr,
+                                       0, syntax) == 1 &&
+      CopyBody(file.get(), job.handle(), info.bodyStart, amount) &&
+      (ownTail || local_FormREnt_WriteZOLTCommands(ddd, devmode, printerData, job.handle(), nullptr, 1, syntax) == 1) &&
+      job.End();
+  if (!sent) {
+    // The monitor heard of a job that never went out: its registration ends unstarted.
+    if (registered != nullptr) jqdm_Reset(registered);
+    return kFormReEntryFailed;
+  }
+  if (registered != nullptr) jqdm_Go(registered);
+  return kFormReEntrySent;
+}
+
+bool FormFilePathOf(void* devmode, void* printerData, std::u16string* path) {
+  std::u16string folder = Halcyra_ItemText(devmode, printerData, kItemFormFolder);
+  const std::u16string name = Halcyra_ItemText(devmode, printerData, kItemFormName);
+  if (folder.empty() || !IsBareName(name)) return false;
+  if (!IsSeparator(folder.back())) folder += u'\\';
+  WCHAR shortPath[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
+  if (length != 0 && length < MAX_PATH) folder.assign(shortPath, length);
+  *path = folder + name + u".zfd";
+  return true;
+}
+
+int _RegistFormData(HANDLE printer, DocEventData* data, CdddHandle* ddd) {
+  const std::u16string named = Halcyra_ItemText(data->devmode, data->printerData, kItemFormFile);
+  if (named.empty()) return 1;
+  std::u16string own;
+  if (!FormFilePathOf(data->devmode, data->printerData, &own) || !SameText(named, own)) return -1;
+  const std::vector<BYTE> buffer = PrinterInfo2Of(printer);
+  if (buffer.empty()) return -1;
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+  return FormReEntry_NT(ddd, data->devmode, data->printerData, own.c_str(), info->pPrinterName, info->pPortName) ==
+                 kFormReEntrySent
+             ? 1
+             : -1;
+}
