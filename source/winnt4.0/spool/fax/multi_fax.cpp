@@ -127,7 +127,8 @@ BOOL Parse_ctrl_closeFaxHeader(SplJobContext* context, const KvtCommandHeader* h
   SplMultiFax& m = context->multiFax;
   if (header->length != 0 || m.part != SplFaxPart::Header || m.openDestination != 0) return FALSE;
   DWORD end = 0;
-  FillEntry(context, ClosePart(context, &end), end);
+  const bool closed = ClosePart(context, &end);
+  FillEntry(context, closed, end);
   m.part = SplFaxPart::Body;
   m.bodyFile = MakeTempName(context);
   DWORD start = 0;

@@ -14,6 +14,7 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/fax/fax_address.h"
 #include "winnt4.0/spool/frame/header_booklet.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/parse/jcl_headers.h"
@@ -61,8 +62,23 @@ bool WritePreparedHeader(SplJobContext* context, CdddHandle* ddd) {
   return _PutData(context, entry + 4, length);
 }
 
+// The destinations a fax job's header announces: the current one of a job per destination, else all
+// of them; none for the send sheet alone or without an address block.
+bool FaxSelector(const SplJobContext* context, ZoltFaxSelector* selector) {
+  const kvt::stream::FaxInfo fax = SplFaxInfo(context);
+  if (fax.faxDevice == 0 || fax.sendSheetOnly == 1 || context->faxAddresses == nullptr || fax.destinations == 0)
+    return false;
+  const bool each = fax.jobPerDestination != 0;
+  *selector = ZoltFaxSelector{static_cast<WORD>(each ? context->faxDestination : 0),
+                              static_cast<WORD>(each ? context->faxDestination : fax.destinations - 1),
+                              context->faxAddresses, context->faxAddressesSize};
+  return true;
+}
+
 bool WriteBuiltHeader(SplJobContext* context, CdddHandle* ddd) {
   ZoltHeadInput input{};
+  ZoltFaxSelector fax{};
+  if (FaxSelector(context, &fax)) input.fax = &fax;
   input.devmode = reinterpret_cast<KVTDEVMODE_LONG*>(context->workingDevmode);
   input.printerData = reinterpret_cast<PrinterData*>(context->printerData);
   const std::u16string user = JobOwnerName(context);
