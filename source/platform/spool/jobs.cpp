@@ -25,8 +25,18 @@ std::mutex g_lock;
 std::map<DWORD, JobRecord> g_jobs;
 std::map<std::u16string, WriteFault> g_pendingFaults;  // by printer name, for its next job
 std::map<DWORD, WriteFault> g_jobFaults;
-std::map<std::u16string, int> g_startFaults;  // by printer name: the next start fails
-std::map<std::u16string, int> g_endFaults;    // by printer name: the next end fails
+// By printer name: how many more starts (ends) succeed before one fails.
+std::map<std::u16string, int> g_startFaults;
+std::map<std::u16string, int> g_endFaults;
+
+// Counts a start or end down; true for the one that must fail.
+bool FaultDue(std::map<std::u16string, int>& faults, const std::u16string& printer) {
+  auto fault = faults.find(printer);
+  if (fault == faults.end()) return false;
+  if (fault->second-- > 1) return false;
+  faults.erase(fault);
+  return true;
+}
 DWORD g_nextJobId = 1;
 // The open file of each job that takes writes: opened at its start, closed at its end or abort.
 std::map<DWORD, std::ofstream> g_jobFiles;
@@ -89,14 +99,14 @@ void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool
   g_pendingFaults[printerName] = WriteFault{offset, shortWrite};
 }
 
-void FailNextJobStart(const std::u16string& printerName) {
+void FailJobStart(const std::u16string& printerName, int ordinal) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_startFaults[printerName] = 1;
+  g_startFaults[printerName] = ordinal;
 }
 
-void FailNextJobEnd(const std::u16string& printerName) {
+void FailJobEnd(const std::u16string& printerName, int ordinal) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_endFaults[printerName] = 1;
+  g_endFaults[printerName] = ordinal;
 }
 
 void SetWritePrinterGate(std::function<void(DWORD jobId)> gate) {
@@ -147,7 +157,7 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc
       !g_jobs[handle->jobId].aborted) {
     return Fail(ERROR_INVALID_PARAMETER);  // one document at a time per handle
   }
-  if (g_startFaults.erase(handle->printer.name) != 0) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (FaultDue(g_startFaults, handle->printer.name)) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   std::filesystem::path folder = std::filesystem::path(kvt::sandbox::Root()) / "spool" / "jobs";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -214,7 +224,7 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
   std::lock_guard<std::mutex> guard(g_lock);
   JobRecord* job = JobOf(printer);
   if (job == nullptr) return FALSE;
-  if (g_endFaults.erase(job->printer) != 0) {
+  if (FaultDue(g_endFaults, job->printer)) {
     // The job is lost: it takes no more writes and never ends.
     job->aborted = true;
     g_jobFiles.erase(job->id);

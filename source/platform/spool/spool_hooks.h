@@ -52,10 +52,10 @@ std::vector<uint8_t> JobBytes(DWORD jobId);
 // the bytes before the offset and answers TRUE with that short count.
 void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite);
 
-// The next StartDocPrinterW on the printer fails (with nothing started), or the next EndDocPrinter of
-// a job started on it fails (the job stays unended and takes no more writes).
-void FailNextJobStart(const std::u16string& printerName);
-void FailNextJobEnd(const std::u16string& printerName);
+// The ordinal-th StartDocPrinterW on the printer from now (1: the next) fails with nothing started,
+// or the ordinal-th EndDocPrinter of a job on it fails (the job is lost: no more writes, never ended).
+void FailJobStart(const std::u16string& printerName, int ordinal);
+void FailJobEnd(const std::u16string& printerName, int ordinal);
 
 // Called at the start of every WritePrinter on a job, before the write, on the writing thread; a
 // test holds a driver's output there. An empty function removes it.
