@@ -10,6 +10,7 @@
 
 #include "device_decode.h"
 #include "device_road_fixture.h"
+#include "spool/addon/monitor_fixture.h"
 #include "stream_reader.h"
 
 namespace kvt::print {
@@ -121,6 +122,34 @@ TEST_F(FaxRoadTest, ADestinationWhoseJobCannotOpenFailsAloneAndTheJobReportsIt) 
   ExpectDestinationJob(Decoded(JobFile(2)), kDestinations[2]);
   EXPECT_FALSE(JobFileExists(3));
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+// The document monitor's sessions as the stand-in logged them, in the order they ended.
+std::vector<std::string> MonitorSessions(const std::string& root) {
+  std::ifstream in(std::filesystem::path(root) / "monitor" / "sessions");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(FaxRoadTest, EachDestinationsMonitorJobIsStartedWhenSentAndResetWhenNot) {
+  ASSERT_NO_FATAL_FAILURE(InstallDocumentMonitor(root(), "pxaapi", {u"pxaapi.dll"}, kMonitorApiPath));
+  const std::vector<uint8_t> stream = StreamOf(FaxScript("set 0x2009 1\nset 0x0529 1"));
+  // Only the spooler side's sessions count here.
+  std::filesystem::remove(std::filesystem::path(root()) / "monitor" / "sessions");
+  const DeviceOutput sent = SpoolToDevice(printer_.name, u"Fax three", stream);
+  ASSERT_TRUE(sent.ok) << sent.error;
+  EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "started", "started"}));
+
+  std::filesystem::remove(std::filesystem::path(root()) / "monitor" / "sessions");
+  SpoolProcessRequest request;
+  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
+  request.root = root();
+  request.printerName = printer_.name;
+  request.documentName = u"Fax three";
+  request.failJobStart = 2;
+  EXPECT_FALSE(SpoolInOwnProcess(request, stream).ok);
+  EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "reset", "started"}));
 }
 
 // A stream changed at one command: a copy of the good stream with that command's bytes replaced.
