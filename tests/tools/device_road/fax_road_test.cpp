@@ -96,6 +96,16 @@ TEST_F(FaxRoadTest, OneJobForAllDestinationsAnnouncesThemAllWithOneSheet) {
   EXPECT_FALSE(JobFileExists(2));
 }
 
+TEST_F(FaxRoadTest, TheDefaultFormIsCopiedIntoEverySendSheet) {
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x0179 0")));
+  ASSERT_TRUE(device.ok) << device.error;
+  for (const std::vector<uint8_t>& job : {device.bytes, JobFile(2), JobFile(3)}) {
+    const std::string decoded = Decoded(job);
+    EXPECT_EQ(Occurrences(decoded, "rectangle"), 5u) << "the form's frame and rule";
+    EXPECT_EQ(Occurrences(decoded, "form overlay"), 0u);
+  }
+}
+
 TEST_F(FaxRoadTest, TheSendSheetAloneHasNoApplicationPage) {
   const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x017D 1")));
   ASSERT_TRUE(device.ok) << device.error;
@@ -218,6 +228,7 @@ TEST_F(FaxRoadTest, HostileFaxCommandsFailTheJobAndLeaveNoTemporaryFile) {
       {"FF E4 beyond the count", "FF E4", 1, patch(0, 3)},
       {"FF DA without FF E6", "FF E6", 0, drop},
       {"FF E5 twice", "FF E5", 1, twice},
+      {"destination 1 marked failed", "FF E5", 1, patch(0, 0)},
       {"FF E6 for a destination twice", "FF E6", 1, twice},
       {"empty FF D9", "FF D9", 0, empty},
       {"FF D9 with a wrong tag", "FF D9", 0, patch(0, 'X')},
