@@ -12,6 +12,7 @@
 #include "device_road_fixture.h"
 #include "spool/addon/monitor_fixture.h"
 #include "stream_reader.h"
+#include "support/tool_run.h"
 
 namespace kvt::print {
 namespace {
@@ -104,6 +105,31 @@ TEST_F(FaxRoadTest, TheDefaultFormIsCopiedIntoEverySendSheet) {
     EXPECT_EQ(Occurrences(decoded, "rectangle"), 5u) << "the form's frame and rule";
     EXPECT_EQ(Occurrences(decoded, "form overlay"), 0u);
   }
+}
+
+TEST_F(FaxRoadTest, ADefaultFormThatTheModelNamesWithAFolderIsNeverRead) {
+  const std::vector<uint8_t> stream = StreamOf(FaxScript("set 0x0179 0"));
+  // The same model, whose default form reaches out of the driver directory.
+  const std::string folder = root() + "/model";
+  std::filesystem::create_directories(folder);
+  const std::string model = std::regex_replace(
+      [] {
+        std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }(),
+      std::regex("fax_form_files: \\[faxform.zfd\\]"), "fax_form_files: ['..\\faxform.zfd']");
+  ASSERT_NE(model.find("'..\\faxform.zfd'"), std::string::npos);
+  std::ofstream(folder + "/model.yaml") << model;
+  const test::ToolRun compiled = test::RunTool(folder, "dddc", "-o " + folder + " model.yaml");
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+  SandboxPrinterOptions options;
+  options.modelFolder = folder;
+  std::string error;
+  ASSERT_TRUE(InstallSandboxPrinter(options, &printer_, &error)) << error;
+  CloseSandboxPrinter(&printer_);
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", stream);
+  EXPECT_FALSE(device.ok);
+  EXPECT_EQ(TemporaryFilesLeft(), 0u);
 }
 
 TEST_F(FaxRoadTest, TheSendSheetAloneHasNoApplicationPage) {
