@@ -216,6 +216,25 @@ std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<u
 
 std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }
 
+TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
+  const std::vector<uint8_t> good = Stream("fax_three.job");
+  // Destination 1's recipient name: 41 characters and no terminator, right before its company.
+  const std::vector<uint8_t> stream = Changed(good, "FF D9", 0, [](const dump::KvtParsedCommand& c) {
+    std::vector<uint8_t> p = Payload(c);
+    const size_t name = 1442 + 742 + 262;
+    for (size_t i = 0; i < 41; ++i) {
+      p[name + 2 * i] = 'A';
+      p[name + 2 * i + 1] = 0;
+    }
+    return CommandBytes(c, p);
+  });
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", stream);
+  ASSERT_TRUE(device.ok) << device.error;
+  const std::string decoded = Decoded(JobFile(2));
+  EXPECT_NE(decoded.find("text=\"" + std::string(41, 'A') + "\""), std::string::npos);
+  EXPECT_EQ(decoded.find(std::string(41, 'A') + "Mori"), std::string::npos);
+}
+
 TEST_F(FaxRoadTest, HostileFaxCommandsFailTheJobAndLeaveNoTemporaryFile) {
   const std::vector<uint8_t> good = Stream("fax_three.job");
   using Edit = std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>;
