@@ -114,6 +114,12 @@ TEST_F(FaxJobTest, ThreeDestinationsRepeatHeaderAndSheetAroundOneStoredBody) {
   PrintPagesAndEnd(2);
   const std::vector<std::string> codes = Written();
   EXPECT_EQ(Count(codes, "FF E0"), 1u) << "the sheet's paper";
+  std::vector<dump::KvtIssue> split;
+  for (const auto& c : dump::SplitStream(Output().data(), Output().size(), split)) {
+    if (dump::CodeText(c.code) == "FF E0") {
+      EXPECT_EQ(dump::PayloadView(c.payload, c.length).u16(0), 9u) << "paper 9";
+    }
+  }
   EXPECT_EQ(Count(codes, "FF E4"), 3u);
   EXPECT_EQ(Count(codes, "FF E6"), 3u);
   EXPECT_EQ(Count(codes, "FF E5"), 3u);
@@ -156,15 +162,30 @@ TEST_F(FaxJobTest, OneJobForAllDestinationsHasOneSendSheetBeforeThePages) {
 
 TEST_F(FaxJobTest, SendSheetOnlyPrintsTheSheetAndTheFooterAndNoApplicationPage) {
   StartFaxJob(1, true, false, true);
-  ASSERT_TRUE(DrvStartPage(surface()));
-  Draw();
-  ASSERT_TRUE(DrvSendPage(surface()));
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(DrvStartPage(surface()));
+    Draw();
+    ASSERT_TRUE(DrvSendPage(surface()));
+  }
   ASSERT_TRUE(DrvEndDoc(surface(), 0));
   ExpectWholeJobChecks();
   const std::vector<std::string> codes = Written();
   EXPECT_EQ(Count(codes, "FF ED"), 1u) << "the send sheet alone";
   EXPECT_EQ(Count(codes, "FF E1"), 1u);
+  EXPECT_EQ(Count(codes, "FF DC"), 1u) << "the job is set up once";
   EXPECT_EQ(Count(codes, "E B"), 1u);
+}
+
+TEST_F(FaxJobTest, SendSheetOnlyWithoutASheetSetsTheJobUpOnce) {
+  StartFaxJob(1, false, false, true);
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(DrvStartPage(surface()));
+    ASSERT_TRUE(DrvSendPage(surface()));
+  }
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+  const std::vector<std::string> codes = Written();
+  EXPECT_EQ(Count(codes, "FF DC"), 1u);
+  EXPECT_EQ(Count(codes, "FF ED"), 0u);
 }
 
 TEST_F(FaxJobTest, TheRealLayoutIsBackAfterASendSheetThatFailed) {

@@ -366,8 +366,9 @@ INT jobCtrl_StartPage(Pdev* pdev) {
 
 INT jobCtrl_EndPage(Pdev* pdev) {
   if (Aborted(pdev)) return -1;
-  // The send sheet alone: the first page end sets the job up, which writes the sheet.
-  if (FaxSendSheetOnly(pdev)) return Ctrl(pdev).logicalPagesEnded == 0 ? jobCtrl_SetDocInfo(pdev) : 0;
+  // The send sheet alone: the first page end sets the job up, which writes the sheet; later page ends
+  // find it set up and never write the job's records again.
+  if (FaxSendSheetOnly(pdev)) return Has(pdev, kJobSetUp) ? 0 : jobCtrl_SetDocInfo(pdev);
   return EndPageLogical(pdev);
 }
 
