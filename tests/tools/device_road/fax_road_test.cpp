@@ -285,8 +285,11 @@ TEST_F(FaxRoadTest, HostileFaxCommandsFailTheJobAndLeaveNoTemporaryFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", Changed(good, c.code, c.occurrence, c.edit));
+    // In this process: every case fails while parsing, before any job of a destination is sent.
+    const DeviceOutput device =
+        print::SpoolToDevice(printer_.name, u"Fax three", Changed(good, c.code, c.occurrence, c.edit));
     EXPECT_FALSE(device.ok);
+    EXPECT_TRUE(std::regex_search(device.error, std::regex("kvtspool (failed|reported) the job"))) << device.error;
     EXPECT_EQ(TemporaryFilesLeft(), 0u);
   }
 }
