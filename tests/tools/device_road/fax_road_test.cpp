@@ -10,6 +10,7 @@
 
 #include "device_decode.h"
 #include "device_road_fixture.h"
+#include "platform/spool/spool_hooks.h"
 #include "spool/addon/monitor_fixture.h"
 #include "stream_reader.h"
 #include "support/tool_run.h"
@@ -86,6 +87,20 @@ TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) 
   for (int i = 1; i < 3; ++i) ExpectDestinationJob(Decoded(JobFile(i + 1)), kDestinations[i]);
   EXPECT_EQ(Occurrences(Decoded(device.bytes), "name=\"Cover1\""), 1u) << "the user's form";
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+TEST_F(FaxRoadTest, EveryDestinationsJobCarriesTheDocumentName) {
+  spool::ResetJobs();
+  const DeviceOutput device = print::SpoolToDevice(printer_.name, u"Fax three", Stream("fax_three.job"));
+  ASSERT_TRUE(device.ok) << device.error;
+  const std::vector<spool::JobRecord> jobs = spool::Jobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  for (const spool::JobRecord& job : jobs) {
+    EXPECT_EQ(job.document, u"Fax three");
+    EXPECT_EQ(job.datatype, u"RAW");
+    EXPECT_TRUE(job.ended);
+  }
+  spool::ResetJobs();
 }
 
 TEST_F(FaxRoadTest, OneJobForAllDestinationsAnnouncesThemAllWithOneSheet) {
