@@ -142,4 +142,32 @@ TEST_F(SpoolerTest, RawJobsLandInFilesWithTheirWriteSizes) {
   ClosePrinter(printer);
 }
 
+TEST_F(SpoolerTest, JobStartsAndEndsFailWhenTheirFaultIsDueAndStatusIsKept) {
+  HANDLE printer = Open(PRINTER_ACCESS_USE);
+  ASSERT_NE(printer, nullptr);
+  std::u16string doc = u"Fax";
+  DOC_INFO_1W info{doc.data(), nullptr, nullptr};
+  kvt::spool::FailJobStart(u"Office MFP", 2);
+  kvt::spool::FailJobEnd(u"Office MFP", 1);
+  const DWORD first = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(first, 0u);
+  BYTE byte = 'a';
+  DWORD written = 0;
+  EXPECT_FALSE(EndDocPrinter(printer)) << "the first end fails";
+  EXPECT_FALSE(WritePrinter(printer, &byte, 1, &written)) << "a lost job takes no more bytes";
+  EXPECT_EQ(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info)), 0u) << "the second start fails";
+  const DWORD third = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(third, 0u);
+  JOB_INFO_1W status{};
+  status.Status = JOB_STATUS_ERROR;
+  EXPECT_TRUE(SetJobW(printer, third, 1, reinterpret_cast<LPBYTE>(&status), 0));
+  EXPECT_TRUE(EndDocPrinter(printer));
+  for (const auto& job : kvt::spool::Jobs()) {
+    EXPECT_EQ(job.ended, job.id == third);
+    EXPECT_EQ(job.status, job.id == third ? JOB_STATUS_ERROR : 0u);
+  }
+  EXPECT_EQ(kvt::spool::Jobs().size(), 2u);
+  ClosePrinter(printer);
+}
+
 }  // namespace

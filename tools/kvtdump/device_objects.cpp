@@ -179,6 +179,17 @@ void Text(BigReader& r, Fields& f) {
   f.Put("text", "\"" + text + "\"");
 }
 
+// A u16 byte count and that many ANSI bytes.
+void AnsiText(BigReader& r, Fields& f) {
+  const uint16_t length = r.U16();
+  std::string text;
+  for (unsigned i = 0; i < length && r.ok(); ++i) {
+    const uint8_t c = r.U8();
+    text += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  f.Put("text", "\"" + text + "\"");
+}
+
 // Glyph records carry their own length in bits 0-17 of their first big-endian u32.
 void Glyphs(BigReader& r, Fields& f, uint64_t count) {
   uint64_t bytes = 0;
@@ -231,6 +242,13 @@ void DrawString(BigReader& r, Fields& f, char kind, bool positions) {
   if (positions) {
     const uint16_t n = r.U16();
     f.List("positions", ReadList(r, kind, n));
+    // UTF-16 text has two bytes for each position at least; ANSI text (the fax send sheet's lines,
+    // one position per character) fewer.
+    BigReader peek = r;
+    if (peek.U16() < 2u * n) {
+      AnsiText(r, f);
+      return;
+    }
   } else {
     f.Put("advance", ReadField(r, kind));
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/zolt/fax_records.h"
 #include "draw_ops.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/gdi/gdi_printer.h"
@@ -43,6 +44,33 @@ bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* d
 }
 
 namespace {
+
+constexpr int kFaxAddressEscape = 0x5024;
+
+template <size_t N>
+void CopyText(const std::u16string& text, WCHAR (&field)[N]) {
+  text.copy(field, N - 1);
+}
+
+// The address block of the destinations in the core's records; empty for more than a block holds.
+std::vector<BYTE> FaxAddressBlock(const std::vector<FaxDestination>& destinations) {
+  const auto count = static_cast<WORD>(destinations.size());
+  if (destinations.size() > kFaxMaxDestinations) return {};
+  std::vector<BYTE> block(FaxAddressInfoSize(count));
+  FaxAddressHeaderInfo header{};
+  CopyText(kFaxAddressTag, header.tag);
+  header.count = count;
+  std::memcpy(block.data(), &header, sizeof(header));
+  for (WORD i = 0; i < count; ++i) {
+    FaxAddressData record{};
+    CopyText(destinations[i].number, record.number);
+    CopyText(destinations[i].name, record.name);
+    CopyText(destinations[i].company, record.company);
+    record.commSetting = destinations[i].commSetting;
+    std::memcpy(block.data() + FaxAddressInfoSize(i), &record, sizeof(record));
+  }
+  return block;
+}
 
 class Player {
  public:
@@ -100,6 +128,7 @@ class Player {
     if (dc == nullptr) return Fail(error, "CreateDC failed for the printer");
     const DOCINFOW doc{sizeof(DOCINFOW), job_.documentName.c_str(), nullptr, nullptr, 0};
     bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed");
+    if (ok && !job_.faxDestinations.empty()) ok = SendFaxAddresses(dc, error);
     for (size_t i = 0; ok && i < job_.pages.size(); ++i) ok = PlayPage(dc, job_.pages[i], error);
     if (ok) {
       ok = EndDoc(dc) > 0 || Fail(error, "EndDoc failed");
@@ -118,6 +147,16 @@ class Player {
       if (!drawn) return Fail(error, "a drawing call failed");
     }
     return EndPage(dc) > 0 || Fail(error, "EndPage failed");
+  }
+
+  // The destinations as one address block, handed over right after the document start as the
+  // printer interface does.
+  bool SendFaxAddresses(HDC dc, std::string* error) {
+    const std::vector<BYTE> block = FaxAddressBlock(job_.faxDestinations);
+    if (block.empty()) return Fail(error, "the fax destinations do not make an address block");
+    const int answer = ExtEscape(dc, kFaxAddressEscape, static_cast<int>(block.size()),
+                                 reinterpret_cast<LPCSTR>(block.data()), 0, nullptr);
+    return answer > 0 || Fail(error, "the driver refused the fax address block");
   }
 
   static bool Fail(std::string* error, const std::string& what) {

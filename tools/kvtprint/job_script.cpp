@@ -367,6 +367,18 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     job->settings.push_back(s);
     return true;
   }
+  if (verb == "fax") {
+    FaxDestination d;
+    int64_t setting = 0;
+    if (w.size() != 5 || !quoted[1] || !quoted[2] || !quoted[3] || !ToUtf16(w[1], &d.number) ||
+        !ToUtf16(w[2], &d.name) || !ToUtf16(w[3], &d.company) || !ParseNumber(w[4], 0, 2, &setting)) {
+      *error = "fax needs \"number\" \"recipient\" \"company\" and a communication setting 0-2";
+      return false;
+    }
+    d.commSetting = static_cast<uint16_t>(setting);
+    job->faxDestinations.push_back(d);
+    return true;
+  }
   if (verb == "page") {
     if (w.size() != 1) {
       *error = "page takes nothing";

@@ -6,6 +6,8 @@
 //                                      description (default: the colour model, "Ormix MF C4500")
 //   codepage 932                     the ANSI code page of the system printing: 1252 (default) or 932
 //   set 0x0127 4                     a setting: item identifier, then a number or a "string"
+//   fax "0312345678" "Ann Lee" "Lee & Co" 0   a fax destination: number, recipient, company and
+//                                      communication setting (0 normal, 1 confidential box, 2 relay)
 //   page                             starts a page; a page without operations prints blank
 //   font "Liberation Serif" 50 bold  the font of the text that follows: face, height in pixels,
 //                                      then bold and/or italic (default "Liberation Sans" 50);
@@ -87,6 +89,14 @@ struct Setting {
   std::u16string text;
 };
 
+// A fax destination; the job's destinations go to the driver as one address block.
+struct FaxDestination {
+  std::u16string number;
+  std::u16string name;
+  std::u16string company;
+  uint16_t commSetting = 0;  // 0 normal, 1 confidential box, 2 relay
+};
+
 struct JobScript {
   std::u16string documentName = u"kvtprint job";
   std::u16string printerName = u"Ormix MF C4500";
@@ -94,6 +104,7 @@ struct JobScript {
   uint32_t codePage = 1252;
   std::string modelFolder;  // a host folder holding the model (a test's own), else the program folder
   std::vector<Setting> settings;
+  std::vector<FaxDestination> faxDestinations;
   std::vector<std::vector<DrawOp>> pages;
 };
 

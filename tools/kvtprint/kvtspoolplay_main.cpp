@@ -3,6 +3,7 @@
 // bytes, and the size of each write (one a line), to files.
 // Usage: kvtspoolplay <printer> <document> <stream file> <device file> <sizes file>
 //        [--piece N] [--code-page N] [--clock y,m,dow,d,h,min,s,ms] [--ticks N]
+//        [--fail-job-start N] [--fail-job-end N]   the N-th job started / ended on the printer fails
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/spool/spool_hooks.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
@@ -24,6 +26,8 @@ struct Options {
   UINT codePage = 1252;
   std::optional<SYSTEMTIME> clock;
   std::optional<DWORD> ticks;
+  std::optional<int> failJobStart;
+  std::optional<int> failJobEnd;
 };
 
 bool ParseClock(const std::string& text, SYSTEMTIME* clock) {
@@ -45,6 +49,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       if (name == "--piece") options->piece = std::stoul(value);
       else if (name == "--code-page") options->codePage = static_cast<UINT>(std::stoul(value));
       else if (name == "--ticks") options->ticks = static_cast<DWORD>(std::stoul(value));
+      else if (name == "--fail-job-start") options->failJobStart = std::stoi(value);
+      else if (name == "--fail-job-end") options->failJobEnd = std::stoi(value);
       else if (name == "--clock") {
         SYSTEMTIME clock{};
         if (!ParseClock(value, &clock)) return false;
@@ -65,7 +71,7 @@ int main(int argc, char** argv) {
   Options options;
   if (argc < 6 || !ParseOptions(argc, argv, &options)) {
     std::cerr << "usage: kvtspoolplay <printer> <document> <stream file> <device file> <sizes file> [--piece N] "
-                 "[--code-page N] [--clock y,m,dow,d,h,min,s,ms] [--ticks N]\n";
+                 "[--code-page N] [--clock y,m,dow,d,h,min,s,ms] [--ticks N] [--fail-job-start N] [--fail-job-end N]\n";
     return 1;
   }
   std::ifstream in(argv[3], std::ios::binary);
@@ -78,6 +84,9 @@ int main(int argc, char** argv) {
   kvt::test::SetAnsiCodePage(options.codePage);
   if (options.clock) kvt::test::SetClock(*options.clock);
   if (options.ticks) kvt::test::SetTickCount(options.ticks);
+  const std::u16string printer = kvt::win::FromUtf8(argv[1]);
+  if (options.failJobStart) kvt::spool::FailJobStart(printer, *options.failJobStart);
+  if (options.failJobEnd) kvt::spool::FailJobEnd(printer, *options.failJobEnd);
   const kvt::print::DeviceOutput device = kvt::print::SpoolToDevice(
       kvt::win::FromUtf8(argv[1]), kvt::win::FromUtf8(argv[2]), stream, options.piece);
   std::ofstream out(argv[4], std::ios::binary | std::ios::trunc);

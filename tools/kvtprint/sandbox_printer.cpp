@@ -45,7 +45,9 @@ bool InstallFolderFiles(const std::filesystem::path& folder, bool models, std::s
   if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return Fail(error, "cannot find " + folder.string());
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    const bool wanted = models ? entry.path().extension() == ".DDD" : name == kResourceModule;
+    // A model folder holds the device descriptions and the fax forms they name.
+    const std::string extension = entry.path().extension().string();
+    const bool wanted = models ? extension == ".DDD" || extension == ".zfd" : name == kResourceModule;
     if (!wanted) continue;
     if (!test::InstallFile(entry.path().string(), DriverDirectory() + u"\\" + Wide(name))) {
       return Fail(error, "cannot install " + name + " in the driver directory");

@@ -46,6 +46,8 @@ std::vector<std::string> Arguments(const SpoolProcessRequest& r, const std::stri
                                    std::to_string(r.codePage)};
   if (r.clock) args.insert(args.end(), {"--clock", ClockText(*r.clock)});
   if (r.ticks) args.insert(args.end(), {"--ticks", std::to_string(*r.ticks)});
+  if (r.failJobStart) args.insert(args.end(), {"--fail-job-start", std::to_string(*r.failJobStart)});
+  if (r.failJobEnd) args.insert(args.end(), {"--fail-job-end", std::to_string(*r.failJobEnd)});
   return args;
 }
 

@@ -21,6 +21,9 @@ struct SpoolProcessRequest {
   UINT codePage = 1252;
   std::optional<SYSTEMTIME> clock;  // a fixed clock and tick count for repeatable timing texts
   std::optional<DWORD> ticks;
+  // Spooler faults for tests: the n-th job started (ended) on the printer from the start fails.
+  std::optional<int> failJobStart;
+  std::optional<int> failJobEnd;
 };
 
 // Spools `stream` in a child process; the result as SpoolToDevice gives it, with the child's error text.

@@ -1,6 +1,7 @@
 #include "spool_road.h"
 
 #include "platform/spool/spl_host.h"
+#include "platform/spool/spool_hooks.h"
 #include "platform/win/test_hooks.h"
 
 namespace kvt::print {
@@ -8,6 +9,13 @@ namespace kvt::print {
 namespace {
 
 constexpr const char* kSpoolLibraries[] = {"kvtjobown", "qvcmp"};
+
+bool JobReportedError(DWORD jobId) {
+  for (const spool::JobRecord& job : spool::Jobs()) {
+    if (job.id == jobId) return (job.status & JOB_STATUS_ERROR) != 0;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -33,6 +41,8 @@ DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16stri
     result.error = "kvtspool refused the job (DrvSplStartDoc)";
   } else if (!outcome.allWritesOk) {
     result.error = "kvtspool failed the job after " + std::to_string(outcome.writeCalls) + " stream buffers";
+  } else if (JobReportedError(outcome.jobId)) {
+    result.error = "kvtspool reported the job failed";
   } else {
     result.ok = true;
   }

@@ -25,6 +25,18 @@ std::mutex g_lock;
 std::map<DWORD, JobRecord> g_jobs;
 std::map<std::u16string, WriteFault> g_pendingFaults;  // by printer name, for its next job
 std::map<DWORD, WriteFault> g_jobFaults;
+// By printer name: how many more starts (ends) succeed before one fails.
+std::map<std::u16string, int> g_startFaults;
+std::map<std::u16string, int> g_endFaults;
+
+// Counts a start or end down; true for the one that must fail.
+bool FaultDue(std::map<std::u16string, int>& faults, const std::u16string& printer) {
+  auto fault = faults.find(printer);
+  if (fault == faults.end()) return false;
+  if (fault->second-- > 1) return false;
+  faults.erase(fault);
+  return true;
+}
 DWORD g_nextJobId = 1;
 // The open file of each job that takes writes: opened at its start, closed at its end or abort.
 std::map<DWORD, std::ofstream> g_jobFiles;
@@ -87,6 +99,16 @@ void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool
   g_pendingFaults[printerName] = WriteFault{offset, shortWrite};
 }
 
+void FailJobStart(const std::u16string& printerName, int ordinal) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_startFaults[printerName] = ordinal;
+}
+
+void FailJobEnd(const std::u16string& printerName, int ordinal) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_endFaults[printerName] = ordinal;
+}
+
 void SetWritePrinterGate(std::function<void(DWORD jobId)> gate) {
   std::lock_guard<std::mutex> guard(g_lock);
   g_writeGate = std::move(gate);
@@ -116,6 +138,8 @@ void ResetJobs() {
   g_jobs.clear();
   g_pendingFaults.clear();
   g_jobFaults.clear();
+  g_startFaults.clear();
+  g_endFaults.clear();
   g_jobFiles.clear();
 }
 
@@ -133,6 +157,7 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc
       !g_jobs[handle->jobId].aborted) {
     return Fail(ERROR_INVALID_PARAMETER);  // one document at a time per handle
   }
+  if (FaultDue(g_startFaults, handle->printer.name)) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   std::filesystem::path folder = std::filesystem::path(kvt::sandbox::Root()) / "spool" / "jobs";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -199,6 +224,12 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
   std::lock_guard<std::mutex> guard(g_lock);
   JobRecord* job = JobOf(printer);
   if (job == nullptr) return FALSE;
+  if (FaultDue(g_endFaults, job->printer)) {
+    // The job is lost: it takes no more writes and never ends.
+    job->aborted = true;
+    g_jobFiles.erase(job->id);
+    return Fail(ERROR_WRITE_FAULT);
+  }
   job->ended = true;
   g_jobFiles.erase(job->id);
   return TRUE;
@@ -233,4 +264,17 @@ extern "C" BOOL WINAPI GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE 
   answer.String(0, &JOB_INFO_1W::pDocument, &job.document);
   answer.String(0, &JOB_INFO_1W::pDatatype, &job.datatype);
   return answer.Deliver(buffer, size, needed);
+}
+
+extern "C" BOOL WINAPI SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command) {
+  auto handle = FindPrinter(printer);
+  if (!handle) return Fail(ERROR_INVALID_HANDLE);
+  if (level != 1 || job == nullptr || command != 0) return Fail(ERROR_INVALID_PARAMETER);
+  const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto found = g_jobs.find(jobId);
+  if (found == g_jobs.end() || found->second.printer != handle->printer.name) return Fail(ERROR_INVALID_PARAMETER);
+  found->second.status = info->Status;
+  found->second.statusText = info->pStatus != nullptr ? info->pStatus : u"";
+  return TRUE;
 }

@@ -45,6 +45,8 @@ struct JobRecord {
   bool aborted = false;
   bool held = false;                // the configuration module refused the job's devmode
   std::u16string heldText;          // and said why
+  DWORD status = 0;                 // as SetJobW level 1 last set it
+  std::u16string statusText;
 };
 std::vector<JobRecord> Jobs();
 std::vector<uint8_t> JobBytes(DWORD jobId);
@@ -52,6 +54,11 @@ std::vector<uint8_t> JobBytes(DWORD jobId);
 // The write that would pass byte `offset` of the next job of a printer fails, or (shortWrite) takes
 // the bytes before the offset and answers TRUE with that short count.
 void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite);
+
+// The ordinal-th StartDocPrinterW on the printer from now (1: the next) fails with nothing started,
+// or the ordinal-th EndDocPrinter of a job on it fails (the job is lost: no more writes, never ended).
+void FailJobStart(const std::u16string& printerName, int ordinal);
+void FailJobEnd(const std::u16string& printerName, int ordinal);
 
 // Called at the start of every WritePrinter on a job, before the write, on the writing thread; a
 // test holds a driver's output there. An empty function removes it.

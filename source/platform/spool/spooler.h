@@ -97,6 +97,8 @@ struct DOC_INFO_1W {
   LPWSTR pDatatype;
 };
 
+inline constexpr DWORD JOB_STATUS_ERROR = 0x2;
+
 struct JOB_INFO_1W {
   DWORD JobId;
   LPWSTR pPrinterName;
@@ -152,5 +154,7 @@ BOOL WINAPI EndDocPrinter(HANDLE printer);
 BOOL WINAPI AbortPrinter(HANDLE printer);
 // Level 1 of a job of this printer (the job's owner is the user who started it).
 BOOL WINAPI GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+// Level 1 only, command 0: the job's status word and status text (null: none) are set.
+BOOL WINAPI SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command);
 
 }  // extern "C"

@@ -221,6 +221,31 @@ static_assert(offsetof(PageCtrl, colorCount) == 128);
 static_assert(offsetof(PageCtrl, colorModeArgument) == 132);
 static_assert(offsetof(PageCtrl, paperDirection) == 136);
 
+// The fax information of a job (FF DF): what kvtrender decided for the send sheet and the destinations.
+struct FaxInfo {
+  DWORD reserved0;        // always 0: never a reference
+  DWORD faxDevice;        // the model describes a fax device
+  DWORD sendSheetOnly;    // item 0x17D = 1
+  DWORD sendSheet;        // item 0x178 = 1
+  DWORD sendSheetForm;    // 2 the user's form, 1 the default form, 0 without a send sheet
+  WORD destinations;      // item 0x17C
+  WORD reserved22;
+  DWORD jobPerDestination;
+  KvtPaperRecord firstPaper;  // the send sheet's paper in a job repeated per destination
+  BYTE firstPaperArgument;
+  BYTE reserved61[3];
+  float firstPaperWidth;   // millimetres, 0 for a paper of fixed size
+  float firstPaperLength;
+  DWORD item708;
+};
+static_assert(sizeof(FaxInfo) == 76);
+static_assert(offsetof(FaxInfo, destinations) == 20);
+static_assert(offsetof(FaxInfo, jobPerDestination) == 24);
+static_assert(offsetof(FaxInfo, firstPaper) == 28);
+static_assert(offsetof(FaxInfo, firstPaperArgument) == 60);
+static_assert(offsetof(FaxInfo, firstPaperWidth) == 64);
+static_assert(offsetof(FaxInfo, item708) == 72);
+
 #pragma pack(pop)
 
 // Job flag bits of PageCtrl.jobFlags that the stream writers test.

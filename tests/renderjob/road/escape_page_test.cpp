@@ -136,12 +136,12 @@ TEST_F(JobRoadTest, LetterFlagSettlesADefaultOutputPaperAgain) {
   EXPECT_EQ(Escape(0x5100, bad, sizeof(bad)), kRefused);
 }
 
-TEST_F(JobRoadTest, FaxAddressesNeedAnInput) {
+TEST_F(JobRoadTest, FaxAddressesNeedAnInputThatIsAWholeBlock) {
   std::u16string name = u"fax";
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
   const BYTE block[8] = {};
   EXPECT_EQ(Escape(0x5024, nullptr, 0), 0u);
-  EXPECT_EQ(Escape(0x5024, block, sizeof(block)), 1u);
+  EXPECT_EQ(Escape(0x5024, block, sizeof(block)), static_cast<ULONG>(-1));
   DrvEndDoc(surface(), 0);
 }
 

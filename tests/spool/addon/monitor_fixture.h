@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -17,6 +18,30 @@
 
 inline constexpr char kMonitorApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
 inline constexpr char kMonitorProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
+
+// Installs `library` (a built stand-in) under each of `apiNames` in the monitor's folder of the
+// sandbox at root, the monitor program, and the registry naming the program and `apiPath` as the API
+// library. Wrap in ASSERT_NO_FATAL_FAILURE.
+inline void InstallDocumentMonitor(const std::string& root, const std::string& library,
+                                   std::initializer_list<const char16_t*> apiNames, const std::string& apiPath) {
+  for (const char16_t* name : apiNames) {
+    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/lib" + library + ".so",
+                                       std::u16string(u"C:\\Program Files\\Halcyra\\") + name));
+  }
+  const std::string host = root + "/monitor.exe";
+  {
+    std::ofstream out(host, std::ios::binary);
+    out << "MZ";
+  }
+  ASSERT_TRUE(kvt::test::InstallFile(host, u"C:\\Program Files\\Halcyra\\monitor.exe"));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kMonitorProgramPath), sizeof kMonitorProgramPath);
+  RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(apiPath.c_str()),
+                 static_cast<DWORD>(apiPath.size() + 1));
+  RegCloseKey(key);
+}
 
 class MonitorSandboxTest : public kvt::test::SandboxTest {
  protected:
@@ -38,20 +63,7 @@ class MonitorSandboxTest : public kvt::test::SandboxTest {
   // nothing. Wrap in ASSERT_NO_FATAL_FAILURE.
   void InstallMonitorAs(const std::string& library, std::initializer_list<const char16_t*> apiNames,
                         const std::string& apiPath) {
-    for (const char16_t* name : apiNames) {
-      ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/lib" + library + ".so",
-                                         std::u16string(u"C:\\Program Files\\Halcyra\\") + name));
-    }
-    const std::string host = root() + "/monitor.exe";
-    WriteHostFile(host, "MZ");
-    ASSERT_TRUE(kvt::test::InstallFile(host, u"C:\\Program Files\\Halcyra\\monitor.exe"));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVanticKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kMonitorProgramPath), sizeof kMonitorProgramPath);
-    RegSetValueExA(key, kVanticApiValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(apiPath.c_str()),
-                   static_cast<DWORD>(apiPath.size() + 1));
-    RegCloseKey(key);
+    InstallDocumentMonitor(root(), library, apiNames, apiPath);
   }
 
   void ReleaseMonitor() {

@@ -1,7 +1,8 @@
 // The document monitor's API library as its clients bind it by name. Handles are monitor sessions;
 // the stand-in answers non-zero for success and counts the sessions and started jobs for tests
 // (pxa_test_Counts: open sessions, started jobs; pxa_test_JobData: the last job data it was given;
-// pxa_test_SetIds: the ids it hands out).
+// pxa_test_SetIds: the ids it hands out). Each session that took job data adds "started" or "reset" as a
+// line to <KVT_ROOT>/monitor/sessions when it ends.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,9 @@
-// The stand-in document monitor: sessions that can start one job each.
+// The stand-in document monitor: sessions that can start one job each; how each session ended is
+// logged in the sandbox.
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -12,6 +16,7 @@ namespace {
 
 struct Session {
   bool started = false;
+  bool registered = false;  // took job data: a monitor job
 };
 
 std::atomic<LONG> g_open{0};
@@ -44,6 +49,18 @@ LONG WriteId(PxaHandle handle, char* out, const std::string& id) {
   return 1;
 }
 
+// How each monitor job (a session that took job data) ended, one line a job ("started" or "reset") in <sandbox root>/monitor/sessions,
+// for tests that run the monitor's clients in a process of their own.
+void RecordOutcome(bool started) {
+  const char* root = std::getenv("KVT_ROOT");
+  if (root == nullptr || *root == '\0') return;
+  const std::filesystem::path folder = std::filesystem::path(root) / "monitor";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::ofstream log(folder / "sessions", std::ios::app);
+  log << (started ? "started" : "reset") << '\n';
+}
+
 // Set-up calls the monitor takes without the stand-in needing their contents.
 LONG Accept(PxaHandle handle) { return handle != nullptr ? 1 : 0; }
 
@@ -59,6 +76,11 @@ PXA_EXPORT PxaHandle PxaInitializeVantic(DWORD /*flags*/) {
 
 PXA_EXPORT LONG PxaUnInitializeVantic(PxaHandle handle) {
   if (handle == nullptr) return 0;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    const Session* s = static_cast<Session*>(handle);
+    if (s->registered) RecordOutcome(s->started);
+  }
   delete static_cast<Session*>(handle);
   --g_open;
   return 1;
@@ -86,6 +108,7 @@ PXA_EXPORT LONG PxaSetJobDestinations(PxaHandle handle, const void*) { return Ac
 PXA_EXPORT LONG PxaSetPxaData(PxaHandle handle, const void* data) {
   if (handle == nullptr || data == nullptr) return 0;
   const auto* header = static_cast<const PxaJobHeader3*>(data);
+  static_cast<Session*>(handle)->registered = true;
   KeepJobData(data, sizeof(PxaJobHeader3) + size_t{header->destinationCount} * kPxaDestination3Size, 3);
   return 1;
 }
@@ -95,6 +118,7 @@ PXA_EXPORT LONG PxaSetPxaDataEx(PxaHandle handle, const void* data) {
   if (handle == nullptr || data == nullptr) return 0;
   const auto* header = static_cast<const PxaJobHeader4*>(data);
   if (header->size != kPxaHeader4Size) return 0;
+  static_cast<Session*>(handle)->registered = true;
   KeepJobData(data, kPxaHeader4Size + size_t{header->destinationCount} * kPxaDestination4Size, 4);
   return 1;
 }

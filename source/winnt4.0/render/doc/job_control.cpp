@@ -5,6 +5,7 @@
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/job_records_seed.h"
 #include "winnt4.0/render/doc/duplex_query.h"
+#include "winnt4.0/render/doc/fax_control.h"
 #include "winnt4.0/render/doc/page_arguments.h"
 #include "winnt4.0/render/doc/paper_records.h"
 #include "winnt4.0/render/doc/white_pages.h"
@@ -336,10 +337,15 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
   if (r == 0) r = WriteJobRecords(pdev);
   if (r == 0) r = WriteDevmodeAndName(pdev);
   if (r == 0) init_cgs(S(pdev));
-  // A registered form is stored whole; its job header comes with it at the document end.
-  if (pdev->jobInfo.formRegistration != 0) pdev->jobInfo.storeAllPages = 1;
-  if (r == 0 && pdev->jobInfo.formRegistration == 0 && pdev->jobInfo.headerAtDocEnd == 0) r = SendJobHeader(pdev);
-  if (r == 0 && pdev->jobInfo.formRegistration == 0 && pdev->jobInfo.bannerMode == kBannerWhiteSheet &&
+  if (r == 0) r = _faxSheetPaper_pdl(pdev);
+  // A registered form is stored whole; its job header comes with it at the document end. So are the
+  // pages of a fax job repeated per destination, whose headers come at the document end.
+  const bool storedWhole = pdev->jobInfo.formRegistration != 0 || FaxRepeatsJob(pdev);
+  if (r == 0 && FaxRepeatsJob(pdev)) r = _faxctrl_setFirstPaper(pdev);
+  if (storedWhole) pdev->jobInfo.storeAllPages = 1;
+  if (r == 0 && !storedWhole && pdev->jobInfo.headerAtDocEnd == 0) r = SendJobHeader(pdev);
+  if (r == 0 && !storedWhole) r = FaxJobSetUp(pdev);
+  if (r == 0 && !storedWhole && pdev->jobInfo.bannerMode == kBannerWhiteSheet &&
       pdev->jobInfo.storeAllPages == 0) {
     r = OutputWhitePage(pdev, pdev->jobInfo.bannerTray);
     r |= OutputWhitePagePdl(pdev, pdev->jobInfo.bannerTray);
@@ -351,6 +357,8 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
 INT jobCtrl_StartPage(Pdev* pdev) {
   if (Aborted(pdev) || !Has(pdev, kJobStarted) || Has(pdev, kJobLogicalPageOpen)) return -1;
   if (!Has(pdev, kJobSetUp) && jobCtrl_SetDocInfo(pdev) != 0) return -1;
+  // A job that sends its send sheet alone prints none of the application's pages.
+  if (FaxSendSheetOnly(pdev)) return 0;
   INT r = StartPageCommon(pdev);
   if (r == 0 && !Has(pdev, kJobPhysicalPageOpen)) r |= StartPagePhysical(pdev);
   if (r == 0) r |= StartPageLogical(pdev);
@@ -360,6 +368,9 @@ INT jobCtrl_StartPage(Pdev* pdev) {
 
 INT jobCtrl_EndPage(Pdev* pdev) {
   if (Aborted(pdev)) return -1;
+  // The send sheet alone: the first page end sets the job up, which writes the sheet; later page ends
+  // find it set up and never write the job's records again.
+  if (FaxSendSheetOnly(pdev)) return Has(pdev, kJobSetUp) ? 0 : jobCtrl_SetDocInfo(pdev);
   return EndPageLogical(pdev);
 }
 
@@ -398,7 +409,7 @@ INT jobCtrl_EndDoc(Pdev* pdev) {
   if (r == 0) r = kvt_setpagectrl(S(pdev));
   if (r == 0 && Ctrl(pdev).logicalPagesEnded > 0) {
     if (Ctrl(pdev).storingState != 0) {
-      r = FinishPageStoring(pdev);
+      r = FaxRepeatsJob(pdev) ? _faxctrl_RepeatSendJob(pdev) : FinishPageStoring(pdev);
     } else {
       if (pdev->jobInfo.backCover != 0) r = OutputBackCover(pdev);
       if (r == 0) r = SendJobFooter(pdev);

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/ddi/driver_enable.h"
+#include "winnt4.0/render/doc/fax_control.h"
 #include "winnt4.0/render/doc/job_control.h"
 #include "winnt4.0/render/escape/header_footer.h"
 #include "winnt4.0/render/escape/private_escapes.h"
@@ -200,8 +201,8 @@ INT SetPaperOffset(const Call& c) {
   return stream::pdl_setcoordinate(S(pdev), matrix) && stream::pdl_initclip(S(pdev)) ? 1 : -1;
 }
 
-// Fax addresses set up a fax device's job; the device kinds this driver knows take none.
-INT SetFaxAddressInfo(const Call&) { return 1; }
+// The fax address block of a fax device's job; other devices take it without effect.
+INT SetFaxAddressInfo(const Call& c) { return jobCtrl_setFaxInfo(c.pdev, c.inSize, c.in) != 0 ? -1 : 1; }
 
 INT GetTechnology(const Call& c) {
   std::memcpy(c.out, "KVT", 4);

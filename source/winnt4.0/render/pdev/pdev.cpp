@@ -158,6 +158,9 @@ BOOL ResetPdev(Pdev* oldPdev, Pdev* newPdev) {
     FreeHeaderFooter(newPdev);
     newPdev->headerFooter = oldPdev->headerFooter;
     oldPdev->headerFooter = nullptr;
+    // The fax decisions and the address block's destinations stay the running job's.
+    newPdev->faxInfo = oldPdev->faxInfo;
+    newPdev->faxBlockDestinations = oldPdev->faxBlockDestinations;
     if (jobCtrl_isJobOpened(oldPdev)) {
       DEVMODEW chosen = *PublicDevmode(newPdev);
       std::memcpy(newPdev->devmode, oldPdev->devmode, kDevmodeLongSize);

@@ -96,6 +96,8 @@ struct Pdev {
   stream::JobInfo jobInfo;
   stream::LayoutInfo layoutInfo;
   stream::KvtStream stream;
+  stream::FaxInfo faxInfo;     // the fax job's decisions (FF DF)
+  WORD faxBlockDestinations;   // destinations of the address block the job received, 0 without one
   DWORD tailSignature;
 };
 

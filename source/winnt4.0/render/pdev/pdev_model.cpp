@@ -25,6 +25,7 @@ bool OpenPdevModel(Pdev* pdev) {
   EngReleaseSemaphore(lock);
   if (pdev->ddd == nullptr) return false;
   pdev->isFax = qvLib_WhatDevice(pdev->ddd->main, pdev->ddd->linked) == kDeviceKindFax ? 1 : 0;
+  pdev->faxInfo.faxDevice = pdev->isFax;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "winnt4.0/spool/frame/job_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,13 +14,22 @@
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
+#include "core/util/resource_service.h"
+#include "winnt4.0/addon/halcyra_ready.h"
+#include "winnt4.0/addon/jqdm_ready.h"
+#include "winnt4.0/addon/vantic_client.h"
 #include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/fax/fax_address.h"
 #include "winnt4.0/spool/frame/header_booklet.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/parse/jcl_headers.h"
 #include "winnt4.0/spool/parse/parser.h"
 
 namespace {
+
+constexpr DWORD kItemOneJobForAll = 0x017B;
+constexpr DWORD kItemDestinations = 0x017C;
+
 
 constexpr DWORD kLanguageVersionItem = 0x200D;
 constexpr DWORD kJobInfoBookletAt = 80;
@@ -61,8 +71,56 @@ bool WritePreparedHeader(SplJobContext* context, CdddHandle* ddd) {
   return _PutData(context, entry + 4, length);
 }
 
+// The destinations a fax job's header announces: the current one of a job per destination, else all
+// of them; none for the send sheet alone or without an address block.
+bool FaxSelector(const SplJobContext* context, ZoltFaxSelector* selector) {
+  const kvt::stream::FaxInfo fax = SplFaxInfo(context);
+  if (fax.faxDevice == 0 || fax.sendSheetOnly == 1 || context->faxAddresses == nullptr || fax.destinations == 0)
+    return false;
+  const bool each = fax.jobPerDestination != 0;
+  *selector = ZoltFaxSelector{static_cast<WORD>(each ? context->faxDestination : 0),
+                              static_cast<WORD>(each ? context->faxDestination : fax.destinations - 1),
+                              context->faxAddresses, context->faxAddressesSize};
+  return true;
+}
+
+// The job's registration with the document monitor, when the settings ask for it and the monitor is
+// there: the monitor's job is kept in the context and its id goes into the header.
+void RegisterWithMonitor(SplJobContext* context, CdddHandle* ddd, const ZoltFaxSelector* fax, ZoltHeadInput* input) {
+  if (!Halcyra_IsWanted(context->workingDevmode, context->printerData) || jqdm_IsValid() == 0) return;
+  HalcyraSetup setup;
+  setup.resourceModule = resource_get_hInstance();
+  setup.printer = context->printer;
+  setup.ddd = ddd;
+  setup.devmode = context->workingDevmode;
+  setup.printerData = context->printerData;
+  setup.documentName = context->documentName;
+  if (fax != nullptr) {
+    setup.fax = TRUE;
+    setup.faxAddresses = fax->block;
+    setup.faxAddressesSize = fax->blockSize;
+    const bool oneJobForAll = Halcyra_ItemNumber(context->workingDevmode, context->printerData, kItemOneJobForAll) != 0;
+    setup.firstDestination = oneJobForAll ? 0 : context->faxDestination;
+    setup.destinationCount = oneJobForAll ? static_cast<WORD>(Halcyra_ItemNumber(
+                                                context->workingDevmode, context->printerData, kItemDestinations))
+                                          : 1;
+  }
+  char jcid[kJcidBufferBytes] = {};
+  if (context->monitorJob != nullptr) jqdm_Reset(context->monitorJob);  // never two jobs for one header
+  context->monitorJob = Halcyra_Ready(setup, jcid);
+  if (context->monitorJob == nullptr) return;
+  input->documentMonitor = 1;
+  // The monitor's ids stay below 48 characters; a longer one is cut at the header's field.
+  const size_t length = std::min(strnlen(jcid, sizeof(jcid)), sizeof(input->jobControlId) - 1);
+  std::memcpy(input->jobControlId, jcid, length);
+}
+
 bool WriteBuiltHeader(SplJobContext* context, CdddHandle* ddd) {
   ZoltHeadInput input{};
+  ZoltFaxSelector fax{};
+  const bool isFax = FaxSelector(context, &fax);
+  if (isFax) input.fax = &fax;
+  RegisterWithMonitor(context, ddd, isFax ? &fax : nullptr, &input);
   input.devmode = reinterpret_cast<KVTDEVMODE_LONG*>(context->workingDevmode);
   input.printerData = reinterpret_cast<PrinterData*>(context->printerData);
   const std::u16string user = JobOwnerName(context);

@@ -12,6 +12,8 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
+#include "winnt4.0/spool/fax/fax_address.h"
+#include "winnt4.0/spool/fax/multi_fax.h"
 #include "winnt4.0/spool/job/spl_handover.h"
 #include "winnt4.0/spool/job/spl_hidden_mark.h"
 #include "winnt4.0/spool/job/spl_workers.h"
@@ -64,6 +66,8 @@ void ReadPrinterSetup(SplJobContext* context) {
 // Releases what a job holds besides its heap, events and thread.
 void ReleaseJobData(SplJobContext* context) {
   SplFreeHiddenMarkBlocks(context);
+  _release_MultiFaxJobData(context);
+  faxctrl_DeleteAddressInfo(context);
   if (context->jclHeaders != nullptr) GlobalFree(context->jclHeaders);
   context->jclHeaders = nullptr;
   context->jclHeadersSize = 0;
@@ -90,6 +94,14 @@ void DestroyContext(SplJobContext* context) {
   context->magic = 0;
   context->~SplJobContext();
   GlobalFree(context);
+}
+
+// The job's print job shows the spooler that its output did not all go out.
+void MarkJobFailed(SplJobContext* context) {
+  JOB_INFO_1W info{};
+  info.JobId = context->jobId;
+  info.Status = JOB_STATUS_ERROR;
+  SetJobW(context->printer, context->jobId, 1, reinterpret_cast<LPBYTE>(&info), 0);
 }
 
 // Asks the parser to stop at its next read and waits until it has.
@@ -180,6 +192,8 @@ void DDI_DrvSplClose(HANDLE job) {
   StopParser(context);
   // Marked copies go out on this thread, after the parser, from the job it spooled to a file.
   local_OutOfThread_Proc(context);
+  // A fax for several destinations goes out now, one job per destination.
+  if (!MultiFax_Close(context)) MarkJobFailed(context);
   DestroyContext(context);
 }
 

@@ -32,6 +32,31 @@ inline constexpr size_t kSplClientDataSize = 2112;
 inline constexpr size_t kSplAttrSlots = 18;
 inline constexpr size_t kSplPaletteBytes = 768;
 
+// One destination of a fax job sent to several destinations: where its header lies in the header file
+// and its document-monitor job. An entry of zeros has no header: that destination cannot be sent.
+struct SplFaxEntry {
+  DWORD headerOffset = 0;
+  DWORD headerLength = 0;
+  PxaHandle monitorJob = nullptr;
+};
+
+// Parts of the stream a fax job for several destinations is in.
+enum class SplFaxPart : BYTE { None, Header, Body };
+
+// The headers and the common body of a fax job for several destinations, collected in two temporary
+// files while the stream is parsed and sent at the job's close.
+struct SplMultiFax {
+  WORD count = 0;             // destinations; entries has this many
+  SplFaxEntry* entries = nullptr;
+  WCHAR* headerFile = nullptr;  // names, from the job's heap
+  WCHAR* bodyFile = nullptr;
+  DWORD headerStart = 0;        // of the header being written
+  SplFaxPart part = SplFaxPart::None;
+  WORD openDestination = 0;     // the destination whose header or body is open
+  WORD nextDestination = 0;     // destinations are opened once each, in order
+  bool bodyDone = false;        // destination 0's body is complete
+};
+
 // A block of the hidden-mark data that arrived in the stream.
 struct SplDataBlock {
   BYTE* data = nullptr;
@@ -82,6 +107,10 @@ struct SplJobContext {
   BYTE faxInfo[kSplFaxInfoSize] = {};
   BYTE sheetPaper[kSplSheetPaperSize] = {};
   WORD faxDestination = 0;
+  BYTE* faxAddresses = nullptr;  // the job's fax address block (FF D9), GlobalAlloc'd
+  DWORD faxAddressesSize = 0;
+  bool faxDestinationLoaded = false;  // FF E4 filled the current destination's record
+  SplMultiFax multiFax;
   BYTE* jclHeaders = nullptr;  // prepared header block (FF D7), GlobalAlloc'd
   IJList* jobComment = nullptr;  // the job-information comment, from FF DC to FF F5
   DWORD jclHeadersSize = 0;

@@ -13,12 +13,9 @@ BOOL ParseCodeOnly(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParseNothing(SplJobContext* context, const KvtCommandHeader* header);
 // FF FE: the payload is read and dropped.
 BOOL ParsePaperSize(SplJobContext* context, const KvtCommandHeader* header);
-// Commands whose work (fax, form registration, page store, images, job frame) is not built yet:
-// they fail the job cleanly instead of writing incomplete device output.
 // FF FA and FF F9: an image-link run begins / ends in colour conversion; nothing is written.
 BOOL ParseImageLinkBegin(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParseImageLinkEnd(SplJobContext* context, const KvtCommandHeader* header);
-BOOL ParseNotBuilt(SplJobContext* context, const KvtCommandHeader* header);
 
 BOOL ParseDevMode(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParseSetDocName(SplJobContext* context, const KvtCommandHeader* header);
@@ -46,6 +43,15 @@ BOOL Parse_ctrl_showpage(SplJobContext* context, const KvtCommandHeader* header)
 BOOL Parse_ctrl_endpage(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_SetFaxInfo(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_SetSheetPaper(SplJobContext* context, const KvtCommandHeader* header);
+// The fax road: address block and destination, the destinations' files, the send sheet.
+BOOL Parse_ctrl_CreateAddressInfo(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_GetAddressInfo(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_openPrinter(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_closeFaxHeader(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_closePrinter(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_SendsheetUserForm(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_SendsheetDefault(SplJobContext* context, const KvtCommandHeader* header);
+BOOL Parse_ctrl_SendsheetString(SplJobContext* context, const KvtCommandHeader* header);
 BOOL Parse_ctrl_setJCLHeaders(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParseJobInfo(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParseLayoutInfo(SplJobContext* context, const KvtCommandHeader* header);

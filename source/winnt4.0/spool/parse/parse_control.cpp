@@ -9,6 +9,8 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 #include "winnt4.0/spool/colorconv/color_conv.h"
 #include "winnt4.0/spool/emit/out_object.h"
+#include "winnt4.0/spool/fax/fax_address.h"
+#include "winnt4.0/spool/fax/multi_fax.h"
 #include "winnt4.0/spool/frame/job_comment_job.h"
 #include "winnt4.0/spool/out/job_data.h"
 #include "winnt4.0/spool/out/job_output.h"
@@ -236,7 +238,8 @@ BOOL Parse_ctrl_SetFaxInfo(SplJobContext* context, const KvtCommandHeader* heade
   if (!ReadExact(context, header, context->faxInfo, kSplFaxInfoSize)) return FALSE;
   std::memset(context->faxInfo, 0, 4);  // never a reference into this process
   context->faxDestination = 0;
-  return TRUE;
+  _release_MultiFaxJobData(context);
+  return faxctrl_InitAddressInfo(context) == 0;
 }
 
 BOOL Parse_ctrl_SetSheetPaper(SplJobContext* context, const KvtCommandHeader* header) {

@@ -73,7 +73,6 @@ BOOL ParseImageLinkEnd(SplJobContext* context, const KvtCommandHeader* header) {
   return header->length == 0 && ColorConv_ImageLink(context, FALSE);
 }
 
-BOOL ParseNotBuilt(SplJobContext* /*context*/, const KvtCommandHeader* /*header*/) { return FALSE; }
 
 BOOL Parse_ctrl_setcoordinate(SplJobContext* context, const KvtCommandHeader* header) {
   KvtObject* object = ReadObject(context, header, kvt::stream::KvtCoordinate);

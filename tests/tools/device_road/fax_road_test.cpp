@@ -1,0 +1,313 @@
+// Fax jobs end to end: the fax job script of data/jobs played through kvtrender (which repeats the
+// job per destination), spooled through kvtspool (which sends one job per destination) and checked in
+// the decoded device output of every print job; streams that order the fax commands wrongly fail the
+// job and leave no temporary file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "device_decode.h"
+#include "device_road_fixture.h"
+#include "platform/spool/spool_hooks.h"
+#include "spool/addon/monitor_fixture.h"
+#include "stream_reader.h"
+#include "support/tool_run.h"
+
+namespace kvt::print {
+namespace {
+
+struct Destination {
+  const char* number;
+  const char* name;
+};
+constexpr Destination kDestinations[] = {
+    {"0311112222", "Ann Lee"}, {"0622223333", "Bo Mori"}, {"0433334444", "Cy Dale"}};
+
+class FaxRoadTest : public DeviceRoadTest {
+ protected:
+  // The decoded text of a device output; it must decode without an issue.
+  static std::string Decoded(const std::vector<uint8_t>& bytes) {
+    std::ostringstream text;
+    for (const auto& issue : dump::DecodeDeviceOutput(bytes.data(), bytes.size(), &text))
+      ADD_FAILURE() << issue.offset << ": " << issue.message;
+    return text.str();
+  }
+  // The bytes of the spooler's print job n (1 is the job the spooler gave kvtspool).
+  std::vector<uint8_t> JobFile(int n) const {
+    std::ifstream in(std::filesystem::path(root()) / "spool" / "jobs" / ("job-" + std::to_string(n) + ".prn"),
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool JobFileExists(int n) const {
+    return std::filesystem::exists(std::filesystem::path(root()) / "spool" / "jobs" /
+                                   ("job-" + std::to_string(n) + ".prn"));
+  }
+  // Work files kvtspool left anywhere in the sandbox.
+  size_t TemporaryFilesLeft() const {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("QVP", 0) == 0 && entry.path().extension() == ".tmp") ++n;
+    }
+    return n;
+  }
+  static size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  // A complete job for one destination: its attribute line alone, the version lines, its send sheet,
+  // the two pages, the end of the job and the tail.
+  static void ExpectDestinationJob(const std::string& decoded, const Destination& d) {
+    SCOPED_TRACE(d.name);
+    EXPECT_EQ(Occurrences(decoded, "@FANU="), 1u);
+    EXPECT_EQ(Occurrences(decoded, std::string("@FANU=") + d.number), 1u);
+    EXPECT_NE(decoded.find("%QVKVT-"), std::string::npos);
+    EXPECT_NE(decoded.find("%WINNT-"), std::string::npos);
+    EXPECT_EQ(Occurrences(decoded, "start job"), 1u);
+    EXPECT_NE(decoded.find(std::string("text=\"") + d.name + "\""), std::string::npos);
+    EXPECT_NE(decoded.find(std::string("text=\"") + d.number + "\""), std::string::npos);
+    EXPECT_EQ(Occurrences(decoded, "page start"), 3u) << "send sheet and two pages";
+    EXPECT_EQ(Occurrences(decoded, "end job"), 1u);
+    EXPECT_NE(decoded.find("@PJL EOJ"), std::string::npos);
+  }
+  std::string FaxScript(const std::string& change = "") {
+    std::string script = JobText("fax_three.job");
+    return change.empty() ? script : std::regex_replace(script, std::regex("\npage"), "\n" + change + "\npage", std::regex_constants::format_first_only);
+  }
+};
+
+TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) {
+  const std::vector<uint8_t> stream = Stream("fax_three.job");
+  const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
+  ASSERT_TRUE(device.ok) << device.error;
+  ExpectDestinationJob(Decoded(device.bytes), kDestinations[0]);
+  for (int i = 1; i < 3; ++i) ExpectDestinationJob(Decoded(JobFile(i + 1)), kDestinations[i]);
+  EXPECT_EQ(Occurrences(Decoded(device.bytes), "name=\"Cover1\""), 1u) << "the user's form";
+  EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+TEST_F(FaxRoadTest, EveryDestinationsJobCarriesTheDocumentName) {
+  spool::ResetJobs();
+  const DeviceOutput device = print::SpoolToDevice(printer_.name, u"Fax three", Stream("fax_three.job"));
+  ASSERT_TRUE(device.ok) << device.error;
+  const std::vector<spool::JobRecord> jobs = spool::Jobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  for (const spool::JobRecord& job : jobs) {
+    EXPECT_EQ(job.document, u"Fax three");
+    EXPECT_EQ(job.datatype, u"RAW");
+    EXPECT_TRUE(job.ended);
+  }
+  spool::ResetJobs();
+}
+
+TEST_F(FaxRoadTest, OneJobForAllDestinationsAnnouncesThemAllWithOneSheet) {
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x017B 1")));
+  ASSERT_TRUE(device.ok) << device.error;
+  const std::string decoded = Decoded(device.bytes);
+  EXPECT_EQ(Occurrences(decoded, "@FANU="), 3u);
+  EXPECT_EQ(Occurrences(decoded, "page start"), 3u);
+  EXPECT_FALSE(JobFileExists(2));
+}
+
+TEST_F(FaxRoadTest, TheDefaultFormIsCopiedIntoEverySendSheet) {
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x0179 0")));
+  ASSERT_TRUE(device.ok) << device.error;
+  for (const std::vector<uint8_t>& job : {device.bytes, JobFile(2), JobFile(3)}) {
+    const std::string decoded = Decoded(job);
+    EXPECT_EQ(Occurrences(decoded, "rectangle"), 5u) << "the form's frame and rule";
+    EXPECT_EQ(Occurrences(decoded, "form overlay"), 0u);
+  }
+}
+
+TEST_F(FaxRoadTest, ADefaultFormThatTheModelNamesWithAFolderIsNeverRead) {
+  const std::vector<uint8_t> stream = StreamOf(FaxScript("set 0x0179 0"));
+  // The same model, whose default form reaches out of the driver directory.
+  const std::string folder = root() + "/model";
+  std::filesystem::create_directories(folder);
+  const std::string model = std::regex_replace(
+      [] {
+        std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }(),
+      std::regex("fax_form_files: \\[faxform.zfd\\]"), "fax_form_files: ['..\\faxform.zfd']");
+  ASSERT_NE(model.find("'..\\faxform.zfd'"), std::string::npos);
+  std::ofstream(folder + "/model.yaml") << model;
+  const test::ToolRun compiled = test::RunTool(folder, "dddc", "-o " + folder + " model.yaml");
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+  SandboxPrinterOptions options;
+  options.modelFolder = folder;
+  std::string error;
+  ASSERT_TRUE(InstallSandboxPrinter(options, &printer_, &error)) << error;
+  CloseSandboxPrinter(&printer_);
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", stream);
+  EXPECT_FALSE(device.ok);
+  EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+TEST_F(FaxRoadTest, TheSendSheetAloneHasNoApplicationPage) {
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x017D 1")));
+  ASSERT_TRUE(device.ok) << device.error;
+  const std::string decoded = Decoded(device.bytes);
+  EXPECT_EQ(Occurrences(decoded, "page start"), 1u);
+  EXPECT_EQ(decoded.find("Fax page"), std::string::npos);
+  EXPECT_EQ(Occurrences(decoded, "end job"), 1u);
+}
+
+TEST_F(FaxRoadTest, ADestinationWhoseJobCannotOpenFailsAloneAndTheJobReportsIt) {
+  const std::vector<uint8_t> stream = Stream("fax_three.job");
+  SpoolProcessRequest request;
+  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
+  request.root = root();
+  request.printerName = printer_.name;
+  request.documentName = job_.documentName;
+  request.clock = kClock;
+  request.ticks = kTicks;
+  request.failJobStart = 2;  // the spooler's own job is the first, destination 1's the second
+  const DeviceOutput device = SpoolInOwnProcess(request, stream);
+  EXPECT_FALSE(device.ok);
+  EXPECT_NE(device.error.find("reported the job failed"), std::string::npos) << device.error;
+  ExpectDestinationJob(Decoded(JobFile(1)), kDestinations[0]);
+  ExpectDestinationJob(Decoded(JobFile(2)), kDestinations[2]);
+  EXPECT_FALSE(JobFileExists(3));
+  EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+// The document monitor's sessions as the stand-in logged them, in the order they ended.
+std::vector<std::string> MonitorSessions(const std::string& root) {
+  std::ifstream in(std::filesystem::path(root) / "monitor" / "sessions");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(FaxRoadTest, EachDestinationsMonitorJobIsStartedWhenSentAndResetWhenNot) {
+  ASSERT_NO_FATAL_FAILURE(InstallDocumentMonitor(root(), "pxaapi", {u"pxaapi.dll"}, kMonitorApiPath));
+  const std::vector<uint8_t> stream = StreamOf(FaxScript("set 0x2009 1\nset 0x0529 1"));
+  // Only the spooler side's sessions count here.
+  std::filesystem::remove(std::filesystem::path(root()) / "monitor" / "sessions");
+  const DeviceOutput sent = SpoolToDevice(printer_.name, u"Fax three", stream);
+  ASSERT_TRUE(sent.ok) << sent.error;
+  EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "started", "started"}));
+
+  std::filesystem::remove(std::filesystem::path(root()) / "monitor" / "sessions");
+  SpoolProcessRequest request;
+  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
+  request.root = root();
+  request.printerName = printer_.name;
+  request.documentName = u"Fax three";
+  request.failJobStart = 2;
+  EXPECT_FALSE(SpoolInOwnProcess(request, stream).ok);
+  EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "reset", "started"}));
+}
+
+// A stream changed at one command: a copy of the good stream with that command's bytes replaced.
+std::vector<uint8_t> Changed(const std::vector<uint8_t>& stream, const std::string& code, int occurrence,
+                             const std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>& replace) {
+  std::vector<dump::KvtIssue> issues;
+  int seen = 0;
+  for (const auto& c : dump::SplitStream(stream.data(), stream.size(), issues)) {
+    if (dump::CodeText(c.code) != code || seen++ != occurrence) continue;
+    std::vector<uint8_t> out(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    const std::vector<uint8_t> replacement = replace(c);
+    out.insert(out.end(), replacement.begin(), replacement.end());
+    out.insert(out.end(), c.payload + c.length, stream.data() + stream.size());
+    return out;
+  }
+  ADD_FAILURE() << code << " not found";
+  return stream;
+}
+
+std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<uint8_t> payload) {
+  const auto length = static_cast<uint32_t>(payload.size());
+  std::vector<uint8_t> out = {static_cast<uint8_t>(c.code & 0xFF), static_cast<uint8_t>(c.code >> 8),
+                              static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                              static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }
+
+TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
+  const std::vector<uint8_t> good = Stream("fax_three.job");
+  // Destination 1's recipient name: 41 characters and no terminator, right before its company.
+  const std::vector<uint8_t> stream = Changed(good, "FF D9", 0, [](const dump::KvtParsedCommand& c) {
+    std::vector<uint8_t> p = Payload(c);
+    const size_t name = 1442 + 742 + 262;
+    for (size_t i = 0; i < 41; ++i) {
+      p[name + 2 * i] = 'A';
+      p[name + 2 * i + 1] = 0;
+    }
+    return CommandBytes(c, p);
+  });
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", stream);
+  ASSERT_TRUE(device.ok) << device.error;
+  const std::string decoded = Decoded(JobFile(2));
+  EXPECT_NE(decoded.find("text=\"" + std::string(41, 'A') + "\""), std::string::npos);
+  EXPECT_EQ(decoded.find(std::string(41, 'A') + "Mori"), std::string::npos);
+}
+
+TEST_F(FaxRoadTest, HostileFaxCommandsFailTheJobAndLeaveNoTemporaryFile) {
+  const std::vector<uint8_t> good = Stream("fax_three.job");
+  using Edit = std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>;
+  const Edit drop = [](const dump::KvtParsedCommand&) { return std::vector<uint8_t>{}; };
+  const auto twice = [](const dump::KvtParsedCommand& c) {
+    std::vector<uint8_t> once = CommandBytes(c, Payload(c));
+    std::vector<uint8_t> both = once;
+    both.insert(both.end(), once.begin(), once.end());
+    return both;
+  };
+  const auto patch = [](size_t at, uint8_t value) {
+    return Edit([at, value](const dump::KvtParsedCommand& c) {
+      std::vector<uint8_t> p = Payload(c);
+      p[at] = value;
+      return CommandBytes(c, p);
+    });
+  };
+  const auto trailing = [](const dump::KvtParsedCommand& c) {
+    std::vector<uint8_t> p = Payload(c);
+    p.push_back(0);
+    return CommandBytes(c, p);
+  };
+  const auto shortHeader = [](const dump::KvtParsedCommand& c) {
+    std::vector<uint8_t> p = Payload(c);
+    p.resize(100);
+    return CommandBytes(c, p);
+  };
+  const auto empty = [](const dump::KvtParsedCommand& c) { return CommandBytes(c, {}); };
+  struct Case {
+    const char* what;
+    std::string code;
+    int occurrence;
+    Edit edit;
+  };
+  const Case cases[] = {
+      {"FF E4 beyond the count", "FF E4", 1, patch(0, 3)},
+      {"FF DA without FF E6", "FF E6", 0, drop},
+      {"FF E5 twice", "FF E5", 1, twice},
+      {"destination 1 marked failed", "FF E5", 1, patch(0, 0)},
+      {"FF E6 for a destination twice", "FF E6", 1, twice},
+      {"empty FF D9", "FF D9", 0, empty},
+      {"FF D9 with a wrong tag", "FF D9", 0, patch(0, 'X')},
+      {"FF D9 with a short header", "FF D9", 0, shortHeader},
+      {"FF D9 with trailing bytes", "FF D9", 0, trailing},
+      {"FF D9 counting more than it holds", "FF D9", 0, patch(16, 4)},
+      {"FF D9 counting none", "FF D9", 0, patch(16, 0)},
+      {"FF DF count unlike the block's", "FF DF", 0, patch(20, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // In this process: every case fails while parsing, before any job of a destination is sent.
+    const DeviceOutput device =
+        print::SpoolToDevice(printer_.name, u"Fax three", Changed(good, c.code, c.occurrence, c.edit));
+    EXPECT_FALSE(device.ok);
+    EXPECT_TRUE(std::regex_search(device.error, std::regex("kvtspool (failed|reported) the job"))) << device.error;
+    EXPECT_EQ(TemporaryFilesLeft(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace kvt::print
