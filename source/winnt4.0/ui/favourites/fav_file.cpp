@@ -172,10 +172,8 @@ bool WriteItems(KVTDEVMODE* favourite, KVTDEVMODE* reference, void* printerData,
 }
 
 bool WriteMargins(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* favourite, int index, LPCWSTR path) {
-  if (ctl_GetDDMValue(favourite, nullptr, kMarginSetting, DdmTypeByte) != 1 &&
-      ctl_GetDDMValue(favourite, nullptr, kMarginSetting, DdmTypeFlag) != 1)
-    return true;
-  const int orientation = static_cast<int>(ctl_GetDDMValue(favourite, nullptr, kOrientation, DdmTypeI16));
+  if (fav_ItemNumber(favourite, nullptr, kMarginSetting) != 1) return true;
+  const int orientation = static_cast<int>(fav_ItemNumber(favourite, nullptr, kOrientation));
   const DWORD count = GetCurrentUserUserSelPpMgnNum(printer, ddd, index);
   HKEY key = nullptr;
   if (!OpenCurrentUserUserSelPpMgn(printer, ddd, &key, index)) return false;
@@ -428,7 +426,7 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   devmode->wDriverVersion = fileDriverVersion;
   devmode->wStructVersion = fileStructVersion;
 
-  const int orientation = static_cast<int>(ctl_GetDDMValue(devmode, nullptr, kOrientation, DdmTypeI16));
+  const int orientation = static_cast<int>(fav_ItemNumber(devmode, nullptr, kOrientation));
   const DWORD flag = kFavoriteUser;
   DeleteCurrentUserUserSelPpMgn(printer, ddd, index);
   bool ok = SaveCurrentUserUserSel(printer, ddd, index, devmode, selName->c_str(), commentText.c_str(), &flag) != FALSE;

@@ -14,12 +14,6 @@ namespace {
 constexpr DDMID kDriverVersionItem = 0x0102;
 constexpr DDMID kOrientation = 0x0007;
 
-ULONG_PTR ItemValue(KVTDEVMODE* devmode, void* printerData, DDMID id) {
-  DWORD type = 0, size = 0;
-  ULONG_PTR value = 0;
-  return ddm_GetValue(id, devmode, printerData, &type, &size, &value) == DdmOk ? value : 0;
-}
-
 BOOL SetSelectedPosition(KVTDEVMODE* devmode, void* printerData, BYTE position) {
   const ULONG_PTR value = position;
   return ddm_SetValue(kFavSelectedPosition, devmode, printerData, DdmTypeByte, 1, &value) == DdmOk;
@@ -86,7 +80,7 @@ BOOL local_InitBaseSel(KVTDEVMODE* current, void* printerData, CdddHandle* ddd, 
 BOOL local_VersinUpCurrentUserUserInfo(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, void* printerData,
                                        LONG capacity, WORD* list) {
   if (list == nullptr) return FALSE;
-  const LONG selected = static_cast<LONG>(ItemValue(current, printerData, kFavSelectedPosition) & 0xFF);
+  const LONG selected = static_cast<LONG>(fav_ItemNumber(current, printerData, kFavSelectedPosition) & 0xFF);
   LONG droppedBefore = 0, kept = 0;
   bool selectedDropped = false;
   for (LONG p = 0; p < capacity && list[p] != 0; ++p) {
@@ -158,7 +152,7 @@ BOOL fav_OpenFavoriteList(KVTDEVMODE* current, void* printerData, CdddHandle* dd
       if (bytes == sizeof(WORD)) std::memcpy(&stored, data, sizeof(WORD));
       GlobalFree(data);
     }
-    const WORD version = static_cast<WORD>(ItemValue(current, printerData, kDriverVersionItem));
+    const WORD version = static_cast<WORD>(fav_ItemNumber(current, printerData, kDriverVersionItem));
     if (stored < version) {
       if (!local_VersinUpCurrentUserUserInfo(printer, ddd, current, printerData, area->capacity, list.data()) ||
           !local_InitBaseSel(current, printerData, ddd, printer, list.data(), area->capacity))
@@ -184,9 +178,9 @@ void uiUedCloseUserSel(UserSelWorkArea** area, HANDLE printer, CdddHandle* ddd, 
                                          &flag, capacity) &&
         flag == kFavoriteBase &&
         SaveCurrentUserUserSel(printer, ddd, kLastAppliedFavorite, current, nullptr, nullptr, nullptr)) {
-      if (ItemValue(current, nullptr, kMarginSetting) == 1) {
+      if (fav_ItemNumber(current, nullptr, kMarginSetting) == 1) {
         SaveCurrentUserUserSelPpMgn(printer, ddd, kLastAppliedFavorite,
-                                    static_cast<int>(ItemValue(current, nullptr, kOrientation)));
+                                    static_cast<int>(fav_ItemNumber(current, nullptr, kOrientation)));
       } else {
         DeleteCurrentUserUserSelPpMgn(printer, ddd, kLastAppliedFavorite);
       }

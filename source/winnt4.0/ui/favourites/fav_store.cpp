@@ -79,6 +79,12 @@ LONG fav_GetCapacity(CdddHandle* ddd) {
   return count < 0 ? 0 : count + kUserFavoriteRoom;
 }
 
+ULONG_PTR fav_ItemNumber(void* devmode, void* printerData, DDMID id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  return ddm_GetValue(id, devmode, printerData, &type, &size, &value) == DdmOk ? value : 0;
+}
+
 bool fav_IsPasswordItem(DDMID id) {
   for (DDMID p : kPasswordItems)
     if (p == id) return true;

@@ -63,3 +63,6 @@ BOOL DeleteCurrentUser(HANDLE printer, CdddHandle* ddd, LPCWSTR path);
 void fav_ClearPasswords(KVTDEVMODE* devmode);
 // True for the password items.
 bool fav_IsPasswordItem(DDMID id);
+
+// An item's number (zero-extended), or 0 when it cannot be read.
+ULONG_PTR fav_ItemNumber(void* devmode, void* printerData, DDMID id);
