@@ -26,9 +26,6 @@ using Text = std::u16string;
 constexpr DDMID kStampName = 0x0129;
 constexpr DDMID kMarginSetting = 0x0183;
 constexpr DDMID kOrientation = 0x0007;
-constexpr DDMID kModelName = 0x0103;
-constexpr DDMID kDriverVersion = 0x0102;
-constexpr DDMID kStructVersion = 0x0101;
 constexpr char16_t kFileVersion[] = u"100";
 constexpr int kNumberChars = 63;
 
