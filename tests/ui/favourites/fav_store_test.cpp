@@ -1,5 +1,6 @@
 #include "core/devmode/ddm_access.h"
 #include "favourites/fav_base.h"
+#include "favourites/fav_compare.h"
 #include "favourites/fav_store.h"
 
 #include "fav_fixture.h"
@@ -172,19 +173,23 @@ TEST_F(FavouritesTest, StoredFavouritesHoldNoPasswords) {
     DWORD type = 0, size = 0;
     ULONG_PTR old = 0;
     ASSERT_EQ(ddm_GetValue(id, current(), pd(), &type, &size, &old), 0);
-    if (type == DdmTypeWStr) ASSERT_EQ(ddm_SetValue(id, current(), pd(), type, 10, &box), 0);
-    else SetItem(current(), id, 77);
+    if (type == DdmTypeWStr) {
+      ASSERT_EQ(ddm_SetValue(id, current(), pd(), type, 10, &box), 0);
+    } else {
+      SetItem(current(), id, 77);
+    }
   }
   const DWORD user = kFavoriteUser;
   ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 7, current(), u"Secret", u"", &user), TRUE);
   std::vector<BYTE> stored = LoadDevmode(7);
   ASSERT_FALSE(stored.empty());
   for (DDMID id : {0x01B4, 0x0742, 0x0715, 0x071A}) {
-    DWORD type = 0, size = 0;
-    ULONG_PTR value = 0;
-    ASSERT_EQ(ddm_GetValue(id, stored.data(), pd(), &type, &size, &value), 0) << id;
-    if (type == DdmTypeWStr) EXPECT_EQ(reinterpret_cast<const WCHAR*>(value)[0], u'\0') << id;
-    else EXPECT_EQ(value, 0u) << id;
+    ItemOperand value;
+    ASSERT_TRUE(fav_ReadOperand(id, stored.data(), pd(), &value)) << id;
+    EXPECT_TRUE(value.text.empty()) << id;
+    if (value.type != DdmTypeWStr) {
+      EXPECT_EQ(value.number, 0u) << id;
+    }
   }
 }
 

@@ -173,7 +173,7 @@ BOOL uiPap_GetCurrentUserDDDSelNo(CdddHandle* ddd, LPCWSTR name, LONG* number) {
 
 int UpgradeUserSelDevmode(HANDLE printer, const BYTE* stored, DWORD storedBytes, KVTDEVMODE* out) {
   if (stored == nullptr || out == nullptr || storedBytes < kDevmodeHeaderBytes) return kDmFailed;
-  DEVMODEW header;
+  DEVMODEW header{};
   std::memcpy(&header, stored, std::min<DWORD>(storedBytes, sizeof(header)));
   const DWORD own = static_cast<DWORD>(header.dmSize) + header.dmDriverExtra;
   // Unknown sizes: the stored block must hold its own public and private parts, and whatever follows

@@ -5,6 +5,8 @@
 #include "favourites/fav_store.h"
 #include "win_ddm/dma_item_tables.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr DDMID kStampName = 0x0129;
@@ -29,10 +31,8 @@ bool InRanges(DDMID id) {
 }
 
 bool HasStampName(void* devmode, void* printerData) {
-  DWORD type = 0, size = 0;
-  ULONG_PTR value = 0;
-  if (ddm_GetValue(kStampName, devmode, printerData, &type, &size, &value) != DdmOk || value == 0) return false;
-  return reinterpret_cast<const WCHAR*>(value)[0] != u'\0';
+  ItemOperand name;
+  return fav_ReadOperand(kStampName, devmode, printerData, &name) && !name.text.empty();
 }
 
 }  // namespace
@@ -53,11 +53,19 @@ DDMID dmGetDevmodeDdmID(WORD group, WORD column) {
 
 BOOL ddm_IsStampDdmId(DDMID id) { return (id >= 0x0129 && id <= 0x013F) || (id >= 0x0506 && id <= 0x0508); }
 
-bool fav_ReadOperand(DDMID id, void* devmode, void* printerData, DWORD* type, ULONG_PTR* number,
-                     const void** operand) {
+bool fav_ReadOperand(DDMID id, void* devmode, void* printerData, ItemOperand* out) {
   DWORD size = 0;
-  if (ddm_GetValue(id, devmode, printerData, type, &size, number) != DdmOk) return false;
-  *operand = *type == DdmTypeWStr ? reinterpret_cast<const void*>(*number) : number;
+  out->text.clear();
+  if (ddm_GetValue(id, devmode, printerData, &out->type, &size, &out->number) != DdmOk) return false;
+  if (out->type != DdmTypeWStr) return true;
+  const auto* bytes = reinterpret_cast<const BYTE*>(out->number);
+  if (bytes == nullptr) return false;
+  for (DWORD at = 0; at + sizeof(char16_t) <= size; at += sizeof(char16_t)) {
+    char16_t c = 0;
+    std::memcpy(&c, bytes + at, sizeof(c));
+    if (c == u'\0') break;
+    out->text += c;
+  }
   return true;
 }
 
@@ -70,14 +78,9 @@ BOOL ddm_CompFavoriteDevmode(void* a, void* b, void* printerData) {
       const DDMID id = row->id;
       if (row->type == DdmTypeLogFont || InRanges(id) || fav_IsPasswordItem(id) || (!stamps && ddm_IsStampDdmId(id)))
         continue;
-      DWORD typeA = 0, typeB = 0;
-      ULONG_PTR numberA = 0, numberB = 0;
-      const void* opA = nullptr;
-      const void* opB = nullptr;
-      if (!fav_ReadOperand(id, a, printerData, &typeA, &numberA, &opA) ||
-          !fav_ReadOperand(id, b, printerData, &typeB, &numberB, &opB))
-        return FALSE;
-      if (typeA != typeB || cdmCompare(static_cast<WORD>(typeA), opA, opB) != 0) return FALSE;
+      ItemOperand opA, opB;
+      if (!fav_ReadOperand(id, a, printerData, &opA) || !fav_ReadOperand(id, b, printerData, &opB)) return FALSE;
+      if (opA.type != opB.type || cdmCompare(static_cast<WORD>(opA.type), opA.get(), opB.get()) != 0) return FALSE;
     }
   }
   return TRUE;

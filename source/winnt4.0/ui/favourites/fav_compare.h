@@ -4,6 +4,8 @@
 #include "core/devmode/ddm_items.h"
 #include "platform/win/types.h"
 
+#include <string>
+
 inline constexpr WORD kItemGroupCount = 12;
 
 // The area (0 devmode, 1 non-device data, 2 printer data) of group 0..11; 0 for a group above 11.
@@ -18,7 +20,13 @@ BOOL ddm_IsStampDdmId(DDMID id);
 // passwords are not compared; stamps only when one of the two has a stamp name).
 BOOL ddm_CompFavoriteDevmode(void* a, void* b, void* printerData);
 
-// Reads an item as cdmCompare takes it: numbers into *number with number the operand, strings as
-// their address; false when the read fails.
-bool fav_ReadOperand(DDMID id, void* devmode, void* printerData, DWORD* type, ULONG_PTR* number,
-                     const void** operand);
+// An item's value as cdmCompare takes it. Strings are copied: inside the records they may lie at an
+// odd offset.
+struct ItemOperand {
+  DWORD type = 0;
+  ULONG_PTR number = 0;
+  std::u16string text;
+  const void* get() const { return type == DdmTypeWStr ? static_cast<const void*>(text.c_str()) : &number; }
+};
+// False when the read fails.
+bool fav_ReadOperand(DDMID id, void* devmode, void* printerData, ItemOperand* out);

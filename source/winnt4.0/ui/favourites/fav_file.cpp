@@ -131,11 +131,8 @@ bool IsDevicePaper(CdddHandle* ddd, long long paperId) {
 }
 
 bool StampNameSet(KVTDEVMODE* devmode, void* printerData) {
-  DWORD type = 0;
-  ULONG_PTR number = 0;
-  const void* operand = nullptr;
-  return fav_ReadOperand(kStampName, devmode, printerData, &type, &number, &operand) && operand != nullptr &&
-         static_cast<const WCHAR*>(operand)[0] != u'\0';
+  ItemOperand name;
+  return fav_ReadOperand(kStampName, devmode, printerData, &name) && !name.text.empty();
 }
 
 bool WriteItems(KVTDEVMODE* favourite, KVTDEVMODE* reference, void* printerData, LPCWSTR path) {
@@ -146,22 +143,19 @@ bool WriteItems(KVTDEVMODE* favourite, KVTDEVMODE* reference, void* printerData,
     for (const DmaItemRow* row = aId_FuncTbl[group].items; row->id != 0; ++row) {
       const DDMID id = row->id;
       if (row->type == DdmTypeLogFont || !fav_IsExportableItem(id) || (!stamps && ddm_IsStampDdmId(id))) continue;
-      DWORD typeF = 0, typeR = 0;
-      ULONG_PTR numberF = 0, numberR = 0;
-      const void* opF = nullptr;
-      const void* opR = nullptr;
-      if (!fav_ReadOperand(id, favourite, printerData, &typeF, &numberF, &opF) ||
-          !fav_ReadOperand(id, reference, printerData, &typeR, &numberR, &opR))
+      ItemOperand opF, opR;
+      if (!fav_ReadOperand(id, favourite, printerData, &opF) || !fav_ReadOperand(id, reference, printerData, &opR))
         return false;
-      const int compared = cdmCompare(static_cast<WORD>(typeF), opF, opR);
+      const DWORD typeF = opF.type;
+      const int compared = cdmCompare(static_cast<WORD>(typeF), opF.get(), opR.get());
       if (compared == 2) return false;
       if (compared == 0) continue;
       WORD dmaId = 0;
       if (!qvLib_ConvertFuncIDtoDmaID(id, &dmaId)) return false;
       const Text section = Decimal(dmaId);
       const BOOL written = typeF == DdmTypeWStr
-                               ? local_saveUserSelFileString(section.c_str(), typeF, static_cast<LPCWSTR>(opF), path)
-                               : local_saveUserSelFileValue(section.c_str(), typeF, opF, path);
+                               ? local_saveUserSelFileString(section.c_str(), typeF, opF.text.c_str(), path)
+                               : local_saveUserSelFileValue(section.c_str(), typeF, opF.get(), path);
       if (!written) return false;
     }
   }
