@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,24 @@ TEST_F(FavouriteFileTest, ExportThenImportGivesTheSameFavourite) {
   EXPECT_EQ(GetCurrentUserUserSelPpMgnbyPaperID(printer_, key, u"9", 1, read), TRUE);
   RegCloseKey(key);
   EXPECT_EQ(std::vector<LONG>(read, read + 4), std::vector<LONG>(margins, margins + 4));
+}
+
+TEST_F(FavouriteFileTest, ExportFileMatchesTheGoldenFile) {
+  std::vector<BYTE> fav(dm(), dm() + kDevmodeLongSize);
+  SetItem(fav.data(), 0x000C, 2);
+  SetItem(fav.data(), 0x0140, 1);
+  SetItem(fav.data(), 0x0183, 1);
+  auto* f = reinterpret_cast<KVTDEVMODE*>(fav.data());
+  const DWORD user = kFavoriteUser;
+  ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 5, f, u"Golden", u"", &user), TRUE);
+  const LONG margins[4] = {50, 60, 70, 80};
+  ASSERT_EQ(SaveCurrentUserUserSelPpMgnbyPaperID(printer_, ddd_, 5, 1, u"8", margins), TRUE);
+  ASSERT_EQ(SaveCurrentUserUserSelPpMgnNum(printer_, ddd_, 5, 1), TRUE);
+  ASSERT_EQ(fav_WriteUserSelFile(printer_, ddd_, current(), pd(), f, 5, u"Golden", u"Two lines\r\n and a blank", kPath),
+            TRUE);
+  const std::string golden = KVT_SOURCE_DIR "/tests/ui/favourites/data/favourite_golden.ini";
+  if (std::getenv("KVT_UPDATE_GOLDEN") != nullptr) WriteHostFile(golden, ReadHostFile(kvt::HostPath(kPath)));
+  EXPECT_EQ(ReadHostFile(kvt::HostPath(kPath)), ReadHostFile(golden));
 }
 
 TEST_F(FavouriteFileTest, TextPartsSplitAtLineEnds) {
