@@ -51,6 +51,13 @@ class FavouriteFileTest : public FavouritesTest {
     if (c != nullptr) GlobalFree(c);
     return ok;
   }
+  // A user favourite at index 5 with the margin of one paper (portrait, UI order).
+  void SaveWithMargin(KVTDEVMODE* devmode, const char16_t* name, const char16_t* paper, const LONG margins[4]) {
+    const DWORD user = kFavoriteUser;
+    ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 5, devmode, name, u"", &user), TRUE);
+    ASSERT_EQ(SaveCurrentUserUserSelPpMgnbyPaperID(printer_, ddd_, 5, 1, paper, margins), TRUE);
+    ASSERT_EQ(SaveCurrentUserUserSelPpMgnNum(printer_, ddd_, 5, 1), TRUE);
+  }
   bool Stored(int index) {
     WCHAR name[kFavNameChars + 1];
     return LoadCurrentUserUserSel(printer_, ddd_, current(), pd(), index, nullptr, name, nullptr, nullptr,
@@ -75,11 +82,8 @@ TEST_F(FavouriteFileTest, ExportThenImportGivesTheSameFavourite) {
   ASSERT_EQ(type, DdmTypeWStr);
   ASSERT_EQ(ddm_SetValue(0x01B4, fav.data(), pd(), type, 10, &box), 0);
   auto* f = reinterpret_cast<KVTDEVMODE*>(fav.data());
-  const DWORD user = kFavoriteUser;
-  ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 5, f, u"Trip", u"", &user), TRUE);
   const LONG margins[4] = {11, 12, 13, 14};
-  ASSERT_EQ(SaveCurrentUserUserSelPpMgnbyPaperID(printer_, ddd_, 5, 1, u"9", margins), TRUE);
-  ASSERT_EQ(SaveCurrentUserUserSelPpMgnNum(printer_, ddd_, 5, 1), TRUE);
+  SaveWithMargin(f, u"Trip", u"9", margins);
 
   const std::u16string comment = u"  first line\r\n\"quoted\" second  ";
   ASSERT_EQ(fav_WriteUserSelFile(printer_, ddd_, current(), pd(), f, 5, u"Trip", comment.c_str(), kPath), TRUE);
@@ -112,11 +116,8 @@ TEST_F(FavouriteFileTest, ExportFileMatchesTheGoldenFile) {
   SetItem(fav.data(), 0x0140, 1);
   SetItem(fav.data(), 0x0183, 1);
   auto* f = reinterpret_cast<KVTDEVMODE*>(fav.data());
-  const DWORD user = kFavoriteUser;
-  ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 5, f, u"Golden", u"", &user), TRUE);
   const LONG margins[4] = {50, 60, 70, 80};
-  ASSERT_EQ(SaveCurrentUserUserSelPpMgnbyPaperID(printer_, ddd_, 5, 1, u"8", margins), TRUE);
-  ASSERT_EQ(SaveCurrentUserUserSelPpMgnNum(printer_, ddd_, 5, 1), TRUE);
+  SaveWithMargin(f, u"Golden", u"8", margins);
   ASSERT_EQ(fav_WriteUserSelFile(printer_, ddd_, current(), pd(), f, 5, u"Golden", u"Two lines\r\n and a blank", kPath),
             TRUE);
   const std::string golden = KVT_SOURCE_DIR "/tests/ui/favourites/data/favourite_golden.ini";
