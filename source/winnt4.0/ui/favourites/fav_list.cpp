@@ -1,6 +1,8 @@
 #include "favourites/fav_list.h"
 
+#include "core/constraint/const_check_devmode.h"
 #include "core/devmode/ddm_access.h"
+#include "core/ui_services/ui_data.h"
 #include "core/usersettings/user_key.h"
 #include "favourites/fav_base.h"
 #include "favourites/fav_margins.h"
@@ -164,6 +166,13 @@ BOOL fav_OpenFavoriteList(KVTDEVMODE* current, void* printerData, CdddHandle* dd
 
 void uiUedCloseUserSel(UserSelWorkArea** area, HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, BOOL applied) {
   if (applied && current != nullptr) {
+    // A form id in the paper size becomes the device description's paper id.
+    std::vector<BYTE> settings(reinterpret_cast<const BYTE*>(current),
+                               reinterpret_cast<const BYTE*>(current) + kDevmodeLongSize);
+    UiData sheet{};
+    sheet.printer = printer;
+    cnstDev_ChangeFormIdToPaperId(&sheet, ConstContext{ddd, settings.data(), nullptr});
+    current = reinterpret_cast<KVTDEVMODE*>(settings.data());
     // Favourite 2 takes the settings only while it is a listed base favourite: never over a user
     // favourite, and never as a devmode without its name, comment and flag.
     const LONG capacity = fav_GetCapacity(ddd);
