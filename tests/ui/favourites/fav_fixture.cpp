@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kvt::test {
@@ -36,7 +37,11 @@ std::vector<WORD> FavouritesTest::StoredIndex() {
   std::vector<WORD> list(bytes / 2);
   std::memcpy(list.data(), data, list.size() * 2);
   GlobalFree(data);
-  return list;
+  // The value holds capacity entries: the listed ones up to the first end mark are compared.
+  EXPECT_EQ(list.size(), static_cast<size_t>(capacity_));
+  auto end = std::find(list.begin(), list.end(), 0);
+  if (end != list.end()) ++end;
+  return std::vector<WORD>(list.begin(), end);
 }
 
 void FavouritesTest::WriteRaw(const std::u16string& subkey, const std::u16string& name, DWORD type, const void* data,

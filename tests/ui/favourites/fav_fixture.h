@@ -16,7 +16,7 @@ class FavouritesTest : public DriverTest {
   void TearDown() override;
 
   KVTDEVMODE* current() { return reinterpret_cast<KVTDEVMODE*>(dm()); }
-  // "UserIndex" as stored, or empty when it is missing.
+  // "UserIndex" as stored up to its end mark, or empty when it is missing.
   std::vector<WORD> StoredIndex();
   // Writes a raw value below the favourites key (subkey relative to "Favorite").
   void WriteRaw(const std::u16string& subkey, const std::u16string& name, DWORD type, const void* data, DWORD bytes);

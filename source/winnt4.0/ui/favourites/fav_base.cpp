@@ -149,7 +149,7 @@ BOOL CreateCurrentUserBaseSel(HANDLE printer, CdddHandle* ddd, LPCWSTR deviceNam
     if (!SaveCurrentUserUserSel(printer, ddd, index, work.get(), name, comment, &flag)) return FALSE;
   }
   if (k < capacity) list[k] = 0;
-  return SaveCurrentUserUserInfo(printer, ddd, list, k < capacity ? k + 1 : k);
+  return SaveCurrentUserUserInfo(printer, ddd, list, capacity);
 }
 
 BOOL uiPap_GetCurrentUserDDDSelNo(CdddHandle* ddd, LPCWSTR name, LONG* number) {
