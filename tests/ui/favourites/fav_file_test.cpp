@@ -172,9 +172,15 @@ TEST_F(FavouriteFileTest, HostileFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(GetCurrentUserUserSelPpMgnNum(printer_, ddd_, 6), 0u) << c.what;
   }
   // The same frame with sound values is taken.
-  WriteHostFile(kvt::HostPath(kPath), Header() + "[" + copies + "]\nData=4\n[" + duplex + "]\nData=2\n");
+  WriteHostFile(kvt::HostPath(kPath), Header() + "[" + copies + "]\nData=4\n[" + duplex + "]\nData=2\n[" + stamp +
+                                           "]\nSize=6\nString1=DRAFT\nNum=1\n[Paper Margin]\n9=L1,R2,T3,B4\n");
   ASSERT_EQ(Import(6), TRUE);
-  EXPECT_EQ(Item(LoadDevmode(6).data(), 0x000C), 4u);
+  std::vector<BYTE> imported = LoadDevmode(6);
+  EXPECT_EQ(Item(imported.data(), 0x000C), 4u);
+  ItemOperand name;
+  ASSERT_TRUE(fav_ReadOperand(0x0129, imported.data(), pd(), &name));
+  EXPECT_EQ(name.text, u"DRAFT");
+  EXPECT_EQ(GetCurrentUserUserSelPpMgnNum(printer_, ddd_, 6), 1u);
 }
 
 TEST_F(FavouriteFileTest, FreeIndexSkipsListedAndStoredIndexes) {

@@ -212,7 +212,10 @@ bool ReadItem(CdddHandle* ddd, KVTDEVMODE* current, void* printerData, LPCWSTR s
   ULONG_PTR old = 0;
   if (ddm_GetValue(item->id, current, printerData, &item->type, &item->size, &old) != DdmOk) return false;
   if (item->type == DdmTypeWStr) {
-    const int maxChars = static_cast<int>(item->size / sizeof(WCHAR)) - 1;
+    // Bounded by the item's room, not by the file's "Size" nor by the current text.
+    const DmaItemRow* row = dma_FindRow(*group, item->id);
+    if (row == nullptr) return false;
+    const int maxChars = static_cast<int>(row->largestBytes / sizeof(WCHAR)) - 1;
     LPWSTR text = local_CheckUserSelFileString(section, path, maxChars);
     if (text == nullptr) return false;
     item->text = text;
