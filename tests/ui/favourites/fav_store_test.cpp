@@ -39,6 +39,15 @@ TEST(FavoriteIndex, SubkeyNamesTakeTwoDigitsUpToNinetyNine) {
 
 TEST_F(FavouritesTest, CapacityIsTheSelectListCountPlusTwentyThree) { EXPECT_EQ(capacity_, 5 + 23); }
 
+TEST_F(FavouritesTest, TheModelNamesTheFavouritesFolder) {
+  ULONG_PTR value = 0;
+  WORD type = 0, status = 0;
+  ASSERT_EQ(cdddGetDefaultDataInfo(ddd_, 0x9016, &value, &type, &status), TRUE);
+  ASSERT_EQ(type, DdmTypeWStr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<LPCWSTR>(value)), u"C:\\KVT\\Favorites");
+  cdddGetDefaultDataFree(value, type);
+}
+
 TEST_F(FavouritesTest, BaseFavouritesAreMadeFromTheDeviceDescription) {
   std::vector<WORD> list(capacity_ + 1, 0);
   ASSERT_EQ(CreateCurrentUserBaseSel(printer_, ddd_, u"Favourites printer", list.data(), capacity_), TRUE);
