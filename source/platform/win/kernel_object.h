@@ -24,21 +24,22 @@ class Waitable : public KernelObject {
   virtual void Consume() {}
 
   std::mutex& Lock() { return lock_; }
-  // After a change of state, under Lock(): wakes the threads that wait for this object alone.
-  // Signalled() must follow once the lock is left.
-  void NotifyUnderLock(bool all) {
+  // After a change of state made under Lock(), once the lock is left (so that a woken thread does not
+  // find it still held): wakes the threads that wait for this object, alone or with others.
+  void Notify(bool all) {
     if (all)
       changed_.notify_all();
     else
       changed_.notify_one();
+    NotifySeveral();
   }
-  // After a change of state, outside Lock(): wakes the threads that wait for several objects.
-  static void Signalled();
 
   // Waits for this object alone until it is signalled or the time is up; consumes the signal.
   DWORD WaitAlone(DWORD milliseconds);
 
  private:
+  static void NotifySeveral();
+
   std::mutex lock_;
   std::condition_variable changed_;
 };

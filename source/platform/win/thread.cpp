@@ -70,9 +70,8 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE
       std::lock_guard<std::mutex> lock(thread->Lock());
       thread->exitCode = result;
       thread->finished = true;
-      thread->NotifyUnderLock(true);
     }
-    Waitable::Signalled();
+    thread->Notify(true);
   });
   {
     std::unique_lock<std::mutex> lock(thread->Lock());
@@ -128,10 +127,8 @@ static BOOL SetEventState(HANDLE handle, bool state) {
   {
     std::lock_guard<std::mutex> lock(event->Lock());
     event->signaled = state;
-    if (!state) return TRUE;
-    event->NotifyUnderLock(event->manualReset);  // an auto-reset signal serves one waiter
   }
-  Waitable::Signalled();
+  if (state) event->Notify(event->manualReset);  // an auto-reset signal serves one waiter
   return TRUE;
 }
 

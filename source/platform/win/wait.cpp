@@ -51,7 +51,7 @@ DWORD TakeAll(Waitable* const* objects, DWORD count) {
 
 }  // namespace
 
-void Waitable::Signalled() {
+void Waitable::NotifySeveral() {
   MultipleWaits& waits = Multiple();
   if (waits.running.load() == 0) return;
   std::lock_guard<std::mutex> guard(waits.lock);
