@@ -32,6 +32,14 @@ inline constexpr size_t kSplClientDataSize = 2112;
 inline constexpr size_t kSplAttrSlots = 18;
 inline constexpr size_t kSplPaletteBytes = 768;
 
+// Freed objects of small payloads kept for the next ones of their size class, so that an object of a
+// drawing costs no heap call (kvt_object.cpp).
+inline constexpr size_t kSplSpareClasses = 16;
+struct KvtObjectSpares {
+  KvtObject* lists[kSplSpareClasses] = {};
+  WORD counts[kSplSpareClasses] = {};
+};
+
 // A block of the hidden-mark data that arrived in the stream.
 struct SplDataBlock {
   BYTE* data = nullptr;
@@ -91,6 +99,7 @@ struct SplJobContext {
   SplDataBlock jcids;
 
   KvtObject* attrSlots[kSplAttrSlots] = {};
+  KvtObjectSpares spareObjects;  // blocks of `heap`, gone with it
   BYTE palette[kSplPaletteBytes] = {};
   WORD paletteEntries = 0;
   BYTE paletteSpace = 0;

@@ -1,11 +1,49 @@
 #include "winnt4.0/spool/parse/kvt_object.h"
 
+#include <cstddef>
 #include <cstring>
+
+#include <sanitizer/asan_interface.h>
 
 #include "platform/win/win32.h"
 
+namespace {
+
+// Payloads up to 240 bytes come in classes of 16 bytes; each class keeps a few freed blocks.
+constexpr DWORD kSpareStep = 16;
+constexpr DWORD kSpareLargest = kSpareStep * (kSplSpareClasses - 1);
+constexpr WORD kSparesPerClass = 64;
+
+DWORD SpareClass(DWORD size) { return (size + kSpareStep - 1) / kSpareStep; }
+
+// A kept block is out of bounds for the address sanitizer but for its link, as a freed one would be.
+void Keep(KvtObjectSpares& spares, DWORD sizeClass, KvtObject* block) {
+  block->previous = spares.lists[sizeClass];
+  spares.lists[sizeClass] = block;
+  ++spares.counts[sizeClass];
+  ASAN_POISON_MEMORY_REGION(&block->next, sizeof(KvtObject) - offsetof(KvtObject, next) + sizeClass * kSpareStep);
+}
+
+KvtObject* TakeKept(KvtObjectSpares& spares, DWORD sizeClass) {
+  KvtObject* block = spares.lists[sizeClass];
+  if (block == nullptr) return nullptr;
+  ASAN_UNPOISON_MEMORY_REGION(&block->next, sizeof(KvtObject) - offsetof(KvtObject, next) + sizeClass * kSpareStep);
+  spares.lists[sizeClass] = block->previous;
+  --spares.counts[sizeClass];
+  std::memset(static_cast<void*>(block), 0, sizeof(KvtObject) + sizeClass * kSpareStep);
+  return block;
+}
+
+}  // namespace
+
 KvtObject* KVTAllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter) {
-  void* block = HeapAlloc(context->heap, HEAP_ZERO_MEMORY, sizeof(KvtObject) + size);
+  const bool small = size <= kSpareLargest;
+  void* block = small ? TakeKept(context->spareObjects, SpareClass(size)) : nullptr;
+  if (block == nullptr) {
+    // A small block is made to the size of its class, so that any object of the class may reuse it.
+    const DWORD capacity = small ? SpareClass(size) * kSpareStep : size;
+    block = HeapAlloc(context->heap, HEAP_ZERO_MEMORY, sizeof(KvtObject) + capacity);
+  }
   if (block == nullptr) return nullptr;
   auto* object = static_cast<KvtObject*>(block);
   object->size = size;
@@ -27,7 +65,11 @@ KvtObject* KVTAllocMore(SplJobContext* context, KvtObject* object, DWORD size) {
 void KVTFreeObj(SplJobContext* context, KvtObject* object) {
   while (object != nullptr) {
     KvtObject* next = object->next;
-    HeapFree(context->heap, 0, object);
+    const DWORD sizeClass = SpareClass(object->size);
+    if (object->size <= kSpareLargest && context->spareObjects.counts[sizeClass] < kSparesPerClass)
+      Keep(context->spareObjects, sizeClass, object);
+    else
+      HeapFree(context->heap, 0, object);
     object = next;
   }
 }
