@@ -36,7 +36,7 @@ TEST_F(KvtObjectTest, AReusedBlockIsANewZeroedObject) {
   KVTFreeObj(context_.get(), first);
   EXPECT_EQ(kvt::test::LiveHeapBlocks(context_->heap), 2u) << "both chunks kept for reuse";
 
-  // 17 to 32 bytes share a class: the 20-byte block serves a 32-byte object.
+  // 17 to 32 bytes share a class: the blocks of 20 and 30 bytes serve objects of 32.
   KvtObject* reused = KVTAllocObj(context_.get(), 32, 0x4242, nullptr);
   KvtObject* other = KVTAllocObj(context_.get(), 32, 0x4343, nullptr);
   EXPECT_EQ(kvt::test::LiveHeapBlocks(context_->heap), 2u) << "no new block for either";

@@ -34,7 +34,7 @@ inline constexpr size_t kSplPaletteBytes = 768;
 
 // Freed objects of small payloads kept for the next ones of their size class, so that an object of a
 // drawing costs no heap call (kvt_object.cpp).
-inline constexpr size_t kSplSpareClasses = 16;
+inline constexpr size_t kSplSpareClasses = 8;
 struct KvtObjectSpares {
   KvtObject* lists[kSplSpareClasses] = {};
   WORD counts[kSplSpareClasses] = {};
