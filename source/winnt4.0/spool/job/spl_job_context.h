@@ -15,6 +15,7 @@
 struct IJList;
 struct JobData;
 struct KvtObject;
+struct SplColorJob;
 
 inline constexpr DWORD kSplJobMagic = 0x44525347;  // "GSRD"
 
@@ -100,6 +101,7 @@ struct SplJobContext {
 
   KvtObject* attrSlots[kSplAttrSlots] = {};
   KvtObjectSpares spareObjects;  // blocks of `heap`, gone with it
+  SplColorJob* colorJob = nullptr;  // the colour stage's state once found; owned by its table (color_job.cpp)
   BYTE palette[kSplPaletteBytes] = {};
   WORD paletteEntries = 0;
   BYTE paletteSpace = 0;
