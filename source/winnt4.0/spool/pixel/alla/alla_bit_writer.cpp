@@ -48,14 +48,18 @@ void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity) {
   w->overflow = false;
 }
 
-void putBitsX(AllaBitWriter* w, DWORD value, DWORD count) {
-  w->pending = (w->pending << count) | (value & ((uint64_t{1} << count) - 1));
-  w->pendingCount += count;
+void flushBytes(AllaBitWriter* w) {
   while (w->pendingCount >= 8) {
     w->pendingCount -= 8;
     putByte(w, static_cast<BYTE>(w->pending >> w->pendingCount));
   }
   w->pending &= (uint64_t{1} << w->pendingCount) - 1;
+}
+
+void putBitsX(AllaBitWriter* w, DWORD value, DWORD count) {
+  if (w->pendingCount + count > 64) flushBytes(w);
+  w->pending = (w->pending << count) | (value & ((uint64_t{1} << count) - 1));
+  w->pendingCount += count;
 }
 
 void putCode(AllaBitWriter* w, int symbol) {
@@ -77,23 +81,42 @@ void putRun(AllaBitWriter* w, DWORD n) {
   putBitsX(w, n - runGroupTab[g], runAddBitTab[g]);
 }
 
+namespace {
+
+// The whole code of each difference -255..255 (index d + 255): the group's prefix, then for the
+// signed groups the sign bit and the extra bits.
+struct DiffCodes {
+  Code codes[511];
+  constexpr DiffCodes() : codes() {
+    for (int d = -255; d <= 255; ++d) {
+      int m = d < 0 ? -d : d;
+      bool negative = d < 0;
+      if (m > 128) {
+        m = 256 - m;
+        negative = !negative;
+      }
+      int g = 0;
+      if (m == 1)
+        g = negative ? 2 : 1;
+      else if (m > 1)
+        for (g = kFirstSignedGroup; g + 1 < static_cast<int>(std::size(diffGroupTab)) && m >= diffGroupTab[g + 1];) ++g;
+      Code code = kDiffPrefix[g];
+      if (g >= kFirstSignedGroup) {
+        const DWORD extra = diffAddBitTab[g];
+        code.bits = (((code.bits << 1) | (negative ? 1 : 0)) << extra) | static_cast<DWORD>(m - diffGroupTab[g]);
+        code.length += 1 + extra;
+      }
+      codes[d + 255] = code;
+    }
+  }
+};
+constexpr DiffCodes kDiffCodes;
+
+}  // namespace
+
 void encodeDiff(AllaBitWriter* w, int d) {
-  int m = d < 0 ? -d : d;
-  bool negative = d < 0;
-  if (m > 128) {
-    m = 256 - m;
-    negative = !negative;
-  }
-  int g = 0;
-  if (m == 1)
-    g = negative ? 2 : 1;
-  else if (m > 1)
-    for (g = kFirstSignedGroup; g + 1 < static_cast<int>(std::size(diffGroupTab)) && m >= diffGroupTab[g + 1];) ++g;
-  putBitsX(w, kDiffPrefix[g].bits, kDiffPrefix[g].length);
-  if (g >= kFirstSignedGroup) {
-    putBitsX(w, negative ? 1 : 0, 1);
-    putBitsX(w, static_cast<DWORD>(m - diffGroupTab[g]), diffAddBitTab[g]);
-  }
+  const Code& code = kDiffCodes.codes[d + 255];
+  putBitsX(w, code.bits, code.length);
 }
 
 void encodeDHT(AllaBitWriter* w) {
@@ -105,5 +128,7 @@ void encodeDHT(AllaBitWriter* w) {
 void encodeEOI(AllaBitWriter* w) {
   putCode(w, kAllaEscape);
   putBitsX(w, 0b111, 3);
-  if (w->pendingCount > 0) putBitsX(w, (1u << (8 - w->pendingCount)) - 1, 8 - w->pendingCount);
+  const DWORD partial = w->pendingCount % 8;
+  if (partial > 0) putBitsX(w, (1u << (8 - partial)) - 1, 8 - partial);
+  flushBytes(w);
 }

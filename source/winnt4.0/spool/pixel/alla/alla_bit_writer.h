@@ -1,5 +1,7 @@
 // The bit writer of the ALLA coder: prefix codes appended most significant bit first into the output
 // buffer of the current call, with the pending bits and the code table carried from call to call.
+// Whole bytes gather in the pending word and go out when it fills and at flushBytes, which every call
+// of the coder ends with.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@ enum AllaSymbol : int {
 };
 
 struct AllaBitWriter {
-  uint64_t pending = 0;  // pendingCount bits, the oldest the most significant
+  uint64_t pending = 0;  // pendingCount bits (at most 64), the oldest the most significant
   DWORD pendingCount = 0;
   int table = 0;  // code table in use, 0 or 1
   BYTE* out = nullptr;
@@ -29,6 +31,9 @@ void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity);
 // Appends the low count bits of value (count at most 32).
 void putBitsX(AllaBitWriter* w, DWORD value, DWORD count);
 
+// Writes the whole bytes of the pending bits into the output buffer; fewer than 8 bits stay.
+void flushBytes(AllaBitWriter* w);
+
 // Appends the code of a symbol in the current table.
 void putCode(AllaBitWriter* w, int symbol);
 
@@ -41,5 +46,5 @@ void encodeDiff(AllaBitWriter* w, int d);
 // Switches to the other table and writes the table-switch marker.
 void encodeDHT(AllaBitWriter* w);
 
-// Writes the end-of-image marker and pads the last byte with 1 bits, writing it.
+// Writes the end-of-image marker and pads the last byte with 1 bits, writing every byte.
 void encodeEOI(AllaBitWriter* w);

@@ -231,6 +231,7 @@ LONG allaEncLine(AllaEncoder* enc, const BYTE* row, BYTE* output, DWORD room) {
     std::memcpy(enc->cur, row, enc->rowLen);
   QomoHuffEncReset(&enc->bits, output, room);
   encodeLine(enc);
+  flushBytes(&enc->bits);
   ++enc->rowsCoded;
   swap(enc);
   if (enc->bits.overflow) {
