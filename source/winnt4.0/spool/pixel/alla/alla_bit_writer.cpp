@@ -31,14 +31,6 @@ constexpr Code kDiffPrefix[] = {{0b000, 3}, {0b001, 3}, {0b010, 3}, {0b011, 3}, 
 constexpr int kFirstSignedGroup = 3;  // groups below carry their sign in the prefix
 static_assert(std::size(diffGroupTab) == std::size(diffAddBitTab) && std::size(kDiffPrefix) == std::size(diffAddBitTab));
 
-void putByte(AllaBitWriter* w, BYTE b) {
-  if (w->written >= w->capacity) {
-    w->overflow = true;
-    return;
-  }
-  w->out[w->written++] = b;
-}
-
 }  // namespace
 
 void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity) {
@@ -46,20 +38,6 @@ void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity) {
   w->capacity = out == nullptr ? 0 : capacity;
   w->written = 0;
   w->overflow = false;
-}
-
-void flushBytes(AllaBitWriter* w) {
-  while (w->pendingCount >= 8) {
-    w->pendingCount -= 8;
-    putByte(w, static_cast<BYTE>(w->pending >> w->pendingCount));
-  }
-  w->pending &= (uint64_t{1} << w->pendingCount) - 1;
-}
-
-void putBitsX(AllaBitWriter* w, DWORD value, DWORD count) {
-  if (w->pendingCount + count > 64) flushBytes(w);
-  w->pending = (w->pending << count) | (value & ((uint64_t{1} << count) - 1));
-  w->pendingCount += count;
 }
 
 void putCode(AllaBitWriter* w, int symbol) {

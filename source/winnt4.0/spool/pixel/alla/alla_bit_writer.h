@@ -28,11 +28,25 @@ struct AllaBitWriter {
 // Starts a new output buffer; the pending bits and the table stay (QomoHuffEncReset).
 void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity);
 
-// Appends the low count bits of value (count at most 32).
-void putBitsX(AllaBitWriter* w, DWORD value, DWORD count);
-
 // Writes the whole bytes of the pending bits into the output buffer; fewer than 8 bits stay.
-void flushBytes(AllaBitWriter* w);
+inline void flushBytes(AllaBitWriter* w) {
+  while (w->pendingCount >= 8) {
+    w->pendingCount -= 8;
+    if (w->written >= w->capacity) {
+      w->overflow = true;
+    } else {
+      w->out[w->written++] = static_cast<BYTE>(w->pending >> w->pendingCount);
+    }
+  }
+  w->pending &= (uint64_t{1} << w->pendingCount) - 1;
+}
+
+// Appends the low count bits of value (count at most 32).
+inline void putBitsX(AllaBitWriter* w, DWORD value, DWORD count) {
+  if (w->pendingCount + count > 64) flushBytes(w);
+  w->pending = (w->pending << count) | (value & ((uint64_t{1} << count) - 1));
+  w->pendingCount += count;
+}
 
 // Appends the code of a symbol in the current table.
 void putCode(AllaBitWriter* w, int symbol);
