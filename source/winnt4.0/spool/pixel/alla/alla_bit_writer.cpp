@@ -97,6 +97,11 @@ void encodeDiff(AllaBitWriter* w, int d) {
   putBitsX(w, code.bits, code.length);
 }
 
+void encodeLiteral(AllaBitWriter* w, const BYTE* pixel, const BYTE* left, DWORD components) {
+  putCode(w, kAllaLiteral);
+  for (DWORD i = 0; i < components; ++i) encodeDiff(w, pixel[i] - left[i]);
+}
+
 void encodeDHT(AllaBitWriter* w) {
   w->table ^= 1;
   putCode(w, kAllaEscape);

@@ -57,6 +57,10 @@ void putRun(AllaBitWriter* w, DWORD n);
 // Appends the difference code of d (-255..255), folded modulo 256.
 void encodeDiff(AllaBitWriter* w, int d);
 
+// Appends a literal: its code, then the difference of each of `components` bytes of the pixel at
+// `pixel` from the pixel at `left`.
+void encodeLiteral(AllaBitWriter* w, const BYTE* pixel, const BYTE* left, DWORD components);
+
 // Switches to the other table and writes the table-switch marker.
 void encodeDHT(AllaBitWriter* w);
 

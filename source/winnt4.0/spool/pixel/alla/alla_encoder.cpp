@@ -147,10 +147,8 @@ int finishRun(AllaEncoder* e, int position, uint64_t length) {
 
 // A literal: each component as its difference from the pixel to its left.
 void encodeDiff1(AllaEncoder* e, DWORD x) {
-  putCode(&e->bits, kAllaLiteral);
   const BYTE* c = e->cur + x * e->step;
-  const BYTE* left = c - e->step;
-  for (DWORD i = 0; i < e->inBytes; ++i) encodeDiff(&e->bits, c[i] - left[i]);
+  encodeLiteral(&e->bits, c, c - e->step, e->inBytes);
 }
 
 // Places three-byte input pixels into four-byte pixels whose fourth byte keeps the fill value.
