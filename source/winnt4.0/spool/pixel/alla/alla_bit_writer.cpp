@@ -98,8 +98,18 @@ void encodeDiff(AllaBitWriter* w, int d) {
 }
 
 void encodeLiteral(AllaBitWriter* w, const BYTE* pixel, const BYTE* left, DWORD components) {
-  putCode(w, kAllaLiteral);
-  for (DWORD i = 0; i < components; ++i) encodeDiff(w, pixel[i] - left[i]);
+  // The codes of a pixel (at most 2 + 4 x 11 bits) are joined and appended at once.
+  const Code& literal = kSymbolCodes[w->table][kAllaLiteral];
+  uint64_t joined = literal.bits;
+  DWORD length = literal.length;
+  for (DWORD i = 0; i < components; ++i) {
+    const Code& code = kDiffCodes.codes[pixel[i] - left[i] + 255];
+    joined = (joined << code.length) | code.bits;
+    length += code.length;
+  }
+  if (w->pendingCount + length > 64) flushBytes(w);
+  w->pending = (w->pending << length) | joined;
+  w->pendingCount += length;
 }
 
 void encodeDHT(AllaBitWriter* w) {
