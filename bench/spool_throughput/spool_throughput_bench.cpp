@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// CPU seconds of every thread of the process: the work, without the time spent asleep on a busy machine.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The shortest of a few prints of the stream, DrvSplStartDoc to DrvSplClose.
 double ShortestPrint(kvt::spool::SplHost& host, const std::vector<uint8_t>& stream, int runs) {
   double best = 1e9;
@@ -64,8 +72,8 @@ double PlainCopySeconds(const std::vector<uint8_t>& stream) {
 }
 
 // A drawing stream of 8 pages of 400 rounds (16,000 objects). Reported beside the time: the job's fixed
-// cost (an empty page, start to close), the cost of one object above it, and the ratio to a plain copy
-// of the same bytes in the same buffers.
+// cost (an empty page, start to close), the cost of one object above it, the ratio to a plain copy
+// of the same bytes in the same buffers, and the CPU time of all threads per print.
 void BM_StreamToDevice(benchmark::State& state) {
   kvt::bench::SpoolEnv env;
   env.Start();
@@ -74,11 +82,13 @@ void BM_StreamToDevice(benchmark::State& state) {
   const auto stream = DrawingStream(kPages, kRounds);
   const double job = ShortestPrint(host, DrawingStream(1, 0), 5);
   size_t deviceBytes = 0;
-  double total = 0;
+  double total = 0, cpu = 0;
   for (auto _ : state) {
     const auto begun = Clock::now();
+    const double cpuBegun = ProcessCpuSeconds();
     const auto outcome = host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
     total += Seconds(Clock::now() - begun);
+    cpu += ProcessCpuSeconds() - cpuBegun;
     if (!outcome.allWritesOk) state.SkipWithError("kvtspool failed the job");
     deviceBytes = outcome.output.size();
     state.PauseTiming();
@@ -92,6 +102,7 @@ void BM_StreamToDevice(benchmark::State& state) {
   state.counters["job_ms"] = job * 1e3;
   state.counters["object_us"] = (perPrint - job) / kObjects * 1e6;
   state.counters["x_plain_copy"] = perPrint / PlainCopySeconds(stream);
+  state.counters["process_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
   env.Stop();
 }
 BENCHMARK(BM_StreamToDevice)->Unit(benchmark::kMillisecond)->UseRealTime();  // the parser thread does the work

@@ -170,4 +170,28 @@ TEST_F(SpoolerTest, JobStartsAndEndsFailWhenTheirFaultIsDueAndStatusIsKept) {
   ClosePrinter(printer);
 }
 
+// Small writes are gathered before they reach the host file; the job's bytes are whole and in order
+// while it runs and after it ends.
+TEST_F(SpoolerTest, ManySmallWritesReadBackWholeWhileTheJobRunsAndAfter) {
+  HANDLE printer = Open(PRINTER_ACCESS_USE);
+  std::u16string doc = u"Long";
+  DOC_INFO_1W info{doc.data(), nullptr, nullptr};
+  const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(id, 0u);
+  std::vector<uint8_t> sent;
+  for (DWORD size : {1000u, 70000u, 2048u, 2048u}) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<BYTE> bytes(size, static_cast<BYTE>(sent.size() * 7 + size));
+      DWORD written = 0;
+      ASSERT_TRUE(WritePrinter(printer, bytes.data(), size, &written));
+      ASSERT_EQ(written, size);
+      sent.insert(sent.end(), bytes.begin(), bytes.end());
+    }
+    ASSERT_EQ(kvt::spool::JobBytes(id), sent) << "after the writes of " << size << " bytes";
+  }
+  EXPECT_TRUE(EndDocPrinter(printer));
+  EXPECT_EQ(kvt::spool::JobBytes(id), sent);
+  ClosePrinter(printer);
+}
+
 }  // namespace

@@ -94,6 +94,24 @@ TEST_F(ThreadTest, EventResetRulesAndMultipleWaits) {
   CloseHandle(automatic);
 }
 
+DWORD WINAPI WaitForEither(LPVOID parameter) {
+  auto* events = static_cast<HANDLE*>(parameter);
+  return WaitForMultipleObjects(2, events, FALSE, INFINITE);
+}
+
+TEST_F(ThreadTest, SetEventWakesAThreadThatWaitsForSeveralObjects) {
+  HANDLE events[] = {CreateEventW(nullptr, FALSE, FALSE, nullptr), CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(nullptr, 0, WaitForEither, events, 0, nullptr);
+  EXPECT_EQ(WaitForSingleObject(thread, 20), WAIT_TIMEOUT) << "no event is set yet";
+  SetEvent(events[1]);
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeThread(thread, &code);
+  EXPECT_EQ(code, WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(WaitForSingleObject(events[1], 0), WAIT_TIMEOUT) << "the waiting thread took the signal";
+  for (HANDLE h : {thread, events[0], events[1]}) CloseHandle(h);
+}
+
 struct Counter {
   CRITICAL_SECTION lock;
   long value = 0;

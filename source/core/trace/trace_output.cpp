@@ -6,6 +6,7 @@
 #include "platform/win/wstring.h"
 
 #include <cstdarg>
+#include <string_view>
 
 namespace {
 
@@ -30,19 +31,25 @@ BOOL Logout_OutputString(LPCWSTR format, ...) {
   return trace_WriteLine(line);
 }
 
+// Entry and exit lines are checked for their length whether or not they are written; the text of
+// a line is built only when the log takes it.
 BOOL Logout_InDDIFunctionTraceLog(LPCWSTR entryName) {
-  const std::u16string line = std::u16string(u"IN <<") + (entryName != nullptr ? entryName : u"");
-  if (line.size() > kLogLineChars) return FALSE;
+  constexpr std::u16string_view kTag = u"IN <<";
+  const std::u16string_view name = entryName != nullptr ? entryName : u"";
+  if (kTag.size() + name.size() > kLogLineChars) return FALSE;
   if (!trace_EntryExitOn()) return TRUE;
-  return trace_WriteLine(line);
+  return trace_WriteLine(std::u16string(kTag) + std::u16string(name));
 }
 
 BOOL Logout_OutDDIFunctionTraceLog(LPCWSTR format, ...) {
+  constexpr std::u16string_view kTag = u"OUT>>";
+  WCHAR text[kFormatChars];
   va_list args;
   va_start(args, format);
-  const std::u16string line = u"OUT>>" + FormatLine(format, args) + u"\n";
+  const int length = format != nullptr ? wvsprintfW(text, format, args) : 0;
   va_end(args);
-  if (line.size() > kLogLineChars) return FALSE;
+  const size_t chars = length > 0 ? static_cast<size_t>(length) : 0;
+  if (kTag.size() + chars + 1 > kLogLineChars) return FALSE;
   if (!trace_EntryExitOn()) return TRUE;
-  return trace_WriteLine(line);
+  return trace_WriteLine(std::u16string(kTag) + std::u16string(text, chars) + u"\n");
 }

@@ -1,11 +1,17 @@
 // Raw print jobs: a job started on a printer handle collects the bytes of every WritePrinter call in
-// a file under <sandbox root>/spool/jobs, and the size of each call, for tests to read.
+// a file under <sandbox root>/spool/jobs, and the size of each call, for tests to read. JobBytes sees
+// every accepted write, of a job still running too.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/spool/printer_store.h"
 #include "platform/spool/record_buffer.h"
@@ -15,6 +21,58 @@
 
 namespace kvt::spool {
 namespace {
+
+// A job's host file, open while the job takes writes. Writes gather in a buffer that goes to the file
+// when full, when the job's bytes are read and when the job ends, so that a job of small writes costs
+// few system calls.
+class JobFile {
+ public:
+  explicit JobFile(const std::string& path)
+      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+    pending_.reserve(kGather);
+  }
+  JobFile(JobFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
+  JobFile& operator=(JobFile&&) = delete;
+  JobFile(const JobFile&) = delete;
+  ~JobFile() {
+    Flush();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // False when the file is not open or an earlier write failed: the bytes are not taken.
+  bool Write(const char* data, size_t size) {
+    if (pending_.size() + size > kGather && !Flush()) return false;
+    if (size >= kGather) return WriteOut(data, size);
+    pending_.insert(pending_.end(), data, data + size);
+    return fd_ >= 0;
+  }
+  // False when gathered bytes could not be written.
+  bool Flush() {
+    if (pending_.empty()) return true;
+    const bool ok = WriteOut(pending_.data(), pending_.size());
+    pending_.clear();
+    return ok;
+  }
+
+ private:
+  static constexpr size_t kGather = 64 * 1024;
+
+  bool WriteOut(const char* data, size_t size) {
+    while (size != 0 && fd_ >= 0) {
+      const ssize_t done = ::write(fd_, data, size);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) {
+        ::close(std::exchange(fd_, -1));  // later writes fail too: the file has a gap
+        return false;
+      }
+      data += done;
+      size -= static_cast<size_t>(done);
+    }
+    return fd_ >= 0;
+  }
+
+  int fd_;
+  std::vector<char> pending_;
+};
 
 struct WriteFault {
   uint64_t offset;
@@ -39,7 +97,7 @@ bool FaultDue(std::map<std::u16string, int>& faults, const std::u16string& print
 }
 DWORD g_nextJobId = 1;
 // The open file of each job that takes writes: opened at its start, closed at its end or abort.
-std::map<DWORD, std::ofstream> g_jobFiles;
+std::map<DWORD, JobFile> g_jobFiles;
 std::function<void(DWORD)> g_writeGate;
 
 BOOL Fail(DWORD error) {
@@ -84,6 +142,7 @@ std::vector<uint8_t> JobBytes(DWORD jobId) {
     auto job = g_jobs.find(jobId);
     if (job == g_jobs.end()) return {};
     file = job->second.hostFile;
+    if (auto open = g_jobFiles.find(jobId); open != g_jobFiles.end()) open->second.Flush();  // a job still running
   }
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return {};
@@ -168,7 +227,8 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc
   job.datatype = info->pDatatype != nullptr ? info->pDatatype : u"RAW";
   job.owner = UserName();
   job.hostFile = (folder / ("job-" + std::to_string(job.id) + ".prn")).string();
-  g_jobFiles[job.id] = std::ofstream(job.hostFile, std::ios::binary | std::ios::trunc);
+  g_jobFiles.erase(job.id);
+  g_jobFiles.emplace(job.id, JobFile(job.hostFile));
   if (auto fault = g_pendingFaults.find(job.printer); fault != g_pendingFaults.end()) {
     g_jobFaults[job.id] = fault->second;
     g_pendingFaults.erase(fault);
@@ -210,11 +270,9 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPD
     accepted = static_cast<DWORD>(fault->second.offset > before ? fault->second.offset - before : 0);
     fail = !fault->second.shortWrite;
   }
-  // The file stays open for the job; each write reaches it at once, for readers of a job still running.
-  std::ofstream& out = g_jobFiles[job->id];
-  out.write(static_cast<const char*>(data), accepted);
-  out.flush();
-  if (!out || fail) return Fail(ERROR_WRITE_FAULT);
+  auto file = g_jobFiles.find(job->id);
+  if (file == g_jobFiles.end() || !file->second.Write(static_cast<const char*>(data), accepted) || fail)
+    return Fail(ERROR_WRITE_FAULT);
   job->bytes += accepted;
   if (written != nullptr) *written = accepted;
   return TRUE;
@@ -231,8 +289,10 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
     return Fail(ERROR_WRITE_FAULT);
   }
   job->ended = true;
-  g_jobFiles.erase(job->id);
-  return TRUE;
+  auto file = g_jobFiles.find(job->id);
+  const bool written = file != g_jobFiles.end() && file->second.Flush();
+  if (file != g_jobFiles.end()) g_jobFiles.erase(file);
+  return written ? TRUE : Fail(ERROR_WRITE_FAULT);
 }
 
 extern "C" BOOL WINAPI AbortPrinter(HANDLE printer) {

@@ -21,16 +21,6 @@ HandleTable& Table() {
 
 }  // namespace
 
-std::mutex& WaitMutex() {
-  static std::mutex* mutex = new std::mutex;
-  return *mutex;
-}
-
-std::condition_variable& WaitCondition() {
-  static std::condition_variable* condition = new std::condition_variable;
-  return *condition;
-}
-
 HANDLE AddHandle(std::shared_ptr<KernelObject> object) {
   HandleTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);

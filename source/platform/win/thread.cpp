@@ -7,10 +7,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <new>
 #include <thread>
-#include <vector>
 
 namespace kvt::win {
 namespace {
@@ -23,13 +23,16 @@ class EventObject : public Waitable {
     if (!manualReset) signaled = false;
   }
   const bool manualReset;
-  bool signaled;
+  bool signaled;  // under Lock()
 };
 
+// Signalled when the thread ends. State under Lock(); `control` carries the start and resume.
 class ThreadObject : public Waitable {
  public:
   bool IsSignaled() const override { return finished; }
-  bool finished = false;  // under WaitMutex()
+  std::condition_variable control;
+  bool started = false;
+  bool finished = false;
   bool suspended = false;
   DWORD exitCode = STILL_ACTIVE;
 };
@@ -37,35 +40,6 @@ class ThreadObject : public Waitable {
 static_assert(sizeof(pthread_mutex_t) <= sizeof(CRITICAL_SECTION::storage));
 
 pthread_mutex_t* MutexOf(LPCRITICAL_SECTION section) { return reinterpret_cast<pthread_mutex_t*>(section->storage); }
-
-// Waits until the objects satisfy the wait, then consumes their signals. Under WaitMutex().
-DWORD Wait(std::unique_lock<std::mutex>& lock, const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll,
-           DWORD milliseconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    if (waitAll) {
-      bool all = true;
-      for (const auto& object : objects) all = all && object->IsSignaled();
-      if (all) {
-        for (const auto& object : objects) object->Consume();
-        return WAIT_OBJECT_0;
-      }
-    } else {
-      for (size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i]->IsSignaled()) {
-          objects[i]->Consume();
-          return WAIT_OBJECT_0 + static_cast<DWORD>(i);
-        }
-      }
-    }
-    if (milliseconds == 0) return WAIT_TIMEOUT;
-    if (milliseconds == INFINITE) {
-      WaitCondition().wait(lock);
-    } else if (WaitCondition().wait_until(lock, deadline) == std::cv_status::timeout) {
-      milliseconds = 0;  // one last look before giving up
-    }
-  }
-}
 
 }  // namespace
 }  // namespace kvt::win
@@ -83,24 +57,25 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE
   auto thread = std::make_shared<ThreadObject>();
   thread->suspended = (flags & CREATE_SUSPENDED) != 0;
   DWORD id = 0;
-  bool started = false;
-  std::thread worker([thread, start, parameter, &id, &started] {
+  std::thread worker([thread, start, parameter, &id] {
     {
-      std::unique_lock<std::mutex> lock(WaitMutex());
+      std::unique_lock<std::mutex> lock(thread->Lock());
       id = GetCurrentThreadId();
-      started = true;
-      WaitCondition().notify_all();
-      WaitCondition().wait(lock, [&] { return !thread->suspended; });
+      thread->started = true;
+      thread->control.notify_all();
+      thread->control.wait(lock, [&] { return !thread->suspended; });
     }
     DWORD result = start(parameter);
-    std::lock_guard<std::mutex> lock(WaitMutex());
-    thread->exitCode = result;
-    thread->finished = true;
-    WaitCondition().notify_all();
+    {
+      std::lock_guard<std::mutex> lock(thread->Lock());
+      thread->exitCode = result;
+      thread->finished = true;
+    }
+    thread->Notify(true);
   });
   {
-    std::unique_lock<std::mutex> lock(WaitMutex());
-    WaitCondition().wait(lock, [&] { return started; });
+    std::unique_lock<std::mutex> lock(thread->Lock());
+    thread->control.wait(lock, [&] { return thread->started; });
   }
   worker.detach();
   if (threadId != nullptr) *threadId = id;
@@ -113,10 +88,10 @@ DWORD WINAPI ResumeThread(HANDLE handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return static_cast<DWORD>(-1);
   }
-  std::lock_guard<std::mutex> lock(WaitMutex());
+  std::lock_guard<std::mutex> lock(thread->Lock());
   DWORD previous = thread->suspended ? 1 : 0;
   thread->suspended = false;
-  WaitCondition().notify_all();
+  thread->control.notify_all();
   return previous;
 }
 
@@ -126,7 +101,7 @@ BOOL WINAPI GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
     SetLastError(thread ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(WaitMutex());
+  std::lock_guard<std::mutex> lock(thread->Lock());
   *exitCode = thread->exitCode;
   return TRUE;
 }
@@ -149,9 +124,11 @@ static BOOL SetEventState(HANDLE handle, bool state) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(WaitMutex());
-  event->signaled = state;
-  if (state) WaitCondition().notify_all();
+  {
+    std::lock_guard<std::mutex> lock(event->Lock());
+    event->signaled = state;
+  }
+  if (state) event->Notify(event->manualReset);  // an auto-reset signal serves one waiter
   return TRUE;
 }
 
@@ -164,21 +141,27 @@ DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wai
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::vector<std::shared_ptr<Waitable>> objects;
+  std::array<std::shared_ptr<Waitable>, MAXIMUM_WAIT_OBJECTS> held;  // alive for the wait, closed or not
+  std::array<Waitable*, MAXIMUM_WAIT_OBJECTS> objects;
   for (DWORD i = 0; i < count; ++i) {
-    auto object = FindHandleAs<Waitable>(handles[i]);
-    if (!object) {
+    held[i] = FindHandleAs<Waitable>(handles[i]);
+    if (!held[i]) {
       SetLastError(ERROR_INVALID_HANDLE);
       return WAIT_FAILED;
     }
-    objects.push_back(std::move(object));
+    objects[i] = held[i].get();
   }
-  std::unique_lock<std::mutex> lock(WaitMutex());
-  return Wait(lock, objects, waitAll != FALSE, milliseconds);
+  return count == 1 ? objects[0]->WaitAlone(milliseconds)
+                    : WaitForObjects(objects.data(), count, waitAll != FALSE, milliseconds);
 }
 
-DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds) {
-  return WaitForMultipleObjects(1, &object, FALSE, milliseconds);
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  auto object = FindHandleAs<Waitable>(handle);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  return object->WaitAlone(milliseconds);
 }
 
 void WINAPI Sleep(DWORD milliseconds) {

@@ -2,6 +2,7 @@
 #include "winnt4.0/spool/colorconv/color_conv.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/devmode/ddm_effective.h"
@@ -23,10 +24,9 @@ constexpr DWORD kLanguageVersionItem = 0x200D;
 constexpr DWORD kColorModeItem = 270;
 constexpr DWORD kReadFailed = 0xFFFFFFFF;
 
-void Discard(SplJobContext* context, SplColorJob* job, ColorObject& color) {
-  RoadObject* road = &RoadObjectOf(color);
-  if (!job->heapGone) KVTFreeObj(context, road->object);
-  delete road;
+// An object that will never reach the second stage: it goes back to the job's heap, if that still exists.
+void Drop(SplJobContext* context, const SplColorJob& job, RoadObject& road) {
+  if (!job.heapGone) KVTFreeObj(context, road.object);
 }
 
 // Rotation, then compression; the payload follows the turn and takes the coded data.
@@ -63,25 +63,22 @@ bool ImageComp(SplJobContext* context, SplColorJob& job, RoadObject& road) {
   }
 }
 
-// The second stage of every object; it takes the object.
-bool Stage2(SplJobContext* context, SplColorJob* job, ColorObject& color) {
-  RoadObject* road = &RoadObjectOf(color);
+// The second stage of every object; it takes the object, not the road.
+bool Stage2(SplJobContext* context, SplColorJob* job, RoadObject& road) {
   bool ok = true;
-  if (road->layout != nullptr && road->request.imageFlag) {
+  if (road.layout != nullptr && road.request.imageFlag) {
     DWORD colorMode = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kColorModeItem, 0);
     // A job that sent no devmode has no colour settings to apply; with a devmode, a failed read fails.
     if (colorMode == kReadFailed && !Spl_JobHasDevmode(context)) colorMode = 0;
     const bool accepted = job->link != nullptr && job->link->accepted();
-    ok = colorMode != kReadFailed && ColorConv_DrawImageStage2(job->params, accepted, colorMode, color);
+    ok = colorMode != kReadFailed && ColorConv_DrawImageStage2(job->params, accepted, colorMode, road.color);
   }
-  ok = ok && ImageComp(context, *job, *road);
-  KvtObject* object = road->object;
-  delete road;
+  ok = ok && ImageComp(context, *job, road);
   if (!ok) {
-    KVTFreeObj(context, object);
+    KVTFreeObj(context, road.object);
     return false;
   }
-  return CGSPutObject(context, object) != FALSE;
+  return CGSPutObject(context, road.object) != FALSE;
 }
 
 // The first stage of an image: coded data gives up the page's colour count; raw data is judged
@@ -131,10 +128,17 @@ bool StartJob(SplJobContext* context, SplColorJob& job) {
   if (!ImageComp_StartJob(job.images, resource_get_hInstance(), context->tempRoot)) return false;
 
   SplColorJob* self = &job;
+  // The queue holds objects of an image-link run; their roads were made for it and end with them.
   job.link.reset(new (std::nothrow) ImageLinkQueue(
       &job.params->library, job.settings.libraryMode,
-      [context, self](ColorObject& color) { return Stage2(context, self, color); },
-      [context, self](ColorObject& color) { Discard(context, self, color); }));
+      [context, self](ColorObject& color) {
+        std::unique_ptr<RoadObject> road(&RoadObjectOf(color));
+        return Stage2(context, self, *road);
+      },
+      [context, self](ColorObject& color) {
+        std::unique_ptr<RoadObject> road(&RoadObjectOf(color));
+        Drop(context, *self, *road);
+      }));
   if (!job.link) return false;
   job.started = true;
   return true;
@@ -177,22 +181,28 @@ BOOL ColorConv_ImageLink(SplJobContext* context, BOOL begin) {
 
 BOOL ColorConv(SplJobContext* context, KvtObject* object) {
   SplColorJob* job = StartedJob(context);
-  RoadObject* road = job != nullptr ? new (std::nothrow) RoadObject : nullptr;
-  if (road == nullptr) {
+  // Outside an image-link run an object goes straight through on a road of this call; inside one the
+  // queue may hold it, so its road is made to last.
+  RoadObject passing;
+  std::unique_ptr<RoadObject> held;
+  if (job != nullptr && job->link->spooling()) held.reset(new (std::nothrow) RoadObject);
+  if (job == nullptr || (job->link->spooling() && !held)) {
     KVTFreeObj(context, object);
     return FALSE;
   }
-  road->object = object;
-  road->color.code = object->code;
+  RoadObject& road = held ? *held : passing;
+  road.object = object;
+  road.color.code = object->code;
   bool ok = true;
-  if (ImageObject_Read(context, *road)) {
-    ok = ImageStage1(context, *job, *road);
+  if (ImageObject_Read(context, road)) {
+    ok = ImageStage1(context, *job, road);
   } else {
     ok = ColorConv_ObjectColors(context, job, object);
   }
   if (!ok) {
-    Discard(context, job, road->color);
+    Drop(context, *job, road);
     return FALSE;
   }
-  return job->link->OvrSpool(road->color) ? TRUE : FALSE;
+  if (!held) return Stage2(context, job, road) ? TRUE : FALSE;
+  return job->link->OvrSpool(held.release()->color) ? TRUE : FALSE;
 }

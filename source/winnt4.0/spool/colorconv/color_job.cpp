@@ -42,6 +42,7 @@ SplColorJob::~SplColorJob() {
 }
 
 SplColorJob* SplColorJob_Find(const SplJobContext* context) {
+  if (context->colorJob != nullptr) return context->colorJob;
   std::lock_guard<std::mutex> guard(TableLock());
   auto found = Table().find(context);
   if (found == Table().end() || !Belongs(*found->second, context)) return nullptr;
@@ -49,6 +50,7 @@ SplColorJob* SplColorJob_Find(const SplJobContext* context) {
 }
 
 SplColorJob* SplColorJob_Get(SplJobContext* context) {
+  if (context->colorJob != nullptr) return context->colorJob;
   std::lock_guard<std::mutex> guard(TableLock());
   auto& slot = Table()[context];
   if (slot && !Belongs(*slot, context)) {
@@ -62,10 +64,12 @@ SplColorJob* SplColorJob_Get(SplJobContext* context) {
     slot->heap = context->heap;
     slot->jobId = context->jobId;
   }
+  context->colorJob = slot.get();
   return slot.get();
 }
 
 void SplColorJob_Drop(SplJobContext* context) {
+  context->colorJob = nullptr;
   std::unique_ptr<SplColorJob> job;
   {
     std::lock_guard<std::mutex> guard(TableLock());

@@ -13,6 +13,32 @@ namespace {
 constexpr float kComponentScale = 1.0f / 255.0f;  // bit pattern 0x3B808081
 constexpr size_t kSwapChunk = 1024;
 
+// Copies whole elements of `element` bytes, each with its bytes in reverse order.
+uint16_t Swapped(uint16_t word) { return __builtin_bswap16(word); }
+uint32_t Swapped(uint32_t word) { return __builtin_bswap32(word); }
+
+template <class Word>
+void ReverseWords(const BYTE* from, BYTE* to, DWORD bytes) {
+  for (DWORD i = 0; i < bytes; i += sizeof(Word)) {
+    Word word;
+    std::memcpy(&word, from + i, sizeof word);
+    word = Swapped(word);
+    std::memcpy(to + i, &word, sizeof word);
+  }
+}
+
+void ReverseElements(const BYTE* from, BYTE* to, DWORD bytes, BYTE element) {
+  switch (element) {
+    case 2:
+      return ReverseWords<uint16_t>(from, to, bytes);
+    case 4:
+      return ReverseWords<uint32_t>(from, to, bytes);
+    default:
+      for (DWORD i = 0; i < bytes; i += element)
+        for (BYTE j = 0; j < element; ++j) to[i + j] = from[i + element - 1 - j];
+  }
+}
+
 // Gathers the small fields of one object before they go out, in a buffer of its own so that no object
 // costs an allocation. A full buffer goes out early; a failed write is kept and reported by Flush.
 class FieldWriter {
@@ -44,8 +70,7 @@ class FieldWriter {
     BYTE chunk[kSwapChunk];
     for (DWORD done = 0; done < usable;) {
       const DWORD take = std::min<DWORD>(usable - done, kSwapChunk - kSwapChunk % element);
-      for (DWORD i = 0; i < take; i += element)
-        for (BYTE j = 0; j < element; ++j) chunk[i + j] = data[done + i + element - 1 - j];
+      ReverseElements(data + done, chunk, take, element);
       if (!_PutData(context_, chunk, take)) return false;
       done += take;
     }

@@ -15,6 +15,7 @@
 struct IJList;
 struct JobData;
 struct KvtObject;
+struct SplColorJob;
 
 inline constexpr DWORD kSplJobMagic = 0x44525347;  // "GSRD"
 
@@ -55,6 +56,14 @@ struct SplMultiFax {
   WORD openDestination = 0;     // the destination whose header or body is open
   WORD nextDestination = 0;     // destinations are opened once each, in order
   bool bodyDone = false;        // destination 0's body is complete
+};
+
+// Freed objects of small payloads kept for the next ones of their size class, so that an object of a
+// drawing costs no heap call (kvt_object.cpp).
+inline constexpr size_t kSplSpareClasses = 8;
+struct KvtObjectSpares {
+  KvtObject* lists[kSplSpareClasses] = {};
+  WORD counts[kSplSpareClasses] = {};
 };
 
 // A block of the hidden-mark data that arrived in the stream.
@@ -120,6 +129,8 @@ struct SplJobContext {
   SplDataBlock jcids;
 
   KvtObject* attrSlots[kSplAttrSlots] = {};
+  KvtObjectSpares spareObjects;  // blocks of `heap`, gone with it
+  SplColorJob* colorJob = nullptr;  // the colour stage's state once found; owned by its table (color_job.cpp)
   BYTE palette[kSplPaletteBytes] = {};
   WORD paletteEntries = 0;
   BYTE paletteSpace = 0;

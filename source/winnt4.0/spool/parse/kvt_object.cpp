@@ -1,11 +1,55 @@
 #include "winnt4.0/spool/parse/kvt_object.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+
+#include <sanitizer/asan_interface.h>
 
 #include "platform/win/win32.h"
 
+namespace {
+
+// Payloads up to 2048 bytes come in classes of the powers of two from 16; each keeps a few freed blocks.
+constexpr DWORD kSmallestSpare = 16;
+constexpr DWORD kSpareLargest = kSmallestSpare << (kSplSpareClasses - 1);
+constexpr WORD kSparesPerClass = 16;
+
+DWORD SpareClass(DWORD size) {
+  return size <= kSmallestSpare ? 0 : std::bit_width(size - 1) - std::bit_width(kSmallestSpare - 1);
+}
+DWORD SpareCapacity(DWORD sizeClass) { return kSmallestSpare << sizeClass; }
+
+// A kept block is out of bounds for the address sanitizer but for its link, as a freed one would be.
+void Keep(KvtObjectSpares& spares, DWORD sizeClass, KvtObject* block) {
+  block->previous = spares.lists[sizeClass];
+  spares.lists[sizeClass] = block;
+  ++spares.counts[sizeClass];
+  ASAN_POISON_MEMORY_REGION(&block->next, sizeof(KvtObject) - offsetof(KvtObject, next) + SpareCapacity(sizeClass));
+}
+
+// A kept block of the class for a new object of `size` bytes, zeroed as the heap gives it; null when none.
+KvtObject* TakeKept(KvtObjectSpares& spares, DWORD size) {
+  const DWORD sizeClass = SpareClass(size);
+  KvtObject* block = spares.lists[sizeClass];
+  if (block == nullptr) return nullptr;
+  ASAN_UNPOISON_MEMORY_REGION(&block->next, sizeof(KvtObject) - offsetof(KvtObject, next) + SpareCapacity(sizeClass));
+  spares.lists[sizeClass] = block->previous;
+  --spares.counts[sizeClass];
+  std::memset(static_cast<void*>(block), 0, sizeof(KvtObject) + size);
+  return block;
+}
+
+}  // namespace
+
 KvtObject* KVTAllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter) {
-  void* block = HeapAlloc(context->heap, HEAP_ZERO_MEMORY, sizeof(KvtObject) + size);
+  const bool small = size <= kSpareLargest;
+  void* block = small ? TakeKept(context->spareObjects, size) : nullptr;
+  if (block == nullptr) {
+    // A small block is made to the size of its class, so that any object of the class may reuse it.
+    const DWORD capacity = small ? SpareCapacity(SpareClass(size)) : size;
+    block = HeapAlloc(context->heap, HEAP_ZERO_MEMORY, sizeof(KvtObject) + capacity);
+  }
   if (block == nullptr) return nullptr;
   auto* object = static_cast<KvtObject*>(block);
   object->size = size;
@@ -27,7 +71,11 @@ KvtObject* KVTAllocMore(SplJobContext* context, KvtObject* object, DWORD size) {
 void KVTFreeObj(SplJobContext* context, KvtObject* object) {
   while (object != nullptr) {
     KvtObject* next = object->next;
-    HeapFree(context->heap, 0, object);
+    const DWORD sizeClass = SpareClass(object->size);
+    if (object->size <= kSpareLargest && context->spareObjects.counts[sizeClass] < kSparesPerClass)
+      Keep(context->spareObjects, sizeClass, object);
+    else
+      HeapFree(context->heap, 0, object);
     object = next;
   }
 }

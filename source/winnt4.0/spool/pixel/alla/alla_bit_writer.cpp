@@ -31,14 +31,6 @@ constexpr Code kDiffPrefix[] = {{0b000, 3}, {0b001, 3}, {0b010, 3}, {0b011, 3}, 
 constexpr int kFirstSignedGroup = 3;  // groups below carry their sign in the prefix
 static_assert(std::size(diffGroupTab) == std::size(diffAddBitTab) && std::size(kDiffPrefix) == std::size(diffAddBitTab));
 
-void putByte(AllaBitWriter* w, BYTE b) {
-  if (w->written >= w->capacity) {
-    w->overflow = true;
-    return;
-  }
-  w->out[w->written++] = b;
-}
-
 }  // namespace
 
 void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity) {
@@ -46,16 +38,6 @@ void QomoHuffEncReset(AllaBitWriter* w, BYTE* out, DWORD capacity) {
   w->capacity = out == nullptr ? 0 : capacity;
   w->written = 0;
   w->overflow = false;
-}
-
-void putBitsX(AllaBitWriter* w, DWORD value, DWORD count) {
-  w->pending = (w->pending << count) | (value & ((uint64_t{1} << count) - 1));
-  w->pendingCount += count;
-  while (w->pendingCount >= 8) {
-    w->pendingCount -= 8;
-    putByte(w, static_cast<BYTE>(w->pending >> w->pendingCount));
-  }
-  w->pending &= (uint64_t{1} << w->pendingCount) - 1;
 }
 
 void putCode(AllaBitWriter* w, int symbol) {
@@ -77,23 +59,57 @@ void putRun(AllaBitWriter* w, DWORD n) {
   putBitsX(w, n - runGroupTab[g], runAddBitTab[g]);
 }
 
+namespace {
+
+// The whole code of each difference -255..255 (index d + 255): the group's prefix, then for the
+// signed groups the sign bit and the extra bits.
+struct DiffCodes {
+  Code codes[511];
+  constexpr DiffCodes() : codes() {
+    for (int d = -255; d <= 255; ++d) {
+      int m = d < 0 ? -d : d;
+      bool negative = d < 0;
+      if (m > 128) {
+        m = 256 - m;
+        negative = !negative;
+      }
+      int g = 0;
+      if (m == 1)
+        g = negative ? 2 : 1;
+      else if (m > 1)
+        for (g = kFirstSignedGroup; g + 1 < static_cast<int>(std::size(diffGroupTab)) && m >= diffGroupTab[g + 1];) ++g;
+      Code code = kDiffPrefix[g];
+      if (g >= kFirstSignedGroup) {
+        const DWORD extra = diffAddBitTab[g];
+        code.bits = (((code.bits << 1) | (negative ? 1 : 0)) << extra) | static_cast<DWORD>(m - diffGroupTab[g]);
+        code.length += 1 + extra;
+      }
+      codes[d + 255] = code;
+    }
+  }
+};
+constexpr DiffCodes kDiffCodes;
+
+}  // namespace
+
 void encodeDiff(AllaBitWriter* w, int d) {
-  int m = d < 0 ? -d : d;
-  bool negative = d < 0;
-  if (m > 128) {
-    m = 256 - m;
-    negative = !negative;
+  const Code& code = kDiffCodes.codes[d + 255];
+  putBitsX(w, code.bits, code.length);
+}
+
+void encodeLiteral(AllaBitWriter* w, const BYTE* pixel, const BYTE* left, DWORD components) {
+  // The codes of a pixel (at most 2 + 4 x 11 bits) are joined and appended at once.
+  const Code& literal = kSymbolCodes[w->table][kAllaLiteral];
+  uint64_t joined = literal.bits;
+  DWORD length = literal.length;
+  for (DWORD i = 0; i < components; ++i) {
+    const Code& code = kDiffCodes.codes[pixel[i] - left[i] + 255];
+    joined = (joined << code.length) | code.bits;
+    length += code.length;
   }
-  int g = 0;
-  if (m == 1)
-    g = negative ? 2 : 1;
-  else if (m > 1)
-    for (g = kFirstSignedGroup; g + 1 < static_cast<int>(std::size(diffGroupTab)) && m >= diffGroupTab[g + 1];) ++g;
-  putBitsX(w, kDiffPrefix[g].bits, kDiffPrefix[g].length);
-  if (g >= kFirstSignedGroup) {
-    putBitsX(w, negative ? 1 : 0, 1);
-    putBitsX(w, static_cast<DWORD>(m - diffGroupTab[g]), diffAddBitTab[g]);
-  }
+  if (w->pendingCount + length > 64) flushBytes(w);
+  w->pending = (w->pending << length) | joined;
+  w->pendingCount += length;
 }
 
 void encodeDHT(AllaBitWriter* w) {
@@ -105,5 +121,7 @@ void encodeDHT(AllaBitWriter* w) {
 void encodeEOI(AllaBitWriter* w) {
   putCode(w, kAllaEscape);
   putBitsX(w, 0b111, 3);
-  if (w->pendingCount > 0) putBitsX(w, (1u << (8 - w->pendingCount)) - 1, 8 - w->pendingCount);
+  const DWORD partial = w->pendingCount % 8;
+  if (partial > 0) putBitsX(w, (1u << (8 - partial)) - 1, 8 - partial);
+  flushBytes(w);
 }

@@ -44,36 +44,39 @@ struct AllaEncoder {
 
 namespace {
 
-uint32_t Load32(const BYTE* p) {
-  uint32_t v;
+template <class Pixel>
+Pixel Load(const BYTE* p) {
+  Pixel v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-// Counts the pixels from column x on that match the prediction of a context kind. The sentinel
-// after the row and the guard bytes stop every loop without a bounds test.
+// The pixel that a context kind predicts for column x (Pixel wide, as the row buffers hold them):
+// kind 0 the left neighbour, kind 4 of gray rows the pixel 8 back, the others the row above shifted
+// by kind - 2.
+template <class Pixel>
+const BYTE* predictedPixel(const AllaEncoder* e, int kind, DWORD x) {
+  constexpr ptrdiff_t kStep = sizeof(Pixel);
+  const BYTE* c = e->cur + kStep * x;
+  if (kind == 0) return c - kStep;
+  return kStep == 1 && kind == 4 ? c - 8 : e->prev + kStep * (static_cast<ptrdiff_t>(x) + (kind - 2));
+}
+
+// Counts the pixels from column x on that match the prediction of a context kind (kind 0 repeats
+// one pixel, the others move along). The sentinel after the row and the guard bytes stop every loop
+// without a bounds test.
+template <class Pixel>
 DWORD countRun(const AllaEncoder* e, int kind, DWORD x) {
-  if (e->step == 1) {
-    const BYTE* c = e->cur + x;
-    DWORD n = 0;
-    if (kind == 0) {
-      const BYTE ref = c[-1];
-      while (c[n] == ref) ++n;
-      return n;
-    }
-    const BYTE* p = kind == 4 ? c - 8 : e->prev + x + (kind - 2);
-    while (c[n] == p[n]) ++n;
-    return n;
-  }
-  const BYTE* c = e->cur + 4 * x;
+  constexpr ptrdiff_t kStep = sizeof(Pixel);
+  const BYTE* c = e->cur + kStep * x;
+  const BYTE* p = predictedPixel<Pixel>(e, kind, x);
   DWORD n = 0;
   if (kind == 0) {
-    const uint32_t ref = Load32(c - 4);
-    while (Load32(c + 4 * n) == ref) ++n;
+    const Pixel ref = Load<Pixel>(p);
+    while (Load<Pixel>(c + kStep * n) == ref) ++n;
     return n;
   }
-  const BYTE* p = e->prev + 4 * (static_cast<ptrdiff_t>(x) + (kind - 2));
-  while (Load32(c + 4 * n) == Load32(p + 4 * n)) ++n;
+  while (Load<Pixel>(c + kStep * n) == Load<Pixel>(p + kStep * n)) ++n;
   return n;
 }
 
@@ -95,16 +98,28 @@ void setSentinel(AllaEncoder* e) {
 }
 
 // The longest run from column x over the positions that can be coded; lowest position on ties.
-DWORD findLongestRun(const AllaEncoder* e, DWORD x, int* position) {
+template <class Pixel>
+DWORD longestRunOf(const AllaEncoder* e, DWORD x, int* position) {
+  const Pixel here = Load<Pixel>(e->cur + sizeof(Pixel) * x);
   DWORD best = 0;
   for (int pos = 1 + e->adjust; pos <= kPositions; ++pos) {
-    const DWORD n = countRun(e, e->recency[pos - 1], x);
+    const int kind = e->recency[pos - 1];
+    if (Load<Pixel>(predictedPixel<Pixel>(e, kind, x)) != here) continue;  // most pixels of a photo
+    const DWORD n = countRun<Pixel>(e, kind, x);
     if (n > best) {
       best = n;
       *position = pos;
     }
   }
   return best;
+}
+
+DWORD findLongestRun(const AllaEncoder* e, DWORD x, int* position) {
+  return e->step == 1 ? longestRunOf<uint8_t>(e, x, position) : longestRunOf<uint32_t>(e, x, position);
+}
+
+DWORD countRun(const AllaEncoder* e, int kind, DWORD x) {
+  return e->step == 1 ? countRun<uint8_t>(e, kind, x) : countRun<uint32_t>(e, kind, x);
 }
 
 // Codes a run of a position; returns its symbol. Long runs go out in pieces of the longest length.
@@ -132,10 +147,8 @@ int finishRun(AllaEncoder* e, int position, uint64_t length) {
 
 // A literal: each component as its difference from the pixel to its left.
 void encodeDiff1(AllaEncoder* e, DWORD x) {
-  putCode(&e->bits, kAllaLiteral);
   const BYTE* c = e->cur + x * e->step;
-  const BYTE* left = c - e->step;
-  for (DWORD i = 0; i < e->inBytes; ++i) encodeDiff(&e->bits, c[i] - left[i]);
+  encodeLiteral(&e->bits, c, c - e->step, e->inBytes);
 }
 
 // Places three-byte input pixels into four-byte pixels whose fourth byte keeps the fill value.
@@ -231,6 +244,7 @@ LONG allaEncLine(AllaEncoder* enc, const BYTE* row, BYTE* output, DWORD room) {
     std::memcpy(enc->cur, row, enc->rowLen);
   QomoHuffEncReset(&enc->bits, output, room);
   encodeLine(enc);
+  flushBytes(&enc->bits);
   ++enc->rowsCoded;
   swap(enc);
   if (enc->bits.overflow) {
