@@ -277,7 +277,7 @@ BOOL local_GetDotPosAndRangeType(HWND window, BOOL valueGiven, DDMID id, LONG* d
   if (!uiGetControlTblPtrAndNum(window, uiData_GetDspDlgNo(uiGetUiData(window)), &rows, &count)) return TRUE;
   for (WORD i = 0; rows != nullptr && i < count; ++i) {
     if (rows[i].type != UI_CTL_EDIT_TYPE || !ShowsItem(window, rows[i], id, valueGiven != FALSE)) continue;
-    const auto* param = static_cast<const UiEditTbl*>(uiGetControllParam(&rows[i]));
+    const auto* param = static_cast<const UiEditTbl*>(rows[i].param);
     const UiEditInfo* edit = param == nullptr ? nullptr : param->info;
     if (edit == nullptr) continue;
     BYTE found = (edit->flags & UI_EDITF_LENGTH_UNIT) != 0 ? kRangeInchUnit : 0;

@@ -10,11 +10,7 @@
 struct DrvUiDoc;
 struct UiTrayToolTip;
 struct UiLayoutToolTip;
-
-// The open-time conflict texts: two owned texts, either may be null.
-struct UiConstTexts {
-  LPWSTR text[2];
-};
+struct ConstCheckTexts;  // the open-time conflict texts
 
 inline constexpr int UI_HELP_PATH_CHARS = 260;  // with the terminator
 inline constexpr int UI_ZOOM_TOOLTIP_CHARS = 128;
@@ -35,7 +31,7 @@ struct UiData {
   BOOL permission;      // 1 when the user may change the settings
   LONG logFontCount;    // the stamp pages' font lookup list
   LOGFONTW* logFonts;
-  UiConstTexts* constTexts;  // owned until shown
+  ConstCheckTexts* constTexts;  // owned until shown
   BOOL busy;                 // a change cycle runs
   LPWSTR portName;           // owned
   SHORT sheetMode;           // UI_SHEETMODE_* bits

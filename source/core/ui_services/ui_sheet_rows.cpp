@@ -6,5 +6,3 @@
 [[gnu::weak]] BOOL uiGetControlTblPtrAndNum(HWND, LONG, const UiControlTbl**, WORD*) { return FALSE; }
 
 [[gnu::weak]] DDMID uiTab_GetNowFuncID(HWND, const UiControlTbl*) { return 0; }
-
-const void* uiGetControllParam(const UiControlTbl* row) { return row == nullptr ? nullptr : row->param; }

@@ -11,5 +11,3 @@
 BOOL uiGetControlTblPtrAndNum(HWND window, LONG dialogNo, const UiControlTbl** rows, WORD* count);
 // The item the row's control shows now; 0 when none.
 DDMID uiTab_GetNowFuncID(HWND window, const UiControlTbl* row);
-// The row's parameter record; null for a null row.
-const void* uiGetControllParam(const UiControlTbl* row);
