@@ -22,7 +22,7 @@ UiData* uiGetUiData(HWND window) {
   return table == nullptr ? nullptr : *table;
 }
 
-LONG uiData_GetDspDlgNo(const UiData* data) { return data == nullptr ? -1 : data->shownDlgNo; }
+LONG uiData_GetDspDlgNo(const UiData* data) { return data == nullptr ? -1 : data->shownDialogNo; }
 
 BOOL uiCom_GetPaperSizeUnit(const UiData* data, PaperSizeUnit* unit) {
   if (data == nullptr || unit == nullptr) return FALSE;

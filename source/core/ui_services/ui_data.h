@@ -21,36 +21,37 @@ inline constexpr int UI_FAX_LIST_COLUMNS = 3;
 struct UiData {
   LPWSTR printerName;  // owned
   HANDLE printer;
-  BOOL docMonitorUsable;
+  BOOL documentMonitorUsable;
   CdddHandle* ddd;
-  BOOL applied;  // an Apply of a root page has reported its result
+  BOOL applied;  // an Apply of a root page reported a result
   // The sheet as the common property-sheet library runs it.
   PFNCOMPROPSHEET pfnComPropSheet;
   HANDLE hComPropSheet;
-  HANDLE* pageHandles;  // one per root page
-  BOOL permission;      // 1 when the user may change the settings
-  LONG logFontCount;    // the stamp pages' font lookup list
+  HANDLE* pageHandles;  // one per root page, as the common property-sheet UI returned them
+  DWORD pageCount;
+  BOOL permission;    // 1 when the user may change the settings
+  LONG logFontCount;  // the stamp pages' font lookup list
   LOGFONTW* logFonts;
-  ConstCheckTexts* constTexts;  // owned until shown
-  BOOL busy;                 // a change cycle runs
-  LPWSTR portName;           // owned
-  SHORT sheetMode;           // UI_SHEETMODE_* bits
-  DWORD capabilities[2];     // printer-information items 26 and 39
-  LPWSTR string30;           // owned
-  SHORT displayUnit;         // 0 millimetres, 1 inches
+  ConstCheckTexts* conflictTexts;  // open-time warnings, until shown
+  BOOL busy;                       // a change cycle runs; a nested change is refused
+  LPWSTR portName;                 // owned
+  SHORT sheetMode;                 // UI_SHEETMODE_* bits
+  DWORD capabilities[2];           // printer-information items 26 and 39
+  LPWSTR printerInfo30;            // the device description's printer-information string 30
+  SHORT displayUnit;               // 0 millimetres, 1 inches
   SHORT defaultUnit;
-  BOOL skipNullCheck;
-  WCHAR helpFile[UI_HELP_PATH_CHARS];  // empty: no help
-  BOOL endCopy;
-  BOOL allConstCheckDone;
-  DrvUiDoc* drvUiDoc;  // the sheet's control-info copies
-  LONG shownDlgNo;     // the page or dialog activated last
+  BOOL skipNullCheck;                  // the next kill-active does not refuse an empty entry
+  WCHAR helpFile[UI_HELP_PATH_CHARS];  // the printer driver's help file, empty for none
+  BOOL endCopy;                        // the settings were copied since the last page activation
+  BOOL allConstCheckDone;              // the open-time conflict check ran
+  DrvUiDoc* drvUiDoc;                  // the sheet's control-info copies
+  LONG shownDialogNo;                  // the page or dialog activated last
   UiTrayToolTip* trayToolTip;
   SHORT ownerNameBeforeSelection;
-  DDMID childDlgTitleItem;  // 0: none
-  LPWSTR* rootTabTitles;    // null-ended, owned
-  HWND rootToolTip;
-  HWND childToolTip;
+  DDMID childTitleItem;   // the item whose name titles the next child dialog (0 none)
+  LPWSTR* rootTabTitles;  // null-ended, owned
+  HWND toolTipRoot;       // tooltip window of the root pages
+  HWND toolTipChild;      // tooltip window of the child windows
   WCHAR zoomToolTip[UI_ZOOM_TOOLTIP_CHARS];  // its ANSI form is under 128 bytes
   UiLayoutToolTip* layoutToolTip;
   SHORT* faxListWidths;  // UI_FAX_LIST_COLUMNS, owned

@@ -44,7 +44,7 @@ class ConfirmTest : public constraint_test::SheetTest {
 
   void SetUp() override {
     SheetTest::SetUp();
-    ui_.shownDlgNo = kEditPage;
+    ui_.shownDialogNo = kEditPage;
   }
 };
 
@@ -78,7 +78,7 @@ TEST_F(ConfirmTest, RangeDigitsAndFlagsComeFromTheEditOfThePageShown) {
       {kEditPage + 1, 0x000C, 0, kRangeNoEditControl},
   };
   for (const Case& c : cases) {
-    ui_.shownDlgNo = c.shown;
+    ui_.shownDialogNo = c.shown;
     LONG digits = -1;
     BYTE flags = 0xFF;
     ASSERT_TRUE(local_GetDotPosAndRangeType(window_, TRUE, c.id, &digits, &flags));
@@ -111,7 +111,7 @@ TEST_F(ConfirmTest, RangeOfAnEditItem) {
   EXPECT_THAT(o.changed, ElementsAre(0x000C));
   EXPECT_EQ(Get(0x000C), 5);
   // Without an edit control on the page shown the item's range cannot be checked.
-  ui_.shownDlgNo = UI_DLGNO_NONE;
+  ui_.shownDialogNo = UI_DLGNO_NONE;
   const SHORT six = 6;
   EXPECT_EQ(Change(0x000C, DdmTypeI16, &six).result, kConstFailure);
 }

@@ -83,7 +83,7 @@ void SheetTest::SetUp() {
   ASSERT_EQ(qvStamp_GetEntryNum(printer_, &stamps, handle_), kStampOk);
   ui_.printer = printer_;
   ui_.ddd = handle_;
-  ui_.shownDlgNo = UI_DLGNO_NONE;
+  ui_.shownDialogNo = UI_DLGNO_NONE;
   static const UiWndInfo page = {kEditPage, &kEditInfo, nullptr};
   const UiWndInfo* windows[] = {&page};
   ui_.drvUiDoc = uiData_CreateDrvUiDoc(windows, 1);

@@ -25,7 +25,7 @@ class SheetTest : public ConstraintTest {
   // A 2 x 2 poster of A4 on A4 at the zoom.
   void Poster(LONG zoom);
 
-  // The page of the edit rows; shown once ui_.shownDlgNo names it.
+  // The page of the edit rows; shown once ui_.shownDialogNo names it.
   static constexpr LONG kEditPage = 7;
 
   HWND window_ = nullptr;  // a page keeping the sheet's table

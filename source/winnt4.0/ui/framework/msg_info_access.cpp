@@ -51,7 +51,6 @@ BOOL uiMsgInf_GetWindKind(const MsgInfo* info, SHORT* windowKind) {
 HWND uiGetDlgHWnd(const MsgInfo* info) { return info == nullptr ? nullptr : info->dialog; }
 HWND uiGetDlgHWndParent(const MsgInfo* info) { return info == nullptr ? nullptr : info->owner; }
 DDMID* uiGetChangedID(const MsgInfo* info) { return info == nullptr ? nullptr : info->changedIds; }
-UiControlFunc uiGetCommonFuncPtr(const MsgInfo* info) { return info == nullptr ? nullptr : info->common; }
 const UiControlTbl* uiGetUpDateIdTblPtr(const MsgInfo* info) { return info == nullptr ? nullptr : info->changedRow; }
 CdddHandle* uiGetFileInfo(const MsgInfo* info) { return info == nullptr ? nullptr : info->ddd; }
 KVTDEVMODE* uiGetDevmodeData(const MsgInfo* info) { return info == nullptr ? nullptr : info->devmode; }

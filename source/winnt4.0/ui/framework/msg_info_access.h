@@ -19,7 +19,6 @@ BOOL uiMsgInf_GetWindKind(const MsgInfo* info, SHORT* windowKind);
 HWND uiGetDlgHWnd(const MsgInfo* info);
 HWND uiGetDlgHWndParent(const MsgInfo* info);
 DDMID* uiGetChangedID(const MsgInfo* info);
-UiControlFunc uiGetCommonFuncPtr(const MsgInfo* info);
 const UiControlTbl* uiGetUpDateIdTblPtr(const MsgInfo* info);
 CdddHandle* uiGetFileInfo(const MsgInfo* info);
 KVTDEVMODE* uiGetDevmodeData(const MsgInfo* info);

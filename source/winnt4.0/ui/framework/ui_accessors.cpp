@@ -4,6 +4,7 @@
 #include "core/util/resource_service.h"
 #include "core/util/spooler_query.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/page_tables.h"
 #include "framework/ui_device_queries.h"
 #include "framework/ui_queries.h"
 #include "platform/gdi/gdi.h"
@@ -73,26 +74,12 @@ UiControlInfo** uiGetControlInfo(HWND window) {
   return doc == nullptr ? nullptr : doc->controls;
 }
 
-UiControlInfo* uiGetControlInfoByDlgNo(HWND window, LONG dialogNo) {
-  return uiDrvUiDoc_GetControlInfo(DocOf(window), dialogNo);
-}
-
-BOOL uiGetControlTblPtrAndNum(HWND window, LONG dialogNo, const UiControlTbl** rows, WORD* count) {
-  if (count == nullptr) return FALSE;
-  return uiDrvUiDoc_GetControlTblPtrAndNum(DocOf(window), dialogNo, rows, count);
-}
-
 const UiControlTbl* uiGetControlTbl(HWND window, LONG dialogNo) {
   const UiControlInfo* info = uiGetControlInfoByDlgNo(window, dialogNo);
   return info == nullptr ? nullptr : info->rows;
 }
 
 int uiGetControlInfoNum(HWND window, LONG dialogNo) { return uiDrvUiDoc_GetControlInfoNum(DocOf(window), dialogNo); }
-
-UiComChainList* uiData_GetTabSelInfo(HWND window) {
-  DrvUiDoc* doc = DocOf(window);
-  return doc == nullptr ? nullptr : doc->selectInfo;
-}
 
 CdddHandle* uiGetCFileInfoByHDlg(HWND window) {
   const UiData* data = uiGetUiData(window);
@@ -235,7 +222,7 @@ BOOL uiData_GetEnableAltQMR(const UiData* data, BOOL* usable) {
     return TRUE;                                         \
   }
 UI_DATA_FIELD(OwnerNameBeforeSelection, SHORT, ownerNameBeforeSelection)
-UI_DATA_FIELD(ChildDlgTitleDdmId, DDMID, childDlgTitleItem)
+UI_DATA_FIELD(ChildDlgTitleDdmId, DDMID, childTitleItem)
 UI_DATA_FIELD(SkipNULLCheck, BOOL, skipNullCheck)
 UI_DATA_FIELD(DspLineKindNone, BOOL, dspLineKindNone)
 UI_DATA_FIELD(TrayToolTip, UiTrayToolTip*, trayToolTip)
@@ -244,13 +231,13 @@ UI_DATA_FIELD(LayoutToolTip, UiLayoutToolTip*, layoutToolTip)
 
 BOOL uiData_GetToolTip(const UiData* data, SHORT windowKind, HWND* toolTip) {
   if (data == nullptr || toolTip == nullptr) return FALSE;
-  *toolTip = windowKind == UI_WND_ROOT ? data->rootToolTip : data->childToolTip;
+  *toolTip = windowKind == UI_WND_ROOT ? data->toolTipRoot : data->toolTipChild;
   return TRUE;
 }
 
 BOOL uiData_SetToolTip(UiData* data, SHORT windowKind, HWND toolTip) {
   if (data == nullptr) return FALSE;
-  (windowKind == UI_WND_ROOT ? data->rootToolTip : data->childToolTip) = toolTip;
+  (windowKind == UI_WND_ROOT ? data->toolTipRoot : data->toolTipChild) = toolTip;
   return TRUE;
 }
 

@@ -14,13 +14,10 @@ BOOL uiGetCancelDdmPrtDataByHDlg(HWND window, KVTDEVMODE** devmode, PrinterData*
 
 // The 50-slot array of the window's sheet, or null.
 UiControlInfo** uiGetControlInfo(HWND window);
-// The sheet's copy for a dialog number 0..49, else null.
-UiControlInfo* uiGetControlInfoByDlgNo(HWND window, LONG dialogNo);
-// The rows of a dialog number, or null; their count, or -1 when there is none.
+// The rows of a dialog number, or null; their count, or -1 when there is none (the copies
+// themselves: page_tables.h).
 const UiControlTbl* uiGetControlTbl(HWND window, LONG dialogNo);
 int uiGetControlInfoNum(HWND window, LONG dialogNo);
-// The select-info list that the windows of the sheet share, or null.
-UiComChainList* uiData_GetTabSelInfo(HWND window);
 // The sheet's device description, or null.
 CdddHandle* uiGetCFileInfoByHDlg(HWND window);
 // The sheet's help file path (empty: no help), or null.

@@ -49,6 +49,7 @@ inline constexpr WORD UI_SUBID_DSP_BY_CONTROL = 4;    // left to its handler; th
 extern const WORD SubIdTbl_Admin;
 extern const WORD ComSubIdTbl_Admin;
 extern const WORD SubIdTbl_AdminDspByControl;
+extern const WORD SubIdTbl_NoRestore;
 
 // A control and its WinHelp context; a list ends with control ID 0.
 struct UiHelpPair {
