@@ -17,6 +17,7 @@ struct UiEditControl {
 };
 
 struct DrvUiDoc;
+struct ConstCheckTexts;
 
 struct UiData {
   LPWSTR printerName;
@@ -37,6 +38,24 @@ struct UiData {
   LONG logFontCount;   // the stamp pages' font lookup list
   LOGFONTW* logFonts;
   WCHAR zoomToolTip[128];  // the zoom description's tooltip; its ANSI form is under 128 bytes
+  // The sheet as the UI framework runs it.
+  BOOL busy;                       // a change cycle runs; a nested change is refused
+  BOOL applied;                    // an Apply of a root page reported a result
+  BOOL endCopy;                    // the settings were copied since the last page activation
+  BOOL allConstCheckDone;          // the open-time conflict check ran
+  BOOL skipNullCheck;              // the next kill-active does not refuse an empty entry
+  LONG shownDialogNo;              // the page or dialog activated last
+  DDMID childTitleItem;            // the item whose name titles the next child dialog (0 none)
+  ConstCheckTexts* conflictTexts;  // open-time warnings, until shown
+  HWND toolTipRoot;                // tooltip window of the root pages
+  HWND toolTipChild;               // tooltip window of the child windows
+  HANDLE* pageHandles;             // one per root page, as the common property-sheet UI returned them
+  DWORD pageCount;
+  LPWSTR* rootTabTitles;           // null-ended, owned
+  WCHAR helpFile[260];             // the printer driver's help file, empty for none
+  BOOL documentMonitorUsable;
+  LPWSTR printerInfo30;            // the device description's printer-information string 30
+  LPWSTR portName;
 };
 
 // Sheet-mode bits: what a sheet edits.

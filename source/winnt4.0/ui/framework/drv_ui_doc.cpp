@@ -1,5 +1,6 @@
 #include "framework/drv_ui_doc.h"
 
+#include "framework/page_tables.h"
 #include "platform/win/memory.h"
 
 UiControlInfo* uiCreateControlInfo(const UiControlInfo* info) {
@@ -36,6 +37,14 @@ BOOL uiData_DestroyDrvUiDoc(DrvUiDoc* doc) {
   if (doc == nullptr) return FALSE;
   for (UiControlInfo* copy : doc->controls) {
     if (copy != nullptr) GlobalFree(copy);
+  }
+  // Select lists still referenced when the sheet ends go with it.
+  UiComChainNode* next = nullptr;
+  for (void* record = uiComChainListSeqSearchStart(doc->selectInfo, &next); record != nullptr;
+       record = uiComChainListSeqSearchNext(next, &next)) {
+    auto* select = static_cast<UiSelInfo*>(record);
+    if (select->info != nullptr) cdmSelectInfoFree(select->info);
+    GlobalFree(select);
   }
   uiComChainListDestroy(&doc->selectInfo);
   GlobalFree(doc);

@@ -15,8 +15,8 @@ struct DrvUiDoc {
 UiControlInfo* uiCreateControlInfo(const UiControlInfo* info);
 // The doc of a sheet whose windows are windows[0..count); null on failure (nothing left).
 DrvUiDoc* uiData_CreateDrvUiDoc(const UiWndInfo* const* windows, int count);
-// Frees the copies, the select-info list and the doc; 0 for null. The list's records belong to the
-// page data tables, which free them before.
+// Frees the copies, every select list still held with its select-item information, the list and
+// the doc; 0 for null.
 BOOL uiData_DestroyDrvUiDoc(DrvUiDoc* doc);
 // The copy for a dialog number 0..49, else null.
 UiControlInfo* uiDrvUiDoc_GetControlInfo(const DrvUiDoc* doc, LONG dialogNo);

@@ -1,0 +1,103 @@
+#include "page_fixture.h"
+
+#include "core/devmode/ddm_access.h"
+#include "core/fields/cdm_handlers.h"
+#include "core/util/resource_service.h"
+#include "platform/spool/spooler.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/win/win32.h"
+
+#include <gtest/gtest.h>
+
+namespace ui_test {
+
+namespace {
+
+struct PageOf {
+  LONG dialogNo;
+  SHORT kind;
+};
+PageOf g_next{};
+
+INT_PTR CALLBACK FrameworkPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    SetWindowLongPtrW(dialog, GWLP_USERDATA, g_next.dialogNo << 8 | g_next.kind);
+  }
+  const LONG_PTR tag = GetWindowLongPtrW(dialog, GWLP_USERDATA);
+  const auto kind = static_cast<SHORT>(tag & 0xFF);
+  const auto dialogNo = static_cast<LONG>(tag >> 8);
+  UiMsgFunc function = nullptr;
+  int slot = -1;
+  if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, kind, &function, &slot)) return FALSE;
+  return uiMsg_CallMsgFnc(dialog, message, wParam, lParam, dialogNo, kind, function);
+}
+
+}  // namespace
+
+void PageTest::SetUp() {
+  DriverTest::SetUp();
+  printer_ = AddPrinter(u"Page test", kvt::test::kColorModel);
+  ASSERT_NE(printer_, nullptr);
+  ui_.printer = printer_;
+  ui_.ddd = cddd_Open(printer_);
+  ASSERT_NE(ui_.ddd, nullptr);
+  ui_.permission = TRUE;
+  ui_.shownDialogNo = UI_DLGNO_NONE;
+  ASSERT_TRUE(uiSetDat_AllocSettingData(&source_));
+  ASSERT_TRUE(cdm_SetDefaultDevmode(ui_.ddd, source_.devmode, source_.printerData, u"Page test"));
+  kvt::test::ResetMessageBoxes();
+}
+
+void PageTest::TearDown() {
+  for (HWND page : pages_) DestroyWindow(page);
+  if (frame_ != nullptr) DestroyWindow(frame_);
+  uiLParamDeleteLParamTbl(&table_);
+  uiData_DestroyDrvUiDoc(ui_.drvUiDoc);
+  uiSetDat_FreeSettingData(&source_);
+  cddd_Close(ui_.ddd);
+  DriverTest::TearDown();
+}
+
+void PageTest::MakeSheet(std::vector<const UiWndInfo*> windows) {
+  ui_.drvUiDoc = uiData_CreateDrvUiDoc(windows.data(), static_cast<int>(windows.size()));
+  ASSERT_NE(ui_.drvUiDoc, nullptr);
+  table_ = uiLParamMakeLParamTbl(nullptr, &ui_, &source_, nullptr);
+  ASSERT_NE(table_, nullptr);
+}
+
+HWND PageTest::OpenPage(LONG dialogNo, SHORT kind, int templateId) {
+  g_next = {dialogNo, kind};
+  if (frame_ == nullptr) {
+    frame_ = CreateWindowExW(0, WC_DIALOGW, u"Sheet", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  }
+  HWND page = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(templateId), frame_,
+                                 FrameworkPageProc, reinterpret_cast<LPARAM>(table_));
+  if (page != nullptr) pages_.push_back(page);
+  return page;
+}
+
+MsgInfo PageTest::Context(HWND page, LONG dialogNo, UINT message) {
+  MsgInfo info{};
+  uiInitMsgInfo(&info, page, nullptr, dialogNo, message, UI_WND_ROOT);
+  return info;
+}
+
+LONG PageTest::Value(DDMID id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  EXPECT_EQ(ddm_GetValue(id, table_->current.devmode, table_->current.printerData, &type, &size, &value), DdmOk);
+  if (type == DdmTypeI16) return static_cast<SHORT>(value);
+  return static_cast<LONG>(value);
+}
+
+void PageTest::SetValue(DDMID id, LONG value) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR current = 0;
+  ASSERT_EQ(ddm_GetValue(id, table_->current.devmode, table_->current.printerData, &type, &size, &current), DdmOk);
+  const auto raw = static_cast<DWORD>(value);
+  ASSERT_EQ(ddm_SetValue(id, table_->current.devmode, table_->current.printerData, type, size, &raw), DdmOk);
+}
+
+}  // namespace ui_test

@@ -1,0 +1,42 @@
+// Framework tests over a sheet of the colour model: a printer, the sheet's UiData with its open
+// device description, a default setting copy, and pages of the resource module whose rows the
+// tests give. Pages run the framework's dispatch as the real pages do.
+#pragma once
+
+#include "driver_fixture.h"
+#include "framework/dispatch.h"
+#include "framework/drv_ui_doc.h"
+#include "framework/page_tables.h"
+
+#include <vector>
+
+namespace ui_test {
+
+// The detail page template: check boxes 3290, 1044 and 3292, combo boxes 3295 and 3297 with labels
+// 3291 and 3296, the defaults button 1090.
+inline constexpr int kDetailTemplate = 504;
+
+class PageTest : public kvt::test::DriverTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The sheet's control-info copies of these windows; the first table made from the default copy.
+  void MakeSheet(std::vector<const UiWndInfo*> windows);
+  // A page of the template as a window of that kind and dialog number; null on failure.
+  HWND OpenPage(LONG dialogNo, SHORT kind = UI_WND_ROOT, int templateId = kDetailTemplate);
+  // A fresh message context of a page.
+  MsgInfo Context(HWND page, LONG dialogNo, UINT message = 0);
+
+  LONG Value(DDMID id);
+  void SetValue(DDMID id, LONG value);
+
+  HANDLE printer_ = nullptr;
+  UiData ui_{};
+  UiSettingData source_{};
+  UiLParamTbl* table_ = nullptr;
+  HWND frame_ = nullptr;  // the sheet frame the pages live in
+  std::vector<HWND> pages_;
+};
+
+}  // namespace ui_test
