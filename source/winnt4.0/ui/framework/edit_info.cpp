@@ -20,6 +20,7 @@ bool FixedPointInInches(DDMID id) { return id == 268 || id == 269 || id == 324; 
 
 constexpr UINT kNumberClass1[] = {9219, 0};
 constexpr UINT kNumberClass2[] = {9233, 0};
+constexpr UiEditStr kNumberRule = {kNumberClass1, kNumberClass2, nullptr, nullptr, UI_EDIT_NO_MESSAGE, 0};
 
 constexpr LONG kMaxDecimals = 9;
 
@@ -113,14 +114,8 @@ int uiEditGetInputNumber(HMODULE resource, const UiTextMarks& marks, const UiEdi
                          BOOL strict, LONG* value) {
   if (text == nullptr || value == nullptr) return UI_EDIT_FAILED;
   if (strict) {
-    ClassTable allowed1, allowed2;
-    if (!LoadClass(resource, kNumberClass1, UiCharClassKind::kAllowed1Byte, &allowed1) ||
-        !LoadClass(resource, kNumberClass2, UiCharClassKind::kAllowed2Byte, &allowed2)) {
-      return UI_EDIT_FAILED;
-    }
-    if (!uiIsStr(text, allowed1.get(), allowed2.get(), nullptr, nullptr, form.flags, form.decimals, marks)) {
-      return UI_EDIT_INVALID;
-    }
+    const int chars = uiEditCheckChars(resource, marks, &kNumberRule, text, form.flags, form.decimals);
+    if (chars != UI_EDIT_VALID) return chars;
   }
   const std::string ansi = kvt::codepage::ToMultiByte(std::u16string_view(text));
   if ((form.flags & UI_EDIT_DECIMAL) != 0) {
@@ -136,22 +131,29 @@ int uiEditGetInputNumber(HMODULE resource, const UiTextMarks& marks, const UiEdi
   return UI_EDIT_VALID;
 }
 
+int uiEditCheckChars(HMODULE resource, const UiTextMarks& marks, const UiEditStr* rule, LPCWSTR text, DWORD flags,
+                     int decimals) {
+  if (text == nullptr) return UI_EDIT_FAILED;
+  ClassTable allowed1, allowed2, forbidden1, forbidden2;
+  if (rule != nullptr &&
+      (!LoadClass(resource, rule->allowed1, UiCharClassKind::kAllowed1Byte, &allowed1) ||
+       !LoadClass(resource, rule->allowed2, UiCharClassKind::kAllowed2Byte, &allowed2) ||
+       !LoadClass(resource, rule->forbidden1, UiCharClassKind::kForbidden1Byte, &forbidden1) ||
+       !LoadClass(resource, rule->forbidden2, UiCharClassKind::kForbidden2Byte, &forbidden2))) {
+    return UI_EDIT_FAILED;
+  }
+  return uiIsStr(text, allowed1.get(), allowed2.get(), forbidden1.get(), forbidden2.get(), flags, decimals, marks)
+             ? UI_EDIT_VALID
+             : UI_EDIT_INVALID;
+}
+
 int uiEditCheckText(HMODULE resource, const UiTextMarks& marks, const UiEditInfo& info, LPCWSTR text, BOOL strict,
                     LONG minimum, LONG maximum) {
   if (text == nullptr) return UI_EDIT_FAILED;
   if (!strict) return UI_EDIT_VALID;
   if (text[0] == u'\0' && (info.flags & UI_EDIT_EMPTY_ALLOWED) != 0) return UI_EDIT_VALID;
-  ClassTable allowed1, allowed2, forbidden1, forbidden2;
-  if (info.str != nullptr &&
-      (!LoadClass(resource, info.str->allowed1, UiCharClassKind::kAllowed1Byte, &allowed1) ||
-       !LoadClass(resource, info.str->allowed2, UiCharClassKind::kAllowed2Byte, &allowed2) ||
-       !LoadClass(resource, info.str->forbidden1, UiCharClassKind::kForbidden1Byte, &forbidden1) ||
-       !LoadClass(resource, info.str->forbidden2, UiCharClassKind::kForbidden2Byte, &forbidden2))) {
-    return UI_EDIT_FAILED;
-  }
-  if (!uiIsStr(text, allowed1.get(), allowed2.get(), forbidden1.get(), forbidden2.get(), info.flags, 0, marks)) {
-    return UI_EDIT_INVALID;
-  }
+  const int chars = uiEditCheckChars(resource, marks, info.str, text, info.flags, 0);
+  if (chars != UI_EDIT_VALID) return chars;
   const auto length = static_cast<LONG>(kvt::codepage::ToMultiByte(std::u16string_view(text)).size());
   if (length < minimum || length > maximum || length > static_cast<LONG>(info.limit)) return UI_EDIT_INVALID;
   return UI_EDIT_VALID;

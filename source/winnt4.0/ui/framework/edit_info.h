@@ -86,6 +86,10 @@ inline constexpr int UI_EDIT_FAILED = -1;
 // such (UI_EDIT_INVALID), never turned into a value: the caller shows the item's range message.
 int uiEditGetInputNumber(HMODULE resource, const UiTextMarks& marks, const UiEditShownForm& form, LPCWSTR text,
                          BOOL strict, LONG* value);
+// The characters of text by a rule's classes (null rule: any), the edit flags and decimals
+// (uiIsStr); UI_EDIT_FAILED when a class of the rule cannot be loaded.
+int uiEditCheckChars(HMODULE resource, const UiTextMarks& marks, const UiEditStr* rule, LPCWSTR text, DWORD flags,
+                     int decimals);
 // A typed text: valid when not strict; when strict it must pass the edit's classes and flags and its
 // ANSI length must lie in [minimum, maximum] and within the limit; with UI_EDIT_DROP_DECIMALS
 // (empty allowed) an empty text is valid in any case.
