@@ -38,6 +38,10 @@ void uiSetUiData(HWND window, UiData* data) {
   }
 }
 
+void uiForgetUiData(const UiData* data) {
+  std::erase_if(WindowData(), [data](const auto& entry) { return entry.second == data; });
+}
+
 BOOL uiCom_GetPaperSizeUnit(const UiData* data, PaperSizeUnit* unit) {
   if (data == nullptr || unit == nullptr) return FALSE;
   unit->inch = qvLib_CheckCapability(data->capabilities, kCapInchUnit) && data->defaultUnit != 0 ? 1 : 0;

@@ -70,6 +70,8 @@ UiData* uiGetUiData(HWND window);
 // Keeps data with window (null forgets the window); the property-sheet framework does it for every
 // page and child dialog it makes.
 void uiSetUiData(HWND window, UiData* data);
+// Forgets every window kept with data; the sheet calls it before the data goes.
+void uiForgetUiData(const UiData* data);
 
 // How lengths are shown: in inches (with one decimal when oneDecimal is set) or millimetres.
 struct PaperSizeUnit {

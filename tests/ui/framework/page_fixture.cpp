@@ -8,7 +8,10 @@
 #include "platform/user/msgbox.h"
 #include "platform/win/win32.h"
 
+#include "compiler.h"
+
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 namespace ui_test {
 
@@ -38,7 +41,7 @@ INT_PTR CALLBACK FrameworkPageProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 void PageTest::SetUp() {
   DriverTest::SetUp();
-  printer_ = AddPrinter(u"Page test", kvt::test::kColorModel);
+  printer_ = AddPrinter(u"Page test", warningModel_ ? InstallWarningModel() : kvt::test::kColorModel);
   ASSERT_NE(printer_, nullptr);
   ui_.printer = printer_;
   ui_.ddd = cddd_Open(printer_);
@@ -53,6 +56,7 @@ void PageTest::SetUp() {
 void PageTest::TearDown() {
   for (HWND page : pages_) DestroyWindow(page);
   if (frame_ != nullptr) DestroyWindow(frame_);
+  uiForgetUiData(&ui_);
   uiLParamDeleteLParamTbl(&table_);
   uiData_DestroyDrvUiDoc(ui_.drvUiDoc);
   uiSetDat_FreeSettingData(&source_);
@@ -75,6 +79,7 @@ HWND PageTest::OpenPage(LONG dialogNo, SHORT kind, int templateId) {
   HWND page = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(templateId), frame_,
                                  FrameworkPageProc, reinterpret_cast<LPARAM>(table_));
   if (page != nullptr) pages_.push_back(page);
+  uiSetUiData(page, &ui_);
   return page;
 }
 
@@ -82,6 +87,19 @@ MsgInfo PageTest::Context(HWND page, LONG dialogNo, UINT message) {
   MsgInfo info{};
   uiInitMsgInfo(&info, page, nullptr, dialogNo, message, UI_WND_ROOT);
   return info;
+}
+
+std::u16string PageTest::InstallWarningModel() {
+  YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+  source["file_name"] = "WARN.DDD";
+  source["linked_file_name"] = "WARNL.DDD";
+  YAML::Node rule = source["conflicts"][3];  // A5: "may not fit the selected tray"
+  rule["action"] = 3;
+  rule["conditions"][0] = YAML::Load("{op: 1, id: 0x0007, value: {type: i16, value: 1}, join: 3}");  // portrait
+  const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
+  WriteDriverFile(u"WARN.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
+  WriteDriverFile(u"WARNL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+  return u"WARN.DDD";
 }
 
 LONG PageTest::Value(DDMID id) {

@@ -8,6 +8,7 @@
 #include "framework/drv_ui_doc.h"
 #include "framework/page_tables.h"
 
+#include <string>
 #include <vector>
 
 namespace ui_test {
@@ -28,9 +29,14 @@ class PageTest : public kvt::test::DriverTest {
   // A fresh message context of a page.
   MsgInfo Context(HWND page, LONG dialogNo, UINT message = 0);
 
+  // Compiles a variant of the colour model whose A5 paper always asks for confirmation (a plain
+  // warning) into the driver directory; its data file name.
+  std::u16string InstallWarningModel();
+
   LONG Value(DDMID id);
   void SetValue(DDMID id, LONG value);
 
+  bool warningModel_ = false;  // the printer uses InstallWarningModel's model; set before SetUp
   HANDLE printer_ = nullptr;
   UiData ui_{};
   UiSettingData source_{};

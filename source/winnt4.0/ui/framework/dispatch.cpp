@@ -1,6 +1,7 @@
 #include "framework/dispatch.h"
 
 #include "framework/drv_ui_doc.h"
+#include "framework/redisplay.h"
 #include "platform/win/memory.h"
 
 #include "platform/user/controls.h"
@@ -201,7 +202,7 @@ INT_PTR uiMsg_SndMsgTargetControl(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
   if (info->updated) {
     // Every control re-reads its value and state after a stored change.
-    uiAllControl(info, UIMSG_REDISPLAY, 0, reinterpret_cast<LPARAM>(info->changedIds), prp->rows, prp->rowCount, 0);
+    uiUpdateDisplay(info, info->changedIds);
     info->updated = FALSE;
     uiSetChangedID(info, nullptr);
   }

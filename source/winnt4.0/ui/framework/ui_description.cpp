@@ -3,6 +3,7 @@
 const WORD SubIdTbl_Admin = UI_SUBID_ADMIN;
 const WORD ComSubIdTbl_Admin = UI_SUBID_ADMIN;
 const WORD SubIdTbl_AdminDspByControl = UI_SUBID_DSP_BY_CONTROL;
+const WORD SubIdTbl_NoRestore = UI_SUBID_NO_RESTORE;
 
 DLGPROC uiGetDlgProc(const UiDialogBox* box) { return box == nullptr ? nullptr : box->procedure; }
 

@@ -47,6 +47,7 @@ inline constexpr WORD UI_SUBID_DSP_BY_CONTROL = 4;    // left to its handler; th
 extern const WORD SubIdTbl_Admin;
 extern const WORD ComSubIdTbl_Admin;
 extern const WORD SubIdTbl_AdminDspByControl;
+extern const WORD SubIdTbl_NoRestore;
 
 struct MsgInfo;
 struct UiControlTbl;

@@ -1,6 +1,10 @@
 #include "caption.h"
 
+#include "core/handle/cddd_handle.h"
+#include "core/ui_services/ui_data.h"
+#include "core/util/resource_service.h"
 #include "platform/res/resource.h"
+#include "platform/win/memory.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -19,9 +23,13 @@ std::u16string LoadText(HMODULE module, int id, int length) {
   return text;
 }
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Cuts at a character: a surrogate pair is kept whole or left out.
 void CopyCut(std::u16string_view text, LPWSTR out, std::size_t capacity) {
   if (capacity == 0) return;
-  const std::size_t count = std::min(text.size(), capacity - 1);
+  std::size_t count = std::min(text.size(), capacity - 1);
+  if (count < text.size() && count > 0 && IsHighSurrogate(text[count - 1])) --count;
   std::copy_n(text.data(), count, out);
   out[count] = u'\0';
 }
@@ -62,6 +70,19 @@ BOOL uiDspCom_MakeResTitle(HMODULE module, LPWSTR out, std::size_t capacity, int
   if (nameId == kNoString || module == nullptr) return FALSE;
   const std::u16string name = LoadText(module, nameId, kNameLength);
   return uiDspCom_MakeTitle(module, out, capacity, name.c_str(), keyId, suffixId, extra);
+}
+
+BOOL uiDspCom_MakeDDDTitle(HWND dialog, LPWSTR out, std::size_t capacity, DDMID id, int keyId, int suffixId,
+                           LPCWSTR extra) {
+  const UiData* data = uiGetUiData(dialog);
+  if (data == nullptr || data->ddd == nullptr || out == nullptr) return FALSE;
+  WORD method = 0, status = 0;
+  LONG count = 0;
+  LPWSTR name = nullptr;
+  if (!cdddGetSelectItemInfo(data->ddd, id, &method, &count, &name, &status) || name == nullptr) return FALSE;
+  const BOOL made = uiDspCom_MakeTitle(resource_get_hInstance(), out, capacity, name, keyId, suffixId, extra);
+  GlobalFree(name);
+  return made;
 }
 
 }  // namespace kvt::preview

@@ -3,6 +3,7 @@
 // a longer caption: names come from the device-description data and may be of any length.
 #pragma once
 
+#include "core/devmode/ddm_items.h"
 #include "platform/win/types.h"
 
 #include <cstddef>
@@ -34,5 +35,10 @@ BOOL uiDspCom_MakeTitle(HMODULE module, LPWSTR out, std::size_t capacity, LPCWST
 // The same with the name loaded from a string resource (at most 128 characters); FALSE for kNoString.
 BOOL uiDspCom_MakeResTitle(HMODULE module, LPWSTR out, std::size_t capacity, int nameId, int keyId,
                            int suffixId, LPCWSTR extra);
+
+// The same with the name of an item in the device description of the window's sheet; FALSE when
+// the window has no sheet or the item no name.
+BOOL uiDspCom_MakeDDDTitle(HWND dialog, LPWSTR out, std::size_t capacity, DDMID id, int keyId, int suffixId,
+                           LPCWSTR extra);
 
 }  // namespace kvt::preview
