@@ -8,3 +8,44 @@
 // Action 1 or 15: shown and disabled; 6: disabled and hidden; anything else: shown and enabled.
 // 0 for a null window.
 BOOL uiUpdateDisplayByConstAction(HWND control, SHORT action);
+// The edit form: 1 shown, not read-only, disabled; 6 not read-only, disabled, hidden; any other
+// action shown and enabled, read-only exactly for 14 (so 15 leaves an edit enabled).
+BOOL uiUpdateDisplayByConstActionForEdit(HWND control, LONG controlId, SHORT action);
+// Applies the action of the item the control shows to it (the edit form for edit rows); 1, or 0
+// when the row has no control or no action can be read.
+BOOL uiCheckFuncConst(HWND dialog, const UiControlTbl* row, SHORT* action);
+
+// A control is visible while a reference control of the same dialog shows an item (with a value).
+struct UiShowRule {
+  LONG referenceId;
+  DDMID ddmId;       // the item the reference control must show
+  DWORD compare;     // 1: its value must also equal value
+  DWORD value;
+  LONG labelId;      // a label treated like the control, or UI_ID_NONE
+};
+inline constexpr DWORD UI_SHOWRULE_COMPARE = 1;
+// Visible: shown and enabled; otherwise hidden and disabled, with the rule's label alike. 1, or 0
+// when a window is missing.
+BOOL uiShowWindow(MsgInfo* info, HWND dialog, const UiControlTbl* row, const UiShowRule* rule);
+BOOL uiShowWindowStatus(MsgInfo* info, HWND dialog, const UiControlTbl* row, const UiShowRule* rule, BOOL* visible);
+
+// Loads the bitmaps and icons (resource IDs ended by -1) into the window's keep data. A bitmap that
+// fails ends the call with 0; an icon that fails is kept as none and makes the result 0.
+BOOL uiCreatePicList(MsgInfo* info, const LONG* bitmapIds, const LONG* iconIds);
+// Deletes the kept bitmaps and frees every holder (icons belong to the resource module); 1.
+BOOL uiDestroyPicList(MsgInfo* info, const LONG* bitmapIds, const LONG* iconIds);
+HICON uiGetCommonIcon(MsgInfo* info, LONG iconId);
+HBITMAP uiGetCommonBitmap(MsgInfo* info, LONG bitmapId);
+
+// Appends items to the context's changed-ID list; 1, or 0 (the old list stays) without memory.
+BOOL uiAddChangedId(MsgInfo* info, const DDMID* ids, LONG count);
+// The generic handler of the row being called, for custom handlers that chain to it.
+UiControlFunc uiGetCommonFuncPtr(const MsgInfo* info);
+
+// After an item's choices changed: its select list and per-choice constraint records made again,
+// so that both match the list they are read with. 1, or 0 (the item then has no list).
+BOOL uiSelectinfoReMake(HWND dialog, LONG dialogNo, DDMID id);
+
+// The constraint state of a button or item carrier from its item as a whole (without permission
+// any action but 0 and 6 disables); 1 when applied.
+BOOL uiCtlConstState(MsgInfo* info, const UiControlTbl* row);
