@@ -2,6 +2,7 @@
 
 #include "framework/control_func.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/list_control.h"
 #include "framework/redisplay.h"
 #include "platform/win/memory.h"
 
@@ -37,13 +38,13 @@ constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
 constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
 constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = {
     uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
-    nullptr,
+    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
+    kTarget, nullptr,
 };
 constexpr UiMsgFunc kChildTable[UI_SLOT_COUNT] = {
     kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
-    nullptr,
+    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
+    kTarget, nullptr,
 };
 constexpr const UiMsgFunc* kChildTabTable = kChildTable;
 constexpr const UiMsgFunc* kChildDlgTable = kChildTable;
