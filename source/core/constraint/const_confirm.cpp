@@ -83,17 +83,6 @@ bool ItemBounds(const ConstContext& ctx, DDMID id, LONG* smallest, LONG* largest
   return true;
 }
 
-// A bound as the page shows it; the exponent items hold 32-bit values, the others 16-bit ones.
-LONG ShownBound(DDMID id, LONG bound) {
-  if (id >= 0x0188 && id <= 0x0193) {
-    LONG out = bound;
-    return uiCalcSetData(2, id, nullptr, &bound, &out) ? out : bound;
-  }
-  const auto in = static_cast<SHORT>(bound);
-  SHORT out = in;
-  return uiCalcSetData(2, id, nullptr, &in, &out) ? out : bound;
-}
-
 void FillRange(ConstRangeMessage* range, UINT textId, LONG smallest, LONG largest, SHORT divisor, DWORD noDecimals,
                WORD type) {
   std::fill(std::begin(range->text), std::end(range->text), u'\0');
@@ -224,8 +213,8 @@ WORD const_RangeCheckConstraints(void* /*uiContext*/, const ConstContext& ctx, c
   LONG divisor = 1;
   for (LONG d = 0; d < range->digits && divisor < 100000000; ++d) divisor *= 10;
   if ((range->flags & kRangeCalculated) != 0) {
-    smallest = ShownBound(test.id, smallest);
-    largest = ShownBound(test.id, largest);
+    smallest = uiCalcSetValue(2, test.id, smallest);
+    largest = uiCalcSetValue(2, test.id, largest);
   }
   if ((range->flags & kRangeInchUnit) != 0 && range->unit != 0) {
     smallest = uiMMToInchByDdmId(smallest, test.id);

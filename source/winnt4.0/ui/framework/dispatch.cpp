@@ -1,6 +1,8 @@
 #include "framework/dispatch.h"
 
+#include "framework/control_func.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/list_control.h"
 #include "framework/redisplay.h"
 #include "platform/win/memory.h"
 
@@ -36,13 +38,13 @@ constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
 constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
 constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = {
     uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
-    nullptr,
+    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
+    kTarget, nullptr,
 };
 constexpr UiMsgFunc kChildTable[UI_SLOT_COUNT] = {
     kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, nullptr, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget, kTarget,
-    nullptr,
+    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
+    kTarget, nullptr,
 };
 constexpr const UiMsgFunc* kChildTabTable = kChildTable;
 constexpr const UiMsgFunc* kChildDlgTable = kChildTable;
@@ -55,9 +57,6 @@ const UiMsgFunc* TableOf(SHORT windowKind) {
     default: return nullptr;
   }
 }
-
-// Generic handlers by control type; they join with the control-type handlers.
-constexpr UiControlFunc kGenericHandlers[UI_CTL_TYPE_COUNT] = {};
 
 const UiControlTbl* RowById(const UiControlTbl* rows, WORD count, LONG id) {
   for (WORD i = 0; rows != nullptr && i < count; ++i) {
@@ -126,8 +125,11 @@ BOOL uiMsg_ReplaceMsgFnc(UiMsgFunc own, int ownSlot, UiMsgFunc* function, int sl
 }
 
 UiControlFunc uiSearchControlFunc(WORD type) {
-  if (type >= UI_CTL_TYPE_COUNT || type == UI_CTL_CUSTOM || type == UI_CTL_PICTURE) return nullptr;
-  return kGenericHandlers[type];
+  if (type == UI_CTL_CUSTOM || type == UI_CTL_PICTURE) return nullptr;
+  for (const UiControlFuncRow* row = uiControlFunc; row->handler != nullptr; ++row) {
+    if (row->type == type) return row->handler;
+  }
+  return nullptr;
 }
 
 int uiAllControl(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* rows, WORD count,
