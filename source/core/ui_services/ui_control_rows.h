@@ -74,5 +74,5 @@ struct UiEditInfo {
 
 // The parameter record of an edit row: one pointer to its edit information.
 struct UiEditTbl {
-  UiEditInfo* info;
+  const UiEditInfo* info;  // shared by rows and sheets and never written
 };

@@ -1,0 +1,180 @@
+// The control-type test page (uitest.vrm, page 100) over a sheet of the colour model: one row of
+// every type and flag, activated and then driven as a user drives it; what the controls show and
+// what reaches the settings.
+#include "framework/control_common.h"
+#include "framework/edit_info.h"
+#include "framework/list_control.h"
+#include "framework/redisplay.h"
+#include "framework/simple_controls.h"
+#include "page_fixture.h"
+#include "platform/res/data_module.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/propsheet.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/user_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ui_test {
+namespace {
+
+using kvt::test::Checked;
+using kvt::test::Lines;
+using kvt::test::Selection;
+
+constexpr LONG kDialogNo = 20;
+constexpr int kTestPage = 100;
+constexpr LONG kDuplexList = 0x3F4, kNupCombo = 0x547, kColourCombo = 2003, kManyList = 2002, kCollate = 2004,
+               kPortrait = 2005, kLandscape = 2006, kScroll = 2010, kTrackbar = 2011, kPaperName = 2014,
+               kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012;
+
+constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
+constexpr UiDspInfo kNup[] = {{0x0127, 3}};
+constexpr UiDspInfo kColour[] = {{0x010E, 3}};
+constexpr UiDspInfo kCollateItem[] = {{0x0012, 3}};
+constexpr UiDspInfo kOrientation[] = {{0x0007, 3}};
+constexpr UiDspInfo kCopies[] = {{0x000C, 3}};
+constexpr UiDspInfo kPaper[] = {{0x0008, 3}};
+constexpr UiDspInfo kStaple[] = {{0x0140, 3}};
+constexpr UiDspInfo kMany[] = {{0x0010, 3}, {0x010E, 3}, {0x0012, 3}};
+
+const UiLbCbParam kDuplexParam = {UI_LBCB_NORMAL, 0, 0, 0x0204, nullptr, nullptr, ItemIcon_SelectIconResID_Duplex, 0};
+const UiLbCbParam kNupParam = {UI_LBCB_NORMAL, 0, 0, 0x0204, nullptr, nullptr, ItemIcon_SelectIconResID_Nup, 0};
+const UiLbCbParam kPlainParam = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+const UiLbCbParam kManyParam = {UI_LBCB_MANYITEMS, 3, 100, 0x0001, nullptr, nullptr, nullptr, 0};
+constexpr LONG kOrientationButtons[] = {kPortrait, kLandscape};
+const UiRadioTbl kOrientationRadio = {2, kOrientationButtons};
+const UiSldTbl kCopiesSlider = {10, 0, 0};
+const UiEditTbl kCopiesEdit = {&EditInfoBoxNumber};
+const UiTextParam kChoiceName = {UI_TEXT_CHOICE_NAME, 0};
+const UiHelpTextParam kOwnHelp = {UI_ID_NONE};
+
+const UiControlTbl kRows[] = {
+    {kDuplexList, 1, kDuplex, UI_CTL_LISTBOX, 0, nullptr, &kDuplexParam, 2101, UI_ID_NONE, nullptr},
+    {kNupCombo, 1, kNup, UI_CTL_COMBOBOX, 0, nullptr, &kNupParam, 2102, UI_ID_NONE, nullptr},
+    {kColourCombo, 1, kColour, UI_CTL_COMBOBOX, 0, nullptr, &kPlainParam, 2103, UI_ID_NONE, nullptr},
+    {kManyList, 3, kMany, UI_CTL_LISTBOX, 0, nullptr, &kManyParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kCollate, 1, kCollateItem, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kPortrait, 1, kOrientation, UI_CTL_RADIOBUTTON, 0, nullptr, &kOrientationRadio, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kLandscape, 1, kOrientation, UI_CTL_RADIOBUTTON, 0, nullptr, &kOrientationRadio, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kScroll, 1, kCopies, UI_CTL_SCROLLBAR, 0, nullptr, &ScrollTbl, 2107, UI_ID_NONE, nullptr},
+    {kCopiesEdit_, 1, kCopies, UI_CTL_EDIT, 0, nullptr, &kCopiesEdit, 2107, UI_ID_NONE, nullptr},
+    {kTrackbar, 1, kCopies, UI_CTL_TRACKBAR, 0, nullptr, &kCopiesSlider, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kPaperName, 1, kPaper, UI_CTL_STATIC, 0, nullptr, &kChoiceName, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kHelp, 1, kDuplex, UI_CTL_HELPTEXT, 0, nullptr, &kOwnHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kFinishing, 1, kStaple, UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+};
+constexpr WORD kRowCount = static_cast<WORD>(std::size(kRows));
+constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+const UiControlInfo kInfo = {kRows, kRowCount, 0, 9999, kNoHelp, nullptr, 0};
+const UiWndInfo kWindow = {kDialogNo, &kInfo, nullptr};
+
+INT_PTR CALLBACK TestPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+  UiMsgFunc function = nullptr;
+  int slot = -1;
+  if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, UI_WND_ROOT, &function, &slot)) return FALSE;
+  return uiMsg_CallMsgFnc(dialog, message, wParam, lParam, kDialogNo, UI_WND_ROOT, function);
+}
+
+class ControlSheetTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    module_ = kvt::res::LoadDataModule(KVT_UITEST_MODULE);
+    ASSERT_NE(module_, nullptr);
+    MakeSheet({&kWindow});
+    ui_.shownDialogNo = kDialogNo;
+    frame_ = CreateWindowExW(0, WC_DIALOGW, u"Sheet", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    page_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kTestPage), frame_, TestPageProc,
+                               reinterpret_cast<LPARAM>(table_));
+    ASSERT_NE(page_, nullptr);
+    pages_.push_back(page_);
+    ShowWindow(frame_, SW_SHOW);
+    ShowWindow(page_, SW_SHOW);
+    Activate();
+  }
+  void TearDown() override {
+    Notify(PSN_APPLY);
+    if (tables_) uiTabFreeAllDataTbl(&info_, kRows, kRowCount);
+    uiFreeMsgInfo(&info_);
+    PageTest::TearDown();
+    kvt::res::FreeDataModule(module_);
+  }
+  // Page activation as the sheet runs it: tables, values, shown entries, constraints, then
+  // PSN_SETACTIVE to every row.
+  void Activate() {
+    info_ = Context(page_, kDialogNo);
+    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info_, table_, kRows, kRowCount));
+    tables_ = true;
+    ASSERT_TRUE(uiGetAllDmIdData(&info_, kRows, kRowCount));
+    ASSERT_TRUE(uiTabDspTblPosChange(&info_, kRows, kRowCount));
+    ASSERT_TRUE(uiGetAllConstraintsUpdate(&info_, kRows, kRowCount, UI_CNST_PASS_ACTIVATE, nullptr));
+    Notify(PSN_SETACTIVE);
+  }
+  int Notify(int code) {
+    NMHDR header{frame_, 0, static_cast<UINT>(code)};
+    return uiAllControl(&info_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header), kRows, kRowCount, 0);
+  }
+  HWND Item(LONG id) { return GetDlgItem(page_, id); }
+
+  HMODULE module_ = nullptr;
+  HWND page_ = nullptr;
+  MsgInfo info_{};
+  bool tables_ = false;
+};
+
+std::vector<std::u16string> Texts(std::initializer_list<const char16_t*> texts) {
+  return std::vector<std::u16string>(texts.begin(), texts.end());
+}
+
+TEST_F(ControlSheetTest, ActivationShowsEveryRow) {
+  EXPECT_EQ(Lines(Item(kDuplexList)), Texts({u"Off", u"Long edge", u"Short edge"}));
+  EXPECT_EQ(Selection(Item(kDuplexList)), 0);
+  EXPECT_EQ(Lines(Item(kNupCombo)), Texts({u"1 page", u"2 pages", u"4 pages"}));
+  EXPECT_EQ(Lines(Item(kColourCombo)), Texts({u"Auto colour", u"Grayscale", u"Colour"}));
+  EXPECT_EQ(Lines(Item(kManyList)),
+            Texts({u"2-sided printing\tOff", u"Colour mode\tAuto colour", u"Collate\tOn"}));
+  EXPECT_EQ(Checked(Item(kPortrait)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(Checked(Item(kLandscape)), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(kvt::test::Text(Item(kPaperName)), u"A4");
+  EXPECT_EQ(kvt::test::Text(Item(kHelp)), u"") << "a name without a carriage return explains nothing";
+  EXPECT_EQ(GetScrollPos(Item(kScroll), SB_CTL), Value(0x000C));
+  EXPECT_EQ(SendMessageW(Item(kTrackbar), TBM_GETPOS, 0, 0), Value(0x000C));
+}
+
+TEST_F(ControlSheetTest, UserInputReachesTheSettings) {
+  using namespace kvt::test;
+  Select(Item(kDuplexList), 1);
+  EXPECT_EQ(Value(0x0010), 2);
+  Select(Item(kNupCombo), u"4 pages");
+  EXPECT_EQ(Value(0x0127), 4);
+  ASSERT_EQ(Checked(Item(kCollate)), static_cast<UINT>(BST_UNCHECKED)) << "collate on is choice 1";
+  Click(Item(kCollate));
+  EXPECT_EQ(Value(0x0012), 0) << "a checked box stands for choice 0";
+  Click(Item(kLandscape));
+  EXPECT_EQ(Value(0x0007), 2);
+  EXPECT_EQ(Checked(Item(kPortrait)), static_cast<UINT>(BST_UNCHECKED));
+  Scroll(Item(kScroll), 30);
+  EXPECT_EQ(Value(0x000C), 30);
+  EXPECT_EQ(SendMessageW(Item(kTrackbar), TBM_GETPOS, 0, 0), 30) << "the other controls of the item follow";
+  Scroll(Item(kTrackbar), 12);
+  EXPECT_EQ(Value(0x000C), 12);
+  EXPECT_EQ(GetScrollPos(Item(kScroll), SB_CTL), 12);
+  Key(Item(kDuplexList), VK_HOME);
+  EXPECT_EQ(Value(0x0010), 1) << "Home picks the first allowed choice";
+  EXPECT_EQ(Selection(Item(kDuplexList)), 0);
+  // A double click moves the line's item to its next choice; the line shows it.
+  Select(Item(kManyList), 1);
+  DoubleClick(Item(kManyList));
+  EXPECT_EQ(Value(0x010E), 1);
+  EXPECT_EQ(Lines(Item(kManyList))[1], u"Colour mode\tGrayscale");
+  EXPECT_EQ(Lines(Item(kManyList))[2], u"Collate\tOff") << "the check box's change shows here too";
+}
+
+}  // namespace
+}  // namespace ui_test
