@@ -1,6 +1,7 @@
 // The control-type test page (uitest.vrm, page 100) over a sheet of the colour model: one row of
 // every type and flag, activated and then driven as a user drives it; what the controls show and
 // what reaches the settings.
+#include "framework/change_cycle.h"
 #include "framework/control_common.h"
 #include "framework/edit_info.h"
 #include "framework/list_control.h"
@@ -8,7 +9,10 @@
 #include "framework/simple_controls.h"
 #include "page_fixture.h"
 #include "platform/res/data_module.h"
+#include "core/devmode/ddm_access.h"
 #include "platform/user/controls.h"
+#include "platform/user/msgbox.h"
+#include "platform/win/memory.h"
 #include "platform/user/dialog.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
@@ -174,6 +178,38 @@ TEST_F(ControlSheetTest, UserInputReachesTheSettings) {
   EXPECT_EQ(Value(0x010E), 1);
   EXPECT_EQ(Lines(Item(kManyList))[1], u"Colour mode\tGrayscale");
   EXPECT_EQ(Lines(Item(kManyList))[2], u"Collate\tOff") << "the check box's change shows here too";
+}
+
+TEST_F(ControlSheetTest, NumberEditsStoreWhenLeftAndRefuseWhatDoesNotFit) {
+  using namespace kvt::test;
+  EXPECT_EQ(Text(Item(kCopiesEdit_)), std::u16string(u"1"));
+  Type(Item(kCopiesEdit_), u"15");
+  EXPECT_EQ(Value(0x000C), 1) << "numbers wait for the focus to leave";
+  Focus(Item(kCollate));
+  EXPECT_EQ(Value(0x000C), 15);
+  EXPECT_EQ(GetScrollPos(Item(kScroll), SB_CTL), 15) << "the other controls of the item follow";
+
+  // A number beyond 32 bits is refused with the item's range message, never wrapped into the range;
+  // a text longer than the edit's limit (put there past the limit) is refused, not cut to a number
+  // nobody typed.
+  for (const char16_t* text : {u"4294967297", u"1234"}) {
+    ResetMessageBoxes();
+    ScriptMessageBoxAnswers({IDOK});
+    Focus(Item(kCopiesEdit_));
+    SetWindowTextW(Item(kCopiesEdit_), text);
+    Focus(Item(kCollate));
+    EXPECT_EQ(Value(0x000C), 15);
+    EXPECT_EQ(Text(Item(kCopiesEdit_)), std::u16string(u"15"));
+    EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+  }
+}
+
+TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {
+  using namespace kvt::test;
+  Type(Item(kCopiesEdit_), u"x");
+  uiAllControl(&info_, UIMSG_CANCEL, 0, 0, kRows, kRowCount, 0);
+  EXPECT_EQ(Text(Item(kCopiesEdit_)), std::u16string(u"1"));
+  EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
 }  // namespace

@@ -225,7 +225,10 @@ int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value) {
 
 int uiCheckBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
-  if (uiIsShowMessage(message, lParam)) return uiCheckBoxDspApply(info, row) ? 0 : 0;
+  if (uiIsShowMessage(message, lParam)) {
+    uiCheckBoxDspApply(info, row);
+    return 0;
+  }
   if (message != WM_COMMAND) return 0;
   if (HIWORD(wParam) != BN_CLICKED) return 1;
   return uiCheckBoxCommand(info, row);
