@@ -34,7 +34,7 @@ constexpr LONG kDialogNo = 20;
 constexpr int kTestPage = 100;
 constexpr LONG kDuplexList = 0x3F4, kNupCombo = 0x547, kColourCombo = 2003, kManyList = 2002, kCollate = 2004,
                kPortrait = 2005, kLandscape = 2006, kScroll = 2010, kTrackbar = 2011, kPaperName = 2014,
-               kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012;
+               kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012, kSpin = 2013;
 
 constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kNup[] = {{0x0127, 3}};
@@ -67,6 +67,7 @@ const UiControlTbl kRows[] = {
     {kLandscape, 1, kOrientation, UI_CTL_RADIOBUTTON, 0, nullptr, &kOrientationRadio, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kScroll, 1, kCopies, UI_CTL_SCROLLBAR, 0, nullptr, &ScrollTbl, 2107, UI_ID_NONE, nullptr},
     {kCopiesEdit_, 1, kCopies, UI_CTL_EDIT, 0, nullptr, &kCopiesEdit, 2107, UI_ID_NONE, nullptr},
+    {kSpin, 1, kCopies, UI_CTL_UPDOWN, 0, nullptr, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kTrackbar, 1, kCopies, UI_CTL_TRACKBAR, 0, nullptr, &kCopiesSlider, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kPaperName, 1, kPaper, UI_CTL_STATIC, 0, nullptr, &kChoiceName, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kHelp, 1, kDuplex, UI_CTL_HELPTEXT, 0, nullptr, &kOwnHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
@@ -202,6 +203,24 @@ TEST_F(ControlSheetTest, NumberEditsStoreWhenLeftAndRefuseWhatDoesNotFit) {
     EXPECT_EQ(Text(Item(kCopiesEdit_)), std::u16string(u"15"));
     EXPECT_EQ(ShownMessageBoxes().size(), 1u);
   }
+}
+
+TEST_F(ControlSheetTest, SpinStepsFromTheStoredOrAValidTypedValue) {
+  using namespace kvt::test;
+  Spin(Item(kSpin), 1);
+  EXPECT_EQ(Value(0x000C), 2);
+  EXPECT_EQ(Text(Item(kCopiesEdit_)), std::u16string(u"2"));
+  SetWindowTextW(Item(kCopiesEdit_), u"");
+  Type(Item(kCopiesEdit_), u"12");  // typed, not yet confirmed
+  Spin(Item(kSpin), 1);
+  EXPECT_EQ(Value(0x000C), 13);
+  SetWindowTextW(Item(kCopiesEdit_), u"");
+  Type(Item(kCopiesEdit_), u"0");  // outside the range: the step starts from the stored value
+  Spin(Item(kSpin), 1);
+  EXPECT_EQ(Value(0x000C), 14);
+  Spin(Item(kSpin), -2);
+  EXPECT_EQ(Value(0x000C), 12);
+  EXPECT_TRUE(ShownMessageBoxes().empty()) << "the edit's focus loss during a step is not checked";
 }
 
 TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {
