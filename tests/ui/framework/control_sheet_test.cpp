@@ -7,6 +7,7 @@
 #include "framework/list_control.h"
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
+#include "framework/unit_text.h"
 #include "page_fixture.h"
 #include "platform/res/data_module.h"
 #include "core/devmode/ddm_access.h"
@@ -34,7 +35,8 @@ constexpr LONG kDialogNo = 20;
 constexpr int kTestPage = 100;
 constexpr LONG kDuplexList = 0x3F4, kNupCombo = 0x547, kColourCombo = 2003, kManyList = 2002, kCollate = 2004,
                kPortrait = 2005, kLandscape = 2006, kScroll = 2010, kTrackbar = 2011, kPaperName = 2014,
-               kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012, kSpin = 2013;
+               kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012, kSpin = 2013, kMillimetres = 2030,
+               kInches = 2031, kUnitWord = 2032;
 
 constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kNup[] = {{0x0127, 3}};
@@ -55,6 +57,8 @@ const UiRadioTbl kOrientationRadio = {2, kOrientationButtons};
 const UiSldTbl kCopiesSlider = {10, 0, 0};
 const UiEditTbl kCopiesEdit = {&EditInfoBoxNumber};
 const UiTextParam kChoiceName = {UI_TEXT_CHOICE_NAME, 0};
+constexpr LONG kUnitButtons[] = {kMillimetres, kInches};
+const UiRadioTbl kUnitPair = {2, kUnitButtons};
 const UiHelpTextParam kOwnHelp = {UI_ID_NONE};
 
 const UiControlTbl kRows[] = {
@@ -71,6 +75,9 @@ const UiControlTbl kRows[] = {
     {kTrackbar, 1, kCopies, UI_CTL_TRACKBAR, 0, nullptr, &kCopiesSlider, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kPaperName, 1, kPaper, UI_CTL_STATIC, 0, nullptr, &kChoiceName, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kHelp, 1, kDuplex, UI_CTL_HELPTEXT, 0, nullptr, &kOwnHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kMillimetres, 1, kCopies, UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &kUnitPair, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kInches, 1, kCopies, UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &kUnitPair, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kUnitWord, 1, kCopies, UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kFinishing, 1, kStaple, UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr WORD kRowCount = static_cast<WORD>(std::size(kRows));
@@ -221,6 +228,19 @@ TEST_F(ControlSheetTest, SpinStepsFromTheStoredOrAValidTypedValue) {
   Spin(Item(kSpin), -2);
   EXPECT_EQ(Value(0x000C), 12);
   EXPECT_TRUE(ShownMessageBoxes().empty()) << "the edit's focus loss during a step is not checked";
+}
+
+TEST_F(ControlSheetTest, UnitRadioSwitchesTheSheetsDisplayUnit) {
+  using namespace kvt::test;
+  EXPECT_EQ(Checked(Item(kMillimetres)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(Text(Item(kUnitWord)), std::u16string(u"mm"));
+  Click(Item(kInches));
+  EXPECT_EQ(ui_.displayUnit, 1);
+  EXPECT_EQ(Text(Item(kUnitWord)), std::u16string(u"in")) << "the whole page is shown again in the new unit";
+  EXPECT_EQ(Checked(Item(kMillimetres)), static_cast<UINT>(BST_UNCHECKED));
+  Click(Item(kMillimetres));
+  EXPECT_EQ(ui_.displayUnit, 0);
+  EXPECT_EQ(Text(Item(kUnitWord)), std::u16string(u"mm"));
 }
 
 TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {
