@@ -1,6 +1,8 @@
 // The control-type test page (uitest.vrm, page 100) over a sheet of the colour model: one row of
 // every type and flag, activated and then driven as a user drives it; what the controls show and
 // what reaches the settings.
+#include "fax/button_file_fax.h"
+#include "framework/button_control.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
 #include "framework/edit_info.h"
@@ -11,6 +13,7 @@
 #include "page_fixture.h"
 #include "platform/res/data_module.h"
 #include "core/devmode/ddm_access.h"
+#include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/memory.h"
@@ -36,7 +39,8 @@ constexpr int kTestPage = 100;
 constexpr LONG kDuplexList = 0x3F4, kNupCombo = 0x547, kColourCombo = 2003, kManyList = 2002, kCollate = 2004,
                kPortrait = 2005, kLandscape = 2006, kScroll = 2010, kTrackbar = 2011, kPaperName = 2014,
                kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012, kSpin = 2013, kMillimetres = 2030,
-               kInches = 2031, kUnitWord = 2032;
+               kInches = 2031, kUnitWord = 2032, kCoverSheet = 2040,
+               kDefaults = 1090;
 
 constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kNup[] = {{0x0127, 3}};
@@ -59,6 +63,9 @@ const UiEditTbl kCopiesEdit = {&EditInfoBoxNumber};
 const UiTextParam kChoiceName = {UI_TEXT_CHOICE_NAME, 0};
 constexpr LONG kUnitButtons[] = {kMillimetres, kInches};
 const UiRadioTbl kUnitPair = {2, kUnitButtons};
+const UiButtonParam kDefaultsButton = {UI_BTN_DEFAULT, nullptr, 0};
+const UiButtonParam kCoverSheetButton = {UI_BTN_SAVEFILE, &BtnOpenFileTblSelectForm, 0};
+constexpr UiDspInfo kFormPath[] = {{0x0726, 3}};
 const UiHelpTextParam kOwnHelp = {UI_ID_NONE};
 
 const UiControlTbl kRows[] = {
@@ -78,6 +85,8 @@ const UiControlTbl kRows[] = {
     {kMillimetres, 1, kCopies, UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &kUnitPair, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kInches, 1, kCopies, UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &kUnitPair, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUnitWord, 1, kCopies, UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kDefaultsButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kCoverSheet, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kCoverSheetButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kFinishing, 1, kStaple, UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr WORD kRowCount = static_cast<WORD>(std::size(kRows));
@@ -241,6 +250,48 @@ TEST_F(ControlSheetTest, UnitRadioSwitchesTheSheetsDisplayUnit) {
   Click(Item(kMillimetres));
   EXPECT_EQ(ui_.displayUnit, 0);
   EXPECT_EQ(Text(Item(kUnitWord)), std::u16string(u"mm"));
+}
+
+TEST_F(ControlSheetTest, DefaultsButtonRestoresTheDialogsItems) {
+  using namespace kvt::test;
+  Select(Item(kDuplexList), 2);
+  Click(Item(kLandscape));
+  Select(Item(kColourCombo), 2);
+  ASSERT_EQ(Value(0x0010), 3);
+  Click(Item(kDefaults));
+  EXPECT_EQ(Value(0x0010), 1);
+  EXPECT_EQ(Value(0x0007), 1);
+  EXPECT_EQ(Value(0x010E), 0);
+  EXPECT_EQ(Selection(Item(kDuplexList)), 0) << "the page is shown again";
+  EXPECT_EQ(Checked(Item(kPortrait)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_TRUE(ShownMessageBoxes().empty()) << "nothing cascaded: nothing to confirm";
+  EXPECT_EQ(info_.controlReturn, 0);
+}
+
+std::u16string ItemText(UiLParamTbl* table, DDMID id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, table->current.devmode, table->current.printerData, &type, &size, &value) != DdmOk) return u"?";
+  return reinterpret_cast<LPCWSTR>(value);
+}
+
+TEST_F(ControlSheetTest, FileButtonReopensOnARefusedNameAndStoresTheAcceptedPath) {
+  using namespace kvt::test;
+  ScriptMessageBoxAnswers({IDOK});
+  QueueFileDialogAnswer({true, u"C:\\forms\\coversheet.fr", 0});  // 13 bytes: message 5032, the dialog again
+  QueueFileDialogAnswer({true, u"C:\\forms\\cover.frm", 0});
+  Click(Item(kCoverSheet));
+  ASSERT_EQ(ShownFileDialogs().size(), 2u);
+  EXPECT_TRUE(ShownFileDialogs()[0].save);
+  EXPECT_EQ(ShownFileDialogs()[0].title, u"Select a Cover Sheet Form");
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, u"The file name is too long.");
+  EXPECT_EQ(ItemText(table_, 0x0726), u"C:\\forms\\cover.frm");
+
+  // Cancel stores nothing.
+  QueueFileDialogAnswer({false, u"", 0});
+  Click(Item(kCoverSheet));
+  EXPECT_EQ(ItemText(table_, 0x0726), u"C:\\forms\\cover.frm");
 }
 
 TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {
