@@ -10,6 +10,7 @@
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
 #include "framework/unit_text.h"
+#include "dialog_picture.h"
 #include "page_fixture.h"
 #include "platform/res/data_module.h"
 #include "core/devmode/ddm_access.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,55 @@ TEST_F(ControlSheetTest, FileButtonReopensOnARefusedNameAndStoresTheAcceptedPath
   QueueFileDialogAnswer({false, u"", 0});
   Click(Item(kCoverSheet));
   EXPECT_EQ(ItemText(table_, 0x0726), u"C:\\forms\\cover.frm");
+}
+
+// Where a control's client area lies in the page's picture.
+POINT ClientOrigin(HWND page, HWND control) {
+  RECT pageRect{};
+  GetWindowRect(page, &pageRect);
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  return {origin.x - pageRect.left, origin.y - pageRect.top};
+}
+
+// The first column of a row band, from `from` on, whose pixels are not all the background.
+LONG FirstInk(const kvt::test::Picture& picture, LONG from, LONG to, LONG top, LONG bottom, DWORD background) {
+  for (LONG x = from; x < to; ++x) {
+    for (LONG y = top; y < bottom; ++y) {
+      if (picture.At(x, y) != background) return x;
+    }
+  }
+  return -1;
+}
+
+TEST_F(ControlSheetTest, OwnerDrawnLinesHaveTheirHeightsPositionsAndColours) {
+  // Heights were asked before the page had its tables.
+  EXPECT_EQ(SendMessageW(Item(kDuplexList), LB_GETITEMHEIGHT, 0, 0), 26);
+  EXPECT_EQ(SendMessageW(Item(kManyList), LB_GETITEMHEIGHT, 0, 0), 15);
+  EXPECT_EQ(SendMessageW(Item(kNupCombo), CB_GETITEMHEIGHT, 0, 0), 26);
+  EXPECT_EQ(SendMessageW(Item(kColourCombo), CB_GETITEMHEIGHT, 0, 0), 15);
+
+  EnableWindow(Item(kColourCombo), FALSE);
+  const std::optional<kvt::test::Picture> picture = kvt::ui::PaintDialogPicture(page_);
+  ASSERT_TRUE(picture.has_value());
+  const std::filesystem::path out = std::filesystem::path(KVT_BIN_DIR).parent_path() / "out" / "ui";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(kvt::test::WritePngOfPicture(*picture, (out / "control-page.png").string()));
+
+  constexpr DWORD kWhite = 0x00FFFFFF, kFace = 0x00C0C0C0;
+  // The many-item list's second line (not selected): its text starts 4 pixels in.
+  const POINT many = ClientOrigin(page_, Item(kManyList));
+  const LONG ink = FirstInk(*picture, many.x, many.x + 40, many.y + 15, many.y + 30, kWhite);
+  EXPECT_GE(ink - many.x, 4);
+  EXPECT_LE(ink - many.x, 6);
+  // The disabled combo box's field is drawn on the button face.
+  const POINT combo = ClientOrigin(page_, Item(kColourCombo));
+  RECT field{};
+  GetClientRect(Item(kColourCombo), &field);
+  EXPECT_EQ(picture->At(combo.x + field.right - 24, combo.y + 8), kFace);
+  // The picture list's first line: the duplex picture beside the constraint-mark column.
+  const POINT duplex = ClientOrigin(page_, Item(kDuplexList));
+  EXPECT_GE(FirstInk(*picture, duplex.x + 16, duplex.x + 47, duplex.y + 2, duplex.y + 24, 0x00000080), 0);
 }
 
 TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {
