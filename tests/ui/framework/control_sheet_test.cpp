@@ -6,6 +6,7 @@
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
 #include "framework/edit_info.h"
+#include "framework/icon_control.h"
 #include "framework/list_control.h"
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
@@ -42,7 +43,7 @@ constexpr LONG kDuplexList = 0x3F4, kNupCombo = 0x547, kColourCombo = 2003, kMan
                kPortrait = 2005, kLandscape = 2006, kScroll = 2010, kTrackbar = 2011, kPaperName = 2014,
                kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012, kSpin = 2013, kMillimetres = 2030,
                kInches = 2031, kUnitWord = 2032, kCoverSheet = 2040,
-               kDefaults = 1090;
+               kDefaults = 1090, kOrientationIcon = 2050;
 
 constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kNup[] = {{0x0127, 3}};
@@ -89,6 +90,7 @@ const UiControlTbl kRows[] = {
     {kUnitWord, 1, kCopies, UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kDefaultsButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kCoverSheet, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kCoverSheetButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kOrientationIcon, 1, kOrientation, UI_CTL_ICON, 0, nullptr, &IconPrintArea, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kFinishing, 1, kStaple, UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr WORD kRowCount = static_cast<WORD>(std::size(kRows));
@@ -343,6 +345,25 @@ TEST_F(ControlSheetTest, OwnerDrawnLinesHaveTheirHeightsPositionsAndColours) {
   // The picture list's first line: the duplex picture beside the constraint-mark column.
   const POINT duplex = ClientOrigin(page_, Item(kDuplexList));
   EXPECT_GE(FirstInk(*picture, duplex.x + 16, duplex.x + 47, duplex.y + 2, duplex.y + 24, 0x00000080), 0);
+}
+
+TEST_F(ControlSheetTest, IconShowsTheCurrentChoiceUntilApply) {
+  using namespace kvt::test;
+  HWND icon = Item(kOrientationIcon);
+  const LONG_PTR active = GetWindowLongPtrW(icon, GWLP_WNDPROC);
+  const CdmSelectItemInfo* choices = uiGetNowSelInfo(page_, &kRows[std::size(kRows) - 2]);
+  ASSERT_NE(cdmGetIconHandle(choices, 0), nullptr);
+  ASSERT_NE(cdmGetIconHandle(choices, 1), cdmGetIconHandle(choices, 0));
+  kvt::ui::PaintDialogPicture(page_);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)), cdmGetIconHandle(choices, 0));
+  Click(Item(kLandscape));
+  kvt::ui::PaintDialogPicture(page_);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)), cdmGetIconHandle(choices, 1));
+  const void* param = nullptr;
+  SendMessageW(page_, UIMSG_GETCTLPARAM, kOrientationIcon, reinterpret_cast<LPARAM>(&param));
+  EXPECT_EQ(param, &IconPrintArea);
+  Notify(PSN_APPLY);
+  EXPECT_NE(GetWindowLongPtrW(icon, GWLP_WNDPROC), active) << "apply puts the control's own procedure back";
 }
 
 TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {
