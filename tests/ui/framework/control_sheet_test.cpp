@@ -5,6 +5,7 @@
 #include "framework/button_control.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
+#include "framework/edit_control.h"
 #include "framework/edit_info.h"
 #include "framework/icon_control.h"
 #include "framework/list_control.h"
@@ -292,10 +293,15 @@ TEST_F(ControlSheetTest, FileButtonReopensOnARefusedNameAndStoresTheAcceptedPath
   EXPECT_EQ(ShownMessageBoxes()[0].text, u"The file name is too long.");
   EXPECT_EQ(ItemText(table_, 0x0726), u"C:\\forms\\cover.frm");
 
-  // Cancel stores nothing.
+  // Cancel stores nothing; nor does a dialog error (a path longer than the dialog's buffer).
   QueueFileDialogAnswer({false, u"", 0});
   Click(Item(kCoverSheet));
   EXPECT_EQ(ItemText(table_, 0x0726), u"C:\\forms\\cover.frm");
+  QueueFileDialogAnswer({true, u"C:\\" + std::u16string(300, u'f') + u"\\a.frm", 0});
+  Click(Item(kCoverSheet));
+  EXPECT_EQ(ShownFileDialogs().size(), 4u) << "an error does not reopen the dialog";
+  EXPECT_EQ(ItemText(table_, 0x0726), u"C:\\forms\\cover.frm");
+  EXPECT_EQ(ShownMessageBoxes().size(), 1u);
 }
 
 // Where a control's client area lies in the page's picture.
@@ -371,6 +377,12 @@ TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {
   Type(Item(kCopiesEdit_), u"x");
   uiAllControl(&info_, UIMSG_CANCEL, 0, 0, kRows, kRowCount, 0);
   EXPECT_EQ(Text(Item(kCopiesEdit_)), std::u16string(u"1"));
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  // Reset validates nothing and gives back what activation kept.
+  ASSERT_NE(uiEditGetKeepData(page_, kCopiesEdit_), nullptr);
+  Type(Item(kCopiesEdit_), u"x");
+  EXPECT_EQ(Notify(PSN_RESET), 0);
+  EXPECT_EQ(uiEditGetKeepData(page_, kCopiesEdit_), nullptr);
   EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
