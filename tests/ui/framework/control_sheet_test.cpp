@@ -44,7 +44,7 @@ constexpr LONG kDuplexList = 0x3F4, kNupCombo = 0x547, kColourCombo = 2003, kMan
                kPortrait = 2005, kLandscape = 2006, kScroll = 2010, kTrackbar = 2011, kPaperName = 2014,
                kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012, kSpin = 2013, kMillimetres = 2030,
                kInches = 2031, kUnitWord = 2032, kCoverSheet = 2040,
-               kDefaults = 1090, kOrientationIcon = 2050;
+               kDefaults = 1090, kOrientationIcon = 2050, kTypedCopies = 2020;
 
 constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kNup[] = {{0x0127, 3}};
@@ -59,6 +59,7 @@ constexpr UiDspInfo kMany[] = {{0x0010, 3}, {0x010E, 3}, {0x0012, 3}};
 const UiLbCbParam kDuplexParam = {UI_LBCB_NORMAL, 0, 0, 0x0204, nullptr, nullptr, ItemIcon_SelectIconResID_Duplex, 0};
 const UiLbCbParam kNupParam = {UI_LBCB_NORMAL, 0, 0, 0x0204, nullptr, nullptr, ItemIcon_SelectIconResID_Nup, 0};
 const UiLbCbParam kPlainParam = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+const UiLbCbParam kTypedParam = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_EDITABLE, &EditInfoBoxNumber, nullptr, nullptr, 0};
 const UiLbCbParam kManyParam = {UI_LBCB_MANYITEMS, 3, 100, 0x0001, nullptr, nullptr, nullptr, 0};
 constexpr LONG kOrientationButtons[] = {kPortrait, kLandscape};
 const UiRadioTbl kOrientationRadio = {2, kOrientationButtons};
@@ -91,6 +92,7 @@ const UiControlTbl kRows[] = {
     {kUnitWord, 1, kCopies, UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kDefaultsButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kCoverSheet, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kCoverSheetButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kTypedCopies, 1, kCopies, UI_CTL_COMBOBOX, 0, nullptr, &kTypedParam, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kOrientationIcon, 1, kOrientation, UI_CTL_ICON, 0, nullptr, &IconPrintArea, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kFinishing, 1, kStaple, UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
@@ -370,6 +372,25 @@ TEST_F(ControlSheetTest, IconShowsTheCurrentChoiceUntilApply) {
   EXPECT_EQ(param, &IconPrintArea);
   Notify(PSN_APPLY);
   EXPECT_NE(GetWindowLongPtrW(icon, GWLP_WNDPROC), active) << "apply puts the control's own procedure back";
+}
+
+TEST_F(ControlSheetTest, EditableComboTakesTypedValuesWithoutChangingTheSharedList) {
+  using namespace kvt::test;
+  const UiControlTbl* row = uiSameIdTbl(page_, kDialogNo, kTypedCopies);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Text(Item(kTypedCopies)), std::u16string(u"1"));
+  SetWindowTextW(Item(kTypedCopies), u"");
+  Type(Item(kTypedCopies), u"25");
+  Focus(Item(kCollate));
+  EXPECT_EQ(Value(0x000C), 25);
+  EXPECT_EQ(cdmGetSelMethod(uiGetNowSelInfo(page_, row)), kSelectRange) << "the sheet's list keeps its method";
+  SetWindowTextW(Item(kTypedCopies), u"");
+  Type(Item(kTypedCopies), u"2x");
+  Focus(Item(kCollate));
+  EXPECT_EQ(Value(0x000C), 25);
+  EXPECT_EQ(Text(Item(kTypedCopies)), std::u16string(u"25")) << "refused: the stored value comes back";
+  SetWindowTextW(Item(kTypedCopies), u"x");
+  EXPECT_EQ(uiAllControl(&info_, UIMSG_OKCHECK, 0, 0, kRows, kRowCount, 0), 1) << "a child's OK is refused";
 }
 
 TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {

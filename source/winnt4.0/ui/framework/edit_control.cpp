@@ -141,7 +141,7 @@ BOOL uiEditInit(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) 
   return TRUE;
 }
 
-void uiEditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
+void EditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
   uiEditInit(info, row, edit);
   uiEditSetNowDataToControl(info, row, edit);
   if (uiEditGetKeepData(info->dialog, row->controlId) != nullptr) return;
@@ -195,6 +195,10 @@ void uiEditEnChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* ed
 }
 
 }  // namespace
+
+void uiEditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
+  if (info != nullptr && row != nullptr && edit != nullptr) EditSetActive(info, row, edit);
+}
 
 UiEditKeepData* uiEditGetKeepData(HWND dialog, LONG controlId) {
   return static_cast<UiEditKeepData*>(uiTabGetCtlKeepDataX(UI_KEEP_EDITTEXT, dialog, controlId, uiTabKeepKey(dialog)));
@@ -270,7 +274,7 @@ int uiEditGetInputData(MsgInfo* info, const UiControlTbl* row, LONG* value, LPWS
   return result;
 }
 
-int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, BOOL strict) {
+int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, BOOL strict, WORD method) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
   if (control == nullptr) return UI_SET_ERROR;
   if (!IsWindowEnabled(control)) return 3;
@@ -298,7 +302,7 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
     uiSetUpDateMsgInfo(info, TRUE, nullptr, row);
     return UI_SET_NOT_STORED;
   }
-  if (read == UI_EDIT_INVALID && !OutsideRange(info, row, &value)) {
+  if (read == UI_EDIT_INVALID && (method != 0 || !OutsideRange(info, row, &value))) {
     uiEditSetNowDataToControl(info, row, edit);
     SetFocus(control);
     return UI_SET_NOT_STORED;
@@ -323,7 +327,7 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
       return UI_SET_ERROR;
     }
     if (edit->num != nullptr && edit->num->scaling == 1) value = uiCalcSetValue(1, id, value);
-    result = uiSetRowValue(info, row, value);
+    result = uiSetRowValue(info, row, value, method);
   }
   if (result != UI_SET_STORED) {
     uiEditSetNowDataToControl(info, row, edit);

@@ -26,6 +26,8 @@ BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiE
 // GlobalAlloc copy for texts, the caller frees it), UI_EDIT_INVALID, UI_EDIT_FAILED.
 int uiEditGetInputData(MsgInfo* info, const UiControlTbl* row, LONG* value, LPWSTR* text, const UiEditInfo* edit,
                        BOOL strict);
-// Validates and stores the typed input: 3 disabled, 2 refused, 1 stored, other change-cycle
-// results, -1 failure.
-int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, BOOL strict);
+// Validates and stores the typed input (checked by the given selection method, 0: the item's own):
+// 3 disabled, 2 refused, 1 stored, other change-cycle results, -1 failure.
+int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, BOOL strict, WORD method = 0);
+// Activation: the text limit, the stored value shown and the keep record made.
+void uiEditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit);

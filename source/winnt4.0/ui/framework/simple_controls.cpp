@@ -285,12 +285,13 @@ BOOL uiIsShowMessage(UINT message, LPARAM lParam) {
   return message == UIMSG_REDISPLAY || uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE);
 }
 
-int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value) {
+int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value, WORD method) {
   UiDmData* current = uiGetNowDmData(info->dialog, row);
   if (current == nullptr) return UI_SET_ERROR;
   ULONG_PTR slot = static_cast<ULONG_PTR>(static_cast<DWORD>(value));
   DDMID* changed = nullptr;
-  const int result = uiSetRightData(info, row, current, current->type, uiDmValuePtr(current->type, &slot), &changed);
+  const int result =
+      uiSetRightDataByMethod(info, row, current, current->type, uiDmValuePtr(current->type, &slot), &changed, method);
   if (result == UI_SET_STORED) {
     uiSetUpDateMsgInfo(info, TRUE, changed, row);
   } else if (changed != nullptr) {
