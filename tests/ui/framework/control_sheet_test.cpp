@@ -19,11 +19,15 @@
 #include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/shell_help.h"
 #include "platform/win/memory.h"
 #include "platform/user/dialog.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/user_messages.h"
+#include "platform/addons/qvzadc/qvzadc.h"
+#include "platform/win/registry.h"
+#include "platform/win/test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +48,8 @@ constexpr LONG kDuplexList = 0x3F4, kNupCombo = 0x547, kColourCombo = 2003, kMan
                kPortrait = 2005, kLandscape = 2006, kScroll = 2010, kTrackbar = 2011, kPaperName = 2014,
                kHelp = 2015, kFinishing = 2017, kCopiesEdit_ = 2012, kSpin = 2013, kMillimetres = 2030,
                kInches = 2031, kUnitWord = 2032, kCoverSheet = 2040,
-               kDefaults = 1090, kOrientationIcon = 2050, kTypedCopies = 2020;
+               kDefaults = 1090, kOrientationIcon = 2050, kTypedCopies = 2020,
+               kWebPage = 2060;
 
 constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kNup[] = {{0x0127, 3}};
@@ -93,6 +98,7 @@ const UiControlTbl kRows[] = {
     {kDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kDefaultsButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kCoverSheet, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kCoverSheetButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kTypedCopies, 1, kCopies, UI_CTL_COMBOBOX, 0, nullptr, &kTypedParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kWebPage, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiEWSBtn, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kOrientationIcon, 1, kOrientation, UI_CTL_ICON, 0, nullptr, &IconPrintArea, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kFinishing, 1, kStaple, UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
@@ -391,6 +397,31 @@ TEST_F(ControlSheetTest, EditableComboTakesTypedValuesWithoutChangingTheSharedLi
   EXPECT_EQ(Text(Item(kTypedCopies)), std::u16string(u"25")) << "refused: the stored value comes back";
   SetWindowTextW(Item(kTypedCopies), u"x");
   EXPECT_EQ(uiAllControl(&info_, UIMSG_OKCHECK, 0, 0, kRows, kRowCount, 0), 1) << "a child's OK is refused";
+}
+
+TEST_F(ControlSheetTest, WebPageButtonOpensTheDevicesAddressOnly) {
+  using namespace kvt::test;
+  // The device auto-configuration stand-in, scripted to answer with the device's address.
+  ASSERT_TRUE(InstallModule("qvzadc"));
+  HKEY script = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kQvzadcTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &script,
+                            nullptr),
+            ERROR_SUCCESS);
+  const std::string answer("192.0.2.7\0", 10);
+  RegSetValueExA(script, "_QVZADC_NetworkAddress#0", 0, REG_BINARY, reinterpret_cast<const BYTE*>(answer.data()),
+                 static_cast<DWORD>(answer.size()));
+  RegCloseKey(script);
+  static WCHAR port[] = u"LPT1:";
+  ui_.portName = port;
+  const WCHAR* address = u"192.0.2.1";
+  ASSERT_EQ(ddm_SetValue(0x2011, table_->current.devmode, table_->current.printerData, DdmTypeWStr,
+                         static_cast<DWORD>((std::char_traits<WCHAR>::length(address) + 1) * sizeof(WCHAR)), &address),
+            DdmOk);
+  Click(Item(kWebPage));
+  ASSERT_EQ(ShellCalls().size(), 1u);
+  EXPECT_EQ(ShellCalls()[0].verb, u"open");
+  EXPECT_EQ(ShellCalls()[0].file, u"http://192.0.2.7/");
+  ui_.portName = nullptr;
 }
 
 TEST_F(ControlSheetTest, CancelDropsPendingInputAndLeavesNoMessage) {

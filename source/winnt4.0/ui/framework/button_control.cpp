@@ -1,5 +1,6 @@
 #include "framework/button_control.h"
 
+#include "winnt4.0/addon/adc_display.h"
 #include "core/constraint/const_all_items.h"
 #include "core/constraint/const_check_devmode.h"
 #include "core/constraint/const_msgbox.h"
@@ -180,7 +181,23 @@ std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table, const st
   return slash == std::u16string::npos ? std::u16string() : initialName.substr(0, slash);
 }
 
+// Opens an address with the shell ("open"; success above 32).
+bool OpenWithShell(LPCWSTR url) {
+  return reinterpret_cast<ULONG_PTR>(ShellExecuteW(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}
+
 }  // namespace
+
+int uiEWSBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
+  const int result = uiButton(info, message, wParam, lParam, row, param);
+  if (message != WM_COMMAND) return result;
+  const UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
+  if (data == nullptr) return 1;
+  return uiAdcDsp_DispEWSWindow(info->dialog, data->ddd, data->portName, info->devmode, info->printerData,
+                                OpenWithShell)
+             ? 0
+             : 1;
+}
 
 BOOL uiButtonDefault(MsgInfo* info, const UiControlTbl* row) {
   UiLParamTbl* table = uiTabGetUiLParamTblPtr(info->dialog);

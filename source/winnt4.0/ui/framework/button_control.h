@@ -47,6 +47,10 @@ struct UiButtonMakeSheet {
 
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param);
 
+// Custom handler of the device web page button (a button row without parameter record): the button's
+// own handling, then for a click the device's web page opened with the shell; 0 when it opened.
+int uiEWSBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param);
+
 // Restores the defaults of the dialog's items and settles what they conflict with, asking the user
 // about what that changed; every failure and a "no" put the settings from before back. The
 // context's control return value: 0, 1 accepted after asking, 2 declined.
