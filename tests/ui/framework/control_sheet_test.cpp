@@ -107,8 +107,12 @@ constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 const UiControlInfo kInfo = {kRows, kRowCount, 0, 9999, kNoHelp, nullptr, 0};
 const UiWndInfo kWindow = {kDialogNo, &kInfo, nullptr};
 
+// The tests run the activation steps themselves, so the page's init only keeps its table.
 INT_PTR CALLBACK TestPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    return TRUE;
+  }
   UiMsgFunc function = nullptr;
   int slot = -1;
   if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, UI_WND_ROOT, &function, &slot)) return FALSE;

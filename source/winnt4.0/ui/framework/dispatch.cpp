@@ -2,6 +2,7 @@
 
 #include "framework/control_func.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/lifecycle.h"
 #include "framework/list_control.h"
 #include "framework/redisplay.h"
 #include "platform/win/memory.h"
@@ -31,23 +32,19 @@ constexpr MessageIndex kMessageIndex[UI_SLOT_COUNT] = {
     {UIMSG_DISPLAYCONSTMSG, 0},
 };
 
-// The slot tables of the three window kinds. Slots whose functions (the page lifecycle, help,
-// targeted routing, item measuring, the conflict messages) are not there yet stay empty, and their
-// messages get the default dialog handling.
+// The slot tables of the three window kinds. Slots whose functions (help, the conflict messages)
+// are not there yet stay empty, and their messages get the default dialog
+// handling.
 constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
 constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
-constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = {
-    uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
-    kTarget, nullptr,
-};
-constexpr UiMsgFunc kChildTable[UI_SLOT_COUNT] = {
-    kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
-    kTarget, nullptr,
-};
-constexpr const UiMsgFunc* kChildTabTable = kChildTable;
-constexpr const UiMsgFunc* kChildDlgTable = kChildTable;
+#define KVT_SLOTS(command, init)                                                                                   \
+  {command, init,    uiMsg_SetActive, uiMsg_KillActive, uiMsg_Reset, uiMsg_Apply, nullptr, nullptr, kTarget, kTarget, \
+   nullptr, nullptr, uiMsg_MeasureItem, kTarget,          nullptr,     kTarget,     kAll,    kAll,    kAll,    nullptr, \
+   nullptr, uiMsg_GetDlgNo, kTarget, kTarget, nullptr}
+constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot);
+constexpr UiMsgFunc kChildTabTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab);
+constexpr UiMsgFunc kChildDlgTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg);
+#undef KVT_SLOTS
 
 const UiMsgFunc* TableOf(SHORT windowKind) {
   switch (windowKind) {
