@@ -2,6 +2,7 @@
 
 #include "framework/control_func.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/msg_slots.h"
 #include "framework/list_control.h"
 #include "framework/redisplay.h"
 #include "platform/win/memory.h"
@@ -31,20 +32,20 @@ constexpr MessageIndex kMessageIndex[UI_SLOT_COUNT] = {
     {UIMSG_DISPLAYCONSTMSG, 0},
 };
 
-// The slot tables of the three window kinds. Slots whose functions (the page lifecycle, help,
-// targeted routing, item measuring, the conflict messages) are not there yet stay empty, and their
-// messages get the default dialog handling.
+// The slot tables of the three window kinds. Slots whose functions (the page lifecycle) are not
+// there yet stay empty, and their messages get the default dialog handling.
 constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
 constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
+constexpr UiMsgFunc kHelp = uiMsg_Help;
 constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = {
-    uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
-    kTarget, nullptr,
+    uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, kHelp, nullptr, kTarget, kTarget, kHelp,
+    kHelp, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, uiMsg_Destroy, uiMsg_GetDlgNo, kTarget,
+    kTarget, uiMsg_DisplayConstMsg,
 };
 constexpr UiMsgFunc kChildTable[UI_SLOT_COUNT] = {
-    kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kTarget, kTarget, nullptr,
-    nullptr, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
-    kTarget, nullptr,
+    kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, kHelp, nullptr, kTarget, kTarget, kHelp,
+    kHelp, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
+    kTarget, uiMsg_DisplayConstMsg,
 };
 constexpr const UiMsgFunc* kChildTabTable = kChildTable;
 constexpr const UiMsgFunc* kChildDlgTable = kChildTable;

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "core/devmode/ddm_items.h"
+#include "core/ui_services/ui_control_rows.h"
 #include "framework/typed_text.h"
 
 // Flags beyond those of typed_text.h.
 inline constexpr WORD UI_EDIT_TEXT = 0x0002;
 inline constexpr WORD UI_EDIT_DROP_DECIMALS = 0x0200;  // numbers: surplus decimals dropped, not refused
-inline constexpr WORD UI_EDIT_LENGTH_UNIT = 0x0400;    // numbers: shown in the sheet's length unit
 inline constexpr WORD UI_EDIT_VALIDATE_KEYS = 0x0400;  // texts: every keystroke validated at once
 inline constexpr WORD UI_EDIT_HALF_STEPS = 0x1000;     // numbers: the first decimal is 0 or 5
 inline constexpr WORD UI_EDIT_PASSWORD = 0x2000;       // texts: stored through the password scrambler
@@ -23,36 +23,6 @@ inline constexpr WORD UI_EDIT_CHECK_ALL = 0xFFFF;
 
 // No message for a refused text.
 inline constexpr LONG UI_EDIT_NO_MESSAGE = -3;
-
-// Character rules: 0-ended lists of class string IDs (null: no such class).
-struct UiEditStr {
-  const UINT* allowed1;
-  const UINT* allowed2;
-  const UINT* forbidden1;
-  const UINT* forbidden2;
-  LONG messageId;
-  DWORD reserved;
-};
-
-struct UiEditNum {
-  LONG decimals;
-  LONG scaling;  // 1: converted between stored and shown form (uiCalcSetData)
-};
-
-// Shared by rows and sheets and never written: what a length-unit edit shows in the current unit
-// is worked out per window (uiEdit_ShownForm).
-struct UiEditInfo {
-  WORD flags;
-  DWORD limit;  // characters
-  const UiEditStr* str;
-  const UiEditNum* num;
-  WORD checkMask;
-};
-
-// The row parameter of an edit.
-struct UiEditTbl {
-  const UiEditInfo* info;
-};
 
 // The number edits every build has.
 extern const UiEditInfo EditInfoAppZoom, EditInfoBoxNumber, EditInfoClb, EditInfoNumSigned, EditInfoDlyHour,
