@@ -224,6 +224,8 @@ extern "C" BOOL WINAPI GetPrinterDriverW(HANDLE printer, LPWSTR /*environment*/,
       return fill(answer, DRIVER_INFO_2W{});
     }
     RecordBuffer<DRIVER_INFO_3W> answer(1);
+    const std::u16string helpPath = InDriverDirectory(p.helpFile);
+    answer.String(0, &DRIVER_INFO_3W::pHelpFile, p.helpFile.empty() ? nullptr : &helpPath);
     return fill(answer, DRIVER_INFO_3W{});
   }
   SetLastError(ERROR_INVALID_PARAMETER);
