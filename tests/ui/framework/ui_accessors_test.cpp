@@ -1,0 +1,242 @@
+// The sheet's UiData fields as the sheet fills them from the spooler, the locale and the device
+// description, and the device queries that read the sheet's settings.
+#include "framework/msg_info_access.h"
+#include "framework/ui_accessors.h"
+#include "framework/ui_device_queries.h"
+#include "page_fixture.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/spool/spooler.h"
+#include "platform/user/com.h"
+#include "platform/win/memory.h"
+#include "platform/win/system.h"
+#include "platform/win/test_hooks.h"
+
+#include "compiler.h"
+
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include <functional>
+#include <string>
+
+namespace ui_test {
+namespace {
+
+constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+const UiControlInfo kNoRows = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
+const UiWndInfo kPage = {3, &kNoRows, nullptr};
+
+class UiAccessorsTest : public PageTest {
+ protected:
+  // A printer of the colour model whose driver names helpFile; its handle.
+  HANDLE PrinterWithHelp(const std::u16string& helpFile) {
+    kvt::spool::PrinterSetup setup;
+    setup.name = u"Help " + std::u16string(1, static_cast<char16_t>(u'A' + helpPrinters_++));
+    setup.port = u"IP_10.0.0.7";
+    setup.dataFile = kvt::test::kColorModel;
+    setup.helpFile = helpFile;
+    EXPECT_TRUE(kvt::spool::InstallPrinter(setup));
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    EXPECT_TRUE(OpenPrinterW(setup.name.data(), &printer, &all));
+    opened_.push_back(printer);
+    return printer;
+  }
+
+  void TearDown() override {
+    for (HANDLE printer : opened_) ClosePrinter(printer);
+    uiData_ReleasePortName(&ui_);
+    uiData_FreeFaxAdrListInfo(&ui_);
+    PageTest::TearDown();
+  }
+
+  // A variant of the colour model compiled into the driver directory as NAME.DDD and NAMEL.DDD;
+  // its device description.
+  CdddHandle* Variant(const std::string& name, const std::function<void(YAML::Node&)>& change) {
+    YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+    source["file_name"] = name + ".DDD";
+    source["linked_file_name"] = name + "L.DDD";
+    change(source);
+    const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
+    const std::u16string main(name.begin(), name.end());
+    WriteDriverFile(main + u".DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
+    WriteDriverFile(main + u"L.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+    return OpenModel(main + u".DDD");
+  }
+
+  int helpPrinters_ = 0;
+  std::vector<HANDLE> opened_;
+};
+
+TEST_F(UiAccessorsTest, AHelpPathThatDoesNotFitGivesNoHelpNeverACutPath) {
+  ui_.printer = PrinterWithHelp(u"kvt.hlp");
+  ASSERT_TRUE(uiData_SetHelpFileName(nullptr, &ui_));
+  const std::u16string path(ui_.helpFile);
+  ASSERT_GT(path.size(), 8u);
+  EXPECT_EQ(path.substr(path.size() - 8), u"\\kvt.hlp");
+
+  // The driver directory and a name of 240 characters pass 259 characters.
+  ui_.printer = PrinterWithHelp(std::u16string(236, u'h') + u".hlp");
+  EXPECT_FALSE(uiData_SetHelpFileName(nullptr, &ui_));
+  EXPECT_EQ(ui_.helpFile[0], u'\0');
+
+  ui_.printer = PrinterWithHelp(u"");
+  EXPECT_EQ(uiGetHelpFileNameForReg(ui_.printer), nullptr);
+  EXPECT_FALSE(uiData_SetHelpFileName(nullptr, &ui_));
+  EXPECT_FALSE(uiData_SetHelpFileName(nullptr, nullptr));
+}
+
+TEST_F(UiAccessorsTest, ThePortNameIsReadOnce) {
+  ui_.printer = PrinterWithHelp(u"");
+  EXPECT_FALSE(uiData_RegistPortName(&ui_));  // read now
+  ASSERT_NE(ui_.portName, nullptr);
+  EXPECT_EQ(std::u16string(ui_.portName), u"IP_10.0.0.7");
+  ui_.printer = printer_;  // another port: the held name stays
+  EXPECT_TRUE(uiData_RegistPortName(&ui_));
+  EXPECT_EQ(std::u16string(ui_.portName), u"IP_10.0.0.7");
+  EXPECT_TRUE(uiData_ReleasePortName(&ui_));
+  EXPECT_FALSE(uiData_ReleasePortName(&ui_));
+}
+
+TEST_F(UiAccessorsTest, TheDefaultUnitComesFromTheLocaleOnlyWithTheCapability) {
+  struct Case {
+    DWORD word0;
+    std::optional<std::u16string> measure;
+    SHORT unit;
+  } cases[] = {
+      {0x800000, u"1", 1}, {0x800000, u"0", 0}, {0, u"1", 0}, {0x800000, std::nullopt, 0}, {0x800000, u"2", 0},
+  };
+  for (const Case& c : cases) {
+    kvt::test::SetLocaleValue(LOCALE_IMEASURE, c.measure);
+    ui_.capabilities[0] = c.word0;
+    ui_.defaultUnit = 7;
+    ASSERT_TRUE(uiData_InitDefaultUnit(&ui_));
+    ASSERT_TRUE(uiData_InitDspUnit(&ui_));
+    SHORT unit = -1;
+    ASSERT_TRUE(uiData_GetDefaultUnit(&ui_, &unit));
+    EXPECT_EQ(unit, c.unit) << c.word0 << " " << (c.measure ? "set" : "none");
+    EXPECT_EQ(ui_.displayUnit, c.unit);
+  }
+}
+
+TEST_F(UiAccessorsTest, FaxAddressListColumnsForTheScreensPixels) {
+  ASSERT_TRUE(uiData_InitFaxAdrListInfo(&ui_));
+  SHORT widths[UI_FAX_LIST_COLUMNS] = {};
+  ASSERT_TRUE(uiData_GetFaxAdrListInfo(&ui_, widths));
+  EXPECT_EQ(widths[0], 120);
+  EXPECT_EQ(widths[1], 90);
+  EXPECT_EQ(widths[2], 150);
+  uiData_FreeFaxAdrListInfo(&ui_);
+  EXPECT_FALSE(uiData_GetFaxAdrListInfo(&ui_, widths));
+}
+
+class AccountingTest : public UiAccessorsTest {
+ protected:
+  // The colour model with the outside accounting component's capability (number 43: bit 11 of word 1).
+  CdddHandle* AccountingModel() {
+    return Variant("ACCT", [](YAML::Node& source) { source["printer_info"]["capabilities_1"][0] = 0x00000083 | 0x800; });
+  }
+};
+
+struct Counted : IUnknown {
+  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG AddRef() override { return ++references; }
+  ULONG Release() override { return --references; }
+  ULONG references = 1;
+};
+
+TEST_F(AccountingTest, TheComponentIsAskedForOnlyWithTheCapabilityAndReleasedAtOnce) {
+  Counted component;
+  int made = 0;
+  kvt::test::RegisterComponent(uiAccountingComponentClass(), [&](REFIID iid, void** object) {
+    EXPECT_TRUE(iid == uiAccountingComponentInterface());
+    ++made;
+    component.AddRef();
+    *object = &component;
+    return S_OK;
+  });
+  CdddHandle* accounting = AccountingModel();
+  ASSERT_NE(accounting, nullptr);
+  BOOL usable = FALSE;
+  ASSERT_TRUE(uiData_InitEnableAltQMR(&ui_, accounting));
+  ASSERT_TRUE(uiData_GetEnableAltQMR(&ui_, &usable));
+  EXPECT_TRUE(usable);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(component.references, 1u);
+  // COM was started for the question only: this thread is not left initialised.
+  IUnknown* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(uiAccountingComponentClass(), nullptr, 1, uiAccountingComponentInterface(),
+                             reinterpret_cast<void**>(&object)),
+            CO_E_NOTINITIALIZED);
+  // A thread that had COM already keeps it.
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_TRUE(uiCom_IsEnableAltQMR(accounting, &usable));
+  EXPECT_TRUE(usable);
+  EXPECT_EQ(CoCreateInstance(uiAccountingComponentClass(), nullptr, 1, uiAccountingComponentInterface(),
+                             reinterpret_cast<void**>(&object)),
+            S_OK);
+  object->Release();
+  CoUninitialize();
+
+  // Without the capability, or without the component, it cannot be used.
+  usable = TRUE;
+  ASSERT_TRUE(uiCom_IsEnableAltQMR(ui_.ddd, &usable));
+  EXPECT_FALSE(usable);
+  EXPECT_EQ(made, 3);
+  kvt::test::UnregisterComponents();
+  ASSERT_TRUE(uiCom_IsEnableAltQMR(accounting, &usable));
+  EXPECT_FALSE(usable);
+  EXPECT_FALSE(uiCom_IsEnableAltQMR(accounting, nullptr));
+}
+
+TEST_F(UiAccessorsTest, PrintQualityFollowsTheResolutionWithTheCapability) {
+  MakeSheet({&kPage});
+  const HWND page = OpenPage(3);
+  ASSERT_NE(page, nullptr);
+  const MsgInfo info = Context(page, 3);
+  struct Case {
+    DWORD word0;
+    DDMID changed;
+    LONG resolution, depth;
+    LONG quality;  // 0: left alone
+  } cases[] = {
+      {0x80000, 271, 257, 0, 300}, {0x80000, 271, 257, 1, 0},  {0x80000, 8, 257, 0, 600},
+      {0x80000, 8, 776, 0, 600},   {0x80000, 8, 264, 0, 300},  {0x80000, 8, 1, 0, 0},
+      {0, 8, 257, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ui_.capabilities[0] = c.word0;
+    SetValue(271, c.resolution);
+    SetValue(443, c.depth);
+    SetValue(20, 77);
+    SetValue(21, 77);
+    EXPECT_TRUE(uiCom_SetPrtQltyByDpthAndRsltn(&info, c.changed));
+    const LONG expected = c.quality == 0 ? 77 : c.quality;
+    EXPECT_EQ(Value(20), expected) << c.changed << " " << c.resolution;
+    EXPECT_EQ(Value(21), expected) << c.changed << " " << c.resolution;
+  }
+  LONG value = 0;
+  ASSERT_TRUE(uiCom_GetDmWordValue(&info, 271, &value));
+  EXPECT_EQ(value, 257);
+  EXPECT_FALSE(uiCom_GetDmWordValue(nullptr, 271, &value));
+}
+
+TEST_F(UiAccessorsTest, ColourOfTheModel) {
+  // Printer-information item 5: 2 colour, another non-zero value monochrome, 0 says nothing.
+  struct Case {
+    int colourItem;
+    LONG support;
+    LONG grey;  // previews of the default settings
+  } cases[] = {{2, 1, 2}, {1, 2, 1}, {3, 2, 1}, {0, -1, -1}};
+  for (const Case& c : cases) {
+    CdddHandle* model = Variant("COL" + std::to_string(c.colourItem),
+                                [&](YAML::Node& source) { source["printer_info"]["color_device"] = c.colourItem; });
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(uiCom_CheckPrinterSupportColor(model), c.support) << c.colourItem;
+    EXPECT_EQ(uiCom_IsUiGray(source_.devmode, model), c.grey) << c.colourItem;
+  }
+  EXPECT_EQ(uiCom_CheckPrinterSupportColor(nullptr), -1);
+}
+
+}  // namespace
+}  // namespace ui_test
