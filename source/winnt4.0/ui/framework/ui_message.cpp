@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kCaptionChars = 128;
+constexpr int kFormatChars = 1024;
 constexpr int kTextChars = 256;
 constexpr UINT kRangeFormat = 730;
 constexpr int kRangeFormatChars = 32;
@@ -27,11 +28,13 @@ BOOL uiMakeMsgV(const void*, LPWSTR* out, int bufferChars, UINT stringId, std::s
   if (out == nullptr) return FALSE;
   *out = nullptr;
   const int size = bufferChars <= 0 ? UI_MSG_DEFAULT_CHARS : bufferChars;
-  auto* format = static_cast<LPWSTR>(GlobalAlloc(GPTR, static_cast<size_t>(size) * sizeof(WCHAR)));
+  auto* format = static_cast<LPWSTR>(GlobalAlloc(GPTR, kFormatChars * sizeof(WCHAR)));
   if (format == nullptr) return FALSE;
-  // The whole text is measured first: a bounded formatting would leave out what does not fit.
+  // The whole text is measured first: a bounded formatting would leave out what does not fit. A
+  // format that fills its buffer may have been cut and makes no message.
   std::u16string whole;
-  if (LoadStringW(resource_get_hInstance(), stringId, format, size) > 0) whole = OrderedFormat(format, inserts);
+  const int loaded = LoadStringW(resource_get_hInstance(), stringId, format, kFormatChars);
+  if (loaded > 0 && loaded < kFormatChars - 1) whole = OrderedFormat(format, inserts);
   GlobalFree(format);
   if (whole.empty() || whole.size() >= static_cast<size_t>(size - 1)) return FALSE;
   auto* text = static_cast<LPWSTR>(GlobalAlloc(GPTR, static_cast<size_t>(size) * sizeof(WCHAR)));
