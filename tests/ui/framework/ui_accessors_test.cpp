@@ -3,6 +3,7 @@
 #include "framework/msg_info_access.h"
 #include "framework/ui_accessors.h"
 #include "framework/ui_device_queries.h"
+#include "framework/ui_layout_queries.h"
 #include "page_fixture.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
@@ -236,6 +237,79 @@ TEST_F(UiAccessorsTest, ColourOfTheModel) {
     EXPECT_EQ(uiCom_IsUiGray(source_.devmode, model), c.grey) << c.colourItem;
   }
   EXPECT_EQ(uiCom_CheckPrinterSupportColor(nullptr), -1);
+}
+
+// Papers: A4 9, A3 8, A5 11; output paper 267 is the document paper.
+class ZoomTest : public UiAccessorsTest {
+ protected:
+  void SetUp() override {
+    UiAccessorsTest::SetUp();
+    MakeSheet({&kPage});
+    // A5's imageable area exactly half of A3's on each axis; Letter's empty.
+    model_ = Variant("ZOOM", [](YAML::Node& source) {
+      source["sizes"][12]["lower"] = YAML::Load("[1443, 2058]");
+      source["sizes"][12]["upper"] = YAML::Load("[1443, 2058]");
+      source["sizes"][4]["lower"] = YAML::Load("[0, 0]");
+      source["sizes"][4]["upper"] = YAML::Load("[0, 0]");
+    });
+    ASSERT_NE(model_, nullptr);
+    info_.ddd = model_;
+    info_.devmode = table_->current.devmode;
+    info_.printerData = table_->current.printerData;
+    for (DDMID id : {DDMID{0x501}, DDMID{383}, DDMID{1283}, DDMID{321}}) SetValue(id, 0);
+  }
+
+  CdddHandle* model_ = nullptr;
+  MsgInfo info_{};
+};
+
+TEST_F(ZoomTest, FitToPaperZoomOfTheTwoImageableAreas) {
+  struct Case {
+    const char* what;
+    LONG paper, output, zoomOn, binding, side, margin;
+    LONG percent;  // -1: no zoom
+  } cases[] = {
+      {"the document paper, zoom on", 9, 267, 1, 0, 0, 0, 100},
+      {"the same paper", 9, 9, 0, 0, 0, 0, 100},
+      {"twice as wide and high", 11, 8, 0, 0, 0, 0, 200},
+      {"half as wide and high", 8, 11, 0, 0, 0, 0, 50},
+      {"the typed zoom", 9, 8, 1, 0, 0, 0, 150},
+      {"binding switch off", 9, 9, 0, 0, 1, 100, 100},
+      {"binding margin on the left", 9, 9, 0, 1, 1, 100, 97},
+      {"binding margin at the top", 9, 9, 0, 1, 4, 100, 98},
+      {"binding margin wider than the paper", 9, 9, 0, 1, 1, 3000, -1},
+      {"an empty output area", 9, 1, 0, 0, 0, 0, -1},
+      {"an empty document area", 1, 9, 0, 0, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SetValue(8, c.paper);
+    SetValue(262, c.output);
+    SetValue(0x501, c.zoomOn);
+    SetValue(263, 150);
+    SetValue(1283, c.binding);
+    SetValue(267, c.side);
+    SetValue(268, c.margin);
+    LONG percent = -1;
+    EXPECT_EQ(uiCom_GetZoomScale(&info_, &percent) != FALSE, c.percent >= 0) << c.what;
+    if (c.percent >= 0) {
+      EXPECT_EQ(percent, c.percent) << c.what;
+    }
+  }
+}
+
+TEST_F(ZoomTest, TheZoomTextIsBounded) {
+  SetValue(8, 11);
+  SetValue(262, 8);
+  SetValue(295, 1);
+  WCHAR text[64] = {};
+  ASSERT_TRUE(local_MakeZoomConditionString(&info_, text, 64));
+  EXPECT_EQ(std::u16string(text), u"A5 to A3 (200%)");
+  SetValue(321, 2);  // a poster is not zoomed to fit
+  ASSERT_TRUE(local_MakeZoomConditionString(&info_, text, 64));
+  EXPECT_EQ(std::u16string(text), u"A5 to A3 (fit)");
+  WCHAR small[8] = {};
+  ASSERT_TRUE(local_MakeZoomConditionString(&info_, small, 8));
+  EXPECT_EQ(std::u16string(small), u"A5 to A");
 }
 
 }  // namespace
