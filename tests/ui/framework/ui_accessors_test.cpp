@@ -4,6 +4,10 @@
 #include "framework/ui_accessors.h"
 #include "framework/ui_device_queries.h"
 #include "framework/ui_layout_queries.h"
+#include "framework/tooltips.h"
+#include "core/util/resource_service.h"
+#include "platform/win/wstring.h"
+#include "platform/user/window.h"
 #include "page_fixture.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
@@ -310,6 +314,39 @@ TEST_F(ZoomTest, TheZoomTextIsBounded) {
   WCHAR small[8] = {};
   ASSERT_TRUE(local_MakeZoomConditionString(&info_, small, 8));
   EXPECT_EQ(std::u16string(small), u"A5 to A");
+}
+
+const UiControlTbl kZoomRows[] = {
+    {3291, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+};
+const UiControlInfo kZoomInfo = {kZoomRows, 1, 0, 0, kNoHelp, nullptr, 0};
+const UiWndInfo kZoomPage = {2, &kZoomInfo, nullptr};
+
+TEST_F(UiAccessorsTest, TheZoomTextShowsTheDescriptionAndKeepsItForItsTooltip) {
+  MakeSheet({&kZoomPage});
+  const HWND page = OpenPage(2);
+  ASSERT_NE(page, nullptr);
+  ui_.toolTipRoot = uiTltp_InitToolTip(page, 0, resource_get_hInstance());
+  ASSERT_NE(ui_.toolTipRoot, nullptr);
+  SetValue(8, 9);
+  SetValue(262, 8);
+  SetValue(295, 1);
+  SetValue(0x501, 0);
+  SetValue(321, 0);
+  MsgInfo info = Context(page, 2, WM_INITDIALOG);
+  info.common = uiSearchControlFunc(UI_CTL_STATIC);
+  lstrcpyW(ui_.zoomToolTip, u"stale");
+  uiZoomCondition(&info, WM_INITDIALOG, 0, 0, &kZoomRows[0], nullptr);
+  EXPECT_EQ(ui_.zoomToolTip[0], u'\0');
+  uiZoomCondition(&info, UIMSG_REDISPLAY, 0, 0, &kZoomRows[0], nullptr);
+  WCHAR shown[64] = {};
+  GetWindowTextW(GetDlgItem(page, 3291), shown, 64);
+  EXPECT_EQ(std::u16string(shown), u"A4 to A3 (143%)");
+  EXPECT_EQ(std::u16string(ui_.zoomToolTip), u"A4 to A3 (143%)");
+  // Without the sheet's data the handler answers 0 and touches nothing.
+  MsgInfo none{};
+  EXPECT_EQ(uiZoomCondition(&none, UIMSG_REDISPLAY, 0, 0, &kZoomRows[0], nullptr), 0);
+  DestroyWindow(ui_.toolTipRoot);
 }
 
 }  // namespace

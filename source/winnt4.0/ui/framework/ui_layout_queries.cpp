@@ -6,7 +6,14 @@
 #include "core/util/ordered_sprintf.h"
 #include "core/util/resource_service.h"
 #include "core/util/user_paper.h"
+#include "framework/simple_controls.h"
+#include "framework/tooltips.h"
+#include "framework/ui_accessors.h"
+#include "framework/ui_data_access.h"
 #include "framework/ui_item_read.h"
+#include "framework/dispatch.h"
+#include "platform/user/controls.h"
+#include "platform/user/propsheet.h"
 #include "framework/ui_text.h"
 #include "platform/res/resource.h"
 
@@ -184,4 +191,34 @@ BOOL local_MakeZoomConditionString(const MsgInfo* info, LPWSTR text, int textCha
   }
   uiCom_StrCat_toMax(text, tail, textChars);
   return TRUE;
+}
+
+int uiZoomCondition(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                    const void* param) {
+  const HWND dialog = info == nullptr ? nullptr : info->dialog;
+  UiData* data = uiGetUiData(dialog);
+  const HWND control = row == nullptr || dialog == nullptr ? nullptr : GetDlgItem(dialog, row->controlId);
+  if (control == nullptr || data == nullptr) return 0;
+  const int result = info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  HWND tooltip = nullptr;
+  uiData_GetToolTip(data, info->windowKind, &tooltip);
+  const auto toolId = static_cast<UINT>(row->controlId);
+  if (message == WM_INITDIALOG) {
+    data->zoomToolTip[0] = u'\0';
+    uiTltp_AddTool(dialog, tooltip, toolId, TTF_SUBCLASS, u"", resource_get_hInstance());
+    return result;
+  }
+  if (message != UIMSG_REDISPLAY && uiNotifyCode(message, lParam) != static_cast<UINT>(PSN_SETACTIVE)) return result;
+  WCHAR text[UI_ZOOM_TOOLTIP_CHARS] = {};
+  const bool built = local_MakeZoomConditionString(info, text, UI_ZOOM_TOOLTIP_CHARS) != FALSE;
+  if (built) SetWindowTextW(control, text);
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
+  uiTltp_NewToolRect(dialog, tooltip, toolId, TTF_SUBCLASS, rect);
+  if (built) {
+    uiData_SetZoomToolTipString(data, text);
+    uiTltp_UpdateText(dialog, tooltip, toolId, TTF_SUBCLASS, data->zoomToolTip);
+  }
+  return result;
 }

@@ -28,3 +28,11 @@ BOOL uiCom_GetZoomScale(const MsgInfo* info, LONG* percent);
 // " (fit)" or the percentage; cut to textChars characters with the end. 1, or 0 when an item, a name,
 // a string or the percentage cannot be had.
 BOOL local_MakeZoomConditionString(const MsgInfo* info, LPWSTR text, int textChars);
+
+// Custom handler of the static text that describes the zoom: the generic handler first (its result
+// is the answer; 0 without window, control or UiData); at WM_INITDIALOG the zoom tooltip is cleared
+// and the control becomes a tool of its window kind's tooltip; at activation and redisplay the
+// description is shown, the tool follows the control and the tooltip takes the description (kept
+// only when its ANSI form is under 128 bytes, otherwise the earlier one stays).
+int uiZoomCondition(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                    const void* param);
