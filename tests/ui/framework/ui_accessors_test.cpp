@@ -5,6 +5,8 @@
 #include "framework/ui_device_queries.h"
 #include "framework/ui_layout_queries.h"
 #include "framework/tooltips.h"
+#include "platform/user/controls.h"
+#include "platform/user/propsheet.h"
 #include "core/util/resource_service.h"
 #include "platform/win/wstring.h"
 #include "platform/user/window.h"
@@ -347,6 +349,42 @@ TEST_F(UiAccessorsTest, TheZoomTextShowsTheDescriptionAndKeepsItForItsTooltip) {
   MsgInfo none{};
   EXPECT_EQ(uiZoomCondition(&none, UIMSG_REDISPLAY, 0, 0, &kZoomRows[0], nullptr), 0);
   DestroyWindow(ui_.toolTipRoot);
+}
+
+constexpr UiDspInfo kPaperShown[] = {{0x0008, 3}};
+const UiControlTbl kIconRow = {3291, 1, kPaperShown, UI_CTL_STATIC, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE,
+                               nullptr};
+
+int IconForPaper(MsgInfo*, DDMID id, LONG controlId, UINT* icon) {
+  EXPECT_EQ(controlId, 3291);
+  if (id != 0x0008) return 1;
+  *icon = 253;
+  return 0;
+}
+
+int NoIcon(MsgInfo*, DDMID, LONG, UINT*) { return 1; }
+
+const UiControlInfo kIconInfo = {&kIconRow, 1, 0, 0, kNoHelp, nullptr, 0};
+const UiWndInfo kIconPage = {2, &kIconInfo, nullptr};
+
+TEST_F(UiAccessorsTest, AnIconChosenBySettingIsSetAtActivationAndRedisplay) {
+  MakeSheet({&kIconPage});
+  const HWND page = OpenPage(2);
+  ASSERT_NE(page, nullptr);
+  MsgInfo info = Context(page, 2, WM_PAINT);
+  ASSERT_TRUE(uiTabMakeAllDataTbl(page, &info, table_, &kIconRow, 1));
+  const HWND control = GetDlgItem(page, 3291);
+  EXPECT_EQ(uiCom_DrawIconByUiSetting(&info, WM_PAINT, 0, 0, &kIconRow, IconForPaper), 0);
+  EXPECT_EQ(SendMessageW(control, STM_GETICON, 0, 0), 0);  // not a moment to draw
+  EXPECT_EQ(uiCom_DrawIconByUiSetting(&info, UIMSG_REDISPLAY, 0, 0, &kIconRow, NoIcon), 0);
+  EXPECT_EQ(SendMessageW(control, STM_GETICON, 0, 0), 0);
+  NMHDR activate{page, 0, static_cast<UINT>(PSN_SETACTIVE)};
+  EXPECT_EQ(uiCom_DrawIconByUiSetting(&info, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate), &kIconRow,
+                                      IconForPaper),
+            0);
+  EXPECT_NE(SendMessageW(control, STM_GETICON, 0, 0), 0);
+  uiTabFreeAllDataTbl(&info, &kIconRow, 1);
+  uiFreeMsgInfo(&info);
 }
 
 }  // namespace
