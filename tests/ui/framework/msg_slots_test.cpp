@@ -130,6 +130,21 @@ TEST_F(MsgSlotsTest, ARootPageClosesTheHelpWhenItEnds) {
   EXPECT_EQ(uiMsg_Destroy(frame_, WM_DESTROY, 0, 0, kPageNo, nullptr), 0);  // no sheet: nothing to close
 }
 
+TEST_F(MsgSlotsTest, ItemHeightsAreMeasuredBeforeThePageHasItsTable) {
+  // Owner-drawn boxes are measured while the dialog is made, before WM_INITDIALOG keeps the table.
+  const LONG_PTR table = SetWindowLongPtrW(page_, DWLP_USER, 0);
+  struct Case {
+    UINT control;
+    UINT height;
+  } cases[] = {{0x3F4, 26}, {0x4C9, 26}, {3295, 15}};
+  for (const Case& c : cases) {
+    MEASUREITEMSTRUCT measure{ODT_COMBOBOX, c.control, 0, 0, 0, 0};
+    SendMessageW(page_, WM_MEASUREITEM, c.control, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemHeight, c.height) << c.control;
+  }
+  SetWindowLongPtrW(page_, DWLP_USER, table);
+}
+
 LPWSTR NewText(const char16_t* text) {
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (std::char_traits<char16_t>::length(text) + 1) * sizeof(WCHAR)));
   lstrcpyW(copy, text);
