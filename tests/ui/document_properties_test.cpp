@@ -1,6 +1,7 @@
 // DrvDocumentProperties and DrvAdvancedDocumentProperties as applications call them: the size
 // query, the merge of the application's devmode and the output sizes.
 #include "core/devmode/kvtdevmode.h"
+#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "ui_module_fixture.h"
 
@@ -113,8 +114,10 @@ TEST_F(DocumentPropertiesTest, OutputFollowsTheCallersBlock) {
   }
 }
 
-// Without the common property-sheet library the prompting paths fail cleanly.
+// Without the common property-sheet library (it is taken from the system folder only) the
+// prompting paths fail cleanly.
 TEST_F(DocumentPropertiesTest, PromptWithoutCompstuiFails) {
+  SetFolder(Folder::kSystem, std::nullopt);
   std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
   auto* out = reinterpret_cast<DEVMODEW*>(output.data());
   EXPECT_EQ(Call(out, nullptr, DM_PROMPT | DM_COPY), -1);

@@ -24,7 +24,7 @@ class FaxSendResultTest : public DriverTest {
     DriverTest::SetUp();
     fax_.recipients.resize(2);
     table_.uiData = &ui_;
-    table_.current = {reinterpret_cast<KVTDEVMODE_LONG*>(dm()), pd(), &fax_, 0, nullptr};
+    table_.current = {reinterpret_cast<KVTDEVMODE*>(dm()), reinterpret_cast<PrinterData*>(pd()), &fax_, 0, nullptr};
   }
   LONG Store(DEVMODEW* output) {
     DOCUMENTPROPERTYHEADER header{};

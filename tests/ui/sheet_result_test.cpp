@@ -44,7 +44,8 @@ class SheetResultTest : public UiModuleTest {
     ASSERT_TRUE(nonDev_SetDefaultData(Printer(), &devmode_->nonDev));
     ASSERT_TRUE(pd_GetPrinterData(Printer(), printerData_, ui_data_.ddd));
     table_.uiData = &ui_data_;
-    table_.current = {devmode_, printerData_, nullptr, 0, nullptr};
+    table_.current = {reinterpret_cast<KVTDEVMODE*>(devmode_), reinterpret_cast<PrinterData*>(printerData_), nullptr, 0,
+                      nullptr};
   }
   void TearDown() override {
     cddd_Close(ui_data_.ddd);
@@ -187,7 +188,7 @@ TEST_F(SheetResultTest, InfoHeaderKeepsTheTitleWithTheSheet) {
   EXPECT_EQ(ui_.documentPropertySheets(&info, reinterpret_cast<LPARAM>(&header)), -1) << "no sheet table";
   info.Reason = PROPSHEETUI_REASON_INIT;
   info.UserData = reinterpret_cast<ULONG_PTR>(&table_);
-  EXPECT_EQ(ui_.documentPropertySheets(&info, 0), -1) << "no pages can be made yet";
+  EXPECT_EQ(ui_.documentPropertySheets(&info, 0), -1) << "no callback of the library";
   document.cbSize = 5;
   EXPECT_EQ(ui_.documentPropertySheets(&info, reinterpret_cast<LPARAM>(&header)), -1) << "unknown header size";
 }

@@ -8,7 +8,10 @@
 #include "session.h"
 #include "ui_script.h"
 
+#include "core/devmode/kvtdevmode.h"
 #include "platform/res/data_module.h"
+#include "platform/spool/printer_interface_client.h"
+#include "sandbox_printer.h"
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -68,12 +72,34 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   return !options->script.empty() && (!options->module.empty() || !options->printer.empty());
 }
 
-// A sandbox printer's document sheet (DrvDocumentProperties with DM_PROMPT, as an application opens
-// it) or device sheet (PrinterProperties) of kvtfaxui or kvtprnui. Those modules are not built yet.
-int OpenPrinterSheet(const Options& options, const kvt::ui::Script&) {
-  std::fprintf(stderr, "kvtui: the %s sheet of printer \"%s\" needs kvtfaxui or kvtprnui, which are not built yet; "
-                       "open a template with --module\n", options.sheet.c_str(), options.printer.c_str());
-  return 1;
+// A sandbox printer's document sheet (DocumentPropertiesW with DM_PROMPT, as an application opens
+// it) or device sheet (PrinterProperties) of kvtprnui, the script played on the sheet's window. The
+// script's "open" line names no template here: the sheet opens on its first page.
+int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
+  kvt::print::SandboxPrinterOptions setup;
+  setup.printerName = std::u16string(options.printer.begin(), options.printer.end());
+  kvt::print::SandboxPrinter printer;
+  std::string error;
+  if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) {
+    std::fprintf(stderr, "kvtui: %s\n", error.c_str());
+    return 1;
+  }
+  const bool device = options.sheet == "device";
+  kvt::ui::SessionOptions session{options.outDir, prefix};
+  bool played = true;
+  kvt::test::QueueDialogScript([&](HWND sheet) { played = kvt::ui::PlaySteps(sheet, script, session); });
+  std::printf("%s sheet of \"%s\" opens\n", device ? "device" : "document", options.printer.c_str());
+  LONG result = 0;
+  if (device) {
+    result = PrinterProperties(nullptr, printer.handle);
+  } else {
+    std::vector<BYTE> output(kDevmodeLongSize);
+    result = DocumentPropertiesW(nullptr, printer.handle, setup.printerName.data(),
+                                 reinterpret_cast<DEVMODEW*>(output.data()), nullptr, DM_PROMPT | DM_COPY);
+  }
+  std::printf("sheet ended with %ld\n", static_cast<long>(result));
+  kvt::print::CloseSandboxPrinter(&printer);
+  return played && result >= 0 ? 0 : 1;
 }
 
 int OpenTemplate(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
@@ -128,6 +154,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string prefix = std::filesystem::path(options.script).stem().string() + "-";
-  if (!options.printer.empty()) return OpenPrinterSheet(options, *script);
+  if (!options.printer.empty()) return OpenPrinterSheet(options, *script, prefix);
   return OpenTemplate(options, *script, prefix);
 }

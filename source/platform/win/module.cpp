@@ -94,6 +94,16 @@ bool IsSystemModule(std::u16string_view name) {
   return false;
 }
 
+// A system library named by its path in the system folder, as callers that avoid the search order
+// name it.
+bool IsSystemModuleInSystemFolder(std::u16string_view path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  if (slash == std::u16string_view::npos || !IsSystemModule(path.substr(slash + 1))) return false;
+  WCHAR folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  return length != 0 && length < MAX_PATH && FoldCase(path.substr(0, slash)) == FoldCase(std::u16string_view(folder, length));
+}
+
 // True when the handle is one of the process's loaded objects. glibc's dlopen handles are the
 // objects' link-map entries, so an unknown value is found by walking the chain without touching it.
 bool IsLoadedObject(void* handle) {
@@ -297,7 +307,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR name, HANDLE, DWORD flags) {
   if (name == nullptr || *name == 0) return Fail(ERROR_INVALID_PARAMETER);
   std::u16string given(name);
   bool plainName = given.find_first_of(u"\\/") == std::u16string::npos;
-  if (plainName && IsSystemModule(given)) return PlatformModule();
+  if ((plainName && IsSystemModule(given)) || IsSystemModuleInSystemFolder(given)) return PlatformModule();
   auto [windowsPath, host] = Locate(given);
   if (host.empty()) return Fail(ERROR_MOD_NOT_FOUND);
   constexpr DWORD kAsData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;

@@ -43,6 +43,17 @@ std::vector<png_byte> ReadPng(const std::string& path, png_uint_32* width) {
 
 using KvtuiTest = SandboxTest;
 
+TEST_F(KvtuiTest, PlaysAScriptOnAPrintersDocumentSheet) {
+  const std::string out = root() + "/sheet";
+  const Outcome run = Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) +
+                            "/data/ui/document_sheet.ui --out " + out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("document sheet of \"Ormix MF C4500\" opens"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("sheet ended with 1"), std::string::npos) << run.output;
+  png_uint_32 width = 0;
+  EXPECT_FALSE(ReadPng(out + "/document_sheet-page-detail.png", &width).empty());
+}
+
 TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   const std::string out = root() + "/pictures";
   const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + KVT_SOURCE_DIR +

@@ -6,6 +6,7 @@
 #include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/propsheet.h"
 #include "platform/win/win32.h"
 
 #include "compiler.h"
@@ -20,17 +21,22 @@ namespace {
 struct PageOf {
   LONG dialogNo;
   SHORT kind;
+  bool framework;
 };
 PageOf g_next{};
 
+// Pages store their table themselves, or (framework) let the framework's WM_INITDIALOG do it.
 INT_PTR CALLBACK FrameworkPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    SetWindowLongPtrW(dialog, GWLP_USERDATA, g_next.dialogNo << 8 | g_next.kind);
+    SetWindowLongPtrW(dialog, GWLP_USERDATA, g_next.dialogNo << 16 | (g_next.framework ? 1 : 0) << 8 | g_next.kind);
+    if (!g_next.framework) {
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      return TRUE;
+    }
   }
   const LONG_PTR tag = GetWindowLongPtrW(dialog, GWLP_USERDATA);
   const auto kind = static_cast<SHORT>(tag & 0xFF);
-  const auto dialogNo = static_cast<LONG>(tag >> 8);
+  const auto dialogNo = static_cast<LONG>(tag >> 16);
   UiMsgFunc function = nullptr;
   int slot = -1;
   if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, kind, &function, &slot)) return FALSE;
@@ -70,13 +76,19 @@ void PageTest::MakeSheet(std::vector<const UiWndInfo*> windows) {
   ASSERT_NE(table_, nullptr);
 }
 
-HWND PageTest::OpenPage(LONG dialogNo, SHORT kind, int templateId) {
-  g_next = {dialogNo, kind};
+HWND PageTest::OpenPage(LONG dialogNo, SHORT kind, int templateId, bool framework) {
+  g_next = {dialogNo, kind, framework};
   if (frame_ == nullptr) {
     frame_ = CreateWindowExW(0, WC_DIALOGW, u"Sheet", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   }
-  HWND page = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(templateId), frame_,
-                                 FrameworkPageProc, reinterpret_cast<LPARAM>(table_));
+  // Pages of a sheet get their page description, child dialogs their own table.
+  PROPSHEETPAGEW description{};
+  description.dwSize = sizeof(PROPSHEETPAGEW);
+  description.lParam = reinterpret_cast<LPARAM>(table_);
+  const LPARAM init = framework && kind != UI_WND_CHILDDLG ? reinterpret_cast<LPARAM>(&description)
+                                                           : reinterpret_cast<LPARAM>(table_);
+  HWND page = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(templateId), frame_, FrameworkPageProc,
+                                 init);
   if (page != nullptr) pages_.push_back(page);
   return page;
 }

@@ -24,8 +24,9 @@ class PageTest : public kvt::test::DriverTest {
 
   // The sheet's control-info copies of these windows; the first table made from the default copy.
   void MakeSheet(std::vector<const UiWndInfo*> windows);
-  // A page of the template as a window of that kind and dialog number; null on failure.
-  HWND OpenPage(LONG dialogNo, SHORT kind = UI_WND_ROOT, int templateId = kDetailTemplate);
+  // A page of the template as a window of that kind and dialog number; null on failure. With
+  // framework the framework initialises it, else the test builds what it needs.
+  HWND OpenPage(LONG dialogNo, SHORT kind = UI_WND_ROOT, int templateId = kDetailTemplate, bool framework = false);
   // A fresh message context of a page.
   MsgInfo Context(HWND page, LONG dialogNo, UINT message = 0);
 

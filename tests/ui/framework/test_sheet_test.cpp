@@ -49,7 +49,6 @@ const UiControlInfo kInfo = {kRows, 3, 0, 9999, kHelp, nullptr, 0};
 const UiWndInfo kWindow = {kDialogNo, &kInfo, nullptr};
 
 INT_PTR CALLBACK TestPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
   UiMsgFunc function = nullptr;
   int slot = -1;
   if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, g_kind, &function, &slot)) return FALSE;
@@ -79,8 +78,13 @@ class TestSheet : public LeakCheckedTest {
   }
   void Open(SHORT kind) {
     g_kind = kind;
+    // A page of a sheet gets its page description, a child dialog its table.
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof(PROPSHEETPAGEW);
+    page.lParam = reinterpret_cast<LPARAM>(table_);
     dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kTemplate), nullptr, TestPageProc,
-                                 reinterpret_cast<LPARAM>(table_));
+                                 kind == UI_WND_CHILDDLG ? reinterpret_cast<LPARAM>(table_)
+                                                         : reinterpret_cast<LPARAM>(&page));
     ASSERT_NE(dialog_, nullptr);
     g_heard.clear();
   }

@@ -3,6 +3,7 @@
 #include "framework/msg_info_access.h"
 #include "framework/ui_accessors.h"
 #include "framework/ui_device_queries.h"
+#include "framework/ui_queries.h"
 #include "framework/ui_layout_queries.h"
 #include "framework/tooltips.h"
 #include "platform/user/controls.h"

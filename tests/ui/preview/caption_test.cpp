@@ -47,6 +47,11 @@ TEST_F(PreviewTest, CaptionIsCutToTheCallersBuffer) {
   ASSERT_TRUE(kvt::preview::uiDspCom_MakeTitle(module, buffer.data(), 257, u"Copies", kvt::preview::kNoString,
                                                kvt::preview::kNoString, u":"));
   EXPECT_EQ(std::u16string(buffer.data()), u"Copies:");
+  // The cut falls at a character: a pair of surrogates that does not fit whole stays out.
+  const std::u16string pair = name.substr(0, 255) + u"\U0001F5A8";
+  ASSERT_TRUE(kvt::preview::uiDspCom_MakeTitle(module, buffer.data(), 257, pair.c_str(), kvt::preview::kNoString,
+                                               kvt::preview::kNoString, nullptr));
+  EXPECT_EQ(std::u16string(buffer.data()), name.substr(0, 255));
   EXPECT_FALSE(kvt::preview::uiDspCom_MakeTitle(nullptr, buffer.data(), 257, u"x", -3, -3, nullptr));
   EXPECT_FALSE(kvt::preview::uiDspCom_MakeResTitle(module, buffer.data(), 257, kvt::preview::kNoString, -3, -3,
                                                    nullptr));

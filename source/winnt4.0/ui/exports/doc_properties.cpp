@@ -35,13 +35,12 @@ bool Passes(CdddHandle* ddd, DDMID id, const void* devmode, void* printerData) {
   return cdmCheckData(ddd, id, const_cast<void*>(devmode), printerData, kCheckMerge) == TRUE;
 }
 
-// The printer data must name the spooler-side module; the first merge of the process repairs it.
-void CheckRegistryOnce(HANDLE printer) {
+}  // namespace
+
+void ui_CheckRegistryOnce(HANDLE printer) {
   if (g_registryChecked.exchange(true)) return;
   if (CheckRegistryData(printer, resource_get_hInstance(), 8, 0) == 8) ValidateRegistryData(printer, 8);
 }
-
-}  // namespace
 
 LONG SimpleDocumentProperties(DOCUMENTPROPERTYHEADER* header) {
   header->cbOut = kDevmodeShortSize;
@@ -76,7 +75,7 @@ LONG SimpleDocumentProperties(DOCUMENTPROPERTYHEADER* header) {
   }
   if (info != nullptr) GlobalFree(info);
   cddd_Close(ddd);
-  if (result == 1) CheckRegistryOnce(header->hPrinter);
+  if (result == 1) ui_CheckRegistryOnce(header->hPrinter);
   return result;
 }
 

@@ -15,6 +15,8 @@ DOCUMENTPROPERTYHEADER ui_MakeDocumentHeader(HANDLE printer, LPWSTR name, DEVMOD
 // With DM_PROMPT in the header's mode, the sheet through the common property-sheet library (the
 // sheet's result, -1 when the library fails); without it SimpleDocumentProperties.
 LONG ui_DocumentPropertiesThrough(HWND owner, PFNPROPSHEETUI sheet, DOCUMENTPROPERTYHEADER* header);
+// The printer data must name the spooler-side module: the first call of the process repairs it.
+void ui_CheckRegistryOnce(HANDLE printer);
 // The merge of the input devmode into the printer's: 1540 (the size) without mode or output, 1 when
 // the output was written, -1 on failure.
 LONG SimpleDocumentProperties(DOCUMENTPROPERTYHEADER* header);

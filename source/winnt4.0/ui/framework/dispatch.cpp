@@ -2,8 +2,9 @@
 
 #include "framework/control_func.h"
 #include "framework/drv_ui_doc.h"
-#include "framework/msg_slots.h"
+#include "framework/lifecycle.h"
 #include "framework/list_control.h"
+#include "framework/msg_slots.h"
 #include "framework/redisplay.h"
 #include "platform/win/memory.h"
 
@@ -32,23 +33,18 @@ constexpr MessageIndex kMessageIndex[UI_SLOT_COUNT] = {
     {UIMSG_DISPLAYCONSTMSG, 0},
 };
 
-// The slot tables of the three window kinds. Slots whose functions (the page lifecycle) are not
-// there yet stay empty, and their messages get the default dialog handling.
+// The slot tables of the three window kinds; unmapped slots get the default dialog handling.
 constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
 constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
 constexpr UiMsgFunc kHelp = uiMsg_Help;
-constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = {
-    uiMsg_CommandOnRoot, nullptr, nullptr, nullptr, nullptr, nullptr, kHelp, nullptr, kTarget, kTarget, kHelp,
-    kHelp, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, uiMsg_Destroy, uiMsg_GetDlgNo, kTarget,
-    kTarget, uiMsg_DisplayConstMsg,
-};
-constexpr UiMsgFunc kChildTable[UI_SLOT_COUNT] = {
-    kTarget, nullptr, nullptr, nullptr, nullptr, nullptr, kHelp, nullptr, kTarget, kTarget, kHelp,
-    kHelp, uiMsg_MeasureItem, kTarget, nullptr, kTarget, kAll, kAll, kAll, nullptr, nullptr, uiMsg_GetDlgNo, kTarget,
-    kTarget, uiMsg_DisplayConstMsg,
-};
-constexpr const UiMsgFunc* kChildTabTable = kChildTable;
-constexpr const UiMsgFunc* kChildDlgTable = kChildTable;
+#define KVT_SLOTS(command, init, destroy)                                                                         \
+  {command, init,    uiMsg_SetActive,   uiMsg_KillActive, uiMsg_Reset, uiMsg_Apply, kHelp,   nullptr, kTarget, kTarget, \
+   kHelp,   kHelp,   uiMsg_MeasureItem, kTarget,          nullptr,     kTarget,     kAll,    kAll,    kAll,    nullptr, \
+   destroy, uiMsg_GetDlgNo, kTarget, kTarget, uiMsg_DisplayConstMsg}
+constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot, uiMsg_Destroy);
+constexpr UiMsgFunc kChildTabTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab, nullptr);
+constexpr UiMsgFunc kChildDlgTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg, nullptr);
+#undef KVT_SLOTS
 
 const UiMsgFunc* TableOf(SHORT windowKind) {
   switch (windowKind) {

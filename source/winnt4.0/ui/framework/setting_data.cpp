@@ -1,13 +1,50 @@
 #include "framework/setting_data.h"
 
 #include "platform/win/memory.h"
+#if KVT_FAX_UI
+#include "fax/ui_fax_address.h"
+#endif
 
 #include <cstring>
+#include <new>
 
 namespace {
 
 // The sheets edit the full devmode, not the short public form.
 constexpr int kFullDevmode = kDevmodeKindLong;
+
+// The fax variant's recipients record; the printer variant has none.
+void* NewFaxRecord() {
+#if KVT_FAX_UI
+  return new (std::nothrow) UiFaxAdrInfo{};
+#else
+  return nullptr;
+#endif
+}
+
+void FreeFaxRecord(void* record) {
+#if KVT_FAX_UI
+  delete static_cast<UiFaxAdrInfo*>(record);
+#else
+  (void)record;
+#endif
+}
+
+// destination := source when both exist; false when memory runs out.
+bool CopyFaxRecord(void* destination, const void* source) {
+#if KVT_FAX_UI
+  if (destination == nullptr || source == nullptr || destination == source) return true;
+  try {
+    *static_cast<UiFaxAdrInfo*>(destination) = *static_cast<const UiFaxAdrInfo*>(source);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+#else
+  (void)destination;
+  (void)source;
+#endif
+  return true;
+}
 
 }  // namespace
 
@@ -16,7 +53,8 @@ BOOL uiSetDat_AllocSettingData(UiSettingData* copy) {
   *copy = {};
   copy->devmode = dmCreateKVTDEVMODE(kFullDevmode);
   copy->printerData = static_cast<PrinterData*>(GlobalAlloc(GPTR, sizeof(PrinterData)));
-  if (copy->devmode == nullptr || copy->printerData == nullptr) {
+  copy->faxAddress = NewFaxRecord();
+  if (copy->devmode == nullptr || copy->printerData == nullptr || (KVT_FAX_UI && copy->faxAddress == nullptr)) {
     uiSetDat_FreeSettingData(copy);
     return FALSE;
   }
@@ -28,6 +66,7 @@ BOOL uiSetDat_FreeSettingData(UiSettingData* copy) {
   if (copy->devmode != nullptr) dmDeleteKVTDEVMODE(copy->devmode);
   if (copy->printerData != nullptr) GlobalFree(copy->printerData);
   if (copy->hiddenMark != nullptr) GlobalFree(copy->hiddenMark);
+  FreeFaxRecord(copy->faxAddress);
   *copy = {};
   return TRUE;
 }
@@ -44,6 +83,10 @@ BOOL uiSetDat_MemcpySettingData(UiSettingData* destination, const UiSettingData*
   if (destination == source) {
     if (mark != nullptr) GlobalFree(mark);
     return TRUE;
+  }
+  if (!CopyFaxRecord(destination->faxAddress, source->faxAddress)) {
+    if (mark != nullptr) GlobalFree(mark);
+    return FALSE;
   }
   dmCopyKVTDEVMODE(destination->devmode, source->devmode, kFullDevmode);
   std::memcpy(destination->printerData, source->printerData, sizeof(PrinterData));

@@ -7,6 +7,7 @@
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_item_read.h"
+#include "framework/ui_queries.h"
 #include "core/util/resource_service.h"
 #include "platform/user/controls.h"
 #include "platform/user/images.h"
@@ -42,13 +43,6 @@ SHORT QualityOfResolution(LONG resolution) {
 
 const CLSID& uiAccountingComponentClass() { return kAccountingClass; }
 const IID& uiAccountingComponentInterface() { return kAccountingInterface; }
-
-LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd) {
-  const LONG colour = cdmGetPrinterColor(ddd);
-  if (colour == 1) return 2;
-  if (colour == 2) return 1;
-  return -1;
-}
 
 LONG uiCom_IsUiGray(KVTDEVMODE* devmode, CdddHandle* ddd) {
   const LONG support = uiCom_CheckPrinterSupportColor(ddd);

@@ -7,8 +7,6 @@
 #include "framework/msg_info.h"
 #include "platform/user/com.h"
 
-// 2 monochrome model, 1 colour model, -1 when the device description cannot tell.
-LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd);
 // 1 when previews are grey (monochrome model, or colour mode item 270 is 1), 2 colour, -1 when the
 // model's colour or item 270 cannot be read.
 LONG uiCom_IsUiGray(KVTDEVMODE* devmode, CdddHandle* ddd);

@@ -4,18 +4,15 @@
 #include "core/util/resource_service.h"
 #include "exports/doc_properties.h"
 #include "platform/win/win32.h"
+#include "core/constraint/const_imageable_area.h"
+#include "framework/drv_ui_doc.h"
+#include "framework/tab_list.h"
 #include "sheet/sheet_header.h"
+#include "sheet/sheet_init.h"
 
 namespace {
 
 constexpr LRESULT kSheetOk = 1;
-
-void FreeSetting(UiSettingData& setting) {
-  if (setting.devmode != nullptr) GlobalFree(setting.devmode);
-  if (setting.printerData != nullptr) GlobalFree(setting.printerData);
-  if (setting.hiddenMark != nullptr) GlobalFree(setting.hiddenMark);
-  setting = UiSettingData{};
-}
 
 // The sheet's title: string 5098 of the resource module and the printer's name, in the sheet's UiData.
 LONG AnswerInfoHeader(int kind, UiData* ui, PROPSHEETUI_INFO_HEADER* header, LPCWSTR printerName) {
@@ -33,33 +30,34 @@ void destroyUiLParam(UiLParamTbl* table) {
   if (table == nullptr) return;
   if (UiData* ui = table->uiData; ui != nullptr) {
     if (ui->ddd != nullptr) cddd_Close(ui->ddd);
-    if (ui->printerName != nullptr) GlobalFree(ui->printerName);
+    for (void* block : {static_cast<void*>(ui->printerName), static_cast<void*>(ui->pageHandles),
+                        static_cast<void*>(ui->printerInfo30), static_cast<void*>(ui->portName)}) {
+      if (block != nullptr) GlobalFree(block);
+    }
+    uiComAllConstCheckDestroy(&ui->conflictTexts);
+    uiData_FreeRootTabTitle(ui);
     delete ui;
   }
-  FreeSetting(table->current);
-  FreeSetting(table->cancel);
-  if (table->renewal != nullptr) {
-    FreeSetting(*table->renewal);
-    delete table->renewal;
-  }
-  delete table;
+  uiLParamDeleteLParamTbl(&table);
 }
 
-UINT CALLBACK DocPropSheetPageProc(HWND /*window*/, UINT /*message*/, void* /*page*/) { return 1; }
+UINT CALLBACK DocPropSheetPageProc(HWND /*window*/, UINT /*message*/, PROPSHEETPAGEW* /*page*/) { return 1; }
 
 LONG CommonPropSheetProc(int kind, PROPSHEETUI_INFO* info, LPARAM lParam, LPCWSTR printerName) {
   auto* table = reinterpret_cast<UiLParamTbl*>(info->UserData);
   switch (info->Reason) {
     case PROPSHEETUI_REASON_INIT:
-      // The pages come from the UI framework's page tables; without them no sheet can be made, and
-      // the library then shows none.
-      return -1;
+      return ui_InitSheet(kind, info);
     case PROPSHEETUI_REASON_GET_INFO_HEADER:
       return table == nullptr ? -1
                               : AnswerInfoHeader(kind, table->uiData,
                                                  reinterpret_cast<PROPSHEETUI_INFO_HEADER*>(lParam), printerName);
     case PROPSHEETUI_REASON_DESTROY:
       if (table == nullptr) return -1;
+      if (table->uiData != nullptr) {
+        uiData_DestroyDrvUiDoc(table->uiData->drvUiDoc);
+        table->uiData->drvUiDoc = nullptr;
+      }
       destroyUiLParam(table);
       info->UserData = 0;
       return 1;

@@ -3,6 +3,7 @@
 
 #include "platform/spool/printer_interface.h"
 #include "platform/user/compstui.h"
+#include "platform/user/propsheet.h"
 #include "platform/win/types.h"
 #include "sheet/ui_lparam.h"
 
@@ -17,4 +18,4 @@ LONG ui_DocumentKindSheet(int kind, PROPSHEETUI_INFO* info, LPARAM lParam, Sheet
 // Frees a sheet's table with its UiData and setting copies.
 void destroyUiLParam(UiLParamTbl* table);
 // The page callback of every page: nothing to do.
-UINT CALLBACK DocPropSheetPageProc(HWND window, UINT message, void* page);
+UINT CALLBACK DocPropSheetPageProc(HWND window, UINT message, PROPSHEETPAGEW* page);

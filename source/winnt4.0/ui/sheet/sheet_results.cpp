@@ -54,7 +54,7 @@ bool StoredIsNewer(HANDLE printer, void* sheetPrinterData) {
 
 LONG ui_StoreDocumentResult(UiLParamTbl* table, DOCUMENTPROPERTYHEADER* header) {
   UiData* ui = table->uiData;
-  KVTDEVMODE_LONG* devmode = table->current.devmode;
+  auto* devmode = reinterpret_cast<KVTDEVMODE_LONG*>(table->current.devmode);
   if (header->pdmOut == nullptr || ui == nullptr || devmode == nullptr || !CopyDevmodeOut(table, header->pdmOut)) {
     return -1;
   }
@@ -78,8 +78,8 @@ LONG ui_StoreDocumentResult(UiLParamTbl* table, DOCUMENTPROPERTYHEADER* header) 
     ok = path != nullptr && ui_UsableDocPropPath(path);
     if (ok) ctl_SetDDMValue(devmode, printerData, kDdmDocPropInFile, DdmTypeByte, 1);
   }
-  ok = ok && uiNonDev_SaveNonDevDat(printer, ui->ddd, path, table->current.faxAddress, &devmode->nonDev,
-                                    table->current.hiddenMark, table->current.hiddenMarkBytes);
+  ok = ok && uiNonDev_SaveNonDevDat(printer, ui->ddd, path, static_cast<const UiFaxAdrInfo*>(table->current.faxAddress), &devmode->nonDev,
+                                    table->current.hiddenMark, table->current.hiddenMarkLength);
   if (ok && path != nullptr) {
     RegFile_SetTmpFile(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(table->owner)), path, kTempKindDocProp);
   }

@@ -1,0 +1,91 @@
+#include "framework/window_records.h"
+
+#include "framework/msg_info.h"
+#include "framework/page_proc.h"
+
+namespace {
+
+constexpr DWORD kRootHelpContext = 9999;
+constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+const UiControlInfo kRootControls = {nullptr, 0, 0, kRootHelpContext, kNoHelp, nullptr, 0};
+const UiControlInfo kChildControls = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
+
+#define KVT_CHILD(number) const UiWndInfo kChild##number = {number, &kChildControls, nullptr};
+KVT_CHILD(4) KVT_CHILD(8) KVT_CHILD(11) KVT_CHILD(14) KVT_CHILD(15) KVT_CHILD(18) KVT_CHILD(19) KVT_CHILD(22)
+KVT_CHILD(23) KVT_CHILD(24) KVT_CHILD(25) KVT_CHILD(26) KVT_CHILD(27) KVT_CHILD(28) KVT_CHILD(29) KVT_CHILD(39)
+KVT_CHILD(42) KVT_CHILD(43) KVT_CHILD(44) KVT_CHILD(47)
+#if KVT_FAX_UI
+KVT_CHILD(30) KVT_CHILD(31) KVT_CHILD(32) KVT_CHILD(33) KVT_CHILD(45) KVT_CHILD(49)
+#else
+KVT_CHILD(10) KVT_CHILD(16) KVT_CHILD(20) KVT_CHILD(21) KVT_CHILD(35) KVT_CHILD(36) KVT_CHILD(37) KVT_CHILD(38)
+KVT_CHILD(40) KVT_CHILD(41) KVT_CHILD(48)
+#endif
+#undef KVT_CHILD
+
+// The child windows that buttons of each page open.
+#if KVT_FAX_UI
+const UiWndInfo* const kBaseChildren[] = {&kChild30, &kChild31, &kChild32, &kChild33, &kChild49};
+const UiWndInfo* const kPaperChildren[] = {&kChild14, &kChild15, &kChild22, &kChild28, &kChild29,
+                                           &kChild39, &kChild42, &kChild43, &kChild44};
+const UiWndInfo* const kInitChildren[] = {&kChild23, &kChild24, &kChild45};
+const UiWndInfo* const kInitQmrChildren[] = {&kChild23, &kChild24, &kChild45, &kChild47};
+#else
+const UiWndInfo* const kPaperChildren[] = {&kChild15, &kChild16, &kChild22, &kChild28, &kChild29,
+                                           &kChild35, &kChild36, &kChild42, &kChild43, &kChild44};
+const UiWndInfo* const kOutputChildren[] = {&kChild10, &kChild14, &kChild20, &kChild21, &kChild28, &kChild29,
+                                            &kChild37, &kChild38, &kChild39, &kChild40, &kChild41, &kChild48};
+const UiWndInfo* const kInitChildren[] = {&kChild23, &kChild24};
+const UiWndInfo* const kInitQmrChildren[] = {&kChild23, &kChild24, &kChild47};
+#endif
+const UiWndInfo* const kGraphicsChildren[] = {&kChild11, &kChild26, &kChild27};
+const UiWndInfo* const kStampChildren[] = {&kChild18, &kChild19, &kChild25};
+const UiWndInfo* const kDetailChildren[] = {&kChild4, &kChild8};
+
+template <size_t N>
+constexpr DWORD Count(const UiWndInfo* const (&)[N]) {
+  return static_cast<DWORD>(N);
+}
+
+template <LONG DialogNo>
+constexpr DLGPROC kRootProc = uiFrameworkPageProc<DialogNo, UI_WND_ROOT>;
+
+constexpr bool kFax = KVT_FAX_UI;
+
+const UiTabSheet kPaperSheet = {kFax ? 4701u : 520u, kRootProc<1>, 1, UI_ID_NONE, 0, 0,
+                                kPaperChildren, Count(kPaperChildren), 0};
+const UiTabSheet kGraphicsSheet = {505, kRootProc<3>, 3, UI_ID_NONE, 0, 0, kGraphicsChildren,
+                                   Count(kGraphicsChildren), 0};
+const UiTabSheet kMonoSheet = {537, kRootProc<3>, 3, UI_ID_NONE, 0, 0, nullptr, 0, 0};
+const UiTabSheet kInitSheet = {kFax ? 4702u : 501u, kRootProc<5>, 5, UI_ID_NONE, 0, 0, kInitChildren,
+                               Count(kInitChildren), 0};
+const UiTabSheet kInitQmrSheet = {kFax ? 4703u : 3580u, kRootProc<46>, 46, UI_ID_NONE, 0, 0, kInitQmrChildren,
+                                  Count(kInitQmrChildren), 0};
+const UiTabSheet kDetailSheet = {504, kRootProc<13>, 13, UI_ID_NONE, 0, 0, kDetailChildren, Count(kDetailChildren),
+                                 0};
+const UiTabSheet kStampSheet = {524, kRootProc<17>, 17, UI_ID_NONE, 0x901E, 0, kStampChildren,
+                                Count(kStampChildren), 0};
+#if KVT_FAX_UI
+constexpr LONG kOptionFaxTitle = 4623;
+const UiTabSheet kBaseSheet = {4000, kRootProc<0>, 0, UI_ID_NONE, 0, 0, kBaseChildren, Count(kBaseChildren), 0};
+const UiTabSheet kOptionFaxSheet = {503, kRootProc<6>, 6, kOptionFaxTitle, 0, 0, nullptr, 0, 0};
+#else
+const UiTabSheet kOutputSheet = {521, kRootProc<2>, 2, UI_ID_NONE, 0, 0, kOutputChildren, Count(kOutputChildren), 0};
+const UiTabSheet kOptionPrtSheet = {503, kRootProc<6>, 6, UI_ID_NONE, 0, 0, nullptr, 0, 0};
+#endif
+
+}  // namespace
+
+const UiWndInfo uiWndInfoPaper = {1, &kRootControls, &kPaperSheet};
+const UiWndInfo uiWndInfoGraphicsColor = {3, &kRootControls, &kGraphicsSheet};
+const UiWndInfo uiWndInfoGrpMono = {3, &kRootControls, &kMonoSheet};
+const UiWndInfo uiWndInfoInit = {5, &kRootControls, &kInitSheet};
+const UiWndInfo uiWndInfoInitQMR = {46, &kRootControls, &kInitQmrSheet};
+const UiWndInfo uiWndInfoDetail = {13, &kRootControls, &kDetailSheet};
+const UiWndInfo uiWndInfoStamp = {17, &kRootControls, &kStampSheet};
+#if KVT_FAX_UI
+const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};
+const UiWndInfo uiWndInfoOptionFax = {6, &kRootControls, &kOptionFaxSheet};
+#else
+const UiWndInfo uiWndInfoOutput = {2, &kRootControls, &kOutputSheet};
+const UiWndInfo uiWndInfoOptionPrt = {6, &kRootControls, &kOptionPrtSheet};
+#endif
