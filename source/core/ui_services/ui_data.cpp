@@ -6,6 +6,7 @@
 #include "platform/win/win32.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -35,4 +36,9 @@ LONG uiMMToInchByDdmId(LONG tenthsOfMm, DDMID id) {
   const LONG inch = qvlib_MMToInch(tenthsOfMm);
   if (id == 0x010C || id == 0x010D || id == 0x0144) return std::clamp(inch, -kMarginInchLimit, kMarginInchLimit);
   return inch;
+}
+
+LONG uiInchToMMByDdmId(LONG hundredthsOfInch, DDMID) {
+  const LONGLONG magnitude = (std::llabs(static_cast<LONGLONG>(hundredthsOfInch)) * 254 / 10 + 5) / 10;
+  return static_cast<LONG>(hundredthsOfInch < 0 ? -magnitude : magnitude);
 }

@@ -84,4 +84,7 @@ BOOL uiCom_GetPaperSizeUnit(const UiData* data, PaperSizeUnit* unit);
 // A value in tenths of a millimetre in hundredths of an inch; margins and offsets (0x010C, 0x010D,
 // 0x0144) are held to -19..19.
 LONG uiMMToInchByDdmId(LONG tenthsOfMm, DDMID id);
+// A value in hundredths of an inch in tenths of a millimetre, to the nearest tenth (halves away from
+// zero).
+LONG uiInchToMMByDdmId(LONG hundredthsOfInch, DDMID ignored);
 

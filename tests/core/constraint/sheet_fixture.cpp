@@ -2,6 +2,7 @@
 
 #include "core/stamps/stamp_store.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/typed_text.h"
 #include "platform/user/dialog.h"
 #include "platform/user/window.h"
 #include "platform/spool/spooler.h"
@@ -20,9 +21,9 @@ namespace {
 // Copies and the zoom (whole numbers) and the binding margins (scaled, one decimal, in the sheet's
 // length unit) as edit rows of one page; the paper is only a label.
 const UiEditNum kWhole{0, 0}, kScaledTenths{1, 1};
-UiEditInfo g_whole{UI_EDITF_NUMBER | UI_EDITF_UNSIGNED, 3, nullptr, &kWhole, 0};
-UiEditInfo g_margin{UI_EDITF_NUMBER | UI_EDITF_DECIMAL | UI_EDITF_LENGTH_UNIT, 5, nullptr, &kScaledTenths, 0};
-const UiEditTbl kWholeEdit{&g_whole}, kMarginEdit{&g_margin};
+const UiEditInfo kWholeInfo{UI_EDIT_NUMBER, 3, nullptr, &kWhole, 0};
+const UiEditInfo kMarginInfo{UI_EDIT_NUMBER | UI_EDIT_DECIMAL | UI_EDITF_LENGTH_UNIT, 5, nullptr, &kScaledTenths, 0};
+const UiEditTbl kWholeEdit{&kWholeInfo}, kMarginEdit{&kMarginInfo};
 const UiDspInfo kCopiesItem[] = {{0x000C, 3}};
 const UiDspInfo kPaperItem[] = {{0x0008, 3}};
 const UiDspInfo kZoomItem[] = {{0x0107, 3}};

@@ -56,6 +56,10 @@ TEST(UiData, NumberTextsAndInchValues) {
   EXPECT_EQ(uiMMToInchByDdmId(254, 0x0107), 100);
   EXPECT_EQ(uiMMToInchByDdmId(1000, 0x010C), 19);
   EXPECT_EQ(uiMMToInchByDdmId(-1000, 0x0144), -19);
+  struct Back {
+    LONG inch, mm;
+  } back[] = {{100, 254}, {-100, -254}, {1, 3}, {2, 5}, {-2, -5}, {850, 2159}, {0, 0}};
+  for (const Back& b : back) EXPECT_EQ(uiInchToMMByDdmId(b.inch, 0), b.mm) << b.inch;
 }
 
 }  // namespace

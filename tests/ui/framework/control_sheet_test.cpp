@@ -107,12 +107,7 @@ constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 const UiControlInfo kInfo = {kRows, kRowCount, 0, 9999, kNoHelp, nullptr, 0};
 const UiWndInfo kWindow = {kDialogNo, &kInfo, nullptr};
 
-// The tests run the activation steps themselves, so the page's init only keeps its table.
 INT_PTR CALLBACK TestPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    return TRUE;
-  }
   UiMsgFunc function = nullptr;
   int slot = -1;
   if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, UI_WND_ROOT, &function, &slot)) return FALSE;
@@ -128,8 +123,12 @@ class ControlSheetTest : public PageTest {
     MakeSheet({&kWindow});
     ui_.shownDialogNo = kDialogNo;
     frame_ = CreateWindowExW(0, WC_DIALOGW, u"Sheet", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    // A root page is made from its page description, which carries the sheet's table.
+    PROPSHEETPAGEW description{};
+    description.dwSize = sizeof(PROPSHEETPAGEW);
+    description.lParam = reinterpret_cast<LPARAM>(table_);
     page_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kTestPage), frame_, TestPageProc,
-                               reinterpret_cast<LPARAM>(table_));
+                               reinterpret_cast<LPARAM>(&description));
     ASSERT_NE(page_, nullptr);
     pages_.push_back(page_);
     ShowWindow(frame_, SW_SHOW);

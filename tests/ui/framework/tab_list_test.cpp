@@ -1,8 +1,6 @@
 // The pages of each sheet kind of the fax variant, counted and filled by one walk, with the swaps
 // by device and the page descriptions.
 #include "framework/tab_list.h"
-#include "framework/ui_accessors.h"
-#include "framework/ui_device_queries.h"
 #include "framework/ui_queries.h"
 #include "framework/window_records.h"
 #include "page_fixture.h"

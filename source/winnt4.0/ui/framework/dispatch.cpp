@@ -4,6 +4,7 @@
 #include "framework/drv_ui_doc.h"
 #include "framework/lifecycle.h"
 #include "framework/list_control.h"
+#include "framework/msg_slots.h"
 #include "framework/redisplay.h"
 #include "platform/win/memory.h"
 
@@ -32,18 +33,17 @@ constexpr MessageIndex kMessageIndex[UI_SLOT_COUNT] = {
     {UIMSG_DISPLAYCONSTMSG, 0},
 };
 
-// The slot tables of the three window kinds. Slots whose functions (help, the conflict messages)
-// are not there yet stay empty, and their messages get the default dialog
-// handling.
+// The slot tables of the three window kinds; unmapped slots get the default dialog handling.
 constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
 constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
-#define KVT_SLOTS(command, init)                                                                                   \
-  {command, init,    uiMsg_SetActive, uiMsg_KillActive, uiMsg_Reset, uiMsg_Apply, nullptr, nullptr, kTarget, kTarget, \
-   nullptr, nullptr, uiMsg_MeasureItem, kTarget,          nullptr,     kTarget,     kAll,    kAll,    kAll,    nullptr, \
-   nullptr, uiMsg_GetDlgNo, kTarget, kTarget, nullptr}
-constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot);
-constexpr UiMsgFunc kChildTabTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab);
-constexpr UiMsgFunc kChildDlgTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg);
+constexpr UiMsgFunc kHelp = uiMsg_Help;
+#define KVT_SLOTS(command, init, destroy)                                                                         \
+  {command, init,    uiMsg_SetActive,   uiMsg_KillActive, uiMsg_Reset, uiMsg_Apply, kHelp,   nullptr, kTarget, kTarget, \
+   kHelp,   kHelp,   uiMsg_MeasureItem, kTarget,          nullptr,     kTarget,     kAll,    kAll,    kAll,    nullptr, \
+   destroy, uiMsg_GetDlgNo, kTarget, kTarget, uiMsg_DisplayConstMsg}
+constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot, uiMsg_Destroy);
+constexpr UiMsgFunc kChildTabTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab, nullptr);
+constexpr UiMsgFunc kChildDlgTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg, nullptr);
 #undef KVT_SLOTS
 
 const UiMsgFunc* TableOf(SHORT windowKind) {

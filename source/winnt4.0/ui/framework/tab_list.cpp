@@ -1,12 +1,11 @@
 #include "framework/tab_list.h"
 
-#include "framework/ui_accessors.h"
-#include "framework/ui_device_queries.h"
 #include "framework/ui_queries.h"
 #include "framework/window_records.h"
+#include "platform/spool/spooler.h"
 #include "platform/win/memory.h"
 
-#include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -143,13 +142,27 @@ const UiTabSheet** uiMakeTabSheetInfo(const UiWndInfo* const* list, int count, i
   return out;
 }
 
+LPWSTR* uiData_InitRootTabTitle(UiData* data, size_t bytes) {
+  if (data == nullptr) return nullptr;
+  uiData_FreeRootTabTitle(data);
+  data->rootTabTitles = static_cast<LPWSTR*>(GlobalAlloc(GPTR, bytes));
+  return data->rootTabTitles;
+}
+
+void uiData_FreeRootTabTitle(UiData* data) {
+  if (data == nullptr || data->rootTabTitles == nullptr) return;
+  for (LPWSTR* title = data->rootTabTitles; *title != nullptr; ++title) GlobalFree(*title);
+  GlobalFree(data->rootTabTitles);
+  data->rootTabTitles = nullptr;
+}
+
 PROPSHEETPAGEW* ui_PropSheetInit(const UiWndInfo* const* list, UiData* data, int count, int* pages) {
   if (data == nullptr || pages == nullptr) return nullptr;
   int number = 0;
   const UiTabSheet** sheets = uiMakeTabSheetInfo(list, count, &number);
   if (sheets == nullptr) return nullptr;
   auto* descriptions = NewArray<PROPSHEETPAGEW>(static_cast<size_t>(number));
-  LPWSTR* titles = uiData_InitRootTabTitle(data, static_cast<DWORD>((static_cast<size_t>(number) + 1) * sizeof(LPWSTR)));
+  LPWSTR* titles = uiData_InitRootTabTitle(data, (static_cast<size_t>(number) + 1) * sizeof(LPWSTR));
   if (descriptions == nullptr || titles == nullptr) {
     if (descriptions != nullptr) GlobalFree(descriptions);
     GlobalFree(sheets);
@@ -178,4 +191,21 @@ PROPSHEETPAGEW* ui_PropSheetInit(const UiWndInfo* const* list, UiData* data, int
   GlobalFree(sheets);
   *pages = number;
   return descriptions;
+}
+
+BOOL uiData_SetHelpFileName(const void*, UiData* data) {
+  if (data == nullptr) return FALSE;
+  data->helpFile[0] = u'\0';
+  DWORD needed = 0;
+  GetPrinterDriverW(data->printer, nullptr, 3, nullptr, 0, &needed);
+  if (needed == 0) return FALSE;
+  std::vector<BYTE> buffer(needed);
+  if (!GetPrinterDriverW(data->printer, nullptr, 3, buffer.data(), needed, &needed)) return FALSE;
+  const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
+  if (info->pHelpFile == nullptr) return FALSE;
+  const size_t length = std::char_traits<WCHAR>::length(info->pHelpFile);
+  // A path that does not fit gives no help rather than a cut path.
+  if (length >= std::size(data->helpFile)) return FALSE;
+  std::memcpy(data->helpFile, info->pHelpFile, (length + 1) * sizeof(WCHAR));
+  return TRUE;
 }

@@ -37,3 +37,9 @@ const UiTabSheet** uiMakeTabSheetInfo(const UiWndInfo* const* list, int count, i
 // frees, or null.
 PROPSHEETPAGEW* ui_PropSheetInit(const UiWndInfo* const* list, UiData* data, int count, int* pages);
 
+// The root tab titles: a zeroed null-ended array of bytes bytes kept in UiData; freed with each title.
+LPWSTR* uiData_InitRootTabTitle(UiData* data, size_t bytes);
+void uiData_FreeRootTabTitle(UiData* data);
+// The printer driver's help file into UiData (empty when there is none or its path does not fit);
+// 1 when a path was kept.
+BOOL uiData_SetHelpFileName(const void* ignored, UiData* data);

@@ -128,18 +128,6 @@ LPWSTR uiGetHelpFileNameForReg(HANDLE printer) {
   return copy;
 }
 
-BOOL uiData_SetHelpFileName(const void*, UiData* data) {
-  if (data == nullptr) return FALSE;
-  data->helpFile[0] = u'\0';
-  LPWSTR path = uiGetHelpFileNameForReg(data->printer);
-  if (path == nullptr) return FALSE;
-  // A longer path would name another file once cut: such a sheet has no help.
-  const bool fits = lstrlenW(path) < UI_HELP_PATH_CHARS;
-  if (fits) lstrcpyW(data->helpFile, path);
-  GlobalFree(path);
-  return fits ? TRUE : FALSE;
-}
-
 BOOL uiData_RegistPortName(UiData* data) {
   if (data == nullptr) return FALSE;
   if (data->portName != nullptr) return TRUE;
@@ -239,20 +227,6 @@ BOOL uiData_SetToolTip(UiData* data, SHORT windowKind, HWND toolTip) {
   if (data == nullptr) return FALSE;
   (windowKind == UI_WND_ROOT ? data->toolTipRoot : data->toolTipChild) = toolTip;
   return TRUE;
-}
-
-LPWSTR* uiData_InitRootTabTitle(UiData* data, DWORD bytes) {
-  if (data == nullptr || bytes < sizeof(LPWSTR)) return nullptr;
-  uiData_FreeRootTabTitle(data);
-  data->rootTabTitles = static_cast<LPWSTR*>(GlobalAlloc(GPTR, bytes));
-  return data->rootTabTitles;
-}
-
-void uiData_FreeRootTabTitle(UiData* data) {
-  if (data == nullptr || data->rootTabTitles == nullptr) return;
-  for (LPWSTR* title = data->rootTabTitles; *title != nullptr; ++title) GlobalFree(*title);
-  GlobalFree(data->rootTabTitles);
-  data->rootTabTitles = nullptr;
 }
 
 BOOL uiData_InitFaxAdrListInfo(UiData* data) {

@@ -6,6 +6,7 @@
 #include "core/ui_services/ui_data.h"
 #include "framework/chain_list.h"
 #include "framework/msg_info.h"
+#include "framework/tab_list.h"
 
 // The current (uiGetDdmPrtDataByHDlg) or cancel copy's devmode and printer data of the window's
 // table; 1 when both were written.
@@ -34,9 +35,7 @@ BOOL uiData_InitAllConstCheckDone(UiData* data);
 
 // The printer driver's help file (GetPrinterDriverW level 3): a new GlobalAlloc copy, or null.
 LPWSTR uiGetHelpFileNameForReg(HANDLE printer);
-// Keeps the driver's help file in data. A path that does not fit UI_HELP_PATH_CHARS with its end
-// leaves no help (never a cut path); 1 when a path was kept.
-BOOL uiData_SetHelpFileName(const void* ignored, UiData* data);
+// (uiData_SetHelpFileName keeps it in UiData: tab_list.h.)
 
 // Keeps a copy of the printer's port name when none is held: 1 when a name was already held, else 0.
 BOOL uiData_RegistPortName(UiData* data);
@@ -75,12 +74,6 @@ BOOL uiData_SetLayoutToolTip(UiData* data, UiLayoutToolTip* toolTip);
 // The tooltip window of root pages (window kind 1) or of child windows (any other kind).
 BOOL uiData_GetToolTip(const UiData* data, SHORT windowKind, HWND* toolTip);
 BOOL uiData_SetToolTip(UiData* data, SHORT windowKind, HWND toolTip);
-
-// A zeroed title array of `bytes` bytes kept in data; null for null data, a size below one entry or
-// no memory.
-LPWSTR* uiData_InitRootTabTitle(UiData* data, DWORD bytes);
-// Frees each title up to the null entry, then the array.
-void uiData_FreeRootTabTitle(UiData* data);
 
 // The fax address list's three column widths for the desktop's pixels per inch (strings 4640-4642
 // at 96, else 4643-4645; each a number of at most three digits); 0 when a string is missing or

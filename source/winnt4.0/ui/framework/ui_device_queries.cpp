@@ -3,7 +3,15 @@
 #include "core/devmode/ddm_access.h"
 #include "core/util/capability.h"
 #include "core/util/device_kind.h"
+#include "framework/dispatch.h"
+#include "framework/page_tables.h"
+#include "framework/simple_controls.h"
 #include "framework/ui_item_read.h"
+#include "framework/ui_queries.h"
+#include "core/util/resource_service.h"
+#include "platform/user/controls.h"
+#include "platform/user/images.h"
+#include "platform/user/propsheet.h"
 #include "platform/user/com.h"
 
 namespace {
@@ -35,13 +43,6 @@ SHORT QualityOfResolution(LONG resolution) {
 
 const CLSID& uiAccountingComponentClass() { return kAccountingClass; }
 const IID& uiAccountingComponentInterface() { return kAccountingInterface; }
-
-LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd) {
-  const LONG colour = cdmGetPrinterColor(ddd);
-  if (colour == 1) return 2;
-  if (colour == 2) return 1;
-  return -1;
-}
 
 LONG uiCom_IsUiGray(KVTDEVMODE* devmode, CdddHandle* ddd) {
   const LONG support = uiCom_CheckPrinterSupportColor(ddd);
@@ -101,4 +102,15 @@ BOOL uiCom_IsEnableAltQMR(CdddHandle* ddd, BOOL* usable) {
   }
   if (SUCCEEDED(started)) CoUninitialize();
   return TRUE;
+}
+
+int uiCom_DrawIconByUiSetting(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row,
+                              UiIconChooser chooser) {
+  if (info == nullptr || row == nullptr || chooser == nullptr) return 0;
+  if (message != UIMSG_REDISPLAY && uiNotifyCode(message, lParam) != static_cast<UINT>(PSN_SETACTIVE)) return 0;
+  UINT iconId = 0;
+  if (chooser(info, uiTab_GetNowFuncID(info->dialog, row), row->controlId, &iconId) != 0) return 0;
+  HICON icon = LoadIconW(resource_get_hInstance_forIcon(), MAKEINTRESOURCEW(iconId));
+  if (icon != nullptr) SendDlgItemMessageW(info->dialog, row->controlId, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+  return 0;
 }

@@ -7,8 +7,6 @@
 #include "framework/msg_info.h"
 #include "platform/user/com.h"
 
-// 2 monochrome model, 1 colour model, -1 when the device description cannot tell.
-LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd);
 // 1 when previews are grey (monochrome model, or colour mode item 270 is 1), 2 colour, -1 when the
 // model's colour or item 270 cannot be read.
 LONG uiCom_IsUiGray(KVTDEVMODE* devmode, CdddHandle* ddd);
@@ -25,6 +23,14 @@ BOOL uiCom_SetPrtQltyByDpthAndRsltn(const MsgInfo* info, DDMID changed);
 // asked for with capability 0xFFFF002B. COM is released again only when this call started it. 1
 // unless an argument is null.
 BOOL uiCom_IsEnableAltQMR(CdddHandle* ddd, BOOL* usable);
+// The icon for a setting: (context, item the row shows, control ID, out icon ID) -> 0 when an icon
+// is chosen.
+using UiIconChooser = int (*)(MsgInfo* info, DDMID id, LONG controlId, UINT* iconId);
+// At activation and redisplay sets the icon the chooser names (from the resource module) into the
+// row's control; always 0.
+int uiCom_DrawIconByUiSetting(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                              UiIconChooser chooser);
+
 // The class and interface the accounting component is created with.
 const CLSID& uiAccountingComponentClass();
 const IID& uiAccountingComponentInterface();

@@ -32,3 +32,11 @@ BOOL uiComExistDir(LPCWSTR path) {
   const DWORD attributes = GetFileAttributesW(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd) {
+  switch (cdmGetPrinterColor(ddd)) {
+    case 1: return 2;
+    case 2: return 1;
+    default: return -1;
+  }
+}

@@ -11,6 +11,8 @@ inline constexpr DWORD UI_CAPABILITY_NUMBER = 0xFFFF0000;
 
 // Non-zero when the capability is set; 0 without UI data.
 BOOL uiCom_CheckCapability(const UiData* data, DWORD capability);
+// 2 for a monochrome model, 1 for a colour model, -1 when the device description cannot tell.
+LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd);
 // 1 when the user may write machine-wide settings: HKEY_LOCAL_MACHINE opens for writing values.
 // Nothing is written.
 BOOL uiCom_IsAdmin();
