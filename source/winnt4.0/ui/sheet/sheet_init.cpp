@@ -7,7 +7,6 @@
 #include "exports/doc_properties.h"
 #include "framework/drv_ui_doc.h"
 #include "framework/tab_list.h"
-#include "framework/ui_accessors.h"
 #include "platform/spool/printer_interface.h"
 #include "platform/win/memory.h"
 #include "platform/win/system.h"

@@ -7,7 +7,6 @@
 #include "core/constraint/const_imageable_area.h"
 #include "framework/drv_ui_doc.h"
 #include "framework/tab_list.h"
-#include "framework/ui_accessors.h"
 #include "sheet/sheet_header.h"
 #include "sheet/sheet_init.h"
 
