@@ -1,5 +1,7 @@
 #include "framework/button_control.h"
 
+#include "framework/button_child.h"
+
 #include "winnt4.0/addon/adc_display.h"
 #include "core/constraint/const_all_items.h"
 #include "core/constraint/const_check_devmode.h"
@@ -290,7 +292,15 @@ int uiButton(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControl
   if (button == nullptr) return 0;
   uiSetDialogButtonKind(info, static_cast<LONG>(button->kind));
   switch (button->kind) {
+    case UI_BTN_OK: uiButtonOK(info); break;
+    case UI_BTN_CANCEL: uiButtonCancel(info); break;
     case UI_BTN_DEFAULT: uiButtonDefault(info, row); break;
+    case UI_BTN_DIALOG:
+    case UI_BTN_TABSHEET:
+      uiButtonMakeScreen(info->dialog, info, row, button);
+      SetFocus(GetDlgItem(info->dialog, row->controlId));
+      break;
+    case UI_BTN_HELP: uiButtonHelp(info); break;
     case UI_BTN_OPENFILE:
     case UI_BTN_SAVEFILE: {
       const auto* table = static_cast<const UiOpenFileTbl*>(button->record);
