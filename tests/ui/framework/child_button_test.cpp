@@ -1,0 +1,143 @@
+// The buttons of child windows as a user clicks them: a page's button opens a modal child dialog on
+// copies of the page's settings; the child's OK validates, leaves and applies, and a refusal keeps
+// it open; its Cancel drops input without checks; the page takes the child's copy back.
+#include "framework/button_child.h"
+#include "core/devmode/ddm_access.h"
+#include "framework/page_proc.h"
+#include "page_fixture.h"
+#include "platform/user/dialog.h"
+#include "platform/user/propsheet.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ui_test {
+namespace {
+
+constexpr LONG kPageNo = 13, kChildNo = 14;
+constexpr int kFontsTemplate = 869;
+constexpr LONG kOpenButton = 3311, kPageProbe = 3295, kChildProbe = 1390, kOk = 1092, kCancel = 1091;
+constexpr DDMID kCopies = 0x000C;
+
+// What the probe rows heard (child: "init", "okcheck", "cancel", "kill <button kind>", "apply",
+// "reset"), and how they answer.
+std::vector<std::string> g_heard;
+int g_okAnswer = 0;
+int g_pageKillAnswer = 0;
+
+int ChildProbe(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
+  if (message == WM_INITDIALOG) g_heard.push_back("init");
+  if (message == UIMSG_CANCEL) g_heard.push_back("cancel");
+  if (message == UIMSG_OKCHECK) {
+    g_heard.push_back("okcheck");
+    return g_okAnswer;
+  }
+  if (message == WM_NOTIFY) {
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code == static_cast<UINT>(PSN_KILLACTIVE)) g_heard.push_back("kill " + std::to_string(info->buttonKind));
+    if (code == static_cast<UINT>(PSN_APPLY)) g_heard.push_back("apply");
+    if (code == static_cast<UINT>(PSN_RESET)) g_heard.push_back("reset");
+  }
+  return 0;
+}
+
+int PageProbe(MsgInfo*, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_KILLACTIVE)) {
+    return g_pageKillAnswer;
+  }
+  return 0;
+}
+
+const UiButtonParam kOkButton{UI_BTN_OK, nullptr, 0};
+const UiButtonParam kCancelButton{UI_BTN_CANCEL, nullptr, 0};
+const UiControlTbl kChildRows[] = {
+    {kChildProbe, 0, nullptr, UI_CTL_PUSHBUTTON, 0, ChildProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kOkButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kCancel, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kCancelButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+};
+const UiDialogBox kFontsBox{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDDLG>, kChildNo, UI_ID_NONE, 0, 0};
+const UiButtonMakeDisp kOpenFonts{&kFontsBox, 0, 0, 0};
+const UiButtonParam kOpenButtonParam{UI_BTN_DIALOG, &kOpenFonts, 0};
+const UiControlTbl kPageRows[] = {
+    {kPageProbe, 0, nullptr, UI_CTL_PUSHBUTTON, 0, PageProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kOpenButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kOpenButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+};
+constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+const UiControlInfo kPageInfo = {kPageRows, 2, 0, 9999, kNoHelp, nullptr, 0};
+const UiControlInfo kChildInfo = {kChildRows, 3, 0, 0, kNoHelp, nullptr, 0};
+const UiWndInfo kPage = {kPageNo, &kPageInfo, nullptr};
+const UiWndInfo kChild = {kChildNo, &kChildInfo, nullptr};
+
+class ChildButtonTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    g_heard.clear();
+    g_okAnswer = 0;
+    g_pageKillAnswer = 0;
+    MakeSheet({&kPage, &kChild});
+    page_ = OpenPage(kPageNo, UI_WND_ROOT, kDetailTemplate, true);
+    ASSERT_NE(page_, nullptr);
+    ShowWindow(frame_, SW_SHOW);
+    ShowWindow(page_, SW_SHOW);
+    NMHDR activate{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+  }
+  void TearDown() override {
+    EXPECT_EQ(kvt::test::PendingDialogScripts(), 0u);
+    PageTest::TearDown();
+  }
+  // The child's own copy of the settings, as a control of the child changes it.
+  static void SetChildCopies(HWND child, LONG copies) {
+    const UiLParamTbl* table = uiTabGetUiLParamTblPtr(child);
+    ASSERT_NE(table, nullptr);
+    const auto raw = static_cast<DWORD>(copies);
+    ASSERT_EQ(ddm_SetValue(kCopies, table->current.devmode, table->current.printerData, DdmTypeI16, 2, &raw), DdmOk);
+  }
+  HWND page_ = nullptr;
+};
+
+TEST_F(ChildButtonTest, OkHandsTheChildsSettingsBackAndARefusalKeepsTheChildOpen) {
+  const LONG before = Value(kCopies);
+  kvt::test::QueueDialogScript([&](HWND child) {
+    SetChildCopies(child, before + 4);
+    g_okAnswer = 1;
+    kvt::test::Click(GetDlgItem(child, kOk));
+    EXPECT_TRUE(IsWindow(child));  // refused: still open, nothing applied
+    EXPECT_EQ(Value(kCopies), before);
+    g_okAnswer = 0;
+    kvt::test::Click(GetDlgItem(child, kOk));
+  });
+  kvt::test::Click(GetDlgItem(page_, kOpenButton));
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"init", "okcheck", "okcheck", "kill 1", "apply"}));
+  EXPECT_EQ(Value(kCopies), before + 4);
+  EXPECT_EQ(ui_.shownDialogNo, kPageNo);  // the page is active again
+}
+
+TEST_F(ChildButtonTest, CancelLeavesWithoutChecksAndThePageKeepsItsSettings) {
+  const LONG before = Value(kCopies);
+  kvt::test::QueueDialogScript([&](HWND child) {
+    SetChildCopies(child, before + 4);
+    kvt::test::Click(GetDlgItem(child, kCancel));
+  });
+  kvt::test::Click(GetDlgItem(page_, kOpenButton));
+  ASSERT_GE(g_heard.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(g_heard.begin(), g_heard.begin() + 3),
+            (std::vector<std::string>{"init", "cancel", "kill 2"}));
+  EXPECT_EQ(g_heard.back(), "reset");
+  EXPECT_EQ(std::count(g_heard.begin(), g_heard.end(), "okcheck"), 0);
+  EXPECT_EQ(Value(kCopies), before);
+}
+
+TEST_F(ChildButtonTest, APageThatRefusesToBeLeftOpensNoChild) {
+  g_pageKillAnswer = 1;
+  kvt::test::Click(GetDlgItem(page_, kOpenButton));
+  EXPECT_TRUE(g_heard.empty());
+}
+
+}  // namespace
+}  // namespace ui_test
