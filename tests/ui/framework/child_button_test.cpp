@@ -1,11 +1,13 @@
 // The buttons of child windows as a user clicks them: a page's button opens a modal child dialog on
 // copies of the page's settings; the child's OK validates, leaves and applies, and a refusal keeps
-// it open; its Cancel drops input without checks; the page takes the child's copy back.
+// it open; its Cancel drops input without checks; the page takes the child's copy back. The
+// page's defaults button with a cascade the user confirms or declines.
 #include "framework/button_child.h"
 #include "core/devmode/ddm_access.h"
 #include "framework/page_proc.h"
 #include "page_fixture.h"
 #include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
@@ -21,7 +23,8 @@ namespace {
 constexpr LONG kPageNo = 13, kChildNo = 14;
 constexpr int kFontsTemplate = 869;
 constexpr LONG kOpenButton = 3311, kPageProbe = 3295, kChildProbe = 1390, kOk = 1092, kCancel = 1091;
-constexpr DDMID kCopies = 0x000C;
+constexpr LONG kDefaultsButton = 1090;
+constexpr DDMID kCopies = 0x000C, kOrientation = 0x0007, kDuplex = 0x0010, kDuplexUnit = 0x1001;
 
 // What the probe rows heard (child: "init", "okcheck", "cancel", "kill <button kind>", "apply",
 // "reset"), and how they answer.
@@ -62,12 +65,15 @@ const UiControlTbl kChildRows[] = {
 const UiDialogBox kFontsBox{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDDLG>, kChildNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kOpenFonts{&kFontsBox, 0, 0, 0};
 const UiButtonParam kOpenButtonParam{UI_BTN_DIALOG, &kOpenFonts, 0};
+const UiButtonParam kDefaultsParam{UI_BTN_DEFAULT, nullptr, 0};
+constexpr UiDspInfo kOrientationItem[] = {{kOrientation, 3}};
 const UiControlTbl kPageRows[] = {
-    {kPageProbe, 0, nullptr, UI_CTL_PUSHBUTTON, 0, PageProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kPageProbe, 1, kOrientationItem, UI_CTL_COMBOBOX, 0, PageProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kOpenButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kOpenButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kDefaultsButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kDefaultsParam, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kPageInfo = {kPageRows, 2, 0, 9999, kNoHelp, nullptr, 0};
+const UiControlInfo kPageInfo = {kPageRows, 3, 0, 9999, kNoHelp, nullptr, 0};
 const UiControlInfo kChildInfo = {kChildRows, 3, 0, 0, kNoHelp, nullptr, 0};
 const UiWndInfo kPage = {kPageNo, &kPageInfo, nullptr};
 const UiWndInfo kChild = {kChildNo, &kChildInfo, nullptr};
@@ -137,6 +143,28 @@ TEST_F(ChildButtonTest, APageThatRefusesToBeLeftOpensNoChild) {
   g_pageKillAnswer = 1;
   kvt::test::Click(GetDlgItem(page_, kOpenButton));
   EXPECT_TRUE(g_heard.empty());
+}
+
+// Landscape on the page and long-edge duplex without the duplex unit elsewhere: restoring the page's
+// defaults lets the engine turn duplex off, which the user is asked about.
+TEST_F(ChildButtonTest, DefaultsCascadeIsKeptWhenConfirmedAndUndoneWhenDeclined) {
+  struct Case {
+    int answer;
+    LONG duplexAfter;
+    LONG orientationAfter;
+  };
+  for (const Case& c : {Case{IDCANCEL, 2, 2}, Case{IDOK, 1, 1}}) {
+    SCOPED_TRACE(c.answer);
+    SetValue(kOrientation, 2);
+    SetValue(kDuplexUnit, 0);
+    SetValue(kDuplex, 2);
+    const size_t shown = kvt::test::ShownMessageBoxes().size();
+    kvt::test::ScriptMessageBoxAnswers({c.answer});
+    kvt::test::Click(GetDlgItem(page_, kDefaultsButton));
+    EXPECT_EQ(kvt::test::ShownMessageBoxes().size(), shown + 1);
+    EXPECT_EQ(Value(kDuplex), c.duplexAfter);
+    EXPECT_EQ(Value(kOrientation), c.orientationAfter);
+  }
 }
 
 }  // namespace

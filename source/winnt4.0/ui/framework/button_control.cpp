@@ -89,7 +89,7 @@ class SettingsCopy {
 };
 
 // The cascade of consequences after restoring defaults: every item the engine changes goes back to
-// its default, for at most as many passes as the dialog has items. The items whose value the
+// its default, for at most one pass per item of the dialog and the pass that finds nothing left. The items whose value the
 // passes changed, most recent first; false when the cascade failed or did not settle.
 bool SettleDefaults(MsgInfo* info, UiData* data, LONG passes, std::vector<DDMID>* changed) {
   std::vector<CdmSkipEntry> entries(kSkipEntries);
@@ -97,13 +97,17 @@ bool SettleDefaults(MsgInfo* info, UiData* data, LONG passes, std::vector<DDMID>
   bool settled = false;
   WORD last = 0;
   for (LONG pass = 0; pass < passes && !settled; ++pass) {
+    // The engine may already have written its solution: compare with the settings before the pass.
+    const UiSettingData now{info->devmode, info->printerData, nullptr, 0, nullptr};
+    const SettingsCopy beforePass(&now);
+    if (!beforePass.ok()) break;
     const INT report = cdmAllDataConstUpdate(resource_get_hInstance(), data->ddd, data, info->devmode,
                                              info->printerData, nullptr, info->dialog, &skip, &last);
     if (report == 1) {
       settled = true;
     } else if (report == 2) {
       if (last == 0 || (last >= kDeviceOptionFirst && last <= kDeviceOptionLast)) continue;
-      const ItemValue before = ReadItem(last, info->devmode, info->printerData);
+      const ItemValue before = beforePass.Read(last);
       cdmSetDefaultData(data->ddd, info->devmode, last, info->printerData, data->printerName);
       const int compared = Compare(before, ReadItem(last, info->devmode, info->printerData));
       if (compared == 2) break;
@@ -220,14 +224,16 @@ BOOL uiButtonDefault(MsgInfo* info, const UiControlTbl* row) {
   LONG passes = 0;
   uiGetMaxNumOfDefaultDdmId(info, &passes);
   std::vector<DDMID> cascade;
-  bool failed = !afterDefaults.ok() || !SettleDefaults(info, data, std::max<LONG>(passes, 1), &cascade) ||
+  bool failed = !afterDefaults.ok() || !SettleDefaults(info, data, passes + 1, &cascade) ||
                 !const_UpdateOutputBin(data->ddd, info->devmode, info->printerData);
   bool declined = false;
   if (!failed && !cascade.empty()) {
-    const std::vector<DDMID> ask = local_CutConstDefaultSetting(cascade, defaults, afterDefaults, info);
+    std::vector<DDMID> ask = local_CutConstDefaultSetting(cascade, defaults, afterDefaults, info);
     if (!ask.empty()) {
       const ConstContext ctx{data->ddd, info->devmode, info->printerData};
-      const int answer = const_ShowChengeDevmodeConfirm(info->dialog, ctx, ask.data(), static_cast<WORD>(ask.size()));
+      const auto count = static_cast<WORD>(ask.size());
+      ask.push_back(0);  // the confirmation reads a 0-ended list
+      const int answer = const_ShowChengeDevmodeConfirm(info->dialog, ctx, ask.data(), count);
       declined = answer == kDeclined;
       failed = answer != 0 && !declined;
       info->controlReturn = declined ? 2 : answer == 0 ? 1 : 0;
