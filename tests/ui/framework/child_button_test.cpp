@@ -23,7 +23,7 @@ namespace {
 constexpr LONG kPageNo = 13, kChildNo = 14;
 constexpr int kFontsTemplate = 869;
 constexpr LONG kOpenButton = 3311, kPageProbe = 3295, kChildProbe = 1390, kOk = 1092, kCancel = 1091;
-constexpr LONG kDefaultsButton = 1090;
+constexpr LONG kDefaultsButton = 1090, kSheetButton = 3312;
 constexpr DDMID kCopies = 0x000C, kOrientation = 0x0007, kDuplex = 0x0010, kDuplexUnit = 0x1001;
 
 // What the probe rows heard (child: "init", "okcheck", "cancel", "kill <button kind>", "apply",
@@ -65,15 +65,21 @@ const UiControlTbl kChildRows[] = {
 const UiDialogBox kFontsBox{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDDLG>, kChildNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kOpenFonts{&kFontsBox, 0, 0, 0};
 const UiButtonParam kOpenButtonParam{UI_BTN_DIALOG, &kOpenFonts, 0};
+// A one-page child sheet captioned by the duplex item's name; the page count never reads as a check.
+const UiDialogBox kFontsTab{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDTAB>, kChildNo, UI_ID_NONE, 0, 0};
+const UiButtonMakeSheet kFontsSheet{&kFontsTab, 1, UI_ID_NONE, {0, 0}, UI_ID_NONE, kDuplex, 0};
+const UiButtonMakeSheet kUncaptionedSheet{&kFontsTab, 1, UI_ID_NONE, {0, 0}, UI_ID_NONE, 0, 0};
+const UiButtonParam kSheetButtonParam{UI_BTN_TABSHEET, &kFontsSheet, 0};
 const UiButtonParam kDefaultsParam{UI_BTN_DEFAULT, nullptr, 0};
 constexpr UiDspInfo kOrientationItem[] = {{kOrientation, 3}};
 const UiControlTbl kPageRows[] = {
     {kPageProbe, 1, kOrientationItem, UI_CTL_COMBOBOX, 0, PageProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kOpenButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kOpenButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kDefaultsButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kDefaultsParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kSheetButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kSheetButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kPageInfo = {kPageRows, 3, 0, 9999, kNoHelp, nullptr, 0};
+const UiControlInfo kPageInfo = {kPageRows, 4, 0, 9999, kNoHelp, nullptr, 0};
 const UiControlInfo kChildInfo = {kChildRows, 3, 0, 0, kNoHelp, nullptr, 0};
 const UiWndInfo kPage = {kPageNo, &kPageInfo, nullptr};
 const UiWndInfo kChild = {kChildNo, &kChildInfo, nullptr};
@@ -143,6 +149,24 @@ TEST_F(ChildButtonTest, APageThatRefusesToBeLeftOpensNoChild) {
   g_pageKillAnswer = 1;
   kvt::test::Click(GetDlgItem(page_, kOpenButton));
   EXPECT_TRUE(g_heard.empty());
+}
+
+TEST_F(ChildButtonTest, AChildSheetIsCaptionedByItsItemAndHandsItsCopyBackAfterOk) {
+  const LONG before = Value(kCopies);
+  std::u16string caption;
+  kvt::test::QueueDialogScript([&](HWND sheet) {
+    caption = kvt::test::Text(sheet);
+    SetChildCopies(kvt::test::CurrentPage(sheet), before + 3);
+    kvt::test::Ok(sheet);
+  });
+  kvt::test::Click(GetDlgItem(page_, kSheetButton));
+  EXPECT_EQ(caption, u"2-sided printing");
+  EXPECT_EQ(Value(kCopies), before + 3);
+
+  // Without a caption nothing opens.
+  MsgInfo info = Context(page_, kPageNo);
+  EXPECT_EQ(uiButtonMakeTabSheet(page_, &info, nullptr, &kUncaptionedSheet, table_), -1);
+  uiFreeMsgInfo(&info);
 }
 
 // Landscape on the page and long-edge duplex without the duplex unit elsewhere: restoring the page's
