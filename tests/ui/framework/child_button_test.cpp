@@ -9,6 +9,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
+#include "platform/user/shell_help.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
 
@@ -22,7 +23,9 @@ namespace {
 
 constexpr LONG kPageNo = 13, kChildNo = 14;
 constexpr int kFontsTemplate = 869;
-constexpr LONG kOpenButton = 3311, kPageProbe = 3295, kChildProbe = 1390, kOk = 1092, kCancel = 1091;
+constexpr LONG kOpenButton = 3311, kPageProbe = 3295, kChildProbe = 1390, kOk = 1092, kCancel = 1091,
+               kHelp = 1341;
+constexpr DWORD kChildHelpContext = 4321;
 constexpr LONG kDefaultsButton = 1090, kSheetButton = 3312;
 constexpr DDMID kCopies = 0x000C, kOrientation = 0x0007, kDuplex = 0x0010, kDuplexUnit = 0x1001;
 
@@ -57,10 +60,12 @@ int PageProbe(MsgInfo*, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*
 
 const UiButtonParam kOkButton{UI_BTN_OK, nullptr, 0};
 const UiButtonParam kCancelButton{UI_BTN_CANCEL, nullptr, 0};
+const UiButtonParam kHelpButton{UI_BTN_HELP, nullptr, 0};
 const UiControlTbl kChildRows[] = {
     {kChildProbe, 0, nullptr, UI_CTL_PUSHBUTTON, 0, ChildProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kOkButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kCancel, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kCancelButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kHelp, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kHelpButton, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 const UiDialogBox kFontsBox{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDDLG>, kChildNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kOpenFonts{&kFontsBox, 0, 0, 0};
@@ -80,7 +85,7 @@ const UiControlTbl kPageRows[] = {
 };
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 const UiControlInfo kPageInfo = {kPageRows, 4, 0, 9999, kNoHelp, nullptr, 0};
-const UiControlInfo kChildInfo = {kChildRows, 3, 0, 0, kNoHelp, nullptr, 0};
+const UiControlInfo kChildInfo = {kChildRows, 4, 0, kChildHelpContext, kNoHelp, nullptr, 0};
 const UiWndInfo kPage = {kPageNo, &kPageInfo, nullptr};
 const UiWndInfo kChild = {kChildNo, &kChildInfo, nullptr};
 
@@ -91,6 +96,7 @@ class ChildButtonTest : public PageTest {
     g_heard.clear();
     g_okAnswer = 0;
     g_pageKillAnswer = 0;
+    std::u16string(u"C:\\help\\kvt.hlp").copy(ui_.helpFile, std::size(ui_.helpFile) - 1);
     MakeSheet({&kPage, &kChild});
     page_ = OpenPage(kPageNo, UI_WND_ROOT, kDetailTemplate, true);
     ASSERT_NE(page_, nullptr);
@@ -149,6 +155,19 @@ TEST_F(ChildButtonTest, APageThatRefusesToBeLeftOpensNoChild) {
   g_pageKillAnswer = 1;
   kvt::test::Click(GetDlgItem(page_, kOpenButton));
   EXPECT_TRUE(g_heard.empty());
+}
+
+TEST_F(ChildButtonTest, HelpButtonShowsTheDialogsHelpContext) {
+  kvt::test::QueueDialogScript([&](HWND child) {
+    kvt::test::Click(GetDlgItem(child, kHelp));
+    kvt::test::Click(GetDlgItem(child, kCancel));
+  });
+  kvt::test::Click(GetDlgItem(page_, kOpenButton));
+  const auto calls = kvt::test::HelpCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].command, static_cast<UINT>(HELP_CONTEXT));
+  EXPECT_EQ(calls[0].data, kChildHelpContext);
+  EXPECT_EQ(calls[0].file, u"C:\\help\\kvt.hlp");
 }
 
 TEST_F(ChildButtonTest, AChildSheetIsCaptionedByItsItemAndHandsItsCopyBackAfterOk) {
