@@ -269,7 +269,7 @@ BOOL local_GetDotPosAndRangeType(HWND window, BOOL valueGiven, DDMID id, LONG* d
     const auto* param = static_cast<const UiEditTbl*>(rows[i].param);
     const UiEditInfo* edit = param == nullptr ? nullptr : param->info;
     if (edit == nullptr) continue;
-    BYTE found = (edit->flags & UI_EDIT_LENGTH_UNIT) != 0 ? kRangeInchUnit : 0;
+    BYTE found = (edit->flags & UI_EDITF_LENGTH_UNIT) != 0 ? kRangeInchUnit : 0;
     if (edit->num != nullptr) {
       *digits = edit->num->decimals;
       if (edit->num->scaling == 1) found |= kRangeCalculated;

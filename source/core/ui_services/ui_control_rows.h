@@ -36,36 +36,43 @@ struct UiControlTbl {
 // The control type of an edit row.
 inline constexpr WORD UI_CTL_EDIT_TYPE = 4;
 
-// Edit flag of number edits shown in the sheet's length unit (millimetres or inches); the other
-// edit flags are the framework's (framework/typed_text.h, framework/edit_info.h).
-inline constexpr WORD UI_EDIT_LENGTH_UNIT = 0x0400;
+// Edit flags (number edits / text edits).
+inline constexpr WORD UI_EDITF_NUMBER = 0x0001;
+inline constexpr WORD UI_EDITF_TEXT = 0x0002;
+inline constexpr WORD UI_EDITF_SIGNED = 0x0010;
+inline constexpr WORD UI_EDITF_UNSIGNED = 0x0020;
+inline constexpr WORD UI_EDITF_DECIMAL = 0x0040;
+inline constexpr WORD UI_EDITF_NO_BLANK_ONLY = 0x0100;
+inline constexpr WORD UI_EDITF_LOOSE = 0x0200;
+inline constexpr WORD UI_EDITF_LENGTH_UNIT = 0x0400;  // numbers: shown in the sheet's length unit
+inline constexpr WORD UI_EDITF_HALF_STEP = 0x1000;
+inline constexpr WORD UI_EDITF_SCRAMBLED = 0x2000;
 
-// Character rules: 0-ended lists of class string IDs (null: no such class).
+// Character rules of a text edit: 0-ended lists of class string IDs.
 struct UiEditStr {
   const UINT* allowed1;
   const UINT* allowed2;
-  const UINT* forbidden1;
-  const UINT* forbidden2;
-  LONG messageId;
+  const UINT* forbidden1;  // or null
+  const UINT* forbidden2;  // or null
+  LONG messageId;          // -3: no message
   DWORD reserved;
 };
 
+// Number rules of a number edit.
 struct UiEditNum {
   LONG decimals;
   LONG scaling;  // 1: converted between stored and shown form (uiCalcSetData)
 };
 
-// Shared by rows and sheets and never written: what a length-unit edit shows in the current unit
-// is worked out per window (uiEdit_ShownForm).
 struct UiEditInfo {
   WORD flags;
-  DWORD limit;  // characters
+  DWORD limit;  // the edit's text limit in characters
   const UiEditStr* str;
   const UiEditNum* num;
   WORD checkMask;
 };
 
-// The row parameter of an edit.
+// The parameter record of an edit row: one pointer to its edit information.
 struct UiEditTbl {
-  const UiEditInfo* info;
+  const UiEditInfo* info;  // shared by rows and sheets and never written
 };

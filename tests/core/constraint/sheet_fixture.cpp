@@ -22,7 +22,7 @@ namespace {
 // length unit) as edit rows of one page; the paper is only a label.
 const UiEditNum kWhole{0, 0}, kScaledTenths{1, 1};
 const UiEditInfo kWholeInfo{UI_EDIT_NUMBER, 3, nullptr, &kWhole, 0};
-const UiEditInfo kMarginInfo{UI_EDIT_NUMBER | UI_EDIT_DECIMAL | UI_EDIT_LENGTH_UNIT, 5, nullptr, &kScaledTenths, 0};
+const UiEditInfo kMarginInfo{UI_EDIT_NUMBER | UI_EDIT_DECIMAL | UI_EDITF_LENGTH_UNIT, 5, nullptr, &kScaledTenths, 0};
 const UiEditTbl kWholeEdit{&kWholeInfo}, kMarginEdit{&kMarginInfo};
 const UiDspInfo kCopiesItem[] = {{0x000C, 3}};
 const UiDspInfo kPaperItem[] = {{0x0008, 3}};

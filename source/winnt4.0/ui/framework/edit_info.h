@@ -8,11 +8,12 @@
 #include "framework/typed_text.h"
 
 // Flags beyond those of typed_text.h.
-inline constexpr WORD UI_EDIT_TEXT = 0x0002;
-inline constexpr WORD UI_EDIT_DROP_DECIMALS = 0x0200;  // numbers: surplus decimals dropped, not refused
-inline constexpr WORD UI_EDIT_VALIDATE_KEYS = 0x0400;  // texts: every keystroke validated at once
-inline constexpr WORD UI_EDIT_HALF_STEPS = 0x1000;     // numbers: the first decimal is 0 or 5
-inline constexpr WORD UI_EDIT_PASSWORD = 0x2000;       // texts: stored through the password scrambler
+inline constexpr WORD UI_EDIT_TEXT = UI_EDITF_TEXT;
+inline constexpr WORD UI_EDIT_DROP_DECIMALS = UI_EDITF_LOOSE;         // numbers: surplus decimals dropped
+inline constexpr WORD UI_EDIT_LENGTH_UNIT = UI_EDITF_LENGTH_UNIT;     // numbers: in the sheet's length unit
+inline constexpr WORD UI_EDIT_VALIDATE_KEYS = UI_EDITF_LENGTH_UNIT;   // texts: every keystroke validated
+inline constexpr WORD UI_EDIT_HALF_STEPS = UI_EDITF_HALF_STEP;        // numbers: the first decimal is 0 or 5
+inline constexpr WORD UI_EDIT_PASSWORD = UI_EDITF_SCRAMBLED;          // texts: through the password scrambler
 
 // Check-mask bits: the events whose validation is strict.
 inline constexpr WORD UI_EDIT_CHECK_KILLACTIVE = 0x04;
@@ -23,6 +24,10 @@ inline constexpr WORD UI_EDIT_CHECK_ALL = 0xFFFF;
 
 // No message for a refused text.
 inline constexpr LONG UI_EDIT_NO_MESSAGE = -3;
+
+// The records (UiEditInfo, UiEditStr, UiEditNum, UiEditTbl) are the data core's: they are shared by
+// rows and sheets and never written; what a length-unit edit shows in the current unit is worked
+// out per window (uiEdit_ShownForm).
 
 // The number edits every build has.
 extern const UiEditInfo EditInfoAppZoom, EditInfoBoxNumber, EditInfoClb, EditInfoNumSigned, EditInfoDlyHour,

@@ -5,6 +5,7 @@
 #include "core/util/resource_service.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
+#include "framework/edit_control.h"
 #include "framework/page_tables.h"
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
@@ -219,6 +220,17 @@ BOOL uiLbCbManyDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
   return Send(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(shownLine)) != UI_LBCB_ERR || shownLine < 0;
 }
 
+bool Editable(const UiLbCbParam* param, int index) {
+  return index == UI_LBCB_COMBOBOX && (param->flags & UI_LBCB_EDITABLE) != 0 && param->edit != nullptr;
+}
+
+// The typed text of an editable combo box checked strictly by its edit rules as free input: the
+// method goes to the check, the sheet's select list stays as it is. True when it was refused.
+bool TypedTextRefused(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index) {
+  if (!Editable(param, index) || cdmGetSelMethod(uiGetNowSelInfo(info->dialog, row)) == 0) return false;
+  return uiEditKillChange(info, row, param->edit, TRUE, kSelectInput) == UI_SET_NOT_STORED;
+}
+
 // --- Input --------------------------------------------------------------------------------------
 
 // Hands the choice's value (inverted for on/off lists when asked) to the change cycle; on a refusal
@@ -340,6 +352,8 @@ int uiLbCbCommand(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const U
     result = uiLbCbSelEndOK(info, row, param, index);
   } else if (index == UI_LBCB_COMBOBOX && code == uiLbCbCmd(UI_LBCB_NOTIFY_CLOSEUP, index)) {
     uiLbCbDspApply(info, row, param, index, FALSE, FALSE);
+  } else if (index == UI_LBCB_COMBOBOX && code == CBN_KILLFOCUS) {
+    TypedTextRefused(info, row, param, index);
   } else if (index == UI_LBCB_COMBOBOX && code == kDropDown) {
     const LONG entry = uiTabGetDspPos(info->dialog, row);
     const UiDmData* data = uiGetNowDmData(info->dialog, row);
@@ -356,7 +370,9 @@ int uiLbCbCommand(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const U
 void ReleaseLines(MsgInfo* info, const UiControlTbl* row) {
   LineChoices().erase(Control(info, row));
   uiDestroyPicList(info, kNoBitmaps, UiLbCbIcons);
+  uiEditFreeCtlData(info, row);
 }
+
 
 BOOL uiLbCbConstUpDate(MsgInfo* info, const UiControlTbl* row) {
   const UiDmData* data = uiGetNowDmData(info->dialog, row);
@@ -398,6 +414,7 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
     if (info->permission) uiCheckFuncConst(info->dialog, row, &action);
     filled = uiLbCbNormalDisp(info, row, param, index, action, refill);
   }
+  if (Editable(param, index)) uiEditSetNowDataToControl(info, row, param->edit);
   if (index == UI_LBCB_LISTBOX) {
     const auto height = static_cast<LONG>(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0));
     RECT area{};
@@ -515,6 +532,7 @@ int uiLbCbMessage(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
       return uiLbCbDspApply(info, row, param, index, !itself && !keep, FALSE) ? 1 : 0;
     }
     case UIMSG_CANCEL: return uiLbCbDspApply(info, row, param, index, FALSE, FALSE);
+    case UIMSG_OKCHECK: return TypedTextRefused(info, row, param, index) ? 1 : 0;
     default: break;
   }
   const UINT code = uiNotifyCode(message, lParam);
@@ -522,9 +540,13 @@ int uiLbCbMessage(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     uiCreatePicList(info, kNoBitmaps, UiLbCbIcons);
     if (param->kind == UI_LBCB_NORMAL && index == UI_LBCB_LISTBOX) uiLbCbConstUpDate(info, row);
     if (wParam != static_cast<WPARAM>(PSN_KILLACTIVE)) uiLbCbDspApply(info, row, param, index, TRUE, TRUE);
-  } else if (code == static_cast<UINT>(PSN_KILLACTIVE) || code == static_cast<UINT>(PSN_RESET) ||
-             code == static_cast<UINT>(PSN_APPLY)) {
+    if (Editable(param, index)) uiEditSetActive(info, row, param->edit);
+  } else if (code == static_cast<UINT>(PSN_KILLACTIVE)) {
+    const bool refused = TypedTextRefused(info, row, param, index);
     ReleaseLines(info, row);
+    return refused ? 1 : 0;
+  } else if (code == static_cast<UINT>(PSN_RESET) || code == static_cast<UINT>(PSN_APPLY)) {
+    ReleaseLines(info, row);  // a reset validates nothing
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "framework/control_common.h"
 #include "framework/control_values.h"
 #include "framework/dispatch.h"
+#include "framework/edit_control.h"
 #include "framework/page_tables.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
@@ -15,6 +16,8 @@
 #include "platform/user/user_messages.h"
 #include "platform/win/memory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -155,6 +158,79 @@ int uiSliderSetData(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const
   return result == UI_SET_ERROR ? 1 : 0;
 }
 
+// --- Up-down with its buddy edit ---------------------------------------------------------------
+
+bool ShownRange(MsgInfo* info, const UiControlTbl* row, DWORD scaling, LONG* minimum, LONG* maximum) {
+  if (!uiGetMinMax(info, row, minimum, maximum)) return false;
+  const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
+  *minimum = Shown(id, *minimum, scaling);
+  *maximum = Shown(id, *maximum, scaling);
+  if (*minimum > *maximum) std::swap(*minimum, *maximum);
+  return true;
+}
+
+void uiSpinInit(MsgInfo* info, const UiControlTbl* row, const UiSpinTbl* table) {
+  LONG minimum = 0, maximum = 0;
+  if (ShownRange(info, row, table->scaling, &minimum, &maximum)) {
+    uiSpinSetRange(GetDlgItem(info->dialog, row->controlId), minimum, maximum);
+  }
+}
+
+void uiSpinUpdate(MsgInfo* info, const UiControlTbl* row, const UiSpinTbl* table) {
+  UiDmData* data = uiGetNowDmData(info->dialog, row);
+  if (data != nullptr) {
+    const LONG value = Shown(data->ddmId, cdmDmConvertLONG(data->type, &data->value), table->scaling);
+    uiSpinSetPos(GetDlgItem(info->dialog, row->controlId), value);
+  }
+  SHORT action = 0;
+  uiCheckFuncConst(info->dialog, row, &action);
+}
+
+// The up-down control's step from the stored value, or from a valid value typed in the buddy edit
+// and not yet confirmed; the new value in stored form, false when nothing is to change.
+bool uiSpin_GetVscrollData(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const UiControlTbl* buddy,
+                           const UiSpinTbl* table, LONG* newValue) {
+  UiDmData* data = uiGetNowDmData(info->dialog, row);
+  const auto* edit = buddy == nullptr ? nullptr : static_cast<const UiEditTbl*>(buddy->param);
+  LONG minimum = 0, maximum = 0;
+  if (data == nullptr || edit == nullptr || edit->info == nullptr || !uiGetMinMax(info, row, &minimum, &maximum)) {
+    return false;
+  }
+  const DDMID id = data->ddmId;
+  const LONG shown = Shown(id, cdmDmConvertLONG(data->type, &data->value), table->scaling);
+  const LONG position = uiSpinScrollPos(GetDlgItem(info->dialog, row->controlId), wParam);
+  if (position == shown) return false;
+  HWND editWindow = GetDlgItem(info->dialog, buddy->controlId);
+  SetFocus(editWindow);
+  LONG typed = 0;
+  LONG base = shown;
+  if (uiEditGetInputData(info, buddy, &typed, nullptr, edit->info, TRUE) == UI_EDIT_VALID) {
+    const LONG stored = Stored(id, typed, table->scaling);
+    if (stored >= minimum && stored <= maximum) base = typed;
+  }
+  const LONG step = uiSpinStepFrom(base, position, shown, INT32_MIN, INT32_MAX);
+  *newValue = std::clamp(Stored(id, step, table->scaling), minimum, maximum);
+  return true;
+}
+
+int uiSpinVscroll(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const UiSpinTbl* table) {
+  const UiControlTbl* buddy = uiGetSameControlTbl(info, info->dialog, row, UI_CTL_EDIT);
+  HWND editWindow = buddy == nullptr ? nullptr : GetDlgItem(info->dialog, buddy->controlId);
+  if (editWindow == nullptr || (GetWindowLongW(editWindow, GWL_STYLE) & ES_READONLY) != 0) return 0;
+  UiEditKeepData* keep = uiEditGetKeepData(info->dialog, buddy->controlId);
+  if (keep != nullptr) keep->spinning = 1;
+  LONG value = 0;
+  int result = UI_SET_UNCHANGED;
+  if (uiSpin_GetVscrollData(info, wParam, row, buddy, table, &value)) result = uiSetRowValue(info, row, value);
+  if (keep != nullptr) keep->spinning = 0;
+  if (result != UI_SET_STORED) {
+    uiSpinUpdate(info, row, table);
+    const auto* edit = static_cast<const UiEditTbl*>(buddy->param);
+    if (edit != nullptr && edit->info != nullptr) uiEditSetNowDataToControl(info, buddy, edit->info);
+  }
+  return result == UI_SET_ERROR ? 1 : 0;
+}
+
 // --- Texts -------------------------------------------------------------------------------------
 
 std::u16string CurrentChoiceName(MsgInfo* info, const UiControlTbl* row, LONG position) {
@@ -209,12 +285,13 @@ BOOL uiIsShowMessage(UINT message, LPARAM lParam) {
   return message == UIMSG_REDISPLAY || uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE);
 }
 
-int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value) {
+int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value, WORD method) {
   UiDmData* current = uiGetNowDmData(info->dialog, row);
   if (current == nullptr) return UI_SET_ERROR;
   ULONG_PTR slot = static_cast<ULONG_PTR>(static_cast<DWORD>(value));
   DDMID* changed = nullptr;
-  const int result = uiSetRightData(info, row, current, current->type, uiDmValuePtr(current->type, &slot), &changed);
+  const int result =
+      uiSetRightDataByMethod(info, row, current, current->type, uiDmValuePtr(current->type, &slot), &changed, method);
   if (result == UI_SET_STORED) {
     uiSetUpDateMsgInfo(info, TRUE, changed, row);
   } else if (changed != nullptr) {
@@ -225,7 +302,10 @@ int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value) {
 
 int uiCheckBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
-  if (uiIsShowMessage(message, lParam)) return uiCheckBoxDspApply(info, row) ? 0 : 0;
+  if (uiIsShowMessage(message, lParam)) {
+    uiCheckBoxDspApply(info, row);
+    return 0;
+  }
   if (message != WM_COMMAND) return 0;
   if (HIWORD(wParam) != BN_CLICKED) return 1;
   return uiCheckBoxCommand(info, row);
@@ -263,6 +343,17 @@ int uiSlider(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const Ui
   }
   if (message == WM_HSCROLL || message == WM_VSCROLL) return uiSliderSetData(info, wParam, row, table);
   return 0;
+}
+
+int uiSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
+  const auto* table = static_cast<const UiSpinTbl*>(param);
+  if (info == nullptr || row == nullptr || info->dialog == nullptr || table == nullptr) return 0;
+  if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE)) uiSpinInit(info, row, table);
+  if (uiIsShowMessage(message, lParam)) {
+    uiSpinUpdate(info, row, table);
+    return 0;
+  }
+  return message == WM_VSCROLL ? uiSpinVscroll(info, wParam, row, table) : 0;
 }
 
 int uiStaticText(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void* param) {

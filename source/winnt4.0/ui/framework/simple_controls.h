@@ -61,6 +61,6 @@ int uiCtDmy(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiC
 BOOL uiIsShowMessage(UINT message, LPARAM lParam);
 // The notification code of a WM_NOTIFY, 0 for other messages or a null header.
 UINT uiNotifyCode(UINT message, LPARAM lParam);
-// Hands value (a number in the item's type) to the change cycle for row's shown item and reports a
-// stored change; the change cycle's result.
-int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value);
+// Hands value (a number in the item's type) to the change cycle for row's shown item (checked by the
+// given selection method, 0: the item's own) and reports a stored change; the change cycle's result.
+int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value, WORD method = 0);
