@@ -70,6 +70,9 @@ const UiControlTbl kChildRows[] = {
 const UiDialogBox kFontsBox{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDDLG>, kChildNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kOpenFonts{&kFontsBox, 0, 0, 0};
 const UiButtonParam kOpenButtonParam{UI_BTN_DIALOG, &kOpenFonts, 0};
+// The same dialog, opened only after the duplex item's rules were checked.
+const UiButtonMakeDisp kOpenFontsChecked{&kFontsBox, 1, kDuplex, 0};
+const UiButtonParam kCheckedButtonParam{UI_BTN_DIALOG, &kOpenFontsChecked, 0};
 // A one-page child sheet captioned by the duplex item's name; the page count never reads as a check.
 const UiDialogBox kFontsTab{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDTAB>, kChildNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeSheet kFontsSheet{&kFontsTab, 1, UI_ID_NONE, {0, 0}, UI_ID_NONE, kDuplex, 0};
@@ -186,6 +189,29 @@ TEST_F(ChildButtonTest, AChildSheetIsCaptionedByItsItemAndHandsItsCopyBackAfterO
   MsgInfo info = Context(page_, kPageNo);
   EXPECT_EQ(uiButtonMakeTabSheet(page_, &info, nullptr, &kUncaptionedSheet, table_), -1);
   uiFreeMsgInfo(&info);
+}
+
+// Long-edge duplex: without the duplex unit the check warns and nothing opens (the settings as they
+// were); with the unit nothing conflicts and the child opens.
+TEST_F(ChildButtonTest, TheDialogFormsCheckRunsBeforeOpening) {
+  struct Case {
+    LONG unit;
+    bool opened;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, true}}) {
+    SCOPED_TRACE(c.unit);
+    g_heard.clear();
+    SetValue(kDuplexUnit, c.unit);
+    SetValue(kDuplex, 2);
+    const size_t shown = kvt::test::ShownMessageBoxes().size();
+    if (c.opened) kvt::test::QueueDialogScript([](HWND child) { kvt::test::Click(GetDlgItem(child, kCancel)); });
+    MsgInfo info = Context(page_, kPageNo);
+    EXPECT_EQ(uiButtonMakeScreen(page_, &info, &kPageRows[1], &kCheckedButtonParam), 1);
+    uiFreeMsgInfo(&info);
+    EXPECT_EQ(!g_heard.empty() && g_heard[0] == "init", c.opened);
+    EXPECT_EQ(kvt::test::ShownMessageBoxes().size(), shown + (c.opened ? 0 : 1));
+    EXPECT_EQ(Value(kDuplex), 2);
+  }
 }
 
 // Landscape on the page and long-edge duplex without the duplex unit elsewhere: restoring the page's

@@ -47,12 +47,14 @@ INT_PTR Notify(MsgInfo* info, UINT code, const UiControlTbl* rows, WORD count) {
 }
 
 // The constraint check of the item a dialog button names before opening: kConstStopped when the
-// user stopped it, kConstFailure when it could not run, else what was asked and stored.
-WORD CheckBeforeOpening(MsgInfo* info, UiData* data, DDMID item) {
+// user stopped it, kConstFailure when it could not run (the settings as they were), else what was
+// asked and stored.
+WORD CheckBeforeOpening(MsgInfo* info, UiData* data, UiSettingData* current, DDMID item) {
+  UiSettingData before{};
   ConstData* record = const_AllocConstData();
-  if (record == nullptr) return kConstFailure;
   WORD outcome = kConstFailure;
-  if (const_UpdateConstDataX(kPassNormal, data, data->ddd, info->devmode, info->printerData, nullptr, item, 0,
+  if (record != nullptr && uiSetDat_AllocSettingData(&before) && uiSetDat_MemcpySettingData(&before, current) &&
+      const_UpdateConstDataX(kPassNormal, data, data->ddd, info->devmode, info->printerData, nullptr, item, 0,
                              nullptr, record, nullptr, FALSE) == kConstOk) {
     WORD* written = nullptr;
     outcome = const_CheckCnst_CnfmMsg_SetDev(info->dialog, data, FALSE, data->ddd, info->devmode, info->printerData,
@@ -62,8 +64,11 @@ WORD CheckBeforeOpening(MsgInfo* info, UiData* data, DDMID item) {
         !const_UpdateOutputBin(data->ddd, info->devmode, info->printerData)) {
       outcome = kConstFailure;
     }
+    // Nothing of a check that failed after storing stays.
+    if (outcome == kConstFailure) uiSetDat_MemcpySettingData(current, &before);
   }
-  const_FreeConstData(record);
+  if (record != nullptr) const_FreeConstData(record);
+  uiSetDat_FreeSettingData(&before);
   return outcome;
 }
 
@@ -185,7 +190,7 @@ int uiButtonMakeScreen(HWND dialog, MsgInfo* info, const UiControlTbl* row, cons
   const auto* dialogRecord = static_cast<const UiButtonMakeDisp*>(param->record);
   const auto* sheetRecord = static_cast<const UiButtonMakeSheet*>(param->record);
   if (isDialog && dialogRecord->check == 1) {
-    const WORD outcome = CheckBeforeOpening(info, data, dialogRecord->checkItem);
+    const WORD outcome = CheckBeforeOpening(info, data, &page->current, dialogRecord->checkItem);
     if (outcome == kConstStopped) return 1;
     if (outcome == kConstFailure) return 0;
   }
