@@ -287,15 +287,10 @@ int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenF
   }
 }
 
-int uiButton(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
-  if (uiIsShowMessage(message, lParam)) {
-    if (row->dspCount != 0) uiCtlConstState(info, row);
-    return 0;
-  }
-  if (message != WM_COMMAND) return 0;
+int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row, const void* param) {
   const auto* button = static_cast<const UiButtonParam*>(param);
   if (button == nullptr) return 0;
+  if (row == nullptr || info == nullptr) return 1;
   uiSetDialogButtonKind(info, static_cast<LONG>(button->kind));
   switch (button->kind) {
     case UI_BTN_OK: uiButtonOK(info); break;
@@ -330,4 +325,13 @@ int uiButton(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControl
   }
   uiSetDialogButtonKind(info, UI_BTN_NONE);
   return 0;
+}
+
+int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
+  if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
+  if (uiIsShowMessage(message, lParam)) {
+    if (row->dspCount != 0) uiCtlConstState(info, row);
+    return 0;
+  }
+  return message == WM_COMMAND ? uiButtonCommand(info, message, wParam, lParam, row, param) : 0;
 }

@@ -46,6 +46,10 @@ struct UiButtonMakeSheet {
 };
 
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param);
+// A click: the button's kind is the context's dialog button kind while its action runs. 0, also
+// without parameter record; 1 without row.
+int uiButtonCommand(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                    const void* param);
 
 // Custom handler of the device web page button (a button row without parameter record): the button's
 // own handling, then for a click the device's web page opened with the shell; 0 when it opened.
