@@ -82,23 +82,32 @@ void Collect(HWND window, std::vector<HWND>& out) {
 
 }  // namespace
 
-bool WriteDialogPicture(HWND window, const std::string& path, std::string* error) {
+std::optional<kvt::test::Picture> PaintDialogPicture(HWND window) {
   RECT rect{};
-  if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) {
-    *error = "the window has no size";
-    return false;
-  }
+  if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) return std::nullopt;
   HDC screen = GetDC(nullptr);
   g_target = {window, CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top), {rect.left, rect.top}};
   ReleaseDC(nullptr, screen);
   const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&Surface);
   kvt::user::PaintWindowTree(window);
-  const bool written = kvt::test::WritePng(g_target.surface, path);
-  if (!written) *error = "cannot write " + path;
+  std::optional<kvt::test::Picture> picture = kvt::test::InspectBitmap(g_target.surface);
   kvt::gdi::SetWindowSurfaceProvider(previous);
   DeleteObject(g_target.surface);
   g_target = {};
-  return written;
+  return picture;
+}
+
+bool WriteDialogPicture(HWND window, const std::string& path, std::string* error) {
+  const std::optional<kvt::test::Picture> picture = PaintDialogPicture(window);
+  if (!picture) {
+    *error = "the window has no size";
+    return false;
+  }
+  if (!kvt::test::WritePngOfPicture(*picture, path)) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 std::vector<int> LabelsOutsideTheirControls(HWND window) {

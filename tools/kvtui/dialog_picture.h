@@ -3,13 +3,18 @@
 // off-screen surface, written as PNG.
 #pragma once
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/types.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
 
 namespace kvt::ui {
 
+// Paints the window and everything in it; its picture, with the window's top-left corner at (0, 0).
+std::optional<kvt::test::Picture> PaintDialogPicture(HWND window);
 // Paints the window and everything in it and writes the PNG; false with *error when it cannot.
 bool WriteDialogPicture(HWND window, const std::string& path, std::string* error);
 

@@ -5,6 +5,7 @@
 #include "core/constraint/const_message_parts.h"
 #include "core/constraint/const_poster.h"
 #include "core/ui_services/ui_services.h"
+#include "core/ui_services/ui_sheet_rows.h"
 #include "core/util/resource_service.h"
 #include "platform/win/win32.h"
 
@@ -82,17 +83,6 @@ bool ItemBounds(const ConstContext& ctx, DDMID id, LONG* smallest, LONG* largest
   return true;
 }
 
-// A bound as the page shows it; the exponent items hold 32-bit values, the others 16-bit ones.
-LONG ShownBound(DDMID id, LONG bound) {
-  if (id >= 0x0188 && id <= 0x0193) {
-    LONG out = bound;
-    return uiCalcSetData(2, id, nullptr, &bound, &out) ? out : bound;
-  }
-  const auto in = static_cast<SHORT>(bound);
-  SHORT out = in;
-  return uiCalcSetData(2, id, nullptr, &in, &out) ? out : bound;
-}
-
 void FillRange(ConstRangeMessage* range, UINT textId, LONG smallest, LONG largest, SHORT divisor, DWORD noDecimals,
                WORD type) {
   std::fill(std::begin(range->text), std::end(range->text), u'\0');
@@ -104,18 +94,14 @@ void FillRange(ConstRangeMessage* range, UINT textId, LONG smallest, LONG larges
   range->type = type;
 }
 
-// Digits and flags of the shown edit control of the item; without one the item has no edit control.
-void local_GetDotPosAndRangeType(HWND window, DDMID id, LONG* digits, BYTE* flags) {
-  *digits = 0;
-  *flags = kRangeNoEditControl;
-  const UiData* ui = uiGetUiData(window);
-  for (WORD i = 0; ui != nullptr && ui->editControls != nullptr && i < ui->editControlCount; ++i) {
-    const UiEditControl& control = ui->editControls[i];
-    if (control.id != id) continue;
-    *digits = control.digits;
-    *flags = static_cast<BYTE>((control.calculated ? kRangeCalculated : 0) | (control.millimetre ? kRangeInchUnit : 0));
-    return;
+// True when the edit row shows the item: with a value, any of its display entries; without one, the
+// entry it shows now.
+bool ShowsItem(HWND window, const UiControlTbl& row, DDMID id, bool valueGiven) {
+  if (!valueGiven) return uiTab_GetNowFuncID(window, &row) == id;
+  for (DWORD i = 0; row.dsp != nullptr && i < row.dspCount; ++i) {
+    if (row.dsp[i].ddmId == id) return true;
   }
+  return false;
 }
 
 WORD local_CheckConst(HWND window, void* uiContext, const ConstContext& ctx, const ConstItemValue& test,
@@ -123,7 +109,7 @@ WORD local_CheckConst(HWND window, void* uiContext, const ConstContext& ctx, con
   if ((checkType & kCheckRange) != 0) {
     PaperSizeUnit unit{};
     if (uiCom_GetPaperSizeUnit(uiGetUiData(window), &unit)) range->unit = unit.inch;
-    local_GetDotPosAndRangeType(window, test.id, &range->digits, &range->flags);
+    local_GetDotPosAndRangeType(window, test.value != nullptr ? TRUE : FALSE, test.id, &range->digits, &range->flags);
   }
   return const_CheckConstToChangeDevValue(uiContext, ctx, test, data, checkType, kind, range);
 }
@@ -227,8 +213,8 @@ WORD const_RangeCheckConstraints(void* /*uiContext*/, const ConstContext& ctx, c
   LONG divisor = 1;
   for (LONG d = 0; d < range->digits && divisor < 100000000; ++d) divisor *= 10;
   if ((range->flags & kRangeCalculated) != 0) {
-    smallest = ShownBound(test.id, smallest);
-    largest = ShownBound(test.id, largest);
+    smallest = uiCalcSetValue(2, test.id, smallest);
+    largest = uiCalcSetValue(2, test.id, largest);
   }
   if ((range->flags & kRangeInchUnit) != 0 && range->unit != 0) {
     smallest = uiMMToInchByDdmId(smallest, test.id);
@@ -269,6 +255,29 @@ WORD const_CheckConstToChangeDevValue(void* uiContext, const ConstContext& ctx, 
     default:
       return kConstFailure;
   }
+}
+
+BOOL local_GetDotPosAndRangeType(HWND window, BOOL valueGiven, DDMID id, LONG* digits, BYTE* flags) {
+  if (digits == nullptr || flags == nullptr) return FALSE;
+  *digits = 0;
+  *flags = kRangeNoEditControl;
+  const UiControlTbl* rows = nullptr;
+  WORD count = 0;
+  if (!uiGetControlTblPtrAndNum(window, uiData_GetDspDlgNo(uiGetUiData(window)), &rows, &count)) return TRUE;
+  for (WORD i = 0; rows != nullptr && i < count; ++i) {
+    if (rows[i].type != UI_CTL_EDIT_TYPE || !ShowsItem(window, rows[i], id, valueGiven != FALSE)) continue;
+    const auto* param = static_cast<const UiEditTbl*>(rows[i].param);
+    const UiEditInfo* edit = param == nullptr ? nullptr : param->info;
+    if (edit == nullptr) continue;
+    BYTE found = (edit->flags & UI_EDITF_LENGTH_UNIT) != 0 ? kRangeInchUnit : 0;
+    if (edit->num != nullptr) {
+      *digits = edit->num->decimals;
+      if (edit->num->scaling == 1) found |= kRangeCalculated;
+    }
+    *flags = found;
+    return TRUE;
+  }
+  return TRUE;
 }
 
 WORD const_CheckCnst_CnfmMsg_SetDev(HWND window, void* uiContext, BOOL /*flag*/, CdddHandle* ddd, void* devmode,

@@ -20,6 +20,11 @@ WORD const_CheckCnst_CnfmMsg_SetDev(HWND window, void* uiContext, BOOL flag, Cdd
 
 // 1 with the item's check type; 0 for a null id or output.
 BOOL local_GetConstCheckType(DDMID id, BOOL valueGiven, WORD* type);
+// The decimal digits and range flags of the edit control that shows the item on the page shown (with
+// a value: any of its display entries; without: the entry it shows now): kRangeInchUnit for an edit
+// in the sheet's length unit, kRangeCalculated for a scaled one; kRangeNoEditControl without such a
+// control. 0 only for null outputs.
+BOOL local_GetDotPosAndRangeType(HWND window, BOOL valueGiven, DDMID id, LONG* digits, BYTE* flags);
 // kConstNothingWritten when the value equals the stored one (never for 0x0107 and 0x010A), 0 when it
 // differs, kConstFailure when the item cannot be read.
 WORD local_IsValueChange(const ConstContext& ctx, const ConstItemValue& test);

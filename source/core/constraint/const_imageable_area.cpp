@@ -4,6 +4,7 @@
 #include "core/constraint/const_message.h"
 #include "core/constraint/const_message_parts.h"
 #include "core/constraint/const_poster.h"
+#include "core/ui_services/ui_number_text.h"
 #include "core/usersettings/paper_margin.h"
 #include "core/usersettings/user_key.h"
 #include "core/util/user_paper.h"
@@ -150,7 +151,7 @@ BOOL uiCnstIA_MkErrMsg_UsrDfnPprIA(HINSTANCE module, const ConstContext& ctx, IN
   LONG defaults[4] = {};
   if (PpMgn_GetDefaultMargin(defaults) != kMgnOk) return FALSE;
   LPWSTR number = nullptr;
-  if (!uiNumtoStr(&number, TRUE, nullptr, 64, defaults[0])) return FALSE;
+  if (!uiNumtoStr(&number, 1, TRUE, DdmTypeI32, static_cast<DWORD>(defaults[0]))) return FALSE;
   const std::u16string marginText = std::u16string(number) + u" " + mm;
   GlobalFree(number);
   std::u16string lines;

@@ -2,45 +2,28 @@
 
 #include "core/util/capability.h"
 #include "core/util/units.h"
+#include "platform/user/window.h"
 #include "platform/win/win32.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 
 namespace {
 
 constexpr DWORD kCapInchUnit = kCapabilityNumberBase + 0x22;
 constexpr DWORD kCapOneDecimalInch = kCapabilityNumberBase + 0x23;
 constexpr LONG kMarginInchLimit = 19;
-constexpr int kPlainNumberBytes = 48;
-
-// The sheet's windows all live on the sheet's thread; the map only links a window to its sheet.
-std::map<HWND, UiData*>& WindowData() {
-  static std::map<HWND, UiData*> windows;
-  return windows;
-}
 
 }  // namespace
 
 UiData* uiGetUiData(HWND window) {
-  const auto found = WindowData().find(window);
-  return found != WindowData().end() ? found->second : nullptr;
+  if (window == nullptr) return nullptr;
+  // The table every page and child dialog keeps starts with its sheet's UiData.
+  auto* const* table = reinterpret_cast<UiData* const*>(GetWindowLongPtrW(window, DWLP_USER));
+  return table == nullptr ? nullptr : *table;
 }
 
-void uiSetUiData(HWND window, UiData* data) {
-  if (data == nullptr) {
-    WindowData().erase(window);
-  } else {
-    WindowData()[window] = data;
-  }
-}
-
-void uiForgetUiData(const UiData* data) {
-  std::erase_if(WindowData(), [data](const auto& entry) { return entry.second == data; });
-}
+LONG uiData_GetDspDlgNo(const UiData* data) { return data == nullptr ? -1 : data->shownDialogNo; }
 
 BOOL uiCom_GetPaperSizeUnit(const UiData* data, PaperSizeUnit* unit) {
   if (data == nullptr || unit == nullptr) return FALSE;
@@ -55,22 +38,7 @@ LONG uiMMToInchByDdmId(LONG tenthsOfMm, DDMID id) {
   return inch;
 }
 
-BOOL uiNumtoStr(LPWSTR* out, BOOL decimals, const void* /*unused*/, int maxLength, LONG value) {
-  if (out == nullptr) return FALSE;
-  *out = nullptr;
-  char text[32];
-  if (decimals) {
-    const long long magnitude = std::llabs(static_cast<long long>(value));
-    std::snprintf(text, sizeof text, "%s%lld.%lld", value < 0 ? "-" : "", magnitude / 10, magnitude % 10);
-  } else {
-    std::snprintf(text, sizeof text, "%d", value);
-  }
-  const size_t length = std::strlen(text);
-  if (maxLength <= 0 || length >= static_cast<size_t>(maxLength)) return FALSE;
-  const size_t bytes = decimals ? (static_cast<size_t>(maxLength) * sizeof(WCHAR)) : kPlainNumberBytes;
-  auto* block = static_cast<LPWSTR>(GlobalAlloc(GPTR, bytes));
-  if (block == nullptr) return FALSE;
-  for (size_t i = 0; i < length && (i + 1) * sizeof(WCHAR) < bytes; ++i) block[i] = static_cast<WCHAR>(text[i]);
-  *out = block;
-  return TRUE;
+LONG uiInchToMMByDdmId(LONG hundredthsOfInch, DDMID) {
+  const LONGLONG magnitude = (std::llabs(static_cast<LONGLONG>(hundredthsOfInch)) * 254 / 10 + 5) / 10;
+  return static_cast<LONG>(hundredthsOfInch < 0 ? -magnitude : magnitude);
 }

@@ -1,6 +1,5 @@
-// The sheet's UI data as far as the data core reads it (the printer, the open device description,
-// its capability words and the length units), kept with the windows of the sheet, and the unit and
-// number services the constraint messages and checks take from it.
+// The sheet's UI data record, kept with every window of the sheet through the window's table, and the
+// unit and number services the constraint messages and checks take from it.
 #pragma once
 
 #include "core/devmode/ddm_items.h"
@@ -9,57 +8,60 @@
 #include "platform/user/window.h"
 #include "platform/win/types.h"
 
-// An edit control of the dialog shown: the item it edits and how it shows the value.
-struct UiEditControl {
-  DDMID id;
-  LONG digits;      // decimal digits shown
-  BOOL millimetre;  // a millimetre item shown in the page's unit
-  BOOL calculated;  // the shown value is converted (uiCalcSetData)
-};
-
 struct DrvUiDoc;
-struct ConstCheckTexts;
+struct UiTrayToolTip;
+struct UiLayoutToolTip;
+struct ConstCheckTexts;  // the open-time conflict texts
 namespace kvt::preview {
 struct LccWork;
 }
 
+inline constexpr int UI_HELP_PATH_CHARS = 260;  // with the terminator
+inline constexpr int UI_ZOOM_TOOLTIP_CHARS = 128;
+inline constexpr int UI_FAX_LIST_COLUMNS = 3;
+
+// One per sheet, zero-filled when made; every page and child dialog reaches it through the table in
+// its DWLP_USER slot. Page work slots are typed by their pages.
 struct UiData {
-  LPWSTR printerName;
+  LPWSTR printerName;  // owned
   HANDLE printer;
+  BOOL documentMonitorUsable;
   CdddHandle* ddd;
-  DWORD capabilities[2];  // printer-information items 26 and 39
-  SHORT displayUnit;      // 0 millimetres, 1 inches
-  SHORT defaultUnit;
-  const UiEditControl* editControls;  // of the dialog currently shown
-  WORD editControlCount;
+  BOOL applied;  // an Apply of a root page reported a result
   // The sheet as the common property-sheet library runs it.
   PFNCOMPROPSHEET pfnComPropSheet;
   HANDLE hComPropSheet;
-  BOOL permission;   // 1 when the user may change the settings
-  SHORT sheetMode;   // UI_SHEETMODE_* bits
-  WCHAR title[128];  // the sheet's title, kept until the sheet ends
-  DrvUiDoc* drvUiDoc;  // the sheet's control-info copies (printer-interface modules)
-  LONG logFontCount;   // the stamp pages' font lookup list
-  LOGFONTW* logFonts;
-  WCHAR zoomToolTip[128];  // the zoom description's tooltip; its ANSI form is under 128 bytes
-  // The sheet as the UI framework runs it.
-  BOOL busy;                       // a change cycle runs; a nested change is refused
-  BOOL applied;                    // an Apply of a root page reported a result
-  BOOL endCopy;                    // the settings were copied since the last page activation
-  BOOL allConstCheckDone;          // the open-time conflict check ran
-  BOOL skipNullCheck;              // the next kill-active does not refuse an empty entry
-  LONG shownDialogNo;              // the page or dialog activated last
-  DDMID childTitleItem;            // the item whose name titles the next child dialog (0 none)
-  ConstCheckTexts* conflictTexts;  // open-time warnings, until shown
-  HWND toolTipRoot;                // tooltip window of the root pages
-  HWND toolTipChild;               // tooltip window of the child windows
-  HANDLE* pageHandles;             // one per root page, as the common property-sheet UI returned them
+  HANDLE* pageHandles;  // one per root page, as the common property-sheet UI returned them
   DWORD pageCount;
-  LPWSTR* rootTabTitles;           // null-ended, owned
-  WCHAR helpFile[260];             // the printer driver's help file, empty for none
-  BOOL documentMonitorUsable;
+  BOOL permission;    // 1 when the user may change the settings
+  LONG logFontCount;  // the stamp pages' font lookup list
+  LOGFONTW* logFonts;
+  ConstCheckTexts* conflictTexts;  // open-time warnings, until shown
+  BOOL busy;                       // a change cycle runs; a nested change is refused
+  LPWSTR portName;                 // owned
+  SHORT sheetMode;                 // UI_SHEETMODE_* bits
+  DWORD capabilities[2];           // printer-information items 26 and 39
   LPWSTR printerInfo30;            // the device description's printer-information string 30
-  LPWSTR portName;
+  SHORT displayUnit;               // 0 millimetres, 1 inches
+  SHORT defaultUnit;
+  BOOL skipNullCheck;                  // the next kill-active does not refuse an empty entry
+  WCHAR helpFile[UI_HELP_PATH_CHARS];  // the printer driver's help file, empty for none
+  BOOL endCopy;                        // the settings were copied since the last page activation
+  BOOL allConstCheckDone;              // the open-time conflict check ran
+  DrvUiDoc* drvUiDoc;                  // the sheet's control-info copies
+  LONG shownDialogNo;                  // the page or dialog activated last
+  UiTrayToolTip* trayToolTip;
+  SHORT ownerNameBeforeSelection;
+  DDMID childTitleItem;   // the item whose name titles the next child dialog (0 none)
+  LPWSTR* rootTabTitles;  // null-ended, owned
+  HWND toolTipRoot;       // tooltip window of the root pages
+  HWND toolTipChild;      // tooltip window of the child windows
+  WCHAR zoomToolTip[UI_ZOOM_TOOLTIP_CHARS];  // its ANSI form is under 128 bytes
+  UiLayoutToolTip* layoutToolTip;
+  SHORT* faxListWidths;  // UI_FAX_LIST_COLUMNS, owned
+  BOOL dspLineKindNone;
+  BOOL enableAltQMR;  // the outside accounting component can be used
+  WCHAR title[128];   // the sheet's title, kept until the sheet ends
   kvt::preview::LccWork* lccWork;  // the colour-adjustment sample while its page is active
   WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
   WNDPROC picturePaintProc;        // the procedure that paints them
@@ -73,13 +75,11 @@ inline constexpr SHORT UI_SHEETMODE_FAXSEND = 0x04;
 inline constexpr SHORT UI_SHEETMODE_STORED_DEFAULTS = 0x10;
 inline constexpr SHORT UI_SHEETMODE_APPLICATION = 0x20;
 
-// The UI data kept with a page or child dialog window; null when the window has none.
+// The UI data of the sheet of a page or child dialog: the first field of the table the window keeps
+// in its DWLP_USER slot; null when the window has none.
 UiData* uiGetUiData(HWND window);
-// Keeps data with window (null forgets the window); the property-sheet framework does it for every
-// page and child dialog it makes.
-void uiSetUiData(HWND window, UiData* data);
-// Forgets every window kept with data; the sheet calls it before the data goes.
-void uiForgetUiData(const UiData* data);
+// The dialog number of the page or dialog shown last; -1 for null UI data.
+LONG uiData_GetDspDlgNo(const UiData* data);
 
 // How lengths are shown: in inches (with one decimal when oneDecimal is set) or millimetres.
 struct PaperSizeUnit {
@@ -92,7 +92,7 @@ BOOL uiCom_GetPaperSizeUnit(const UiData* data, PaperSizeUnit* unit);
 // A value in tenths of a millimetre in hundredths of an inch; margins and offsets (0x010C, 0x010D,
 // 0x0144) are held to -19..19.
 LONG uiMMToInchByDdmId(LONG tenthsOfMm, DDMID id);
+// A value in hundredths of an inch in tenths of a millimetre, to the nearest tenth (halves away from
+// zero).
+LONG uiInchToMMByDdmId(LONG hundredthsOfInch, DDMID ignored);
 
-// A new GlobalAlloc number text of value: with one decimal (value in tenths) when decimals is set.
-// 1, or 0 with *out null.
-BOOL uiNumtoStr(LPWSTR* out, BOOL decimals, const void* unused, int maxLength, LONG value);

@@ -114,6 +114,16 @@ BOOL uiCalcSetData(int direction, DDMID id, const void*, const void* in, void* o
   return TRUE;
 }
 
+LONG uiCalcSetValue(int direction, DDMID id, LONG value) {
+  if (id >= 0x0188 && id <= 0x0193) {
+    LONG out = value;
+    return uiCalcSetData(direction, id, nullptr, &value, &out) ? out : value;
+  }
+  const auto in = static_cast<SHORT>(value);
+  SHORT out = in;
+  return uiCalcSetData(direction, id, nullptr, &in, &out) ? out : value;
+}
+
 BOOL uiCom_SetRectValue(LONG set[4], int index, LONG v0, LONG v1, LONG v2, LONG v3) {
   if (set == nullptr || index < 0 || index > 4) return FALSE;
   const LONG values[4] = {v0, v1, v2, v3};

@@ -27,6 +27,10 @@ BOOL ioBinLib_GetInputBinConfig(WORD binId, DDMID items[5]);
 // base. 1 converted, 0 not a converted item (the value is copied out), a power of two beyond 32 bits
 // (nothing written) or a null pointer.
 BOOL uiCalcSetData(int direction, DDMID id, const void* unused, const void* in, void* out);
+// A value in the other form (direction 1 stored, 2 shown) in the width its item converts in (the
+// exponent items 32 bits, the others 16); the value itself when the item is not converted or the
+// conversion fails.
+LONG uiCalcSetValue(int direction, DDMID id, LONG value);
 
 // A four-value margin set; index 0-3 one value, 4 all of them.
 BOOL uiCom_SetRectValue(LONG set[4], int index, LONG v0, LONG v1, LONG v2, LONG v3);

@@ -59,6 +59,7 @@ std::optional<PrinterSetup> LoadPrinter(const std::u16string& printerName) {
   setup.driverFile = ReadString(key, u"Driver File");
   setup.dataFile = ReadString(key, u"Data File");
   setup.configFile = ReadString(key, u"Config File");
+  setup.helpFile = ReadString(key, u"Help File");
   DWORD bytes = 0;
   if (RegQueryValueExW(key, u"Default DevMode", nullptr, nullptr, nullptr, &bytes) == ERROR_SUCCESS && bytes != 0) {
     setup.devmode.resize(bytes);
@@ -92,7 +93,7 @@ bool InstallPrinter(const PrinterSetup& setup) {
   bool ok = WriteString(key, u"Name", setup.name) && WriteString(key, u"Port", setup.port) &&
             WriteString(key, u"Printer Driver", setup.driverName) &&
             WriteString(key, u"Driver File", setup.driverFile) && WriteString(key, u"Data File", setup.dataFile) &&
-            WriteString(key, u"Config File", setup.configFile);
+            WriteString(key, u"Config File", setup.configFile) && WriteString(key, u"Help File", setup.helpFile);
   DWORD access = setup.grantedAccess;
   ok = ok && RegSetValueExW(key, u"Granted Access", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&access),
                             sizeof access) == ERROR_SUCCESS;
@@ -247,6 +248,8 @@ extern "C" BOOL WINAPI GetPrinterDriverW(HANDLE printer, LPWSTR /*environment*/,
       return fill(answer, DRIVER_INFO_2W{});
     }
     RecordBuffer<DRIVER_INFO_3W> answer(1);
+    const std::u16string helpPath = InDriverDirectory(p.helpFile);
+    answer.String(0, &DRIVER_INFO_3W::pHelpFile, p.helpFile.empty() ? nullptr : &helpPath);
     return fill(answer, DRIVER_INFO_3W{});
   }
   SetLastError(ERROR_INVALID_PARAMETER);

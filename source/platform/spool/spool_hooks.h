@@ -19,6 +19,7 @@ struct PrinterSetup {
   std::u16string driverFile = u"kvtrender.dll";
   std::u16string dataFile;  // the model's device description, e.g. "model.DDD"
   std::u16string configFile = u"kvtprnui.dll";
+  std::u16string helpFile;  // empty: the driver names no help file
   DWORD grantedAccess = PRINTER_ALL_ACCESS;  // the rights this user has on the printer
   DWORD attributes = 0;                       // PRINTER_INFO_2 Attributes (PRINTER_ATTRIBUTE_*)
   std::vector<uint8_t> devmode;  // the printer's default devmode (GetPrinterW level 2), empty: none

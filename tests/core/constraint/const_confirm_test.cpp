@@ -44,11 +44,8 @@ class ConfirmTest : public constraint_test::SheetTest {
 
   void SetUp() override {
     SheetTest::SetUp();
-    ui_.editControls = controls_;
-    ui_.editControlCount = 2;
+    ui_.shownDialogNo = kEditPage;
   }
-
-  UiEditControl controls_[2] = {{0x000C, 0, FALSE, FALSE}, {0x0107, 0, FALSE, FALSE}};
 };
 
 TEST_F(ConfirmTest, CheckTypesByItemAndValue) {
@@ -65,6 +62,31 @@ TEST_F(ConfirmTest, CheckTypesByItemAndValue) {
   }
   WORD type = 0;
   EXPECT_FALSE(local_GetConstCheckType(0, TRUE, &type));
+}
+
+TEST_F(ConfirmTest, RangeDigitsAndFlagsComeFromTheEditOfThePageShown) {
+  struct Case {
+    LONG shown;
+    DDMID id;
+    LONG digits;
+    BYTE flags;
+  } cases[] = {
+      {kEditPage, 0x000C, 0, 0},  // the label of the same item is no edit
+      {kEditPage, 0x010D, 1, kRangeInchUnit | kRangeCalculated},
+      {kEditPage, 0x0008, 0, kRangeNoEditControl},
+      {UI_DLGNO_NONE, 0x000C, 0, kRangeNoEditControl},
+      {kEditPage + 1, 0x000C, 0, kRangeNoEditControl},
+  };
+  for (const Case& c : cases) {
+    ui_.shownDialogNo = c.shown;
+    LONG digits = -1;
+    BYTE flags = 0xFF;
+    ASSERT_TRUE(local_GetDotPosAndRangeType(window_, TRUE, c.id, &digits, &flags));
+    EXPECT_EQ(digits, c.digits) << std::hex << c.id;
+    EXPECT_EQ(flags, c.flags) << std::hex << c.id << " on " << c.shown;
+  }
+  LONG digits = 0;
+  EXPECT_FALSE(local_GetDotPosAndRangeType(window_, TRUE, 0x000C, &digits, nullptr));
 }
 
 TEST_F(ConfirmTest, SameValueIsNotWrittenExceptTheZoom) {
@@ -88,8 +110,8 @@ TEST_F(ConfirmTest, RangeOfAnEditItem) {
   EXPECT_EQ(o.result, kConstWritten);
   EXPECT_THAT(o.changed, ElementsAre(0x000C));
   EXPECT_EQ(Get(0x000C), 5);
-  // Without an edit control on the page the item's range cannot be checked.
-  ui_.editControls = nullptr;
+  // Without an edit control on the page shown the item's range cannot be checked.
+  ui_.shownDialogNo = UI_DLGNO_NONE;
   const SHORT six = 6;
   EXPECT_EQ(Change(0x000C, DdmTypeI16, &six).result, kConstFailure);
 }

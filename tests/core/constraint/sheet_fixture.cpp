@@ -1,6 +1,10 @@
 #include "sheet_fixture.h"
 
 #include "core/stamps/stamp_store.h"
+#include "framework/drv_ui_doc.h"
+#include "framework/typed_text.h"
+#include "platform/user/dialog.h"
+#include "platform/user/window.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/win32.h"
@@ -11,6 +15,30 @@
 #include <utility>
 
 namespace constraint_test {
+
+namespace {
+
+// Copies and the zoom (whole numbers) and the binding margins (scaled, one decimal, in the sheet's
+// length unit) as edit rows of one page; the paper is only a label.
+const UiEditNum kWhole{0, 0}, kScaledTenths{1, 1};
+const UiEditInfo kWholeInfo{UI_EDIT_NUMBER, 3, nullptr, &kWhole, 0};
+const UiEditInfo kMarginInfo{UI_EDIT_NUMBER | UI_EDIT_DECIMAL | UI_EDITF_LENGTH_UNIT, 5, nullptr, &kScaledTenths, 0};
+const UiEditTbl kWholeEdit{&kWholeInfo}, kMarginEdit{&kMarginInfo};
+const UiDspInfo kCopiesItem[] = {{0x000C, 3}};
+const UiDspInfo kPaperItem[] = {{0x0008, 3}};
+const UiDspInfo kZoomItem[] = {{0x0107, 3}};
+const UiDspInfo kMarginItems[] = {{0x010C, 3}, {0x010D, 3}};
+const UiControlTbl kEditRows[] = {
+    {1001, 1, kCopiesItem, UI_CTL_STATIC, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1002, 1, kCopiesItem, UI_CTL_EDIT, 0, nullptr, &kWholeEdit, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1003, 1, kZoomItem, UI_CTL_EDIT, 0, nullptr, &kWholeEdit, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1004, 1, kPaperItem, UI_CTL_STATIC, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1005, 2, kMarginItems, UI_CTL_EDIT, 0, nullptr, &kMarginEdit, UI_ID_NONE, UI_ID_NONE, nullptr},
+};
+constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+const UiControlInfo kEditInfo = {kEditRows, 5, 0, 0, kNoHelp, nullptr, 0};
+
+}  // namespace
 
 // The colour source with the layout, poster-tile, zoom-flag and zoom items, so the poster texts can
 // name them.
@@ -56,12 +84,26 @@ void SheetTest::SetUp() {
   ASSERT_EQ(qvStamp_GetEntryNum(printer_, &stamps, handle_), kStampOk);
   ui_.printer = printer_;
   ui_.ddd = handle_;
-  uiSetUiData(window_, &ui_);
+  ui_.shownDialogNo = UI_DLGNO_NONE;
+  static const UiWndInfo page = {kEditPage, &kEditInfo, nullptr};
+  const UiWndInfo* windows[] = {&page};
+  ui_.drvUiDoc = uiData_CreateDrvUiDoc(windows, 1);
+  ASSERT_NE(ui_.drvUiDoc, nullptr);
+  UiSettingData source{};
+  ASSERT_TRUE(uiSetDat_AllocSettingData(&source));
+  table_ = uiLParamMakeLParamTbl(nullptr, &ui_, &source, nullptr);
+  uiSetDat_FreeSettingData(&source);
+  ASSERT_NE(table_, nullptr);
+  window_ = CreateWindowExW(0, WC_DIALOGW, u"Page", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window_, nullptr);
+  SetWindowLongPtrW(window_, DWLP_USER, reinterpret_cast<LONG_PTR>(table_));
   kvt::test::ResetMessageBoxes();
 }
 
 void SheetTest::TearDown() {
-  uiSetUiData(window_, nullptr);
+  if (window_ != nullptr) DestroyWindow(window_);
+  uiLParamDeleteLParamTbl(&table_);
+  uiData_DestroyDrvUiDoc(ui_.drvUiDoc);
   if (printer_ != nullptr) ClosePrinter(printer_);
   ConstraintTest::TearDown();
 }

@@ -5,6 +5,8 @@
 
 #include "constraint_fixture.h"
 #include "core/ui_services/ui_data.h"
+#include "framework/lparam_table.h"
+#include "framework/ui_description.h"
 
 #include <vector>
 
@@ -23,9 +25,13 @@ class SheetTest : public ConstraintTest {
   // A 2 x 2 poster of A4 on A4 at the zoom.
   void Poster(LONG zoom);
 
-  HWND window_ = reinterpret_cast<HWND>(0x5150);
+  // The page of the edit rows; shown once ui_.shownDialogNo names it.
+  static constexpr LONG kEditPage = 7;
+
+  HWND window_ = nullptr;  // a page keeping the sheet's table
   HANDLE printer_ = nullptr;
   UiData ui_{};
+  UiLParamTbl* table_ = nullptr;
 };
 
 }  // namespace constraint_test

@@ -1,5 +1,6 @@
 // The sheet services the constraint boxes and checks take their units and number texts from.
 #include "core/ui_services/ui_data.h"
+#include "core/ui_services/ui_number_text.h"
 
 #include "platform/win/win32.h"
 
@@ -29,36 +30,36 @@ TEST(UiData, PaperSizeUnitFollowsCapabilitiesAndTheDefaultUnit) {
   EXPECT_EQ(unit.inch, 9u);
 }
 
-TEST(UiData, WindowsKeepTheirSheetsData) {
-  UiData ui{};
-  const HWND page = reinterpret_cast<HWND>(0x77);
-  EXPECT_EQ(uiGetUiData(page), nullptr);
-  uiSetUiData(page, &ui);
-  EXPECT_EQ(uiGetUiData(page), &ui);
-  uiSetUiData(page, nullptr);
-  EXPECT_EQ(uiGetUiData(page), nullptr);
-}
-
 TEST(UiData, NumberTextsAndInchValues) {
   struct Case {
-    BOOL decimals;
+    int decimals;
+    BOOL signedFlag;
+    WORD type;
     LONG value;
     const char16_t* text;
-    SIZE_T bytes;
-  } cases[] = {{TRUE, -15, u"-1.5", 128}, {TRUE, 100, u"10.0", 128}, {FALSE, 42, u"42", 48}, {FALSE, -7, u"-7", 48}};
+  } cases[] = {{1, TRUE, DdmTypeI32, -15, u"-1.5"},       {1, TRUE, DdmTypeI32, 100, u"10.0"},
+               {2, TRUE, DdmTypeI32, 1205, u"12.05"},     {2, FALSE, DdmTypeU32, -1, u"42949672.95"},
+               {0, TRUE, DdmTypeI32, 42, u"42"},          {0, TRUE, DdmTypeI32, -7, u"-7"},
+               {0, FALSE, DdmTypeU32, -1, u"4294967295"}, {0, FALSE, DdmTypeI16, 0x1FFFF, u"-1"}};
   for (const Case& c : cases) {
     LPWSTR text = nullptr;
-    ASSERT_TRUE(uiNumtoStr(&text, c.decimals, nullptr, 64, c.value));
+    ASSERT_TRUE(uiNumtoStr(&text, c.decimals, c.signedFlag, c.type, static_cast<DWORD>(c.value)));
     EXPECT_EQ(std::u16string(text), c.text);
-    EXPECT_EQ(GlobalSize(text), c.bytes);
+    if (c.decimals == 0) {
+      EXPECT_EQ(GlobalSize(text), 48u);  // 24 characters
+    }
     GlobalFree(text);
   }
   LPWSTR text = reinterpret_cast<LPWSTR>(1);
-  EXPECT_FALSE(uiNumtoStr(&text, FALSE, nullptr, 2, 123));
+  EXPECT_FALSE(uiNumtoStr(&text, 0, FALSE, DdmTypeLogFont, 123));  // no number type
   EXPECT_EQ(text, nullptr);
   EXPECT_EQ(uiMMToInchByDdmId(254, 0x0107), 100);
   EXPECT_EQ(uiMMToInchByDdmId(1000, 0x010C), 19);
   EXPECT_EQ(uiMMToInchByDdmId(-1000, 0x0144), -19);
+  struct Back {
+    LONG inch, mm;
+  } back[] = {{100, 254}, {-100, -254}, {1, 3}, {2, 5}, {-2, -5}, {850, 2159}, {0, 0}};
+  for (const Back& b : back) EXPECT_EQ(uiInchToMMByDdmId(b.inch, 0), b.mm) << b.inch;
 }
 
 }  // namespace

@@ -62,7 +62,6 @@ void PageTest::SetUp() {
 void PageTest::TearDown() {
   for (HWND page : pages_) DestroyWindow(page);
   if (frame_ != nullptr) DestroyWindow(frame_);
-  uiForgetUiData(&ui_);
   uiLParamDeleteLParamTbl(&table_);
   uiData_DestroyDrvUiDoc(ui_.drvUiDoc);
   uiSetDat_FreeSettingData(&source_);
@@ -91,7 +90,6 @@ HWND PageTest::OpenPage(LONG dialogNo, SHORT kind, int templateId, bool framewor
   HWND page = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(templateId), frame_, FrameworkPageProc,
                                  init);
   if (page != nullptr) pages_.push_back(page);
-  uiSetUiData(page, &ui_);
   return page;
 }
 

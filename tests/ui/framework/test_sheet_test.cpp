@@ -70,7 +70,6 @@ class TestSheet : public LeakCheckedTest {
   }
   void TearDown() override {
     if (dialog_ != nullptr) DestroyWindow(dialog_);
-    uiForgetUiData(&uiData_);
     uiLParamDeleteLParamTbl(&table_);
     uiData_DestroyDrvUiDoc(uiData_.drvUiDoc);
     uiSetDat_FreeSettingData(&source_);

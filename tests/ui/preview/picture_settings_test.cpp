@@ -291,7 +291,7 @@ TEST_F(PictureSettingsTest, EachPictureControlGetsTheLayerOfItsBuilder) {
   EXPECT_EQ(build(1282, &parts), BmpResult::kDone) << "the sample the page holds";
   kvt::preview::bmp_EndLCC(&ui_);
 
-  HWND dialog = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
+  HWND dialog = CreateWindowExW(0, WC_DIALOGW, u"", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
   CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 40, 12, dialog, reinterpret_cast<HMENU>(INT_PTR{1186}), nullptr,
                   nullptr);
   EXPECT_EQ(kvt::preview::bmp_SendWmPaintMsg(dialog, 1186), BmpResult::kDone);
@@ -325,7 +325,6 @@ TEST_F(PictureSettingsTest, SubclassedPictureControlPaintsFromTheDialogsCurrentS
   ASSERT_NE(hardware, nullptr);
   const auto ownProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(logo, GWLP_WNDPROC));
   EXPECT_EQ(kvt::preview::bmp_SubclassPictureControl(dialog, 1217), BmpResult::kDrawFailed) << "no UI data";
-  uiSetUiData(dialog, &ui_);
   UiLParamTbl table{};
   table.uiData = &ui_;
   table.current.devmode = reinterpret_cast<KVTDEVMODE*>(dm());
@@ -359,14 +358,14 @@ TEST_F(PictureSettingsTest, SubclassedPictureControlPaintsFromTheDialogsCurrentS
 
   SendMessageW(logo, WM_USER, 0, 0);
   EXPECT_EQ(g_forwarded.back(), static_cast<UINT>(WM_USER));
-  uiSetUiData(dialog, nullptr);
+  SetWindowLongPtrW(dialog, DWLP_USER, 0);
   EXPECT_EQ(SendMessageW(logo, WM_USER, 0, 0), 0);
   EXPECT_EQ(g_forwarded.size(), 2u) << "without UI data nothing is forwarded";
   DestroyWindow(dialog);
 }
 
 TEST_F(PictureSettingsTest, SampleFontsGoIntoTheUiDataAndOntoTheirControls) {
-  HWND dialog = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
+  HWND dialog = CreateWindowExW(0, WC_DIALOGW, u"", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(dialog, nullptr);
   const int ids[2] = {1501, 1502};
   for (int id : ids) {
@@ -374,7 +373,9 @@ TEST_F(PictureSettingsTest, SampleFontsGoIntoTheUiDataAndOntoTheirControls) {
     CreateWindowExW(0, u"BUTTON", u"", WS_CHILD, 0, 0, 40, 12, dialog, childId, nullptr, nullptr);
   }
   EXPECT_EQ(kvt::preview::uiDspCom_uiDispFontSize(dialog, nullptr, ids), FALSE) << "no UI data";
-  uiSetUiData(dialog, &ui_);
+  UiLParamTbl table{};
+  table.uiData = &ui_;
+  SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&table));
   ASSERT_EQ(kvt::preview::uiDspCom_uiDispFontSize(dialog, nullptr, ids), TRUE);
   for (int i = 0; i < 2; ++i) {
     ASSERT_NE(ui_.sampleFonts[i], nullptr);
@@ -386,7 +387,7 @@ TEST_F(PictureSettingsTest, SampleFontsGoIntoTheUiDataAndOntoTheirControls) {
   EXPECT_EQ(italic.lfWeight, 700);
   kvt::preview::uiDspCom_DeleteSampleFonts(&ui_);
   EXPECT_EQ(ui_.sampleFonts[0], nullptr);
-  uiSetUiData(dialog, nullptr);
+  SetWindowLongPtrW(dialog, DWLP_USER, 0);
   DestroyWindow(dialog);
 }
 

@@ -46,8 +46,13 @@ bool TakesPart(const UiControlTbl& row) {
 
 }  // namespace
 
-int uiSetRightData(MsgInfo* info, const UiControlTbl* /*row*/, UiDmData* current, WORD /*type*/, const void* newValue,
+int uiSetRightData(MsgInfo* info, const UiControlTbl* row, UiDmData* current, WORD type, const void* newValue,
                    DDMID** changed) {
+  return uiSetRightDataByMethod(info, row, current, type, newValue, changed, 0);
+}
+
+int uiSetRightDataByMethod(MsgInfo* info, const UiControlTbl* /*row*/, UiDmData* current, WORD /*type*/,
+                           const void* newValue, DDMID** changed, WORD method) {
   if (info == nullptr || current == nullptr || newValue == nullptr || changed == nullptr || info->dialog == nullptr) {
     return UI_SET_ERROR;
   }
@@ -70,7 +75,7 @@ int uiSetRightData(MsgInfo* info, const UiControlTbl* /*row*/, UiDmData* current
   }
   ConstData* record = nullptr;
   BOOL wholeItem = FALSE;
-  switch (cdmGetSelMethod(select)) {
+  switch (method != 0 ? method : cdmGetSelMethod(select)) {
     case 0:
       return UI_SET_ERROR;
     case kSelectRange:

@@ -16,6 +16,10 @@ inline constexpr int UI_SET_ERROR = -1;
 // caller hands it to uiSetUpDateMsgInfo). Every error leaves the settings as they were.
 int uiSetRightData(MsgInfo* info, const UiControlTbl* row, UiDmData* current, WORD type, const void* newValue,
                    DDMID** changed);
+// The same with the selection method the value is checked by (0: the item's own); the typed value of
+// an editable combo box is checked as free input without changing the sheet's select list.
+int uiSetRightDataByMethod(MsgInfo* info, const UiControlTbl* row, UiDmData* current, WORD type, const void* newValue,
+                           DDMID** changed, WORD method);
 
 // The display entries of the dialog's rows that restore-defaults covers.
 BOOL uiGetMaxNumOfDefaultDdmId(MsgInfo* info, LONG* count);

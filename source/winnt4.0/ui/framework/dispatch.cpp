@@ -1,7 +1,10 @@
 #include "framework/dispatch.h"
 
+#include "framework/control_func.h"
 #include "framework/drv_ui_doc.h"
 #include "framework/lifecycle.h"
+#include "framework/list_control.h"
+#include "framework/msg_slots.h"
 #include "framework/redisplay.h"
 #include "platform/win/memory.h"
 
@@ -30,18 +33,17 @@ constexpr MessageIndex kMessageIndex[UI_SLOT_COUNT] = {
     {UIMSG_DISPLAYCONSTMSG, 0},
 };
 
-// The slot tables of the three window kinds. Slots whose functions (help, item measuring, the
-// conflict messages) are not there yet stay empty, and their messages get the default dialog
-// handling.
+// The slot tables of the three window kinds; unmapped slots get the default dialog handling.
 constexpr UiMsgFunc kTarget = uiMsg_SndMsgTargetControl;
 constexpr UiMsgFunc kAll = uiMsg_SndMsgAllControl;
-#define KVT_SLOTS(command, init)                                                                                   \
-  {command, init,    uiMsg_SetActive, uiMsg_KillActive, uiMsg_Reset, uiMsg_Apply, nullptr, nullptr, kTarget, kTarget, \
-   nullptr, nullptr, nullptr,         kTarget,          nullptr,     kTarget,     kAll,    kAll,    kAll,    nullptr, \
-   nullptr, uiMsg_GetDlgNo, kTarget, kTarget, nullptr}
-constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot);
-constexpr UiMsgFunc kChildTabTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab);
-constexpr UiMsgFunc kChildDlgTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg);
+constexpr UiMsgFunc kHelp = uiMsg_Help;
+#define KVT_SLOTS(command, init, destroy)                                                                         \
+  {command, init,    uiMsg_SetActive,   uiMsg_KillActive, uiMsg_Reset, uiMsg_Apply, kHelp,   nullptr, kTarget, kTarget, \
+   kHelp,   kHelp,   uiMsg_MeasureItem, kTarget,          nullptr,     kTarget,     kAll,    kAll,    kAll,    nullptr, \
+   destroy, uiMsg_GetDlgNo, kTarget, kTarget, uiMsg_DisplayConstMsg}
+constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot, uiMsg_Destroy);
+constexpr UiMsgFunc kChildTabTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab, nullptr);
+constexpr UiMsgFunc kChildDlgTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg, nullptr);
 #undef KVT_SLOTS
 
 const UiMsgFunc* TableOf(SHORT windowKind) {
@@ -52,9 +54,6 @@ const UiMsgFunc* TableOf(SHORT windowKind) {
     default: return nullptr;
   }
 }
-
-// Generic handlers by control type; they join with the control-type handlers.
-constexpr UiControlFunc kGenericHandlers[UI_CTL_TYPE_COUNT] = {};
 
 const UiControlTbl* RowById(const UiControlTbl* rows, WORD count, LONG id) {
   for (WORD i = 0; rows != nullptr && i < count; ++i) {
@@ -123,8 +122,11 @@ BOOL uiMsg_ReplaceMsgFnc(UiMsgFunc own, int ownSlot, UiMsgFunc* function, int sl
 }
 
 UiControlFunc uiSearchControlFunc(WORD type) {
-  if (type >= UI_CTL_TYPE_COUNT || type == UI_CTL_CUSTOM || type == UI_CTL_PICTURE) return nullptr;
-  return kGenericHandlers[type];
+  if (type == UI_CTL_CUSTOM || type == UI_CTL_PICTURE) return nullptr;
+  for (const UiControlFuncRow* row = uiControlFunc; row->handler != nullptr; ++row) {
+    if (row->type == type) return row->handler;
+  }
+  return nullptr;
 }
 
 int uiAllControl(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* rows, WORD count,

@@ -202,7 +202,6 @@ INT_PTR uiInitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, Ui
   SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(table));
   UiData* data = table->uiData;
   if (data == nullptr) return 0;
-  uiSetUiData(dialog, data);  // the data core finds the sheet of the window
   TitleChildDialog(dialog, data);
   *rows = nullptr;
   *count = 0;

@@ -52,8 +52,9 @@ BOOL uiSearchChangedId(const MsgInfo* info, DDMID id) {
 }
 
 BOOL uiGetDdmPrtData(const MsgInfo* info, KVTDEVMODE** devmode, PrinterData** printerData) {
-  if (info == nullptr || devmode == nullptr || printerData == nullptr) return FALSE;
-  *devmode = info->devmode;
+  if (info == nullptr || devmode == nullptr) return FALSE;
+  *devmode = info->devmode;  // the data core reads the devmode alone this way
+  if (printerData == nullptr) return FALSE;
   *printerData = info->printerData;
   return TRUE;
 }

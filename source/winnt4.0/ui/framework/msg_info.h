@@ -44,7 +44,8 @@ void uiSetChangedID(MsgInfo* info, DDMID* list);
 void uiSetUpDateMsgInfo(MsgInfo* info, BOOL updated, DDMID* list, const UiControlTbl* row);
 // 1 when id is in the changed-ID list.
 BOOL uiSearchChangedId(const MsgInfo* info, DDMID id);
-// The current devmode and printer data; 1 when both were written.
+// The current devmode and printer data; 1 when both were written (the devmode is written also when
+// only the printer-data pointer is null).
 BOOL uiGetDdmPrtData(const MsgInfo* info, KVTDEVMODE** devmode, PrinterData** printerData);
 // The button kind being processed, -1 for a null context.
 LONG uiGetDialogButtonKind(const MsgInfo* info);

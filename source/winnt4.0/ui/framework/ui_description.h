@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/devmode/ddm_items.h"
+#include "core/ui_services/ui_control_rows.h"
 #include "platform/user/dialog.h"
 #include "platform/win/types.h"
 
@@ -35,6 +36,7 @@ enum UiControlType : WORD {
   UI_CTL_CARRIER = 14,
 };
 inline constexpr WORD UI_CTL_TYPE_COUNT = 15;
+static_assert(UI_CTL_EDIT == UI_CTL_EDIT_TYPE);
 
 // Constraint passes of a display entry.
 inline constexpr SHORT UI_PASS_ACTIVATION = 1;
@@ -49,37 +51,10 @@ extern const WORD ComSubIdTbl_Admin;
 extern const WORD SubIdTbl_AdminDspByControl;
 extern const WORD SubIdTbl_NoRestore;
 
-struct MsgInfo;
-struct UiControlTbl;
-
-// Custom and generic handlers alike: (context, message, wParam, lParam, row, the row's parameter).
-using UiControlFunc = int (*)(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
-                              const void* param);
-
-// One item a control can show.
-struct UiDspInfo {
-  DDMID ddmId;  // 0x9000 and above: the UI's own pseudo items
-  SHORT passMask;
-};
-
 // A control and its WinHelp context; a list ends with control ID 0.
 struct UiHelpPair {
   DWORD controlId;
   DWORD context;
-};
-
-// One control row.
-struct UiControlTbl {
-  LONG controlId;
-  DWORD dspCount;
-  const UiDspInfo* dsp;
-  WORD type;  // UiControlType
-  WORD reserved;
-  UiControlFunc custom;
-  const void* param;  // the type's parameter record; for variant rows the UiIdTbl of alternatives
-  LONG labelId;
-  LONG accessKeyId;
-  const WORD* subId;
 };
 
 // The alternatives of a variant row, all for the same control ID.

@@ -29,7 +29,6 @@ LONG AnswerInfoHeader(int kind, UiData* ui, PROPSHEETUI_INFO_HEADER* header, LPC
 void destroyUiLParam(UiLParamTbl* table) {
   if (table == nullptr) return;
   if (UiData* ui = table->uiData; ui != nullptr) {
-    uiForgetUiData(ui);
     if (ui->ddd != nullptr) cddd_Close(ui->ddd);
     for (void* block : {static_cast<void*>(ui->printerName), static_cast<void*>(ui->pageHandles),
                         static_cast<void*>(ui->printerInfo30), static_cast<void*>(ui->portName)}) {

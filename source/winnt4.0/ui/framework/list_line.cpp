@@ -1,0 +1,223 @@
+#include "framework/list_line.h"
+
+#include "core/devmode/ddm_access.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/images.h"
+#include "platform/user/sys_colors.h"
+#include "platform/user/window.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr LONG kLcbxWithItemIcon[] = {0x3F4, 0x547, 0x3EF, 0x64F, 0x5C4, 0x3FA, 0x3FB, 0x3FC, 0x437, 0x4C9};
+
+constexpr DDMID kItemOrientation = 7;
+constexpr DDMID kItem321 = 321;
+constexpr DDMID kItem295 = 295;
+
+constexpr SHORT kPortrait = 1;
+constexpr SHORT kLandscape = 2;
+
+constexpr UiItemIconRow ResID_Dup[] = {{1, 2354, 2405}, {2, 2355, 2406}, {3, 2356, 2407}, {-1, 0, 0}};
+constexpr UiItemIconRow ResID_Nup[] = {{1, 2357, 2357},  {2, 2358, 2359},  {4, 2360, 2361}, {8, 2362, 2363},
+                                       {16, 2364, 2365}, {32, 2366, 2367}, {-1, 0, 0}};
+constexpr UiItemIconRow ResID_NupOrient[] = {{0, 0, 0},       {1, 2369, 2371},  {2, 2368, 2370}, {3, 2375, 2375},
+                                             {4, 2374, 2374}, {5, 2373, 2373}, {6, 2372, 2372}, {-1, 0, 0}};
+// Single-column tables: the same icon in both columns, picked with the portrait orientation.
+constexpr UiItemIconRow ResID_ColorMode[] = {{0, 2376, 2376}, {1, 2377, 2377}, {2, 2378, 2378}, {-1, 0, 0}};
+constexpr UiItemIconRow ResID_Ovr[] = {{0, 2400, 2400}, {3, 2401, 2401}, {4, 2402, 2402},
+                                       {5, 2403, 2403}, {6, 2404, 2404}, {-1, 0, 0}};
+
+// Pixels: the left mark's width, how far the mark is lowered beside an item picture, and the text
+// positions.
+constexpr int kMarkWidth = 16;
+constexpr int kMarkLowered = 6;
+constexpr int kTextPlain = 4;
+constexpr int kTextAfterMark = 20;
+constexpr int kTextAfterPicture = 27;
+
+// Sets the DC's colours for one line and puts them back when the line is done.
+class LineColours {
+ public:
+  LineColours(HDC dc, COLORREF text, COLORREF background)
+      : dc_(dc), text_(SetTextColor(dc, text)), background_(SetBkColor(dc, background)) {}
+  ~LineColours() {
+    SetTextColor(dc_, text_);
+    SetBkColor(dc_, background_);
+  }
+  LineColours(const LineColours&) = delete;
+  LineColours& operator=(const LineColours&) = delete;
+
+ private:
+  HDC dc_;
+  COLORREF text_;
+  COLORREF background_;
+};
+
+void FillBackground(HDC dc, const RECT& rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
+void DrawSwatch(HDC dc, const RECT& rect, int side, COLORREF colour) {
+  const int top = (rect.top + rect.bottom - side) / 2;
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  Rectangle(dc, rect.left, top, rect.left + side, top + side);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
+BOOL Lcbx_IsItemIconCtr(LONG controlId) {
+  return std::find(std::begin(kLcbxWithItemIcon), std::end(kLcbxWithItemIcon), controlId) !=
+         std::end(kLcbxWithItemIcon);
+}
+
+UINT uiLcbx_SetHeight(LONG controlId) {
+  return Lcbx_IsItemIconCtr(controlId) ? UI_LCBX_HEIGHT_PICTURE : UI_LCBX_HEIGHT_PLAIN;
+}
+
+WORD uiItemIcon_Pick(const UiItemIconRow* table, SHORT value, SHORT orientation) {
+  if (table == nullptr || (orientation != kPortrait && orientation != kLandscape)) return 0;
+  for (const UiItemIconRow* row = table; row->value != -1; ++row) {
+    if (row->value == value) return orientation == kPortrait ? row->portrait : row->landscape;
+  }
+  return 0;
+}
+
+SHORT local_GetWordValue(DDMID id, void* devmode, void* printerData) {
+  DWORD type = 0;
+  DWORD size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != DdmOk) return 0;
+  return static_cast<SHORT>(value);
+}
+
+SHORT uiItemIcon_OutOrientation(SHORT orientation, SHORT item321, SHORT item295) {
+  if (item321 == 2 || item295 == 1 || item295 == 4 || item295 == 16) return orientation;
+  return orientation == kPortrait ? kLandscape : kPortrait;
+}
+
+SHORT local_IsOutPaperOrient(void* devmode, void* printerData) {
+  const SHORT item321 = local_GetWordValue(kItem321, devmode, printerData);
+  const SHORT orientation = local_GetWordValue(kItemOrientation, devmode, printerData);
+  const SHORT item295 = item321 == 2 ? 0 : local_GetWordValue(kItem295, devmode, printerData);
+  return uiItemIcon_OutOrientation(orientation, item321, item295);
+}
+
+WORD ItemIcon_SelectIconResID_Duplex(LONG, const SHORT* value, void* devmode, void* printerData) {
+  if (value == nullptr) return 0;
+  return uiItemIcon_Pick(ResID_Dup, *value, local_IsOutPaperOrient(devmode, printerData));
+}
+
+WORD ItemIcon_SelectIconResID_Nup(LONG, const SHORT* value, void* devmode, void* printerData) {
+  if (value == nullptr) return 0;
+  return uiItemIcon_Pick(ResID_Nup, *value, local_GetWordValue(kItemOrientation, devmode, printerData));
+}
+
+WORD ItemIcon_SelectIconResID_NupOrient(LONG, const SHORT* value, void* devmode, void* printerData) {
+  if (value == nullptr) return 0;
+  return uiItemIcon_Pick(ResID_NupOrient, *value, local_GetWordValue(kItemOrientation, devmode, printerData));
+}
+
+WORD ItemIcon_SelectIconResID_ColorMode(LONG, const SHORT* value, void*, void*) {
+  return value == nullptr ? 0 : uiItemIcon_Pick(ResID_ColorMode, *value, kPortrait);
+}
+
+WORD ItemIcon_SelectIconResID_Ovr(LONG, const SHORT* value, void*, void*) {
+  return value == nullptr ? 0 : uiItemIcon_Pick(ResID_Ovr, *value, kPortrait);
+}
+
+int Lcbx_TextX(WORD flags) {
+  int x = (flags & (UI_LBCB_ONOFF_ICON | UI_LBCB_CONST_ICON | UI_LBCB_SWATCH)) != 0 ? kTextAfterMark : kTextPlain;
+  if ((flags & UI_LBCB_ITEM_PICTURE) != 0) x += kTextAfterPicture;
+  return x;
+}
+
+BOOL local_DrawItemIcon(const DRAWITEMSTRUCT& draw, int left, int top, const LcbxLine& line) {
+  if (line.selector == nullptr || line.choices == nullptr || line.text == nullptr || line.resource == nullptr) {
+    return FALSE;
+  }
+  const LONG count = cdmGetSelectItemNum(line.choices);
+  for (LONG i = 0; i < count; ++i) {
+    LPCWSTR name = cdmGetSelectItemName(line.choices, i);
+    if (name == nullptr || std::u16string_view(name) != std::u16string_view(line.text)) continue;
+    const SHORT value = static_cast<SHORT>(cdmGetSelectItemDevData(line.choices, i));
+    const WORD iconId = line.selector(static_cast<LONG>(draw.CtlID), &value, line.devmode, line.printerData);
+    if (iconId == 0) return FALSE;
+    HICON icon = LoadIconW(line.resource, MAKEINTRESOURCEW(iconId));
+    return icon != nullptr && DrawIcon(draw.hDC, left, top, icon);
+  }
+  return FALSE;
+}
+
+BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* info, const UiControlTbl* row,
+                   UiLbCbTextFunc textFunc) {
+  if (draw.itemID == static_cast<UINT>(-1) || (draw.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return FALSE;
+  HDC dc = draw.hDC;
+  COLORREF background = GetSysColor(COLOR_WINDOW);
+  COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+  if ((draw.itemState & ODS_DISABLED) != 0) {
+    background = GetSysColor(line.index == UI_LBCB_COMBOBOX ? COLOR_BTNFACE : COLOR_WINDOW);
+    ink = GetSysColor(COLOR_GRAYTEXT);
+  } else if ((draw.itemState & ODS_SELECTED) != 0) {
+    background = GetSysColor(COLOR_HIGHLIGHT);
+    ink = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  LineColours colours(dc, ink, background);
+  FillBackground(dc, draw.rcItem, background);
+
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  RECT area = draw.rcItem;
+  const bool picture = (line.flags & UI_LBCB_ITEM_PICTURE) != 0;
+  const int markTop = area.top + (picture ? kMarkLowered : 0);
+  HICON mark = reinterpret_cast<HICON>(line.itemData);
+  if ((line.flags & (UI_LBCB_CONST_ICON | UI_LBCB_ONOFF_ICON)) != 0 && mark != nullptr) {
+    DrawIcon(dc, area.left, (line.flags & UI_LBCB_CONST_ICON) != 0 ? markTop : area.top, mark);
+  } else if ((line.flags & UI_LBCB_SWATCH) != 0) {
+    DrawSwatch(dc, area, metrics.tmHeight, static_cast<COLORREF>(line.itemData));
+  }
+  if (picture) {
+    if ((line.flags & UI_LBCB_CONST_ICON) != 0) area.left += kMarkWidth;
+    area.top += 1;
+    local_DrawItemIcon(draw, area.left, area.top, line);
+  }
+
+  const int x = draw.rcItem.left + Lcbx_TextX(line.flags);
+  const int y = (draw.rcItem.top + draw.rcItem.bottom - metrics.tmHeight) / 2;
+  if (textFunc != nullptr) {
+    textFunc(info, row, &draw, line.index, x, y);
+  } else if (line.text != nullptr) {
+    TextOutW(dc, x, y, line.text, static_cast<int>(std::char_traits<WCHAR>::length(line.text)));
+  }
+  return TRUE;
+}
+
+BOOL uiLbCbReadAndDrawLine(const DRAWITEMSTRUCT& draw, LcbxLine line, MsgInfo* info, const UiControlTbl* row,
+                           UiLbCbTextFunc textFunc) {
+  if (draw.itemID == static_cast<UINT>(-1) || (draw.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return FALSE;
+  const WPARAM lineNo = draw.itemID;
+  const LRESULT length = SendMessageW(draw.hwndItem, uiLbCbCmd(UI_LBCB_GETTEXTLEN, line.index), lineNo, 0);
+  if (length < 0) return FALSE;
+  // The text is read to its full length: a device-description name may be longer than any fixed line.
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  const LRESULT read = SendMessageW(draw.hwndItem, uiLbCbCmd(UI_LBCB_GETTEXT, line.index), lineNo,
+                                    reinterpret_cast<LPARAM>(text.data()));
+  if (read < 0) return FALSE;
+  text.resize(static_cast<size_t>(std::min(read, length)));
+  line.itemData = static_cast<ULONG_PTR>(
+      SendMessageW(draw.hwndItem, uiLbCbCmd(UI_LBCB_GETITEMDATA, line.index), lineNo, 0));
+  if (static_cast<LRESULT>(line.itemData) == UI_LBCB_ERR) line.itemData = 0;
+  line.text = text.c_str();
+  return Lcbx_DrawLine(draw, line, info, row, textFunc);
+}

@@ -1,0 +1,32 @@
+#include "framework/list_param.h"
+
+#include "platform/user/controls.h"
+
+namespace {
+
+constexpr UINT kUiLbCbCmd[UI_LBCB_STEP_COUNT][2] = {
+    {LB_SELECTSTRING, CB_SELECTSTRING},
+    {LB_ADDSTRING, CB_ADDSTRING},
+    {LB_SETITEMDATA, CB_SETITEMDATA},
+    {LB_GETITEMDATA, CB_GETITEMDATA},
+    {LB_GETTEXT, CB_GETLBTEXT},
+    {LB_GETCURSEL, CB_GETCURSEL},
+    {LB_GETTEXTLEN, CB_GETLBTEXTLEN},
+    {LB_RESETCONTENT, CB_RESETCONTENT},
+    {LB_SETCURSEL, CB_SETCURSEL},
+    {LB_SETTABSTOPS, 0},
+    {LBN_SELCHANGE, CBN_SELENDOK},
+    {LBN_KILLFOCUS, CBN_KILLFOCUS},
+    {0, CBN_CLOSEUP},
+    {LB_DELETESTRING, CB_DELETESTRING},
+    {LB_INSERTSTRING, CB_INSERTSTRING},
+};
+
+}  // namespace
+
+UINT uiLbCbCmd(int step, int index) {
+  if (step < 0 || step >= UI_LBCB_STEP_COUNT || index < 0 || index > 1) return 0;
+  return kUiLbCbCmd[step][index];
+}
+
+DWORD uiLbCbSortStyle(int index) { return index == UI_LBCB_COMBOBOX ? CBS_SORT : LBS_SORT; }

@@ -1,0 +1,67 @@
+#include "framework/unit_text.h"
+
+#include "platform/res/resource.h"
+#include "core/util/resource_service.h"
+#include "framework/control_common.h"
+#include "framework/page_tables.h"
+#include "framework/simple_controls.h"
+#include "framework/ui_accessors.h"
+#include "platform/user/dialog.h"
+#include "platform/user/user_messages.h"
+
+namespace {
+
+constexpr LONG kMgnUnits[] = {1757, 1758};
+constexpr LONG kPrpUnits[] = {2782, 2785};
+
+int CallGeneric(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
+  const UiControlFunc generic = uiGetCommonFuncPtr(info);
+  return generic == nullptr ? 0 : generic(info, message, wParam, lParam, row, param);
+}
+
+}  // namespace
+
+const UiRadioTbl RadioTblMgnMMorInch = {2, kMgnUnits};
+const UiRadioTbl RadioTblPrpMMorInch = {2, kPrpUnits};
+
+BOOL uiMmInchUpdateUnitTxt(HWND dialog, SHORT unit, const LONG* controlIds, HINSTANCE resource) {
+  if (controlIds == nullptr || resource == nullptr) return FALSE;
+  WCHAR word[UI_UNIT_WORD_CHARS + 1] = {};
+  if (LoadStringW(resource, unit == UI_UNIT_INCH ? UI_STR_UNIT_INCH : UI_STR_UNIT_MM, word, UI_UNIT_WORD_CHARS + 1) <=
+      0) {
+    return FALSE;
+  }
+  for (const LONG* id = controlIds; *id != 0; ++id) SetDlgItemTextW(dialog, *id, word);
+  return TRUE;
+}
+
+BOOL local_SetUnitRadio(HWND dialog, SHORT unit, LONG firstId, LONG secondId) {
+  return CheckRadioButton(dialog, firstId, secondId, unit == UI_UNIT_INCH ? secondId : firstId);
+}
+
+int uiMmInchUnitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                       const void* param) {
+  if (info == nullptr || row == nullptr) return 0;
+  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  if (data != nullptr && uiIsShowMessage(message, lParam)) {
+    const LONG ids[] = {row->controlId, 0};
+    uiMmInchUpdateUnitTxt(info->dialog, data->displayUnit, ids, resource_get_hInstance());
+  }
+  return CallGeneric(info, message, wParam, lParam, row, param);
+}
+
+int uiMmInchUnitRadioCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                         const void* param) {
+  if (info == nullptr || row == nullptr) return 0;
+  const int result = CallGeneric(info, message, wParam, lParam, row, param);
+  UiData* data = uiGetUiDataOfTable(info->dialog);
+  const auto* pair = static_cast<const UiRadioTbl*>(param);
+  if (data == nullptr || pair == nullptr || pair->count < 2) return 1;
+  if (uiIsShowMessage(message, lParam)) {
+    local_SetUnitRadio(info->dialog, data->displayUnit, pair->controlIds[0], pair->controlIds[1]);
+  } else if (message == WM_COMMAND) {
+    uiData_SetDspUnit(data, LOWORD(wParam) == pair->controlIds[1] ? UI_UNIT_INCH : UI_UNIT_MM);
+    uiSetUpDateMsgInfo(info, TRUE, nullptr, row);
+  }
+  return result;
+}
