@@ -10,6 +10,7 @@
 #include "platform/user/propsheet.h"
 #include "core/util/resource_service.h"
 #include "platform/win/wstring.h"
+#include "preview/picture_settings.h"
 #include "platform/user/window.h"
 #include "page_fixture.h"
 #include "platform/spool/spool_hooks.h"
@@ -241,7 +242,7 @@ TEST_F(UiAccessorsTest, ColourOfTheModel) {
                                 [&](YAML::Node& source) { source["printer_info"]["color_device"] = c.colourItem; });
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(uiCom_CheckPrinterSupportColor(model), c.support) << c.colourItem;
-    EXPECT_EQ(uiCom_IsUiGray(source_.devmode, model), c.grey) << c.colourItem;
+    EXPECT_EQ(kvt::preview::uiCom_IsUiGray(source_.devmode, model), c.grey) << c.colourItem;
   }
   EXPECT_EQ(uiCom_CheckPrinterSupportColor(nullptr), -1);
 }

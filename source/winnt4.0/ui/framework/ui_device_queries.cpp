@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr DDMID kColourMode = 270;
 constexpr DDMID kResolution = 271;
 constexpr DDMID kDepth = 443;
 constexpr DDMID kPrintQuality = 20;
@@ -43,15 +42,6 @@ SHORT QualityOfResolution(LONG resolution) {
 
 const CLSID& uiAccountingComponentClass() { return kAccountingClass; }
 const IID& uiAccountingComponentInterface() { return kAccountingInterface; }
-
-LONG uiCom_IsUiGray(KVTDEVMODE* devmode, CdddHandle* ddd) {
-  const LONG support = uiCom_CheckPrinterSupportColor(ddd);
-  if (support == -1) return -1;
-  if (support == 2) return 1;
-  LONG mode = 0;
-  if (!uiReadItem(devmode, nullptr, kColourMode, &mode)) return -1;
-  return mode == 1 ? 1 : 2;
-}
 
 BOOL uiCom_IsFaxDriver(const UiData* data) {
   if (data == nullptr || data->ddd == nullptr) return FALSE;

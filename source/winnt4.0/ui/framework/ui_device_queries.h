@@ -7,9 +7,6 @@
 #include "framework/msg_info.h"
 #include "platform/user/com.h"
 
-// 1 when previews are grey (monochrome model, or colour mode item 270 is 1), 2 colour, -1 when the
-// model's colour or item 270 cannot be read.
-LONG uiCom_IsUiGray(KVTDEVMODE* devmode, CdddHandle* ddd);
 // 1 when the sheet's device description is a fax device's.
 BOOL uiCom_IsFaxDriver(const UiData* data);
 // The item from the context's settings; 1 when it was read.

@@ -10,13 +10,13 @@
 #include "platform/res/resource.h"
 #include "platform/win/memory.h"
 #include "platform/win/wstring.h"
+#include "preview/ui_font_query.h"
 
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr UINT kMinchoDevice = 731, kGothicDevice = 732, kMinchoTrueType = 733, kGothicTrueType = 734;
 constexpr UINT kDefaultTrueType = 735;
 constexpr size_t kKfmCharSet = 25, kKfmPitchAndFamily = 30;
 constexpr BYTE kCharSetNone = 200;
@@ -114,24 +114,9 @@ void uiCom_FreeStampFontInfo(UiStampFontInfo* info) {
 
 BOOL local_DevFontToTTFontName(HINSTANCE module, LPWSTR name, LPCWSTR deviceFont, LPCWSTR trueTypeName) {
   if (module == nullptr || name == nullptr || deviceFont == nullptr) return FALSE;
-  if (trueTypeName != nullptr) {
-    CopyFace(name, trueTypeName);
-    return TRUE;
-  }
-  struct Mapping {
-    UINT device, trueType;
-  };
-  constexpr Mapping kMappings[] = {{kMinchoDevice, kMinchoTrueType}, {kGothicDevice, kGothicTrueType}};
-  UINT chosen = kDefaultTrueType;
-  for (const Mapping& m : kMappings) {
-    WCHAR device[UI_FACE_CHARS] = {};
-    if (LoadStringW(module, m.device, device, UI_FACE_CHARS) > 0 && std::u16string_view(device) == deviceFont) {
-      chosen = m.trueType;
-      break;
-    }
-  }
-  name[0] = u'\0';
-  return LoadStringW(module, chosen, name, UI_FACE_CHARS) > 0;
+  const std::u16string face = kvt::preview::local_DevFontToTTFontName(module, deviceFont, trueTypeName);
+  CopyFace(name, face.c_str());
+  return face.empty() ? FALSE : TRUE;
 }
 
 LOGFONTW* uiCom_GetLogFont(HWND dialog, UiData* data, DDMID id, int* kind, BYTE* charSet, BYTE* pitchAndFamily) {
