@@ -330,7 +330,7 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
   if (uiIsShowMessage(message, lParam)) {
-    if (row->dspCount != 0) uiCtlConstState(info, row);
+    if (row->dspCount != 0) uiButtonConstCheck(info, row);
     return 0;
   }
   return message == WM_COMMAND ? uiButtonCommand(info, message, wParam, lParam, row, param) : 0;

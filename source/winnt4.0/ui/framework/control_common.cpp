@@ -198,7 +198,7 @@ BOOL uiSelectinfoReMake(HWND dialog, LONG dialogNo, DDMID id) {
   return choices <= 0 || uiMakeItemConst(record, choices);
 }
 
-BOOL uiCtlConstState(MsgInfo* info, const UiControlTbl* row) {
+BOOL uiButtonConstCheck(MsgInfo* info, const UiControlTbl* row) {
   const UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
   if (data == nullptr || row == nullptr) return FALSE;
   ConstData* record = const_AllocConstData();

@@ -48,4 +48,4 @@ BOOL uiSelectinfoReMake(HWND dialog, LONG dialogNo, DDMID id);
 
 // The constraint state of a button or item carrier from its item as a whole (without permission
 // any action but 0 and 6 disables); 1 when applied.
-BOOL uiCtlConstState(MsgInfo* info, const UiControlTbl* row);
+BOOL uiButtonConstCheck(MsgInfo* info, const UiControlTbl* row);

@@ -372,6 +372,6 @@ int uiHelpText(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
 
 int uiCtDmy(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr || !uiIsShowMessage(message, lParam)) return 0;
-  uiCtlConstState(info, row);
+  uiButtonConstCheck(info, row);
   return 0;
 }
