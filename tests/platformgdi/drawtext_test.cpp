@@ -80,6 +80,21 @@ TEST_F(DrawText, AlignmentPlacesTheLine) {
   EXPECT_GE(Ink().bottom, 80 - metrics.tmDescent - 1);
 }
 
+TEST_F(DrawText, ExpandedTabsReachTheNextStopOfEightAverageWidths) {
+  const LONG stop = 8 * metrics.tmAveCharWidth;
+  RECT r{0, 0, 0, 0};
+  DrawTextW(canvas.dc(), u"ab\tc", -1, &r, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
+  EXPECT_GE(r.right, stop + Width(u"c"));
+  EXPECT_LE(r.right, stop + Width(u" ") + Width(u"c"));
+  RECT far{0, 0, 0, 0};
+  DrawTextW(canvas.dc(), u"ab\t\tc", -1, &far, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
+  EXPECT_GE(far.right, 2 * stop + Width(u"c")) << "each tab moves to the stop after the text before it";
+  // Only the "c" lies right of the first stop.
+  RECT line{0, 0, 200, 20};
+  DrawTextW(canvas.dc(), u"\tc", -1, &line, DT_SINGLELINE | DT_EXPANDTABS);
+  EXPECT_GE(Ink().left, stop);
+}
+
 TEST_F(DrawText, PrefixUnderlinesOneLetterAndEllipsisFitsTheWidth) {
   RECT r{0, 0, 200, 40};
   DrawTextW(canvas.dc(), u"&x", -1, &r, DT_SINGLELINE);

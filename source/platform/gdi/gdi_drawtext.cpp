@@ -70,6 +70,26 @@ std::vector<Line> Wrap(const RealizedFont& font, const std::vector<Line>& lines,
   return out;
 }
 
+// Tabs take the room up to the next stop, every eight average character widths from the line's start.
+void ExpandTabs(const RealizedFont& font, Line& line) {
+  const LONG stop = std::max<LONG>(1, 8 * font.metrics.tmAveCharWidth);
+  const bool spaceHasWidth = RunWidth(font, U" ") > 0;
+  Line out;
+  for (size_t i = 0; i < line.text.size(); ++i) {
+    if (line.text[i] != U'\t') {
+      out.text += line.text[i];
+      out.underlined.push_back(line.underlined[i]);
+      continue;
+    }
+    const LONG next = (RunWidth(font, out.text) / stop + 1) * stop;
+    do {
+      out.text += U' ';
+      out.underlined.push_back(false);
+    } while (spaceHasWidth && RunWidth(font, out.text) < next);
+  }
+  line = std::move(out);
+}
+
 // Shortens a line that does not fit and ends it with "...".
 void Ellipsize(const RealizedFont& font, Line& line, LONG width) {
   if (RunWidth(font, line.text) <= width) return;
@@ -106,6 +126,9 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
   }
   const LONG width = rect->right - rect->left;
   std::vector<Line> lines = Parse(CodePoints(text, length), format);
+  if ((format & DT_EXPANDTABS) != 0) {
+    for (Line& line : lines) ExpandTabs(*font, line);
+  }
   const bool single = (format & DT_SINGLELINE) != 0;
   if (!single && (format & DT_WORDBREAK) != 0) lines = Wrap(*font, lines, width);
   if ((format & DT_END_ELLIPSIS) != 0) {

@@ -201,8 +201,10 @@ void DDI_DrvSplAbort(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return;
   context->stateFlags.fetch_or(kSplStateAborted);
-  if (!jobOutput_isOpened(context)) return;
+  // The parser's failure path may close the job output while it runs: stop it first, so the state
+  // read below is settled. Without an open output the rest is left to DrvSplClose.
   StopParser(context);
+  if (!jobOutput_isOpened(context)) return;
   ReleaseJobData(context);
   jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);
   jobOutput_close(context);
