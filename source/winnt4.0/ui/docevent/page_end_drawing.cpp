@@ -28,7 +28,6 @@ constexpr float kItalicSlant = 0.2679492f;
 // Largest device coordinate a page area may have: far beyond any paper at any resolution, and
 // small enough that every conversion to an integer is exact.
 constexpr float kLargestCoordinate = 16777216.0f;
-constexpr WORD kNotPlaced = 0xFFFF;
 
 // The items of the devmode kvtrender holds for the page.
 struct PageItems {

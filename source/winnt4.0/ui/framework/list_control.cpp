@@ -398,7 +398,7 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
   if (refill) {
     if (!inPlace) Send(control, UI_LBCB_RESETCONTENT, index);
     if ((param->flags & UI_LBCB_OWN_FILL) != 0) {
-      const auto fill = reinterpret_cast<UiLbCbFillFunc>(param->callback);
+      const auto fill = reinterpret_cast<UiLbCbFillFunc>(const_cast<void*>(param->callback));
       filled = fill != nullptr && fill(info, row, param, index);
     } else if (param->kind == UI_LBCB_MANYITEMS) {
       filled = uiLbCbManyDisp(info, row, param, index, inPlace);
@@ -518,7 +518,7 @@ int uiLbCbMessage(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
   switch (message) {
     case WM_DRAWITEM:
       if ((param->flags & UI_LBCB_OWN_DRAW) != 0) {
-        const auto draw = reinterpret_cast<UiLbCbTextFunc>(param->callback);
+        const auto draw = reinterpret_cast<UiLbCbTextFunc>(const_cast<void*>(param->callback));
         return uiLbCbDrawItem(info, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), row, param, index, draw);
       }
       return uiLbCbDrawItem(info, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), row, param, index, nullptr);
