@@ -10,15 +10,87 @@ constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 const UiControlInfo kRootControls = {nullptr, 0, 0, kRootHelpContext, kNoHelp, nullptr, 0};
 const UiControlInfo kChildControls = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
 
-#define KVT_CHILD(number) const UiWndInfo kChild##number = {number, &kChildControls, nullptr};
-KVT_CHILD(4) KVT_CHILD(8) KVT_CHILD(11) KVT_CHILD(14) KVT_CHILD(15) KVT_CHILD(18) KVT_CHILD(19) KVT_CHILD(22)
-KVT_CHILD(23) KVT_CHILD(24) KVT_CHILD(25) KVT_CHILD(26) KVT_CHILD(27) KVT_CHILD(28) KVT_CHILD(29) KVT_CHILD(39)
-KVT_CHILD(42) KVT_CHILD(43) KVT_CHILD(44) KVT_CHILD(47)
+// Each window on its own line: a page that brings its control rows replaces its own line only.
+#define KVT_CHILD(number, controls) const UiWndInfo kChild##number = {number, controls, nullptr};
+
+KVT_CHILD(4, &kChildControls)
+
+KVT_CHILD(8, &kChildControls)
+
+KVT_CHILD(11, &kChildControls)
+
+KVT_CHILD(14, &kChildControls)
+
+KVT_CHILD(15, &kChildControls)
+
+KVT_CHILD(18, &kChildControls)
+
+KVT_CHILD(19, &kChildControls)
+
+KVT_CHILD(22, &kChildControls)
+
+KVT_CHILD(23, &kChildControls)
+
+KVT_CHILD(24, &kChildControls)
+
+KVT_CHILD(25, &kChildControls)
+
+KVT_CHILD(26, &kChildControls)
+
+KVT_CHILD(27, &kChildControls)
+
+KVT_CHILD(28, &kChildControls)
+
+KVT_CHILD(29, &kChildControls)
+
+KVT_CHILD(39, &kChildControls)
+
+KVT_CHILD(42, &kChildControls)
+
+KVT_CHILD(43, &kChildControls)
+
+KVT_CHILD(44, &kChildControls)
+
+KVT_CHILD(47, &kChildControls)
+
 #if KVT_FAX_UI
-KVT_CHILD(30) KVT_CHILD(31) KVT_CHILD(32) KVT_CHILD(33) KVT_CHILD(45) KVT_CHILD(49)
+
+KVT_CHILD(30, &kChildControls)
+
+KVT_CHILD(31, &kChildControls)
+
+KVT_CHILD(32, &kChildControls)
+
+KVT_CHILD(33, &kChildControls)
+
+KVT_CHILD(45, &kChildControls)
+
+KVT_CHILD(49, &kChildControls)
+
 #else
-KVT_CHILD(10) KVT_CHILD(16) KVT_CHILD(20) KVT_CHILD(21) KVT_CHILD(35) KVT_CHILD(36) KVT_CHILD(37) KVT_CHILD(38)
-KVT_CHILD(40) KVT_CHILD(41) KVT_CHILD(48)
+
+KVT_CHILD(10, &kChildControls)
+
+KVT_CHILD(16, &kChildControls)
+
+KVT_CHILD(20, &kChildControls)
+
+KVT_CHILD(21, &kChildControls)
+
+KVT_CHILD(35, &kChildControls)
+
+KVT_CHILD(36, &kChildControls)
+
+KVT_CHILD(37, &kChildControls)
+
+KVT_CHILD(38, &kChildControls)
+
+KVT_CHILD(40, &kChildControls)
+
+KVT_CHILD(41, &kChildControls)
+
+KVT_CHILD(48, &kChildControls)
+
 #endif
 #undef KVT_CHILD
 
@@ -76,16 +148,27 @@ const UiTabSheet kOptionPrtSheet = {503, kRootProc<6>, 6, UI_ID_NONE, 0, 0, null
 }  // namespace
 
 const UiWndInfo uiWndInfoPaper = {1, &kRootControls, &kPaperSheet};
+
 const UiWndInfo uiWndInfoGraphicsColor = {3, &kRootControls, &kGraphicsSheet};
+
 const UiWndInfo uiWndInfoGrpMono = {3, &kRootControls, &kMonoSheet};
+
 const UiWndInfo uiWndInfoInit = {5, &kRootControls, &kInitSheet};
+
 const UiWndInfo uiWndInfoInitQMR = {46, &kRootControls, &kInitQmrSheet};
+
 const UiWndInfo uiWndInfoDetail = {13, &kRootControls, &kDetailSheet};
+
 const UiWndInfo uiWndInfoStamp = {17, &kRootControls, &kStampSheet};
+
 #if KVT_FAX_UI
 const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};
+
 const UiWndInfo uiWndInfoOptionFax = {6, &kRootControls, &kOptionFaxSheet};
+
 #else
 const UiWndInfo uiWndInfoOutput = {2, &kRootControls, &kOutputSheet};
+
 const UiWndInfo uiWndInfoOptionPrt = {6, &kRootControls, &kOptionPrtSheet};
+
 #endif
