@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <set>
 
@@ -195,6 +197,39 @@ TEST_F(StoringRoadTest, FormRegistrationKeepsTheFirstPageInTheFormFile) {
             0)
       << "a form is kept, not shown";
   EXPECT_NE(decoded_.find("name=\"LETTER\""), std::string::npos);
+}
+
+// The road tests' sheets model feeds insert sheets from a tray of their own: the device gets the
+// insert as a blank, uncharged sheet from tray 2 before the second page's sheet, in both orders.
+TEST_F(StoringRoadTest, InsertSheetReachesTheDeviceFromItsTrayBeforeItsSheet) {
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/tests/renderjob/jobs/insert_sheets.job", std::ios::binary);
+  std::stringstream script;
+  script << in.rdbuf();
+  for (const bool reverse : {false, true}) {
+    std::string error;
+    const std::string text = reverse ? std::regex_replace(script.str(), std::regex("set 0x0196 1"),
+                                                          "set 0x0196 1\nset 0x0520 1")
+                                     : script.str();
+    ASSERT_TRUE(ParseJobScript(text, &job_, &error)) << error;
+    job_.modelFolder = KVT_SHEETS_MODEL_DIR;
+    engine::Reset();
+    const PlayResult played = PlayJob(job_);
+    ASSERT_TRUE(played.ok) << played.error;
+    // Each sheet's tray and whether it is the uncharged insert; replayed pages carry the fixed colour mode.
+    std::vector<std::string> sheets;
+    for (const Sheet& sheet : Sheets(Device(played.stream))) {
+      std::smatch tray;
+      ASSERT_TRUE(std::regex_search(sheet.objects.front(), tray, std::regex("tray=\\d+")));
+      const bool insert = std::any_of(sheet.objects.begin(), sheet.objects.end(),
+                                      [](const std::string& o) { return o.starts_with("uncharged show page"); });
+      sheets.push_back(tray.str() + (insert ? " insert" : ""));
+    }
+    // Printed in reverse, the insert follows its sheet so that it lies before it in the stack.
+    const std::vector<std::string> expected =
+        reverse ? std::vector<std::string>{"tray=1", "tray=1", "tray=2 insert", "tray=1"}
+                : std::vector<std::string>{"tray=1", "tray=2 insert", "tray=1", "tray=1"};
+    EXPECT_EQ(sheets, expected) << (reverse ? "reverse order" : "forward order");
+  }
 }
 
 }  // namespace
