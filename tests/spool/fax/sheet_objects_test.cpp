@@ -69,4 +69,20 @@ TEST(SheetObjects, TheFormNameIsTheFileNameWithoutFolderAndExtension) {
   for (const auto& [path, name] : cases) EXPECT_EQ(_cfax_GetFormname(path), name);
 }
 
+TEST(SheetObjects, SheetArithmeticFollowsTheJobsResolution) {
+  std::vector<BYTE> overlay;
+  ASSERT_EQ(cfax_getFaxForm("Cover1", &overlay), 0);
+  EXPECT_EQ(overlay.size(), cfax_FaxFormSize(6));
+  EXPECT_EQ(overlay.size(), 35u);
+  float matrix[6] = {};
+  _cfax_GetMatrix(12, 600, 300, matrix);
+  EXPECT_FLOAT_EQ(matrix[0], 12 * 600 * 0.0013888889f);
+  EXPECT_FLOAT_EQ(matrix[3], -(12 * 300 * 0.0013888889f));
+  EXPECT_EQ(matrix[1] + matrix[2] + matrix[4] + matrix[5], 0.0f);
+  // A width of 500 in a 12-point line at 600 dpi: 500 x 12 x 0.001 x 600 x 0.013888889 x 0.1.
+  EXPECT_NEAR(_cfax_GetAvgWidth(500, 12, 600), 5.0f, 1e-4);
+  EXPECT_EQ(faxctrl_GetCoverSheetInfo(nullptr, nullptr), -1);
+  EXPECT_EQ(faxctrl_GetLineKitInfo(nullptr, nullptr), -1);
+}
+
 }  // namespace

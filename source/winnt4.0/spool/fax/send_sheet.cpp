@@ -84,50 +84,15 @@ bool IsBareFileName(const std::u16string& name) {
   return name.find_first_of(u"\\/:") == std::u16string::npos;
 }
 
-CoverSheetSource ReadSource(SplJobContext* context, WORD destinations) {
-  CoverSheetSource s{};
-  s.variant = static_cast<WORD>(ItemNumber(context, 1804));
-  s.senderHeading = ItemText(context, 1805, 5);
-  s.toSelf = destinations >= 2 ? static_cast<WORD>(ItemNumber(context, 379)) : 0;
-  s.toSelfName = ItemText(context, 1806, 29);
-  s.urgency = static_cast<WORD>(ItemNumber(context, 1807));
-  s.reply = static_cast<WORD>(ItemNumber(context, 1808));
-  s.outsideLine = static_cast<WORD>(ItemNumber(context, 1809));
-  s.fromName = ItemText(context, 1820, 41);
-  s.fromCompany = ItemText(context, 1821, 209);
-  s.fromPhone = ItemText(context, 1822, 31);
-  s.fromFax = ItemText(context, 1823, 31);
-  FaxLineKit& kit = s.lineKit;
-  kit.item4111 = ItemNumber(context, 4111);
-  ItemText(context, 5141, 5).copy(kit.textA, 5);
-  kit.switchA = static_cast<WORD>(ItemNumber(context, 5142));
-  ItemText(context, 5143, 5).copy(kit.textB, 5);
-  kit.switchB = static_cast<WORD>(ItemNumber(context, 5144));
-  kit.switchC = static_cast<WORD>(ItemNumber(context, 5145));
-  return s;
-}
-
 // The fax font of a line's kind: the model's font record and the reader over its metrics.
 class SheetFont {
  public:
   ~SheetFont() {
     if (record_ != nullptr) ddd_Free(&record_);
   }
+  // The font record of the line's kind and the reader over its metrics (_cfax_bGetFontInfo).
   bool Load(CdddHandle* ddd, SHORT kind) {
-    const WORD element = kind == 2 ? 1 : 0;
-    WORD id = 0;
-    if (ddd_GetPrinterInfo_numOfItem(ddd->main, kInfoFaxFonts) <= element ||
-        ddd_GetPrinterInfo_orderedItem(ddd->main, kInfoFaxFonts, 2, element, &id) != DDD_OK) {
-      return false;
-    }
-    if (ddd_GetDataByIDX(TRUE, ddd->main, ddd->linked, DDD_CAT_FONT, id, 0, &record_) != DDD_OK || record_ == nullptr)
-      return false;
-    const DddBlock& kfm = reinterpret_cast<DddFontData*>(record_)->kfm;
-    if (kfm.data == nullptr || kfm.size <= kvt::render::kKfmBase) return false;
-    if (kvt::render::setKvtFontInfo(kfm.data + kvt::render::kKfmBase, &info_, kfm.size - kvt::render::kKfmBase) != 0)
-      return false;
-    id_ = static_cast<WORD>(record_->id | kFontIdFlag);
-    return true;
+    return _cfax_bGetFontInfo(ddd, kind, &record_, &info_, &id_) != FALSE;
   }
   WORD id() const { return id_; }
   // The width of the character at text[i] (a double-byte character as one), or -1; *used its bytes.
@@ -148,15 +113,38 @@ class SheetFont {
   WORD id_ = 0;
 };
 
-struct LineText {
-  const CoverSheetLine* line;
-  std::string ansi;
-};
+}  // namespace
 
-size_t SheetSize(const std::vector<LineText>& lines) {
+BOOL _cfax_bGetFontInfo(CdddHandle* ddd, SHORT kind, DddRecordHeader** record, KfmFontInfo* info, WORD* id) {
+  const WORD element = kind == 2 ? 1 : 0;
+  WORD fontId = 0;
+  if (ddd == nullptr || ddd_GetPrinterInfo_numOfItem(ddd->main, kInfoFaxFonts) <= element ||
+      ddd_GetPrinterInfo_orderedItem(ddd->main, kInfoFaxFonts, 2, element, &fontId) != DDD_OK) {
+    return FALSE;
+  }
+  if (ddd_GetDataByIDX(TRUE, ddd->main, ddd->linked, DDD_CAT_FONT, fontId, 0, record) != DDD_OK || *record == nullptr)
+    return FALSE;
+  const DddBlock& kfm = reinterpret_cast<DddFontData*>(*record)->kfm;
+  if (kfm.data == nullptr || kfm.size <= kvt::render::kKfmBase) return FALSE;
+  if (kvt::render::setKvtFontInfo(kfm.data + kvt::render::kKfmBase, info, kfm.size - kvt::render::kKfmBase) != 0)
+    return FALSE;
+  *id = static_cast<WORD>((*record)->id | kFontIdFlag);
+  return TRUE;
+}
+
+void _cfax_GetMatrix(float size, float resX, float resY, float matrix[6]) {
+  const float m[6] = {size * resX * kPointToInch, 0, 0, -(size * resY * kPointToInch), 0, 0};
+  std::copy(m, m + 6, matrix);
+}
+
+float _cfax_GetAvgWidth(LONG width, float size, float resX) {
+  return static_cast<float>(width) * size * resX * kWidthScale;
+}
+
+size_t cfax_SendSheetStringSize(const std::vector<CfaxSheetLine>& lines) {
   size_t size = kCfaxOpeningSize;
   SHORT kind = -1, pointSize = 0;
-  for (const LineText& l : lines) {
+  for (const CfaxSheetLine& l : lines) {
     if (l.line->fontKind != kind) size += kCfaxFontIdSize;
     if (l.line->size != pointSize) size += kCfaxMatrixSize;
     kind = l.line->fontKind;
@@ -166,7 +154,8 @@ size_t SheetSize(const std::vector<LineText>& lines) {
   return size;
 }
 
-bool WriteLines(CfaxBuffer* b, CdddHandle* ddd, const std::vector<LineText>& lines, float resX, float resY) {
+bool cfax_getSendSheetString(CfaxBuffer* b, CdddHandle* ddd, const std::vector<CfaxSheetLine>& lines, float resX,
+                             float resY) {
   if (_cfax_InitClip(b) < 0 || _cfax_SetDrawMode(b, kDrawMode) < 0 || _cfax_SendRopMode(b, kRopKind, kRopCopy) < 0 ||
       _cfax_SetSolidColor(b) < 0) {
     return false;
@@ -174,14 +163,15 @@ bool WriteLines(CfaxBuffer* b, CdddHandle* ddd, const std::vector<LineText>& lin
   SheetFont fonts[2];
   bool loaded[2] = {false, false};
   SHORT kind = -1, pointSize = 0;
-  for (const LineText& l : lines) {
+  for (const CfaxSheetLine& l : lines) {
     const int slot = l.line->fontKind == 2 ? 1 : 0;
     if (!loaded[slot] && !(loaded[slot] = fonts[slot].Load(ddd, l.line->fontKind))) return false;
     SheetFont& font = fonts[slot];
     if (l.line->fontKind != kind && _cfax_SetFontID(b, font.id()) < 0) return false;
     const float size = l.line->size;
     if (l.line->size != pointSize) {
-      const float matrix[6] = {size * resX * kPointToInch, 0, 0, -(size * resY * kPointToInch), 0, 0};
+      float matrix[6];
+      _cfax_GetMatrix(size, resX, resY, matrix);
       if (_cfax_SetMatrix(b, matrix) < 0) return false;
     }
     kind = l.line->fontKind;
@@ -192,7 +182,7 @@ bool WriteLines(CfaxBuffer* b, CdddHandle* ddd, const std::vector<LineText>& lin
       size_t used = 1;
       const LONG width = font.Width(l.ansi, i, &used);
       if (width < 0) return false;  // a character the font cannot show fails the sheet
-      advances.push_back(static_cast<float>(width) * size * resX * kWidthScale);
+      advances.push_back(_cfax_GetAvgWidth(width, size, resX));
       i += used;
     }
     if (_cfax_SetFontStringB(b, l.line->x * resX * kDeciMmToInch, l.line->y * resY * kDeciMmToInch, advances.data(),
@@ -202,7 +192,37 @@ bool WriteLines(CfaxBuffer* b, CdddHandle* ddd, const std::vector<LineText>& lin
   return true;
 }
 
-}  // namespace
+
+int faxctrl_GetLineKitInfo(SplJobContext* context, FaxLineKit* kit) {
+  if (context == nullptr || kit == nullptr) return -1;
+  *kit = FaxLineKit{};
+  kit->item4111 = ItemNumber(context, 4111);
+  ItemText(context, 5141, 5).copy(kit->textA, 5);
+  kit->switchA = static_cast<WORD>(ItemNumber(context, 5142));
+  ItemText(context, 5143, 5).copy(kit->textB, 5);
+  kit->switchB = static_cast<WORD>(ItemNumber(context, 5144));
+  kit->switchC = static_cast<WORD>(ItemNumber(context, 5145));
+  return 0;
+}
+
+int faxctrl_GetCoverSheetInfo(SplJobContext* context, CoverSheetSource* source) {
+  if (context == nullptr || source == nullptr) return -1;
+  CoverSheetSource& s = *source;
+  s = CoverSheetSource{};
+  s.variant = static_cast<WORD>(ItemNumber(context, 1804));
+  s.senderHeading = ItemText(context, 1805, 5);
+  // Item 379 only means something with two destinations or more.
+  s.toSelf = SplFaxInfo(context).destinations >= 2 ? static_cast<WORD>(ItemNumber(context, 379)) : 0;
+  s.toSelfName = ItemText(context, 1806, 29);
+  s.urgency = static_cast<WORD>(ItemNumber(context, 1807));
+  s.reply = static_cast<WORD>(ItemNumber(context, 1808));
+  s.outsideLine = static_cast<WORD>(ItemNumber(context, 1809));
+  s.fromName = ItemText(context, 1820, 41);
+  s.fromCompany = ItemText(context, 1821, 209);
+  s.fromPhone = ItemText(context, 1822, 31);
+  s.fromFax = ItemText(context, 1823, 31);
+  return faxctrl_GetLineKitInfo(context, &s.lineKit);
+}
 
 std::u16string _cfax_GetFormname(const std::u16string& path) {
   const size_t slash = path.find_last_of(u"\\/:");
@@ -212,7 +232,7 @@ std::u16string _cfax_GetFormname(const std::u16string& path) {
   return name;
 }
 
-std::u16string cfax_DefaultFaxFormPath(SplJobContext* context) {
+std::u16string _cfax_GetFaxFormname(SplJobContext* context) {
   CdddHandle* ddd = cddd_Open(context->printer);
   if (ddd == nullptr) return {};
   std::u16string name;
@@ -221,31 +241,21 @@ std::u16string cfax_DefaultFaxFormPath(SplJobContext* context) {
     dddFreeBlock(text);
   }
   cddd_Close(ddd);
-  if (!IsBareFileName(name)) return {};
+  return IsBareFileName(name) ? name : std::u16string();
+}
+
+HANDLE cfax_DefaultFaxFormHandle(SplJobContext* context) {
+  const std::u16string name = _cfax_GetFaxFormname(context);
+  if (name.empty()) return INVALID_HANDLE_VALUE;
   LPWSTR folder = MyGetDriverDirectory(context->printer);
-  if (folder == nullptr) return {};
-  std::u16string path = folder;
+  if (folder == nullptr) return INVALID_HANDLE_VALUE;
+  const std::u16string path = std::u16string(folder) + name;
   GlobalFree(folder);
-  return path + name;
+  return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
-int jobOutput_SendsheetUserForm(SplJobContext* context) {
-  const std::u16string name = _cfax_GetFormname(ItemText(context, kItemFormPath, MAX_PATH));
-  if (name.empty()) return 0;
-  const std::string ansi = Ansi(name, kAnsiNameBytes);
-  if (ansi.empty()) return -1;
-  std::vector<BYTE> bytes(CfaxOverlaySize(ansi.size()));
-  CfaxBuffer b{bytes.data(), bytes.size()};
-  if (_cfax_formoverlayF(&b, ansi.data(), static_cast<WORD>(ansi.size())) < 0) return -1;
-  return _PutData(context, bytes.data(), static_cast<DWORD>(b.at)) ? 0 : -1;
-}
-
-int jobOutput_SendsheetDefault(SplJobContext* context) {
-  const std::u16string path = cfax_DefaultFaxFormPath(context);
-  if (path.empty()) return -1;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return -1;
+int cfax_getDefaultFaxForm(SplJobContext* context, HANDLE file) {
   std::vector<BYTE> block(kFormBlock);
   int result = 0;
   for (bool more = true; more && result == 0;) {
@@ -265,6 +275,32 @@ int jobOutput_SendsheetDefault(SplJobContext* context) {
     // The first failed write ends the command: the rest of the form is not read on.
     if (result == 0 && filled != 0 && !_PutData(context, block.data(), filled)) result = -1;
   }
+  return result;
+}
+
+size_t cfax_FaxFormSize(size_t nameLength) { return CfaxOverlaySize(nameLength); }
+
+int cfax_getFaxForm(const std::string& ansiName, std::vector<BYTE>* bytes) {
+  bytes->assign(cfax_FaxFormSize(ansiName.size()), 0);
+  CfaxBuffer b{bytes->data(), bytes->size()};
+  if (_cfax_formoverlayF(&b, ansiName.data(), static_cast<WORD>(ansiName.size())) < 0) return -1;
+  bytes->resize(b.at);
+  return 0;
+}
+
+int jobOutput_SendsheetUserForm(SplJobContext* context) {
+  const std::u16string name = _cfax_GetFormname(ItemText(context, kItemFormPath, MAX_PATH));
+  if (name.empty()) return 0;
+  const std::string ansi = Ansi(name, kAnsiNameBytes);
+  std::vector<BYTE> bytes;
+  if (ansi.empty() || cfax_getFaxForm(ansi, &bytes) != 0) return -1;
+  return _PutData(context, bytes.data(), static_cast<DWORD>(bytes.size())) ? 0 : -1;
+}
+
+int jobOutput_SendsheetDefault(SplJobContext* context) {
+  HANDLE file = cfax_DefaultFaxFormHandle(context);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  const int result = cfax_getDefaultFaxForm(context, file);
   CloseHandle(file);
   return result;
 }
@@ -276,19 +312,20 @@ int jobOutput_SendsheetString(SplJobContext* context) {
       !GetFaxAddressHeaderInfo(context->faxAddresses, &header)) {
     return -1;
   }
-  const CoverSheetSource source = ReadSource(context, SplFaxInfo(context).destinations);
+  CoverSheetSource source;
+  if (faxctrl_GetCoverSheetInfo(context, &source) != 0) return -1;
   CoverSheetLine table[kCoverSheetMaxLines] = {};
   int count = 0;
   if (!GetCoverSheetInfo(&destination, Field(header.title), Field(header.comment), &source, table, &count)) return -1;
-  std::vector<LineText> lines;
+  std::vector<CfaxSheetLine> lines;
   for (int i = 0; i < count && i < kCoverSheetMaxLines; ++i) lines.push_back({&table[i], Ansi(Field(table[i].text), 258)});
   const float resX = static_cast<float>(ItemNumber(context, kItemResolutionX));
   const float resY = static_cast<float>(ItemNumber(context, kItemResolutionY));
-  std::vector<BYTE> bytes(SheetSize(lines));
+  std::vector<BYTE> bytes(cfax_SendSheetStringSize(lines));
   CfaxBuffer b{bytes.data(), bytes.size()};
   CdddHandle* ddd = cddd_Open(context->printer);
   if (ddd == nullptr) return -1;
-  const bool written = WriteLines(&b, ddd, lines, resX, resY);
+  const bool written = cfax_getSendSheetString(&b, ddd, lines, resX, resY);
   cddd_Close(ddd);
   if (!written) return -1;
   return _PutData(context, bytes.data(), static_cast<DWORD>(b.at)) ? 0 : -1;
