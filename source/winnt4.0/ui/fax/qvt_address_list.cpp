@@ -172,9 +172,12 @@ std::vector<size_t> uiQvtGetDispList(const QvtAddressListInfo& record, int tab) 
 void uiSearchKeyword(QvtAddressListInfo* record, std::string_view keyword, int field, int condition) {
   const std::string wanted = uiConvertString(keyword);
   std::vector<size_t> found;
+  std::string converted;
   for (size_t i : uiQvtGetDispList(*record, kQvtTabAll)) {
     const auto text = uiGetSrchString(record->entries[i], field);
-    if (text && uiCompaString(uiConvertString(*text), wanted, condition)) found.push_back(i);
+    if (!text) continue;
+    uiConvertString(*text, converted);
+    if (uiCompaString(converted, wanted, condition)) found.push_back(i);
   }
   record->searchResult = std::move(found);
   record->searchField = field;

@@ -97,6 +97,12 @@ size_t CharLength(std::string_view text, size_t at) {
 
 std::string uiConvertString(std::string_view text) {
   std::string out;
+  uiConvertString(text, out);
+  return out;
+}
+
+void uiConvertString(std::string_view text, std::string& out) {
+  out.clear();
   out.reserve(text.size() * 2);
   for (size_t i = 0; i < text.size();) {
     const size_t length = CharLength(text, i);
@@ -107,7 +113,6 @@ std::string uiConvertString(std::string_view text) {
     }
     i += length;
   }
-  return out;
 }
 
 bool uiCompaString(std::string_view text, std::string_view keyword, int condition) {

@@ -8,6 +8,8 @@
 
 // The search form of an ANSI text; it may be up to twice as long.
 std::string uiConvertString(std::string_view text);
+// The same into out (its room kept for the next text).
+void uiConvertString(std::string_view text, std::string& out);
 
 // Search conditions of combo 4504.
 inline constexpr int kQvtSearchBegins = 0;
