@@ -10,6 +10,7 @@
 #include "framework/button_child.h"
 #include "framework/page_fixture.h"
 #include "framework/window_records.h"
+#include "kvtui/dialog_picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/font_enum.h"
 #include "platform/gdi/gdi_printer.h"
@@ -237,6 +238,11 @@ TEST_F(CoverSheetTest, TheDialogKeepsTheTitleWithinFortyBytesAndAMissingFormKeep
     SetWindowTextW(title, u"");
     Type(title, std::u16string(41, u'x'));
     shownTitle = Text(title);
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{});
+    if (const char* folder = std::getenv("KVT_UI_PICTURES")) {
+      std::string error;
+      EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/cover_sheet_live.png", &error)) << error;
+    }
     Click(Control(kTemplate, 1092));  // a saved form is chosen, and its file does not exist
     EXPECT_NE(FindDialog(kTemplate), nullptr) << "the dialog stays";
     EXPECT_EQ(Text(Control(kTemplate, 4104)), u"gone");

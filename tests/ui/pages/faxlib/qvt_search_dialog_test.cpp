@@ -13,9 +13,12 @@
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 
+#include "kvtui/dialog_picture.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -142,6 +145,11 @@ TEST_F(QvtDialogTest, ListsSearchesAndAddsEntriesThatComeBackToThePage) {
     Pick(book, {u"Team 1"});
     Click(Control(kTemplate, 4506));  // Gaku again (a duplicate) and Taro
     recipientLines = Lines(Control(kTemplate, 4511));
+    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{});
+    if (const char* folder = std::getenv("KVT_UI_PICTURES")) {
+      std::string error;
+      EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/phone_search_live.png", &error)) << error;
+    }
     Click(Control(kTemplate, 1092));
   });
   ScriptMessageBoxAnswers({});
