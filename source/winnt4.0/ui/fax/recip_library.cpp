@@ -151,7 +151,11 @@ BOOL local_ChangeAddressDataWctoMb(const FaxAddressData* source, FaxRecipAddress
   made.boxNumber = static_cast<SHORT>(source->boxNumber);
   made.relayStation = static_cast<SHORT>(source->relayStation);
   made.relayOutput = static_cast<SHORT>(source->relayOutput);
-  const bool ok = local_ChangeFaxComModeDMtoRcp(source->commMode, &made.commMode) && ToAnsi(source->number, made.number) &&
+  // The record is packed with 16-bit fields at odd offsets: the mode goes through an aligned local.
+  SHORT mode = 0;
+  const bool coded = local_ChangeFaxComModeDMtoRcp(source->commMode, &mode);
+  made.commMode = mode;
+  const bool ok = coded && ToAnsi(source->number, made.number) &&
                   ToAnsi(source->name, made.name) && ToAnsi(source->company, made.company) &&
                   ToAnsi(source->boxPassword, made.boxPassword) && ToAnsi(source->relayNumbers, made.relayNumbers) &&
                   ToAnsi(source->fCode, made.fCode) && ToAnsi(source->pCode, made.pCode);
@@ -173,7 +177,10 @@ BOOL local_ChangeAddressDataMbtoWc(const FaxRecipAddressMb* source, FaxAddressDa
   made.boxNumber = static_cast<WORD>(source->boxNumber);
   made.relayStation = static_cast<WORD>(source->relayStation);
   made.relayOutput = static_cast<WORD>(source->relayOutput);
-  const bool ok = local_ChangeFaxComModeRcptoDM(source->commMode, &made.commMode) &&
+  WORD mode = 0;
+  const bool coded = local_ChangeFaxComModeRcptoDM(source->commMode, &mode);
+  made.commMode = mode;
+  const bool ok = coded &&
                   FromAnsi(source->number, made.number) && FromAnsi(source->name, made.name) &&
                   FromAnsi(source->company, made.company) && FromAnsi(source->boxPassword, made.boxPassword) &&
                   FromAnsi(source->relayNumbers, made.relayNumbers) && FromAnsi(source->fCode, made.fCode) &&

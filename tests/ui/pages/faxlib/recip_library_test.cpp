@@ -27,7 +27,7 @@ FaxAddressData Recipient(const std::u16string& number, const std::u16string& nam
   FaxAddressData record{};
   std::copy(number.begin(), number.end(), record.number);
   std::copy(name.begin(), name.end(), record.name);
-  std::copy(std::u16string(u"Ormix").begin(), std::u16string(u"Ormix").end(), record.company);
+  std::u16string(u"Ormix").copy(record.company, 82);
   record.commMode = mode;
   record.lineKind = 2;
   return record;
@@ -111,7 +111,7 @@ TEST_F(RecipLibraryTest, HandsTheListOverAndTakesTheLibrarysListWhole) {
   EXPECT_STREQ(info.addressBook, "C:\\books\\office.qvt");
   EXPECT_STREQ(info.helpFile, "C:\\help\\mfc4500.hlp");
   EXPECT_STREQ(info.registryKey, "Software\\Ormix\\MF-C4500\\AddressBook");
-  EXPECT_EQ(info.language, 1033);
+  EXPECT_EQ(static_cast<LONG>(info.language), 1033);
   HKEY made = nullptr;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, info.registryKey, 0, KEY_READ, &made), ERROR_SUCCESS);
   RegCloseKey(made);
@@ -129,7 +129,7 @@ TEST_F(RecipLibraryTest, HandsTheListOverAndTakesTheLibrarysListWhole) {
   EXPECT_STREQ(first.number, "0123456");
   EXPECT_STREQ(first.name, "Akiko");
   EXPECT_STREQ(first.company, "Ormix");
-  EXPECT_EQ(first.commMode, 2);  // devmode mode 1 travels as 2
+  EXPECT_EQ(static_cast<int>(first.commMode), 2);  // devmode mode 1 travels as 2
   EXPECT_STREQ(second.name, "Ben");
 
   // The list: the library's records in buffer order, modes back in the devmode's coding.
