@@ -34,6 +34,7 @@ constexpr int kPreview = 4117, kSendNum = 4114, kLanguage = 4115, kCommonName = 
 constexpr int kNameHonorific = 4111, kCompanyHonorific = 4112, kSample = 4101, kOk = 1092, kDefaults = 1090;
 constexpr DDMID kCoverKind = 0x179, kFormPath = 0x726, kLanguageItem = 0x70C, kSendNumItem = 0x70D;
 constexpr DDMID kCommonNameItem = 0x70E, kNameHonorificItem = 0x70F, kCompanyHonorificItem = 0x710;
+constexpr DDMID kFirstSenderItem = 0x71B, kLastSenderItem = 0x71F;
 constexpr WORD kJapaneseUi = 1041;
 constexpr SHORT kHidden = 6;
 constexpr size_t kTitleBytes = 40;
@@ -200,6 +201,13 @@ int uiHideJapaneseTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   return Common(info, message, wParam, lParam, row, param);
 }
 
+// Language (4115): outside the Japanese UI the choice whose device value is 0 is hidden.
+int uiLanguageCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                    const void* param) {
+  if (Activating(message, lParam) && !JapaneseUi()) uiTabSetConstInfoByAppointDdmId(info->dialog, kLanguageItem, 0, kHidden);
+  return Common(info, message, wParam, lParam, row, param);
+}
+
 // Form name (4104): the form file's name without folder and extension when a form is chosen.
 int uiFormNameDisplay(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
   if (!Activating(message, lParam)) return 0;
@@ -281,6 +289,10 @@ int uiFaxCoverSheetDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPA
     }
     SetDlgItemTextW(info->dialog, kTitle, u"");
     SetDlgItemTextW(info->dialog, kComment, u"");
+    const WCHAR* empty = u"";
+    for (DDMID id = kFirstSenderItem; id <= kLastSenderItem; ++id) {
+      ddm_SetValue(id, info->devmode, info->printerData, DdmTypeWStr, sizeof(WCHAR), &empty);
+    }
   }
   return Common(info, message, wParam, lParam, row, param);
 }
@@ -299,6 +311,13 @@ const UiRadioTbl UiRadioTblFaxCoverSheet = {2, kCoverRadios};
 const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiEditTbl EditTblSendNum = {&EditInfoSendNum};
 const UiEditTbl EditTblCommonName = {&EditInfoCommonName};
+const UiDialogBox kFormSelectionBox = {4200, uiFrameworkPageProc<33, UI_WND_CHILDDLG>, 33, UI_ID_NONE, 0, 0};
+const UiButtonMakeDisp kFormSelectionRecord = {&kFormSelectionBox, 0, 0, 0};
+const UiButtonParam ButtonSelectForm = {UI_BTN_DIALOG, &kFormSelectionRecord, 0};
+const UiDialogBox kSenderBox = {4300, uiFrameworkPageProc<32, UI_WND_CHILDDLG>, 32, UI_ID_NONE, 0, 0};
+const UiButtonMakeDisp kSenderRecord = {&kSenderBox, 0, 0, 0};
+const UiButtonParam ButtonSender = {UI_BTN_DIALOG, &kSenderRecord, 0};
+constexpr UiDspInfo kSelectFormDsp[] = {{0x9009, 3}};
 const UiButtonParam ShtButtonOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ShtButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
 
@@ -307,11 +326,13 @@ const UiControlTbl kRows[] = {
     {kFormRadio, 1, kCoverKindDsp, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFaxCoverSheet, UI_ID_NONE, 9183, nullptr},
     // The form name's row is on the edit that shows it: a second row of 4103 would share the radio's state.
     {kFormName, 0, nullptr, UI_CTL_CUSTOM, 0, uiFormNameDisplay, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4105, 1, kSelectFormDsp, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonSelectForm, UI_ID_NONE, 9184, nullptr},
     {kPreview, 0, nullptr, UI_CTL_CUSTOM, 0, uiCoverSheetPreview, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kTitle, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetTitle, nullptr, 4122, 9185, nullptr},
     {kComment, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetComment, nullptr, 4123, 9186, nullptr},
-    {kLanguage, 1, kLanguageDsp, UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 4119, 9188, nullptr},
+    {kLanguage, 1, kLanguageDsp, UI_CTL_COMBOBOX, 0, uiLanguageCombo, &LbCbNormal, 4119, 9188, nullptr},
     {kSendNum, 1, kSendNumDsp, UI_CTL_EDIT, 0, uiSendNumEdit, &EditTblSendNum, 4120, 9189, nullptr},
+    {4106, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonSender, UI_ID_NONE, 9190, &SubIdTbl_Admin},
     {4109, 1, kOneAddresseeDsp, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9191, nullptr},
     {kCommonName, 1, kCommonNameDsp, UI_CTL_EDIT, 0, uiEditConcernName, &EditTblCommonName, 4125, 9192, nullptr},
     {kCompanyHonorific, 1, kCompanyHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &LbCbNormal, 4126, 9193,

@@ -231,6 +231,25 @@ TEST_F(SamplePrintTest, DecliningOrAnEmptyListStillLeavesNoFile) {
   EXPECT_TRUE(TempFilesLeft().empty());
 }
 
+TEST_F(SamplePrintTest, APrinterWithoutItsDriverPrintsNothingAndLeavesNoFile) {
+  kvt::spool::PrinterSetup setup;
+  setup.name = u"Fax without driver";
+  setup.dataFile = kvt::test::kColorModel;
+  setup.driverFile = u"missing.dll";
+  setup.configFile = u"kvtfaxui.dll";
+  ASSERT_TRUE(kvt::spool::InstallPrinter(setup));
+  HANDLE printer = nullptr;
+  std::u16string name = setup.name;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+  ui_.printer = printer;
+  ScriptMessageBoxAnswers({IDOK});
+  EXPECT_EQ(uiSamplePrint(page_), 0);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_TRUE(TempFilesLeft().empty());
+  ui_.printer = faxPrinter_;
+  ClosePrinter(printer);
+}
+
 TEST_F(CoverSheetTest, TheDialogKeepsTheTitleWithinFortyBytesAndAMissingFormKeepsItOpen) {
   std::u16string shownTitle;
   QueueDialogScript([&](HWND dialog) {
