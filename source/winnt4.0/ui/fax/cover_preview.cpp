@@ -65,13 +65,7 @@ CoverSheetSource ReadSource(HWND page, KVTDEVMODE* devmode, PrinterData* printer
   s.fromCompany = Text(page, 0x71D);
   s.fromPhone = Text(page, 0x71E);
   s.fromFax = Text(page, 0x71F);
-  FaxLineKit& kit = s.lineKit;
-  kit.item4111 = static_cast<DWORD>(Number(devmode, printerData, 0x100F));
-  Text(page, 0x1415).copy(kit.textA, 5);
-  kit.switchA = static_cast<WORD>(Number(devmode, printerData, 0x1416));
-  Text(page, 0x1417).copy(kit.textB, 5);
-  kit.switchB = static_cast<WORD>(Number(devmode, printerData, 0x1418));
-  kit.switchC = static_cast<WORD>(Number(devmode, printerData, 0x1419));
+  uiFaxReadLineKit(page, &s.lineKit);
   return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "framework/ui_accessors.h"
+#include "framework/ui_item_read.h"
 
 #include <algorithm>
 
@@ -30,4 +31,25 @@ BOOL uiFaxIsSimpleController(HWND window) {
   constexpr DWORD kSimpleController = kCapabilityNumberBase + 41;
   CdddHandle* ddd = uiGetCFileInfoByHDlg(window);
   return ddd != nullptr && qvLib_CheckCapability_Indirect(ddd->main, kSimpleController);
+}
+
+void uiFaxReadLineKit(HWND window, FaxLineKit* kit) {
+  KVTDEVMODE* devmode = nullptr;
+  PrinterData* printerData = nullptr;
+  if (kit == nullptr) return;
+  *kit = FaxLineKit{};
+  if (!uiGetDdmPrtDataByHDlg(window, &devmode, &printerData)) return;
+  auto number = [&](DDMID id) {
+    LONG value = 0;
+    return uiReadItem(devmode, printerData, id, &value) ? value : 0;
+  };
+  std::u16string outside, extension;
+  uiFaxReadTextItem(window, 0x1415, &outside);
+  uiFaxReadTextItem(window, 0x1417, &extension);
+  kit->item4111 = static_cast<DWORD>(number(0x100F));
+  outside.copy(kit->textA, 5);
+  kit->switchA = static_cast<WORD>(number(0x1416));
+  extension.copy(kit->textB, 5);
+  kit->switchB = static_cast<WORD>(number(0x1418));
+  kit->switchC = static_cast<WORD>(number(0x1419));
 }

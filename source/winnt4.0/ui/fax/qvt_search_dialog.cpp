@@ -2,6 +2,7 @@
 
 #include "core/ddd/ddd_printer_info.h"
 #include "core/util/resource_service.h"
+#include "core/zolt/fax_code.h"
 #include "fax/fax_page_items.h"
 #include "fax/qvt_address_list.h"
 #include "fax/ui_fax_address.h"
@@ -43,7 +44,7 @@ constexpr DDMID kG4Item = 0x1010;
 constexpr WORD kMaxDestinationsItem = 25;
 constexpr size_t kDialogLimit = 50;
 constexpr LONG kCaption = 265;
-constexpr LONG kLimitMessage = 5001, kDuplicateMessage = 5010, kKeywordMessage = 5041;
+constexpr LONG kLimitMessage = 5001, kDuplicateMessage = 5010, kCodesTooLongMessage = 5016, kKeywordMessage = 5041;
 constexpr int kKeywordBytes = 80;
 constexpr int kKeywordLines = 10;
 constexpr int kStartTab = 2;  // the first reading row
@@ -283,6 +284,15 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
   LONG messageId = 0;
   if (!uiChangeQVTtoAdressData(entry, g4, &made, &messageId)) {
     const std::u16string text = messageId == 5017 ? EntryMessage(5017, entry) : Load(static_cast<UINT>(messageId));
+    return Warn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
+                                                                                : AddOutcome::kStop;
+  }
+  FaxLineKit kit{};
+  uiFaxReadLineKit(dialog, &kit);
+  int codeBytes = 0;
+  GetFANUString(kFaxFormFanu, &made, &kit, 0, TRUE, FALSE, nullptr, &codeBytes);
+  if (codeBytes == -1) {  // its codes are too long for the device
+    const std::u16string text = EntryMessage(kCodesTooLongMessage, entry);
     return Warn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
                                                                                 : AddOutcome::kStop;
   }

@@ -251,4 +251,25 @@ TEST_F(QvtDialogTest, AddAllAddsLaterDuplicatesWithoutAsking) {
   EXPECT_EQ(Info()->recipients.size(), 6u);
 }
 
+TEST_F(QvtDialogTest, AnEntryWhoseCodesAreTooLongIsReportedAndLeftOut) {
+  KojinInfo longCodes = Person("Relay", "\x82\xA0", std::string(100, '5').c_str());
+  longCodes.commSetting = 2;
+  std::strcpy(longCodes.relayStation, "5");
+  std::strcpy(longCodes.relayNumbers, "1,2,3,4,5,6,7,8,9");
+  WriteBook({longCodes, Person("Plain", "\x82\xA0\x82\xA0", "0111")});
+  Info()->recipients.clear();
+  QueueDialogScript([&](HWND dialog) {
+    Pick(Control(kTemplate, 4510), {u"Relay", u"Plain"});
+    Click(Control(kTemplate, 4506));
+    Click(Control(kTemplate, 1092));
+    (void)dialog;
+  });
+  ScriptMessageBoxAnswers({IDOK});
+  ASSERT_EQ(uiOpenAddressFileDialog(page_), 1);
+  const auto boxes = ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, std::u16string(100, u'5') + u" Relay Ormix cannot be added.");
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Plain"}));
+}
+
 }  // namespace
