@@ -285,4 +285,25 @@ TEST_F(CoverSheetTest, TheDialogKeepsTheTitleWithinFortyBytesAndAMissingFormKeep
   EXPECT_EQ(boxes[0].text, u"The cover sheet form cannot be opened.");
 }
 
+TEST_F(CoverSheetTest, ATextWithCharactersTheDeviceCannotSendIsRefusedAndTheStoredOneComesBack) {
+  std::u16string commentAfter;
+  QueueDialogScript([&](HWND) {
+    HWND comment = Control(kTemplate, 4108);
+    Type(comment, u"\u00E9t\u00E9");
+    Focus(Control(kTemplate, 4107));
+    commentAfter = Text(comment);
+    Click(Control(kTemplate, 1091));
+  });
+  MsgInfo info{};
+  uiInitMsgInfo(&info, page_, nullptr, 0, WM_COMMAND, UI_WND_ROOT);
+  const UiButtonParam open = {UI_BTN_DIALOG, &ButtonFaxCoverSheetRecord, 0};
+  EXPECT_EQ(uiButtonMakeScreen(page_, &info, nullptr, &open), 1);
+  uiFreeMsgInfo(&info);
+  const auto boxes = ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The text contains characters that cannot be sent.");
+  EXPECT_EQ(commentAfter, u"Three pages follow.");
+  EXPECT_EQ(std::u16string(Info()->comment), u"Three pages follow.");
+}
+
 }  // namespace
