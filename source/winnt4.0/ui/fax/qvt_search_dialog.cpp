@@ -23,6 +23,8 @@
 #include "platform/win/win32.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
