@@ -66,6 +66,7 @@ struct UiData {
   WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
   WNDPROC picturePaintProc;        // the procedure that paints them
   HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
+  void* qvtAddressList;            // the phone-book search dialog's loaded book while it is open
 };
 
 // Sheet-mode bits: what a sheet edits.

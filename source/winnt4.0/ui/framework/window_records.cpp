@@ -2,6 +2,9 @@
 
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#if KVT_FAX_UI
+#include "fax/cover_sheet_dialog.h"
+#endif
 
 namespace {
 
@@ -55,7 +58,7 @@ KVT_CHILD(47, &kChildControls)
 
 #if KVT_FAX_UI
 
-KVT_CHILD(30, &kChildControls)
+KVT_CHILD(30, &uiCtlInfoFaxCoverSheet)
 
 KVT_CHILD(31, &kChildControls)
 
