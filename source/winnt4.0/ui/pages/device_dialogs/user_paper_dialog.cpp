@@ -1,0 +1,769 @@
+#include "pages/device_dialogs/user_paper_dialog.h"
+
+#include "core/constraint/const_imageable_area.h"
+#include "core/ddd/ddd_read.h"
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/store/printer_data_access.h"
+#include "core/util/resource_service.h"
+#include "core/util/units.h"
+#include "core/util/user_paper.h"
+#include "framework/dispatch.h"
+#include "framework/lifecycle.h"
+#include "framework/ui_message.h"
+#include "framework/ui_queries.h"
+#include "framework/ui_text.h"
+#include "framework/unit_text.h"
+#include "pages/device_dialogs/full_access_printer.h"
+#include "pages/device_dialogs/own_slots_proc.h"
+#include "pages/device_dialogs/user_paper_values.h"
+#include "platform/spool/spooler.h"
+#include "platform/res/resource.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/window.h"
+#include "platform/win/memory.h"
+#include "preview/caption.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Controls.
+constexpr LONG kList = 1286, kWidthEdit = 1010, kWidthSpin = 1029, kLengthEdit = 1011, kLengthSpin = 1030;
+constexpr LONG kMillimetres = 1565, kInches = 1566, kNameCheck = 1014, kNameLabel = 1274, kNameEdit = 1204;
+constexpr LONG kDefaults = 1304, kOk = 1306, kCancel = 1305;
+constexpr LONG kWidthRange = 1275, kLengthRange = 1276, kWidthUnit = 1278, kLengthUnit = 1279;
+constexpr LONG kDimOut = 1320;
+constexpr DWORD kHelpContext = 4270;
+
+// Strings.
+constexpr UINT kCaption = 265, kWidthName = 372, kLengthName = 373, kLengthBelowWidth = 377,
+               kWidthAboveLength = 379, kColon = 466, kOutOfRange = 700, kNoImageableArea = 728,
+               kLengthKey = 9213, kWidthKey = 9214, kSizeMillimetres = 9254, kSizeInches = 9255;
+// The names could not be stored: the user hears it instead of losing them silently.
+constexpr UINT kNotSaved = 9320;
+
+// Items.
+constexpr DDMID kWidthItem = 0x1701, kLengthItem = 0x1715, kNameItem = 0x1729;
+constexpr DWORD kNameItemBytes = 30;
+
+constexpr WORD kMissingWidth = 2100, kMissingLength = 2970;
+constexpr int kTypedChars = 33;  // a typed value is read up to 32 characters
+constexpr int kValueLimit = 20;
+constexpr int kLineChars = 160;
+constexpr int kTabStops[] = {70, 120};
+
+// Results of taking a value.
+constexpr int kTaken = 1, kRange = -1, kLengthSmaller = -2, kWidthLarger = -3, kNoArea = -4;
+
+enum class Axis { kWidth, kLength };
+
+UsrPaperSlot* Work(HWND dialog) {
+  UiData* data = uiGetUiData(dialog);
+  return data == nullptr ? nullptr : data->userPaperList;
+}
+
+UsrPaperSlot* SlotAt(UsrPaperSlot* first, int index) {
+  UsrPaperSlot* slot = first;
+  for (int i = 0; slot != nullptr && i < index; ++i) slot = slot->next;
+  return slot;
+}
+
+int SelectedIndex(HWND dialog) {
+  const auto line = static_cast<int>(SendDlgItemMessageW(dialog, kList, LB_GETCURSEL, 0, 0));
+  return line < 0 ? 0 : line;
+}
+
+UsrPaperSlot* Selected(HWND dialog, UsrPaperSlot* first) { return SlotAt(first, SelectedIndex(dialog)); }
+
+bool SheetOneDecimal(HWND dialog) {
+  PaperSizeUnit unit{};
+  return uiCom_GetPaperSizeUnit(uiGetUiData(dialog), &unit) && unit.inch && unit.oneDecimal;
+}
+
+// The range of an axis in the dialog's unit.
+struct Range {
+  LONG least;
+  LONG largest;
+};
+
+LONG ToShown(LONG tenthsOfMm, SHORT unit) { return unit == USP_UNIT_INCH ? qvlib_MMToInch(tenthsOfMm) : tenthsOfMm; }
+
+// uiUspGetMinMax: the first node's range, converted for inches and, when the sheet shows inches with
+// one decimal, rounded to a multiple of 10.
+Range uiUspGetMinMax(HWND dialog, const UsrPaperSlot* first, Axis axis) {
+  const auto least = static_cast<LONG>(axis == Axis::kWidth ? first->leastWidth : first->leastLength);
+  const auto largest = static_cast<LONG>(axis == Axis::kWidth ? first->largestWidth : first->largestLength);
+  if (first->unit != USP_UNIT_INCH) return {least, largest};
+  Range range{qvlib_MMToInch(least), qvlib_MMToInch(largest)};
+  if (SheetOneDecimal(dialog)) {
+    range.least = (range.least + 5) / 10 * 10;
+    range.largest = (range.largest + 5) / 10 * 10;
+  }
+  return range;
+}
+
+bool InRange(const UsrPaperSlot* first, Axis axis, LONG tenthsOfMm) {
+  return axis == Axis::kWidth
+             ? tenthsOfMm >= static_cast<LONG>(first->leastWidth) && tenthsOfMm <= static_cast<LONG>(first->largestWidth)
+             : tenthsOfMm >= static_cast<LONG>(first->leastLength) &&
+                   tenthsOfMm <= static_cast<LONG>(first->largestLength);
+}
+
+// A value of the dialog's unit in tenths of a millimetre, clamped into the axis's range.
+WORD ToStored(const UsrPaperSlot* first, Axis axis, LONG shown) {
+  LONG value = first->unit == USP_UNIT_INCH ? qvlib_InchToMM(shown) : shown;
+  const auto least = static_cast<LONG>(axis == Axis::kWidth ? first->leastWidth : first->leastLength);
+  const auto largest = static_cast<LONG>(axis == Axis::kWidth ? first->largestWidth : first->largestLength);
+  if (first->unit == USP_UNIT_INCH) value = std::clamp(value, least, std::max(least, largest));
+  return static_cast<WORD>(std::clamp<LONG>(value, 0, 0xFFFF));
+}
+
+LONG EditId(Axis axis) { return axis == Axis::kWidth ? kWidthEdit : kLengthEdit; }
+WORD& Stored(UsrPaperSlot* slot, Axis axis) { return axis == Axis::kWidth ? slot->width : slot->length; }
+Axis Other(Axis axis) { return axis == Axis::kWidth ? Axis::kLength : Axis::kWidth; }
+
+// uiSetDefineWidth / uiSetDefineLength: the slot's value in the dialog's unit (inches clamped into
+// the range).
+void ShowValue(HWND dialog, UsrPaperSlot* first, const UsrPaperSlot* slot, Axis axis) {
+  LONG value = axis == Axis::kWidth ? slot->width : slot->length;
+  if (first->unit == USP_UNIT_INCH) {
+    const Range range = uiUspGetMinMax(dialog, first, axis);
+    value = std::clamp(qvlib_MMToInch(value), range.least, std::max(range.least, range.largest));
+  }
+  WCHAR text[USP_VALUE_CHARS] = {};
+  uiSetDefineValue(value, first->unit, text, USP_VALUE_CHARS);
+  SetDlgItemTextW(dialog, EditId(axis), text);
+}
+
+bool NamesEditable(HWND dialog, const UsrPaperSlot* first) {
+  const UiData* data = uiGetUiData(dialog);
+  return data != nullptr && data->permission && first->namesSavable;
+}
+
+void EnableName(HWND dialog, bool enable) {
+  EnableWindow(GetDlgItem(dialog, kNameLabel), enable);
+  EnableWindow(GetDlgItem(dialog, kNameEdit), enable);
+}
+
+// uiSetDefineName.
+void uiSetDefineName(HWND dialog, UsrPaperSlot* first, const UsrPaperSlot* slot) {
+  const bool editable = NamesEditable(dialog, first);
+  EnableWindow(GetDlgItem(dialog, kNameCheck), editable);
+  if (slot->displayName[0] != u'\0') {
+    CheckDlgButton(dialog, kNameCheck, BST_CHECKED);
+    EnableName(dialog, true);
+    SetDlgItemTextW(dialog, kNameEdit, slot->displayName);
+    if (!editable) EnableName(dialog, false);
+  } else {
+    CheckDlgButton(dialog, kNameCheck, BST_UNCHECKED);
+    EnableName(dialog, false);
+    SetDlgItemTextW(dialog, kNameEdit, u"");
+  }
+}
+
+void ShowSlot(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot) {
+  if (slot == nullptr) return;
+  ShowValue(dialog, first, slot, Axis::kWidth);
+  ShowValue(dialog, first, slot, Axis::kLength);
+  uiSetDefineName(dialog, first, slot);
+}
+
+std::u16string LoadText(UINT id) {
+  WCHAR text[256] = {};
+  LoadStringW(resource_get_hInstance(), id, text, 256);
+  return text;
+}
+
+// The size text of a list line in the sheet's paper-size unit.
+std::u16string SizeText(HWND dialog, const UsrPaperSlot* slot) {
+  PaperSizeUnit unit{};
+  uiCom_GetPaperSizeUnit(uiGetUiData(dialog), &unit);
+  char width[16] = {}, length[16] = {};
+  if (!unit.inch) {
+    std::snprintf(width, sizeof width, "%3d", slot->width / 10);
+    std::snprintf(length, sizeof length, "%3d", slot->length / 10);
+  } else {
+    for (auto [value, out] : {std::pair{slot->width, width}, std::pair{slot->length, length}}) {
+      DWORD whole = 0, fraction = 0;
+      qvlib_SeparatePaperSize(unit.oneDecimal, static_cast<WORD>(qvlib_MMToInch(value)), &whole, &fraction);
+      std::snprintf(out, 16, unit.oneDecimal ? "%2u.%u" : "%2u.%02u", whole, fraction);
+    }
+  }
+  const std::u16string w(width, width + std::strlen(width)), l(length, length + std::strlen(length));
+  const std::u16string format = LoadText(unit.inch ? kSizeInches : kSizeMillimetres);
+  WCHAR text[64] = {};
+  OrderedSprintf(text, 64, format.c_str(), w.c_str(), l.c_str());
+  return text;
+}
+
+// uiSetDefineLB: one line per slot, the selection and the top line kept.
+void uiSetDefineLB(HWND dialog, UsrPaperSlot* first) {
+  const LRESULT selection = SendDlgItemMessageW(dialog, kList, LB_GETCURSEL, 0, 0);
+  const LRESULT top = SendDlgItemMessageW(dialog, kList, LB_GETTOPINDEX, 0, 0);
+  SendDlgItemMessageW(dialog, kList, LB_RESETCONTENT, 0, 0);
+  SendDlgItemMessageW(dialog, kList, LB_SETTABSTOPS, std::size(kTabStops), reinterpret_cast<LPARAM>(kTabStops));
+  for (const UsrPaperSlot* slot = first; slot != nullptr; slot = slot->next) {
+    WCHAR line[kLineChars] = {};
+    OrderedSprintf(line, kLineChars, u"%1s\t%2s\t%3s", slot->formName, SizeText(dialog, slot).c_str(),
+                   slot->displayName);
+    SendDlgItemMessageW(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+  }
+  if (top >= 0) SendDlgItemMessageW(dialog, kList, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+  if (selection >= 0) SendDlgItemMessageW(dialog, kList, LB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+}
+
+// uiSetDefineTitle: unit words and the range captions.
+void uiSetDefineTitle(HWND dialog, UsrPaperSlot* first) {
+  HINSTANCE module = resource_get_hInstance();
+  constexpr LONG kUnitWords[] = {kWidthUnit, kLengthUnit, 0};
+  uiMmInchUpdateUnitTxt(dialog, first->unit, kUnitWords, module);
+  const LONG decimals = first->unit == USP_UNIT_INCH ? 2 : 1;
+  for (Axis axis : {Axis::kWidth, Axis::kLength}) {
+    const Range range = uiUspGetMinMax(dialog, first, axis);
+    WCHAR limits[64] = {}, caption[160] = {};
+    uiCom_MakeMmInchRangeString(module, range.least, range.largest, decimals, first->unit, limits, 64);
+    const bool width = axis == Axis::kWidth;
+    kvt::preview::uiDspCom_MakeResTitle(module, caption, std::size(caption), width ? kWidthName : kLengthName,
+                                        width ? kWidthKey : kLengthKey, kColon, nullptr);
+    const std::u16string text = std::u16string(caption) + u" " + limits;
+    SetDlgItemTextW(dialog, width ? kWidthRange : kLengthRange, text.c_str());
+  }
+}
+
+void ShowMessage(HWND dialog, UINT textId, LPCWSTR text = nullptr) {
+  uiMsgWindow(dialog, static_cast<LONG>(kCaption), nullptr, MB_OK | MB_ICONWARNING,
+              text != nullptr ? UI_MSG_NO_STRING : static_cast<LONG>(textId), text);
+}
+
+// uiDisplayDefineValueMessage and its two neighbours.
+void ShowFailure(HWND dialog, UsrPaperSlot* first, Axis axis, int result) {
+  if (result == kWidthLarger) return ShowMessage(dialog, kWidthAboveLength);
+  if (result == kLengthSmaller) return ShowMessage(dialog, kLengthBelowWidth);
+  if (result == kNoArea) return ShowMessage(dialog, kNoImageableArea);
+  const Range range = uiUspGetMinMax(dialog, first, axis);
+  WCHAR least[USP_VALUE_CHARS] = {}, largest[USP_VALUE_CHARS] = {};
+  uiSetDefineValue(range.least, first->unit, least, USP_VALUE_CHARS);
+  uiSetDefineValue(range.largest, first->unit, largest, USP_VALUE_CHARS);
+  const std::u16string name = LoadText(axis == Axis::kWidth ? kWidthName : kLengthName);
+  LPWSTR text = nullptr;
+  if (uiMakeMsg(nullptr, &text, 0, kOutOfRange, name.c_str(), static_cast<LPCWSTR>(least),
+                static_cast<LPCWSTR>(largest))) {
+    ShowMessage(dialog, 0, text);
+    GlobalFree(text);
+  }
+}
+
+// The imageable-area answer for the slot at a size in tenths of a millimetre; a slot without a paper
+// of the model has nothing to check.
+bool AreaFits(HWND dialog, const UsrPaperSlot* slot, Axis axis, LONG tenthsOfMm) {
+  if (slot->paperId == 0) return true;
+  UiData* data = uiGetUiData(dialog);
+  UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
+  if (data == nullptr || table == nullptr) return false;
+  const ConstContext ctx{data->ddd, table->current.devmode, table->current.printerData};
+  return uiCnstIA_UICheckImageableArea(data, ctx, nullptr, slot->paperId, axis == Axis::kWidth ? 0 : 1, tenthsOfMm,
+                                       TRUE) == kIaFits;
+}
+
+// The other axis's stored value when it lies in its range and conflicts with a new value.
+bool Conflicts(const UsrPaperSlot* first, const UsrPaperSlot* slot, Axis axis, LONG tenthsOfMm) {
+  const Axis other = Other(axis);
+  const LONG otherValue = other == Axis::kWidth ? slot->width : slot->length;
+  if (!InRange(first, other, otherValue)) return false;
+  return axis == Axis::kWidth ? otherValue < tenthsOfMm : tenthsOfMm < otherValue;
+}
+
+int ConflictResult(Axis axis) { return axis == Axis::kWidth ? kWidthLarger : kLengthSmaller; }
+
+// uiUpdateDefineWidth / uiUpdateDefineLength: the typed value taken into the slot.
+int TakeTyped(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot, Axis axis) {
+  WCHAR text[kTypedChars] = {};
+  GetDlgItemTextW(dialog, EditId(axis), text, kTypedChars);
+  const LONG value = uiGetDefineValue(text, first->unit);
+  const Range range = uiUspGetMinMax(dialog, first, axis);
+  if (value < 0 || value < range.least || value > range.largest) return kRange;
+  const LONG tenths = first->unit == USP_UNIT_INCH ? qvlib_InchToMM(value) : value;
+  if (Conflicts(first, slot, axis, tenths)) return ConflictResult(axis);
+  if (!AreaFits(dialog, slot, axis, tenths)) return kNoArea;
+  Stored(slot, axis) = ToStored(first, axis, value);
+  return kTaken;
+}
+
+// uiUpdateDefineWidthSpin / uiUpdateDefineLengthSpin: one step up or down from the edit's value.
+int TakeStep(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot, Axis axis, bool up) {
+  WCHAR text[kTypedChars] = {};
+  GetDlgItemTextW(dialog, EditId(axis), text, kTypedChars);
+  LONG value = uiGetDefineValue(text, first->unit);
+  if (value < 0) value = ToShown(Stored(slot, axis), first->unit);
+  const LONG step = up ? 1 : -1;
+  value += step;
+  const auto tenthsOf = [&](LONG shown) { return first->unit == USP_UNIT_INCH ? qvlib_InchToMM(shown) : shown; };
+  if (!AreaFits(dialog, slot, axis, tenthsOf(value))) {
+    ShowMessage(dialog, kNoImageableArea);
+    value -= step;
+  }
+  const Range range = uiUspGetMinMax(dialog, first, axis);
+  const Axis other = Other(axis);
+  const LONG otherStored = other == Axis::kWidth ? slot->width : slot->length;
+  const bool otherInRange = InRange(first, other, otherStored);
+  if (value < range.least) value = range.least;
+  if (value > range.largest) {
+    value = range.largest;
+    const LONG otherShown = ToShown(otherStored, first->unit);
+    if (axis == Axis::kWidth && otherInRange && otherShown < value) value = otherShown;
+  }
+  if (Conflicts(first, slot, axis, tenthsOf(value))) return ConflictResult(axis);
+  Stored(slot, axis) = ToStored(first, axis, value);
+  ShowValue(dialog, first, slot, axis);
+  return kTaken;
+}
+
+void Refuse(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot, Axis axis, int result) {
+  ShowFailure(dialog, first, axis, result);
+  ShowValue(dialog, first, slot, axis);
+  SetFocus(GetDlgItem(dialog, EditId(axis)));
+}
+
+bool IsCommand(UINT message, WPARAM wParam, WORD code) { return message == WM_COMMAND && HIWORD(wParam) == code; }
+
+// uiUspDfnShrtEdit and uiUspDfnLngEdit.
+int EditHandler(MsgInfo* info, UINT message, WPARAM wParam, Axis axis) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr) return 0;  // nothing to act on before set-up or after the dialog's end
+  if (message == WM_INITDIALOG) {
+    SendDlgItemMessageW(dialog, EditId(axis), EM_LIMITTEXT, kValueLimit, 0);
+    ShowValue(dialog, first, first, axis);
+    return 0;
+  }
+  if (!IsCommand(message, wParam, EN_KILLFOCUS)) return 0;
+  if (first->messageShown) {
+    first->messageShown = FALSE;
+    return 0;
+  }
+  UsrPaperSlot* slot = Selected(dialog, first);
+  const int result = TakeTyped(dialog, first, slot, axis);
+  if (result == kTaken) {
+    ShowValue(dialog, first, slot, axis);
+    uiSetDefineLB(dialog, first);
+  } else {
+    Refuse(dialog, first, slot, axis, result);
+  }
+  return 0;
+}
+
+int uiUspDfnShrtEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  return EditHandler(info, message, wParam, Axis::kWidth);
+}
+
+int uiUspDfnLngEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  return EditHandler(info, message, wParam, Axis::kLength);
+}
+
+// uiUspSpin: both spins.
+int uiUspSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr || message != WM_VSCROLL) return 0;
+  const Axis axis = row->controlId == kWidthSpin ? Axis::kWidth : Axis::kLength;
+  if (LOWORD(wParam) == SB_ENDSCROLL) {
+    uiSetDefineLB(dialog, first);
+    return 0;
+  }
+  if (LOWORD(wParam) != SB_THUMBPOSITION) return 0;
+  const WORD position = HIWORD(wParam);
+  WORD& last = axis == Axis::kWidth ? first->widthSpinPos : first->lengthSpinPos;
+  const bool down = position != 0 && position >= last;
+  last = position;
+  UsrPaperSlot* slot = Selected(dialog, first);
+  const int result = TakeStep(dialog, first, slot, axis, !down);
+  if (result == kTaken) return 0;
+  if (first->messageShown) {
+    first->messageShown = FALSE;
+  } else {
+    first->messageShown = TRUE;
+    ShowFailure(dialog, first, axis, result == ConflictResult(axis) ? result : kRange);
+  }
+  ShowValue(dialog, first, slot, axis);
+  SetFocus(GetDlgItem(dialog, EditId(axis)));
+  return 0;
+}
+
+void ShowUnit(HWND dialog, const UsrPaperSlot* first) {
+  CheckDlgButton(dialog, kMillimetres, first->unit == USP_UNIT_INCH ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(dialog, kInches, first->unit == USP_UNIT_INCH ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// uiUspDfnRadio.
+int uiUspDfnRadio(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr) return 0;
+  if (message == WM_INITDIALOG) {
+    ShowUnit(dialog, first);
+    return 0;
+  }
+  if (!IsCommand(message, wParam, BN_CLICKED)) return 0;
+  first->unit = row->controlId == kInches ? USP_UNIT_INCH : USP_UNIT_MM;
+  ShowUnit(dialog, first);
+  uiSetDefineTitle(dialog, first);
+  UsrPaperSlot* slot = Selected(dialog, first);
+  ShowValue(dialog, first, slot, Axis::kWidth);
+  ShowValue(dialog, first, slot, Axis::kLength);
+  return 0;
+}
+
+// uiUpdateDefineName: the typed name, unless its ANSI form is too long.
+void uiUpdateDefineName(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot) {
+  if (IsWindowEnabled(GetDlgItem(dialog, kNameEdit))) {
+    WCHAR text[kTypedChars] = {};
+    GetDlgItemTextW(dialog, kNameEdit, text, kTypedChars);
+    if (uiCom_GetStringLength(text) > USP_DISPLAY_NAME_BYTES) {
+      SetDlgItemTextW(dialog, kNameEdit, slot->displayName);
+      return;
+    }
+    std::u16string(text).copy(slot->displayName, USP_DISPLAY_NAME_CHARS - 1);
+    slot->displayName[std::char_traits<char16_t>::length(text)] = u'\0';
+  } else {
+    slot->displayName[0] = u'\0';
+  }
+  uiSetDefineLB(dialog, first);
+}
+
+// uiUspDfnNameEdit: the name edit and its label.
+int uiUspDfnNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr || row->controlId != kNameEdit) return 0;
+  if (message == WM_INITDIALOG) {
+    SendDlgItemMessageW(dialog, kNameEdit, EM_LIMITTEXT, USP_DISPLAY_NAME_BYTES, 0);
+    return 0;
+  }
+  if (IsCommand(message, wParam, EN_CHANGE)) uiUpdateDefineName(dialog, first, Selected(dialog, first));
+  return 0;
+}
+
+// uiUspNameCheck (uiUpdateDefineNameCheck).
+int uiUspNameCheck(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
+  UsrPaperSlot* slot = Selected(dialog, first);
+  if (IsDlgButtonChecked(dialog, kNameCheck) == BST_CHECKED) {
+    EnableName(dialog, true);
+    SetDlgItemTextW(dialog, kNameEdit, slot->displayName);
+  } else {
+    slot->displayName[0] = u'\0';
+    EnableName(dialog, false);
+    SetDlgItemTextW(dialog, kNameEdit, u"");
+  }
+  uiSetDefineLB(dialog, first);
+  return 0;
+}
+
+// uiUspDfnPprList.
+int uiUspDfnPprList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr) return 0;
+  if (message == WM_INITDIALOG) {
+    uiSetDefineLB(dialog, first);
+    SendDlgItemMessageW(dialog, kList, LB_SETCURSEL, 0, 0);
+    return 0;
+  }
+  if (!IsCommand(message, wParam, LBN_SELCHANGE)) return 0;
+  const LRESULT top = SendDlgItemMessageW(dialog, kList, LB_GETTOPINDEX, 0, 0);
+  ShowSlot(dialog, first, Selected(dialog, first));
+  SendDlgItemMessageW(dialog, kList, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+  return 0;
+}
+
+// The slot's form name as a display name: cut to what the 30-byte item holds, at a character
+// boundary.
+void DefaultDisplayName(UsrPaperSlot* slot) {
+  WCHAR name[USP_FORM_NAME_CHARS] = {};
+  std::copy(std::begin(slot->formName), std::end(slot->formName), name);
+  uiCom_CutString(USP_DISPLAY_NAME_BYTES, name);
+  std::fill(std::begin(slot->displayName), std::end(slot->displayName), u'\0');
+  std::u16string(name).copy(slot->displayName, USP_DISPLAY_NAME_CHARS - 1);
+}
+
+// uiSetDefaultDefineInfo.
+void uiSetDefaultDefineInfo(HWND dialog, UsrPaperSlot* first) {
+  first->widthSpinPos = first->lengthSpinPos = 0;
+  first->messageShown = FALSE;
+  const UiData* data = uiGetUiData(dialog);
+  first->unit = data != nullptr && data->defaultUnit == UI_UNIT_INCH ? USP_UNIT_INCH : USP_UNIT_MM;
+  for (UsrPaperSlot* slot = first; slot != nullptr; slot = slot->next) {
+    if (first->admin) {
+      slot->width = kMissingWidth;
+      slot->length = kMissingLength;
+    }
+    if (NamesEditable(dialog, first)) DefaultDisplayName(slot);
+  }
+}
+
+// uiUspDEFAULT.
+int uiUspDEFAULT(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
+  SetFocus(GetDlgItem(dialog, kDefaults));
+  uiSetDefaultDefineInfo(dialog, first);
+  uiSetDefineLB(dialog, first);
+  SendDlgItemMessageW(dialog, kList, LB_SETCURSEL, 0, 0);
+  ShowSlot(dialog, first, first);
+  ShowUnit(dialog, first);
+  uiSetDefineTitle(dialog, first);
+  SendDlgItemMessageW(dialog, kWidthSpin, UDM_SETPOS, 0, 0);
+  SendDlgItemMessageW(dialog, kLengthSpin, UDM_SETPOS, 0, 0);
+  return 0;
+}
+
+// Writes one item into the dialog's printer data and the stored one.
+bool WriteBoth(DDMID id, UiLParamTbl* table, BYTE* stored, DWORD type, DWORD size, const void* value) {
+  return ddm_SetValue(id, table->current.devmode, table->current.printerData, type, size, value) == DdmOk &&
+         ddm_SetValue(id, table->current.devmode, stored, type, size, value) == DdmOk;
+}
+
+// uiSaveDefineSize (sizes) and uiSaveDefineName (names) into the opened printer: 1 when stored.
+bool SavePrinterData(HANDLE full, UiData* data, UiLParamTbl* table, const UsrPaperSlot* first, bool sizes) {
+  std::vector<BYTE> stored(kPrinterDataSize);
+  if (!pd_GetPrinterData(full, stored.data(), data->ddd)) return false;
+  WORD index = 0;
+  for (const UsrPaperSlot* slot = first; slot != nullptr; slot = slot->next, ++index) {
+    if (sizes) {
+      const DWORD width = slot->width, length = slot->length;
+      if (!WriteBoth(kWidthItem + index, table, stored.data(), DdmTypeU16, 2, &width) ||
+          !WriteBoth(kLengthItem + index, table, stored.data(), DdmTypeU16, 2, &length)) {
+        return false;
+      }
+    } else {
+      const WCHAR* name = slot->displayName;
+      if (!WriteBoth(kNameItem + index, table, stored.data(), DdmTypeWStr, kNameItemBytes, &name)) return false;
+    }
+  }
+  return pd_SetPrinterData(full, stored.data(), data->ddd, data->permission) != FALSE;
+}
+
+bool SaveForms(HANDLE full, const UsrPaperSlot* first) {
+  bool all = true;
+  for (const UsrPaperSlot* slot = first; slot != nullptr; slot = slot->next) {
+    WCHAR name[USP_SPOOLER_FORM_CHARS + 1] = {};
+    std::u16string(slot->formName).copy(name, USP_SPOOLER_FORM_CHARS);
+    FORM_INFO_1W form{};
+    form.Flags = FORM_USER;
+    form.pName = name;
+    form.Size = {static_cast<LONG>(slot->width) * 100, static_cast<LONG>(slot->length) * 100};
+    form.ImageableArea = {0, 0, form.Size.cx, form.Size.cy};
+    if (!SetFormW(full, name, 1, reinterpret_cast<LPBYTE>(&form)) &&
+        !AddFormW(full, 1, reinterpret_cast<LPBYTE>(&form))) {
+      all = false;
+    }
+  }
+  return all;
+}
+
+// Sizes for an administrator, names for everyone who may store them; false when something that
+// should have been stored was not.
+bool SaveAll(HWND dialog, UsrPaperSlot* first) {
+  UiData* data = uiGetUiData(dialog);
+  UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
+  if (data == nullptr || table == nullptr) return false;
+  HANDLE full = uiOpenPrinterFullAccess(data->printer);
+  if (full == nullptr) return !first->namesSavable;  // nothing could be edited that needs storing
+  bool saved = true;
+  if (first->admin) saved = SaveForms(full, first) && SavePrinterData(full, data, table, first, true);
+  saved = SavePrinterData(full, data, table, first, false) && saved;
+  ClosePrinter(full);
+  return saved;
+}
+
+void EndWith(HWND dialog, INT_PTR result) {
+  uiFreeDefineInfo(uiGetUiData(dialog));
+  EndDialog(dialog, result);
+}
+
+// uiUspOK.
+int uiUspOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  HWND dialog = info->dialog;
+  UsrPaperSlot* first = Work(dialog);
+  if (first == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
+  HWND focus = GetFocus();
+  for (Axis axis : {Axis::kWidth, Axis::kLength}) {
+    if (focus != GetDlgItem(dialog, EditId(axis))) continue;
+    UsrPaperSlot* slot = Selected(dialog, first);
+    const int result = TakeTyped(dialog, first, slot, axis);
+    if (result != kTaken) {
+      first->messageShown = TRUE;
+      Refuse(dialog, first, slot, axis, result);
+      return 0;
+    }
+  }
+  if (!SaveAll(dialog, first)) ShowMessage(dialog, kNotSaved);
+  EndWith(dialog, kOk);
+  return 0;
+}
+
+// uiUspCANCEL.
+int uiUspCANCEL(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  if (Work(info->dialog) == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
+  EndWith(info->dialog, kCancel);
+  return 0;
+}
+
+// Walks the model's papers: each user-definable one gives the next slot's paper ID; the last one's
+// range holds for all slots.
+void ReadModelPapers(CdddHandle* ddd, std::array<WORD, USP_SLOT_COUNT>& ids, DWORD range[4]) {
+  int next = 0;
+  for (WORD index = 1; ddd != nullptr; ++index) {
+    DddRecordHeader* record = nullptr;
+    if (ddd_GetDataByIndexX(TRUE, ddd->main, ddd->linked, DDD_CAT_PAPER, index, &record) != 0 || record == nullptr)
+      break;
+    const auto* paper = reinterpret_cast<const DddPaperData*>(record);
+    if (paper->paperLower.x != paper->paperUpper.x && paper->paperLower.y != paper->paperUpper.y) {
+      if (next < USP_SLOT_COUNT) ids[next++] = paper->h.id;
+      range[0] = paper->paperLower.x;
+      range[1] = paper->paperLower.y;
+      range[2] = paper->paperUpper.x;
+      range[3] = paper->paperUpper.y;
+    }
+    ddd_Free(&record);
+  }
+}
+
+// The spooler form's size in tenths of a millimetre, or the A4 size when the form is missing.
+void FormSize(HANDLE printer, LPWSTR name, WORD* width, WORD* length) {
+  *width = kMissingWidth;
+  *length = kMissingLength;
+  DWORD needed = 0;
+  GetFormW(printer, name, 1, nullptr, 0, &needed);
+  if (needed < sizeof(FORM_INFO_1W)) return;
+  std::vector<BYTE> buffer(needed);
+  if (!GetFormW(printer, name, 1, buffer.data(), needed, &needed)) return;
+  const auto* form = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
+  const LONG w = form->Size.cx / 100, l = form->Size.cy / 100;
+  if (w <= 0 || l <= 0 || w > 0xFFFF || l > 0xFFFF) return;
+  *width = static_cast<WORD>(w);
+  *length = static_cast<WORD>(l);
+}
+
+bool CanOpenWithFullAccess(HANDLE printer) {
+  HANDLE full = uiOpenPrinterFullAccess(printer);
+  if (full == nullptr) return false;
+  ClosePrinter(full);
+  return true;
+}
+
+// uiDlgUserDefine_InitDialog.
+INT_PTR InitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+  auto* table = reinterpret_cast<UiLParamTbl*>(lParam);
+  if (table == nullptr || table->uiData == nullptr) return 0;
+  SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+  UiData* data = table->uiData;
+  if (!uiInitDefineInfo(dialog, data, table)) return 0;
+  uiSetDefineTitle(dialog, data->userPaperList);
+  const INT_PTR result = uiMsg_InitDialogChildDlg(dialog, message, wParam, lParam, dialogNo, prp);
+  UsrPaperSlot* first = data->userPaperList;
+  if (first != nullptr && !first->admin) {
+    for (LONG id : {kWidthEdit, kWidthSpin, kLengthEdit, kLengthSpin}) EnableWindow(GetDlgItem(dialog, id), FALSE);
+  }
+  if (first != nullptr) uiSetDefineName(dialog, first, Selected(dialog, first));
+  return result;
+}
+
+// uiDlgUserDefine_Command: the cancel key frees the work list before its command goes on.
+INT_PTR Command(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+  if (LOWORD(wParam) == IDCANCEL) uiFreeDefineInfo(uiGetUiData(dialog));
+  return uiMsg_SndMsgTargetControl(dialog, message, wParam, lParam, dialogNo, prp);
+}
+
+constexpr WORD kAdmin = UI_SUBID_ADMIN;
+#define KVT_ROW(id, handler, label, key, subId) \
+  {id, 0, nullptr, UI_CTL_CUSTOM, 0, handler, nullptr, label, key, subId}
+const UiControlTbl kRows[] = {
+    KVT_ROW(kList, uiUspDfnPprList, UI_ID_NONE, 9149, &kAdmin),
+    KVT_ROW(kWidthEdit, uiUspDfnShrtEdit, UI_ID_NONE, 9150, nullptr),
+    KVT_ROW(kWidthSpin, uiUspSpin, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_ROW(kLengthEdit, uiUspDfnLngEdit, UI_ID_NONE, 9151, nullptr),
+    KVT_ROW(kLengthSpin, uiUspSpin, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_ROW(kMillimetres, uiUspDfnRadio, UI_ID_NONE, 9207, &kAdmin),
+    KVT_ROW(kInches, uiUspDfnRadio, UI_ID_NONE, 9208, &kAdmin),
+    KVT_ROW(kNameCheck, uiUspNameCheck, UI_ID_NONE, 9152, nullptr),
+    KVT_ROW(kNameLabel, uiUspDfnNameEdit, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_ROW(kNameEdit, uiUspDfnNameEdit, UI_ID_NONE, 9153, nullptr),
+    KVT_ROW(kDefaults, uiUspDEFAULT, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_ROW(kOk, uiUspOK, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_ROW(kCancel, uiUspCANCEL, UI_ID_NONE, UI_ID_NONE, &kAdmin),
+};
+#undef KVT_ROW
+constexpr UiHelpPair kHelp[] = {{kList, 9149}, {kWidthEdit, 9150}, {kLengthEdit, 9151}, {kMillimetres, 9207},
+                                {kInches, 9208}, {kNameCheck, 9152}, {kNameEdit, 9153}, {0, 0}};
+constexpr LONG kDimOutList[] = {kDimOut, UI_ID_NONE};
+
+}  // namespace
+
+const UiControlInfo uiCtlInfoUserDefine = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext, kHelp,
+                                           kDimOutList, 0};
+
+BOOL uiInitDefineInfo(HWND dialog, UiData* data, UiLParamTbl* table) {
+  if (data == nullptr || table == nullptr) return FALSE;
+  std::array<WORD, USP_SLOT_COUNT> ids{};
+  DWORD range[4] = {};
+  ReadModelPapers(data->ddd, ids, range);
+  if (data->userPaperList == nullptr) data->userPaperList = new (std::nothrow) UsrPaperSlot[USP_SLOT_COUNT]{};
+  UsrPaperSlot* first = data->userPaperList;
+  if (first == nullptr) return FALSE;
+  first->widthSpinPos = first->lengthSpinPos = 0;
+  first->messageShown = FALSE;
+  first->unit = data->defaultUnit == UI_UNIT_INCH ? USP_UNIT_INCH : USP_UNIT_MM;
+  first->admin = uiCom_IsAdmin();
+  first->namesSavable = CanOpenWithFullAccess(data->printer);
+  for (WORD i = 0; i < USP_SLOT_COUNT; ++i) {
+    UsrPaperSlot& slot = first[i];
+    slot.next = i + 1 < USP_SLOT_COUNT ? &first[i + 1] : nullptr;
+    slot.paperId = ids[i];
+    slot.leastWidth = range[0];
+    slot.leastLength = range[1];
+    slot.largestWidth = range[2];
+    slot.largestLength = range[3];
+    if (!qvLib_GetUsrDefPap_DefaultName(i, slot.formName, USP_FORM_NAME_CHARS)) {
+      uiFreeDefineInfo(data);
+      return FALSE;
+    }
+    FormSize(data->printer, slot.formName, &slot.width, &slot.length);
+    DWORD type = 0, size = 0;
+    ULONG_PTR value = 0;
+    std::fill(std::begin(slot.displayName), std::end(slot.displayName), u'\0');
+    if (ddm_GetValue(kNameItem + i, table->current.devmode, table->current.printerData, &type, &size, &value) ==
+            DdmOk &&
+        value != 0) {
+      const auto* name = reinterpret_cast<LPCWSTR>(value);
+      const size_t chars = std::min<size_t>(size / sizeof(WCHAR), USP_DISPLAY_NAME_CHARS - 1);
+      for (size_t n = 0; n < chars && name[n] != u'\0'; ++n) slot.displayName[n] = name[n];
+    }
+  }
+  (void)dialog;
+  return TRUE;
+}
+
+void uiFreeDefineInfo(UiData* data) {
+  if (data == nullptr || data->userPaperList == nullptr) return;
+  delete[] data->userPaperList;
+  data->userPaperList = nullptr;
+}
+
+INT_PTR CALLBACK uiDlgUserDefine(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  constexpr LONG kDialogNo = 24;
+  // The work list is never left behind when the dialog goes without OK or Cancel.
+  if (message == WM_DESTROY) uiFreeDefineInfo(uiGetUiData(dialog));
+  return uiCallChildDlgWithOwnSlots(dialog, message, wParam, lParam, kDialogNo, InitDialog, Command);
+}
