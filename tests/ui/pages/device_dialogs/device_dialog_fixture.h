@@ -4,11 +4,14 @@
 
 #include "framework/button_control.h"
 #include "page_fixture.h"
+#include "dialog_picture.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace ui_test {
@@ -41,6 +44,15 @@ class DeviceDialogTest : public PageTest {
   void Run(std::function<void(HWND)> script) {
     kvt::test::QueueDialogScript(std::move(script));
     kvt::test::Click(GetDlgItem(page_, kOpenButton));
+  }
+  // No label of the dialog runs out of its control; with KVT_UI_SNAP_DIR set, the dialog is also
+  // written there as <name>.png for people to look at.
+  static void Snap(HWND dialog, const std::string& name) {
+    EXPECT_TRUE(kvt::ui::LabelsOutsideTheirControls(dialog).empty()) << name;
+    if (const char* folder = std::getenv("KVT_UI_SNAP_DIR")) {
+      std::string error;
+      EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/" + name + ".png", &error)) << error;
+    }
   }
   static void TypeInto(HWND dialog, LONG id, std::u16string_view text) {
     SetDlgItemTextW(dialog, id, u"");

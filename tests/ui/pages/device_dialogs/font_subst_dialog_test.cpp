@@ -111,6 +111,7 @@ TEST_F(FontSubstDialogTest, DoubleClicksCycleThroughThePrinterFontsAndOkStoresTh
     EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kFaces))[3], u"Zapf\t(none)");
     kvt::test::Select(GetDlgItem(dialog, kFaces), 2);
     kvt::test::Select(GetDlgItem(dialog, kPrinterFonts), 0);  // Times New Roman: none, its pair goes
+    Snap(dialog, "dialog23-font-substitution");
     kvt::test::Click(GetDlgItem(dialog, kOk));
   });
   Pairs expected = kModelDefaults;

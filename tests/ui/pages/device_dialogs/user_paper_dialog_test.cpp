@@ -78,6 +78,7 @@ TEST_F(UserPaperDialogTest, ASizeTypedInEitherUnitBecomesTheFormAndTheItems) {
       kvt::test::Select(GetDlgItem(dialog, kList), 2);
       TypeInto(dialog, kWidth, c.width);
       TypeInto(dialog, kLength, c.length);  // the width is taken as its edit is left
+      if (c.inches) Snap(dialog, "dialog24-user-paper");
       kvt::test::Click(GetDlgItem(dialog, kOk));  // the focused length is taken first
     });
     const SIZE form = Form(u"User Paper 3");

@@ -10,6 +10,7 @@
 #include "framework/ui_message.h"
 #include "pages/device_dialogs/full_access_printer.h"
 #include "pages/device_dialogs/own_slots_proc.h"
+#include "pages/device_dialogs/plain_lines.h"
 #include "platform/res/resource.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/controls.h"
@@ -28,7 +29,7 @@ constexpr LONG kFaceList = 1223, kPrinterFonts = 1268, kOk = 1307, kCancel = 130
 constexpr DWORD kHelpContext = 4150;
 constexpr UINT kNoneText = 81, kCaption = 265, kNotSaved = 9321;
 constexpr int kNoneChars = 256;
-constexpr int kTabStop = 115;
+constexpr int kTabStops[] = {115};
 // A face (at most 64 characters) and a printer-font text (at most 256) with the tab.
 constexpr int kLineChars = 64 + kNoneChars + 2;
 
@@ -144,8 +145,7 @@ void uiSelectFontLB(HWND dialog, int index, BOOL permission) {
 // uiInitFontLB.
 void uiInitFontLB(HWND dialog, UiFontSubstInfo* info) {
   SendDlgItemMessageW(dialog, kFaceList, LB_RESETCONTENT, 0, 0);
-  const int stops[] = {kTabStop};
-  SendDlgItemMessageW(dialog, kFaceList, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops));
+  SendDlgItemMessageW(dialog, kFaceList, LB_SETTABSTOPS, std::size(kTabStops), reinterpret_cast<LPARAM>(kTabStops));
   for (UiFontSubstNode* node = info->faces; node != nullptr; node = node->next) {
     const std::u16string line = LineOf(info, node);
     const LRESULT at = SendDlgItemMessageW(dialog, kFaceList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -180,7 +180,8 @@ int CurrentLine(HWND dialog) {
 }
 
 // uiFontSubstList.
-int uiFontSubstList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+int uiFontSubstList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl*, const void*) {
+  if (message == WM_DRAWITEM) return uiDrawPlainLine(info->dialog, lParam, false, kTabStops);
   HWND dialog = info->dialog;
   UiFontSubstInfo* fonts = Info(dialog);
   if (fonts == nullptr || message != WM_COMMAND) return 0;
@@ -204,7 +205,9 @@ int uiFontSubstList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const Ui
 }
 
 // uiPRNFontSubstCombo.
-int uiPRNFontSubstCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+int uiPRNFontSubstCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl*,
+                        const void*) {
+  if (message == WM_DRAWITEM) return uiDrawPlainLine(info->dialog, lParam, true);
   HWND dialog = info->dialog;
   UiFontSubstInfo* fonts = Info(dialog);
   if (fonts == nullptr || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;

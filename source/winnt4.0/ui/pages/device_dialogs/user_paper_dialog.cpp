@@ -16,6 +16,7 @@
 #include "framework/unit_text.h"
 #include "pages/device_dialogs/full_access_printer.h"
 #include "pages/device_dialogs/own_slots_proc.h"
+#include "pages/device_dialogs/plain_lines.h"
 #include "pages/device_dialogs/user_paper_values.h"
 #include "platform/spool/spooler.h"
 #include "platform/res/resource.h"
@@ -58,7 +59,8 @@ constexpr WORD kMissingWidth = 2100, kMissingLength = 2970;
 constexpr int kTypedChars = 33;  // a typed value is read up to 32 characters
 constexpr int kValueLimit = 20;
 constexpr int kLineChars = 160;
-constexpr int kTabStops[] = {70, 120};
+// The size column is as wide as "(210 x 297 mm)" in the dialog's font.
+constexpr int kTabStops[] = {70, 135};
 
 // Results of taking a value.
 constexpr int kTaken = 1, kRange = -1, kLengthSmaller = -2, kWidthLarger = -3, kNoArea = -4;
@@ -470,8 +472,9 @@ int uiUspNameCheck(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiC
 }
 
 // uiUspDfnPprList.
-int uiUspDfnPprList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+int uiUspDfnPprList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
+  if (message == WM_DRAWITEM) return uiDrawPlainLine(info->dialog, lParam, false, kTabStops);
   UsrPaperSlot* first = Work(dialog);
   if (first == nullptr) return 0;
   if (message == WM_INITDIALOG) {
