@@ -57,7 +57,6 @@ class FaxLineModelTest : public DeviceDialogTest {
     };
     // Option items are numbered by their position: the new ones follow the model's.
     const int doc = static_cast<int>(source["document_option_items"].size()) + 1;
-    const int dev = static_cast<int>(source["device_option_items"].size()) + 1;
     const char* kLines[] = {"No line", "Outside line", "Extension"};
     for (int v = 0; v < 3; ++v) source["document_option_items"].push_back(choice(doc + v, kLines[v], "u16", v));
     source["document_option_items"].push_back(choice(doc + 3, "G3", "u16", 0));
@@ -102,8 +101,9 @@ class FaxLineModelTest : public DeviceDialogTest {
       node["default_index"] = static_cast<int>(choices.size());
       source["document_items"].push_back(node);
     }
-    for (int v = 0; v < 3; ++v) source["device_option_items"].push_back(choice(dev + v, kLines[v], "u16", v));
-    for (int id : {0x1416, 0x1418, 0x1419}) source["device_options"].push_back(item(id, "Port", {dev, dev + 1, dev + 2}));
+    // The ports default to the extension (2).
+    const std::pair<int, const char*> kPorts[] = {{0x1416, "Outside line"}, {0x1418, "Extension"}, {0x1419, "No line"}};
+    for (const auto& [id, name] : kPorts) source["document_items"].push_back(item(id, name, {doc + 2, doc, doc + 1}));
     const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
     WriteDriverFile(u"FAXLINE.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
     WriteDriverFile(u"FAXLINEL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
@@ -212,17 +212,13 @@ class PortDialogTest : public FaxLineModelTest {
 TEST_F(PortDialogTest, DefaultsKeepTheExtensionPortWhileAnExtensionLineIsSet) {
   for (LONG extensionLine : {1, 0}) {
     SetValue(kExtensionLineItem, extensionLine);
-    SetValue(kExtensionPortItem, 2);
+    SetValue(kExtensionPortItem, 0);
     Run([&](HWND dialog) {
       kvt::test::Click(GetDlgItem(dialog, kPortDefaults));
       if (extensionLine == 1) Snap(dialog, "dialog45-line-ports");
       kvt::test::Click(GetDlgItem(dialog, kOk));
     });
-    if (extensionLine == 1) {
-      EXPECT_EQ(Value(kExtensionPortItem), 1);
-    } else {
-      EXPECT_NE(Value(kExtensionPortItem), 1);  // left to the generic defaults
-    }
+    EXPECT_EQ(Value(kExtensionPortItem), extensionLine == 1 ? 1 : 2) << extensionLine;
   }
 }
 
