@@ -36,6 +36,15 @@ const std::u16string kBadShortNumbers = u"Enter short numbers of one or two char
 class FaxLineModelTest : public DeviceDialogTest {
  protected:
   std::u16string Model() override {
+    // Compiled once: every test's sandbox gets the same files.
+    static const dddc::CompiledModel compiled = Compile();
+    WriteDriverFile(u"FAXLINE.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
+    WriteDriverFile(u"FAXLINEL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+    return u"FAXLINE.DDD";
+  }
+
+ private:
+  static dddc::CompiledModel Compile() {
     YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
     source["file_name"] = "FAXLINE.DDD";
     source["linked_file_name"] = "FAXLINEL.DDD";
@@ -104,10 +113,7 @@ class FaxLineModelTest : public DeviceDialogTest {
     // The ports default to the extension (2).
     const std::pair<int, const char*> kPorts[] = {{0x1416, "Outside line"}, {0x1418, "Extension"}, {0x1419, "No line"}};
     for (const auto& [id, name] : kPorts) source["document_items"].push_back(item(id, name, {doc + 2, doc, doc + 1}));
-    const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
-    WriteDriverFile(u"FAXLINE.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
-    WriteDriverFile(u"FAXLINEL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
-    return u"FAXLINE.DDD";
+    return dddc::compileModel(source, dddc::CompileOptions{});
   }
 };
 

@@ -198,6 +198,17 @@ TEST_F(UserPaperDialogTest, WithoutTheRightToStoreNothingCanBeEditedOrStored) {
   EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
 }
 
+// A store that fails at OK (the right went meanwhile) is told, not lost silently.
+TEST_F(UserPaperDialogTest, SizesThatCannotBeStoredAreTold) {
+  Run([&](HWND dialog) {
+    ASSERT_TRUE(kvt::spool::SetPrinterAccess(u"Page test", PRINTER_ACCESS_USE));
+    kvt::test::Click(GetDlgItem(dialog, kOk));
+  });
+  const auto boxes = kvt::test::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The user-defined paper settings could not be saved.");
+}
+
 // Leaving by the cancel key frees the work list before the command runs on; a focus loss during the
 // dialog's destruction then finds nothing to act on.
 TEST_F(UserPaperDialogTest, TheCancelKeyFreesTheWorkListOnce) {

@@ -672,7 +672,7 @@ INT_PTR InitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG
   if (table == nullptr || table->uiData == nullptr) return 0;
   SetWindowLongPtrW(dialog, DWLP_USER, lParam);
   UiData* data = table->uiData;
-  if (!uiInitDefineInfo(dialog, data, table)) return 0;
+  if (!uiInitDefineInfo(data, table)) return 0;
   uiSetDefineTitle(dialog, data->userPaperList);
   const INT_PTR result = uiMsg_InitDialogChildDlg(dialog, message, wParam, lParam, dialogNo, prp);
   UsrPaperSlot* first = data->userPaperList;
@@ -717,7 +717,7 @@ constexpr LONG kDimOutList[] = {kDimOut, UI_ID_NONE};
 const UiControlInfo uiCtlInfoUserDefine = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext, kHelp,
                                            kDimOutList, 0};
 
-BOOL uiInitDefineInfo(HWND dialog, UiData* data, UiLParamTbl* table) {
+BOOL uiInitDefineInfo(UiData* data, UiLParamTbl* table) {
   if (data == nullptr || table == nullptr) return FALSE;
   std::array<WORD, USP_SLOT_COUNT> ids{};
   DWORD range[4] = {};
@@ -754,7 +754,6 @@ BOOL uiInitDefineInfo(HWND dialog, UiData* data, UiLParamTbl* table) {
       for (size_t n = 0; n < chars && name[n] != u'\0'; ++n) slot.displayName[n] = name[n];
     }
   }
-  (void)dialog;
   return TRUE;
 }
 

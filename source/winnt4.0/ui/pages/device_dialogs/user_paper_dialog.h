@@ -35,7 +35,7 @@ struct UsrPaperSlot {
 };
 
 // Builds the work list in data; 1, or 0 after freeing what was made.
-BOOL uiInitDefineInfo(HWND dialog, UiData* data, UiLParamTbl* table);
+BOOL uiInitDefineInfo(UiData* data, UiLParamTbl* table);
 // Frees the work list and clears the slot; safe to call again.
 void uiFreeDefineInfo(UiData* data);
 
