@@ -14,6 +14,9 @@ inline constexpr int USP_FORM_NAME_CHARS = 35;
 inline constexpr int USP_DISPLAY_NAME_CHARS = 33;
 // A display name is stored in 30 bytes: at most 14 ANSI bytes.
 inline constexpr int USP_DISPLAY_NAME_BYTES = 14;
+// The size of a slot without its form, and the defaults' size (tenths of a millimetre).
+inline constexpr WORD USP_DEFAULT_WIDTH = 2100;
+inline constexpr WORD USP_DEFAULT_LENGTH = 2970;
 // Spooler form names are cut to 31 characters.
 inline constexpr int USP_SPOOLER_FORM_CHARS = 31;
 
@@ -30,14 +33,9 @@ struct UsrPaperSlot {
   WORD widthSpinPos, lengthSpinPos;
   DWORD messageShown;  // the next failure of a spin or kill-focus shows no second message
   SHORT unit;          // 0 millimetres, 1 inches
-  DWORD admin;         // the sizes may be changed
-  DWORD namesSavable;  // the printer opens with full access, so names can be stored
+  DWORD admin;         // the sizes may be changed (and stored)
+  DWORD savable;       // the printer opens with full access, so what is edited can be stored
 };
-
-// Builds the work list in data; 1, or 0 after freeing what was made.
-BOOL uiInitDefineInfo(UiData* data, UiLParamTbl* table);
-// Frees the work list and clears the slot; safe to call again.
-void uiFreeDefineInfo(UiData* data);
 
 // Dialog procedure of dialog 24 (window kind 4) with its own WM_INITDIALOG and WM_COMMAND steps.
 INT_PTR CALLBACK uiDlgUserDefine(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
