@@ -6,7 +6,6 @@
 #include "core/store/printer_data_access.h"
 #include "core/util/user_paper.h"
 #include "framework/ui_queries.h"
-#include "framework/unit_text.h"
 #include "pages/device_dialogs/full_access_printer.h"
 #include "pages/device_dialogs/user_paper_values.h"
 #include "platform/spool/spooler.h"
@@ -123,7 +122,7 @@ BOOL uiInitDefineInfo(UiData* data, UiLParamTbl* table) {
   if (first == nullptr) return FALSE;
   first->widthSpinPos = first->lengthSpinPos = 0;
   first->messageShown = FALSE;
-  first->unit = data->defaultUnit == UI_UNIT_INCH ? USP_UNIT_INCH : USP_UNIT_MM;
+  first->unit = data->defaultUnit == USP_UNIT_INCH ? USP_UNIT_INCH : USP_UNIT_MM;
   // What could not be stored is not offered for editing.
   first->savable = CanOpenWithFullAccess(data->printer);
   first->admin = uiCom_IsAdmin() && first->savable;

@@ -4,6 +4,7 @@
 
 #include "platform/win/types.h"
 
+// The sheet's units (UiData display and default unit) in the same numbers.
 inline constexpr SHORT USP_UNIT_MM = 0;
 inline constexpr SHORT USP_UNIT_INCH = 1;
 // Characters of a formatted size with its end; the largest 32-bit value fits.
