@@ -28,22 +28,20 @@ bool WriteBoth(DDMID id, UiLParamTbl* table, BYTE* stored, DWORD type, DWORD siz
          ddm_SetValue(id, table->current.devmode, stored, type, size, value) == DdmOk;
 }
 
-// uiSaveDefineSize (sizes) and uiSaveDefineName (names) into the opened printer: 1 when stored.
+// uiSaveDefineSize (with sizes) and uiSaveDefineName together: the items of every slot into the
+// dialog's printer data and the printer's, stored once. 1 when stored.
 bool SavePrinterData(HANDLE full, UiData* data, UiLParamTbl* table, const UsrPaperSlot* first, bool sizes) {
   std::vector<BYTE> stored(kPrinterDataSize);
   if (!pd_GetPrinterData(full, stored.data(), data->ddd)) return false;
   WORD index = 0;
   for (const UsrPaperSlot* slot = first; slot != nullptr; slot = slot->next, ++index) {
-    if (sizes) {
-      const DWORD width = slot->width, length = slot->length;
-      if (!WriteBoth(kWidthItem + index, table, stored.data(), DdmTypeU16, 2, &width) ||
-          !WriteBoth(kLengthItem + index, table, stored.data(), DdmTypeU16, 2, &length)) {
-        return false;
-      }
-    } else {
-      const WCHAR* name = slot->displayName;
-      if (!WriteBoth(kNameItem + index, table, stored.data(), DdmTypeWStr, kNameItemBytes, &name)) return false;
+    const DWORD width = slot->width, length = slot->length;
+    const WCHAR* name = slot->displayName;
+    if (sizes && (!WriteBoth(kWidthItem + index, table, stored.data(), DdmTypeU16, 2, &width) ||
+                  !WriteBoth(kLengthItem + index, table, stored.data(), DdmTypeU16, 2, &length))) {
+      return false;
     }
+    if (!WriteBoth(kNameItem + index, table, stored.data(), DdmTypeWStr, kNameItemBytes, &name)) return false;
   }
   return pd_SetPrinterData(full, stored.data(), data->ddd, data->permission) != FALSE;
 }
@@ -65,7 +63,6 @@ bool SaveForms(HANDLE full, const UsrPaperSlot* first) {
   }
   return all;
 }
-
 
 // Walks the model's papers: each user-definable one gives the next slot's paper ID; the last one's
 // range holds for all slots.
@@ -164,9 +161,8 @@ BOOL uiSaveDefineInfo(UiData* data, UiLParamTbl* table) {
   if (first == nullptr || table == nullptr) return FALSE;
   HANDLE full = uiOpenPrinterFullAccess(data->printer);
   if (full == nullptr) return first->savable ? FALSE : TRUE;  // nothing could be edited that needs storing
-  bool saved = true;
-  if (first->admin) saved = SaveForms(full, first) && SavePrinterData(full, data, table, first, true);
-  saved = SavePrinterData(full, data, table, first, false) && saved;
+  const bool formsSaved = !first->admin || SaveForms(full, first);
+  const bool saved = SavePrinterData(full, data, table, first, first->admin != 0) && formsSaved;
   ClosePrinter(full);
   return saved ? TRUE : FALSE;
 }
