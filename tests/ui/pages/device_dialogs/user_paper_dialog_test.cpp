@@ -13,6 +13,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/test_driver.h"
+#include "platform/win/codepage.h"
 #include "platform/win/registry.h"
 
 #include <gtest/gtest.h>
@@ -159,9 +160,17 @@ TEST_F(UserPaperDialogTest, NamesAreKeptWithinFourteenBytesAndDefaultsCopyTheFor
     EXPECT_FALSE(kvt::test::Enabled(GetDlgItem(dialog, kName)));
     kvt::test::Select(GetDlgItem(dialog, kList), 1);
     TypeInto(dialog, kName, u"Postcard");
-    // A pasted name over the limit is refused and the stored one comes back.
+    // A pasted name over the limit is refused and the stored one comes back; under code page 932
+    // eight double-byte characters are 16 bytes, too many as well.
     SetDlgItemTextW(dialog, kName, u"Postcard large size");
     EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kName)), u"Postcard");
+    ASSERT_TRUE(kvt::test::SetAnsiCodePage(932));
+    SetDlgItemTextW(dialog, kName, u"\u30CF\u30AC\u30AD\u30CF\u30AC\u30AD\u30CF\u30AC");
+    EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kName)), u"Postcard");
+    SetDlgItemTextW(dialog, kName, u"\u30CF\u30AC\u30AD\u30CF\u30AC\u30AD\u30CF");  // 14 bytes
+    EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kName)).size(), 7u);
+    ASSERT_TRUE(kvt::test::SetAnsiCodePage(1252));
+    TypeInto(dialog, kName, u"Postcard");
     const auto lines = kvt::test::Lines(GetDlgItem(dialog, kList));
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[1], u"User Paper 2\t(210 x 297 mm)\tPostcard");
