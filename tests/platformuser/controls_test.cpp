@@ -45,6 +45,15 @@ TEST_F(ControlsTest, FocusLeavingAnEditOrComboNotifiesItBeforeTheNewControl) {
                                  "WM_COMMAND 201 EN_SETFOCUS"));
 }
 
+// An ending dialog's focused edit still reports that it loses the focus, while the dialog stands.
+TEST_F(ControlsTest, DestroyingADialogTakesTheFocusFromItsEditFirst) {
+  Focus(Item(kNameEdit));
+  Log().clear();
+  DestroyWindow(dialog_);
+  EXPECT_THAT(Log(), ElementsAre("WM_COMMAND 201 EN_KILLFOCUS", "WM_DESTROY"));
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(ControlsTest, SetWindowTextOnAnEditNotifiesAChangeAndTheLimitBindsTypingOnly) {
   SendMessageW(Item(kNameEdit), EM_LIMITTEXT, 4, 0);
   SetWindowTextW(Item(kNameEdit), u"a longer text");

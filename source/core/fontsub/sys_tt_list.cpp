@@ -85,14 +85,20 @@ std::vector<BYTE> systt_Layout(const std::vector<std::u16string>& names) {
   return bytes;
 }
 
+BOOL uiEnumTrueTypeFaces(UiFontInfo* work) {
+  if (work == nullptr) return FALSE;
+  uiFreeFontInfo(work);
+  work->outOfMemory = false;
+  EnumFontFamiliesW(nullptr, nullptr, &uiEnumFontFamilyProc, reinterpret_cast<LPARAM>(work));
+  return work->outOfMemory ? FALSE : TRUE;
+}
+
 BOOL SetSystemTrueTypeFontList(UiFontInfo* work) {
   UiFontInfo local;
   if (work == nullptr) work = &local;
   const std::u16string path = GetSysTTFListFileName();
   if (path.empty()) return FALSE;
-  uiFreeFontInfo(work);
-  work->outOfMemory = false;
-  EnumFontFamiliesW(nullptr, nullptr, &uiEnumFontFamilyProc, reinterpret_cast<LPARAM>(work));
+  uiEnumTrueTypeFaces(work);
   // Too many names or no memory: the list stays empty, as a reader then expects no faces.
   std::vector<BYTE> bytes = work->outOfMemory ? std::vector<BYTE>() : systt_Layout(work->names);
   bool written = WriteListFile(path, bytes);

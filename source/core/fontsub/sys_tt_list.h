@@ -23,5 +23,8 @@ BOOL SetSystemTrueTypeFontList(UiFontInfo* work);
 // "\\?\" + system directory + "\kvtttlist.tmp", or empty when the system directory is unknown.
 std::u16string GetSysTTFListFileName();
 void uiFreeFontInfo(UiFontInfo* work);
+// Collects the full name of every TrueType face of the system's TrueType families, each once, in
+// enumeration order; 1, or 0 when memory ran out (what was collected is kept).
+BOOL uiEnumTrueTypeFaces(UiFontInfo* work);
 // The file's bytes for a list of names; empty when the names exceed the limit.
 std::vector<BYTE> systt_Layout(const std::vector<std::u16string>& names);

@@ -12,6 +12,8 @@ struct DrvUiDoc;
 struct UiTrayToolTip;
 struct UiLayoutToolTip;
 struct ConstCheckTexts;  // the open-time conflict texts
+struct UsrPaperSlot;     // the user-defined paper dialog's work list
+struct UiFontSubstInfo;  // the TrueType substitution dialog's font information
 namespace kvt::preview {
 struct LccWork;
 }
@@ -67,6 +69,9 @@ struct UiData {
   WNDPROC picturePaintProc;        // the procedure that paints them
   HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
   void* qvtAddressList;            // the phone-book search dialog's loaded book while it is open
+  // The device dialogs' own work while they are open; null otherwise.
+  UsrPaperSlot* userPaperList;
+  UiFontSubstInfo* fontSubstInfo;
 };
 
 // Sheet-mode bits: what a sheet edits.

@@ -51,12 +51,19 @@ POINT ScreenOrigin(const Window& window) {
 void DestroyTree(HWND handle) {
   Window* window = Find(handle, false);
   if (window == nullptr || window->destroying) return;
+  if (g_focus != nullptr && (g_focus == handle || IsAncestor(handle, g_focus))) {
+    // The focused window hears that it loses the focus while its parents still stand, as edits
+    // of an ending dialog do (EN_KILLFOCUS).
+    const HWND focused = g_focus;
+    g_focus = nullptr;
+    SendMessageW(focused, WM_KILLFOCUS, 0, 0);
+  }
   window->destroying = true;
   // Owned top-level windows go first.
   for (HWND top : kvt::user::TopLevelWindows()) {
     if (Window* owned = Find(top, false); owned != nullptr && owned->owner == handle) DestroyWindow(top);
   }
-  if (g_focus != nullptr && (g_focus == handle || IsAncestor(handle, g_focus))) g_focus = nullptr;
+  if (g_focus != nullptr && (g_focus == handle || IsAncestor(handle, g_focus))) g_focus = nullptr;  // set meanwhile
   SendMessageW(handle, WM_DESTROY, 0, 0);
   const std::vector<HWND> children = window->children;
   for (HWND child : children) DestroyTree(child);

@@ -47,7 +47,7 @@ INT_PTR CALLBACK FrameworkPageProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 void PageTest::SetUp() {
   DriverTest::SetUp();
-  printer_ = AddPrinter(u"Page test", warningModel_ ? InstallWarningModel() : kvt::test::kColorModel);
+  printer_ = AddPrinter(u"Page test", Model());
   ASSERT_NE(printer_, nullptr);
   ui_.printer = printer_;
   ui_.ddd = cddd_Open(printer_);
@@ -98,6 +98,8 @@ MsgInfo PageTest::Context(HWND page, LONG dialogNo, UINT message) {
   uiInitMsgInfo(&info, page, nullptr, dialogNo, message, UI_WND_ROOT);
   return info;
 }
+
+std::u16string PageTest::Model() { return warningModel_ ? InstallWarningModel() : kvt::test::kColorModel; }
 
 std::u16string PageTest::InstallWarningModel() {
   YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");

@@ -37,6 +37,10 @@ class PageTest : public kvt::test::DriverTest {
   LONG Value(DDMID id);
   void SetValue(DDMID id, LONG value);
 
+  // The data file of the printer SetUp installs: the colour model, or InstallWarningModel's when
+  // warningModel_ is set.
+  virtual std::u16string Model();
+
   bool warningModel_ = false;  // the printer uses InstallWarningModel's model; set before SetUp
   HANDLE printer_ = nullptr;
   UiData ui_{};

@@ -2,8 +2,11 @@
 
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#include "pages/device_dialogs/font_subst_dialog.h"
+#include "pages/device_dialogs/user_paper_dialog.h"
 #if KVT_FAX_UI
 #include "fax/cover_sheet_dialog.h"
+#include "fax/device_dialogs/comm_settings_dialogs.h"
 #endif
 
 namespace {
@@ -32,9 +35,9 @@ KVT_CHILD(19, &kChildControls)
 
 KVT_CHILD(22, &kChildControls)
 
-KVT_CHILD(23, &kChildControls)
+KVT_CHILD(23, &uiCtlInfoFontSubst)
 
-KVT_CHILD(24, &kChildControls)
+KVT_CHILD(24, &uiCtlInfoUserDefine)
 
 KVT_CHILD(25, &kChildControls)
 
@@ -60,15 +63,15 @@ KVT_CHILD(47, &kChildControls)
 
 KVT_CHILD(30, &uiCtlInfoFaxCoverSheet)
 
-KVT_CHILD(31, &kChildControls)
+KVT_CHILD(31, &uiCtlInfoCommunicateSet)
 
 KVT_CHILD(32, &kChildControls)
 
 KVT_CHILD(33, &kChildControls)
 
-KVT_CHILD(45, &kChildControls)
+KVT_CHILD(45, &uiCtlInfoPortFax)
 
-KVT_CHILD(49, &kChildControls)
+KVT_CHILD(49, &uiCtlInfoCommunicateSetSimple)
 
 #else
 

@@ -1,0 +1,253 @@
+// The fax line dialogs over a colour model that carries the fax line items: the recipient's
+// communication settings (their short numbers, box password, relay and line checks at OK) and the
+// line ports' defaults.
+#include "fax/device_dialogs/comm_settings_dialogs.h"
+
+#include "compiler.h"
+#include "device_dialog_fixture.h"
+#include "framework/page_proc.h"
+#include "platform/user/controls.h"
+#include "platform/user/msgbox.h"
+
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include <string>
+#include <vector>
+
+namespace ui_test {
+namespace {
+
+constexpr LONG kLineKind = 4422, kBoxPassword = 4405, kRelay = 4406, kShortNumbers = 4409, kFcode = 4411,
+               kOk = 1092, kCancel = 1091, kPortDefaults = 1090;
+constexpr DDMID kLineKindItem = 0x0704, kComSetItem = 0x0713, kExtensionPortItem = 0x1418, kExtensionLineItem = 0x100F;
+
+const UiDialogBox kComSetBox{4400, uiDlgCommunicateSet, 31, UI_ID_NONE, 0, 0};
+const UiDialogBox kComSetSimpleBox{4423, uiDlgCommunicateSetSimple, 49, UI_ID_NONE, 0, 0};
+const UiDialogBox kPortBox{4800, uiDlgPortFax, 45, UI_ID_NONE, 0, 0};
+const UiWndInfo kComSet = {31, &uiCtlInfoCommunicateSet, nullptr};
+const UiWndInfo kComSetSimple = {49, &uiCtlInfoCommunicateSetSimple, nullptr};
+const UiWndInfo kPort = {45, &uiCtlInfoPortFax, nullptr};
+
+const std::u16string kBadShortNumbers = u"Enter short numbers of one or two characters (digits, * and #), separated by commas.";
+
+// The colour model with the fax line items: line kind (none, outside, extension), communication
+// mode and setting, relay output, and the three ports.
+class FaxLineModelTest : public DeviceDialogTest {
+ protected:
+  std::u16string Model() override {
+    // Compiled once: every test's sandbox gets the same files.
+    static const dddc::CompiledModel compiled = Compile();
+    WriteDriverFile(u"FAXLINE.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
+    WriteDriverFile(u"FAXLINEL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+    return u"FAXLINE.DDD";
+  }
+
+ private:
+  static dddc::CompiledModel Compile() {
+    YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+    source["file_name"] = "FAXLINE.DDD";
+    source["linked_file_name"] = "FAXLINEL.DDD";
+    auto choice = [](int id, const char* name, const char* type, int value) {
+      YAML::Node node = YAML::Load("{ref_category: 0, ref_id: 0, size: 0, conflicts: [], requirements: [], icon: 0}");
+      node["id"] = id;
+      node["name"] = name;
+      node["value"]["type"] = type;
+      node["value"]["value"] = value;
+      return node;
+    };
+    auto item = [](int id, const char* name, std::vector<int> choices) {
+      YAML::Node node = YAML::Load("{select_method: 2, default_index: 1, size: 0, conflicts: [], requirements: [], icon: 0}");
+      node["id"] = id;
+      node["name"] = name;
+      node["second_text"] = name;
+      for (int c : choices) node["select_items"].push_back(c);
+      return node;
+    };
+    // Option items are numbered by their position: the new ones follow the model's.
+    const int doc = static_cast<int>(source["document_option_items"].size()) + 1;
+    const char* kLines[] = {"No line", "Outside line", "Extension"};
+    for (int v = 0; v < 3; ++v) source["document_option_items"].push_back(choice(doc + v, kLines[v], "u16", v));
+    source["document_option_items"].push_back(choice(doc + 3, "G3", "u16", 0));
+    source["document_option_items"].push_back(choice(doc + 4, "ECM", "u16", 1));
+    source["document_items"].push_back(item(kLineKindItem, "Line", {doc + 1, doc, doc + 2}));
+    source["document_items"].push_back(item(0x0712, "Communication mode", {doc + 3, doc + 4}));
+    source["document_items"].push_back(item(kComSetItem, "Communication setting", {doc, doc + 1, doc + 2}));
+    source["document_items"].push_back(item(0x0717, "Relay output", {doc + 3, doc + 4}));
+    // Numbers and texts: a range of values or of lengths.
+    const struct {
+      int id;
+      const char* name;
+      int method;
+      int largest;
+    } kEdits[] = {{0x0714, "Number", 4, 999},        {0x0715, "Password", 6, 4}, {0x0716, "Station ID", 4, 99},
+                  {0x0718, "Short numbers", 6, 59}, {0x0719, "F code", 6, 20},  {0x071A, "F-code password", 6, 20}};
+    // Numbers take a range group (least, largest, step); texts their least and largest length and
+    // a choice without value, which is their empty default.
+    int at = doc + 5;
+    for (const auto& edit : kEdits) {
+      std::vector<int> choices;
+      if (edit.method == 4) {
+        const int group = static_cast<int>(source["grouped_values"].size()) + 1;
+        YAML::Node range = YAML::Load("{kept_u16: 0, element_type: 2, element_size: 2}");
+        range["id"] = group;
+        for (int v : {0, edit.largest, 1}) range["elements"].push_back(v);
+        source["grouped_values"].push_back(range);
+        source["document_option_items"].push_back(choice(at, edit.name, "group", group));
+        choices.push_back(at++);
+      } else {
+        for (int v : {0, edit.largest}) {
+          source["document_option_items"].push_back(choice(at, edit.name, "i16", v));
+          choices.push_back(at++);
+        }
+        YAML::Node text = choice(at, edit.name, "text", 0);
+        text["value"]["value"] = "";
+        source["document_option_items"].push_back(text);
+        choices.push_back(at++);
+      }
+      YAML::Node node = item(edit.id, edit.name, choices);
+      node["select_method"] = edit.method;
+      node["default_index"] = static_cast<int>(choices.size());
+      source["document_items"].push_back(node);
+    }
+    // The ports default to the extension (2).
+    const std::pair<int, const char*> kPorts[] = {{0x1416, "Outside line"}, {0x1418, "Extension"}, {0x1419, "No line"}};
+    for (const auto& [id, name] : kPorts) source["document_items"].push_back(item(id, name, {doc + 2, doc, doc + 1}));
+    return dddc::compileModel(source, dddc::CompileOptions{});
+  }
+};
+
+class ComSetDialogTest : public FaxLineModelTest {
+ protected:
+  void SetUp() override {
+    FaxLineModelTest::SetUp();
+    OpenSheet(&kComSet, &kComSetBox);
+  }
+};
+
+// Each row typed into its edit and the edit left: a refusal shows its message and the text accepted
+// before comes back.
+TEST_F(ComSetDialogTest, ShortNumbersAndBoxPasswordsAreCheckedAsTheirEditIsLeft) {
+  std::u16string twentyOne = u"1";
+  for (int i = 1; i < 21; ++i) twentyOne += u",1";
+  struct Case {
+    LONG edit;
+    std::u16string typed;
+    std::u16string message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {kShortNumbers, u"1,22,#3", u""},
+      {kShortNumbers, u"0*,1*", u""},
+      {kShortNumbers, u"123", kBadShortNumbers},
+      {kShortNumbers, u"#", kBadShortNumbers},
+      {kShortNumbers, u"#0", kBadShortNumbers},
+      {kShortNumbers, u"0", kBadShortNumbers},
+      {kShortNumbers, u"1,,2", kBadShortNumbers},
+      {kShortNumbers, u"*1", kBadShortNumbers},
+      {kShortNumbers, twentyOne, u"At most 20 short numbers can be given."},
+      {kBoxPassword, u"1234", u""},
+      {kBoxPassword, u"123", u"Enter a box number, a relay station ID or a short number list."},
+      {kBoxPassword, u"", u""},
+  };
+  Run([&](HWND dialog) {
+    std::u16string accepted[2] = {u"", u""};
+    for (const Case& c : cases) {
+      kvt::test::ResetMessageBoxes();
+      TypeInto(dialog, c.edit, c.typed);
+      kvt::test::Focus(GetDlgItem(dialog, kFcode));
+      const auto boxes = kvt::test::ShownMessageBoxes();
+      std::u16string& last = accepted[c.edit == kShortNumbers ? 0 : 1];
+      const std::string row(c.typed.begin(), c.typed.end());
+      if (c.message.empty()) {
+        EXPECT_TRUE(boxes.empty()) << row;
+        last = c.typed;
+      } else {
+        ASSERT_EQ(boxes.size(), 1u) << row;
+        EXPECT_EQ(boxes[0].text, c.message) << row;
+        EXPECT_EQ(kvt::test::Focused(), GetDlgItem(dialog, c.edit)) << row;
+      }
+      EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, c.edit)), last) << row;
+    }
+    // Pasted texts over the edits' limits are undone at once: the accepted texts stay.
+    SetDlgItemTextW(dialog, kShortNumbers, std::u16string(60, u'1').c_str());
+    SetDlgItemTextW(dialog, kBoxPassword, u"12345");
+    kvt::test::Focus(GetDlgItem(dialog, kFcode));
+    EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kShortNumbers)), accepted[0]);
+    EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kBoxPassword)), accepted[1]);
+    kvt::test::Click(GetDlgItem(dialog, kCancel));
+  });
+}
+
+TEST_F(ComSetDialogTest, OkNeedsShortNumbersForARelayAndConfirmsALineForARecipientWithout) {
+  SetValue(kLineKindItem, 0);
+  Run([&](HWND dialog) {
+    // The recipient had no line: that choice stays available.
+    EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kLineKind)),
+              (std::vector<std::u16string>{u"Outside line", u"No line", u"Extension"}));
+    kvt::test::Click(GetDlgItem(dialog, kRelay));
+    kvt::test::Click(GetDlgItem(dialog, kOk));  // a relay without short numbers
+    auto boxes = kvt::test::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kBadShortNumbers);
+    EXPECT_EQ(kvt::test::Focused(), GetDlgItem(dialog, kShortNumbers));
+    TypeInto(dialog, kShortNumbers, u"12");
+    kvt::test::Select(GetDlgItem(dialog, kLineKind), u"Outside line");
+    Snap(dialog, "dialog31-communication");
+    kvt::test::ResetMessageBoxes();
+    kvt::test::ScriptMessageBoxAnswers({IDCANCEL, IDOK});
+    kvt::test::Click(GetDlgItem(dialog, kOk));  // declined: the dialog stays
+    EXPECT_EQ(kvt::test::Focused(), GetDlgItem(dialog, kLineKind));
+    kvt::test::Click(GetDlgItem(dialog, kOk));
+    boxes = kvt::test::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, u"A line is now chosen for a recipient that had none. Send over this line?");
+  });
+  EXPECT_EQ(Value(kLineKindItem), 1);
+  EXPECT_EQ(Value(kComSetItem), 2);
+  EXPECT_TRUE(ui_.dspLineKindNone);
+}
+
+class PortDialogTest : public FaxLineModelTest {
+ protected:
+  void SetUp() override {
+    FaxLineModelTest::SetUp();
+    OpenSheet(&kPort, &kPortBox);
+  }
+};
+
+TEST_F(PortDialogTest, DefaultsKeepTheExtensionPortWhileAnExtensionLineIsSet) {
+  for (LONG extensionLine : {1, 0}) {
+    SetValue(kExtensionLineItem, extensionLine);
+    SetValue(kExtensionPortItem, 0);
+    Run([&](HWND dialog) {
+      kvt::test::Click(GetDlgItem(dialog, kPortDefaults));
+      if (extensionLine == 1) Snap(dialog, "dialog45-line-ports");
+      kvt::test::Click(GetDlgItem(dialog, kOk));
+    });
+    EXPECT_EQ(Value(kExtensionPortItem), extensionLine == 1 ? 1 : 2) << extensionLine;
+  }
+}
+
+class ComSetSimpleDialogTest : public FaxLineModelTest {
+ protected:
+  void SetUp() override {
+    FaxLineModelTest::SetUp();
+    OpenSheet(&kComSetSimple, &kComSetSimpleBox);
+  }
+};
+
+// A recipient with a line cannot newly choose none.
+TEST_F(ComSetSimpleDialogTest, TheShortFormEditsLineModeAndFcode) {
+  Run([&](HWND dialog) {
+    EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kLineKind)),
+              (std::vector<std::u16string>{u"Outside line", u"Extension"}));
+    kvt::test::Select(GetDlgItem(dialog, kLineKind), u"Extension");
+    TypeInto(dialog, kFcode, u"12#*");
+    Snap(dialog, "dialog49-communication-short");
+    kvt::test::Click(GetDlgItem(dialog, kOk));
+  });
+  EXPECT_EQ(Value(kLineKindItem), 2);
+}
+
+}  // namespace
+}  // namespace ui_test
