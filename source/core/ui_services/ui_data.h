@@ -66,6 +66,9 @@ struct UiData {
   WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
   WNDPROC picturePaintProc;        // the procedure that paints them
   HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
+  LPWSTR stampKeptName;            // the new stamp's first name while the new-stamp dialog is open
+  WNDPROC stampWindowProc;         // the stamp previews' own procedure, saved from the first one
+  WNDPROC stampPaintProc;          // the procedure that paints them
 };
 
 // Sheet-mode bits: what a sheet edits.
