@@ -76,8 +76,16 @@ void uiFuncNameSet(MsgInfo* info, const UiControlTbl* rows, WORD count, BOOL onl
     bool known = false;
     WCHAR text[UI_LABEL_CHARS] = {};
     if (Caption(*info, row, onlyChanged, text, &action, &known)) SetWindowTextW(label, text);
-    // A control that is its own label and whose item has no constraint state is left to its handler.
-    if (!known && row.labelId == row.controlId) continue;
+    // Without a constraint state of its item a label follows its control, which its handler shows
+    // or hides (a control that is its own label is left as the handler made it).
+    if (!known) {
+      HWND control = GetDlgItem(info->dialog, row.controlId);
+      if (row.labelId != row.controlId && control != nullptr) {
+        ShowWindow(label, IsWindowVisible(control) ? SW_SHOW : SW_HIDE);
+        EnableWindow(label, IsWindowEnabled(control));
+      }
+      continue;
+    }
     local_UpdateDisplyByConstAction(label, &row, info->permission, action);
   }
 }

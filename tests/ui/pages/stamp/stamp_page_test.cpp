@@ -229,22 +229,33 @@ TEST_F(StampPageTest, ANewStampIsNamedByItsTextUntilTheUserNamesIt) {
   }
 }
 
-TEST_F(StampPageTest, WithThirtyTwoStampsStoredTheNewStampDialogWarnsAndStaysOpen) {
+// With 32 stamps stored the new-stamp button's check stops the dialog from opening; a stamp edited
+// under a new name then cannot be stored either: message 427, and the dialog stays open.
+TEST_F(StampPageTest, WithThirtyTwoStampsStoredNoFurtherStampIsMade) {
   FillStore();
   HWND page = OpenStampPage();
   ASSERT_NE(page, nullptr);
+  DWORD before = 0;
+  ASSERT_EQ(qvStamp_GetEntryNum(printer_, &before, ui_.ddd), kStampOk);
+  kvt::test::Click(GetDlgItem(page, kNewButton));
+  DWORD after = 0;
+  ASSERT_EQ(qvStamp_GetEntryNum(printer_, &after, ui_.ddd), kStampOk);
+  EXPECT_EQ(after, before);
+  kvt::test::Select(GetDlgItem(page, kStampList), std::u16string_view(u"Filler 1"));
   kvt::test::ResetMessageBoxes();
   kvt::test::QueueDialogScript([&](HWND editor) {
+    Retype(GetDlgItem(editor, kNameEdit), u"Brand new");
     kvt::test::Click(GetDlgItem(editor, kOk));
     EXPECT_TRUE(IsWindow(editor));
     EXPECT_EQ(GetFocus(), GetDlgItem(editor, kNameEdit));
     kvt::test::Click(GetDlgItem(editor, kCancel));
   });
-  kvt::test::Click(GetDlgItem(page, kNewButton));
+  kvt::test::Click(GetDlgItem(page, kEditButton));
   WCHAR expected[512] = {};
   LoadStringW(resource_get_hInstance(), 427, expected, 512);
   ASSERT_EQ(kvt::test::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(MessageText(0), expected);
+  EXPECT_FALSE(IsStored(u"Brand new"));
 }
 
 TEST_F(StampPageTest, EditingUnderAnotherStoredNameAsksAndAFreeColourIsKept) {
@@ -328,7 +339,7 @@ TEST_F(StampPageTest, RegisteringAFormRefusesAnEmptyNameAndAnOverlongFolder) {
   for (const Case& c : cases) {
     ASSERT_TRUE(uiStampWriteText(0x0152, table_->current.devmode, table_->current.printerData, c.name));
     auto* field = reinterpret_cast<WCHAR*>(folder);
-    const size_t room = size / sizeof(WCHAR);
+    constexpr size_t room = 128;  // the folder item's 256 bytes
     if (c.unterminatedFolder) {
       std::fill(field, field + room, u'f');
     } else {
@@ -374,15 +385,14 @@ TEST_F(StampPageTest, TheHeaderLockFollowsTheSheetKindThePermissionAnd0x1412) {
     MsgInfo info = Context(page, 17);
     EXPECT_EQ(local_IsHeaderPrintSettingON(&info), c.state);
     uiFreeMsgInfo(&info);
-    bool colourEnabled = false, faceEnabled = false;
+    // The defaults button shows no item, so only the lock dims it.
+    bool defaultsEnabled = false;
     kvt::test::QueueDialogScript([&](HWND dialog) {
-      colourEnabled = kvt::test::Enabled(GetDlgItem(dialog, 1587));
-      faceEnabled = kvt::test::Enabled(GetDlgItem(dialog, 1581));
+      defaultsEnabled = kvt::test::Enabled(GetDlgItem(dialog, 1614));
       kvt::test::Click(GetDlgItem(dialog, 1091));
     });
     kvt::test::Click(GetDlgItem(page, kHeaderButton));
-    EXPECT_EQ(colourEnabled, c.state != UI_HEADER_LOCKED);
-    EXPECT_EQ(faceEnabled, c.state != UI_HEADER_LOCKED);
+    EXPECT_EQ(defaultsEnabled, c.state != UI_HEADER_LOCKED);
   }
 }
 

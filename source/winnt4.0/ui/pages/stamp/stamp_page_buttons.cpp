@@ -112,7 +112,7 @@ int uiStampNewEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
     GlobalFree(ui->stampKeptName);
     ui->stampKeptName = nullptr;
   }
-  uiStampNameTblUpDate(info->dialog, info, kStampList);
+  uiStampNameTblUpDate(info->dialog, info, row->controlId);
   return result;
 }
 
@@ -131,7 +131,7 @@ int uiStampDelete(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
   if (qvStamp_Elimination(printer, name.c_str(), info->ddd) != kStampOk) return 0;
   uiStampEntryToDevmode(nullptr, info->dialog, UI_STAMP_ENTRY_NONE, info->ddd, info->devmode, info->printerData);
   uiAddStampChangedId(info);
-  uiStampNameTblUpDate(info->dialog, info, kStampList);
+  uiStampNameTblUpDate(info->dialog, info, row->controlId);
   SetFocus(GetDlgItem(info->dialog, kStampList));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/stamps/stamp_store.h"
 #include "core/ui_services/ui_data.h"
 #include "framework/control_common.h"
+#include "framework/page_tables.h"
 #include "platform/win/codepage.h"
 
 #include <cstring>
@@ -131,12 +132,13 @@ BOOL uiAddStampChangedId(MsgInfo* info) {
   return uiAddChangedId(info, kChanged, static_cast<LONG>(std::size(kChanged)));
 }
 
-BOOL uiStampNameTblUpDate(HWND dialog, MsgInfo* info, LONG) {
+BOOL uiStampNameTblUpDate(HWND dialog, MsgInfo* info, LONG controlId) {
   if (dialog == nullptr || info == nullptr) return FALSE;
   const BOOL remade = uiSelectinfoReMake(dialog, kStampPage, kNameList);
   static constexpr DDMID kChanged[] = {kName, kNameList};
   if (!uiAddChangedId(info, kChanged, 2)) return FALSE;
-  uiSetUpDateMsgInfo(info, TRUE, info->changedIds, info->changedRow);
+  // Reported by the control that caused it, so that the list itself is filled again.
+  uiSetUpDateMsgInfo(info, TRUE, info->changedIds, uiSameIdTbl(dialog, kStampPage, controlId));
   return remade;
 }
 

@@ -30,7 +30,7 @@ int uiStampEntryToDevmode(LPCWSTR name, HWND dialog, int mode, CdddHandle* ddd, 
 // Marks every stamp item as changed; 1, or 0 without memory.
 BOOL uiAddStampChangedId(MsgInfo* info);
 // The stamp name list (item 0x12A) of the stamp page made again, and the name and list marked as
-// changed for the redisplay.
+// changed for the redisplay, reported by the control (a button of the page) that caused it.
 BOOL uiStampNameTblUpDate(HWND dialog, MsgInfo* info, LONG controlId);
 // The name a new stamp takes from its text: the text in the ANSI code page cut to the last whole
 // character within 32 bytes, walking from the start, so that a trail byte with a lead-byte value
