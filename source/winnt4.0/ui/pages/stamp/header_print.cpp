@@ -162,12 +162,14 @@ BOOL uiDspHdr_HeaderListCustomDisp(MsgInfo* info, const UiControlTbl* row, const
   LONG shownLine = -1, lines = 0;
   for (LONG entry = 0; entry < static_cast<LONG>(row->dspCount); ++entry) {
     const DDMID id = row->dsp[entry].ddmId;
+    // An item the model does not offer has no line.
+    const CdmSelectItemInfo* select = uiGetPosSelInfo(info->dialog, row, entry);
+    if (select == nullptr) continue;
     SHORT action = 0;
     uiTabGetFuncConstAction(info->dialog, id, &action, nullptr);
     if (action == 1 || action == 6) continue;
     const LPCWSTR title = uiGetPosFuncName(info->dialog, row, entry);
-    const CdmSelectItemInfo* select = uiGetPosSelInfo(info->dialog, row, entry);
-    if (title == nullptr || select == nullptr) return FALSE;
+    if (title == nullptr) return FALSE;
     const LONG choice = uiTabGetDspSelItemPosByAppointTblPos(info->dialog, row, entry);
     const LPCWSTR value = choice >= 0 ? cdmGetSelectItemName(select, choice) : nullptr;
     DWORD type = 0, size = 0;
