@@ -7,6 +7,7 @@
 #include "framework/page_tables.h"
 #include "framework/window_records.h"
 #include "framework/page_fixture.h"
+#include "pages/detail_dialogs/version_dialog.h"
 #include "pages/stamp/header_print.h"
 #include "pages/stamp/stamp_editor.h"
 #include "pages/stamp/stamp_page.h"
@@ -19,6 +20,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
+#include "platform/user/shell_help.h"
 #include "platform/user/test_driver.h"
 #include "platform/win/codepage.h"
 #include "platform/win/registry.h"
@@ -39,6 +41,7 @@ constexpr DDMID kName = 0x0129, kText = 0x012B, kColor = 0x012D, kFrame = 0x012E
 const UiWndInfo kNewStamp = {18, &uiCtlInfoStampEdit, nullptr};
 const UiWndInfo kEditStamp = {19, &uiCtlInfoStampEdit, nullptr};
 const UiWndInfo kHeaderPrint = {25, &uiCtlInfoHeaderPrint, nullptr};
+const UiWndInfo kVersion = {8, &uiCtlInfoVersion, nullptr};
 
 class StampPageTest : public PageTest {
  protected:
@@ -51,7 +54,7 @@ class StampPageTest : public PageTest {
     ui_.printer = admin_;
     printer_ = admin_;
     ui_.sheetMode = UI_SHEETMODE_DOCUMENT;
-    MakeSheet({&uiWndInfoStamp, &kNewStamp, &kEditStamp, &kHeaderPrint});
+    MakeSheet({&uiWndInfoStamp, &kNewStamp, &kEditStamp, &kHeaderPrint, &kVersion});
   }
   void TearDown() override {
     EXPECT_EQ(kvt::test::PendingDialogScripts(), 0u);
@@ -394,6 +397,32 @@ TEST_F(StampPageTest, TheHeaderLockFollowsTheSheetKindThePermissionAnd0x1412) {
     kvt::test::Click(GetDlgItem(page, kHeaderButton));
     EXPECT_EQ(defaultsEnabled, c.state != UI_HEADER_LOCKED);
   }
+}
+
+// The version dialog as the Detail page's button opens it: the texts of the model's description and
+// the resource module, the comment label alone without a pre-configuration file, and the web button
+// that hands the shell nothing that is not a web address (the sample model's item 29 is a help file).
+TEST_F(StampPageTest, TheVersionDialogShowsTheModelsTextsAndOpensNoOtherDocument) {
+  HWND page = OpenStampPage();
+  ASSERT_NE(page, nullptr);
+  UiLParamTbl* child = uiLParamMakeLParamTbl(page, &ui_, &table_->current, nullptr);
+  ASSERT_NE(child, nullptr);
+  std::u16string product, version, comment;
+  kvt::test::QueueDialogScript([&](HWND dialog) {
+    UpdateWindow(dialog);
+    product = kvt::test::Text(GetDlgItem(dialog, 1215));
+    version = kvt::test::Text(GetDlgItem(dialog, 1213));
+    comment = kvt::test::Text(GetDlgItem(dialog, 1761));
+    kvt::test::Click(GetDlgItem(dialog, 1353));
+    kvt::test::Click(GetDlgItem(dialog, 1092));
+  });
+  DialogBoxParamW(resource_get_hInstance(), MAKEINTRESOURCEW(510), page, uiDlgVersion,
+                  reinterpret_cast<LPARAM>(child));
+  uiLParamDeleteLParamTbl(&child);
+  EXPECT_EQ(product, u"Ormix MF-C4500 PCL-free colour MFP");
+  EXPECT_EQ(version, u"Ormix MF-C4500 driver Version 2.5.52.1 (data 1052)\n driver version \n\nDevice description 2.5");
+  EXPECT_EQ(comment, u"Comment:");
+  EXPECT_TRUE(kvt::test::ShellCalls().empty());
 }
 
 }  // namespace
