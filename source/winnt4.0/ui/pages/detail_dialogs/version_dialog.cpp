@@ -17,6 +17,7 @@
 #include "platform/user/paint.h"
 #include "platform/win/memory.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -216,12 +217,11 @@ LONG uiVersionDataNumber(DWORD packedVersion) {
 }
 
 LONG uiVersionFontHeight(std::u16string_view sizeText, LONG fallbackPoints, int pixelsPerInch) {
+  // At most three digits are read, so the number never leaves its range.
   LONG points = 0;
-  bool valid = !sizeText.empty() && sizeText.size() <= 3;
-  for (char16_t c : sizeText) {
-    if (c < u'0' || c > u'9') valid = false;
-    else points = points * 10 + (c - u'0');
-  }
-  if (!valid || points < 1 || points > kMostPoints) points = fallbackPoints;
+  const bool digits = !sizeText.empty() && sizeText.size() <= 3 &&
+                      std::all_of(sizeText.begin(), sizeText.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  for (char16_t c : digits ? sizeText : std::u16string_view()) points = points * 10 + (c - u'0');
+  if (!digits || points < 1 || points > kMostPoints) points = fallbackPoints;
   return -MulDiv(points, pixelsPerInch, 72);
 }
