@@ -289,6 +289,30 @@ TEST_F(StampPageTest, EditingUnderAnotherStoredNameAsksAndAFreeColourIsKept) {
   EXPECT_EQ(Stored(u"Other").dwFreeColor, 0x00336699u);
 }
 
+// A double click on a stamp opens the edit dialog; its defaults button brings back the default
+// stamp's attributes under the user's name.
+TEST_F(StampPageTest, ADoubleClickEditsAndDefaultsKeepTheUsersName) {
+  Store(u"Memo", u"MEMO", 2);
+  HWND page = OpenStampPage();
+  ASSERT_NE(page, nullptr);
+  kvt::test::Select(GetDlgItem(page, kStampList), std::u16string_view(u"Memo"));
+  std::u16string title;
+  kvt::test::QueueDialogScript([&](HWND editor) {
+    title = kvt::test::Text(editor);
+    kvt::test::Click(GetDlgItem(editor, 1406));
+    kvt::test::ScriptMessageBoxAnswers({IDOK});  // the name exists: replace it
+    kvt::test::Click(GetDlgItem(editor, kOk));
+  });
+  kvt::test::DoubleClick(GetDlgItem(page, kStampList));
+  EXPECT_EQ(title, u"Edit Stamp");
+  StampInfo defaults{};
+  ASSERT_EQ(qvStamp_GetStampInfo(printer_, nullptr, &defaults, TRUE, ui_.ddd), kStampOk);
+  EXPECT_EQ(Text(kName), u"Memo");
+  EXPECT_EQ(Text(kText), std::u16string(defaults.szText));
+  EXPECT_EQ(Value(kFrame), defaults.wFrame);
+  EXPECT_EQ(std::u16string(Stored(u"Memo").szText), std::u16string(defaults.szText));
+}
+
 TEST_F(StampPageTest, DeletingAsksForAUserStampAndIgnoresABuiltInOne) {
   Store(u"Memo", u"MEMO");
   HWND page = OpenStampPage();

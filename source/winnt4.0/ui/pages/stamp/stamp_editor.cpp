@@ -67,11 +67,13 @@ void MarkChanged(MsgInfo* info, const UiControlTbl* row, std::initializer_list<D
 void uiStampInitData(MsgInfo* info) {
   UiData* ui = uiGetUiData(info->dialog);
   if (ui == nullptr) return;
+  // The dialog's title: string 423 for a new stamp, 424 for the edited one.
+  WCHAR title[128] = {};
+  if (LoadStringW(uiGetDlgHInst(nullptr), info->dialogNo == kNewDialog ? 423 : 424, title,
+                  static_cast<int>(std::size(title))) > 0) {
+    SetWindowTextW(info->dialog, title);
+  }
   if (info->dialogNo == kNewDialog) {
-    WCHAR title[128] = {};
-    if (LoadStringW(uiGetDlgHInst(nullptr), 423, title, static_cast<int>(std::size(title))) > 0) {
-      SetWindowTextW(info->dialog, title);
-    }
     uiStampEntryToDevmode(nullptr, info->dialog, UI_STAMP_ENTRY_BUILT_IN, info->ddd, info->devmode, info->printerData);
     const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
     if (ui->stampKeptName != nullptr) GlobalFree(ui->stampKeptName);
