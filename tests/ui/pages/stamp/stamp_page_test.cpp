@@ -194,6 +194,24 @@ TEST_F(StampPageTest, TheOpeningCheckRegistersRemovesOrReplacesTheDocumentsStamp
   }
 }
 
+// An application's devmode whose stamp name and text fill their items without an end: the page reads
+// each within its item, so the stamp is taken as 32 and 64 characters and nothing past them is read.
+TEST_F(StampPageTest, UnterminatedStampTextsAreReadWithinTheirItems) {
+  for (DDMID id : {kName, kText}) {
+    DWORD type = 0, size = 0;
+    ULONG_PTR field = 0;
+    ASSERT_EQ(ddm_GetValue(id, table_->current.devmode, table_->current.printerData, &type, &size, &field), DdmOk);
+    const size_t room = id == kName ? kStampNameChars + 1 : kStampTextChars + 1;
+    std::fill_n(reinterpret_cast<WCHAR*>(field), room, id == kName ? u'N' : u'T');
+  }
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  HWND page = OpenStampPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(kvt::test::ShownMessageBoxes().size(), 1u);  // 430: registered as a new stamp
+  const std::u16string name(kStampNameChars, u'N');
+  EXPECT_EQ(std::u16string(Stored(name).szText), std::u16string(kStampTextChars, u'T'));
+}
+
 TEST_F(StampPageTest, ANewStampIsNamedByItsTextUntilTheUserNamesIt) {
   struct Case {
     UINT codePage;
