@@ -43,6 +43,8 @@ LRESULT CALLBACK uiStampDraw(HWND control, UINT message, WPARAM wParam, LPARAM l
       kvt::preview::uiStampDrawInto(module, control, dc, client, settings);
     }
     EndPaint(control, &paint);
+    // The control is painted and validated: the static's own painting would only cover the picture.
+    return 0;
   }
   if (ui->stampWindowProc == nullptr) return 0;
   return CallWindowProcW(ui->stampWindowProc, control, message, wParam, lParam);

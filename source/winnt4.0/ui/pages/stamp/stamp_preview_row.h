@@ -10,5 +10,5 @@
 int uiStampPreview(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                    const void* param);
 // The previews' window procedure: WM_PAINT draws the stamp (a setting that cannot be read leaves the
-// control as it was) and is forwarded like every other message to the saved procedure.
+// control as it was); every other message goes to the saved procedure.
 LRESULT CALLBACK uiStampDraw(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
