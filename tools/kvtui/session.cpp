@@ -82,6 +82,10 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
 
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
+  // A property sheet's controls are on its current page.
+  if (control == nullptr) {
+    if (HWND page = kvt::test::CurrentPage(window); page != nullptr) control = GetDlgItem(page, id);
+  }
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;
 }
@@ -170,8 +174,32 @@ bool PlaySteps(HWND window, const Script& script, const SessionOptions& options)
   for (int id : LabelsOutsideTheirControls(window)) {
     std::printf("  the label of control %d does not fit its rectangle\n", id);
   }
-  for (const Step& step : script.steps) {
+  for (size_t n = 0; n < script.steps.size(); ++n) {
+    const Step& step = script.steps[n];
     std::printf("line %d: %s\n", step.line, step.verb.c_str());
+    if (step.verb == "child") {
+      // The block's steps play in the dialog the button opens.
+      Script child{script.templateId, {}};
+      for (int depth = 1; ++n < script.steps.size();) {
+        depth += script.steps[n].verb == "child" ? 1 : script.steps[n].verb == "end" ? -1 : 0;
+        if (depth == 0) break;
+        child.steps.push_back(script.steps[n]);
+      }
+      SessionOptions inner = options;
+      inner.prefix += "child" + std::to_string(step.control) + "-";
+      bool played = true;
+      kvt::test::QueueDialogScript([&](HWND dialog) { played = PlaySteps(dialog, child, inner); });
+      try {
+        kvt::test::Click(ControlOf(window, step.control));
+      } catch (const kvt::test::DriverError& e) {
+        std::printf("  refused: %s\n", e.what());
+        return false;
+      }
+      std::printf("line %d: child %d closed\n", step.line, step.control);
+      PrintRecorded();
+      if (!played) return false;
+      continue;
+    }
     try {
       Play(window, step, options);
     } catch (const kvt::test::DriverError& e) {

@@ -17,6 +17,7 @@ const std::map<std::string, Args> kVerbs = {
     {"scroll", Args::ControlNumber}, {"spin", Args::ControlNumber}, {"tab", Args::Number},
     {"answer", Args::Answer},       {"show", Args::None},          {"snap", Args::Name},
     {"ok", Args::None},             {"cancel", Args::None},        {"help", Args::None},
+    {"child", Args::Control},       {"end", Args::None},
 };
 
 const std::map<std::string, int> kAnswers = {{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},
@@ -126,6 +127,18 @@ std::optional<Script> ParseScript(const std::string& source, std::string* error)
     }
     if (script.templateId == 0) return fail("\"open\" must come first, once");
     script.steps.push_back(step);
+  }
+  int depth = 0;
+  for (const Step& step : script.steps) {
+    depth += step.verb == "child" ? 1 : step.verb == "end" ? -1 : 0;
+    if (depth < 0) {
+      *error = "line " + std::to_string(step.line) + ": \"end\" without \"child\"";
+      return std::nullopt;
+    }
+  }
+  if (depth != 0) {
+    *error = "a \"child\" block has no \"end\"";
+    return std::nullopt;
   }
   if (script.templateId == 0) {
     *error = "the script opens no template (\"open <id>\")";

@@ -11,6 +11,9 @@
 //   show                           print the state of every control
 //   snap <name>                    write the dialog as <name>.png
 //   ok | cancel | help             end the dialog (Help only asks for help)
+//   child <id> ... end             a button that opens a modal child dialog; the steps up to the
+//                                  matching "end" are played in that dialog (its pictures are named
+//                                  after the button)
 #pragma once
 
 #include <optional>

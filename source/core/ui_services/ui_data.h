@@ -72,6 +72,9 @@ struct UiData {
   // The device dialogs' own work while they are open; null otherwise.
   UsrPaperSlot* userPaperList;
   UiFontSubstInfo* fontSubstInfo;
+  LPWSTR stampKeptName;            // the new stamp's first name while the new-stamp dialog is open
+  WNDPROC stampWindowProc;         // the stamp previews' own procedure, saved from the first one
+  WNDPROC stampPaintProc;          // the procedure that paints them
 };
 
 // Sheet-mode bits: what a sheet edits.

@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/engine/face_aliases.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -72,6 +74,20 @@ const FontConfig& Library() {
   return fc;
 }
 
+// The Windows core faces are listed as Windows lists them when the metric-compatible family that
+// draws them here is installed, so that settings naming them find their font.
+void AddWindowsCoreFaces(std::vector<FontFace>& faces) {
+  static constexpr const char16_t* kCoreFaces[] = {u"Arial", u"Times New Roman", u"Courier New"};
+  for (const char16_t* windowsFace : kCoreFaces) {
+    const char16_t* family = kvt::engine::FaceAliasFamily(windowsFace, kvt::engine::FaceAliasUse::kPrinting);
+    const auto listed = [&](std::u16string_view name) {
+      return std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) { return f.family == name; });
+    };
+    if (family == nullptr || listed(windowsFace) || !listed(family)) continue;
+    faces.push_back({windowsFace, u"Regular", windowsFace, true});
+  }
+}
+
 std::vector<FontFace> SystemFaces() {
   std::vector<FontFace> faces;
   const FontConfig& fc = Library();
@@ -102,6 +118,7 @@ std::vector<FontFace> SystemFaces() {
   fc.objectSetDestroy(wanted);
   fc.patternDestroy(all);
   fc.configDestroy(config);
+  AddWindowsCoreFaces(faces);
   return faces;
 }
 

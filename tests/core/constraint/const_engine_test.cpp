@@ -111,7 +111,9 @@ TEST_F(EngineTest, AValueListTriesOnlyTheEqualValue) {
   // Rule 1 names the duplex values {1, 2, 4} through a group instead of the single value 2.
   YAML::Node source = ColorSource();
   YAML::Node group;
-  group["id"] = 5;
+  // The next group after the model's own.
+  const int id = static_cast<int>(source["grouped_values"].size()) + 1;
+  group["id"] = id;
   group["kept_u16"] = 0;
   group["element_type"] = 2;
   group["element_size"] = 2;
@@ -120,7 +122,7 @@ TEST_F(EngineTest, AValueListTriesOnlyTheEqualValue) {
   group["elements"].push_back(4);
   source["grouped_values"].push_back(group);
   source["conflicts"][0]["rule"]["value"]["type"] = "group";
-  source["conflicts"][0]["rule"]["value"]["value"] = 5;
+  source["conflicts"][0]["rule"]["value"]["value"] = id;
   ASSERT_NE(Open(source), nullptr);
   Set(kPaper, 262);
   Set(kDuplexUnit, 1);

@@ -54,6 +54,21 @@ TEST_F(KvtuiTest, PlaysAScriptOnAPrintersDocumentSheet) {
   EXPECT_FALSE(ReadPng(out + "/document_sheet-page-detail.png", &width).empty());
 }
 
+// The stamp page's child dialogs play inside "child" blocks: a new stamp named by its text is made
+// and the pictures of each dialog are written under the name of the button that opened it.
+TEST_F(KvtuiTest, PlaysStepsInTheChildDialogsOfAPage) {
+  const std::string out = root() + "/stamps";
+  const Outcome run = Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) +
+                            "/data/ui/stamp_sheet.ui --out " + out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("child 1358 closed"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("refused"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("sheet ended with 1"), std::string::npos) << run.output;
+  png_uint_32 width = 0;
+  EXPECT_FALSE(ReadPng(out + "/stamp_sheet-child1358-new-stamp.png", &width).empty());
+  EXPECT_FALSE(ReadPng(out + "/stamp_sheet-child1091-header-print.png", &width).empty());
+}
+
 TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   const std::string out = root() + "/pictures";
   const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + KVT_SOURCE_DIR +
@@ -83,6 +98,8 @@ TEST_F(KvtuiTest, BadScriptsAndArgumentsAreRefusedWithTheirReason) {
                         {"click 1005\n", "line 1: \"open\" must come first"},
                         {"open 100\nsnap ../escape\n", "line 2: \"snap\" is missing or has a bad argument"},
                         {"open 100\ntype 1002 \"unterminated\n", "line 2"},
+                        {"open 100\nchild 1005\nshow\n", "a \"child\" block has no \"end\""},
+                        {"open 100\nend\n", "line 2: \"end\" without \"child\""},
                         {"# nothing\n", "opens no template"}};
   for (const Case& c : cases) {
     const std::string path = root() + "/bad.ui";

@@ -3,6 +3,7 @@
 #include "framework/edit_info.h"
 
 #include "fax/edit_info_fax.h"
+#include "pages/stamp/stamp_edit_info.h"
 #include "platform/res/data_module.h"
 #include "platform/win/codepage.h"
 #include "support/sandbox_fixture.h"

@@ -30,10 +30,15 @@ TEST_F(UiQueries, CapabilityNumbersNameBitsOfBothWordsPlainValuesMaskTheFirst) {
 }
 
 TEST_F(UiQueries, AdminAsksForWriteAccessAndWritesNothing) {
+  HKEY software = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &software, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(software);
   const std::string before = kvt::test::DumpRegistry(HKEY_LOCAL_MACHINE);
   EXPECT_TRUE(uiCom_IsAdmin());
   EXPECT_EQ(kvt::test::DumpRegistry(HKEY_LOCAL_MACHINE), before);
-  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_LOCAL_MACHINE, u"", KEY_READ));
+  // Write access to the machine root alone does not count: the probe is "SOFTWARE".
+  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_LOCAL_MACHINE, u"SOFTWARE", KEY_READ));
   EXPECT_FALSE(uiCom_IsAdmin());
 }
 

@@ -5,9 +5,8 @@
 #include "framework/edit_info.h"
 
 extern const UiEditInfo EditInfoAccountID, EditInfoBoxPassword, EditInfoChargeUserID, EditInfoChargeUserIDPassword,
-    EditInfoCommonName, EditInfoCompany, EditInfoConfirmUserIDPassword, EditInfoEspStampName,
-    EditInfoEspStampString, EditInfoFcode, EditInfoFcodePassword, EditInfoFormDirectory, EditInfoFormRegName,
-    EditInfoFormUseName, EditInfoJobOwnerPassword, EditInfoOwnerName, EditInfoOwnerNameQMR, EdtInfoStowelBoxNum,
+    EditInfoCommonName, EditInfoCompany, EditInfoConfirmUserIDPassword, EditInfoFcode,
+    EditInfoFcodePassword, EditInfoJobOwnerPassword, EditInfoOwnerName, EditInfoOwnerNameQMR, EdtInfoStowelBoxNum,
     EditInfoMailAddress, EditInfoName, EditInfoNetworkAddress, EditInfoPaperKindName, EditInfoRegistName,
     EditInfoSenderName, EditInfoSenderCompany, EditInfoSenderTelNumber, EditInfoSenderFaxNumber, EditInfoSendNum,
     EditInfoShortNumber;

@@ -6,6 +6,8 @@
 #include "core/constraint/const_all_items.h"
 #include "core/constraint/const_check_devmode.h"
 #include "core/constraint/const_msgbox.h"
+#include "core/ddd/ddd_printer_info.h"
+#include "core/ddd/ddd_services.h"
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/util/resource_service.h"
@@ -31,6 +33,7 @@
 
 namespace {
 
+constexpr WORD kWebAddressItem = 29;  // printer information: the model's web page
 constexpr DDMID kDeviceOptionFirst = 0x1001;
 constexpr DDMID kDeviceOptionLast = 0x1109;
 constexpr int kDeclined = 8;
@@ -194,6 +197,25 @@ bool OpenWithShell(LPCWSTR url) {
 
 }  // namespace
 
+BOOL uiButtonIsWebAddress(std::u16string_view address) {
+  const size_t colon = address.find(u"://");
+  if (colon == std::u16string_view::npos || address.size() <= colon + 3) return FALSE;
+  std::u16string scheme;
+  for (char16_t c : address.substr(0, colon)) scheme += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  if (scheme != u"http" && scheme != u"https") return FALSE;
+  // One plain address: no blanks, controls or quotes that could make it more than that.
+  return std::none_of(address.begin(), address.end(), [](char16_t c) { return c <= u' ' || c == u'"'; });
+}
+
+std::u16string uiButtonWebAddress(CdddHandle* ddd) {
+  if (ddd == nullptr || ddd->main == nullptr) return {};
+  LPWSTR text = ddd_GetPrinterInfo_orderedString_Indirect(ddd->main, kWebAddressItem, 0);
+  if (text == nullptr) return {};
+  std::u16string address(text);
+  dddFreeBlock(text);
+  return uiButtonIsWebAddress(address) ? address : std::u16string();
+}
+
 int uiEWSBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   const int result = uiButton(info, message, wParam, lParam, row, param);
   if (message != WM_COMMAND) return result;
@@ -317,7 +339,13 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
     }
     case UI_BTN_OPENDOC: {
       const auto* stringId = static_cast<const LONG*>(button->record);
-      const std::u16string target = stringId == nullptr ? std::u16string() : LoadText(*stringId, kMessageChars);
+      std::u16string target;
+      if (stringId != nullptr && *stringId == UI_ID_NONE) {
+        // The model's web address comes from the device description: only a web address is opened.
+        target = uiButtonWebAddress(uiGetFileInfo(info));
+      } else if (stringId != nullptr) {
+        target = LoadText(*stringId, kMessageChars);
+      }
       if (!target.empty()) ShellExecuteW(info->dialog, u"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       break;
     }

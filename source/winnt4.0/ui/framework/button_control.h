@@ -6,6 +6,8 @@
 #include "framework/button_file.h"
 #include "framework/msg_info.h"
 
+#include <string>
+
 enum UiButtonKind : DWORD {
   UI_BTN_NONE = 0,
   UI_BTN_OK = 1,
@@ -44,6 +46,12 @@ struct UiButtonMakeSheet {
   DDMID captionItem;     // 0: none
   DWORD reserved;
 };
+
+// The model's web address (printer-information item 29 of the device description) when it is a plain
+// http or https address; empty otherwise, so that nothing else is handed to the shell.
+std::u16string uiButtonWebAddress(CdddHandle* ddd);
+// 1 for an http or https address (scheme in any case) without blanks, control characters or quotes.
+BOOL uiButtonIsWebAddress(std::u16string_view address);
 
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param);
 // A click: the button's kind is the context's dialog button kind while its action runs. 0, also

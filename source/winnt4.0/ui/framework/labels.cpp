@@ -39,7 +39,7 @@ SHORT PseudoItemAction(const MsgInfo& info, DDMID id) {
 
 // The label's new caption, or false when it keeps its text; the action found goes to *action.
 bool Caption(MsgInfo& info, const UiControlTbl& row, BOOL onlyChanged, WCHAR (&text)[UI_LABEL_CHARS],
-             SHORT* action) {
+             SHORT* action, bool* known) {
   const DDMID shown = uiTab_GetNowFuncID(info.dialog, &row);
   if (shown == 0) return false;  // the control shows no item
   const HMODULE module = resource_get_hInstance();
@@ -47,6 +47,7 @@ bool Caption(MsgInfo& info, const UiControlTbl& row, BOOL onlyChanged, WCHAR (&t
   const bool hasAction = select != nullptr && uiGetNowFuncConst(info.dialog, &row, action, nullptr);
   const bool evaluated = !hasAction && shown >= kFirstPseudoItem && shown <= kLastEvaluatedPseudoItem;
   if (evaluated) *action = PseudoItemAction(info, shown);
+  *known = hasAction || evaluated;
   if (onlyChanged && row.dspCount == 1 && !uiSearchChangedId(&info, shown)) return false;
   if (hasAction) {
     if (onlyChanged && *action == kActionHidden && row.accessKeyId == UI_ID_NONE) return false;
@@ -72,8 +73,19 @@ void uiFuncNameSet(MsgInfo* info, const UiControlTbl* rows, WORD count, BOOL onl
     HWND label = GetDlgItem(info->dialog, row.labelId);
     if (label == nullptr) continue;
     SHORT action = kActionNone;
+    bool known = false;
     WCHAR text[UI_LABEL_CHARS] = {};
-    if (Caption(*info, row, onlyChanged, text, &action)) SetWindowTextW(label, text);
+    if (Caption(*info, row, onlyChanged, text, &action, &known)) SetWindowTextW(label, text);
+    // Without a constraint state of its item a label follows its control, which its handler shows
+    // or hides (a control that is its own label is left as the handler made it).
+    if (!known) {
+      HWND control = GetDlgItem(info->dialog, row.controlId);
+      if (row.labelId != row.controlId && control != nullptr) {
+        ShowWindow(label, IsWindowVisible(control) ? SW_SHOW : SW_HIDE);
+        EnableWindow(label, IsWindowEnabled(control));
+      }
+      continue;
+    }
     local_UpdateDisplyByConstAction(label, &row, info->permission, action);
   }
 }

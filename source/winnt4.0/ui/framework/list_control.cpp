@@ -239,9 +239,10 @@ int StoreChoice(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param
                 bool invert, LONG previousEntry) {
   const CdmSelectItemInfo* select = uiGetPosSelInfo(info->dialog, row, entry);
   if (select == nullptr || choice < 0 || choice >= cdmGetSelectItemNum(select)) return UI_SET_ERROR;
-  LONG value = static_cast<LONG>(cdmGetSelectItemDevData(select, choice));
-  if (invert) value = value == 0 ? 1 : 0;
-  const int result = uiSetRowValue(info, row, value);
+  const ULONG_PTR slot = cdmGetSelectItemDevData(select, choice);
+  const bool text = select->valueType == DdmTypeWStr;
+  const int result = text ? uiSetRowSlot(info, row, slot)
+                          : uiSetRowValue(info, row, invert ? (slot == 0 ? 1 : 0) : static_cast<LONG>(slot));
   if (result == UI_SET_NOT_STORED) {
     if (param->kind == UI_LBCB_MANYITEMS) uiTabSetDspPos(info->dialog, row, previousEntry);
     uiLbCbDspApply(info, row, param, index, FALSE, FALSE);

@@ -198,7 +198,15 @@ BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* in
   if (textFunc != nullptr) {
     textFunc(info, row, &draw, line.index, x, y);
   } else if (line.text != nullptr) {
-    TextOutW(dc, x, y, line.text, static_cast<int>(std::char_traits<WCHAR>::length(line.text)));
+    const std::u16string_view text(line.text);
+    if (text.find(u'\t') == std::u16string_view::npos) {
+      TextOutW(dc, x, y, line.text, static_cast<int>(text.size()));
+    } else {
+      // The columns of a many-item line, separated by tabs, at the tab stops.
+      RECT columns{x, y, draw.rcItem.right, draw.rcItem.bottom};
+      DrawTextW(dc, line.text, static_cast<int>(text.size()), &columns,
+                DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
   }
   return TRUE;
 }

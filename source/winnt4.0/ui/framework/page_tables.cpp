@@ -282,6 +282,31 @@ int uiTabSelInfoMakeTbl(HWND dialog, HINSTANCE resource, CdddHandle* ddd, DDMID 
   return UI_TBL_ADDED;
 }
 
+BOOL uiTabSelInfoSetTbl(HWND dialog, CdmSelectItemInfo* select) {
+  UiComChainList* list = uiData_GetTabSelInfo(dialog);
+  if (select == nullptr) return FALSE;
+  if (list == nullptr) {
+    cdmSelectInfoFree(select);
+    return FALSE;
+  }
+  if (auto* known = static_cast<UiSelInfo*>(uiComChainListSearch(list, select->id, UI_CHAIN_ANY_KEY2))) {
+    cdmSelectInfoFree(known->info);
+    known->info = select;
+    return TRUE;
+  }
+  auto* record = static_cast<UiSelInfo*>(GlobalAlloc(GPTR, sizeof(UiSelInfo)));
+  if (record == nullptr) {
+    cdmSelectInfoFree(select);
+    return FALSE;
+  }
+  *record = {select->id, select, 1};
+  if (!uiComChainListAdd(list, select->id, UI_CHAIN_ANY_KEY2, record)) {
+    FreeSelInfo(record);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL uiTabFreeSelInfoByAppointDdmId(HWND dialog, DDMID id) {
   UiComChainList* list = uiData_GetTabSelInfo(dialog);
   auto* record = static_cast<UiSelInfo*>(uiComChainListSearch(list, id, UI_CHAIN_ANY_KEY2));

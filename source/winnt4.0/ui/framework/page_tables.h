@@ -87,6 +87,9 @@ BOOL uiTabChangedDspInfoTblPosByOtherCtlId(HWND dialog, const void* ignored, con
 int uiTabSelInfoMakeTbl(HWND dialog, HINSTANCE resource, CdddHandle* ddd, DDMID id, LONG zero1, LONG zero2,
                         CdmSelectItemInfo** out);
 BOOL uiTabFreeSelInfoByAppointDdmId(HWND dialog, DDMID id);
+// Takes a select list the caller made (GlobalAlloc'ed, as cdmSelectInfoFree frees it) as the sheet's
+// list of its item; a list held before is replaced in place. 1, or 0 with select freed.
+BOOL uiTabSelInfoSetTbl(HWND dialog, CdmSelectItemInfo* select);
 UiSelInfo* uiTabGetUiSelInfoTblPtr(HWND dialog, DDMID id);
 CdmSelectItemInfo* uiTabGetSelInfoTblPtr(const MsgInfo* info, DDMID id);
 CdmSelectItemInfo* uiGetPosSelInfo(HWND dialog, const UiControlTbl* row, LONG entry);

@@ -286,9 +286,12 @@ BOOL uiIsShowMessage(UINT message, LPARAM lParam) {
 }
 
 int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value, WORD method) {
+  return uiSetRowSlot(info, row, static_cast<ULONG_PTR>(static_cast<DWORD>(value)), method);
+}
+
+int uiSetRowSlot(MsgInfo* info, const UiControlTbl* row, ULONG_PTR slot, WORD method) {
   UiDmData* current = uiGetNowDmData(info->dialog, row);
   if (current == nullptr) return UI_SET_ERROR;
-  ULONG_PTR slot = static_cast<ULONG_PTR>(static_cast<DWORD>(value));
   DDMID* changed = nullptr;
   const int result =
       uiSetRightDataByMethod(info, row, current, current->type, uiDmValuePtr(current->type, &slot), &changed, method);

@@ -64,3 +64,6 @@ UINT uiNotifyCode(UINT message, LPARAM lParam);
 // Hands value (a number in the item's type) to the change cycle for row's shown item (checked by the
 // given selection method, 0: the item's own) and reports a stored change; the change cycle's result.
 int uiSetRowValue(MsgInfo* info, const UiControlTbl* row, LONG value, WORD method = 0);
+// The same for a value slot as the select list holds it: a number, or the address of a string
+// choice's text (never cut to 32 bits).
+int uiSetRowSlot(MsgInfo* info, const UiControlTbl* row, ULONG_PTR slot, WORD method = 0);

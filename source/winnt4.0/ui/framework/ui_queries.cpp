@@ -22,7 +22,7 @@ BOOL uiCom_CheckCapability(const UiData* data, DWORD capability) {
 
 BOOL uiCom_IsAdmin() {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return FALSE;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return FALSE;
   RegCloseKey(key);
   return TRUE;
 }

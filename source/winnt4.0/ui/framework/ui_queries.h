@@ -13,8 +13,8 @@ inline constexpr DWORD UI_CAPABILITY_NUMBER = 0xFFFF0000;
 BOOL uiCom_CheckCapability(const UiData* data, DWORD capability);
 // 2 for a monochrome model, 1 for a colour model, -1 when the device description cannot tell.
 LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd);
-// 1 when the user may write machine-wide settings: HKEY_LOCAL_MACHINE opens for writing values.
-// Nothing is written.
+// 1 when the user may write machine-wide settings: HKEY_LOCAL_MACHINE "SOFTWARE" opens for writing
+// values. The probe value "WriteCheck" is never written: opening for write already tells.
 BOOL uiCom_IsAdmin();
 // 1 when path names an existing folder. The current directory is left alone.
 BOOL uiComExistDir(LPCWSTR path);

@@ -8,6 +8,10 @@
 #include "fax/cover_sheet_dialog.h"
 #include "fax/device_dialogs/comm_settings_dialogs.h"
 #endif
+#include "pages/detail_dialogs/version_dialog.h"
+#include "pages/stamp/header_print.h"
+#include "pages/stamp/stamp_editor.h"
+#include "pages/stamp/stamp_page.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ const UiControlInfo kChildControls = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
 
 KVT_CHILD(4, &kChildControls)
 
-KVT_CHILD(8, &kChildControls)
+KVT_CHILD(8, &uiCtlInfoVersion)
 
 KVT_CHILD(11, &kChildControls)
 
@@ -29,9 +33,9 @@ KVT_CHILD(14, &kChildControls)
 
 KVT_CHILD(15, &kChildControls)
 
-KVT_CHILD(18, &kChildControls)
+KVT_CHILD(18, &uiCtlInfoStampEdit)
 
-KVT_CHILD(19, &kChildControls)
+KVT_CHILD(19, &uiCtlInfoStampEdit)
 
 KVT_CHILD(22, &kChildControls)
 
@@ -39,7 +43,7 @@ KVT_CHILD(23, &uiCtlInfoFontSubst)
 
 KVT_CHILD(24, &uiCtlInfoUserDefine)
 
-KVT_CHILD(25, &kChildControls)
+KVT_CHILD(25, &uiCtlInfoHeaderPrint)
 
 KVT_CHILD(26, &kChildControls)
 
@@ -140,7 +144,7 @@ const UiTabSheet kInitQmrSheet = {kFax ? 4703u : 3580u, kRootProc<46>, 46, UI_ID
                                   Count(kInitQmrChildren), 0};
 const UiTabSheet kDetailSheet = {504, kRootProc<13>, 13, UI_ID_NONE, 0, 0, kDetailChildren, Count(kDetailChildren),
                                  0};
-const UiTabSheet kStampSheet = {524, kRootProc<17>, 17, UI_ID_NONE, 0x901E, 0, kStampChildren,
+const UiTabSheet kStampSheet = {524, uiDlgStamp, 17, UI_ID_NONE, 0x901E, 0, kStampChildren,
                                 Count(kStampChildren), 0};
 #if KVT_FAX_UI
 constexpr LONG kOptionFaxTitle = 4623;
@@ -165,7 +169,7 @@ const UiWndInfo uiWndInfoInitQMR = {46, &kRootControls, &kInitQmrSheet};
 
 const UiWndInfo uiWndInfoDetail = {13, &kRootControls, &kDetailSheet};
 
-const UiWndInfo uiWndInfoStamp = {17, &kRootControls, &kStampSheet};
+const UiWndInfo uiWndInfoStamp = {17, &uiCtlInfoStamp, &kStampSheet};
 
 #if KVT_FAX_UI
 const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};

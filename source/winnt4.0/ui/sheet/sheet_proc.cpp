@@ -31,7 +31,8 @@ void destroyUiLParam(UiLParamTbl* table) {
   if (UiData* ui = table->uiData; ui != nullptr) {
     if (ui->ddd != nullptr) cddd_Close(ui->ddd);
     for (void* block : {static_cast<void*>(ui->printerName), static_cast<void*>(ui->pageHandles),
-                        static_cast<void*>(ui->printerInfo30), static_cast<void*>(ui->portName)}) {
+                        static_cast<void*>(ui->printerInfo30), static_cast<void*>(ui->portName),
+                        static_cast<void*>(ui->stampKeptName), static_cast<void*>(ui->logFonts)}) {
       if (block != nullptr) GlobalFree(block);
     }
     uiComAllConstCheckDestroy(&ui->conflictTexts);

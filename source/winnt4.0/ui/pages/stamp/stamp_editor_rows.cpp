@@ -1,0 +1,81 @@
+// The control rows of the stamp editor (dialogs 18 and 19, template 525).
+#include "framework/button_control.h"
+#include "framework/list_param.h"
+#include "framework/simple_controls.h"
+#include "pages/stamp/stamp_edit_info.h"
+#include "pages/stamp/stamp_editor.h"
+#include "pages/stamp/stamp_preview_row.h"
+
+namespace {
+
+constexpr SHORT kBothPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
+constexpr DWORD kEditorHelp = 7250;
+constexpr LONG kNone = UI_ID_NONE;
+
+constexpr UiEditNum kWhole = {0, 0};
+// Font sizes: unsigned numbers of up to three digits, blanks refused.
+const UiEditInfo kFontSizeEdit = {UI_EDITF_NUMBER | UI_EDITF_UNSIGNED | UI_EDITF_NO_BLANK_ONLY, 3, nullptr, &kWhole,
+                                  UI_EDIT_CHECK_ALL};
+
+const UiEditTbl EditTblEspStampName = {&EditInfoEspStampName};
+const UiEditTbl EditTblEspStampString = {&EditInfoEspStampString};
+const UiEditTbl EditTblEspStampAngle = {&EditInfoEspAngle};
+const UiLbCbParam kLbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+const UiLbCbParam LbCbTblEspFontSize = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_EDITABLE, &kFontSizeEdit, nullptr, nullptr, 0};
+const UiLbCbParam UiLbCbTblStampColor = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_SWATCH, nullptr, nullptr, nullptr, 0};
+constexpr LONG kFrameButtons[] = {1398, 1373, 1392};
+const UiRadioTbl RadioTblEspFrameType = {3, kFrameButtons};
+constexpr LONG kPositionButtons[] = {1437, 1438, 1439, 1440, 1441, 1442, 1443, 1444, 1445};
+const UiRadioTbl RadioTblEspStampPos = {9, kPositionButtons};
+const UiButtonParam StButtonOk = {UI_BTN_OK, nullptr, 0};
+const UiButtonParam StButtonNone = {UI_BTN_NONE, nullptr, 0};
+
+constexpr UiDspInfo kName[] = {{0x0129, kBothPasses}};
+constexpr UiDspInfo kText[] = {{0x012B, kBothPasses}};
+constexpr UiDspInfo kFace[] = {{0x0131, kBothPasses}};
+constexpr UiDspInfo kSize[] = {{0x0132, kBothPasses}};
+constexpr UiDspInfo kWeight[] = {{0x0133, kBothPasses}};
+constexpr UiDspInfo kItalic[] = {{0x0134, kBothPasses}};
+constexpr UiDspInfo kRepeat[] = {{0x0508, kBothPasses}};
+constexpr UiDspInfo kLight[] = {{0x0507, kBothPasses}};
+constexpr UiDspInfo kColorNumber[] = {{0x012C, kBothPasses}};
+constexpr UiDspInfo kColor[] = {{0x012D, kBothPasses}};
+constexpr UiDspInfo kFrame[] = {{0x012E, kBothPasses}};
+constexpr UiDspInfo kAngle[] = {{0x0137, kBothPasses}};
+constexpr UiDspInfo kPosition[] = {{0x012F, kBothPasses}};
+
+const UiControlTbl kEditorRows[] = {
+    {kNone, 0, nullptr, UI_CTL_CUSTOM, 0, uiStampDisplayInit, nullptr, kNone, kNone, nullptr},
+    {1369, 1, kName, UI_CTL_EDIT, 0, nullptr, &EditTblEspStampName, 1370, 9032, nullptr},
+    {1388, 1, kText, UI_CTL_EDIT, 0, uiStampString, &EditTblEspStampString, 1389, 9033, nullptr},
+    {1371, 1, kFace, UI_CTL_COMBOBOX, 0, uiStampFontName, &kLbCbNormal, 1393, kNone, nullptr},
+    {1390, 1, kSize, UI_CTL_COMBOBOX, 0, nullptr, &LbCbTblEspFontSize, 1394, 9034, nullptr},
+    {1435, 1, kWeight, UI_CTL_CHECKBOX, 0, nullptr, nullptr, kNone, kNone, nullptr},
+    {1436, 1, kItalic, UI_CTL_CHECKBOX, 0, nullptr, nullptr, kNone, kNone, nullptr},
+    {1405, 1, kRepeat, UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1405, 9035, nullptr},
+    {1368, 1, kLight, UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1368, 9036, nullptr},
+    {1372, 1, kColorNumber, UI_CTL_COMBOBOX, 0, uiStampSetColor, &UiLbCbTblStampColor, 1447, 9037, nullptr},
+    {1424, 1, kColor, UI_CTL_PUSHBUTTON, 0, uiStampSetFreeColor, &StButtonNone, kNone, kNone, nullptr},
+#define KVT_FRAME_RADIO(id) {id, 1, kFrame, UI_CTL_RADIOBUTTON, 0, nullptr, &RadioTblEspFrameType, kNone, kNone, nullptr}
+    KVT_FRAME_RADIO(1398), KVT_FRAME_RADIO(1373), KVT_FRAME_RADIO(1392),
+#undef KVT_FRAME_RADIO
+    {1383, 1, kAngle, UI_CTL_TRACKBAR, 0, nullptr, &SldTblAngle, kNone, kNone, nullptr},
+    {1399, 1, kAngle, UI_CTL_UPDOWN, 0, nullptr, &SpinTblEspAngle, kNone, kNone, nullptr},
+    {1397, 1, kAngle, UI_CTL_EDIT, 0, nullptr, &EditTblEspStampAngle, kNone, kNone, nullptr},
+    {1437, 1, kPosition, UI_CTL_RADIOBUTTON, 0, uiDspStampPosButton, &RadioTblEspStampPos, kNone, kNone, nullptr},
+#define KVT_POSITION_RADIO(id) {id, 1, kPosition, UI_CTL_RADIOBUTTON, 0, nullptr, &RadioTblEspStampPos, kNone, kNone, nullptr}
+    KVT_POSITION_RADIO(1438), KVT_POSITION_RADIO(1439), KVT_POSITION_RADIO(1440), KVT_POSITION_RADIO(1441),
+    KVT_POSITION_RADIO(1442), KVT_POSITION_RADIO(1443), KVT_POSITION_RADIO(1444), KVT_POSITION_RADIO(1445),
+#undef KVT_POSITION_RADIO
+    {1408, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStampOK, &StButtonOk, kNone, kNone, &SubIdTbl_Admin},
+    {1406, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStampDefaultSet, &StButtonNone, kNone, kNone, nullptr},
+    {1453, 0, nullptr, UI_CTL_CUSTOM, 0, uiStampPreview, nullptr, kNone, kNone, &SubIdTbl_Admin},
+};
+
+constexpr UiHelpPair kEditorHelpPairs[] = {{0, 0}};
+constexpr LONG kEditorDimOut[] = {1374, 1400, 1401, 1402, 1403, 1404, 1385, 1367, 1386, 1387, 1365, UI_ID_NONE};
+
+}  // namespace
+
+const UiControlInfo uiCtlInfoStampEdit = {kEditorRows, static_cast<WORD>(std::size(kEditorRows)), 0, kEditorHelp,
+                                          kEditorHelpPairs, kEditorDimOut, 0};
