@@ -92,7 +92,14 @@ void RegistryStore::EnsureLoaded() {
   for (auto& root : roots_) root = std::make_shared<Key>();
   const std::string path = FilePath();
   std::string bytes;
-  if (!kvt::hostfile::ReadAll(path, bytes)) return;
+  if (!kvt::hostfile::ReadAll(path, bytes)) {
+    // A new machine's registry: HKEY_LOCAL_MACHINE always holds SOFTWARE.
+    auto software = std::make_shared<Key>();
+    software->name = u"SOFTWARE";
+    software->parent = roots_[RootIndex(HKEY_LOCAL_MACHINE)].get();
+    roots_[RootIndex(HKEY_LOCAL_MACHINE)]->subkeys[software->name] = software;
+    return;
+  }
   if (!Parse(bytes, roots_)) {
     // A damaged file is kept aside for a person to look at; the registry starts empty.
     std::fprintf(stderr, "kvt registry: %s is damaged; moved to %s.damaged, starting empty\n", path.c_str(),
