@@ -3,7 +3,6 @@
 // without permission or when the settings cannot be read.
 #include "pages/graphics/colour_tabs.h"
 
-#include "framework/window_records.h"
 #include "page_fixture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
@@ -20,6 +19,7 @@ constexpr int kBalanceTemplate = 512;
 constexpr LONG kPicture = 2607, kBalanceCheck = 1227;
 constexpr DDMID kBalanceOn = 0x523, kBalanceColour = 0x187;
 constexpr COLORREF kWhite = 0xFFFFFF;
+const UiWndInfo kBalanceWindow = {kBalanceTab, &uiCtlInfoBalance, nullptr};
 
 TEST(BalanceLevelTest, TheFirstSetBitOfTheRangeIsTheLevel) {
   struct Case {
@@ -42,7 +42,7 @@ class BalanceTabTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    MakeSheet({&uiWndInfoGraphicsColor});
+    MakeSheet({&kBalanceWindow});
   }
   void Open() {
     page_ = OpenPage(kBalanceTab, UI_WND_CHILDTAB, kBalanceTemplate, true);

@@ -37,13 +37,13 @@ class DetailPageTest : public PageTest {
     MakeSheet({&uiWndInfoDetail});
     page_ = OpenPage(kDetailPage, UI_WND_ROOT, kDetailTemplate, true);
     ASSERT_NE(page_, nullptr);
+    ShowWindow(frame_, SW_SHOW);
     ShowWindow(page_, SW_SHOW);
     Notify(PSN_SETACTIVE);
   }
   LRESULT Notify(int code) {
     PSHNOTIFY notify{{frame_, 0, static_cast<UINT>(code)}, 0};
-    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
-    return GetWindowLongPtrW(page_, DWLP_MSGRESULT);
+    return SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
   }
   std::u16string StoredAddress() {
     DWORD type = 0, size = 0;
@@ -77,7 +77,7 @@ TEST_F(DetailPageTest, LeavingForTheVersionDialogSkipsTheAddressCheckOnce) {
   ASSERT_NE(data, nullptr);
   data->skipNullCheck = TRUE;  // what the version button sets before its dialog opens
   EXPECT_EQ(Notify(PSN_KILLACTIVE), 0);
-  EXPECT_TRUE(ShownMessageBoxes().empty());
+  for (const auto& box : ShownMessageBoxes()) ADD_FAILURE() << std::string(box.text.begin(), box.text.end());
   EXPECT_FALSE(data->skipNullCheck);
   Notify(PSN_SETACTIVE);
   EXPECT_NE(Notify(PSN_KILLACTIVE), 0) << "the next time the check runs again";

@@ -6,7 +6,6 @@
 
 #include "core/devmode/ddm_access.h"
 #include "core/util/resource_service.h"
-#include "framework/window_records.h"
 #include "page_fixture.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
@@ -28,6 +27,7 @@ using kvt::test::ShownMessageBoxes;
 constexpr LONG kProfileTab = 27;
 constexpr int kProfileTemplate = 507;
 constexpr LONG kMonitorCombo = 1081;
+const UiWndInfo kProfileWindow = {kProfileTab, &uiCtlInfoICCProfile, nullptr};
 constexpr DDMID kMonitorOn = 0x517, kMonitorPath = 0x728;
 constexpr char kColordSrgb[] = "/usr/share/color/icc/colord/sRGB.icc";
 constexpr char16_t kMonitorProfile[] = u"C:\\Color\\sRGB.icc";
@@ -51,7 +51,7 @@ class ProfileTabTest : public PageTest {
     std::string press = srgb;
     press.replace(12, 8, "prtrCMYK");
     WriteHostFile(kvt::HostPath(kPrinterProfile), press);
-    MakeSheet({&uiWndInfoGraphicsColor});
+    MakeSheet({&kProfileWindow});
   }
   void Open() {
     page_ = OpenPage(kProfileTab, UI_WND_CHILDTAB, kProfileTemplate, true);

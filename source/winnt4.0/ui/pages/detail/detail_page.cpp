@@ -9,6 +9,7 @@
 #include "framework/page_proc.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
+#include "framework/typed_text.h"
 #include "framework/ui_device_queries.h"
 #include "framework/ui_message.h"
 #include "pages/detail/font_dialog.h"
@@ -38,11 +39,12 @@ constexpr SHORT kShown = 0, kDisabled = 1, kHidden = 6;
 const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam UiLbCbTblDtlConst = {UI_LBCB_MANYITEMS, UI_LBCB_COLUMN_TITLE | UI_LBCB_COLUMN_VALUE, 170,
                                        UI_LBCB_DBLCLK_NEXT | UI_LBCB_REFRESH_IN_PLACE, nullptr, nullptr, nullptr, 0};
-constexpr UINT kMailClass1[] = {9220, 0};
+// Digits, letters and marks: an address needs '@', '.', '-' and '_' beside letters.
+constexpr UINT kMailClass1[] = {9235, 9220, 9221, 0};
 constexpr UINT kMailClass2[] = {9233, 0};
 constexpr LONG kBadAddress = 738;
 const UiEditStr kMailRule = {kMailClass1, kMailClass2, nullptr, nullptr, kBadAddress, 0};
-const UiEditInfo kMailAddressEdit = {UI_EDITF_TEXT | UI_EDITF_NO_BLANK_ONLY, kMailAddressChars, &kMailRule, nullptr,
+const UiEditInfo kMailAddressEdit = {UI_EDITF_TEXT | UI_EDIT_NO_BLANK_ONLY | UI_EDIT_EMPTY_ALLOWED, kMailAddressChars, &kMailRule, nullptr,
                                      UI_EDIT_CHECK_ALL};
 const UiEditTbl EditTblMailAddress = {&kMailAddressEdit};
 const UiEditTbl EditTblAppZoom = {&EditInfoAppZoom};

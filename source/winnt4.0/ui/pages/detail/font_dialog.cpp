@@ -3,6 +3,7 @@
 #include "core/util/resource_service.h"
 #include "framework/list_param.h"
 #include "framework/simple_controls.h"
+#include "framework/typed_text.h"
 #include "platform/res/resource.h"
 #include "framework/edit_info.h"
 
@@ -17,7 +18,7 @@ constexpr LONG kNoteFirst = 9256, kNoteSecond = 9257, kNoteThird = 9258;
 constexpr size_t kFirstChars = kFontNoteChars - 1, kFurtherChars = 127;
 
 const UiEditNum kSizeNumber = {1, 0};
-const UiEditInfo kFontSizeEdit = {UI_EDITF_NUMBER | UI_EDITF_SIGNED | UI_EDITF_DECIMAL, 4, nullptr, &kSizeNumber,
+const UiEditInfo kFontSizeEdit = {UI_EDITF_NUMBER | UI_EDITF_SIGNED | UI_EDITF_DECIMAL | UI_EDIT_EMPTY_ALLOWED, 4, nullptr, &kSizeNumber,
                                   UI_EDIT_CHECK_ALL};
 const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam LbCbTblFntFontSize = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_EDITABLE, &kFontSizeEdit, nullptr, nullptr, 0};
