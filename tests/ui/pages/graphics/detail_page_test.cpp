@@ -25,7 +25,7 @@ using kvt::test::ShownMessageBoxes;
 
 constexpr LONG kDetailPage = 13;
 constexpr LONG kMailCheck = 3292, kMailEdit = 3294, kFontButton = 3311;
-constexpr DDMID kMailAddress = 0x141B;
+constexpr DDMID kMailNotice = 0x141A, kMailAddress = 0x141B;
 constexpr char16_t kEmptyAddressText[] =
     u"Mail notice is switched on, but Mail address is empty.\nA mail notice needs an address.\n"
     u"Enter the mail address the notice is sent to.";
@@ -57,6 +57,10 @@ class DetailPageTest : public PageTest {
 
 TEST_F(DetailPageTest, AnEmptyMailAddressKeepsThePageUntilOneIsTyped) {
   ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page_, kMailEdit)));
+  EXPECT_EQ(Notify(PSN_KILLACTIVE), 0) << "without the notice no address is needed";
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  Notify(PSN_SETACTIVE);
+  SetValue(kMailNotice, 1);
   EXPECT_NE(Notify(PSN_KILLACTIVE), 0) << "the page is not left";
   auto boxes = ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -75,6 +79,7 @@ TEST_F(DetailPageTest, AnEmptyMailAddressKeepsThePageUntilOneIsTyped) {
 TEST_F(DetailPageTest, LeavingForTheVersionDialogSkipsTheAddressCheckOnce) {
   UiData* data = uiGetUiDataOfTable(page_);
   ASSERT_NE(data, nullptr);
+  SetValue(kMailNotice, 1);
   data->skipNullCheck = TRUE;  // what the version button sets before its dialog opens
   EXPECT_EQ(Notify(PSN_KILLACTIVE), 0);
   for (const auto& box : ShownMessageBoxes()) ADD_FAILURE() << std::string(box.text.begin(), box.text.end());

@@ -280,7 +280,10 @@ int uiDspDtl_MailAddressEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM 
                              const void* param) {
   if (info == nullptr || row == nullptr) return 1;
   HWND edit = GetDlgItem(info->dialog, row->controlId);
-  if (IsKillActive(message, lParam) && edit != nullptr && IsWindowEnabled(edit)) {
+  // The address is needed only while the notice is on, as the message says.
+  LONG notice = 0;
+  if (IsKillActive(message, lParam) && edit != nullptr && IsWindowEnabled(edit) &&
+      cdm_ReadNumber(kMailNotice, info->devmode, info->printerData, &notice) && notice != 0) {
     UiData* data = Data(info);
     if (data != nullptr && data->skipNullCheck) {
       data->skipNullCheck = FALSE;
