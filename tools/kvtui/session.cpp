@@ -82,6 +82,11 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
 
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
+  // In a property sheet, the controls of the page shown.
+  if (control == nullptr) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (page != nullptr) control = GetDlgItem(page, id);
+  }
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;
 }
@@ -170,8 +175,24 @@ bool PlaySteps(HWND window, const Script& script, const SessionOptions& options)
   for (int id : LabelsOutsideTheirControls(window)) {
     std::printf("  the label of control %d does not fit its rectangle\n", id);
   }
-  for (const Step& step : script.steps) {
+  for (size_t i = 0; i < script.steps.size(); ++i) {
+    const Step& step = script.steps[i];
     std::printf("line %d: %s\n", step.line, step.verb.c_str());
+    if (step.verb == "within") {
+      // The steps up to the matching end wait for the next modal window.
+      Script inner;
+      int depth = 1;
+      for (++i; i < script.steps.size(); ++i) {
+        depth += script.steps[i].verb == "within" ? 1 : script.steps[i].verb == "end" ? -1 : 0;
+        if (depth == 0) break;
+        inner.steps.push_back(script.steps[i]);
+      }
+      SessionOptions innerOptions = options;
+      innerOptions.prefix += "within" + std::to_string(step.line) + "-";
+      kvt::test::QueueDialogScript([inner, innerOptions](HWND child) { PlaySteps(child, inner, innerOptions); });
+      continue;
+    }
+    if (step.verb == "end") continue;
     try {
       Play(window, step, options);
     } catch (const kvt::test::DriverError& e) {

@@ -11,6 +11,8 @@
 //   show                           print the state of every control
 //   snap <name>                    write the dialog as <name>.png
 //   ok | cancel | help             end the dialog (Help only asks for help)
+//   within ... end                 the steps between are played in the next modal window a step opens
+//                                  (a child dialog or sheet); they end it with ok or cancel
 #pragma once
 
 #include <optional>
