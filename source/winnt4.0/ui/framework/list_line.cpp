@@ -198,7 +198,14 @@ BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* in
   if (textFunc != nullptr) {
     textFunc(info, row, &draw, line.index, x, y);
   } else if (line.text != nullptr) {
-    TextOutW(dc, x, y, line.text, static_cast<int>(std::char_traits<WCHAR>::length(line.text)));
+    const int length = static_cast<int>(std::char_traits<WCHAR>::length(line.text));
+    if (std::char_traits<WCHAR>::find(line.text, length, u'\t') != nullptr) {
+      // Title and value of a many-item line: the tab moves the value on instead of showing as a glyph.
+      RECT text{x, y, draw.rcItem.right, y + metrics.tmHeight};
+      DrawTextW(dc, line.text, length, &text, DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX);
+    } else {
+      TextOutW(dc, x, y, line.text, length);
+    }
   }
   return TRUE;
 }
