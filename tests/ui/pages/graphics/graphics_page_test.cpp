@@ -31,10 +31,16 @@ class GraphicsPageTest : public PageTest {
     page_ = OpenPage(window.dialogNo, kind, templateId, true);
     ASSERT_NE(page_, nullptr);
   }
-  void Activate() {
-    PSHNOTIFY notify{{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)}, 0};
+  void TearDown() override {
+    // The sheet's Cancel: the pages let go of what they hold while active.
+    if (page_ != nullptr) Notify(PSN_RESET);
+    PageTest::TearDown();
+  }
+  void Notify(int code) {
+    PSHNOTIFY notify{{frame_, 0, static_cast<UINT>(code)}, 0};
     SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
   }
+  void Activate() { Notify(PSN_SETACTIVE); }
   HWND page_ = nullptr;
 };
 
