@@ -54,6 +54,25 @@ TEST_F(KvtuiTest, PlaysAScriptOnAPrintersDocumentSheet) {
   EXPECT_FALSE(ReadPng(out + "/document_sheet-page-detail.png", &width).empty());
 }
 
+// Steps between within and end play in the child sheet the next click opens; the detail script's
+// empty mail address shows its message before the address is typed.
+TEST_F(KvtuiTest, PlaysStepsInsideTheChildSheetAButtonOpens) {
+  const std::string out = root() + "/graphics";
+  const Outcome run = Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) +
+                            "/data/ui/graphics_sheet.ui --out " + out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("0 #32770 \"Colour Profile\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("sheet ended with 1"), std::string::npos) << run.output;
+  png_uint_32 width = 0;
+  EXPECT_FALSE(ReadPng(out + "/graphics_sheet-within8-tab-balance.png", &width).empty());
+
+  const Outcome detail = Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) +
+                               "/data/ui/detail_sheet.ui --out " + out);
+  ASSERT_EQ(detail.status, 0) << detail.output;
+  EXPECT_NE(detail.output.find("but Mail address is empty"), std::string::npos) << detail.output;
+  EXPECT_NE(detail.output.find("sheet ended with 1"), std::string::npos) << detail.output;
+}
+
 TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   const std::string out = root() + "/pictures";
   const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + KVT_SOURCE_DIR +
