@@ -76,6 +76,17 @@ TEST_F(DetailPageTest, AnEmptyMailAddressKeepsThePageUntilOneIsTyped) {
   EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+TEST_F(DetailPageTest, AnAddressWithRefusedCharactersIsNamedWithItsLengthRange) {
+  SetValue(kMailNotice, 1);
+  Notify(PSN_SETACTIVE);
+  kvt::test::Type(GetDlgItem(page_, kMailEdit), u"print room");
+  EXPECT_NE(Notify(PSN_KILLACTIVE), 0);
+  const auto boxes = ShownMessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].text, u"Mail address must be 1 to 128 letters or digits long.");
+  EXPECT_NE(StoredAddress(), u"print room") << "a refused text is not kept";
+}
+
 TEST_F(DetailPageTest, LeavingForTheVersionDialogSkipsTheAddressCheckOnce) {
   UiData* data = uiGetUiDataOfTable(page_);
   ASSERT_NE(data, nullptr);
