@@ -5,6 +5,8 @@
 #include "framework/page_tables.h"
 #include "page_fixture.h"
 #include "pages/graphics/colour_tabs.h"
+#include "platform/user/controls.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,26 @@ TEST_F(GraphicsPageTest, ImageQualityChoosesTheParameterAndTheGuaranteeNoteNeeds
     Activate();
     EXPECT_EQ(IsWindowVisible(note) != FALSE, n.shown) << n.mode << "/" << n.resolution;
   }
+}
+
+TEST_F(GraphicsPageTest, DefaultsFromTheFineResolutionResetPrintQualityWithAWarning) {
+  Open(kGraphicsWindow, UI_WND_ROOT, kColourTemplate);
+  ShowWindow(frame_, SW_SHOW);
+  ShowWindow(page_, SW_SHOW);
+  Activate();
+  SetValue(0x10F, 1032);
+  HWND defaults = GetDlgItem(page_, 1090);
+  SendMessageW(page_, WM_COMMAND, static_cast<WPARAM>(1090 | BN_CLICKED << 16), reinterpret_cast<LPARAM>(defaults));
+  EXPECT_EQ(Value(0x10F), 513);
+  const auto boxes = kvt::test::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, u"Printer Settings");
+  EXPECT_NE(boxes[0].flags & MB_ICONWARNING, 0u);
+  EXPECT_NE(boxes[0].text.find(u"Print quality"), std::u16string::npos) << std::string(boxes[0].text.begin(), boxes[0].text.end());
+
+  kvt::test::ResetMessageBoxes();
+  SendMessageW(page_, WM_COMMAND, static_cast<WPARAM>(1090 | BN_CLICKED << 16), reinterpret_cast<LPARAM>(defaults));
+  EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty()) << "from another resolution nothing is said";
 }
 
 }  // namespace
