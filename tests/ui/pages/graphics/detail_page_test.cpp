@@ -109,6 +109,22 @@ TEST_F(DetailPageTest, TheFontButtonOpensNothingWhileTheNoticeHasNoAddress) {
   EXPECT_EQ(GetFocus(), GetDlgItem(page_, kMailEdit));
 }
 
+TEST_F(DetailPageTest, ADoubleClickInTheConfigurationListChangesASettingOnlyWithPermission) {
+  HWND list = GetDlgItem(page_, 3300);
+  ASSERT_EQ(kvt::test::Lines(list), std::vector<std::u16string>{u"Image compression\tLossless"});
+  kvt::test::Select(list, 0);
+  const LONG before = Value(0x014A);
+  const auto doubleClick = [&] {
+    SendMessageW(page_, WM_COMMAND, static_cast<WPARAM>(3300 | LBN_DBLCLK << 16), reinterpret_cast<LPARAM>(list));
+  };
+  ui_.permission = FALSE;
+  doubleClick();
+  EXPECT_EQ(Value(0x014A), before);
+  ui_.permission = TRUE;
+  doubleClick();
+  EXPECT_NE(Value(0x014A), before) << "a double click moves to the next choice";
+}
+
 TEST_F(DetailPageTest, TheZoomRangeMessagePrintsThirtyTwoBitLimits) {
   EXPECT_EQ(local_AppZoomRangeMessage(u"Scale", 25, 400), u"Scale must lie between 25 and 400.");
   EXPECT_EQ(local_AppZoomRangeMessage(u"Scale", INT32_MIN, INT32_MAX),
