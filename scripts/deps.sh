@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-ipafont-gothic
   snmpd snmp
   clang libclang-rt-14-dev
+  colord-data
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/com.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/user/msgbox.h"
@@ -168,6 +169,12 @@ TEST_F(WindowTest, ScrollRectanglesAndMetrics) {
   BeginPaint(edit, &paint);
   EndPaint(edit, &paint);
   EXPECT_FALSE(GetUpdateRect(edit, nullptr, FALSE));
+  // A paint handed on after the window was painted finds nothing to paint and draws nothing.
+  BeginPaint(edit, &paint);
+  EXPECT_TRUE(paint.rcPaint.right <= paint.rcPaint.left && paint.rcPaint.bottom <= paint.rcPaint.top);
+  RECT clip{};
+  EXPECT_EQ(GetClipBox(paint.hdc, &clip), NULLREGION);
+  EndPaint(edit, &paint);
   HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
   SetCursor(wait);
   EXPECT_EQ(GetCursor(), wait);

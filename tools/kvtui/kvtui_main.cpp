@@ -37,7 +37,7 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
-    "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n"
+    "       kvtui --printer <name> [--sheet document|device] [--model colour|mono] --script <file.ui> [--out <folder>]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n";
 
@@ -82,6 +82,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
   kvt::print::SandboxPrinterOptions setup;
   setup.printerName = std::u16string(options.printer.begin(), options.printer.end());
+  if (options.picture.model == "mono") setup.dataFile = u"PM2200.DDD";
   kvt::print::SandboxPrinter printer;
   std::string error;
   if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) {

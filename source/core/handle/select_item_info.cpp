@@ -1,6 +1,7 @@
 #include "core/handle/select_item_info.h"
 
 #include "core/devmode/ddm_access.h"
+#include "core/devmode/ddm_items.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/fields/cdm_item_io.h"
 #include "core/handle/select_item_icon.h"
@@ -116,6 +117,17 @@ void local_EditPaperSelectData(HINSTANCE resource, CdmSelectItemInfo* info, void
   }
 }
 
+// A text item of the settings that the device description does not list is typed in freely: it has
+// no choices to look values up in.
+bool TakeFreeTextInput(CdmSelectItemInfo* info) {
+  const DdmItemInfo* item = ddm_FindItem(info->id);
+  if (item == nullptr || item->type != DdmTypeWStr) return false;
+  info->method = kSelectInput;
+  info->valueType = DdmTypeWStr;
+  info->count = 0;
+  return true;
+}
+
 }  // namespace
 
 CdmSelectItemInfo* local_CreateSelectInfoExceptItemInfo(HINSTANCE, CdddHandle* handle, DDMID id,
@@ -137,6 +149,7 @@ CdmSelectItemInfo* local_CreateSelectInfoExceptItemInfo(HINSTANCE, CdddHandle* h
   } else {
     WORD status = 0;
     ok = cdddGetSelectItemInfo(handle, id, &info->method, &info->count, &info->name, &status) == TRUE;
+    if (!ok && status == CdddNotFound) ok = TakeFreeTextInput(info);
   }
   if (!ok) {
     info->count = 0;

@@ -662,7 +662,10 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   if (window->updatePending) {
     paint->rcPaint = window->updateRect;
   } else {
-    GetClientRect(handle, &paint->rcPaint);
+    // Nothing waits to be painted (a window procedure that already painted handed the message on):
+    // as on Windows, the empty update region clips every drawing away.
+    paint->rcPaint = RECT{0, 0, 0, 0};
+    if (paint->hdc != nullptr) IntersectClipRect(paint->hdc, 0, 0, 0, 0);
   }
   window->updatePending = false;
   // The background goes first when the update asked for erasing.

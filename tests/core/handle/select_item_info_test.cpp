@@ -193,3 +193,26 @@ TEST_F(SelectItemInfoTest, StepsOfTheBuildCanBeTakenOneByOne) {
 }
 
 }  // namespace
+
+// Text items are typed in freely: one the device description does not list still has a free-input
+// select information, so that typed text can be stored; other undescribed items have none.
+TEST_F(SelectItemInfoTest, UndescribedTextItemsAreFreeInput) {
+  CdddHandle* handle = OpenModel(kColorModel);
+  ASSERT_NE(handle, nullptr);
+  for (DDMID text : {DDMID{0x0129}, DDMID{0x0728}}) {
+    CdmSelectItemInfo* info = cdmCreateSelectItemInfo(nullptr, handle, text, dm(), pd(), nullptr);
+    ASSERT_NE(info, nullptr) << std::hex << text;
+    EXPECT_EQ(cdmGetSelMethod(info), kSelectInput);
+    EXPECT_EQ(info->valueType, DdmTypeWStr);
+    EXPECT_EQ(cdmGetSelectItemNum(info), 0);
+    EXPECT_EQ(cdmGetSelectItemData(info, 0), nullptr);
+    cdmSelectInfoFree(info);
+  }
+  EXPECT_EQ(cdmCreateSelectItemInfo(nullptr, handle, 0x0188, dm(), pd(), nullptr), nullptr)
+      << "an undescribed number has no choices to offer";
+  CdmSelectItemInfo* address = cdmCreateSelectItemInfo(nullptr, handle, 0x141B, dm(), pd(), nullptr);
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(cdmGetSelMethod(address), kSelectInput);
+  EXPECT_EQ(std::u16string(cdmGetSelectFuncName(address)), u"Mail address") << "a described text keeps its name";
+  cdmSelectInfoFree(address);
+}

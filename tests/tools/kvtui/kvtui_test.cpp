@@ -41,12 +41,17 @@ std::vector<png_byte> ReadPng(const std::string& path, png_uint_32* width) {
   return pixels;
 }
 
+// A script of data/ui/ played on the colour printer's document sheet.
+Outcome PlayOnPrinterSheet(const std::string& script, const std::string& out) {
+  return Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) + "/data/ui/" + script +
+               " --out " + out);
+}
+
 using KvtuiTest = SandboxTest;
 
 TEST_F(KvtuiTest, PlaysAScriptOnAPrintersDocumentSheet) {
   const std::string out = root() + "/sheet";
-  const Outcome run = Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) +
-                            "/data/ui/document_sheet.ui --out " + out);
+  const Outcome run = PlayOnPrinterSheet("document_sheet.ui", out);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("document sheet of \"Ormix MF C4500\" opens"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("sheet ended with 1"), std::string::npos) << run.output;
@@ -67,6 +72,23 @@ TEST_F(KvtuiTest, PlaysStepsInTheChildDialogsOfAPage) {
   png_uint_32 width = 0;
   EXPECT_FALSE(ReadPng(out + "/stamp_sheet-child1358-new-stamp.png", &width).empty());
   EXPECT_FALSE(ReadPng(out + "/stamp_sheet-child1091-header-print.png", &width).empty());
+}
+
+// Steps in a child block play in the child sheet its button opens; the detail script's
+// empty mail address shows its message before the address is typed.
+TEST_F(KvtuiTest, PlaysStepsInsideTheChildSheetAButtonOpens) {
+  const std::string out = root() + "/graphics";
+  const Outcome run = PlayOnPrinterSheet("graphics_sheet.ui", out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("0 #32770 \"Colour Profile\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("sheet ended with 1"), std::string::npos) << run.output;
+  png_uint_32 width = 0;
+  EXPECT_FALSE(ReadPng(out + "/graphics_sheet-child1087-tab-balance.png", &width).empty());
+
+  const Outcome detail = PlayOnPrinterSheet("detail_sheet.ui", out);
+  ASSERT_EQ(detail.status, 0) << detail.output;
+  EXPECT_NE(detail.output.find("but Mail address is empty"), std::string::npos) << detail.output;
+  EXPECT_NE(detail.output.find("sheet ended with 1"), std::string::npos) << detail.output;
 }
 
 TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {

@@ -14,6 +14,7 @@
 #include "framework/page_tables.h"
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
+#include "framework/ui_message.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr LONG kCancelKind = 2;
 constexpr UINT kCaption = 265;
 constexpr int kMessageChars = 512;
+constexpr DDMID kMailAddressItem = 0x141B;
 
 // The sheets whose keystroke validation is running: it must not run again inside itself.
 std::set<const UiData*>& ValidatingSheets() {
@@ -102,19 +104,53 @@ int StoreText(MsgInfo* info, const UiControlTbl* row, const std::u16string& stor
   return result;
 }
 
-// An input message: the rule's message as its plain string, with caption 265 and the warning icon.
-BOOL uiEditErrMsgWindow(MsgInfo* info, const UiEditInfo* edit, UiEditKeepData* keep) {
+// The text of an input message: messages about a range take the item's title and limits as ordered
+// inserts (the range of a text is its length: the record's limit when the item names none); any
+// other message is its plain string. Empty when the string is missing or the text does not fit.
+std::u16string InputMessageText(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
+  const LONG id = edit->str->messageId;
+  LONG minimum = 0, maximum = static_cast<LONG>(edit->limit);
+  uiGetMinMax(info, row, &minimum, &maximum);
+  const CdmSelectItemInfo* select = uiGetNowSelInfo(info->dialog, row);
+  const LPCWSTR title = cdmGetSelectFuncName(select) != nullptr ? cdmGetSelectFuncName(select) : u"";
+  LPWSTR made = nullptr;
+  BOOL ok = TRUE;
+  switch (id) {
+    case 425: ok = uiMakeMsg(nullptr, &made, kMessageChars, id, title, minimum, maximum, maximum, maximum / 2); break;
+    case 445:
+    case 447:
+    case 743: ok = uiMakeMsg(nullptr, &made, kMessageChars, id, title, minimum, maximum); break;
+    case 737: ok = uiMakeMsg(nullptr, &made, kMessageChars, id, title, maximum); break;
+    case 738: {
+      // A mail address needs at least one character.
+      const LONG least = row->dspCount > 0 && row->dsp[0].ddmId == kMailAddressItem ? 1 : minimum;
+      ok = uiMakeMsg(nullptr, &made, kMessageChars, id, title, least, maximum);
+      break;
+    }
+    default: {
+      WCHAR text[kMessageChars] = {};
+      if (LoadStringW(resource_get_hInstance(), static_cast<UINT>(id), text, kMessageChars) <= 0) return {};
+      return text;
+    }
+  }
+  if (!ok || made == nullptr) return {};
+  std::u16string text(made);
+  GlobalFree(made);
+  return text;
+}
+
+// An input message with caption 265 and the warning icon; one at a time.
+BOOL uiEditErrMsgWindow(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, UiEditKeepData* keep) {
   if (keep == nullptr || keep->messageOnScreen != 0 || edit->str == nullptr ||
       edit->str->messageId == UI_EDIT_NO_MESSAGE) {
     return FALSE;
   }
-  WCHAR text[kMessageChars] = {};
+  const std::u16string text = InputMessageText(info, row, edit);
+  if (text.empty()) return FALSE;
   WCHAR caption[kMessageChars] = {};
-  const HINSTANCE resource = resource_get_hInstance();
-  if (LoadStringW(resource, static_cast<UINT>(edit->str->messageId), text, kMessageChars) <= 0) return FALSE;
-  LoadStringW(resource, kCaption, caption, kMessageChars);
+  LoadStringW(resource_get_hInstance(), kCaption, caption, kMessageChars);
   keep->messageOnScreen = 1;
-  MessageBoxW(info->dialog, text, caption, MB_OK | MB_ICONWARNING);
+  MessageBoxW(info->dialog, text.c_str(), caption, MB_OK | MB_ICONWARNING);
   keep->messageOnScreen = 0;
   return TRUE;
 }
@@ -296,7 +332,7 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
   if (read == UI_EDIT_INVALID && IsText(edit)) {
     // A refused text is never stored; the stored value comes back, with the rule's message when
     // there is one to show.
-    uiEditErrMsgWindow(info, edit, keep);
+    uiEditErrMsgWindow(info, row, edit, keep);
     SetFocus(control);
     uiEditSetNowDataToControl(info, row, edit);
     uiSetUpDateMsgInfo(info, TRUE, nullptr, row);

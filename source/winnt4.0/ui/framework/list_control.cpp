@@ -170,7 +170,8 @@ BOOL uiLbCbManyDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
   LONG line = 0;
   for (LONG entry = 0; entry < static_cast<LONG>(row->dspCount); ++entry) {
     const CdmSelectItemInfo* select = uiGetPosSelInfo(info->dialog, row, entry);
-    if (select == nullptr) continue;
+    // Items the device description does not describe (free text without a title) take no line.
+    if (select == nullptr || cdmGetSelectFuncName(select) == nullptr) continue;
     const DDMID id = row->dsp[entry].ddmId;
     SHORT action = 0;
     if (!uiTabGetFuncConstAction(info->dialog, id, &action, nullptr)) return FALSE;

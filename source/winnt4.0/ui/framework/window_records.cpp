@@ -12,6 +12,11 @@
 #include "pages/stamp/header_print.h"
 #include "pages/stamp/stamp_editor.h"
 #include "pages/stamp/stamp_page.h"
+#include "pages/detail/detail_page.h"
+#include "pages/detail/font_dialog.h"
+#include "pages/graphics/colour_tabs.h"
+#include "pages/graphics/graphics_page.h"
+#include "pages/graphics/profile_tab.h"
 
 namespace {
 
@@ -23,11 +28,11 @@ const UiControlInfo kChildControls = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
 // Each window on its own line: a page that brings its control rows replaces its own line only.
 #define KVT_CHILD(number, controls) const UiWndInfo kChild##number = {number, controls, nullptr};
 
-KVT_CHILD(4, &kChildControls)
+KVT_CHILD(4, &uiCtlInfoFont)
 
 KVT_CHILD(8, &uiCtlInfoVersion)
 
-KVT_CHILD(11, &kChildControls)
+KVT_CHILD(11, &uiCtlInfoLccColor)
 
 KVT_CHILD(14, &kChildControls)
 
@@ -45,9 +50,9 @@ KVT_CHILD(24, &uiCtlInfoUserDefine)
 
 KVT_CHILD(25, &uiCtlInfoHeaderPrint)
 
-KVT_CHILD(26, &kChildControls)
+KVT_CHILD(26, &uiCtlInfoBalance)
 
-KVT_CHILD(27, &kChildControls)
+KVT_CHILD(27, &uiCtlInfoICCProfile)
 
 KVT_CHILD(28, &kChildControls)
 
@@ -159,15 +164,15 @@ const UiTabSheet kOptionPrtSheet = {503, kRootProc<6>, 6, UI_ID_NONE, 0, 0, null
 
 const UiWndInfo uiWndInfoPaper = {1, &kRootControls, &kPaperSheet};
 
-const UiWndInfo uiWndInfoGraphicsColor = {3, &kRootControls, &kGraphicsSheet};
+const UiWndInfo uiWndInfoGraphicsColor = {3, &uiCtlInfoGraphicsColor, &kGraphicsSheet};
 
-const UiWndInfo uiWndInfoGrpMono = {3, &kRootControls, &kMonoSheet};
+const UiWndInfo uiWndInfoGrpMono = {3, &uiCtlInfoGrpMono, &kMonoSheet};
 
 const UiWndInfo uiWndInfoInit = {5, &kRootControls, &kInitSheet};
 
 const UiWndInfo uiWndInfoInitQMR = {46, &kRootControls, &kInitQmrSheet};
 
-const UiWndInfo uiWndInfoDetail = {13, &kRootControls, &kDetailSheet};
+const UiWndInfo uiWndInfoDetail = {13, &uiCtlInfoDetail, &kDetailSheet};
 
 const UiWndInfo uiWndInfoStamp = {17, &uiCtlInfoStamp, &kStampSheet};
 
