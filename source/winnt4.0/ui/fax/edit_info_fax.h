@@ -3,11 +3,10 @@
 #pragma once
 
 #include "framework/edit_info.h"
+#include "pages/device/device_edit_info.h"
 
-extern const UiEditInfo EditInfoAccountID, EditInfoBoxPassword, EditInfoChargeUserID, EditInfoChargeUserIDPassword,
-    EditInfoCommonName, EditInfoCompany, EditInfoConfirmUserIDPassword, EditInfoEspStampName,
+extern const UiEditInfo EditInfoBoxPassword, EditInfoCommonName, EditInfoCompany, EditInfoEspStampName,
     EditInfoEspStampString, EditInfoFcode, EditInfoFcodePassword, EditInfoFormDirectory, EditInfoFormRegName,
-    EditInfoFormUseName, EditInfoJobOwnerPassword, EditInfoOwnerName, EditInfoOwnerNameQMR, EdtInfoStowelBoxNum,
-    EditInfoMailAddress, EditInfoName, EditInfoNetworkAddress, EditInfoPaperKindName, EditInfoRegistName,
+    EditInfoFormUseName, EdtInfoStowelBoxNum, EditInfoMailAddress, EditInfoName, EditInfoRegistName,
     EditInfoSenderName, EditInfoSenderCompany, EditInfoSenderTelNumber, EditInfoSenderFaxNumber, EditInfoSendNum,
     EditInfoShortNumber;

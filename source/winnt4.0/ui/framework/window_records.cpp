@@ -2,6 +2,7 @@
 
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#include "pages/device/device_rows.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ KVT_CHILD(43, &kChildControls)
 
 KVT_CHILD(44, &kChildControls)
 
-KVT_CHILD(47, &kChildControls)
+KVT_CHILD(47, &uiCtlInfoQMRDetail)
 
 #if KVT_FAX_UI
 
@@ -153,9 +154,9 @@ const UiWndInfo uiWndInfoGraphicsColor = {3, &kRootControls, &kGraphicsSheet};
 
 const UiWndInfo uiWndInfoGrpMono = {3, &kRootControls, &kMonoSheet};
 
-const UiWndInfo uiWndInfoInit = {5, &kRootControls, &kInitSheet};
+const UiWndInfo uiWndInfoInit = {5, &uiCtlInfoInit, &kInitSheet};
 
-const UiWndInfo uiWndInfoInitQMR = {46, &kRootControls, &kInitQmrSheet};
+const UiWndInfo uiWndInfoInitQMR = {46, &uiCtlInfoInitQMR, &kInitQmrSheet};
 
 const UiWndInfo uiWndInfoDetail = {13, &kRootControls, &kDetailSheet};
 
@@ -164,11 +165,11 @@ const UiWndInfo uiWndInfoStamp = {17, &kRootControls, &kStampSheet};
 #if KVT_FAX_UI
 const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};
 
-const UiWndInfo uiWndInfoOptionFax = {6, &kRootControls, &kOptionFaxSheet};
+const UiWndInfo uiWndInfoOptionFax = {6, &uiCtlInfoOption, &kOptionFaxSheet};
 
 #else
 const UiWndInfo uiWndInfoOutput = {2, &kRootControls, &kOutputSheet};
 
-const UiWndInfo uiWndInfoOptionPrt = {6, &kRootControls, &kOptionPrtSheet};
+const UiWndInfo uiWndInfoOptionPrt = {6, &uiCtlInfoOption, &kOptionPrtSheet};
 
 #endif

@@ -1,0 +1,63 @@
+#include "device_page_fixture.h"
+
+#include "compiler.h"
+#include "core/devmode/ddm_access.h"
+#include "core/fields/cdm_handlers.h"
+#include "framework/ui_accessors.h"
+#include "framework/window_records.h"
+#include "platform/user/dialog.h"
+#include "platform/user/propsheet.h"
+
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+namespace ui_test {
+
+void DevicePageTest::UseModel(DWORD capabilities, BOOL permission) {
+  YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+  source["file_name"] = "DEVP.DDD";
+  source["linked_file_name"] = "DEVPL.DDD";
+  source["printer_info"]["capabilities_0"] = capabilities;
+  const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
+  WriteDriverFile(u"DEVP.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
+  WriteDriverFile(u"DEVPL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+  cddd_Close(ui_.ddd);
+  printer_ = AddPrinter(u"Device page", u"DEVP.DDD");
+  ASSERT_NE(printer_, nullptr);
+  ui_.printer = printer_;
+  ui_.ddd = cddd_Open(printer_);
+  ASSERT_NE(ui_.ddd, nullptr);
+  ui_.permission = permission;
+  ASSERT_TRUE(uiData_InitDDDCapabilities(&ui_, ui_.ddd));
+  ASSERT_TRUE(cdm_SetDefaultDevmode(ui_.ddd, source_.devmode, source_.printerData, u"Device page"));
+#if KVT_FAX_UI
+  MakeSheet({&uiWndInfoInit, &uiWndInfoInitQMR, &uiWndInfoOptionFax});
+#else
+  MakeSheet({&uiWndInfoInit, &uiWndInfoInitQMR, &uiWndInfoOptionPrt});
+#endif
+}
+
+HWND DevicePageTest::OpenActive(LONG dialogNo, int templateId, SHORT kind) {
+  HWND page = OpenPage(dialogNo, kind, templateId, true);
+  EXPECT_NE(page, nullptr);
+  if (page == nullptr) return nullptr;
+  ShowWindow(frame_, SW_SHOW);
+  ShowWindow(page, SW_SHOW);
+  NMHDR activate{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+  SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+  return page;
+}
+
+std::u16string DevicePageTest::Text(DDMID id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  EXPECT_EQ(ddm_GetValue(id, table_->current.devmode, table_->current.printerData, &type, &size, &value), DdmOk);
+  return type == DdmTypeWStr && value != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(value)) : std::u16string();
+}
+
+void DevicePageTest::SetText(DDMID id, const std::u16string& text) {
+  const CdmValue value = {DdmTypeWStr, static_cast<LONG>((text.size() + 1) * 2), reinterpret_cast<ULONG_PTR>(text.c_str())};
+  ASSERT_TRUE(cdm_SetValue(id, table_->current.devmode, table_->current.printerData, value));
+}
+
+}  // namespace ui_test

@@ -1,0 +1,26 @@
+// The device sheet's pages over a sheet of a variant of the colour model (its capability word 0
+// given), as administrator or as a user without permission.
+#pragma once
+
+#include "page_fixture.h"
+
+#include <string>
+
+namespace ui_test {
+
+inline constexpr DWORD kColourCapabilities = 0x0007000C;
+inline constexpr DWORD kCapAccounting = 0x2000000, kCapAutoOwner = 0x1000000, kCapScrambled = 0x40000000;
+
+class DevicePageTest : public PageTest {
+ protected:
+  // The printer on the variant; the sheet holds the device settings page (5), the accounting page
+  // (46) with its detail dialog (47) and the option page (6).
+  void UseModel(DWORD capabilities, BOOL permission);
+  // The page opened by the framework and activated.
+  HWND OpenActive(LONG dialogNo, int templateId, SHORT kind = UI_WND_ROOT);
+  HWND Item(HWND page, int id) { return GetDlgItem(page, id); }
+  std::u16string Text(DDMID id);
+  void SetText(DDMID id, const std::u16string& text);
+};
+
+}  // namespace ui_test
