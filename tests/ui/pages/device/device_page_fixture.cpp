@@ -3,10 +3,12 @@
 #include "compiler.h"
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
+#include "framework/tab_list.h"
 #include "framework/ui_accessors.h"
 #include "framework/window_records.h"
 #include "platform/user/dialog.h"
 #include "platform/user/propsheet.h"
+#include "platform/win/memory.h"
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
@@ -31,10 +33,15 @@ void DevicePageTest::UseModel(DWORD capabilities, BOOL permission) {
   ASSERT_TRUE(uiData_InitDDDCapabilities(&ui_, ui_.ddd));
   ASSERT_TRUE(cdm_SetDefaultDevmode(ui_.ddd, source_.devmode, source_.printerData, u"Device page"));
 #if KVT_FAX_UI
-  MakeSheet({&uiWndInfoInit, &uiWndInfoInitQMR, &uiWndInfoOptionFax});
+  const UiWndInfo* const roots[] = {&uiWndInfoInit, &uiWndInfoInitQMR, &uiWndInfoOptionFax};
 #else
-  MakeSheet({&uiWndInfoInit, &uiWndInfoInitQMR, &uiWndInfoOptionPrt});
+  const UiWndInfo* const roots[] = {&uiWndInfoInit, &uiWndInfoInitQMR, &uiWndInfoOptionPrt};
 #endif
+  int count = 0;
+  const UiWndInfo** windows = uiSetWndInfoTbl(roots, 3, &count);
+  ASSERT_NE(windows, nullptr);
+  MakeSheet(std::vector<const UiWndInfo*>(windows, windows + count));
+  GlobalFree(windows);
 }
 
 HWND DevicePageTest::OpenActive(LONG dialogNo, int templateId, SHORT kind) {

@@ -86,7 +86,9 @@ TEST_F(OptionPage, EntriesOfTheWrongTypeOrSizeAreRefused) {
   const Case cases[] = {
       {"flag", Number(0x1001, 1, 4, 1), TRUE},
       {"flag out of range", Number(0x1001, 1, 4, 2), FALSE},
-      {"wrong type", Number(0x1001, 5, 4, 1), FALSE},
+      {"another number type", Number(0x1001, 5, 4, 1), TRUE},
+      {"text for a number", TextItem(0x1001, u"1", 4), FALSE},
+      {"beyond 16 bits", Number(0x1801, 5, 4, 0x10000), FALSE},
       {"wrong size", Number(0x1001, 1, 2, 1), FALSE},
       {"byte overflow", Number(0x1002, 8, 1, 256), FALSE},
       {"no item", Number(0, 1, 4, 1), FALSE},
@@ -102,12 +104,12 @@ TEST_F(OptionPage, EntriesOfTheWrongTypeOrSizeAreRefused) {
 
 TEST_F(OptionPage, DeviceOptionsTraysAndAddressReachTheSettings) {
   ASSERT_TRUE(Apply({Number(0x1001, 1, 4, 1), Number(0x1002, 8, 1, 1), Number(0x1005, 1, 4, 1)},
-                    {Number(0x1801, 3, 2, 9), Number(0x1810, 3, 2, 2), Number(0, 0, 0, 0), Number(0x1802, 5, 4, 9)}));
+                    {Number(0x1801, 3, 2, 9), Number(0x1810, 3, 2, 2), Number(0, 0, 0, 0), Number(0x1802, 3, 4, 9)}));
   EXPECT_EQ(Value(0x1002), 1);
   EXPECT_EQ(Value(0x1005), 1);
   EXPECT_EQ(Value(0x1801), 9);
   EXPECT_EQ(Value(0x1810), 2);
-  EXPECT_NE(Value(0x1802), 9);  // refused: wrong type
+  EXPECT_NE(Value(0x1802), 9);  // refused: a 16-bit number of 4 bytes
   EXPECT_EQ(Text(0x2011), u"192.0.2.7");
   EXPECT_EQ(kvt::test::Text(GetDlgItem(page_, kAddress)), u"192.0.2.7");
   EXPECT_TRUE(Messages().empty());

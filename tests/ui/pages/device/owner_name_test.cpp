@@ -3,6 +3,7 @@
 #include "device_page_fixture.h"
 #include "pages/device/device_edit_info.h"
 #include "pages/device/owner_name.h"
+#include "platform/win/codepage.h"
 #include "platform/win/test_hooks.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST_F(OwnerNameTest, AutomaticNameFallsBackAndIsCutAtACharacterBoundary) {
       {"two-byte cut", u"a\u5C71\u5C71", u"h", 4, TRUE, u"a\u5C71"},
       {"no room", u"alice", u"desk7", 0, FALSE, u""},
   };
+  ASSERT_TRUE(kvt::test::SetAnsiCodePage(932));
   for (const Case& c : cases) {
     kvt::test::SetUserName(c.user);
     kvt::test::SetComputerName(c.host);

@@ -13,6 +13,7 @@
 #include "framework/ui_message.h"
 #include "framework/ui_queries.h"
 #include "framework/dispatch.h"
+#include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
 #include "pages/device/device_edit_info.h"
 #include "pages/device/owner_name.h"
@@ -78,6 +79,31 @@ std::u16string ControlText(HWND dialog, LONG controlId, int chars) {
   return text;
 }
 
+// Without permission in account mode 1 on accounting models the user's setting type (0x142D) decides:
+// at 0 the owner, password, account and charge ID may be changed and not the checks, at 1 the
+// reverse (the charge password too). Each control applies it after its own handling.
+void NoPermissionControl(MsgInfo* info, LONG controlId) {
+  LONG userType = 0;
+  if (info->permission || !Capable(info, kCapAccounting) || uiAccountMode(info) != 1 ||
+      !uiReadItem(info->devmode, info->printerData, kSettingType[1], &userType)) {
+    return;
+  }
+  SHORT action = -1;
+  switch (controlId) {
+    case 1061:
+    case kOwnerNameEdit:
+    case kPasswordEdit:
+    case 3523:
+    case kChargeUserEdit: action = userType == 0 ? 0 : 1; break;
+    case kChargePasswordEdit: action = userType == 0 ? -1 : 1; break;
+    case 3525:
+    case 3526:
+    case 3527: action = userType == 0 ? 1 : 0; break;
+    default: break;
+  }
+  if (action >= 0) SetAction(info->dialog, controlId, action);
+}
+
 // The chosen item and rule of an owner edit at the show messages.
 struct OwnerChoice {
   DDMID item = UI_ITEM_NOTHING;
@@ -114,6 +140,16 @@ DDMID uiChangeDdmIdOf(LONG controlId, SHORT accountMode) {
   return 0;
 }
 
+BOOL local_ClearItem(MsgInfo* info, DDMID id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, info->devmode, info->printerData, &type, &size, &value) != DdmOk) return FALSE;
+  const WCHAR empty[1] = {0};
+  const CdmValue cleared = type == DdmTypeWStr ? CdmValue{DdmTypeWStr, 2, reinterpret_cast<ULONG_PTR>(empty)}
+                                               : CdmValue{static_cast<WORD>(type), -1, 0};
+  return cdm_SetValue(id, info->devmode, info->printerData, cleared);
+}
+
 SHORT uiAccountMode(const MsgInfo* info) {
   LONG mode = 0;
   if (info == nullptr || !uiReadItem(info->devmode, info->printerData, kAccountModeItem, &mode)) return 0;
@@ -129,13 +165,8 @@ BOOL local_IsUserIDEditStringNULL(MsgInfo* info) {
 }
 
 void local_NoPermissionDimout(MsgInfo* info, DDMID id) {
-  if (id != 0x142D) return;
-  LONG userType = 0;
-  if (!uiReadItem(info->devmode, info->printerData, id, &userType)) return;
-  const SHORT fields = userType == 0 ? 0 : 1, checks = userType == 0 ? 1 : 0;
-  for (LONG control : {1061, 1343, 1347, 3523, 3531}) SetAction(info->dialog, control, fields);
-  if (userType != 0) SetAction(info->dialog, kChargePasswordEdit, fields);
-  for (LONG control : {3525, 3526, 3527}) SetAction(info->dialog, control, checks);
+  if (id != kSettingType[1]) return;
+  for (LONG control : {1061, 1343, 1347, 3523, 3531, 3532, 3525, 3526, 3527}) NoPermissionControl(info, control);
 }
 
 void local_ChargeUserIDPasswordDimout(MsgInfo* info) {
@@ -154,6 +185,7 @@ int uiInitChangeDdmIDProc(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPa
   if (show && id != 0 && !info->permission) {
     if (Capable(info, kCapAccounting)) {
       local_NoPermissionDimout(info, id);
+      NoPermissionControl(info, row->controlId);
     } else if (mode == 0) {
       EnableWithLabel(info->dialog, row, row->labelId, FALSE);
     }
@@ -209,6 +241,7 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
       uiAccountMode(info) == 0) {
     EnableWithLabel(dialog, row, kOwnerNameLabel, FALSE);
   }
+  NoPermissionControl(info, row->controlId);
   return result;
 }
 
@@ -251,6 +284,7 @@ int uiInitJobOwnerPasswordProc(MsgInfo* info, UINT message, WPARAM wParam, LPARA
                shown != 0x1429) {
       EnableWithLabel(dialog, row, kPasswordLabel, FALSE);
     }
+    NoPermissionControl(info, row->controlId);
   }
   return result;
 }
@@ -276,9 +310,10 @@ int uiIntDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
   if (data == nullptr) return 1;
   static constexpr DDMID kUserItems[] = {0x143A, 0x141E, 0x141C, 0x1429, 0};
   for (DDMID id : kUserItems) {
-    if (id != 0 && cdmSetDefaultData(data->ddd, info->devmode, id, info->printerData, data->printerName) == 0) {
-      return 1;
-    }
+    if (id == 0) continue;
+    const int written = cdmSetDefaultData(data->ddd, info->devmode, id, info->printerData, data->printerName);
+    // An item the device description gives no default starts empty, as in new settings.
+    if (written == 0 || (written == 2 && !local_ClearItem(info, id))) return 1;
   }
   DDMID* changed = static_cast<DDMID*>(GlobalAlloc(GPTR, sizeof(kUserItems)));
   if (changed == nullptr) return 1;

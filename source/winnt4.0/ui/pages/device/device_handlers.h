@@ -35,6 +35,8 @@ BOOL local_IsUserIDEditStringNULL(MsgInfo* info);
 void local_NoPermissionDimout(MsgInfo* info, DDMID id);
 // Edit 3532 enabled exactly while edit 3531 holds text.
 void local_ChargeUserIDPasswordDimout(MsgInfo* info);
+// Writes the empty value of an item (an empty text, 0); 1 when written.
+BOOL local_ClearItem(MsgInfo* info, DDMID id);
 // The account mode of the context's settings (item 0x142B), 0 when it cannot be read.
 SHORT uiAccountMode(const MsgInfo* info);
 // The fax controller kind: 1 with capability 41, else 0.

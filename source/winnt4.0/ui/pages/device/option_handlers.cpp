@@ -64,6 +64,19 @@ DDMID TrayItemOf(const MsgInfo* info, LONG controlId) {
   }
 }
 
+// The width of a number type; 0 for the others.
+DWORD NumberSize(DWORD type) {
+  switch (type) {
+    case DdmTypeFlag:
+    case DdmTypeI32:
+    case DdmTypeU32: return 4;
+    case DdmTypeI16:
+    case DdmTypeU16: return 2;
+    case DdmTypeByte: return 1;
+    default: return 0;
+  }
+}
+
 bool NumberFits(DWORD type, DWORD size, ULONG_PTR value) {
   switch (type) {
     case DdmTypeFlag: return value <= 1;
@@ -72,7 +85,7 @@ bool NumberFits(DWORD type, DWORD size, ULONG_PTR value) {
   }
   if (size == 1) return value <= 0xFF;
   if (size == 2) return value <= 0xFFFF;
-  return value <= 0xFFFFFFFFu;
+  return size == 4 && value <= 0xFFFFFFFFu;
 }
 
 BOOL Write(const AdcItem& entry, MsgInfo* info) {
@@ -115,16 +128,23 @@ BOOL local_SupportTLvxADC(const AdcItem* entries, DWORD count) {
 }
 
 BOOL local_AdcItemFits(const AdcItem& entry, void* devmode, void* printerData) {
+  const DdmItemInfo* item = ddm_FindItem(entry.id);
   DWORD type = 0, size = 0;
   ULONG_PTR stored = 0;
-  if (entry.id == 0 || ddm_GetValue(entry.id, devmode, printerData, &type, &size, &stored) != DdmOk ||
-      entry.type != type) {
+  if (entry.id == 0 || item == nullptr ||
+      ddm_GetValue(entry.id, devmode, printerData, &type, &size, &stored) != DdmOk) {
     return FALSE;
   }
-  if (type != DdmTypeWStr) return entry.size == size && NumberFits(type, size, entry.value);
+  const bool textEntry = entry.type == DdmTypeWStr, textItem = type == DdmTypeWStr;
+  if (textEntry != textItem) return FALSE;
+  if (!textEntry) {
+    return entry.size == NumberSize(entry.type) && NumberFits(type, NumberSize(type), entry.value);
+  }
   const auto* text = reinterpret_cast<const WCHAR*>(entry.value);
   const DWORD chars = entry.size / sizeof(WCHAR);
-  if (text == nullptr || chars == 0 || entry.size % sizeof(WCHAR) != 0 || entry.size > size) return FALSE;
+  if (text == nullptr || chars == 0 || entry.size % sizeof(WCHAR) != 0 || entry.size > item->largestBytes) {
+    return FALSE;
+  }
   for (DWORD i = 0; i < chars; ++i) {
     if (text[i] == 0) return TRUE;
   }

@@ -25,8 +25,8 @@ inline constexpr DDMID kOptionItems[42] = {0x1405, 0x1003, 0x1007, 0x1103, 0x110
 // The check that the device can send faxes from the computer: entry 0's value must be non-zero and,
 // when entry 1 is item 0x1003, so must its value. An empty list fails. 1 passes.
 BOOL local_SupportTLvxADC(const AdcItem* entries, DWORD count);
-// 1 when an entry may be written to its item: the item exists with the entry's type and size, a
-// number fits that size and a text ends within its size and the item's room.
+// 1 when an entry may be written to its item: a number of a consistent type and size whose value the
+// item's type holds, or a text that ends within its size and fits the item's room.
 BOOL local_AdcItemFits(const AdcItem& entry, void* devmode, void* printerData);
 // The item combo 3742 shows; 1 when it shows one.
 BOOL local_GetCurrOptionDdmId(MsgInfo* info, LONG controlId, DDMID* id);

@@ -85,7 +85,7 @@ std::u16string local_TrayTypeText(LPCWSTR userName, LPCWSTR typeName) {
   if (userName != nullptr && userName[0] != 0) return userName;
   std::vector<WCHAR> text(Name(typeName).begin(), Name(typeName).end());
   text.push_back(0);
-  uiCom_CutParenthesis(text.data());
+  local_CutParenthesis(text.data());
   return text.data();
 }
 
