@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ui_test {
@@ -140,8 +141,10 @@ TEST_F(OptionPage, ChangingAnOptionByHandForgetsTheAddress) {
   ASSERT_EQ(Text(0x2011), u"192.0.2.7");
   // The finisher option chosen in the list, its value in the combo.
   const std::vector<std::u16string> lines = kvt::test::Lines(GetDlgItem(page_, kOptionList));
-  ASSERT_GT(lines.size(), 6u);
-  kvt::test::Select(GetDlgItem(page_, kOptionList), 6);
+  const auto finisher = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::u16string& line) { return line.starts_with(u"Finisher"); });
+  ASSERT_NE(finisher, lines.end());
+  kvt::test::Select(GetDlgItem(page_, kOptionList), static_cast<int>(finisher - lines.begin()));
   const LONG before = Value(0x1002);
   const auto choices = kvt::test::Lines(GetDlgItem(page_, kValueCombo));
   ASSERT_GE(choices.size(), 2u);

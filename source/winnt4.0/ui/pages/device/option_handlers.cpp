@@ -174,8 +174,9 @@ BOOL local_ApplyAdcInfo(MsgInfo* info, const UiControlTbl* row, const AdcInfo& d
   const bool hasAddress = network != nullptr && local_AdcItemFits(*network, info->devmode, info->printerData) &&
                           Write(*network, info);
   if (hasAddress) written.push_back(kNetworkItem);
+  // The option list must pass the check even when empty; the other items only when there are any.
   if (!ApplyItems(info, row, device.options, device.optionCount, true, &written) ||
-      !ApplyItems(info, row, device.others, device.otherCount, false, &written)) {
+      (device.otherCount != 0 && !ApplyItems(info, row, device.others, device.otherCount, false, &written))) {
     return FALSE;
   }
   for (DWORD i = 0; device.trays != nullptr && i < device.trayCount; ++i) {

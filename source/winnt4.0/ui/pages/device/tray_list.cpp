@@ -83,7 +83,8 @@ std::u16string local_TraySizeText(WORD paperSize, LPCWSTR sizeName, LPCWSTR orie
 
 std::u16string local_TrayTypeText(LPCWSTR userName, LPCWSTR typeName) {
   if (userName != nullptr && userName[0] != 0) return userName;
-  std::vector<WCHAR> text(Name(typeName).begin(), Name(typeName).end());
+  const std::u16string name = Name(typeName);
+  std::vector<WCHAR> text(name.begin(), name.end());
   text.push_back(0);
   local_CutParenthesis(text.data());
   return text.data();
