@@ -82,6 +82,8 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
 
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
+  // On a property sheet the controls are those of the page shown.
+  if (HWND page = control == nullptr ? kvt::test::CurrentPage(window) : nullptr) control = GetDlgItem(page, id);
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;
 }
@@ -100,7 +102,24 @@ void Play(HWND window, const Step& step, const SessionOptions& options) {
   if (verb == "spin") return kvt::test::Spin(ControlOf(window, step.control), step.number);
   if (verb == "tab") return kvt::test::SwitchTab(window, step.control);
   if (verb == "answer") return kvt::test::ScriptMessageBoxAnswers({step.control});
-  if (verb == "show") return PrintControls(window);
+  if (verb == "child") {
+    bool opened = false;
+    kvt::test::QueueDialogScript([&](HWND child) {
+      opened = true;
+      PrintControls(child);
+      Snap(child, options, step.name);
+      kvt::test::Cancel(child);
+    });
+    kvt::test::Click(ControlOf(window, step.control));
+    if (!opened) throw kvt::test::DriverError("control " + std::to_string(step.control) + " opened no dialog");
+    return;
+  }
+  if (verb == "show") {
+    PrintControls(window);
+    // A property sheet's page shown, with its controls.
+    if (HWND page = kvt::test::CurrentPage(window)) PrintControls(page);
+    return;
+  }
   if (verb == "snap") {
     Snap(window, options, step.name);
     return;

@@ -9,7 +9,7 @@ namespace kvt::ui {
 namespace {
 
 // What each verb takes after it.
-enum class Args { None, Control, ControlNumber, ControlText, ControlNumberOrText, Number, Answer, Name };
+enum class Args { None, Control, ControlNumber, ControlText, ControlNumberOrText, Number, Answer, Name, ControlName };
 
 const std::map<std::string, Args> kVerbs = {
     {"open", Args::Number},         {"click", Args::Control},      {"dblclick", Args::Control},
@@ -17,6 +17,7 @@ const std::map<std::string, Args> kVerbs = {
     {"scroll", Args::ControlNumber}, {"spin", Args::ControlNumber}, {"tab", Args::Number},
     {"answer", Args::Answer},       {"show", Args::None},          {"snap", Args::Name},
     {"ok", Args::None},             {"cancel", Args::None},        {"help", Args::None},
+    {"child", Args::ControlName},
 };
 
 const std::map<std::string, int> kAnswers = {{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},
@@ -114,6 +115,10 @@ std::optional<Script> ParseScript(const std::string& source, std::string* error)
       }
       case Args::Name:
         ok = static_cast<bool>(in >> step.name) && step.name.find_first_of("/\\.") == std::string::npos;
+        break;
+      case Args::ControlName:
+        ok = ReadInt(in, &step.control) && static_cast<bool>(in >> step.name) &&
+             step.name.find_first_of("/\\.") == std::string::npos;
         break;
     }
     std::string rest;

@@ -221,9 +221,14 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
     if (choice.item != UI_ITEM_NOTHING) SendDlgItemMessageW(dialog, row->controlId, EM_SETLIMITTEXT, edit.limit, 0);
   }
   const DDMID shown = show ? choice.item : uiTab_GetNowFuncID(dialog, row);
-  // The pseudo items store nothing: what the handler writes into the edit is not a user's input.
+  // The pseudo items store nothing: what the handler writes into the edit is not a user's input,
+  // and an edit that shows no item has nothing to check when the page is left or OK pressed.
   const bool pseudo = shown == UI_ITEM_AUTO_OWNER_NAME || shown == UI_ITEM_NOTHING;
-  if (pseudo && message == WM_COMMAND) return 0;
+  if (pseudo && (message == WM_COMMAND || message == UIMSG_OKCHECK)) return 0;
+  if (pseudo && uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_KILLACTIVE)) {
+    uiEditFreeCtlData(info, row);
+    return 0;
+  }
   const UiEditTbl copy = {&edit};
   UiControlFunc common = uiGetCommonFuncPtr(info);
   const int result = common == nullptr ? 0 : common(info, message, wParam, lParam, row, &copy);
