@@ -61,11 +61,14 @@ TEST_F(DevicePage, OwnerKindZeroWithoutTheCapabilityShowsNothingAndKindSevenTheT
   SetValue(0x1407, 0);
   SetText(0x1401, u"bob");
   HWND page = OpenActive(5, kInitTemplate);
+  EXPECT_FALSE(Enabled(Item(page, kOwnerName)));  // no item: nothing to type into
   EXPECT_EQ(kvt::test::Text(Item(page, kOwnerName)), u"");
-  SetValue(0x1407, 7);
-  HWND second = OpenActive(5, kInitTemplate);
-  EXPECT_EQ(kvt::test::Text(Item(second, kOwnerName)), u"bob");
-  EXPECT_EQ(GetWindowLongW(Item(second, kOwnerName), GWL_STYLE) & ES_READONLY, 0);
+  kvt::test::Select(Item(page, kOwnerKind), u"Name entered below");
+  EXPECT_EQ(Value(0x1407), 7);
+  EXPECT_TRUE(Enabled(Item(page, kOwnerName)));
+  EXPECT_EQ(kvt::test::Text(Item(page, kOwnerName)), u"bob");
+  EXPECT_EQ(kvt::test::Text(Item(page, 1299)), u"Owner &name:");  // the label kept its text
+  EXPECT_EQ(GetWindowLongW(Item(page, kOwnerName), GWL_STYLE) & ES_READONLY, 0);
 }
 
 TEST_F(DevicePage, PasswordsArePlainOrScrambledByCapability) {

@@ -219,6 +219,7 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
     edit.limit = local_OwnerNameLimit(edit.limit, choice.kind);
     uiShowWindow(info, dialog, row, &choice.rule);
     if (choice.item != UI_ITEM_NOTHING) SendDlgItemMessageW(dialog, row->controlId, EM_SETLIMITTEXT, edit.limit, 0);
+    if (choice.item == UI_ITEM_NOTHING) Enable(dialog, row->controlId, FALSE);  // nothing to type into
   }
   const DDMID shown = show ? choice.item : uiTab_GetNowFuncID(dialog, row);
   // The pseudo items store nothing: what the handler writes into the edit is not a user's input,
@@ -265,6 +266,7 @@ int uiInitJobOwnerPasswordProc(MsgInfo* info, UINT message, WPARAM wParam, LPARA
     }
     ShowEntry(dialog, row, choice.item);
     uiShowWindow(info, dialog, row, &choice.rule);
+    if (choice.item == UI_ITEM_NOTHING) Enable(dialog, row->controlId, FALSE);
     // A new owner kind makes the password typed for the old one meaningless.
     if (message == UIMSG_REDISPLAY && uiSearchChangedId(info, choice.rule.ddmId) && choice.item != UI_ITEM_NOTHING) {
       UiDmData* current = uiGetNowDmData(dialog, row);
