@@ -80,10 +80,19 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
   return true;
 }
 
+// The page a property sheet shows, or null for a window that is no sheet.
+HWND ShownPage(HWND window) {
+  try {
+    return kvt::test::CurrentPage(window);
+  } catch (const kvt::test::DriverError&) {
+    return nullptr;
+  }
+}
+
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
   // On a property sheet the controls are those of the page shown.
-  if (HWND page = control == nullptr ? kvt::test::CurrentPage(window) : nullptr) control = GetDlgItem(page, id);
+  if (HWND page = control == nullptr ? ShownPage(window) : nullptr) control = GetDlgItem(page, id);
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;
 }
@@ -117,7 +126,7 @@ void Play(HWND window, const Step& step, const SessionOptions& options) {
   if (verb == "show") {
     PrintControls(window);
     // A property sheet's page shown, with its controls.
-    if (HWND page = kvt::test::CurrentPage(window)) PrintControls(page);
+    if (HWND page = ShownPage(window)) PrintControls(page);
     return;
   }
   if (verb == "snap") {

@@ -31,6 +31,7 @@ void DevicePageTest::UseModel(DWORD capabilities, BOOL permission) {
   ASSERT_NE(ui_.ddd, nullptr);
   ui_.permission = permission;
   ASSERT_TRUE(uiData_InitDDDCapabilities(&ui_, ui_.ddd));
+  uiData_RegistPortName(&ui_);
   ASSERT_TRUE(cdm_SetDefaultDevmode(ui_.ddd, source_.devmode, source_.printerData, u"Device page"));
 #if KVT_FAX_UI
   const UiWndInfo* const roots[] = {&uiWndInfoInit, &uiWndInfoInitQMR, &uiWndInfoOptionFax};
@@ -42,6 +43,11 @@ void DevicePageTest::UseModel(DWORD capabilities, BOOL permission) {
   ASSERT_NE(windows, nullptr);
   MakeSheet(std::vector<const UiWndInfo*>(windows, windows + count));
   GlobalFree(windows);
+}
+
+void DevicePageTest::TearDown() {
+  uiData_ReleasePortName(&ui_);
+  PageTest::TearDown();
 }
 
 HWND DevicePageTest::OpenActive(LONG dialogNo, int templateId, SHORT kind) {

@@ -13,6 +13,7 @@ inline constexpr DWORD kCapAccounting = 0x2000000, kCapAutoOwner = 0x1000000, kC
 
 class DevicePageTest : public PageTest {
  protected:
+  void TearDown() override;
   // The printer on the variant; the sheet holds the device settings page (5), the accounting page
   // (46) with its detail dialog (47) and the option page (6).
   void UseModel(DWORD capabilities, BOOL permission);
