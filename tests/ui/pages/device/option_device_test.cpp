@@ -21,29 +21,10 @@ using devmgmt_test::SnmpAgent;
 constexpr int kOptionTemplate = 503;
 constexpr LONG kOptionNo = 6, kGetInfoButton = 1749, kAddress = 1750;
 
-// A device with the paper feeder, a finisher, a hard disk and four trays (the second, index 2, holds
-// A4 portrait); with or without its duplex module.
+// The office device, with or without its duplex module.
 DeviceTable Device(bool duplex) {
-  DeviceTable device;
-  device.sys_object_id = "1.3.6.1.4.1.32473.1.2.3.9";
-  device.memory_kbytes = 524288;
-  device.devices = {{11, "Hard disk"}, {106, "Finisher"}, {107, "High capacity feeder"}};
-  device.input_trays = {
-      {5, 4, 297000, 210000, 8, 100, -2, "Bypass", "Manual feed", "plain"},
-      {4, 4, 297000, 210000, 8, 250, 37, "Tray 1", "Cassette 1", "plain"},
-      {4, 4, 297000, 210000, 8, 250, 37, "Tray 2", "Cassette 2", "plain"},
-      {4, 4, 297000, 210000, 8, 500, 30, "Tray 3", "Feeder", "plain"},
-  };
-  device.output_trays = {{1, 3, 2}, {2, 3, 3}, {3, 3, 2}};
-  device.media_path_types = duplex ? std::vector<int>{2, 4} : std::vector<int>{2};
-  device.marker_supply_types = {3};
-  device.netware_unit_name = "KVTNW-OFFICE";
-  device.fax_isdn_g4_kit = "1";
-  device.fax_line_switch_kit = "2";
-  device.fax_max_speed_dial = "200";
-  device.paper_size_group = "2";
-  device.paper_size_8k = "-1";
-  device.finisher_booklet_info = "Max Impression = 15";
+  DeviceTable device = devmgmt_test::OfficeDevice();
+  if (!duplex) device.media_path_types = {2};
   return device;
 }
 
@@ -89,6 +70,7 @@ TEST_F(OptionDeviceTest, OptionsTraysAndAddressFollowTheDevice) {
   UseAgent(agent);
   SetValue(0x1001, 0);
   SetValue(0x1002, 0);
+  SetValue(0x1003, 1);
   SetValue(0x1005, 0);
   HWND page = OpenActive(kOptionNo, kOptionTemplate);
   kvt::test::ResetMessageBoxes();
@@ -96,7 +78,7 @@ TEST_F(OptionDeviceTest, OptionsTraysAndAddressFollowTheDevice) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Value(0x1001), 1);  // duplex module
   EXPECT_EQ(Value(0x1002), 1);  // finisher
-  EXPECT_EQ(Value(0x1003), 1);  // paper feeder
+  EXPECT_EQ(Value(0x1003), 0);  // no paper feeder
   EXPECT_EQ(Value(0x1005), 1);  // hard disk
   EXPECT_EQ(Value(0x1801), 9);  // A4 in tray 1
   const std::u16string host(agent.host().begin(), agent.host().end());
