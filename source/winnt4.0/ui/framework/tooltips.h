@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/handle/select_item_info.h"
+#include "core/ui_services/ui_data.h"
 #include "preview/layout_option.h"
 #include "platform/user/window.h"
 
@@ -49,6 +50,11 @@ struct UiTrayToolTip {
 DWORD local_SetdwTray(const WORD* binIds, int count);
 // Adds an empty tool for every tray in the mask; 1, or 0 at the first refusal.
 BOOL uiAddtooltoToolTip(HWND page, const UiTrayToolTip& record, HINSTANCE resource);
+// Makes the sheet's tray tooltip record once: the installed-tray mask of the device description's
+// input trays and the root pages' tooltip window (which must exist). 1 when the sheet holds one.
+BOOL uiCreateToolTip(HWND page);
+// Frees the sheet's tray tooltip record (its window goes with the page that owns it).
+void uiFreeToolTip(UiData* data);
 
 // A paper the tray accepts and the direction it feeds in.
 struct TrayPaperEntry {

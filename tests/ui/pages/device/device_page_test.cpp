@@ -5,6 +5,8 @@
 #include "core/scrambler/scrambler.h"
 #include "framework/dispatch.h"
 #include "framework/msg_info.h"
+#include "framework/tooltips.h"
+#include "framework/ui_accessors.h"
 #include "pages/device/device_handlers.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
@@ -179,6 +181,33 @@ TEST_F(DevicePage, DefaultsWithoutPermissionRestoreOnlyTheUsersItems) {
   kvt::test::Click(Item(page, 1090));
   EXPECT_EQ(Text(0x141E), u"");
   EXPECT_EQ(Text(0x1401), u"dave");
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// The sheet's tooltip windows come with the first page of their kind; the tray tooltip record is made
+// once from the model's input trays and freed with the sheet.
+TEST_F(DevicePage, TooltipWindowAndTrayRecordOfTheSheet) {
+  UseModel(kColourCapabilities, TRUE);
+  HWND page = OpenActive(5, kInitTemplate);
+  HWND toolTip = nullptr;
+  ASSERT_TRUE(uiData_GetToolTip(&ui_, UI_WND_ROOT, &toolTip));
+  ASSERT_NE(toolTip, nullptr);
+  ASSERT_TRUE(uiCreateToolTip(page));
+  UiTrayToolTip* record = ui_.trayToolTip;
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->tooltip, toolTip);
+  const WORD bins[] = {7, 1, 2, 257, 4};  // the colour model's input trays
+  EXPECT_EQ(record->trays, local_SetdwTray(bins, 5));
+  EXPECT_NE(record->trays, 0u);
+  ASSERT_TRUE(uiCreateToolTip(page));
+  EXPECT_EQ(ui_.trayToolTip, record);  // made once
+  uiFreeToolTip(&ui_);
+  EXPECT_EQ(ui_.trayToolTip, nullptr);
 }
 
 }  // namespace
