@@ -198,7 +198,9 @@ BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* in
   if (textFunc != nullptr) {
     textFunc(info, row, &draw, line.index, x, y);
   } else if (line.text != nullptr) {
-    TextOutW(dc, x, y, line.text, static_cast<int>(std::char_traits<WCHAR>::length(line.text)));
+    // The lines of many-item lists hold "title<tab>value": the value starts at the next tab stop.
+    RECT text = {x, y, draw.rcItem.right, y + metrics.tmHeight};
+    DrawTextW(dc, line.text, -1, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
   }
   return TRUE;
 }
