@@ -141,6 +141,15 @@ TEST_F(DevicePage, DetailDialogPermissionMatrix) {
   }
 }
 
+TEST_F(DevicePage, DetailDialogWithoutPermissionInModeZeroChangesNothing) {
+  UseModel(kColourCapabilities | kCapAccounting, FALSE);
+  SetValue(0x142B, 0);
+  HWND dialog = OpenActive(47, kDetailTemplate, UI_WND_CHILDDLG);
+  for (LONG id : {1061, 1343, 1347, 3523, 3531, 3532, 3525, 3526, 3527, 3521, 3524, 3533, 3534}) {
+    EXPECT_FALSE(Enabled(Item(dialog, id))) << id;
+  }
+}
+
 TEST_F(DevicePage, DetailDialogShowsModeOneItemsAndDimsTheChargePasswordWithoutAUser) {
   UseModel(kColourCapabilities | kCapAccounting, TRUE);
   SetValue(0x142B, 1);

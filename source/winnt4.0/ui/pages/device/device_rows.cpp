@@ -105,7 +105,6 @@ const UiControlTbl kInitQmrRows[] = {
     KVT_FAX_LINE_ROWS};
 
 const UiControlTbl kQmrDetailRows[] = {
-    {kNone, 0, nullptr, UI_CTL_CUSTOM, 0, uiDlgInitQMRDisplayInit, nullptr, kNone, kNone, kByControl},
     {3521, KVT_ROWS(kSettingType), UI_CTL_RADIOBUTTON, 0, uiInitChangeDdmIDProc, &RadioTblSettingType, kNone, 9301,
      kByControl},
     {3524, KVT_ROWS(kSettingType), UI_CTL_RADIOBUTTON, 0, uiInitChangeDdmIDProc, &RadioTblSettingType, kNone, 9306,
@@ -125,6 +124,8 @@ const UiControlTbl kQmrDetailRows[] = {
     {3527, KVT_ROWS(kAskCharge), UI_CTL_CHECKBOX, 0, uiInitChangeDdmIDProc, nullptr, 3527, 9309, kByControl},
     {3534, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &IntOKButton, kNone, kNone, kByControl},
     {3533, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &IntDefaultButton, kNone, kNone, kByControl},
+    // Last: what it dims stays dimmed after the controls showed their states.
+    {kNone, 0, nullptr, UI_CTL_CUSTOM, 0, uiDlgInitQMRDisplayInit, nullptr, kNone, kNone, kByControl},
 };
 
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};
