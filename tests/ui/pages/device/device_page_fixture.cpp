@@ -13,16 +13,33 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <map>
+#include <utility>
+
 namespace ui_test {
 
-void DevicePageTest::UseModel(DWORD capabilities, BOOL permission) {
+namespace {
+
+// The variant's main and linked files, compiled once per capability word for the whole run.
+const std::pair<std::string, std::string>& CompiledVariant(DWORD capabilities) {
+  static std::map<DWORD, std::pair<std::string, std::string>> compiled;
+  auto found = compiled.find(capabilities);
+  if (found != compiled.end()) return found->second;
   YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
   source["file_name"] = "DEVP.DDD";
   source["linked_file_name"] = "DEVPL.DDD";
   source["printer_info"]["capabilities_0"] = capabilities;
-  const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
-  WriteDriverFile(u"DEVP.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
-  WriteDriverFile(u"DEVPL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+  const dddc::CompiledModel model = dddc::compileModel(source, dddc::CompileOptions{});
+  return compiled[capabilities] = {std::string(model.main.bytes.begin(), model.main.bytes.end()),
+                                   std::string(model.linked.bytes.begin(), model.linked.bytes.end())};
+}
+
+}  // namespace
+
+void DevicePageTest::UseModel(DWORD capabilities, BOOL permission) {
+  const auto& [main, linked] = CompiledVariant(capabilities);
+  WriteDriverFile(u"DEVP.DDD", main);
+  WriteDriverFile(u"DEVPL.DDD", linked);
   cddd_Close(ui_.ddd);
   printer_ = AddPrinter(u"Device page", u"DEVP.DDD");
   ASSERT_NE(printer_, nullptr);
