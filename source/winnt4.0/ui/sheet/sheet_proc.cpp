@@ -6,6 +6,7 @@
 #include "platform/win/win32.h"
 #include "core/constraint/const_imageable_area.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/layout_tooltip_hooks.h"
 #include "framework/tooltips.h"
 #include "framework/tab_list.h"
 #include "sheet/sheet_header.h"
@@ -59,6 +60,7 @@ LONG CommonPropSheetProc(int kind, PROPSHEETUI_INFO* info, LPARAM lParam, LPCWST
         uiData_DestroyDrvUiDoc(table->uiData->drvUiDoc);
         table->uiData->drvUiDoc = nullptr;
         uiFreeToolTip(table->uiData);
+        uiBitmapLayoutTTDelete(table->uiData);
       }
       destroyUiLParam(table);
       info->UserData = 0;

@@ -5,6 +5,7 @@
 #include "core/scrambler/scrambler.h"
 #include "framework/dispatch.h"
 #include "framework/msg_info.h"
+#include "framework/layout_tooltip_hooks.h"
 #include "framework/tooltips.h"
 #include "framework/ui_accessors.h"
 #include "pages/device/device_handlers.h"
@@ -217,6 +218,26 @@ TEST_F(DevicePage, TooltipWindowAndTrayRecordOfTheSheet) {
   EXPECT_EQ(ui_.trayToolTip, record);  // made once
   uiFreeToolTip(&ui_);
   EXPECT_EQ(ui_.trayToolTip, nullptr);
+}
+
+// The layout icons' six tools over a picture of a page, their texts from the page's settings.
+TEST_F(DevicePage, LayoutIconTooltipsOverAPagesPicture) {
+  UseModel(kColourCapabilities, TRUE);
+  SetValue(0x0007, 2);  // landscape
+  HWND page = OpenActive(6, 503);
+  MsgInfo info{};
+  uiInitMsgInfo(&info, page, nullptr, 6, UIMSG_REDISPLAY, UI_WND_ROOT);
+  ASSERT_TRUE(local_LayoutIconToolTipInit(&info));
+  HWND toolTip = nullptr;
+  ASSERT_TRUE(uiData_GetToolTip(&ui_, UI_WND_ROOT, &toolTip));
+  EXPECT_EQ(SendMessageW(toolTip, TTM_GETTOOLCOUNT, 0, 0), 6);
+  EXPECT_TRUE(local_LayoutIconToolTipUpdate(&info, 1310));
+  ASSERT_NE(ui_.layoutToolTip, nullptr);
+  EXPECT_NE(std::u16string(ui_.layoutToolTip->slots[0].text).find(u"Landscape"), std::u16string::npos);
+  EXPECT_FALSE(local_LayoutIconToolTipUpdate(&info, 4242));  // no such picture
+  uiFreeMsgInfo(&info);
+  EXPECT_TRUE(uiBitmapLayoutTTDelete(&ui_));
+  EXPECT_EQ(ui_.layoutToolTip, nullptr);
 }
 
 }  // namespace
