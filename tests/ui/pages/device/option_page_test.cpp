@@ -136,6 +136,22 @@ TEST_F(OptionPage, LineKitSwitchedOnWarnsOnce) {
   EXPECT_EQ(Messages(), std::vector<UINT>{kLineKitChanged});
 }
 
+TEST_F(OptionPage, LineKitSwitchedOnInTheValueComboWarnsOnce) {
+  const std::vector<std::u16string> lines = kvt::test::Lines(GetDlgItem(page_, kOptionList));
+  const auto lineKit = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::u16string& line) { return line.starts_with(u"Fax line kit"); });
+  ASSERT_NE(lineKit, lines.end());
+  kvt::test::Select(GetDlgItem(page_, kOptionList), static_cast<int>(lineKit - lines.begin()));
+  ASSERT_EQ(Value(0x100F), 0);
+  kvt::test::ResetMessageBoxes();
+  kvt::test::Select(GetDlgItem(page_, kValueCombo), u"Installed");
+  EXPECT_EQ(Value(0x100F), 1);
+  EXPECT_EQ(Messages(), std::vector<UINT>{kLineKitChanged});
+  kvt::test::ResetMessageBoxes();
+  kvt::test::Select(GetDlgItem(page_, kValueCombo), u"Not installed");  // switched off: no warning
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(OptionPage, ChangingAnOptionByHandForgetsTheAddress) {
   ASSERT_TRUE(Apply({Number(0x1001, 1, 4, 1)}));
   ASSERT_EQ(Text(0x2011), u"192.0.2.7");
