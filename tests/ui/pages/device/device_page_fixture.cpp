@@ -21,23 +21,24 @@ namespace ui_test {
 namespace {
 
 // The variant's main and linked files, compiled once per capability word for the whole run.
-const std::pair<std::string, std::string>& CompiledVariant(DWORD capabilities) {
-  static std::map<DWORD, std::pair<std::string, std::string>> compiled;
-  auto found = compiled.find(capabilities);
+const std::pair<std::string, std::string>& CompiledVariant(DWORD capabilities, DWORD capabilities1) {
+  static std::map<std::pair<DWORD, DWORD>, std::pair<std::string, std::string>> compiled;
+  auto found = compiled.find({capabilities, capabilities1});
   if (found != compiled.end()) return found->second;
   YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
   source["file_name"] = "DEVP.DDD";
   source["linked_file_name"] = "DEVPL.DDD";
   source["printer_info"]["capabilities_0"] = capabilities;
+  source["printer_info"]["capabilities_1"][0] = capabilities1;
   const dddc::CompiledModel model = dddc::compileModel(source, dddc::CompileOptions{});
-  return compiled[capabilities] = {std::string(model.main.bytes.begin(), model.main.bytes.end()),
+  return compiled[{capabilities, capabilities1}] = {std::string(model.main.bytes.begin(), model.main.bytes.end()),
                                    std::string(model.linked.bytes.begin(), model.linked.bytes.end())};
 }
 
 }  // namespace
 
-void DevicePageTest::UseModel(DWORD capabilities, BOOL permission) {
-  const auto& [main, linked] = CompiledVariant(capabilities);
+void DevicePageTest::UseModel(DWORD capabilities, BOOL permission, DWORD capabilities1) {
+  const auto& [main, linked] = CompiledVariant(capabilities, capabilities1);
   WriteDriverFile(u"DEVP.DDD", main);
   WriteDriverFile(u"DEVPL.DDD", linked);
   cddd_Close(ui_.ddd);

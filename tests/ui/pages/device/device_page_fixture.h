@@ -8,15 +8,15 @@
 
 namespace ui_test {
 
-inline constexpr DWORD kColourCapabilities = 0x0007000C;
+inline constexpr DWORD kColourCapabilities = 0x0007000C, kColourCapabilities1 = 0x00000083;
 inline constexpr DWORD kCapAccounting = 0x2000000, kCapAutoOwner = 0x1000000, kCapScrambled = 0x40000000;
 
 class DevicePageTest : public PageTest {
  protected:
   void TearDown() override;
-  // The printer on the variant; the sheet holds the device settings page (5), the accounting page
+  // The printer on the variant (its capability words 0 and 1); the sheet holds the device settings page (5), the accounting page
   // (46) with its detail dialog (47) and the option page (6).
-  void UseModel(DWORD capabilities, BOOL permission);
+  void UseModel(DWORD capabilities, BOOL permission, DWORD capabilities1 = kColourCapabilities1);
   // The page opened by the framework and activated.
   HWND OpenActive(LONG dialogNo, int templateId, SHORT kind = UI_WND_ROOT);
   HWND Item(HWND page, int id) { return GetDlgItem(page, id); }

@@ -151,6 +151,13 @@ TEST_F(DevicePage, DetailDialogWithoutPermissionInModeZeroChangesNothing) {
   }
 }
 
+TEST_F(DevicePage, DetailDialogWithoutChargedUsersHidesTheirControls) {
+  UseModel(kColourCapabilities | kCapAccounting, TRUE, kColourCapabilities1 | 0x1000);
+  HWND dialog = OpenActive(47, kDetailTemplate, UI_WND_CHILDDLG);
+  for (LONG id : {3528, 3531, 3532}) EXPECT_FALSE(Visible(Item(dialog, id))) << id;
+  EXPECT_TRUE(Visible(Item(dialog, 3523)));
+}
+
 TEST_F(DevicePage, DetailDialogShowsModeOneItemsAndDimsTheChargePasswordWithoutAUser) {
   UseModel(kColourCapabilities | kCapAccounting, TRUE);
   SetValue(0x142B, 1);
