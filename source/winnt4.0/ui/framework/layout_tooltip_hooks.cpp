@@ -2,8 +2,8 @@
 // and rectangles renewed from the page's settings, the record freed with the sheet.
 #include "framework/layout_tooltip_hooks.h"
 
-#include "core/handle/select_item_info.h"
 #include "core/util/resource_service.h"
+#include "framework/choice_lists.h"
 #include "framework/page_tables.h"
 #include "framework/tooltips.h"
 #include "framework/ui_accessors.h"
@@ -11,39 +11,11 @@
 #include "platform/user/window.h"
 #include "preview/picture_settings.h"
 
-#include <map>
 #include <new>
 
 namespace {
 
 constexpr DWORD kCapExtendedBanner = 0x8000000;
-
-// Choice lists made for one renewal and freed with it.
-class ChoiceLists {
- public:
-  ChoiceLists(HINSTANCE resource, const UiData* data, void* devmode, void* printerData)
-      : resource_(resource), data_(data), devmode_(devmode), printerData_(printerData) {}
-  ChoiceLists(const ChoiceLists&) = delete;
-  ChoiceLists& operator=(const ChoiceLists&) = delete;
-  ~ChoiceLists() {
-    for (auto& [id, list] : lists_) cdmSelectInfoFree(list);
-  }
-  const CdmSelectItemInfo* Of(DDMID id) {
-    auto found = lists_.find(id);
-    if (found != lists_.end()) return found->second;
-    CdmSelectItemInfo* list = cdmCreateSelectItemInfo(resource_, data_->ddd, id, devmode_, printerData_, nullptr,
-                                                      data_->printer);
-    lists_[id] = list;
-    return list;
-  }
-
- private:
-  HINSTANCE resource_;
-  const UiData* data_;
-  void* devmode_;
-  void* printerData_;
-  std::map<DDMID, CdmSelectItemInfo*> lists_;
-};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace ui_test {
@@ -21,24 +22,43 @@ namespace ui_test {
 namespace {
 
 // The variant's main and linked files, compiled once per capability word for the whole run.
-const std::pair<std::string, std::string>& CompiledVariant(DWORD capabilities, DWORD capabilities1) {
-  static std::map<std::pair<DWORD, DWORD>, std::pair<std::string, std::string>> compiled;
-  auto found = compiled.find({capabilities, capabilities1});
+// Tray 1's picture item (0x1201): installed by default, its choice naming size record 20.
+void AddTrayPicture(YAML::Node& source) {
+  const size_t sizes = source["sizes"].size(), items = source["document_option_items"].size();
+  source["sizes"].push_back(YAML::Load("{id: " + std::to_string(sizes + 1) + ", lower: [10, 20], upper: [60, 40]}"));
+  for (const char* value : {"false", "true"}) {
+    const size_t id = source["document_option_items"].size() + 1;
+    source["document_option_items"].push_back(YAML::Load(
+        "{id: " + std::to_string(id) + ", name: Tray 1, ref_category: 0, ref_id: 0, size: " +
+        (std::string(value) == "true" ? std::to_string(sizes + 1) : "0") +
+        ", conflicts: [], requirements: [], value: {type: flag, value: " + value + "}, icon: 0}"));
+  }
+  source["document_items"].push_back(YAML::Load(
+      "{id: 0x1201, name: Tray 1, select_method: 1, default_index: 2, size: 0, select_items: [" +
+      std::to_string(items + 1) + ", " + std::to_string(items + 2) +
+      "], conflicts: [], requirements: [], icon: 0, second_text: Tray 1}"));
+}
+
+const std::pair<std::string, std::string>& CompiledVariant(DWORD capabilities, DWORD capabilities1,
+                                                           bool trayPicture) {
+  static std::map<std::tuple<DWORD, DWORD, bool>, std::pair<std::string, std::string>> compiled;
+  auto found = compiled.find({capabilities, capabilities1, trayPicture});
   if (found != compiled.end()) return found->second;
   YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
   source["file_name"] = "DEVP.DDD";
   source["linked_file_name"] = "DEVPL.DDD";
   source["printer_info"]["capabilities_0"] = capabilities;
   source["printer_info"]["capabilities_1"][0] = capabilities1;
+  if (trayPicture) AddTrayPicture(source);
   const dddc::CompiledModel model = dddc::compileModel(source, dddc::CompileOptions{});
-  return compiled[{capabilities, capabilities1}] = {std::string(model.main.bytes.begin(), model.main.bytes.end()),
+  return compiled[{capabilities, capabilities1, trayPicture}] = {std::string(model.main.bytes.begin(), model.main.bytes.end()),
                                    std::string(model.linked.bytes.begin(), model.linked.bytes.end())};
 }
 
 }  // namespace
 
-void DevicePageTest::UseModel(DWORD capabilities, BOOL permission, DWORD capabilities1) {
-  const auto& [main, linked] = CompiledVariant(capabilities, capabilities1);
+void DevicePageTest::UseModel(DWORD capabilities, BOOL permission, DWORD capabilities1, bool trayPicture) {
+  const auto& [main, linked] = CompiledVariant(capabilities, capabilities1, trayPicture);
   WriteDriverFile(u"DEVP.DDD", main);
   WriteDriverFile(u"DEVPL.DDD", linked);
   cddd_Close(ui_.ddd);

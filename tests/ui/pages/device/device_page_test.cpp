@@ -5,7 +5,9 @@
 #include "core/scrambler/scrambler.h"
 #include "framework/dispatch.h"
 #include "framework/msg_info.h"
+#include "core/util/resource_service.h"
 #include "framework/layout_tooltip_hooks.h"
+#include "platform/user/controls.h"
 #include "framework/tooltips.h"
 #include "framework/ui_accessors.h"
 #include "pages/device/device_handlers.h"
@@ -225,6 +227,43 @@ TEST_F(DevicePage, TooltipWindowAndTrayRecordOfTheSheet) {
   EXPECT_EQ(ui_.trayToolTip, record);  // made once
   uiFreeToolTip(&ui_);
   EXPECT_EQ(ui_.trayToolTip, nullptr);
+}
+
+// The tray tools over the printer picture of the paper page: tray 1's rectangle from its picture
+// item's size record, its text the paper loaded there; a tray without a picture item fails the call.
+TEST_F(DevicePage, TrayTooltipsTellThePaperLoaded) {
+  UseModel(kColourCapabilities, TRUE, kColourCapabilities1, true);
+  SetValue(0x1801, 9);   // A4
+  SetValue(0x1810, 1);   // portrait
+  SetValue(0x1202, 0);   // tray 3 (bin 3) is not there; trays 2 and 3 of the model have no picture item
+  HWND page = OpenActive(1, 520);  // the paper page with the printer picture
+  ASSERT_TRUE(uiCreateToolTip(page));
+  UiTrayToolTip* record = ui_.trayToolTip;
+  ASSERT_NE(record, nullptr);
+  record->trays = 0x1;  // tray 1 only
+  ASSERT_TRUE(uiAddtooltoToolTip(page, *record, resource_get_hInstance()));
+  MsgInfo info{};
+  uiInitMsgInfo(&info, page, nullptr, 1, UIMSG_REDISPLAY, UI_WND_ROOT);
+  EXPECT_TRUE(uiSettooltoToolTip(&info, page));
+  EXPECT_EQ(std::u16string(record->texts[0]), u"A4Portrait");
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = page;
+  tool.uId = 1;
+  ASSERT_TRUE(SendMessageW(record->tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
+  RECT frame{};
+  GetWindowRect(GetDlgItem(page, 1187), &frame);
+  POINT corner{frame.left, frame.top};
+  ScreenToClient(page, &corner);
+  EXPECT_EQ(tool.rect.left, corner.x + 10);
+  EXPECT_EQ(tool.rect.top, corner.y + 20);
+  EXPECT_EQ(tool.rect.right, corner.x + 60);
+  EXPECT_EQ(tool.rect.bottom, corner.y + 40);
+  record->trays = 0x4;  // bin 2: installed (0x1203 on) but no picture item in the model
+  SetValue(0x1203, 1);
+  EXPECT_FALSE(uiSettooltoToolTip(&info, page));
+  uiFreeMsgInfo(&info);
+  uiFreeToolTip(&ui_);
 }
 
 // The layout icons' six tools over a picture of a page, their texts from the page's settings.
