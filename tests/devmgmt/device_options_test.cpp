@@ -16,32 +16,6 @@ constexpr uint32_t kRetries = 1;
 
 const char* kVersionText = "Printer Controller v1.2.3 - Processor";
 
-// A colour multifunction device with fax, booklet finisher, three input and three output trays.
-DeviceTable FullDevice() {
-  DeviceTable device;
-  device.sys_object_id = kSupported;
-  device.sys_name = "office-mfp-3";
-  device.memory_kbytes = 524288;
-  device.devices = {{3, "RAM disk"}, {10, kVersionText}, {11, "Hard disk"}, {102, "Scanner"}, {103, "Copier"},
-                    {104, "Fax"},    {106, "Finisher"},  {121, "Stapler"},  {122, "Punch"},   {124, "Booklet"},
-                    {129, "Punch 4"}};
-  device.input_trays = {
-      {5, 4, 297000, 210000, 8, 100, -2, "Bypass", "Manual feed", "plain"},
-      {4, 4, 210000, 297000, 8, 250, 37, "Tray 1", "Cassette 1", "recycled"},
-      {4, 3, 11000, 8500, 7, 500, 300, "Tray 2", "Cassette 2", "thick"},
-  };
-  device.output_trays = {{1, 3, 2}, {2, 3, 3}, {3, 3, 2}};
-  device.media_path_types = {2, 4};
-  device.marker_supply_types = {3};
-  device.netware_unit_name = "KVTNW-OFFICE";
-  device.fax_isdn_g4_kit = "1";
-  device.fax_line_switch_kit = "2";
-  device.fax_max_speed_dial = "200";
-  device.paper_size_group = "2";
-  device.paper_size_8k = "-1";
-  device.finisher_booklet_info = "Max Impression = 15";
-  return device;
-}
 
 class DeviceOptionsTest : public ::testing::Test {
  protected:
@@ -74,7 +48,7 @@ class DeviceOptionsTest : public ::testing::Test {
 };
 
 TEST_F(DeviceOptionsTest, RefreshReadsTheDeviceTable) {
-  SnmpAgent agent(FullDevice().ToAgent("kvt-ro"));
+  SnmpAgent agent(OfficeDevice().ToAgent("kvt-ro"));
   ASSERT_TRUE(agent.running());
   ASSERT_NE(agent.Walk("1.3.6.1.2.1.43.8.2.1.13").find("\"Tray 1\""), std::string::npos);
 
@@ -145,7 +119,7 @@ TEST_F(DeviceOptionsTest, RefreshReadsTheDeviceTable) {
 }
 
 TEST_F(DeviceOptionsTest, DiscoveryAddressedToOneAgentListsIt) {
-  SnmpAgent agent(FullDevice().ToAgent("kvt-find"));
+  SnmpAgent agent(OfficeDevice().ToAgent("kvt-find"));
   ASSERT_TRUE(agent.running());
   ASSERT_EQ(PSWCommandString(context_, "CmdSetCommunityFind", "kvt-find"), 0);
   int32_t count = -1;
@@ -165,7 +139,7 @@ TEST_F(DeviceOptionsTest, DiscoveryAddressedToOneAgentListsIt) {
 }
 
 TEST_F(DeviceOptionsTest, AgentWithAnotherCommunityDoesNotAnswer) {
-  SnmpAgent agent(FullDevice().ToAgent("right-one"));
+  SnmpAgent agent(OfficeDevice().ToAgent("right-one"));
   ASSERT_TRUE(agent.running());
   EXPECT_EQ(Choose(agent, "wrong-one"), NPmcResult::eTimeout);
   EXPECT_EQ(PSWIsSupportedOID(context_, "1.3.6.1.4.1.32473"), 0);  // nothing was read
@@ -175,7 +149,7 @@ TEST_F(DeviceOptionsTest, AgentWithAnotherCommunityDoesNotAnswer) {
 }
 
 TEST_F(DeviceOptionsTest, UnsupportedSysObjectIdIsRefused) {
-  DeviceTable device = FullDevice();
+  DeviceTable device = OfficeDevice();
   device.sys_object_id = "1.3.6.1.4.1.32473.1.20";  // a base prefix followed by a digit
   SnmpAgent agent(device.ToAgent("kvt-ro"));
   ASSERT_TRUE(agent.running());
@@ -217,7 +191,7 @@ TEST_F(DeviceOptionsTest, DeviceWithoutTablesReadsAsEmpty) {
 }
 
 TEST_F(DeviceOptionsTest, ThirdOutputRowWithoutFinisherIsASecondCentreTray) {
-  DeviceTable device = FullDevice();
+  DeviceTable device = OfficeDevice();
   device.devices.erase(device.devices.begin() + 6);  // no finisher 106
   device.devices.push_back({107, "High-capacity feeder"});
   device.devices.push_back({113, "Side tray"});
@@ -244,7 +218,7 @@ TEST_F(DeviceOptionsTest, RomVersionTextGivesItsThreeNumbersOrEndsTheRefresh) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    DeviceTable device = FullDevice();
+    DeviceTable device = OfficeDevice();
     device.devices[1].description = c.text;
     SnmpAgent agent(device.ToAgent("kvt-ro"));
     ASSERT_TRUE(agent.running());
@@ -259,7 +233,7 @@ TEST_F(DeviceOptionsTest, RomVersionTextGivesItsThreeNumbersOrEndsTheRefresh) {
 }
 
 TEST_F(DeviceOptionsTest, TableLimitsAndMissingPrivateObject) {
-  DeviceTable device = FullDevice();
+  DeviceTable device = OfficeDevice();
   device.devices.push_back({134, "Finisher B"});
   device.input_trays.clear();
   for (int i = 0; i < 20; ++i) device.input_trays.push_back({4, 4, 210000, 297000, 8, 500, 500, "T", "", ""});

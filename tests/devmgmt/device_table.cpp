@@ -83,4 +83,30 @@ AgentConfig DeviceTable::ToAgent(const std::string& community) const {
   return agent;
 }
 
+DeviceTable OfficeDevice() {
+  DeviceTable device;
+  device.sys_object_id = "1.3.6.1.4.1.32473.1.2.3.9";
+  device.sys_name = "office-mfp-3";
+  device.memory_kbytes = 524288;
+  device.devices = {{3, "RAM disk"}, {10, "Printer Controller v1.2.3 - Processor"}, {11, "Hard disk"},
+                    {102, "Scanner"},  {103, "Copier"}, {104, "Fax"}, {106, "Finisher"}, {121, "Stapler"},
+                    {122, "Punch"},    {124, "Booklet"}, {129, "Punch 4"}};
+  device.input_trays = {
+      {5, 4, 297000, 210000, 8, 100, -2, "Bypass", "Manual feed", "plain"},
+      {4, 4, 210000, 297000, 8, 250, 37, "Tray 1", "Cassette 1", "recycled"},
+      {4, 3, 11000, 8500, 7, 500, 300, "Tray 2", "Cassette 2", "thick"},
+  };
+  device.output_trays = {{1, 3, 2}, {2, 3, 3}, {3, 3, 2}};
+  device.media_path_types = {2, 4};
+  device.marker_supply_types = {3};
+  device.netware_unit_name = "KVTNW-OFFICE";
+  device.fax_isdn_g4_kit = "1";
+  device.fax_line_switch_kit = "2";
+  device.fax_max_speed_dial = "200";
+  device.paper_size_group = "2";
+  device.paper_size_8k = "-1";
+  device.finisher_booklet_info = "Max Impression = 15";
+  return device;
+}
+
 }  // namespace devmgmt_test

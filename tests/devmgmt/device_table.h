@@ -55,4 +55,8 @@ struct DeviceTable {
   AgentConfig ToAgent(const std::string& community) const;
 };
 
+// A colour multifunction device with fax, booklet finisher, three input and three output trays,
+// under the model table's supported prefix.
+DeviceTable OfficeDevice();
+
 }  // namespace devmgmt_test

@@ -77,10 +77,12 @@ TEST_F(SheetPromptTest, TheDeviceSheetOpensWithOrWithoutPermission) {
   for (const auto& [allowed, printer] : cases) {
     SCOPED_TRACE(allowed);
     int pages = 0;
-    BOOL defaults = -1;
+    BOOL accountMode = -1;
     QueueDialogScript([&](HWND sheet) {
       HWND page = CurrentPage(sheet);
-      defaults = IsWindowEnabled(GetDlgItem(page, 1090));
+      // The account mode is the administrators' (restoring defaults stays for everyone: a user
+      // restores only the user's own items).
+      accountMode = IsWindowEnabled(GetDlgItem(page, 3474));
       SwitchTab(sheet, 1);  // the installed options page
       pages = CurrentPage(sheet) != page ? 2 : 1;
       Ok(sheet);
@@ -88,7 +90,7 @@ TEST_F(SheetPromptTest, TheDeviceSheetOpensWithOrWithoutPermission) {
     ui_.printerProperties(nullptr, printer);
     EXPECT_EQ(PendingDialogScripts(), 0u);
     EXPECT_EQ(pages, 2);  // device settings and installed options
-    EXPECT_EQ(defaults, allowed ? TRUE : FALSE);
+    EXPECT_EQ(accountMode, allowed ? TRUE : FALSE);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/spool/printer_interface_client.h"
 #include "sandbox_printer.h"
 #include "platform/res/resource.h"
+#include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
 
@@ -32,12 +33,15 @@ struct Options {
   std::string outDir = ".";
   std::string printer;  // with --printer: a sandbox printer's sheet instead of a bare template
   std::string sheet = "document";
+  std::string ddd;             // with --ddd: a compiled model's main file instead of the colour model
+  bool administrator = false;  // --rights admin: the sheet opened with full access to the printer
   kvt::ui::PictureOptions picture;
 };
 
 constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
-    "       kvtui --printer <name> [--sheet document|device] [--model colour|mono] --script <file.ui> [--out <folder>]\n"
+    "       kvtui --printer <name> [--sheet document|device] [--model colour|mono] [--ddd <model.DDD>]\n"
+    "             [--rights user|admin] --script <file.ui> [--out <folder>]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n";
 
@@ -56,6 +60,11 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->printer = value;
     } else if (arg == "--sheet") {
       options->sheet = value;
+    } else if (arg == "--ddd") {
+      options->ddd = value;
+    } else if (arg == "--rights") {
+      if (value != "user" && value != "admin") return false;
+      options->administrator = value == "admin";
     } else if (arg == "--picture") {
       options->picture.picture = value;
     } else if (arg == "--model") {
@@ -83,6 +92,12 @@ int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, cons
   kvt::print::SandboxPrinterOptions setup;
   setup.printerName = std::u16string(options.printer.begin(), options.printer.end());
   if (options.picture.model == "mono") setup.dataFile = u"PM2200.DDD";
+  if (!options.ddd.empty()) {
+    const std::filesystem::path model(options.ddd);
+    const std::string file = model.filename().string();
+    setup.modelFolder = model.parent_path().string();
+    setup.dataFile = std::u16string(file.begin(), file.end());
+  }
   kvt::print::SandboxPrinter printer;
   std::string error;
   if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) {
@@ -96,7 +111,16 @@ int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, cons
   std::printf("%s sheet of \"%s\" opens\n", device ? "device" : "document", options.printer.c_str());
   LONG result = 0;
   if (device) {
-    result = PrinterProperties(nullptr, printer.handle);
+    // A user may change the printer's settings only with full access to it.
+    PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE administered = nullptr;
+    if (options.administrator && !OpenPrinterW(setup.printerName.data(), &administered, &full)) {
+      std::fprintf(stderr, "kvtui: cannot open the printer with full access\n");
+      kvt::print::CloseSandboxPrinter(&printer);
+      return 1;
+    }
+    result = PrinterProperties(nullptr, administered != nullptr ? administered : printer.handle);
+    if (administered != nullptr) ClosePrinter(administered);
   } else {
     std::vector<BYTE> output(kDevmodeLongSize);
     result = DocumentPropertiesW(nullptr, printer.handle, setup.printerName.data(),

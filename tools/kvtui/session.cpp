@@ -80,6 +80,15 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
   return true;
 }
 
+// The page a property sheet shows, or null for a window that is no sheet.
+HWND ShownPage(HWND window) {
+  try {
+    return kvt::test::CurrentPage(window);
+  } catch (const kvt::test::DriverError&) {
+    return nullptr;
+  }
+}
+
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
   // A property sheet's controls are on its current page.
@@ -104,7 +113,12 @@ void Play(HWND window, const Step& step, const SessionOptions& options) {
   if (verb == "spin") return kvt::test::Spin(ControlOf(window, step.control), step.number);
   if (verb == "tab") return kvt::test::SwitchTab(window, step.control);
   if (verb == "answer") return kvt::test::ScriptMessageBoxAnswers({step.control});
-  if (verb == "show") return PrintControls(window);
+  if (verb == "show") {
+    PrintControls(window);
+    // A property sheet's page shown, with its controls.
+    if (HWND page = ShownPage(window)) PrintControls(page);
+    return;
+  }
   if (verb == "snap") {
     Snap(window, options, step.name);
     return;

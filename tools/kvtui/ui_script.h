@@ -10,6 +10,8 @@
 //   answer <ok|cancel|yes|no|...>  the answer of the next message box
 //   show                           print the state of every control
 //   snap <name>                    write the dialog as <name>.png
+//   child <id> <name>              click a button that opens a dialog: the dialog's controls
+//                                  printed, written as <name>.png, then cancelled
 //   ok | cancel | help             end the dialog (Help only asks for help)
 //   child <id> ... end             a button that opens a modal child dialog; the steps up to the
 //                                  matching "end" are played in that dialog (its pictures are named

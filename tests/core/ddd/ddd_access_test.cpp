@@ -275,7 +275,7 @@ TEST_F(DddAccess, AdditionalFlagsAppearWithTheirFormatVersions) {
   ASSERT_EQ(ddd_GetDataByIDX(FALSE, m_.main(), m_.linked(), DDD_CAT_ADC_QUERY, 6, 0, &query), DDD_OK);
   LPCWSTR key = nullptr;
   ASSERT_EQ(ddd_GetQueryString(query, 2, &key), DDD_OK);
-  EXPECT_EQ(std::u16string(key), u"RomMinor");
+  EXPECT_EQ(std::u16string(key), u"PrinterRomVersionMinor");
   EXPECT_EQ(ddd_GetQueryString(query, 4, &key), DDD_ERR_FORMAT);
   ddd_Free(&query);
   ASSERT_EQ(ddd_GetDataByIDX(FALSE, m_.main(), m_.linked(), DDD_CAT_ADC_QUERY, 1, 0, &query), DDD_OK);

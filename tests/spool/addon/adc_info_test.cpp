@@ -23,9 +23,9 @@ class AdcInfoTest : public AdcPrinterTest {
   void ScriptDevice() {
     Text("_QVZADC_NetworkAddress#0", std::string("192.0.2.7", 10));
     const std::pair<const char*, DWORD> numbers[] = {
-        {"DuplexUnit#0", 1},   {"FinisherType#0", 11}, {"PaperFeeder#0", 1},  {"StorageInstalled#2", 1},
-        {"PaperSizeGroup#0", 2}, {"RomMajor#0", 2},    {"RomMinor#0", 5},     {"RomPatch#0", 0},
-        {"MemoryMB#0", 512},   {"FaxMemoryMB#0", 20},  {"PageCounter#0", 999}, {"NumberOfInputTray#0", 2},
+        {"DuplexModule#0", 1},   {"FinisherType#0", 2}, {"InTrayHCF#0", 1},  {"HardDisk#2", 1},
+        {"PaperSizeGroupSetting#0", 2}, {"PrinterRomVersionMajor#0", 2}, {"PrinterRomVersionMinor#0", 5},
+        {"PrinterRomVersionRevision#0", 0}, {"MemorySizeInMByte#0", 512},   {"FaxMemoryMB#0", 20},  {"PageCounter#0", 999}, {"NumberOfInputTray#0", 2},
         {"InputTrayIndex#0", 2}, {"InputTrayMediaDirection#0", 1}, {"InputTrayMediaDimFeedDirChosen#0", 297000},
         {"InputTrayMediaDimXFeedDirChosen#0", 210000}, {"InputTrayIndex#1", 4}, {"InputTrayMediaDirection#1", 2},
         {"InputTrayMediaDimFeedDirChosen#1", 0xFFFFFFFFu}, {"InputTrayMediaDimXFeedDirChosen#1", 0xFFFFFFFFu}};

@@ -1,10 +1,12 @@
-// The stand-in auto-configuration library: devices that answer what the sandbox registry scripts.
+// The stand-in auto-configuration library: devices that answer what the sandbox registry scripts, and
+// through kvtdevmgmt what an SNMP agent the script names reports.
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "platform/addons/qvzadc/qvzadc.h"
+#include "platform/addons/qvzadc/qvzadc_snmp.h"
 #include "platform/win/win32.h"
 
 namespace {
@@ -14,6 +16,8 @@ constexpr LONG kFailed = 1;
 
 struct Device {
   bool selected = false;
+  std::string agentAddress;
+  PSWContext* agent = nullptr;  // with an agent: its kvtdevmgmt session
 };
 
 // Devices made by this instance of the library.
@@ -63,13 +67,17 @@ Device* Selected(QvzadcHandle handle) {
   return g_devices.count(device) != 0 && device->selected ? device : nullptr;
 }
 
-LONG Number(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
-  if (Selected(handle) == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
+LONG Number(QvzadcHandle handle, LPCSTR key, DWORD index, bool flag, DWORD* value) {
+  Device* device = Selected(handle);
+  if (device == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
   DWORD type = 0, size = 0;
   BYTE data[kQvzadcStringBytes];
-  if (!Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size) || type != REG_DWORD) return kFailed;
-  std::memcpy(value, data, sizeof *value);
-  return kOk;
+  if (Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size)) {
+    if (type != REG_DWORD) return kFailed;
+    std::memcpy(value, data, sizeof *value);
+    return kOk;
+  }
+  return device->agent != nullptr && QvzadcAgentNumber(device->agent, key, index, flag, value) == 1 ? kOk : kFailed;
 }
 
 }  // namespace
@@ -89,6 +97,7 @@ QVZADC_EXPORT LONG QVZADC_CloseDevice(QvzadcHandle handle) {
   std::lock_guard<std::mutex> hold(g_lock);
   auto* device = static_cast<Device*>(handle);
   if (g_devices.erase(device) == 0) return kFailed;
+  QvzadcCloseAgent(device->agent);
   delete device;
   RecordOpenDevices();
   return kOk;
@@ -115,6 +124,11 @@ QVZADC_EXPORT LONG QVZADC_SelectDevice(QvzadcHandle handle, HWND /*owner*/, LPCS
   std::lock_guard<std::mutex> hold(g_lock);
   auto* device = static_cast<Device*>(handle);
   if (g_devices.count(device) == 0) return kFailed;
+  device->agentAddress = QvzadcScriptedAgent();
+  if (!device->agentAddress.empty() && device->agent == nullptr) {
+    device->agent = QvzadcOpenAgent(device->agentAddress);
+    if (device->agent == nullptr) return kFailed;  // the agent does not answer
+  }
   device->selected = true;
   const std::string text = std::string(port) + "|" + model + "|" + selection;
   Record("selection", REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
@@ -122,22 +136,29 @@ QVZADC_EXPORT LONG QVZADC_SelectDevice(QvzadcHandle handle, HWND /*owner*/, LPCS
 }
 
 QVZADC_EXPORT LONG QVZADC_GetValueBoolean(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
-  return Number(handle, key, index, value);
+  return Number(handle, key, index, true, value);
 }
 
 QVZADC_EXPORT LONG QVZADC_GetValueInteger(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
-  return Number(handle, key, index, value);
+  return Number(handle, key, index, false, value);
 }
 
 QVZADC_EXPORT LONG QVZADC_GetValueUInteger(QvzadcHandle handle, LPCSTR key, DWORD index, DWORD* value) {
-  return Number(handle, key, index, value);
+  return Number(handle, key, index, false, value);
 }
 
 QVZADC_EXPORT LONG QVZADC_GetValueString(QvzadcHandle handle, LPCSTR key, DWORD index, char* value) {
-  if (Selected(handle) == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
+  Device* device = Selected(handle);
+  if (device == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
   DWORD type = 0, size = 0;
   BYTE data[kQvzadcStringBytes];
-  if (!Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size) || type != REG_BINARY) return kFailed;
-  std::memcpy(value, data, kQvzadcStringBytes);
-  return kOk;
+  if (Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size)) {
+    if (type != REG_BINARY) return kFailed;
+    std::memcpy(value, data, kQvzadcStringBytes);
+    return kOk;
+  }
+  return device->agent != nullptr &&
+                 QvzadcAgentString(device->agent, device->agentAddress, key, index, value) == 1
+             ? kOk
+             : kFailed;
 }

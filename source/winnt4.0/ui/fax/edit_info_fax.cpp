@@ -4,13 +4,11 @@ namespace {
 
 // Class lists (0-ended string IDs).
 constexpr UINT kDigits[] = {9219, 0};
-constexpr UINT kDigitsLetters[] = {9235, 9220, 0};
 constexpr UINT kDigitsLettersMarks[] = {9235, 9220, 9221, 0};
 constexpr UINT kDigitsLettersSpaceMarks[] = {9235, 9220, 9234, 9221, 0};
 constexpr UINT kLinesDigitsLettersSpaceMarks[] = {9231, 9235, 9220, 9234, 9221, 0};
 constexpr UINT kLetters[] = {9220, 0};
 constexpr UINT kDialDigits[] = {9229, 0};
-constexpr UINT kAddressDigits[] = {9225, 0};
 constexpr UINT kShortNumberMarks[] = {9230, 0};
 constexpr UINT kNoWide[] = {9233, 0};
 constexpr UINT kWide[] = {9222, 0};
@@ -18,39 +16,26 @@ constexpr UINT kWideNoSpace[] = {9232, 0};
 
 constexpr WORD kAll = UI_EDIT_CHECK_ALL;
 
-constexpr UiEditStr kAccountID = {kDigitsLetters, kNoWide, nullptr, nullptr, 738, 0};
 constexpr UiEditStr kBoxPassword = {kDigits, kNoWide, nullptr, nullptr, 5040, 0};
-constexpr UiEditStr kDigitsPassword = {kDigits, kNoWide, nullptr, nullptr, 743, 0};
 constexpr UiEditStr kNames = {kDigitsLettersSpaceMarks, kWideNoSpace, nullptr, nullptr, 5006, 0};
 constexpr UiEditStr kCompany = {kLinesDigitsLettersSpaceMarks, kWideNoSpace, nullptr, nullptr, 5006, 0};
-constexpr UiEditStr kMarkedText = {kDigitsLettersMarks, kWide, nullptr, nullptr, 425, 0};
 constexpr UiEditStr kFcode = {kDialDigits, kNoWide, nullptr, nullptr, 5038, 0};
 constexpr UiEditStr kFcodePassword = {kDialDigits, kNoWide, nullptr, nullptr, 5039, 0};
 constexpr UiEditStr kBoxNumber = {kDigits, kNoWide, nullptr, nullptr, 4726, 0};
 constexpr UiEditStr kMailAddress = {kLetters, kNoWide, nullptr, nullptr, 738, 0};
-constexpr UiEditStr kNetworkAddress = {kAddressDigits, kNoWide, nullptr, nullptr, UI_EDIT_NO_MESSAGE, 0};
 constexpr UiEditStr kSendNum = {kDigits, kNoWide, nullptr, nullptr, 5037, 0};
 constexpr UiEditStr kShortNumber = {kShortNumberMarks, kNoWide, nullptr, nullptr, 5012, 0};
 
 }  // namespace
 
-const UiEditInfo EditInfoAccountID = {0x0202, 32, &kAccountID, nullptr, kAll};
 const UiEditInfo EditInfoBoxPassword = {0x0202, 4, &kBoxPassword, nullptr, kAll};
-const UiEditInfo EditInfoChargeUserID = {0x0302, 24, &kMarkedText, nullptr, kAll};
-const UiEditInfo EditInfoChargeUserIDPassword = {0x2602, 12, &kDigitsPassword, nullptr, kAll};
 const UiEditInfo EditInfoCommonName = {0x0202, 28, &kNames, nullptr, kAll};
 const UiEditInfo EditInfoCompany = {0x0202, 82, &kCompany, nullptr, kAll};
-const UiEditInfo EditInfoConfirmUserIDPassword = {0x0202, 12, &kAccountID, nullptr, kAll};
 const UiEditInfo EditInfoFcode = {0x0202, 20, &kFcode, nullptr, kAll};
 const UiEditInfo EditInfoFcodePassword = {0x0202, 20, &kFcodePassword, nullptr, kAll};
-const UiEditInfo EditInfoJobOwnerPassword = {0x0202, 12, &kDigitsPassword, nullptr, kAll};
-const UiEditInfo EditInfoOwnerName = {0x0102, 31, &kMarkedText, nullptr, kAll};
-const UiEditInfo EditInfoOwnerNameQMR = {0x0202, 31, &kMarkedText, nullptr, kAll};
 const UiEditInfo EdtInfoStowelBoxNum = {0x0102, 3, &kBoxNumber, nullptr, 0x35};
 const UiEditInfo EditInfoMailAddress = {0x0302, 128, &kMailAddress, nullptr, kAll};
 const UiEditInfo EditInfoName = {0x0202, 40, &kNames, nullptr, kAll};
-const UiEditInfo EditInfoNetworkAddress = {0x0002, 22, &kNetworkAddress, nullptr, 0};
-const UiEditInfo EditInfoPaperKindName = {0x0302, 24, &kMarkedText, nullptr, kAll};
 const UiEditInfo EditInfoRegistName = {0x0202, 40, &kNames, nullptr, kAll};
 const UiEditInfo EditInfoSenderName = {0x0202, 40, &kNames, nullptr, kAll};
 const UiEditInfo EditInfoSenderCompany = {0x0202, 208, &kCompany, nullptr, kAll};

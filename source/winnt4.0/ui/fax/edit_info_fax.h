@@ -3,10 +3,9 @@
 #pragma once
 
 #include "framework/edit_info.h"
+#include "pages/device/device_edit_info.h"
 
-extern const UiEditInfo EditInfoAccountID, EditInfoBoxPassword, EditInfoChargeUserID, EditInfoChargeUserIDPassword,
-    EditInfoCommonName, EditInfoCompany, EditInfoConfirmUserIDPassword, EditInfoFcode,
-    EditInfoFcodePassword, EditInfoJobOwnerPassword, EditInfoOwnerName, EditInfoOwnerNameQMR, EdtInfoStowelBoxNum,
-    EditInfoMailAddress, EditInfoName, EditInfoNetworkAddress, EditInfoPaperKindName, EditInfoRegistName,
+extern const UiEditInfo EditInfoBoxPassword, EditInfoCommonName, EditInfoCompany, EditInfoFcode, EditInfoFcodePassword,
+    EdtInfoStowelBoxNum, EditInfoMailAddress, EditInfoName, EditInfoRegistName,
     EditInfoSenderName, EditInfoSenderCompany, EditInfoSenderTelNumber, EditInfoSenderFaxNumber, EditInfoSendNum,
     EditInfoShortNumber;

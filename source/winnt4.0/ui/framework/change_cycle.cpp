@@ -8,6 +8,7 @@
 #include "platform/win/memory.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +70,20 @@ int uiSetRightDataByMethod(MsgInfo* info, const UiControlTbl* /*row*/, UiDmData*
   if (cdmCompare(type, uiDmValuePtr(type, &current->value), newValue) == 0) return UI_SET_UNCHANGED;
 
   const CdmSelectItemInfo* select = uiTabGetSelInfoTblPtr(info, id);
+  // A typed text has no choices: it is written as it is (a text longer than its item is refused).
+  if (select == nullptr && type == DdmTypeWStr && info->devmode != nullptr && info->printerData != nullptr) {
+    auto* list = static_cast<DDMID*>(GlobalAlloc(GPTR, 2 * sizeof(DDMID)));
+    const auto* text = static_cast<LPCWSTR>(newValue);
+    const CdmValue value{DdmTypeWStr, static_cast<LONG>((std::char_traits<char16_t>::length(text) + 1) * 2),
+                         reinterpret_cast<ULONG_PTR>(text)};
+    if (list == nullptr || !cdm_SetValue(id, info->devmode, info->printerData, value)) {
+      if (list != nullptr) GlobalFree(list);
+      return UI_SET_ERROR;
+    }
+    list[0] = id;
+    *changed = list;
+    return UI_SET_STORED;
+  }
   UiConstInfo* constInfo = uiTabGetConstInfoByAppointDdmId(info->dialog, id);
   if (select == nullptr || constInfo == nullptr || info->devmode == nullptr || info->printerData == nullptr) {
     return UI_SET_ERROR;

@@ -54,10 +54,9 @@ bool Caption(MsgInfo& info, const UiControlTbl& row, BOOL onlyChanged, WCHAR (&t
     return kvt::preview::uiDspCom_MakeTitle(module, text, UI_LABEL_CHARS, cdmGetSelectFuncName(select),
                                             row.accessKeyId, SuffixOf(row, false), nullptr) != FALSE;
   }
-  if (shown == kNoItem) {
-    text[0] = u'\0';
-    return true;
-  }
+  // A control that shows nothing keeps its label's text: an item shown later whose name the device
+  // description does not give would otherwise find it empty.
+  if (shown == kNoItem) return false;
   if (evaluated && *action == kActionHidden) return false;
   return kvt::preview::uiDspCom_MakeDDDTitle(info.dialog, text, UI_LABEL_CHARS, shown, row.accessKeyId,
                                              SuffixOf(row, true), nullptr) != FALSE;

@@ -11,6 +11,7 @@
 #include "framework/drv_ui_doc.h"
 #include "framework/labels.h"
 #include "framework/redisplay.h"
+#include "framework/tooltips.h"
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
@@ -208,6 +209,10 @@ INT_PTR uiInitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, Ui
   uiDrvUiDoc_GetControlTblPtrAndNum(data->drvUiDoc, dialogNo, rows, count);
   uiInitMsgInfo(info, dialog, table->owner, dialogNo, message, windowKind);
   local_CheckAllConst(dialog, table);
+  // The tooltip window of the window kind, made by the first page of that kind.
+  if (HWND& toolTip = ToolTipOf(data, windowKind); toolTip == nullptr) {
+    toolTip = uiTltp_InitToolTip(dialog, UI_TOOLTIP_MAXWIDTH, resource_get_hInstance());
+  }
   if (*count == 0 || !uiTabMakeAllDataTbl(dialog, info, table, *rows, *count)) return 0;
   return uiAllControl(info, message, wParam, lParam, *rows, *count, 0);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/handle/select_item_info.h"
+#include "core/ui_services/ui_data.h"
 #include "preview/layout_option.h"
 #include "platform/user/window.h"
 
@@ -49,6 +50,16 @@ struct UiTrayToolTip {
 DWORD local_SetdwTray(const WORD* binIds, int count);
 // Adds an empty tool for every tray in the mask; 1, or 0 at the first refusal.
 BOOL uiAddtooltoToolTip(HWND page, const UiTrayToolTip& record, HINSTANCE resource);
+// Makes the sheet's tray tooltip record once: the installed-tray mask of the device description's
+// input trays and the root pages' tooltip window (which must exist). 1 when the sheet holds one.
+BOOL uiCreateToolTip(HWND page);
+// At each activation of a page with the printer picture (control 1187): per installed tray, the
+// tool's rectangle (the size record of its picture item's choice, from the picture's corner) and
+// text (the paper loaded, or the bypass tray's name); a tray not installed gets an empty rectangle.
+// 0 when the record, the picture or a tray's data is missing (trays done keep their state).
+BOOL uiSettooltoToolTip(struct MsgInfo* info, HWND page);
+// Frees the sheet's tray tooltip record (its window goes with the page that owns it).
+void uiFreeToolTip(UiData* data);
 
 // A paper the tray accepts and the direction it feeds in.
 struct TrayPaperEntry {

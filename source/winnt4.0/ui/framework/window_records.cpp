@@ -17,6 +17,7 @@
 #include "pages/graphics/colour_tabs.h"
 #include "pages/graphics/graphics_page.h"
 #include "pages/graphics/profile_tab.h"
+#include "pages/device/device_rows.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ KVT_CHILD(43, &kChildControls)
 
 KVT_CHILD(44, &kChildControls)
 
-KVT_CHILD(47, &kChildControls)
+KVT_CHILD(47, &uiCtlInfoQMRDetail)
 
 #if KVT_FAX_UI
 
@@ -168,9 +169,9 @@ const UiWndInfo uiWndInfoGraphicsColor = {3, &uiCtlInfoGraphicsColor, &kGraphics
 
 const UiWndInfo uiWndInfoGrpMono = {3, &uiCtlInfoGrpMono, &kMonoSheet};
 
-const UiWndInfo uiWndInfoInit = {5, &kRootControls, &kInitSheet};
+const UiWndInfo uiWndInfoInit = {5, &uiCtlInfoInit, &kInitSheet};
 
-const UiWndInfo uiWndInfoInitQMR = {46, &kRootControls, &kInitQmrSheet};
+const UiWndInfo uiWndInfoInitQMR = {46, &uiCtlInfoInitQMR, &kInitQmrSheet};
 
 const UiWndInfo uiWndInfoDetail = {13, &uiCtlInfoDetail, &kDetailSheet};
 
@@ -179,11 +180,11 @@ const UiWndInfo uiWndInfoStamp = {17, &uiCtlInfoStamp, &kStampSheet};
 #if KVT_FAX_UI
 const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};
 
-const UiWndInfo uiWndInfoOptionFax = {6, &kRootControls, &kOptionFaxSheet};
+const UiWndInfo uiWndInfoOptionFax = {6, &uiCtlInfoOption, &kOptionFaxSheet};
 
 #else
 const UiWndInfo uiWndInfoOutput = {2, &kRootControls, &kOutputSheet};
 
-const UiWndInfo uiWndInfoOptionPrt = {6, &kRootControls, &kOptionPrtSheet};
+const UiWndInfo uiWndInfoOptionPrt = {6, &uiCtlInfoOption, &kOptionPrtSheet};
 
 #endif

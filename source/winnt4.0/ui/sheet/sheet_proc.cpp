@@ -6,6 +6,8 @@
 #include "platform/win/win32.h"
 #include "core/constraint/const_imageable_area.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/layout_tooltip_hooks.h"
+#include "framework/tooltips.h"
 #include "framework/tab_list.h"
 #include "sheet/sheet_header.h"
 #include "sheet/sheet_init.h"
@@ -58,6 +60,8 @@ LONG CommonPropSheetProc(int kind, PROPSHEETUI_INFO* info, LPARAM lParam, LPCWST
       if (table->uiData != nullptr) {
         uiData_DestroyDrvUiDoc(table->uiData->drvUiDoc);
         table->uiData->drvUiDoc = nullptr;
+        uiFreeToolTip(table->uiData);
+        uiBitmapLayoutTTDelete(table->uiData);
       }
       destroyUiLParam(table);
       info->UserData = 0;
