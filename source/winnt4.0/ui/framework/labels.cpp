@@ -51,7 +51,10 @@ bool Caption(MsgInfo& info, const UiControlTbl& row, BOOL onlyChanged, WCHAR (&t
   if (onlyChanged && row.dspCount == 1 && !uiSearchChangedId(&info, shown)) return false;
   if (hasAction) {
     if (onlyChanged && *action == kActionHidden && row.accessKeyId == UI_ID_NONE) return false;
-    return kvt::preview::uiDspCom_MakeTitle(module, text, UI_LABEL_CHARS, cdmGetSelectFuncName(select),
+    // A typed item the device description does not name keeps the label's own text.
+    const LPCWSTR title = cdmGetSelectFuncName(select);
+    if (title == nullptr || *title == u'\0') return false;
+    return kvt::preview::uiDspCom_MakeTitle(module, text, UI_LABEL_CHARS, title,
                                             row.accessKeyId, SuffixOf(row, false), nullptr) != FALSE;
   }
   // A control that shows nothing keeps its label's text: an item shown later whose name the device

@@ -190,7 +190,8 @@ int uiInitChangeDdmIDProc(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPa
       EnableWithLabel(info->dialog, row, row->labelId, FALSE);
     }
   }
-  if (id == 0x143B || id == 0x143C) local_ChargeUserIDPasswordDimout(info);
+  // The charge password follows the charge user: after either row's own handler, which may enable it.
+  if (row->controlId == kChargeUserEdit || row->controlId == kChargePasswordEdit) local_ChargeUserIDPasswordDimout(info);
   return result;
 }
 
