@@ -14,6 +14,8 @@
 #include "framework/page_tables.h"
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
+#include "framework/ui_message.h"
+#include "framework/edit_units.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -102,20 +104,49 @@ int StoreText(MsgInfo* info, const UiControlTbl* row, const std::u16string& stor
   return result;
 }
 
-// An input message: the rule's message as its plain string, with caption 265 and the warning icon.
-BOOL uiEditErrMsgWindow(MsgInfo* info, const UiEditInfo* edit, UiEditKeepData* keep) {
+// The inserts after the item's name that each input message takes, from the item's range.
+int RangeInserts(LONG messageId, LONG minimum, LONG maximum, LONG out[4]) {
+  switch (messageId) {
+    case 425:
+      out[0] = minimum, out[1] = maximum, out[2] = maximum, out[3] = maximum / 2;
+      return 4;
+    case 738:
+    case 743:
+    case 445:
+    case 447:
+      out[0] = minimum, out[1] = maximum;
+      return 2;
+    case 737: out[0] = maximum; return 1;
+    default: return -1;
+  }
+}
+
+// An input message with caption 265 and the warning icon: the messages that name the item and its
+// range get those inserts in their order, any other is shown as its plain string. One at a time.
+BOOL uiEditErrMsgWindow(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, UiEditKeepData* keep) {
   if (keep == nullptr || keep->messageOnScreen != 0 || edit->str == nullptr ||
       edit->str->messageId == UI_EDIT_NO_MESSAGE) {
     return FALSE;
   }
-  WCHAR text[kMessageChars] = {};
-  WCHAR caption[kMessageChars] = {};
-  const HINSTANCE resource = resource_get_hInstance();
-  if (LoadStringW(resource, static_cast<UINT>(edit->str->messageId), text, kMessageChars) <= 0) return FALSE;
-  LoadStringW(resource, kCaption, caption, kMessageChars);
+  const LONG messageId = edit->str->messageId;
+  LONG minimum = 0, maximum = static_cast<LONG>(edit->limit);
+  uiGetMinMax(info, row, &minimum, &maximum);
+  const CdmSelectItemInfo* select = uiGetNowSelInfo(info->dialog, row);
+  const LPCWSTR name = select != nullptr && select->name != nullptr ? select->name : u"";
+  LONG range[4] = {};
+  LPWSTR text = nullptr;
+  BOOL made = FALSE;
+  switch (RangeInserts(messageId, minimum, maximum, range)) {
+    case 4: made = uiMakeMsg(nullptr, &text, kMessageChars, messageId, name, range[0], range[1], range[2], range[3]); break;
+    case 2: made = uiMakeMsg(nullptr, &text, kMessageChars, messageId, name, range[0], range[1]); break;
+    case 1: made = uiMakeMsg(nullptr, &text, kMessageChars, messageId, name, range[0]); break;
+    default: made = uiMakeMsg(nullptr, &text, kMessageChars, messageId); break;
+  }
+  if (!made) return FALSE;
   keep->messageOnScreen = 1;
-  MessageBoxW(info->dialog, text, caption, MB_OK | MB_ICONWARNING);
+  uiMsgWindow(info->dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
   keep->messageOnScreen = 0;
+  GlobalFree(text);
   return TRUE;
 }
 
@@ -234,7 +265,8 @@ BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiE
     const UiEditShownForm form = uiEdit_ShownForm(*edit, data->ddmId, DisplayUnit(info));
     LONG value = cdmDmConvertLONG(data->type, &data->value);
     if (edit->num != nullptr && edit->num->scaling == 1) value = uiCalcSetValue(2, data->ddmId, value);
-    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1) {
+    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1 &&
+        !uiEdit_ChangeMMorInch(info->dialog, UI_UNIT_TO_SHOWN, data->ddmId, value, &value)) {
       value = uiMMToInchByDdmId(value, data->ddmId);
     }
     const BOOL signedValue = (form.flags & UI_EDITF_SIGNED) != 0;
@@ -296,7 +328,7 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
   if (read == UI_EDIT_INVALID && IsText(edit)) {
     // A refused text is never stored; the stored value comes back, with the rule's message when
     // there is one to show.
-    uiEditErrMsgWindow(info, edit, keep);
+    uiEditErrMsgWindow(info, row, edit, keep);
     SetFocus(control);
     uiEditSetNowDataToControl(info, row, edit);
     uiSetUpDateMsgInfo(info, TRUE, nullptr, row);
@@ -321,10 +353,10 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
     result = StoreText(info, row, stored);
   } else {
     const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
-    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1) {
-      // Inches are not taken back into millimetres here: nothing is stored.
-      uiEditSetNowDataToControl(info, row, edit);
-      return UI_SET_ERROR;
+    // A value typed in inches is stored in millimetres.
+    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1 &&
+        !uiEdit_ChangeMMorInch(info->dialog, UI_UNIT_TO_STORED, id, value, &value)) {
+      value = uiInchToMMByDdmId(value, id);
     }
     if (edit->num != nullptr && edit->num->scaling == 1) value = uiCalcSetValue(1, id, value);
     result = uiSetRowValue(info, row, value, method);
