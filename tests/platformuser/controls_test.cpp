@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/gdi/gdi_bitmap.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
 #include "platform/win/system.h"
 #include "platformuser/user_fixture.h"
@@ -43,6 +44,14 @@ TEST_F(ControlsTest, FocusLeavingAnEditOrComboNotifiesItBeforeTheNewControl) {
   Focus(Item(kNameEdit));
   EXPECT_THAT(Log(), ElementsAre("WM_COMMAND 201 EN_KILLFOCUS", "WM_COMMAND 202 CBN_SETFOCUS", "WM_COMMAND 202 CBN_KILLFOCUS",
                                  "WM_COMMAND 201 EN_SETFOCUS"));
+}
+
+TEST_F(ControlsTest, AMessageBoxTakesTheFocusAndHandsItBack) {
+  Focus(Item(kNameEdit));
+  Log().clear();
+  MessageBoxW(dialog_, u"text", u"caption", MB_OK);
+  EXPECT_THAT(Log(), ElementsAre("WM_COMMAND 201 EN_KILLFOCUS", "WM_COMMAND 201 EN_SETFOCUS"));
+  EXPECT_EQ(GetFocus(), Item(kNameEdit));
 }
 
 TEST_F(ControlsTest, SetWindowTextOnAnEditNotifiesAChangeAndTheLimitBindsTypingOnly) {
