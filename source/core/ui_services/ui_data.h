@@ -22,6 +22,8 @@ inline constexpr int UI_FAX_LIST_COLUMNS = 3;
 
 // One per sheet, zero-filled when made; every page and child dialog reaches it through the table in
 // its DWLP_USER slot. Page work slots are typed by their pages.
+struct UiImageableAreaInfo;
+
 struct UiData {
   LPWSTR printerName;  // owned
   HANDLE printer;
@@ -66,6 +68,8 @@ struct UiData {
   WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
   WNDPROC picturePaintProc;        // the procedure that paints them
   HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
+  BOOL zoomCheck;                  // the zoom edit's poster check is running: no second one
+  UiImageableAreaInfo* imageableArea;  // the full-scale printing tab's margin table while it exists
 };
 
 // Sheet-mode bits: what a sheet edits.

@@ -309,7 +309,8 @@ int uiEditGetInputData(MsgInfo* info, const UiControlTbl* row, LONG* value, LPWS
 int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, BOOL strict, WORD method) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
   if (control == nullptr) return UI_SET_ERROR;
-  if (!IsWindowEnabled(control)) return 3;
+  // A disabled edit, or one whose item the model does not offer, has nothing to check.
+  if (!IsWindowEnabled(control) || uiGetNowSelInfo(info->dialog, row) == nullptr) return 3;
   UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   if (IsText(edit) && keep != nullptr && keep->stored != nullptr) {
     // Keystrokes have been writing the item: the text accepted last goes back first.

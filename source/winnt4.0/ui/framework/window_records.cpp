@@ -2,6 +2,7 @@
 
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#include "pages/paper/paper_rows.h"
 
 namespace {
 
@@ -19,15 +20,15 @@ KVT_CHILD(8, &kChildControls)
 
 KVT_CHILD(11, &kChildControls)
 
-KVT_CHILD(14, &kChildControls)
+KVT_CHILD(14, &uiCtlInfoMargin)
 
-KVT_CHILD(15, &kChildControls)
+KVT_CHILD(15, &uiCtlInfoNupOrient)
 
 KVT_CHILD(18, &kChildControls)
 
 KVT_CHILD(19, &kChildControls)
 
-KVT_CHILD(22, &kChildControls)
+KVT_CHILD(22, &uiCtlInfoSecurityPrint)
 
 KVT_CHILD(23, &kChildControls)
 
@@ -39,17 +40,17 @@ KVT_CHILD(26, &kChildControls)
 
 KVT_CHILD(27, &kChildControls)
 
-KVT_CHILD(28, &kChildControls)
+KVT_CHILD(28, &uiCtlInfoFullScalePrinting)
 
-KVT_CHILD(29, &kChildControls)
+KVT_CHILD(29, &uiCtlInfoPrintPosition)
 
-KVT_CHILD(39, &kChildControls)
+KVT_CHILD(39, &uiCtlInfoPrintArea)
 
-KVT_CHILD(42, &kChildControls)
+KVT_CHILD(42, &uiCtlInfoSamplePrint)
 
-KVT_CHILD(43, &kChildControls)
+KVT_CHILD(43, &uiCtlInfoDelayPrint)
 
-KVT_CHILD(44, &kChildControls)
+KVT_CHILD(44, &uiCtlInfoStowelPrint)
 
 KVT_CHILD(47, &kChildControls)
 
@@ -147,7 +148,7 @@ const UiTabSheet kOptionPrtSheet = {503, kRootProc<6>, 6, UI_ID_NONE, 0, 0, null
 
 }  // namespace
 
-const UiWndInfo uiWndInfoPaper = {1, &kRootControls, &kPaperSheet};
+const UiWndInfo uiWndInfoPaper = {1, &uiCtlInfoPaper, &kPaperSheet};
 
 const UiWndInfo uiWndInfoGraphicsColor = {3, &kRootControls, &kGraphicsSheet};
 
