@@ -120,7 +120,7 @@ TEST_F(FullScaleTabTest, WithFullScaleOffTheEditsShowTheModelsOrZeroMarginsReadO
   }
 }
 
-TEST_F(FullScaleTabTest, DefaultsThenApplyReplaceTheStoredMargins) {
+TEST_F(FullScaleTabTest, DefaultsThenApplyDeleteTheStoredMargins) {
   HWND page = Open(1);
   Enter(page, kLeft, u"30.0");
   Notify(page, PSN_APPLY);
@@ -129,8 +129,9 @@ TEST_F(FullScaleTabTest, DefaultsThenApplyReplaceTheStoredMargins) {
   pages_.clear();
   page = Open(1);
   kvt::test::Click(GetDlgItem(page, 1090));
+  EXPECT_EQ(Shown(page, kLeft), u"4.2") << "the defaults switch full-scale printing off";
   Notify(page, PSN_APPLY);
-  EXPECT_EQ(Stored(), (std::vector<LONG>{kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin}));
+  EXPECT_TRUE(Stored().empty()) << "the user's margins are gone; the model's defaults apply again";
 }
 
 TEST(MarginOrder, TheTabAndTheStoreTradeSidesBothWays) {

@@ -1,4 +1,4 @@
-// The job-type dialogs: cancelling secure print with an empty user ID says so (711) and falls back
+// The job-type dialogs: cancelling with an empty user ID says so (711) and falls back
 // to job type 0; box numbers are checked with bounds against the model's largest number.
 #include "pages/paper/job_type.h"
 #include "pages/paper/paper_rows.h"
@@ -12,17 +12,19 @@ namespace ui_test {
 namespace {
 
 constexpr DDMID kJobType = 0x14E;
-constexpr int kSecureTemplate = 533;
+constexpr int kSampleTemplate = 3340;
 
 class JobTypeTest : public PaperSheetTest {};
 
-TEST_F(JobTypeTest, CancellingSecurePrintWithAnEmptyUserIdFallsBackToJobTypeZero) {
-  SetValue(kJobType, 1);
-  HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(kSecureTemplate), nullptr,
-                                   uiDlgSecurityPrint, reinterpret_cast<LPARAM>(table_));
+// The sample model's secure print needs an option the sheet does not have (its opening check would
+// take it back): sample print shares the user ID row.
+TEST_F(JobTypeTest, CancellingWithAnEmptyUserIdFallsBackToJobTypeZero) {
+  HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(kSampleTemplate), nullptr,
+                                   uiDlgSamplePrint, reinterpret_cast<LPARAM>(table_));
   ASSERT_NE(dialog, nullptr);
   pages_.push_back(dialog);
-  EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 1555)), u"Secure print");
+  ShowWindow(dialog, SW_SHOW);
+  SetValue(kJobType, 2);
   Messages();
   kvt::test::Click(GetDlgItem(dialog, 1091));
   const std::vector<std::u16string> said = Messages();

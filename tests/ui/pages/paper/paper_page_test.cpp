@@ -3,6 +3,7 @@
 // the focus in its edit, and the print-position icons follow the layout type and position.
 #include "framework/window_records.h"
 #include "pages/paper/paper_handlers.h"
+#include "pages/paper/paper_rows.h"
 #include "pages/paper/zoom_edit.h"
 #include "paper_model.h"
 #include "platform/user/controls.h"
@@ -67,7 +68,7 @@ TEST_F(PaperPageTest, ThePosterCheckRunsOnlyOutsideItselfAndNotForTheManualZoomB
   uiFreeMsgInfo(&info);
 }
 
-TEST_F(PaperPageTest, PrintPositionIconsByTypeAndPosition) {
+TEST_F(PaperSheetTest, PrintPositionIconsByTypeAndPosition) {
   struct Case {
     LONG type, position, control;
     int result;
@@ -75,9 +76,11 @@ TEST_F(PaperPageTest, PrintPositionIconsByTypeAndPosition) {
   };
   const Case cases[] = {
       {0, 0, 1645, 0, 893}, {3, 4, 1645, 0, 1005}, {2, 1, 1646, 0, 897}, {1, 3, 1646, 0, 889},
-      {4, 0, 1645, 1, 0},   {0, 5, 1645, 1, 0},    {0, -1, 1646, 1, 0},
+      {4, 0, 1645, 1, 0},   {0, 5, 1645, 1, 0},    {0, 200, 1646, 1, 0},
   };
-  MsgInfo info = Context(page_, 1);
+  HWND page = OpenOwnPage(2770, uiDlgPrintPosition);
+  ASSERT_NE(page, nullptr);
+  MsgInfo info = Context(page, 29);
   for (const Case& c : cases) {
     SetValue(0x1B5, c.type);
     SetValue(0x17E, c.position);

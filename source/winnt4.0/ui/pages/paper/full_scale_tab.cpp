@@ -153,9 +153,8 @@ void ShowMargin(MsgInfo* info, const UiControlTbl* row) {
   const int side = uiMgn_SideOfItem(id);
   UiPaperMargins* paper = CurrentPaper(info, table);
   if (table == nullptr || side < 0 || paper == nullptr) return;
-  const bool editable = FullScaleOn(info);
   LONG value = 0;
-  if (editable) {
+  if (FullScaleOn(info)) {
     value = paper->margins[side];
   } else {
     LONG area = 0;
@@ -169,9 +168,13 @@ void ShowMargin(MsgInfo* info, const UiControlTbl* row) {
   kvt::paper::WriteItem(info, id, DdmTypeI32, value);
   uiGetDmIdData(info, row);
   if (const UiControlTbl* spin = SpinOf(info, id)) uiGetDmIdData(info, spin);
+}
+
+// After the generic handler has shown the value: enabled, and read-only unless full-scale is on.
+void SetEditable(const MsgInfo* info, const UiControlTbl* row) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
   EnableWindow(control, TRUE);
-  SendMessageW(control, EM_SETREADONLY, editable ? FALSE : TRUE, 0);
+  SendMessageW(control, EM_SETREADONLY, FullScaleOn(info) ? FALSE : TRUE, 0);
 }
 
 }  // namespace
@@ -254,7 +257,9 @@ int uiFll_MarginEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const UINT code = uiNotifyCode(message, lParam);
   if (uiIsShowMessage(message, lParam)) {
     ShowMargin(info, row);
-    return kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+    const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+    SetEditable(info, row);
+    return result;
   }
   const bool killFocus = message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS;
   const bool killActive = code == static_cast<UINT>(PSN_KILLACTIVE);
