@@ -33,7 +33,7 @@ int PosterCheck(MsgInfo* info, const UiControlTbl* row, UiData* data) {
   const SHORT zoom = static_cast<SHORT>(value);
   data->zoomCheck = TRUE;
   const ConstContext ctx{data->ddd, info->devmode, info->printerData};
-  cnst_HardCheckPOSTER(info->dialog, ctx, ConstItemValue{id, DdmTypeI16, &zoom});
+  cnst_HardCheckPOSTER(info->dialog, ctx, ConstItemValue{id, DdmTypeU16, &zoom});
   data->zoomCheck = FALSE;
   return 0;
 }
@@ -52,7 +52,7 @@ int uiEditZoomSetScale(MsgInfo* info, UINT message, const UiControlTbl* row) {
   if (manual != 0) {
     if (message != UIMSG_REDISPLAY || !uiSearchChangedId(info, kManualZoom)) return 1;
     SetFocus(GetDlgItem(info->dialog, row->controlId));
-    if (!kvt::paper::WriteItem(info, current->ddmId, DdmTypeI16, kManualZoomPercent)) return 0;
+    if (!kvt::paper::WriteItem(info, current->ddmId, current->type, kManualZoomPercent)) return 0;
     current->value = kManualZoomPercent;
     return 1;
   }
