@@ -134,6 +134,17 @@ TEST_F(FullScaleTabTest, DefaultsThenApplyDeleteTheStoredMargins) {
   EXPECT_TRUE(Stored().empty()) << "the user's margins are gone; the model's defaults apply again";
 }
 
+TEST_F(FullScaleTabTest, InchesAreTypedAndLabelledInTheirUnit) {
+  HWND page = Open(1);
+  EXPECT_NE(Shown(page, 1665).find(u"90.0"), std::u16string::npos) << "the range label in millimetres";
+  kvt::test::Click(GetDlgItem(page, 1690));
+  EXPECT_NE(Shown(page, 1665).find(u"3.54"), std::u16string::npos) << "and in inches";
+  EXPECT_EQ(Shown(page, 1668), u"in");
+  Enter(page, kLeft, u"1.00");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Value(0x721), 254) << "an inch typed is stored in tenths of a millimetre";
+}
+
 TEST(MarginOrder, TheTabAndTheStoreTradeSidesBothWays) {
   const LONG store[4] = {1, 2, 3, 4};  // top, bottom, right, left
   LONG tab[4] = {}, back[4] = {};
