@@ -1,9 +1,11 @@
 // The job-type dialogs: cancelling with an empty user ID says so (711) and falls back
 // to job type 0; box numbers are checked with bounds against the model's largest number.
+#include "core/devmode/ddm_access.h"
 #include "pages/paper/job_type.h"
 #include "pages/paper/paper_rows.h"
 #include "paper_model.h"
 #include "core/util/resource_service.h"
+#include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,15 @@ namespace {
 constexpr DDMID kJobType = 0x14E;
 constexpr int kSampleTemplate = 3340;
 
-class JobTypeTest : public PaperSheetTest {};
+class JobTypeTest : public PaperSheetTest {
+ protected:
+  std::u16string Text(DDMID id) {
+    DWORD type = 0, size = 0;
+    ULONG_PTR value = 0;
+    if (ddm_GetValue(id, table_->current.devmode, table_->current.printerData, &type, &size, &value) != DdmOk) return u"?";
+    return value == 0 ? std::u16string() : std::u16string(reinterpret_cast<LPCWSTR>(value));
+  }
+};
 
 // The sample model's secure print needs an option the sheet does not have (its opening check would
 // take it back): sample print shares the user ID row.
@@ -31,6 +41,32 @@ TEST_F(JobTypeTest, CancellingWithAnEmptyUserIdFallsBackToJobTypeZero) {
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find(u"Job type: Normal print"), std::u16string::npos);
   EXPECT_EQ(Value(kJobType), 0);
+}
+
+TEST_F(JobTypeTest, BoxNumbersOutsideOneToTheModelsLargestAreRefusedOnce) {
+  HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(3400), nullptr, uiDlgStowelPrint,
+                                   reinterpret_cast<LPARAM>(table_));
+  ASSERT_NE(dialog, nullptr);
+  pages_.push_back(dialog);
+  ShowWindow(dialog, SW_SHOW);
+  NMHDR activate{dialog, 0, static_cast<UINT>(PSN_SETACTIVE)};
+  SendMessageW(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+  HWND box = GetDlgItem(dialog, 1557);
+  const auto enter = [&](const char16_t* typed) {
+    kvt::test::Focus(box);
+    SetWindowTextW(box, typed);
+    kvt::test::Focus(GetDlgItem(dialog, 1552));
+    return Messages();
+  };
+  const std::u16string refused = u"Box number must be a number from 1 to 200.";
+  EXPECT_EQ(enter(u"201"), std::vector<std::u16string>{refused});
+  EXPECT_EQ(enter(u"0"), std::vector<std::u16string>{refused});
+  // Past the item's length the text is taken back at the keystroke: nothing is stored.
+  enter(u"99999999999");
+  EXPECT_EQ(kvt::test::Text(box), u"");
+  EXPECT_EQ(Text(0x1B3), u"");
+  EXPECT_TRUE(enter(u"150").empty());
+  EXPECT_TRUE(enter(u"").empty()) << "an empty box number passes";
 }
 
 TEST(BoxNumber, TypedNumbersAreBoundedByTheLargestNumber) {

@@ -17,13 +17,13 @@ namespace ui_test {
 namespace {
 
 // Items of the area the sample model leaves out: full-scale printing, print area, the margin paper
-// list (A4, A3, A5), four margins from 0 to 90 mm, the zoom with its manual switch, five print positions.
+// list (A4, A3, A5), four margins from 0 to 90 mm, the zoom with its manual switch, five print positions, box numbers up to 200.
 // Adds an option item (its id is its position) and gives that id.
 int AddOption(YAML::Node& source, const std::string& name, const std::string& value, int category = 0,
               int ref = 0) {
   const int id = static_cast<int>(source["document_option_items"].size()) + 1;
   source["document_option_items"].push_back(YAML::Load(
-      "{id: " + std::to_string(id) + ", name: '" + name + "', ref_category: " + std::to_string(category) +
+      "{id: " + std::to_string(id) + ", name: \"" + name + "\", ref_category: " + std::to_string(category) +
       ", ref_id: " + std::to_string(ref) + ", size: 0, conflicts: [], requirements: [], value: " + value +
       ", icon: 0}"));
   return id;
@@ -68,6 +68,13 @@ void AddPaperItems(YAML::Node& source) {
   AddItem(source, "0x0501", "Manual zoom", 1, {off, on});
   AddItem(source, "0x0107", "Zoom", 4, zoom);
   AddItem(source, "0x017E", "Print position", 2, positions);
+  // The box number: a text of at most as many characters as it has choices (four); the name of its
+  // second choice carries the largest number.
+  std::vector<int> boxes;
+  for (const char* name : {"Box", "Boxes\\r200", "Box 3", "Box 4"}) {
+    boxes.push_back(AddOption(source, name, "{type: text, value: ''}"));
+  }
+  AddItem(source, "0x01B3", "Box number", 2, boxes);
 }
 
 }  // namespace
