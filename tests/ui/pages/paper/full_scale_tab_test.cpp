@@ -26,6 +26,11 @@ constexpr LONG kPortrait = 1;
 
 class FullScaleTabTest : public PaperSheetTest {
  protected:
+  // A tab still open is cancelled, as its sheet does when it closes.
+  void TearDown() override {
+    for (HWND page : pages_) Notify(page, PSN_RESET);
+    PaperSheetTest::TearDown();
+  }
   HWND Open(LONG fullScale, LONG printArea = 0) {
     SetValue(kFullScale, fullScale);
     SetValue(kPrintArea, printArea);
