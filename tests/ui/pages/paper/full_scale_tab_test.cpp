@@ -139,6 +139,18 @@ TEST_F(FullScaleTabTest, DefaultsThenApplyDeleteTheStoredMargins) {
   EXPECT_TRUE(Stored().empty()) << "the user's margins are gone; the model's defaults apply again";
 }
 
+TEST_F(FullScaleTabTest, AStoreThatFailsIsReportedAndKeepsTheTab) {
+  ui_.printer = printer_;  // a handle that may not give the printer its identifier: no user key
+  HWND page = Open(1);
+  Enter(page, kLeft, u"30.0");
+  Notify(page, PSN_APPLY);
+  const std::vector<std::u16string> said = Messages();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind(u"The paper margins could not be saved.", 0), 0u);
+  EXPECT_EQ(GetWindowLongPtrW(page, DWLP_MSGRESULT), PSNRET_INVALID_NOCHANGEPAGE);
+  EXPECT_NE(ui_.imageableArea, nullptr) << "the margins stay for another try";
+}
+
 TEST_F(FullScaleTabTest, InchesAreTypedAndLabelledInTheirUnit) {
   HWND page = Open(1);
   EXPECT_NE(Shown(page, 1665).find(u"90.0"), std::u16string::npos) << "the range label in millimetres";

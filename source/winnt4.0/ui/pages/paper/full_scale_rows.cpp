@@ -10,7 +10,9 @@
 #include "pages/paper/margin_table.h"
 #include "pages/paper/paper_common.h"
 #include "pages/paper/paper_rows.h"
+#include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/propsheet.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ INT_PTR uiDlgFll_Apply(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
     kvt::paper::ReadItem(prp->info, 0x183, &fullScale);
     if (local_StoreImageableAreaInfo(data, fullScale == 1) != kMgnOk) {
       uiMsgWindow(dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, kMarginsNotStored, nullptr);
+      SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_INVALID_NOCHANGEPAGE);
       return 1;
     }
   }
