@@ -5,6 +5,7 @@
 #include "pages/paper/paper_rows.h"
 #include "paper_model.h"
 #include "core/util/resource_service.h"
+#include "platform/user/controls.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 
@@ -67,6 +68,26 @@ TEST_F(JobTypeTest, BoxNumbersOutsideOneToTheModelsLargestAreRefusedOnce) {
   EXPECT_EQ(Text(0x1B3), u"");
   EXPECT_TRUE(enter(u"150").empty());
   EXPECT_TRUE(enter(u"").empty()) << "an empty box number passes";
+}
+
+TEST_F(JobTypeTest, TheDelayTimeIsPaddedAndWrapsRoundAtItsEnds) {
+  SetValue(0x1C3, 7);
+  SetValue(0x1C4, 0);
+  HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(3377), nullptr, uiDlgDelayPrint,
+                                   reinterpret_cast<LPARAM>(table_));
+  ASSERT_NE(dialog, nullptr);
+  pages_.push_back(dialog);
+  ShowWindow(dialog, SW_SHOW);
+  NMHDR activate{dialog, 0, static_cast<UINT>(PSN_SETACTIVE)};
+  SendMessageW(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+  EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 3371)), u"07");
+  EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 3374)), u"00");
+  // The minute at its minimum scrolled to the minimum again jumps to the maximum.
+  HWND spin = GetDlgItem(dialog, 3375);
+  SendMessageW(dialog, WM_VSCROLL, static_cast<WPARAM>(SB_THUMBPOSITION), reinterpret_cast<LPARAM>(spin));
+  EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), 59);
+  EXPECT_EQ(Value(0x1C4), 59);
+  EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 3374)), u"59");
 }
 
 TEST(BoxNumber, TypedNumbersAreBoundedByTheLargestNumber) {

@@ -387,17 +387,23 @@ int uiDlyDsp_TimeEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
 int uiDlyDsp_TimeSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void* param) {
   if (info == nullptr || row == nullptr) return 0;
+  WPARAM forwarded = wParam;
   if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBPOSITION && row->dspCount > 0) {
     LONG minimum = 0, maximum = 0, stored = 0;
     const auto position = static_cast<LONG>(static_cast<SHORT>(HIWORD(wParam)));
     HWND spin = GetDlgItem(info->dialog, row->controlId);
     if (uiGetMinMax(info, row, &minimum, &maximum) && kvt::paper::ReadItem(info, row->dsp[0].ddmId, &stored)) {
-      // The time wraps round at both ends.
-      if (position == minimum && stored == minimum) SendMessageW(spin, UDM_SETPOS32, 0, maximum);
-      if (position == maximum && stored == maximum) SendMessageW(spin, UDM_SETPOS32, 0, minimum);
+      // The time wraps round at both ends; the generic handler takes the new position.
+      LONG wrapped = position;
+      if (position == minimum && stored == minimum) wrapped = maximum;
+      if (position == maximum && stored == maximum) wrapped = minimum;
+      if (wrapped != position) {
+        SendMessageW(spin, UDM_SETPOS32, 0, wrapped);
+        forwarded = static_cast<WPARAM>(SB_THUMBPOSITION | static_cast<WORD>(wrapped) << 16);
+      }
     }
   }
-  const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  const int result = kvt::paper::CallGeneric(info, message, forwarded, lParam, row, param);
   if (message == WM_VSCROLL) local_DelayTimePadding(info);
   return result;
 }
