@@ -19,6 +19,17 @@ constexpr int kSampleTemplate = 3340;
 
 class JobTypeTest : public PaperSheetTest {
  protected:
+  // A job-type dialog on the sheet's settings, shown and (with activate) activated.
+  HWND OpenDialog(int templateId, DLGPROC procedure, bool activate = true) {
+    HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(templateId), nullptr, procedure,
+                                     reinterpret_cast<LPARAM>(table_));
+    if (dialog == nullptr) return nullptr;
+    pages_.push_back(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    NMHDR header{dialog, 0, static_cast<UINT>(PSN_SETACTIVE)};
+    if (activate) SendMessageW(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    return dialog;
+  }
   std::u16string Text(DDMID id) {
     DWORD type = 0, size = 0;
     ULONG_PTR value = 0;
@@ -30,11 +41,8 @@ class JobTypeTest : public PaperSheetTest {
 // The sample model's secure print needs an option the sheet does not have (its opening check would
 // take it back): sample print shares the user ID row.
 TEST_F(JobTypeTest, CancellingWithAnEmptyUserIdFallsBackToJobTypeZero) {
-  HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(kSampleTemplate), nullptr,
-                                   uiDlgSamplePrint, reinterpret_cast<LPARAM>(table_));
+  HWND dialog = OpenDialog(kSampleTemplate, uiDlgSamplePrint, false);
   ASSERT_NE(dialog, nullptr);
-  pages_.push_back(dialog);
-  ShowWindow(dialog, SW_SHOW);
   SetValue(kJobType, 2);
   Messages();
   kvt::test::Click(GetDlgItem(dialog, 1091));
@@ -45,13 +53,8 @@ TEST_F(JobTypeTest, CancellingWithAnEmptyUserIdFallsBackToJobTypeZero) {
 }
 
 TEST_F(JobTypeTest, BoxNumbersOutsideOneToTheModelsLargestAreRefusedOnce) {
-  HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(3400), nullptr, uiDlgStowelPrint,
-                                   reinterpret_cast<LPARAM>(table_));
+  HWND dialog = OpenDialog(3400, uiDlgStowelPrint);
   ASSERT_NE(dialog, nullptr);
-  pages_.push_back(dialog);
-  ShowWindow(dialog, SW_SHOW);
-  NMHDR activate{dialog, 0, static_cast<UINT>(PSN_SETACTIVE)};
-  SendMessageW(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
   HWND box = GetDlgItem(dialog, 1557);
   const auto enter = [&](const char16_t* typed) {
     kvt::test::Focus(box);
@@ -73,13 +76,8 @@ TEST_F(JobTypeTest, BoxNumbersOutsideOneToTheModelsLargestAreRefusedOnce) {
 TEST_F(JobTypeTest, TheDelayTimeIsPaddedAndWrapsRoundAtItsEnds) {
   SetValue(0x1C3, 7);
   SetValue(0x1C4, 0);
-  HWND dialog = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(3377), nullptr, uiDlgDelayPrint,
-                                   reinterpret_cast<LPARAM>(table_));
+  HWND dialog = OpenDialog(3377, uiDlgDelayPrint);
   ASSERT_NE(dialog, nullptr);
-  pages_.push_back(dialog);
-  ShowWindow(dialog, SW_SHOW);
-  NMHDR activate{dialog, 0, static_cast<UINT>(PSN_SETACTIVE)};
-  SendMessageW(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
   EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 3371)), u"07");
   EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 3374)), u"00");
   // The minute at its minimum scrolled to the minimum again jumps to the maximum.
