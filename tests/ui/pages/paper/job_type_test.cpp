@@ -52,6 +52,18 @@ TEST_F(JobTypeTest, CancellingWithAnEmptyUserIdFallsBackToJobTypeZero) {
   EXPECT_EQ(Value(kJobType), 0);
 }
 
+TEST_F(JobTypeTest, ARefusedUserIdNamesTheItemAndItsLengthsInTheMessage) {
+  HWND dialog = OpenDialog(kSampleTemplate, uiDlgSamplePrint);
+  ASSERT_NE(dialog, nullptr);
+  HWND user = GetDlgItem(dialog, 1549);
+  kvt::test::Focus(user);
+  SetWindowTextW(user, u"a b");
+  Messages();
+  kvt::test::Focus(GetDlgItem(dialog, 1552));
+  EXPECT_EQ(Messages(), std::vector<std::u16string>{u"User ID must be 1 to 8 single-byte characters long."});
+  EXPECT_EQ(kvt::test::Text(user), u"") << "the stored value comes back";
+}
+
 TEST_F(JobTypeTest, BoxNumbersOutsideOneToTheModelsLargestAreRefusedOnce) {
   HWND dialog = OpenDialog(3400, uiDlgStowelPrint);
   ASSERT_NE(dialog, nullptr);

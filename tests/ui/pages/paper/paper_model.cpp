@@ -18,7 +18,7 @@ namespace {
 
 // Items of the area the sample model leaves out: full-scale printing, print area, the margin paper
 // list (A4, A3, A5), four margins from 0 to 90 mm, the zoom with its manual switch, five print positions, box numbers up to 200, the
-// delay time.
+// user ID, the delay time.
 // Adds an option item (its id is its position) and gives that id.
 int AddOption(YAML::Node& source, const std::string& name, const std::string& value, int category = 0,
               int ref = 0) {
@@ -76,6 +76,10 @@ void AddPaperItems(YAML::Node& source) {
     boxes.push_back(AddOption(source, name, "{type: text, value: ''}"));
   }
   AddItem(source, "0x01B3", "Box number", 2, boxes);
+  // The user ID: a text of at most as many characters as it has choices (eight).
+  std::vector<int> users;
+  for (int n = 1; n <= 8; ++n) users.push_back(AddOption(source, "User " + std::to_string(n), "{type: text, value: ''}"));
+  AddItem(source, "0x1409", "User ID", 2, users);
   // The delay time: hours 0 to 23, minutes 0 to 59.
   const int zero = AddOption(source, "0", "{type: i16, value: 0}");
   const int one = AddOption(source, "1", "{type: i16, value: 1}");
