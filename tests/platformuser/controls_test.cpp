@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/gdi/gdi_bitmap.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
 #include "platform/win/system.h"
 #include "platformuser/user_fixture.h"
@@ -52,6 +53,14 @@ TEST_F(ControlsTest, DestroyingADialogTakesTheFocusFromItsEditFirst) {
   DestroyWindow(dialog_);
   EXPECT_THAT(Log(), ElementsAre("WM_COMMAND 201 EN_KILLFOCUS", "WM_DESTROY"));
   EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(ControlsTest, AMessageBoxTakesTheFocusAndHandsItBack) {
+  Focus(Item(kNameEdit));
+  Log().clear();
+  MessageBoxW(dialog_, u"text", u"caption", MB_OK);
+  EXPECT_THAT(Log(), ElementsAre("WM_COMMAND 201 EN_KILLFOCUS", "WM_COMMAND 201 EN_SETFOCUS"));
+  EXPECT_EQ(GetFocus(), Item(kNameEdit));
 }
 
 TEST_F(ControlsTest, SetWindowTextOnAnEditNotifiesAChangeAndTheLimitBindsTypingOnly) {

@@ -162,7 +162,9 @@ TEST_F(PropertySheetTest, ApplyButtonFollowsChangesAndReportsApplyWithZero) {
     Cancel(sheet);
   });
   EXPECT_EQ(RunSheet(), 1);  // applied before the cancel
-  EXPECT_THAT(g_pageLog, ElementsAre("300: PSN_KILLACTIVE", "300: PSN_APPLY 0", "300: PSN_RESET"));
+  // The page stays open after Apply and is made current again.
+  EXPECT_THAT(g_pageLog,
+              ElementsAre("300: PSN_KILLACTIVE", "300: PSN_APPLY 0", "300: PSN_SETACTIVE", "300: PSN_RESET"));
 }
 
 TEST_F(PropertySheetTest, OnlyTheFirstAndTheCurrentPageRecordSizesAreTaken) {

@@ -15,6 +15,7 @@
 #include "platform/res/resource.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
+#include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 
 #include <cstdio>
@@ -146,7 +147,24 @@ int OpenTemplate(const Options& options, const kvt::ui::Script& script, const st
   bool played = true;
   kvt::test::QueueDialogScript([&](HWND window) { played = kvt::ui::PlaySteps(window, script, session); });
   std::printf("dialog %d opens\n", script.templateId);
-  const INT_PTR result = DialogBoxParamW(module, MAKEINTRESOURCEW(script.templateId), nullptr, &kvt::ui::RecordingProc, 0);
+  INT_PTR result = DialogBoxParamW(module, MAKEINTRESOURCEW(script.templateId), nullptr, &kvt::ui::RecordingProc, 0);
+  if (result == -1) {
+    // A property-page template is a child window: it opens as the one page of a sheet.
+    std::printf("dialog %d is a page: it opens in a sheet\n", script.templateId);
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof(page);
+    page.hInstance = module;
+    page.pszTemplate = MAKEINTRESOURCEW(script.templateId);
+    page.pfnDlgProc = &kvt::ui::RecordingProc;
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
+    header.hInstance = module;
+    header.pszCaption = u"Page";
+    header.nPages = 1;
+    header.ppsp = &page;
+    result = PropertySheetW(&header);
+  }
   kvt::ui::PrintRecorded();
   std::printf("dialog %d ended with %ld\n", script.templateId, static_cast<long>(result));
   kvt::res::FreeDataModule(module);

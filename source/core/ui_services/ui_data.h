@@ -24,6 +24,8 @@ inline constexpr int UI_FAX_LIST_COLUMNS = 3;
 
 // One per sheet, zero-filled when made; every page and child dialog reaches it through the table in
 // its DWLP_USER slot. Page work slots are typed by their pages.
+struct UiImageableAreaInfo;
+
 struct UiData {
   LPWSTR printerName;  // owned
   HANDLE printer;
@@ -75,6 +77,8 @@ struct UiData {
   LPWSTR stampKeptName;            // the new stamp's first name while the new-stamp dialog is open
   WNDPROC stampWindowProc;         // the stamp previews' own procedure, saved from the first one
   WNDPROC stampPaintProc;          // the procedure that paints them
+  BOOL zoomCheck;                  // the zoom edit's poster check is running: no second one
+  UiImageableAreaInfo* imageableArea;  // the full-scale printing tab's margin table while it exists
 };
 
 // Sheet-mode bits: what a sheet edits.

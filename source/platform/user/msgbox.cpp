@@ -1,5 +1,6 @@
 #include "platform/user/msgbox.h"
 
+#include "platform/user/window.h"
 #include "platform/user/window_store.h"
 
 #include "platform/win/codepage.h"
@@ -62,8 +63,13 @@ int Show(HWND owner, std::u16string text, std::u16string caption, UINT type) {
     }
     state.shown.push_back({owner, std::move(caption), std::move(text), type, answer});
   }
+  // The box takes the focus while it is up (the control that had it hears its kill-focus) and hands
+  // it back when it closes, unless someone moved it meanwhile.
+  const HWND hadFocus = GetFocus();
+  if (hadFocus != nullptr) SetFocus(nullptr);
   // The box's own modal loop delivers what was posted while it was up.
   kvt::user::PumpPosted();
+  if (hadFocus != nullptr && GetFocus() == nullptr && IsWindow(hadFocus)) SetFocus(hadFocus);
   return answer;
 }
 

@@ -167,7 +167,8 @@ bool SetCurrent(HWND frame, int index) {
 }
 
 // Apply (from OK or the Apply button): the current page may refuse to be left; then every page made
-// so far hears PSN_APPLY (lParam 1 for OK) and may refuse.
+// so far hears PSN_APPLY (lParam 1 for OK) and may refuse; after the Apply button the current page is
+// activated again.
 bool Apply(HWND frame, bool fromOk) {
   SheetState& sheet = SheetOf(frame);
   if (sheet.current >= 0 && NotifyPage(frame, sheet.pages[static_cast<size_t>(sheet.current)]->window, PSN_KILLACTIVE) != 0) {
@@ -183,6 +184,10 @@ bool Apply(HWND frame, bool fromOk) {
   sheet.applied = true;
   sheet.changed.clear();
   UpdateApplyButton(frame);
+  // The page stays open after the Apply button: it is made current again.
+  if (!fromOk && sheet.current >= 0) {
+    NotifyPage(frame, sheet.pages[static_cast<size_t>(sheet.current)]->window, PSN_SETACTIVE);
+  }
   return true;
 }
 

@@ -99,19 +99,28 @@ MsgInfo PageTest::Context(HWND page, LONG dialogNo, UINT message) {
   return info;
 }
 
-std::u16string PageTest::Model() { return warningModel_ ? InstallWarningModel() : kvt::test::kColorModel; }
+std::u16string PageTest::Model() {
+  return installModel_ ? installModel_() : warningModel_ ? InstallWarningModel() : std::u16string(kvt::test::kColorModel);
+}
+
+std::u16string PageTest::InstallModelVariant(const std::u16string& stem, const std::function<void(YAML::Node&)>& edit) {
+  YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+  const std::string name(stem.begin(), stem.end());
+  source["file_name"] = name + ".DDD";
+  source["linked_file_name"] = name + "L.DDD";
+  edit(source);
+  const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
+  WriteDriverFile(stem + u".DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
+  WriteDriverFile(stem + u"L.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+  return stem + u".DDD";
+}
 
 std::u16string PageTest::InstallWarningModel() {
-  YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
-  source["file_name"] = "WARN.DDD";
-  source["linked_file_name"] = "WARNL.DDD";
-  YAML::Node rule = source["conflicts"][3];  // A5: "may not fit the selected tray"
-  rule["action"] = 3;
-  rule["conditions"][0] = YAML::Load("{op: 1, id: 0x0007, value: {type: i16, value: 1}, join: 3}");  // portrait
-  const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
-  WriteDriverFile(u"WARN.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
-  WriteDriverFile(u"WARNL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
-  return u"WARN.DDD";
+  return InstallModelVariant(u"WARN", [](YAML::Node& source) {
+    YAML::Node rule = source["conflicts"][3];  // A5: "may not fit the selected tray"
+    rule["action"] = 3;
+    rule["conditions"][0] = YAML::Load("{op: 1, id: 0x0007, value: {type: i16, value: 1}, join: 3}");  // portrait
+  });
 }
 
 LONG PageTest::Value(DDMID id) {

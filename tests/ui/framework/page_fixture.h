@@ -8,8 +8,13 @@
 #include "framework/drv_ui_doc.h"
 #include "framework/page_tables.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace YAML {
+class Node;
+}
 
 namespace ui_test {
 
@@ -33,6 +38,9 @@ class PageTest : public kvt::test::DriverTest {
   // Compiles a variant of the colour model whose A5 paper always asks for confirmation (a plain
   // warning) into the driver directory; its data file name.
   std::u16string InstallWarningModel();
+  // Compiles the colour model changed by edit into the driver directory as file (and its linked
+  // file "<stem>L.DDD"); the data file name.
+  std::u16string InstallModelVariant(const std::u16string& stem, const std::function<void(YAML::Node&)>& edit);
 
   LONG Value(DDMID id);
   void SetValue(DDMID id, LONG value);
@@ -42,6 +50,7 @@ class PageTest : public kvt::test::DriverTest {
   virtual std::u16string Model();
 
   bool warningModel_ = false;  // the printer uses InstallWarningModel's model; set before SetUp
+  std::function<std::u16string()> installModel_;  // when set (before SetUp), installs the printer's model
   HANDLE printer_ = nullptr;
   UiData ui_{};
   UiSettingData source_{};

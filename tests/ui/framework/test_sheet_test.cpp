@@ -119,7 +119,7 @@ TEST_F(TestSheet, MessagesAndTheirResults) {
     size_t heard;
   } cases[] = {
       {UI_WND_ROOT, WM_COMMAND, IDCANCEL, 0, 0, 0},          // Esc is the sheet's
-      {UI_WND_CHILDDLG, WM_COMMAND, IDCANCEL, 0, 0, 0},      // the common Cancel row, no handler yet
+      {UI_WND_CHILDDLG, WM_COMMAND, IDCANCEL, 0, 0, 12},     // the common Cancel row: cancel, kill-active, reset to each row
       {UI_WND_CHILDDLG, WM_NOTIFY, 0, static_cast<UINT>(PSN_QUERYCANCEL), 0, 0},
       {UI_WND_CHILDDLG, WM_PALETTECHANGED, 0, 0, 0, 3},
       {UI_WND_CHILDDLG, WM_MOUSEMOVE, 0, 0, 0, 0},

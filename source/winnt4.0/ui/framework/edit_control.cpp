@@ -15,6 +15,7 @@
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_message.h"
+#include "framework/edit_units.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -270,7 +271,8 @@ BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiE
     const UiEditShownForm form = uiEdit_ShownForm(*edit, data->ddmId, DisplayUnit(info));
     LONG value = cdmDmConvertLONG(data->type, &data->value);
     if (edit->num != nullptr && edit->num->scaling == 1) value = uiCalcSetValue(2, data->ddmId, value);
-    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1) {
+    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1 &&
+        !uiEdit_ChangeMMorInch(info->dialog, UI_UNIT_TO_SHOWN, data->ddmId, value, &value)) {
       value = uiMMToInchByDdmId(value, data->ddmId);
     }
     const BOOL signedValue = (form.flags & UI_EDITF_SIGNED) != 0;
@@ -313,7 +315,8 @@ int uiEditGetInputData(MsgInfo* info, const UiControlTbl* row, LONG* value, LPWS
 int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, BOOL strict, WORD method) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
   if (control == nullptr) return UI_SET_ERROR;
-  if (!IsWindowEnabled(control)) return 3;
+  // A disabled edit, or one whose item the model does not offer, has nothing to check.
+  if (!IsWindowEnabled(control) || uiGetNowSelInfo(info->dialog, row) == nullptr) return 3;
   UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   if (IsText(edit) && keep != nullptr && keep->stored != nullptr) {
     // Keystrokes have been writing the item: the text accepted last goes back first.
@@ -357,10 +360,10 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
     result = StoreText(info, row, stored);
   } else {
     const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
-    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1) {
-      // Inches are not taken back into millimetres here: nothing is stored.
-      uiEditSetNowDataToControl(info, row, edit);
-      return UI_SET_ERROR;
+    // A value typed in inches is stored in millimetres.
+    if ((edit->flags & UI_EDITF_LENGTH_UNIT) != 0 && DisplayUnit(info) == 1 &&
+        !uiEdit_ChangeMMorInch(info->dialog, UI_UNIT_TO_STORED, id, value, &value)) {
+      value = uiInchToMMByDdmId(value, id);
     }
     if (edit->num != nullptr && edit->num->scaling == 1) value = uiCalcSetValue(1, id, value);
     result = uiSetRowValue(info, row, value, method);

@@ -30,3 +30,6 @@ UINT uiLbCbCmd(int step, int index) {
 }
 
 DWORD uiLbCbSortStyle(int index) { return index == UI_LBCB_COMBOBOX ? CBS_SORT : LBS_SORT; }
+
+const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+const UiLbCbParam LbCbNormalBitmap = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON, nullptr, nullptr, nullptr, 0};

@@ -75,3 +75,6 @@ UINT uiLbCbCmd(int step, int index);
 inline constexpr LRESULT UI_LBCB_ERR = -1;
 inline constexpr LRESULT UI_LBCB_ERRSPACE = -2;
 DWORD uiLbCbSortStyle(int index);
+
+// The shared records of plain choice lists: without marks, and with each choice's constraint mark.
+extern const UiLbCbParam LbCbNormal, LbCbNormalBitmap;

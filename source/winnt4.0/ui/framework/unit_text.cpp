@@ -1,6 +1,12 @@
 #include "framework/unit_text.h"
 
 #include "platform/res/resource.h"
+#include "caption.h"
+#include "core/ui_services/ui_data.h"
+#include "core/ui_services/ui_services.h"
+#include "core/util/user_paper.h"
+#include "framework/ui_message.h"
+#include "framework/ui_numbers.h"
 #include "core/util/resource_service.h"
 #include "framework/control_common.h"
 #include "framework/page_tables.h"
@@ -13,6 +19,9 @@ namespace {
 
 constexpr LONG kMgnUnits[] = {1757, 1758};
 constexpr LONG kPrpUnits[] = {2782, 2785};
+constexpr int kRangeSuffix = 466;
+constexpr int kRangeChars = 64;
+constexpr int kLabelChars = 256;
 
 int CallGeneric(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   const UiControlFunc generic = uiGetCommonFuncPtr(info);
@@ -64,4 +73,42 @@ int uiMmInchUnitRadioCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
     uiSetUpDateMsgInfo(info, TRUE, nullptr, row);
   }
   return result;
+}
+
+BOOL uiMakeMMInchLimitTxt(HWND dialog, LONG, DDMID id, LONG minimum, LONG maximum, SHORT unit, LPWSTR out,
+                          int outChars) {
+  if (out == nullptr || outChars < 1) return FALSE;
+  if (unit == UI_UNIT_INCH) {
+    minimum = uiMMToInchByDdmId(minimum, id);
+    maximum = uiMMToInchByDdmId(maximum, id);
+    PaperSizeUnit paperUnit{};
+    if (qvLib_IsUsrDefPapSizeDdmId(id) && uiCom_GetPaperSizeUnit(uiGetUiDataOfTable(dialog), &paperUnit) &&
+        paperUnit.oneDecimal != 0) {
+      minimum = (minimum + 5) / 10 * 10;
+      maximum = (maximum + 5) / 10 * 10;
+    }
+  }
+  LONG decimals = 0;
+  uiGetMmInchDotPos(id, unit, &decimals);
+  return uiCom_MakeMmInchRangeString(resource_get_hInstance(), minimum, maximum, decimals, unit, out, outChars);
+}
+
+int uiMMInchLimitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param) {
+  if (info == nullptr || row == nullptr) return 0;
+  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  LONG minimum = 0, maximum = 0;
+  if (data != nullptr && row->dspCount > 0 && uiIsShowMessage(message, lParam) &&
+      uiGetMinMax(info, row, &minimum, &maximum)) {
+    const DDMID id = row->dsp[0].ddmId;
+    WCHAR range[kRangeChars] = {};
+    WCHAR label[kLabelChars] = {};
+    if (uiMakeMMInchLimitTxt(info->dialog, row->controlId, id, uiCalcSetValue(2, id, minimum),
+                             uiCalcSetValue(2, id, maximum), data->displayUnit, range, kRangeChars) &&
+        kvt::preview::uiDspCom_MakeDDDTitle(info->dialog, label, kLabelChars, id, row->accessKeyId, kRangeSuffix,
+                                            range)) {
+      SetDlgItemTextW(info->dialog, row->controlId, label);
+    }
+  }
+  return CallGeneric(info, message, wParam, lParam, row, param);
 }

@@ -28,3 +28,15 @@ int uiMmInchUnitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
 // shows the display unit and, when clicked, sets it and has the whole page shown again.
 int uiMmInchUnitRadioCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                          const void* param);
+
+// The "minimum - maximum unit" range text of item id (limits in stored form) for the unit into out
+// (outChars characters with the end): in inches the limits converted, those of user-defined paper
+// sizes rounded to tens when the sheet shows paper sizes with one decimal; the item's decimals in
+// that unit. 1 when the text was built.
+BOOL uiMakeMMInchLimitTxt(HWND dialog, LONG controlId, DDMID id, LONG minimum, LONG maximum, SHORT unit, LPWSTR out,
+                          int outChars);
+// Custom handler of a static-text row that labels an edit with its range: on PSN_SETACTIVE and
+// UIMSG_REDISPLAY the label becomes the item's name with the row's access key, suffix 466 and the
+// range text in the display unit; then the generic handler runs and its result is returned.
+int uiMMInchLimitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param);

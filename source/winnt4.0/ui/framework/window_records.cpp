@@ -18,6 +18,7 @@
 #include "pages/graphics/graphics_page.h"
 #include "pages/graphics/profile_tab.h"
 #include "pages/device/device_rows.h"
+#include "pages/paper/paper_rows.h"
 
 namespace {
 
@@ -35,15 +36,15 @@ KVT_CHILD(8, &uiCtlInfoVersion)
 
 KVT_CHILD(11, &uiCtlInfoLccColor)
 
-KVT_CHILD(14, &kChildControls)
+KVT_CHILD(14, &uiCtlInfoMargin)
 
-KVT_CHILD(15, &kChildControls)
+KVT_CHILD(15, &uiCtlInfoNupOrient)
 
 KVT_CHILD(18, &uiCtlInfoStampEdit)
 
 KVT_CHILD(19, &uiCtlInfoStampEdit)
 
-KVT_CHILD(22, &kChildControls)
+KVT_CHILD(22, &uiCtlInfoSecurityPrint)
 
 KVT_CHILD(23, &uiCtlInfoFontSubst)
 
@@ -55,17 +56,17 @@ KVT_CHILD(26, &uiCtlInfoBalance)
 
 KVT_CHILD(27, &uiCtlInfoICCProfile)
 
-KVT_CHILD(28, &kChildControls)
+KVT_CHILD(28, &uiCtlInfoFullScalePrinting)
 
-KVT_CHILD(29, &kChildControls)
+KVT_CHILD(29, &uiCtlInfoPrintPosition)
 
-KVT_CHILD(39, &kChildControls)
+KVT_CHILD(39, &uiCtlInfoPrintArea)
 
-KVT_CHILD(42, &kChildControls)
+KVT_CHILD(42, &uiCtlInfoSamplePrint)
 
-KVT_CHILD(43, &kChildControls)
+KVT_CHILD(43, &uiCtlInfoDelayPrint)
 
-KVT_CHILD(44, &kChildControls)
+KVT_CHILD(44, &uiCtlInfoStowelPrint)
 
 KVT_CHILD(47, &uiCtlInfoQMRDetail)
 
@@ -163,7 +164,7 @@ const UiTabSheet kOptionPrtSheet = {503, kRootProc<6>, 6, UI_ID_NONE, 0, 0, null
 
 }  // namespace
 
-const UiWndInfo uiWndInfoPaper = {1, &kRootControls, &kPaperSheet};
+const UiWndInfo uiWndInfoPaper = {1, &uiCtlInfoPaper, &kPaperSheet};
 
 const UiWndInfo uiWndInfoGraphicsColor = {3, &uiCtlInfoGraphicsColor, &kGraphicsSheet};
 

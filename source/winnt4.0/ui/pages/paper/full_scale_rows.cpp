@@ -1,0 +1,99 @@
+#include "core/usersettings/paper_margin.h"
+#include "framework/edit_info.h"
+#include "framework/lifecycle.h"
+#include "framework/page_tables.h"
+#include "framework/list_param.h"
+#include "framework/simple_controls.h"
+#include "framework/ui_message.h"
+#include "framework/unit_text.h"
+#include "pages/paper/full_scale_tab.h"
+#include "pages/paper/margin_table.h"
+#include "pages/paper/paper_common.h"
+#include "pages/paper/paper_rows.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/propsheet.h"
+
+namespace {
+
+constexpr LONG N = UI_ID_NONE;
+constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+constexpr DWORD kHelpContext = 9060;
+constexpr LONG kDimOut[] = {1652, 1659, 1665, 1680, 1675, 1685, N};
+constexpr UINT kCaption = 265;
+constexpr LONG kMarginsNotStored = 5250;
+constexpr int kApplySlot = 5;
+
+constexpr UiDspInfo kFullScale[] = {{0x183, 3}};
+constexpr UiDspInfo kMarginPaper[] = {{0x720, 3}};
+constexpr UiDspInfo kLeft[] = {{0x721, 3}};
+constexpr UiDspInfo kRight[] = {{0x722, 3}};
+constexpr UiDspInfo kTop[] = {{0x723, 3}};
+constexpr UiDspInfo kBottom[] = {{0x724, 3}};
+
+const UiLbCbParam LbCbFllPap = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_NO_REFILL, nullptr, nullptr, nullptr, 0};
+constexpr LONG kUnitButtons[] = {1674, 1690};
+const UiRadioTbl RadioTblFllMmInch = {2, kUnitButtons};
+const UiEditTbl EditTblPaperMarginLeft = {&EditInfoPaperMargin};
+const UiEditTbl EditTblPaperMarginRight = {&EditInfoPaperMargin};
+const UiEditTbl EditTblPaperMarginTop = {&EditInfoPaperMargin};
+const UiEditTbl EditTblPaperMarginBottom = {&EditInfoPaperMargin};
+const UiButtonParam ButtonFllDefault = {UI_BTN_DEFAULT, nullptr, 0};
+
+#define KVT_ROW(id, dsp, type, custom, param, label, key) \
+  {id, static_cast<DWORD>(std::size(dsp)), dsp, type, 0, custom, param, label, key, nullptr}
+#define KVT_ROW0(id, type, custom, param, label, key) {id, 0, nullptr, type, 0, custom, param, label, key, nullptr}
+
+const UiControlTbl kRows[] = {
+    KVT_ROW0(N, UI_CTL_CUSTOM, uiImageableAreaInfo, nullptr, N, N),
+    KVT_ROW(1658, kFullScale, UI_CTL_CHECKBOX, nullptr, nullptr, 1658, 9038),
+    KVT_ROW(1361, kMarginPaper, UI_CTL_LISTBOX, uiFll_PaperList, &LbCbFllPap, 1660, 9039),
+    KVT_ROW0(1674, UI_CTL_CARRIER, uiPaperMarginUnitRadio, &RadioTblFllMmInch, N, 9207),
+    KVT_ROW0(1690, UI_CTL_CARRIER, uiPaperMarginUnitRadio, &RadioTblFllMmInch, N, 9208),
+    KVT_ROW(1666, kLeft, UI_CTL_EDIT, uiFll_MarginEdit, &EditTblPaperMarginLeft, N, N),
+    KVT_ROW(1681, kRight, UI_CTL_EDIT, uiFll_MarginEdit, &EditTblPaperMarginRight, N, N),
+    KVT_ROW(1676, kTop, UI_CTL_EDIT, uiFll_MarginEdit, &EditTblPaperMarginTop, N, N),
+    KVT_ROW(1686, kBottom, UI_CTL_EDIT, uiFll_MarginEdit, &EditTblPaperMarginBottom, N, N),
+    KVT_ROW(1667, kLeft, UI_CTL_UPDOWN, uiFll_MarginSpin, &SpinTblPaperMargin, N, N),
+    KVT_ROW(1682, kRight, UI_CTL_UPDOWN, uiFll_MarginSpin, &SpinTblPaperMargin, N, N),
+    KVT_ROW(1677, kTop, UI_CTL_UPDOWN, uiFll_MarginSpin, &SpinTblPaperMargin, N, N),
+    KVT_ROW(1687, kBottom, UI_CTL_UPDOWN, uiFll_MarginSpin, &SpinTblPaperMargin, N, N),
+    KVT_ROW0(1661, UI_CTL_CUSTOM, uiFll_SpaceIcon, nullptr, N, N),
+    KVT_ROW0(1662, UI_CTL_CUSTOM, uiFll_SpaceIcon, nullptr, N, N),
+    KVT_ROW0(1663, UI_CTL_CUSTOM, uiFll_SpaceIcon, nullptr, N, N),
+    KVT_ROW0(1664, UI_CTL_CUSTOM, uiFll_SpaceIcon, nullptr, N, N),
+    KVT_ROW(1665, kLeft, UI_CTL_STATIC, uiMMInchLimitTxtCtr, &TxtConst_Com, N, 9040),
+    KVT_ROW(1680, kRight, UI_CTL_STATIC, uiMMInchLimitTxtCtr, &TxtConst_Com, N, 9041),
+    KVT_ROW(1675, kTop, UI_CTL_STATIC, uiMMInchLimitTxtCtr, &TxtConst_Com, N, 9042),
+    KVT_ROW(1685, kBottom, UI_CTL_STATIC, uiMMInchLimitTxtCtr, &TxtConst_Com, N, 9043),
+    KVT_ROW0(1090, UI_CTL_PUSHBUTTON, uiFll_Default, &ButtonFllDefault, N, N),
+};
+
+#undef KVT_ROW
+#undef KVT_ROW0
+
+// Apply: the margins of every paper are stored (after deleting the stored ones when the defaults
+// were pressed) before the standard Apply frees the table; a store that fails is reported and keeps
+// the tab open.
+INT_PTR uiDlgFll_Apply(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+  UiData* data = uiGetUiDataOfTable(dialog);
+  if (data != nullptr && data->imageableArea != nullptr && prp != nullptr) {
+    LONG fullScale = 0;
+    kvt::paper::ReadItem(prp->info, 0x183, &fullScale);
+    if (local_StoreImageableAreaInfo(data, fullScale == 1) != kMgnOk) {
+      uiMsgWindow(dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, kMarginsNotStored, nullptr);
+      SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_INVALID_NOCHANGEPAGE);
+      return 1;
+    }
+  }
+  return uiMsg_Apply(dialog, message, wParam, lParam, dialogNo, prp);
+}
+
+}  // namespace
+
+const UiControlInfo uiCtlInfoFullScalePrinting = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext,
+                                                  kNoHelp, kDimOut, 0};
+
+INT_PTR CALLBACK uiDlgFullScalePrinting(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return kvt::paper::PageProc(dialog, message, wParam, lParam, 28, UI_WND_CHILDTAB, kApplySlot, uiDlgFll_Apply);
+}

@@ -1,0 +1,36 @@
+// The control rows of the paper page (dialog 1), its margin sheet's tabs (margin 14, print position
+// 29, full-scale printing 28, print area 39), the N-up orientation record (15) and the job-type
+// dialogs (secure 22, sample 42, delayed 43, box 44), with the dialog procedures that open them.
+#pragma once
+
+#include "framework/button_control.h"
+#include "framework/msg_info.h"
+
+extern const UiControlInfo uiCtlInfoPaper;
+extern const UiControlInfo uiCtlInfoMargin;
+extern const UiControlInfo uiCtlInfoNupOrient;
+extern const UiControlInfo uiCtlInfoPrintPosition;
+extern const UiControlInfo uiCtlInfoPrintArea;
+extern const UiControlInfo uiCtlInfoFullScalePrinting;
+extern const UiControlInfo uiCtlInfoSecurityPrint;
+extern const UiControlInfo uiCtlInfoSamplePrint;
+extern const UiControlInfo uiCtlInfoDelayPrint;
+extern const UiControlInfo uiCtlInfoStowelPrint;
+
+// The 44 layout items the layout picture reads (values only).
+extern const UiDspInfo kPaperLayoutItems[44];
+
+// Page procedures.
+INT_PTR CALLBACK uiDlgMargin(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK uiDlgPrintPosition(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK uiDlgPrintArea(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK uiDlgFullScalePrinting(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK uiDlgSecurityPrint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK uiDlgSamplePrint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK uiDlgDelayPrint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK uiDlgStowelPrint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The margin sheet the paper page's margin button opens, and the job-type dialogs by job type
+// (1 secure, 2 sample, 3 box, 4 delayed) for the page that opens them.
+extern const UiButtonParam ButtonPprMarginPap;
+extern const UiDialogBox uiDlgBoxSecurityPrint, uiDlgBoxSamplePrint, uiDlgBoxStowelPrint, uiDlgBoxDelayPrint;
