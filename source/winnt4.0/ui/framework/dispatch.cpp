@@ -134,6 +134,9 @@ UiControlFunc uiSearchControlFunc(WORD type) {
 int uiAllControl(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* rows, WORD count,
                  int neutral) {
   if (info == nullptr || rows == nullptr) return neutral;
+  // A handler may ask every control from within its own call: it gets its own context back.
+  const UiControlFunc callersCommon = info->common;
+  const UINT callersMessage = info->message;
   int result = neutral;
   for (WORD i = 0; i < count; ++i) {
     const UiControlTbl& row = rows[i];
@@ -146,7 +149,8 @@ int uiAllControl(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
     result = answer;
     if (message == UIMSG_OKCHECK) break;
   }
-  info->common = nullptr;
+  info->common = callersCommon;
+  info->message = callersMessage;
   return result;
 }
 
