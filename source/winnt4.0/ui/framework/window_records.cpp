@@ -2,6 +2,9 @@
 
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#if KVT_FAX_UI
+#include "fax/send_page/send_page.h"
+#endif
 
 namespace {
 
@@ -138,7 +141,7 @@ const UiTabSheet kStampSheet = {524, kRootProc<17>, 17, UI_ID_NONE, 0x901E, 0, k
                                 Count(kStampChildren), 0};
 #if KVT_FAX_UI
 constexpr LONG kOptionFaxTitle = 4623;
-const UiTabSheet kBaseSheet = {4000, kRootProc<0>, 0, UI_ID_NONE, 0, 0, kBaseChildren, Count(kBaseChildren), 0};
+const UiTabSheet kBaseSheet = {4000, uiDlgBasis, 0, UI_ID_NONE, 0, 0, kBaseChildren, Count(kBaseChildren), 0};
 const UiTabSheet kOptionFaxSheet = {503, kRootProc<6>, 6, kOptionFaxTitle, 0, 0, nullptr, 0, 0};
 #else
 const UiTabSheet kOutputSheet = {521, kRootProc<2>, 2, UI_ID_NONE, 0, 0, kOutputChildren, Count(kOutputChildren), 0};
@@ -162,7 +165,7 @@ const UiWndInfo uiWndInfoDetail = {13, &kRootControls, &kDetailSheet};
 const UiWndInfo uiWndInfoStamp = {17, &kRootControls, &kStampSheet};
 
 #if KVT_FAX_UI
-const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};
+const UiWndInfo uiWndInfoBase = {0, &uiCtlInfoBase, &kBaseSheet};
 
 const UiWndInfo uiWndInfoOptionFax = {6, &kRootControls, &kOptionFaxSheet};
 
