@@ -76,7 +76,7 @@ BOOL uiFaxDataToDevmode(void* devmode, void* printerData, const FaxAddressData* 
       const auto* text = reinterpret_cast<const WCHAR*>(bytes + item.offset);
       const size_t used = TextBytes(text, item.fieldBytes);
       if (used > item.fieldBytes || used > item.size) return FALSE;
-      status = ddm_SetValue(item.id, devmode, printerData, item.type, item.size, &text);
+      status = ddm_SetValue(item.id, devmode, printerData, item.type, static_cast<DWORD>(used), &text);
     }
     if (status != DdmOk) return FALSE;
   }

@@ -21,11 +21,6 @@ constexpr ToolPlace kPlaces[] = {{4626, 4630, 4628}, {4625, 4629, 4627}};
 constexpr LONG kMsgNoTool = 4624;
 constexpr DWORD kPathChars = MAX_PATH;
 
-std::u16string String(UINT id) {
-  WCHAR text[kPathChars] = {};
-  return LoadStringW(resource_get_hInstance(), id, text, kPathChars) > 0 ? std::u16string(text) : std::u16string();
-}
-
 // The value as a REG_SZ text ended within its data, or empty.
 std::u16string ReadPath(const std::u16string& keyName, const std::u16string& valueName) {
   HKEY key = nullptr;
@@ -59,7 +54,7 @@ bool IsExistingFile(const std::u16string& path) {
 }
 
 bool OpenTool(HWND window, const ToolPlace& place) {
-  const std::u16string path = ReadPath(String(place.keyString), String(place.valueString)) + String(place.fileString);
+  const std::u16string path = ReadPath(uiFaxString(place.keyString), uiFaxString(place.valueString)) + uiFaxString(place.fileString);
   if (!IsAbsolute(path) || !IsExistingFile(path)) return false;
   const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(window, u"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return result > 32;

@@ -40,12 +40,6 @@ constexpr UINT kLineStrings[] = {5072, 5073, 5074};
 HICON g_faxNumberIcon = nullptr;
 HICON g_shortNumberIcon = nullptr;
 
-std::u16string String(UINT id) {
-  WCHAR text[kLineChars] = {};
-  LoadStringW(resource_get_hInstance(), id, text, kLineChars);
-  return text;
-}
-
 std::u16string Fitted(const std::u16string& text, int width) {
   WCHAR out[kLineChars] = {};
   uiAdrMakeString(text.c_str(), out, kLineChars, width, TRUE);
@@ -86,7 +80,7 @@ std::u16string uiAdrListLine(MsgInfo* info, const FaxAddressData& record) {
   if (record.numberKind == 1) {
     number = record.number;
     if (number.size() < 3) number.insert(0, 3 - number.size(), u'0');
-    number += String(kShortNumberMark);
+    number += uiFaxString(kShortNumberMark);
   } else {
     if (record.lineKind == 2) number = uiFaxReadText(info, kItemOutsideAccess);
     if (record.lineKind == 1) number = uiFaxReadText(info, kItemExtensionAccess);
@@ -152,7 +146,7 @@ std::u16string uiMakeAdrComModeString(const FaxAddressData& record, LPCWSTR sepa
   std::u16string text;
   const UINT mode = record.commMode == 1 && controllerKind == 1 ? kModeSimpleFine
                                                                : kModeStrings[std::min<WORD>(record.commMode, 2)];
-  text += String(mode) + end;
+  text += uiFaxString(mode) + end;
   if (record.commSetting == 1) {
     LPWSTR box = nullptr;
     if (uiMakeMsg(nullptr, &box, 0, kBoxFormat, static_cast<int>(record.boxNumber))) {
@@ -160,11 +154,11 @@ std::u16string uiMakeAdrComModeString(const FaxAddressData& record, LPCWSTR sepa
       GlobalFree(box);
     }
   } else if (record.commSetting == 2) {
-    text += String(kRelay) + end;
+    text += uiFaxString(kRelay) + end;
   }
-  if (record.fCode[0] != u'\0') text += String(kFCode) + end;
-  if (record.pCode[0] != u'\0') text += String(kFCodePassword) + end;
-  text += String(kLineStrings[std::min<WORD>(record.lineKind, 2)]) + end;
+  if (record.fCode[0] != u'\0') text += uiFaxString(kFCode) + end;
+  if (record.pCode[0] != u'\0') text += uiFaxString(kFCodePassword) + end;
+  text += uiFaxString(kLineStrings[std::min<WORD>(record.lineKind, 2)]) + end;
   return text;
 }
 

@@ -47,11 +47,6 @@ bool AllRowsAccept(MsgInfo* info) {
   return uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) == 0;
 }
 
-std::u16string String(UINT id) {
-  WCHAR text[256] = {};
-  return LoadStringW(resource_get_hInstance(), id, text, 256) > 0 ? std::u16string(text) : std::u16string();
-}
-
 void SetUp(MsgInfo* info) {
   HWND dialog = info->dialog;
   UiData* data = uiGetUiData(dialog);
@@ -61,8 +56,8 @@ void SetUp(MsgInfo* info) {
   uiMultiEditSetRect(dialog, kSendCompany);
   if ((data->sheetMode & UI_SHEETMODE_FAXSEND) != 0) {
     HWND frame = GetParent(dialog);
-    SetDlgItemTextW(frame, IDOK, String(kSendText).c_str());
-    SetDlgItemTextW(frame, IDCANCEL, String(kCancelText).c_str());
+    SetDlgItemTextW(frame, IDOK, uiFaxString(kSendText).c_str());
+    SetDlgItemTextW(frame, IDCANCEL, uiFaxString(kCancelText).c_str());
   }
   delete static_cast<FaxAddressData*>(data->faxSendDefault);
   auto* initial = new (std::nothrow) FaxAddressData{};
@@ -162,11 +157,11 @@ int local_uiFaxSendDlgCheck(MsgInfo* info) {
     if (record.pCode[0] != u'\0') bits |= 4;
   }
   if (bits == 0) return 1;
-  std::u16string text = String(kCodesFirst);
-  if ((bits & 1) != 0) text += String(kCodesBox);
-  if ((bits & 2) != 0) text += String(kCodesFCode);
-  if ((bits & 4) != 0) text += String(kCodesPassword);
-  const std::u16string last = String(kCodesLast);
+  std::u16string text = uiFaxString(kCodesFirst);
+  if ((bits & 1) != 0) text += uiFaxString(kCodesBox);
+  if ((bits & 2) != 0) text += uiFaxString(kCodesFCode);
+  if ((bits & 4) != 0) text += uiFaxString(kCodesPassword);
+  const std::u16string last = uiFaxString(kCodesLast);
   if (text.empty() || last.empty()) return 2;
   text += last;
   return uiFaxMessageText(info, text.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK ? 1 : 2;

@@ -79,14 +79,9 @@ std::u16string uiFaxReadText(const MsgInfo* info, DDMID id) {
 
 bool uiFaxWriteText(MsgInfo* info, DDMID id, const std::u16string& text) {
   if (info == nullptr) return false;
-  DWORD type = 0, size = 0;
-  ULONG_PTR value = 0;
-  if (ddm_GetValue(id, info->devmode, info->printerData, &type, &size, &value) != DdmOk || type != DdmTypeWStr ||
-      (text.size() + 1) * sizeof(WCHAR) > size) {
-    return false;
-  }
   LPCWSTR data = text.c_str();
-  return ddm_SetValue(id, info->devmode, info->printerData, DdmTypeWStr, size, &data) == DdmOk;
+  const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR));
+  return ddm_SetValue(id, info->devmode, info->printerData, DdmTypeWStr, bytes, &data) == DdmOk;
 }
 
 BOOL uiCom_GetFaxControlerKind(HWND window, WORD* kind) {
@@ -117,6 +112,11 @@ int uiFaxMessage(const MsgInfo* info, LONG textId, UINT style) {
 
 int uiFaxMessageText(const MsgInfo* info, LPCWSTR text, UINT style) {
   return uiMsgWindow(info == nullptr ? nullptr : info->dialog, kCaptionString, nullptr, style, UI_MSG_NO_STRING, text);
+}
+
+std::u16string uiFaxString(UINT id) {
+  WCHAR text[MAX_PATH] = {};
+  return LoadStringW(resource_get_hInstance(), id, text, MAX_PATH) > 0 ? std::u16string(text) : std::u16string();
 }
 
 BOOL uiIsSpace(LPCWSTR text) {

@@ -49,6 +49,8 @@ FaxAdmissionFacts uiFaxAdmissionFacts(MsgInfo* info, const FaxAddressData* recor
 // A message box of the page with caption string 265: the answer, or -1.
 int uiFaxMessage(const MsgInfo* info, LONG textId, UINT style);
 int uiFaxMessageText(const MsgInfo* info, LPCWSTR text, UINT style);
+// String id of the resource module, empty when it is missing.
+std::u16string uiFaxString(UINT id);
 // 1 when every character is a space (also for the empty text).
 BOOL uiIsSpace(LPCWSTR text);
 // Writes the recipient count into item 0x17C.

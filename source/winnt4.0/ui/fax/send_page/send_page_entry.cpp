@@ -57,8 +57,6 @@ constexpr UINT kMsgShort = 5042;
 constexpr int kCompanyWidth = 40;
 constexpr int kCompanyLines = 2;
 
-DDMID FaxNumberChangeId[] = {kItemNumber, 0};
-
 UINT Command(WPARAM wParam) { return HIWORD(wParam); }
 
 std::u16string ControlText(HWND control) {
@@ -76,7 +74,40 @@ UINT ShortNumberRefusal(MsgInfo* info, const std::u16string& number, bool simple
   return uiShortNumberRule(kvt::codepage::ToMultiByte(number).c_str(), highest, simple);
 }
 
+// The entry texts are the job's own, not settings of the device description: what the generic
+// handler could not store through the change cycle is written as typed (the edit's limit bounds it).
+void StoreEntryText(MsgInfo* info, UINT message, WPARAM wParam, LONG control, DDMID item) {
+  if (message != WM_COMMAND || Command(wParam) != EN_CHANGE) return;
+  const std::u16string typed = ControlText(GetDlgItem(info->dialog, control));
+  if (typed == uiFaxReadText(info, item) || !uiFaxWriteText(info, item, typed)) return;
+  // The edit's kept texts follow, as after a store of the generic handler.
+  UiEditKeepData* keep = uiEditGetKeepData(info->dialog, control);
+  if (keep == nullptr) return;
+  for (LPWSTR* kept : {&keep->shown, &keep->stored}) {
+    auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (typed.size() + 1) * sizeof(WCHAR)));
+    if (copy == nullptr) continue;
+    std::char_traits<char16_t>::copy(copy, typed.c_str(), typed.size() + 1);
+    if (*kept != nullptr) GlobalFree(*kept);
+    *kept = copy;
+  }
+}
+
+// The number as it was when the field was entered: what a refused short number goes back to.
+struct AcceptedNumber {
+  HWND dialog = nullptr;
+  std::u16string text;
+};
+AcceptedNumber g_accepted;
+
 }  // namespace
+
+int uiFaxEntryEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                   const void* param) {
+  if (info == nullptr || row == nullptr || row->dspCount == 0) return 0;
+  const int result = uiEdit(info, message, wParam, lParam, row, param);
+  StoreEntryText(info, message, wParam, row->controlId, row->dsp[0].ddmId);
+  return result;
+}
 
 int uiFaxNumberEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                        const void*) {
@@ -93,12 +124,15 @@ int uiFaxNumberEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
   if (code == static_cast<UINT>(PSN_SETACTIVE)) edit.limit = kSetActiveLimit;
   const UiEditTbl table{&edit};
   const bool leaving = (message == WM_COMMAND && Command(wParam) == EN_KILLFOCUS) || message == UIMSG_OKCHECK;
+  if (message == WM_COMMAND && Command(wParam) == EN_SETFOCUS) g_accepted = {info->dialog, uiFaxReadText(info, kItemNumber)};
   if (leaving && kind == 1) {
-    const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, kSendNumber);
-    const std::u16string previous = keep != nullptr && keep->shown != nullptr ? keep->shown : u"";
+    const std::u16string previous = g_accepted.dialog == info->dialog ? g_accepted.text : u"";
     const int result = uiEdit(info, message, wParam, lParam, row, &table);
     const UINT refusal = ShortNumberRefusal(info, uiFaxReadText(info, kItemNumber), controller == 1);
-    if (refusal == 0) return result;
+    if (refusal == 0) {
+      g_accepted = {info->dialog, uiFaxReadText(info, kItemNumber)};
+      return result;
+    }
     if (message == UIMSG_OKCHECK) {
       SetFocus(GetDlgItem(info->dialog, kSendEntrySettings));
     } else {
@@ -110,6 +144,7 @@ int uiFaxNumberEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
     return 1;
   }
   const int result = uiEdit(info, message, wParam, lParam, row, &table);
+  StoreEntryText(info, message, wParam, kSendNumber, kItemNumber);
   if ((message == WM_COMMAND && Command(wParam) == EN_CHANGE) || code == static_cast<UINT>(PSN_KILLACTIVE) ||
       code == static_cast<UINT>(PSN_APPLY)) {
     EnableWindow(GetDlgItem(info->dialog, kSendAdd), !uiIsSpace(ControlText(control).c_str()));
@@ -120,12 +155,12 @@ int uiFaxNumberEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
 int uiNumberKindCombBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  if (message == WM_COMMAND && Command(wParam) == CBN_SELCHANGE) {
-    if (!uiFaxWriteText(info, kItemNumber, u"")) return 0;
-    uiFaxMarkChanged(info, FaxNumberChangeId, row);
-  }
   const UiControlFunc common = uiGetCommonFuncPtr(info);
-  return common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+  const int result = common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+  if (message == WM_COMMAND && Command(wParam) == CBN_SELCHANGE && uiFaxWriteText(info, kItemNumber, u"")) {
+    SetDlgItemTextW(info->dialog, kSendNumber, u"");
+  }
+  return result;
 }
 
 int uiBasCompanyEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -134,7 +169,7 @@ int uiBasCompanyEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_COMMAND && Command(wParam) == EN_CHANGE) {
     uiUndoCheck(info->dialog, kSendCompany, uiEditLimitCheck(info->dialog, kSendCompany, kCompanyWidth, kCompanyLines));
   }
-  return uiEdit(info, message, wParam, lParam, row, param);
+  return uiFaxEntryEdit(info, message, wParam, lParam, row, param);
 }
 
 int uiSendInfoTextGroup(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {

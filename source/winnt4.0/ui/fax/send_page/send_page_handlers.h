@@ -25,6 +25,8 @@ KVT_SEND_HANDLER(uiSendTimeEditBox);
 KVT_SEND_HANDLER(uiOpenFaxCoverSheet);
 KVT_SEND_HANDLER(uiBaseDefaultButton);
 KVT_SEND_HANDLER(uiExeFaxToolButton);
+// The name and company edits: the generic edit, with the typed text kept in the entry item.
+KVT_SEND_HANDLER(uiFaxEntryEdit);
 
 #undef KVT_SEND_HANDLER
 

@@ -64,7 +64,7 @@ const UiControlTbl kRows[] = {
     {4003, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiAddSendListButton, nullptr, UI_ID_NONE, 9158, nullptr},
     {4016, 1, kNumberKind, UI_CTL_COMBOBOX, 0, uiNumberKindCombBox, &kLbCbNormal, 4030, 9159, nullptr},
     {4018, 1, kNumber, UI_CTL_EDIT, 0, uiFaxNumberEditBox, nullptr, 4031, 9160, nullptr},
-    {4019, 1, kName, UI_CTL_EDIT, 0, nullptr, &kEditTblName, 4033, 9162, nullptr},
+    {4019, 1, kName, UI_CTL_EDIT, 0, uiFaxEntryEdit, &kEditTblName, 4033, 9162, nullptr},
     {4021, 1, kCompany, UI_CTL_EDIT, 0, uiBasCompanyEditBox, &kEditTblCompany, 4034, 9163, nullptr},
     {4020, 0, nullptr, UI_CTL_CUSTOM, 0, uiSendInfoTextGroup, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4022, 1, kComSet, UI_CTL_PUSHBUTTON, 0, uiOpenComSet, &UiIdTblBasComSetBtn, UI_ID_NONE, 9164, &SubIdTbl_Admin},
