@@ -15,6 +15,7 @@
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
+#include "platform/win/codepage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +33,15 @@ struct Options {
   std::string outDir = ".";
   std::string printer;  // with --printer: a sandbox printer's sheet instead of a bare template
   std::string sheet = "document";
+  std::string variant = "printer";  // with --printer: the printer variant (kvtprnui) or the fax variant (kvtfaxui)
+  UINT codePage = 0;                // with --codepage: the ANSI code page the session runs in (1252 or 932)
   kvt::ui::PictureOptions picture;
 };
 
 constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
-    "       kvtui --printer <name> [--sheet document|device] --script <file.ui> [--out <folder>]\n"
+    "       kvtui --printer <name> [--sheet document|device] [--variant printer|fax] [--codepage 1252|932]\n"
+    "             --script <file.ui> [--out <folder>]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n";
 
@@ -56,6 +60,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->printer = value;
     } else if (arg == "--sheet") {
       options->sheet = value;
+    } else if (arg == "--variant") {
+      if (value != "printer" && value != "fax") return false;
+      options->variant = value;
+    } else if (arg == "--codepage") {
+      options->codePage = static_cast<UINT>(std::atoi(value.c_str()));
+      if (options->codePage != 1252 && options->codePage != 932) return false;
     } else if (arg == "--picture") {
       options->picture.picture = value;
     } else if (arg == "--model") {
@@ -82,12 +92,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
   kvt::print::SandboxPrinterOptions setup;
   setup.printerName = std::u16string(options.printer.begin(), options.printer.end());
+  if (options.variant == "fax") setup.configModule = u"kvtfaxui.dll";
   kvt::print::SandboxPrinter printer;
   std::string error;
   if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) {
     std::fprintf(stderr, "kvtui: %s\n", error.c_str());
     return 1;
   }
+  if (options.codePage != 0) kvt::test::SetAnsiCodePage(options.codePage);
   const bool device = options.sheet == "device";
   kvt::ui::SessionOptions session{options.outDir, prefix};
   bool played = true;

@@ -3,6 +3,7 @@
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
 #if KVT_FAX_UI
+#include "fax/forms/form_dialog.h"
 #include "fax/send_page/send_page.h"
 #endif
 
@@ -64,7 +65,7 @@ KVT_CHILD(31, &kChildControls)
 
 KVT_CHILD(32, &kChildControls)
 
-KVT_CHILD(33, &kChildControls)
+KVT_CHILD(33, &uiCtlInfoSelectForm)
 
 KVT_CHILD(45, &kChildControls)
 
