@@ -73,15 +73,7 @@ void ShowLines(const MsgInfo* info, const std::vector<std::u16string>& paths, bo
   SetDlgItemTextW(info->dialog, kFolderEdit, folder.c_str());
 }
 
-std::vector<std::u16string> StoredForms() {
-  std::vector<std::vector<WCHAR>> store(kFaxRegListMax, std::vector<WCHAR>(kFormPathBuffer));
-  LPWSTR buffers[kFaxRegListMax];
-  for (int i = 0; i < kFaxRegListMax; ++i) buffers[i] = store[i].data();
-  const int read = uiFax_RegReadString(kFormKey, kFormStem, buffers, kFormPathBuffer, kFaxRegListMax);
-  std::vector<std::u16string> paths;
-  for (int i = 0; i < read; ++i) paths.emplace_back(buffers[i]);
-  return paths;
-}
+std::vector<std::u16string> StoredForms() { return uiFax_RegReadStrings(kFormKey, kFormStem, kFormPathBuffer); }
 
 void TakeLine(MsgInfo* info, const std::u16string& path, const UiControlTbl* row) {
   std::vector<std::u16string> lines = Lines(info);

@@ -80,6 +80,16 @@ int uiFax_RegReadString(LPCWSTR subkey, LPCWSTR stem, LPWSTR* buffers, DWORD cha
   });
 }
 
+std::vector<std::u16string> uiFax_RegReadStrings(LPCWSTR subkey, LPCWSTR stem, DWORD chars) {
+  std::vector<std::vector<WCHAR>> store(kFaxRegListMax, std::vector<WCHAR>(chars == 0 ? 1 : chars));
+  LPWSTR buffers[kFaxRegListMax];
+  for (int i = 0; i < kFaxRegListMax; ++i) buffers[i] = store[i].data();
+  const int read = uiFax_RegReadString(subkey, stem, buffers, chars, kFaxRegListMax);
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < read; ++i) texts.emplace_back(buffers[i]);
+  return texts;
+}
+
 int uiFax_RegReadStruct(LPCWSTR subkey, LPCWSTR stem, FaxSenderInfo* records, int count) {
   if (stem == nullptr || records == nullptr) return 0;
   return ReadList(subkey, count, [&](HKEY key, int i) {

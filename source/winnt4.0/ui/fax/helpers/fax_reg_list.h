@@ -5,12 +5,17 @@
 #include "core/zolt/fax_records.h"
 #include "platform/win/types.h"
 
+#include <string>
+#include <vector>
+
 inline constexpr int kFaxRegListMax = 10;
 
 // Reads REG_SZ values 1..count into buffers of `chars` characters each (with the end), stopping at
 // the first value that is missing or unreadable: not REG_SZ, longer than its buffer, or not ended
 // within its data. The number read; 0 when the key does not exist.
 int uiFax_RegReadString(LPCWSTR subkey, LPCWSTR stem, LPWSTR* buffers, DWORD chars, int count);
+// The same as a list of texts (at most ten, each of at most chars - 1 characters); empty for no key.
+std::vector<std::u16string> uiFax_RegReadStrings(LPCWSTR subkey, LPCWSTR stem, DWORD chars);
 // The same with REG_BINARY sender records: a value must be exactly 706 bytes and every text ended
 // within its own field.
 int uiFax_RegReadStruct(LPCWSTR subkey, LPCWSTR stem, FaxSenderInfo* records, int count);

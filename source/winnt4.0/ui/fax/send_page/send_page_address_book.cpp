@@ -47,13 +47,7 @@ std::u16string ListKey(const MsgInfo* info) {
 
 std::vector<std::u16string> StoredPaths(const MsgInfo* info) {
   const std::u16string key = ListKey(info);
-  std::vector<std::vector<WCHAR>> store(kFaxRegListMax, std::vector<WCHAR>(kPathChars));
-  LPWSTR buffers[kFaxRegListMax];
-  for (int i = 0; i < kFaxRegListMax; ++i) buffers[i] = store[i].data();
-  const int read = key.empty() ? 0 : uiFax_RegReadString(key.c_str(), kStem, buffers, kPathChars, kFaxRegListMax);
-  std::vector<std::u16string> paths;
-  for (int i = 0; i < read; ++i) paths.emplace_back(buffers[i]);
-  return paths;
+  return key.empty() ? std::vector<std::u16string>() : uiFax_RegReadStrings(key.c_str(), kStem, kPathChars);
 }
 
 HWND Combo(const MsgInfo* info) { return GetDlgItem(info->dialog, kSendAddressBook); }
