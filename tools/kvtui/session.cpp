@@ -80,8 +80,12 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
   return true;
 }
 
+// A control of the dialog, or of the page a property sheet shows.
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
+  if (HWND page = control == nullptr ? kvt::test::CurrentPage(window) : nullptr; page != nullptr) {
+    control = GetDlgItem(page, id);
+  }
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;
 }

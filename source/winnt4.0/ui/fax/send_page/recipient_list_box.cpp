@@ -67,7 +67,15 @@ void InsertLine(MsgInfo* info, LONG listBoxId, const FaxAddressData& record, boo
   if (index < 0) return;
   const LONG icon = record.numberKind == 1 ? kIconShortNumber : kIconFaxNumber;
   SendMessageW(box, LB_SETITEMDATA, static_cast<WPARAM>(index), icon);
-  SendMessageW(box, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+  // Scrolled only as far as needed to show the line at the bottom.
+  RECT client{};
+  GetClientRect(box, &client);
+  const LRESULT height = SendMessageW(box, LB_GETITEMHEIGHT, 0, 0);
+  const LRESULT visible = height > 0 ? std::max<LRESULT>(1, (client.bottom - client.top) / height) : 1;
+  const LRESULT top = SendMessageW(box, LB_GETTOPINDEX, 0, 0);
+  if (index < top || index >= top + visible) {
+    SendMessageW(box, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(0, index - visible + 1)), 0);
+  }
   SendMessageW(box, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 
@@ -199,6 +207,8 @@ BOOL uiDispOwnerDrawListBox(const DRAWITEMSTRUCT* draw) {
   const int y = (area.top + area.bottom - extent.cy) / 2 + 1;
   ExtTextOutW(draw->hDC, area.left + kTextLeft, y, ETO_CLIPPED | ETO_OPAQUE, &area, text, lstrlenW(text), nullptr);
   HICON icon = draw->itemData == static_cast<ULONG_PTR>(kIconShortNumber) ? g_shortNumberIcon : g_faxNumberIcon;
-  if (icon != nullptr) DrawIconEx(draw->hDC, area.left, area.top, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  // The icon fills the square left of the text.
+  const int side = std::min<int>(kTextLeft - 1, area.bottom - area.top);
+  if (icon != nullptr) DrawIconEx(draw->hDC, area.left, area.top, icon, side, side, 0, nullptr, DI_NORMAL);
   return TRUE;
 }
