@@ -5,6 +5,7 @@
 #if KVT_FAX_UI
 #include "fax/forms/form_dialog.h"
 #include "fax/send_page/send_page.h"
+#include "fax/sender/sender_dialog.h"
 #endif
 
 namespace {
@@ -63,7 +64,7 @@ KVT_CHILD(30, &kChildControls)
 
 KVT_CHILD(31, &kChildControls)
 
-KVT_CHILD(32, &kChildControls)
+KVT_CHILD(32, &uiCtlInfoSender)
 
 KVT_CHILD(33, &uiCtlInfoSelectForm)
 

@@ -3,6 +3,7 @@
 
 #include "fax/forms/form_path_list.h"
 #include "fax/sender/sender_list.h"
+#include "fax_test_records.h"
 
 #include <string>
 
@@ -48,18 +49,8 @@ TEST(FaxFormList, TheCurrentFormLeadsOnceAndTheTenthFalls) {
   EXPECT_EQ(lines.front(), u"other.zfd");
 }
 
-FaxSenderInfo Sender(const std::u16string& name, const std::u16string& company = u"") {
-  FaxSenderInfo record{};
-  std::char_traits<char16_t>::copy(record.registrationName, name.c_str(), name.size() + 1);
-  std::char_traits<char16_t>::copy(record.company, company.c_str(), company.size() + 1);
-  return record;
-}
-
-std::vector<FaxSenderInfo> Stored(int count) {
-  std::vector<FaxSenderInfo> list;
-  for (int i = 0; i < count; ++i) list.push_back(Sender(u"S" + std::u16string(1, static_cast<char16_t>(u'0' + i))));
-  return list;
-}
+using fax_test::Sender;
+using fax_test::Stored;
 
 TEST(FaxSenderList, OpeningBringsDevmodeAndListIntoAgreement) {
   // A stored sender moves to the top; the devmode takes the stored values when they differ.
