@@ -5,6 +5,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "fax/helpers/fax_reg_list.h"
+#include "fax/send_page/recipient_list_box.h"
 #include "fax/send_page/send_page.h"
 #include "fax/ui_fax_address.h"
 #include "framework/page_fixture.h"
@@ -45,9 +46,11 @@ class SendPageTest : public PageTest {
     uiData_FreeFaxAdrListInfo(&ui_);
     PageTest::TearDown();
   }
+  // As the sheet sends them: PSN_APPLY reads the whole PSHNOTIFY.
   LRESULT Notify(int code) {
-    NMHDR header{frame_, 0, static_cast<UINT>(code)};
-    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    PSHNOTIFY notify{};
+    notify.hdr = {frame_, 0, static_cast<UINT>(code)};
+    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
     return GetWindowLongPtrW(page_, DWLP_MSGRESULT);
   }
   HWND Item(LONG id) const { return GetDlgItem(page_, id); }
@@ -154,6 +157,17 @@ TEST_F(SendPageTest, TheAddressBookHistoryIsWrittenAtApplyAndAFailedWriteIsRepor
   Notify(PSN_SETACTIVE);
   Notify(PSN_APPLY);
   EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// Messages about one recipient show its texts cut to the list's columns, without padding.
+TEST_F(SendPageTest, RecipientMessagesCutTheTextsToTheirColumns) {
+  FaxAddressData record{};
+  std::char_traits<char16_t>::copy(record.number, u"0311112222", 11);
+  std::char_traits<char16_t>::copy(record.name, u"Ann", 4);
+  std::char_traits<char16_t>::copy(record.company, u"Lee Trading Company", 20);
+  WCHAR text[256] = {};
+  ASSERT_TRUE(uiQvtErrString(page_, 5017, record, text, 256));
+  EXPECT_EQ(std::u16string(text), u"0311112222 Ann Lee Tradi... cannot be used as a recipient.");
 }
 
 // The tool's path comes from the machine's registry: only an existing file named by an absolute

@@ -40,10 +40,16 @@ constexpr UINT kLineStrings[] = {5072, 5073, 5074};
 HICON g_faxNumberIcon = nullptr;
 HICON g_shortNumberIcon = nullptr;
 
-std::u16string Fitted(const std::u16string& text, int width) {
+std::u16string Fitted(const std::u16string& text, int width, BOOL pad = TRUE) {
   WCHAR out[kLineChars] = {};
-  uiAdrMakeString(text.c_str(), out, kLineChars, width, TRUE);
+  uiAdrMakeString(text.c_str(), out, kLineChars, width, pad);
   return out;
+}
+
+SHORT ColumnWidth(HWND window, int column) {
+  SHORT widths[UI_FAX_LIST_COLUMNS] = {14, 10, 12};
+  uiData_GetFaxAdrListInfo(uiGetUiData(window), widths);
+  return widths[column];
 }
 
 HWND ListBox(const MsgInfo* info, LONG id) { return GetDlgItem(info->dialog, id); }
@@ -82,8 +88,6 @@ void InsertLine(MsgInfo* info, LONG listBoxId, const FaxAddressData& record, boo
 }  // namespace
 
 std::u16string uiAdrListLine(MsgInfo* info, const FaxAddressData& record) {
-  SHORT widths[UI_FAX_LIST_COLUMNS] = {24, 20, 20};
-  uiData_GetFaxAdrListInfo(uiGetUiData(info->dialog), widths);
   std::u16string number;
   if (record.numberKind == 1) {
     number = record.number;
@@ -94,8 +98,8 @@ std::u16string uiAdrListLine(MsgInfo* info, const FaxAddressData& record) {
     if (record.lineKind == 1) number = uiFaxReadText(info, kItemExtensionAccess);
     number += record.number;
   }
-  return Fitted(number, widths[0]) + u" " + Fitted(record.name, widths[1]) + u" " + Fitted(record.company, widths[2]) +
-         u" ";
+  return Fitted(number, ColumnWidth(info->dialog, 0)) + u" " + Fitted(record.name, ColumnWidth(info->dialog, 1)) +
+         u" " + Fitted(record.company, ColumnWidth(info->dialog, 2)) + u" ";
 }
 
 BOOL uiAdrListBoxInit(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
@@ -188,6 +192,19 @@ void uiSetButtonAttrib(MsgInfo* info) {
   const bool selected = uiAdrListBoxSelected(info, kSendList) >= 0;
   EnableWindow(GetDlgItem(info->dialog, kSendDelete), selected);
   EnableWindow(GetDlgItem(info->dialog, kSendEdit), selected);
+}
+
+BOOL uiQvtErrString(HWND window, UINT stringId, const FaxAddressData& record, LPWSTR out, int outChars) {
+  if (out == nullptr || outChars <= 0) return FALSE;
+  out[0] = u'\0';
+  const std::u16string number = Fitted(record.number, ColumnWidth(window, 0), FALSE);
+  const std::u16string name = Fitted(record.name, ColumnWidth(window, 1), FALSE);
+  const std::u16string company = Fitted(record.company, ColumnWidth(window, 2), FALSE);
+  LPWSTR text = nullptr;
+  if (!uiMakeMsg(nullptr, &text, outChars, stringId, number.c_str(), name.c_str(), company.c_str())) return FALSE;
+  lstrcpynW(out, text, outChars);
+  GlobalFree(text);
+  return TRUE;
 }
 
 BOOL uiDispOwnerDrawListBox(const DRAWITEMSTRUCT* draw) {

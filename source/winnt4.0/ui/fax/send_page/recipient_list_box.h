@@ -29,5 +29,9 @@ void uiAdrListBoxSetComModeString(MsgInfo* info, LONG listBoxId, LONG textId, LP
 void uiSetButtonAttrib(MsgInfo* info);
 // The selected line, or -1.
 int uiAdrListBoxSelected(MsgInfo* info, LONG listBoxId);
+// String id (a format with three text inserts) filled with the record's number, name and company,
+// each cut to its list column without padding, into out (outChars characters with the end). 1 when
+// the whole message fits.
+BOOL uiQvtErrString(HWND window, UINT stringId, const FaxAddressData& record, LPWSTR out, int outChars);
 // Draws one line of the owner-drawn box: icon at the left, the text from x = 16.
 BOOL uiDispOwnerDrawListBox(const DRAWITEMSTRUCT* draw);
