@@ -138,6 +138,9 @@ TEST_F(FaxJob, ARecipientTypedOnTheSendSheetIsSent) {
   const auto* sent = reinterpret_cast<const FaxAddressData*>(block.data() + kFaxAddressHeaderSize);
   EXPECT_EQ(std::u16string(sent->number), u"0355556666");
   EXPECT_EQ(std::u16string(sent->name), u"Dee Ono");
+  // kvtrender writes the destination into the job's stream.
+  const std::string stream(stream_.begin(), stream_.end());
+  EXPECT_NE(stream.find("0355556666"), std::string::npos);
 }
 
 // The printer variant prints a fax device's job as a printer's: no fax step, no addresses.
