@@ -116,6 +116,23 @@ TEST_F(SendPageTest, TypedRecipientsJoinTheListInOrderAndTheEntryResets) {
   GlobalFree(block);
 }
 
+// Delete takes every selected recipient; Edit needs exactly one.
+TEST_F(SendPageTest, DeleteTakesEverySelectedRecipient) {
+  for (const char16_t* number : {u"0311112222", u"0622223333", u"0433334444"}) {
+    TypeRecipient(number, u"Office", u"");
+    kvt::test::Click(Item(kAdd));
+  }
+  HWND list = Item(kList);
+  SendMessageW(list, LB_SETSEL, TRUE, 0);
+  SendMessageW(list, LB_SETSEL, TRUE, 2);
+  SendMessageW(page_, WM_COMMAND, MAKELONG(kList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  EXPECT_FALSE(kvt::test::Enabled(Item(4004))) << "Edit needs exactly one line";
+  kvt::test::Click(Item(4006));
+  ASSERT_EQ(List().recipients.size(), 1u);
+  EXPECT_EQ(std::u16string(List().recipients[0].number), u"0622223333");
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+}
+
 TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {
   kvt::test::ScriptMessageBoxAnswers({IDOK});
   EXPECT_EQ(Notify(PSN_KILLACTIVE), 1);

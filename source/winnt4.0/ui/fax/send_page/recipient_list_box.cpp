@@ -82,7 +82,7 @@ void InsertLine(MsgInfo* info, LONG listBoxId, const FaxAddressData& record, boo
   if (index < top || index >= top + visible) {
     SendMessageW(box, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(0, index - visible + 1)), 0);
   }
-  SendMessageW(box, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  if (SendMessageW(box, LB_SETSEL, FALSE, -1) == LB_ERR) SendMessageW(box, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 
 }  // namespace
@@ -132,18 +132,37 @@ BOOL uiAdrListBoxAdd(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list, const Fa
   return TRUE;
 }
 
+std::vector<int> uiAdrListBoxSelection(MsgInfo* info, LONG listBoxId) {
+  HWND box = ListBox(info, listBoxId);
+  const LRESULT count = SendMessageW(box, LB_GETSELCOUNT, 0, 0);
+  if (count == LB_ERR) {  // a box of single selection
+    const LRESULT line = SendMessageW(box, LB_GETCURSEL, 0, 0);
+    return line < 0 ? std::vector<int>() : std::vector<int>{static_cast<int>(line)};
+  }
+  std::vector<int> lines(static_cast<size_t>(std::max<LRESULT>(count, 0)));
+  if (!lines.empty()) {
+    const LRESULT got = SendMessageW(box, LB_GETSELITEMS, lines.size(), reinterpret_cast<LPARAM>(lines.data()));
+    lines.resize(static_cast<size_t>(std::max<LRESULT>(got, 0)));
+  }
+  return lines;
+}
+
 int uiAdrListBoxSelected(MsgInfo* info, LONG listBoxId) {
-  const LRESULT line = SendMessageW(ListBox(info, listBoxId), LB_GETCURSEL, 0, 0);
-  return line < 0 ? -1 : static_cast<int>(line);
+  const std::vector<int> lines = uiAdrListBoxSelection(info, listBoxId);
+  return lines.size() == 1 ? lines.front() : -1;
 }
 
 BOOL uiAdrListBoxDelete(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
   if (info == nullptr || list == nullptr) return FALSE;
-  const int line = uiAdrListBoxSelected(info, listBoxId);
-  if (line < 0 || static_cast<size_t>(line) >= list->recipients.size()) return FALSE;
-  list->recipients.erase(list->recipients.begin() + line);
-  SendMessageW(ListBox(info, listBoxId), LB_DELETESTRING, static_cast<WPARAM>(line), 0);
-  return TRUE;
+  std::vector<int> lines = uiAdrListBoxSelection(info, listBoxId);
+  // From the last line up, so that the lines still to go keep their places.
+  std::sort(lines.rbegin(), lines.rend());
+  for (int line : lines) {
+    if (line < 0 || static_cast<size_t>(line) >= list->recipients.size()) continue;
+    list->recipients.erase(list->recipients.begin() + line);
+    SendMessageW(ListBox(info, listBoxId), LB_DELETESTRING, static_cast<WPARAM>(line), 0);
+  }
+  return lines.empty() ? FALSE : TRUE;
 }
 
 BOOL uiAdrListBoxAllDelete(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
@@ -189,9 +208,9 @@ void uiAdrListBoxSetComModeString(MsgInfo* info, LONG listBoxId, LONG textId, LP
 
 void uiSetButtonAttrib(MsgInfo* info) {
   if (info == nullptr) return;
-  const bool selected = uiAdrListBoxSelected(info, kSendList) >= 0;
-  EnableWindow(GetDlgItem(info->dialog, kSendDelete), selected);
-  EnableWindow(GetDlgItem(info->dialog, kSendEdit), selected);
+  const size_t selected = uiAdrListBoxSelection(info, kSendList).size();
+  EnableWindow(GetDlgItem(info->dialog, kSendDelete), selected >= 1);
+  EnableWindow(GetDlgItem(info->dialog, kSendEdit), selected == 1);
 }
 
 BOOL uiQvtErrString(HWND window, UINT stringId, const FaxAddressData& record, LPWSTR out, int outChars) {

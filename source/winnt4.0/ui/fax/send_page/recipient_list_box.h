@@ -6,6 +6,7 @@
 #include "framework/msg_info.h"
 
 #include <string>
+#include <vector>
 
 // Rebuilds the box from the list: short numbers the device no longer takes are removed from the
 // list, and without the G4 option a recipient of mode 2 takes mode 0. 1, or 0 when an option item
@@ -27,7 +28,9 @@ void uiAdrListBoxSetComModeString(MsgInfo* info, LONG listBoxId, LONG textId, LP
                                   const UiFaxAdrInfo* list);
 // Delete enabled with a selected line, Edit with exactly one.
 void uiSetButtonAttrib(MsgInfo* info);
-// The selected line, or -1.
+// The selected lines in order (the box allows several).
+std::vector<int> uiAdrListBoxSelection(MsgInfo* info, LONG listBoxId);
+// The one selected line, or -1 when none or several are selected.
 int uiAdrListBoxSelected(MsgInfo* info, LONG listBoxId);
 // String id (a format with three text inserts) filled with the record's number, name and company,
 // each cut to its list column without padding, into out (outChars characters with the end). 1 when
