@@ -133,6 +133,33 @@ TEST_F(SendPageTest, DeleteTakesEverySelectedRecipient) {
   EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
 }
 
+// An application's document: the entry fields come back from the printer's own settings; a printer
+// without a default devmode gives no such record, and a taken recipient still leaves the entry
+// empty rather than in place to be taken twice.
+class ApplicationSendPageTest : public SendPageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    ui_.sheetMode = UI_SHEETMODE_FAXSEND | UI_SHEETMODE_APPLICATION;
+    LPCWSTR name = u"From the document";
+    ASSERT_EQ(ddm_SetValue(0x705, source_.devmode, source_.printerData, DdmTypeWStr, 36, &name), DdmOk);
+    MakeSheet({&uiWndInfoBase});
+    page_ = OpenPage(0, UI_WND_ROOT, kSendTemplate, true);
+    ASSERT_NE(page_, nullptr);
+    ShowWindow(frame_, SW_SHOW);
+    ShowWindow(page_, SW_SHOW);
+    Notify(PSN_SETACTIVE);
+  }
+};
+
+TEST_F(ApplicationSendPageTest, WithoutThePrintersDefaultsTheEntryEmpties) {
+  EXPECT_EQ(ui_.faxSendDefault, nullptr) << "the test printer keeps no default devmode";
+  EXPECT_EQ(Text(0x705), u"From the document");
+  TypeRecipient(u"0311112222", u"Ann Lee", u"");
+  kvt::test::Click(Item(kAdd));
+  EXPECT_EQ(Text(0x705), u"");
+}
+
 TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {
   kvt::test::ScriptMessageBoxAnswers({IDOK});
   EXPECT_EQ(Notify(PSN_KILLACTIVE), 1);

@@ -13,13 +13,19 @@
 #include "framework/simple_controls.h"
 #include "framework/ui_accessors.h"
 #include "framework/ui_message.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/nondev/nondev_store.h"
+#include "core/upgrade/devmode_upgrade.h"
 #include "core/util/resource_service.h"
+#include "core/util/spooler_query.h"
+#include "platform/spool/spooler.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/win32.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -30,6 +36,7 @@ constexpr LONG kMsgEmptyList = 5015;
 constexpr LONG kMsgNumberLimit = 5195;
 // The question a refused pending recipient asks, by admission code 1 to 3.
 constexpr LONG kPendingRefusals[] = {5034, 5036, 5014};
+constexpr DDMID kItemDocumentFile = 0x176;
 constexpr UINT kCodesFirst = 4631, kCodesBox = 4633, kCodesFCode = 4634, kCodesPassword = 4635, kCodesLast = 4632;
 
 bool OnSendSheet(const MsgInfo* info) {
@@ -47,6 +54,32 @@ bool AllRowsAccept(MsgInfo* info) {
   return uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) == 0;
 }
 
+// The entry fields of an application's document start from the printer's own settings: its
+// default devmode brought up to date with the non-device data of the document-property file the
+// document names, else of the printer, else the defaults. Null when any of it fails.
+FaxAddressData* ApplicationDefault(MsgInfo* info, UiData* data) {
+  auto* printer = reinterpret_cast<PRINTER_INFO_2W*>(MyGetPrinter(data->printer, 2));
+  if (printer == nullptr) return nullptr;
+  std::vector<BYTE> devmode(kDevmodeLongSize, 0);
+  const bool upgraded =
+      printer->pDevMode != nullptr && UpgradeDefaultDevmode(reinterpret_cast<const BYTE*>(printer->pDevMode),
+                                                            devmode.data(), printer->pPrinterName, data->ddd) != kDmFailed;
+  GlobalFree(printer);
+  if (!upgraded) return nullptr;
+  NONDEVDAT* nonDev = &reinterpret_cast<KVTDEVMODE_LONG*>(devmode.data())->nonDev;
+  const std::u16string file = uiFaxReadText(info, kItemDocumentFile);
+  const bool loaded =
+      (!file.empty() && nonDev_LoadNonDevDat(data->printer, data->ddd, file.c_str(), nullptr, nonDev, nullptr, nullptr)) ||
+      nonDev_LoadNonDevDat(data->printer, data->ddd, nullptr, nullptr, nonDev, nullptr, nullptr) ||
+      nonDev_SetDefaultData(data->printer, nonDev);
+  auto* initial = loaded ? new (std::nothrow) FaxAddressData{} : nullptr;
+  if (initial != nullptr && !uiCopyDevmodeToFaxData(devmode.data(), info->printerData, initial)) {
+    delete initial;
+    initial = nullptr;
+  }
+  return initial;
+}
+
 void SetUp(MsgInfo* info) {
   HWND dialog = info->dialog;
   UiData* data = uiGetUiData(dialog);
@@ -60,8 +93,11 @@ void SetUp(MsgInfo* info) {
     SetDlgItemTextW(frame, IDCANCEL, uiFaxString(kCancelText).c_str());
   }
   delete static_cast<FaxAddressData*>(data->faxSendDefault);
-  auto* initial = new (std::nothrow) FaxAddressData{};
-  if (initial != nullptr && !uiCopyDevmodeToFaxData(info->devmode, info->printerData, initial)) {
+  FaxAddressData* initial = nullptr;
+  if ((data->sheetMode & UI_SHEETMODE_APPLICATION) != 0) {
+    initial = ApplicationDefault(info, data);
+  } else if ((initial = new (std::nothrow) FaxAddressData{}) != nullptr &&
+             !uiCopyDevmodeToFaxData(info->devmode, info->printerData, initial)) {
     delete initial;
     initial = nullptr;
   }
@@ -69,9 +105,8 @@ void SetUp(MsgInfo* info) {
 }
 
 void PutDefaultBack(MsgInfo* info) {
-  if (const FaxAddressData* initial = uiSendPageDefault(info->dialog); initial != nullptr) {
-    uiSetDefaultAddress(info, initial, nullptr, FALSE);
-  }
+  const FaxAddressData initial = uiSendPageDefault(info->dialog);
+  uiSetDefaultAddress(info, &initial, nullptr, FALSE);
 }
 
 // The leaving check with a recipient still typed in: 0 lets the page go, 1 keeps it.
@@ -138,9 +173,10 @@ int GenericButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
 
 }  // namespace
 
-FaxAddressData* uiSendPageDefault(HWND window) {
-  UiData* data = uiGetUiData(window);
-  return data == nullptr ? nullptr : static_cast<FaxAddressData*>(data->faxSendDefault);
+FaxAddressData uiSendPageDefault(HWND window) {
+  const UiData* data = uiGetUiData(window);
+  const auto* initial = data == nullptr ? nullptr : static_cast<const FaxAddressData*>(data->faxSendDefault);
+  return initial != nullptr ? *initial : FaxAddressData{};
 }
 
 int local_uiFaxSendDlgCheck(MsgInfo* info) {

@@ -37,5 +37,6 @@ BOOL uiSetDefaultAddress(MsgInfo* info, const FaxAddressData* record, const UiCo
 void uiRefreshListState(MsgInfo* info);
 // The confidential-codes warning before the page lets a shared list go: 1 to go on.
 int local_uiFaxSendDlgCheck(MsgInfo* info);
-// The window's send-page default record, or null.
-FaxAddressData* uiSendPageDefault(HWND window);
+// The entry fields restored after a taken recipient: the window's send-page default record, or an
+// empty entry when it could not be made (a taken recipient never stays in the entry).
+FaxAddressData uiSendPageDefault(HWND window);

@@ -84,9 +84,8 @@ int uiAddSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, cons
       return 1;
   }
   const BOOL added = uiAdrListBoxAdd(info, kSendList, list, record);
-  if (const FaxAddressData* initial = uiSendPageDefault(info->dialog); initial != nullptr) {
-    uiSetDefaultAddress(info, initial, row, TRUE);
-  }
+  const FaxAddressData initial = uiSendPageDefault(info->dialog);
+  uiSetDefaultAddress(info, &initial, row, TRUE);
   uiRefreshListState(info);
   FocusNumber(info);
   return added;
