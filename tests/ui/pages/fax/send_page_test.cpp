@@ -32,7 +32,10 @@ class SendPageTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    ui_.sheetMode = UI_SHEETMODE_FAXSEND;
+    OpenSendPage(UI_SHEETMODE_FAXSEND);
+  }
+  void OpenSendPage(SHORT sheetMode) {
+    ui_.sheetMode = sheetMode;
     MakeSheet({&uiWndInfoBase});
     page_ = OpenPage(0, UI_WND_ROOT, kSendTemplate, true);
     ASSERT_NE(page_, nullptr);
@@ -140,15 +143,9 @@ class ApplicationSendPageTest : public SendPageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    ui_.sheetMode = UI_SHEETMODE_FAXSEND | UI_SHEETMODE_APPLICATION;
     LPCWSTR name = u"From the document";
     ASSERT_EQ(ddm_SetValue(0x705, source_.devmode, source_.printerData, DdmTypeWStr, 36, &name), DdmOk);
-    MakeSheet({&uiWndInfoBase});
-    page_ = OpenPage(0, UI_WND_ROOT, kSendTemplate, true);
-    ASSERT_NE(page_, nullptr);
-    ShowWindow(frame_, SW_SHOW);
-    ShowWindow(page_, SW_SHOW);
-    Notify(PSN_SETACTIVE);
+    OpenSendPage(UI_SHEETMODE_FAXSEND | UI_SHEETMODE_APPLICATION);
   }
 };
 
