@@ -106,9 +106,9 @@ void ParseLayout(DialogDescription& d, const std::string& layout) {
 
 const std::vector<std::string>& KnownControlKinds() {
   static const std::vector<std::string> kinds = {
-      "label", "text",   "edit",   "password", "memo", "combo",   "ecombo", "list",  "check", "radio",
+      "label", "text",   "edit",   "password", "memo", "combo",   "ecombo", "list",  "mlist", "check", "radio",
       "button", "default", "spin", "slider",   "scroll", "picture", "icon",  "group", "tree",  "tabs",   "dummy", "marker",
-      "mlist"};
+      "olist"};
   return kinds;
 }
 

@@ -66,6 +66,7 @@ struct UiData {
   WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
   WNDPROC picturePaintProc;        // the procedure that paints them
   HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
+  void* qvtAddressList;            // the phone-book search dialog's loaded book while it is open
   // The fax send page's work: the entry fields restored after each taken recipient (a
   // FaxAddressData, owned, from the page's set-up to its end) and the flag that lets the next
   // leaving check pass because a child dialog opens.

@@ -3,6 +3,7 @@
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
 #if KVT_FAX_UI
+#include "fax/cover_sheet_dialog.h"
 #include "fax/forms/form_dialog.h"
 #include "fax/send_page/send_page.h"
 #include "fax/sender/sender_dialog.h"
@@ -60,7 +61,7 @@ KVT_CHILD(47, &kChildControls)
 
 #if KVT_FAX_UI
 
-KVT_CHILD(30, &kChildControls)
+KVT_CHILD(30, &uiCtlInfoFaxCoverSheet)
 
 KVT_CHILD(31, &kChildControls)
 

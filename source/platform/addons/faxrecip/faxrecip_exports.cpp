@@ -1,0 +1,83 @@
+// The stand-in recipient dialog library: a user scripted in the sandbox registry.
+#include "platform/addons/faxrecip/faxrecip.h"
+#include "platform/win/win32.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#ifndef FAXRECIP_NO_EXPORT
+namespace {
+
+HKEY OpenScript() {
+  HKEY key = nullptr;
+  return RegCreateKeyExA(HKEY_LOCAL_MACHINE, kFaxrecipTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+                 ERROR_SUCCESS
+             ? key
+             : nullptr;
+}
+
+bool ReadDword(HKEY key, const char* name, DWORD* value) {
+  DWORD type = 0, size = sizeof *value;
+  return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+         type == REG_DWORD;
+}
+
+std::vector<BYTE> ReadBinary(HKEY key, const char* name) {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY) return {};
+  std::vector<BYTE> data(size);
+  if (RegQueryValueExA(key, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) return {};
+  data.resize(size);
+  return data;
+}
+
+void Record(HKEY key, const char* name, DWORD type, const void* data, DWORD size) {
+  RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+}
+
+void RecordDword(HKEY key, const char* name, DWORD value) { Record(key, name, REG_DWORD, &value, sizeof value); }
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) LONG FaxRecipShowDialog(HWND owner, const void* info, DWORD flags,
+                                                                          const void* line, WORD maxCount,
+                                                                          void* records, DWORD* count,
+                                                                          void* reserved) {
+  HKEY key = OpenScript();
+  if (key == nullptr) return -1;
+  DWORD calls = 0;
+  ReadDword(key, "calls", &calls);
+  RecordDword(key, "calls", calls + 1);
+  RecordDword(key, "got owner", owner != nullptr);
+  RecordDword(key, "got reserved", reserved != nullptr);
+  RecordDword(key, "got flags", flags);
+  RecordDword(key, "got max", maxCount);
+  if (info != nullptr) Record(key, "got info", REG_BINARY, info, kFaxrecipInfoBytes);
+  if (line != nullptr) Record(key, "got line", REG_BINARY, line, kFaxrecipLineBytes);
+  if (count != nullptr) {
+    RecordDword(key, "got count", *count);
+    const DWORD handed = std::min<DWORD>(*count, maxCount);
+    if (records != nullptr) Record(key, "got records", REG_BINARY, records, handed * kFaxrecipRecordBytes);
+  }
+
+  std::vector<BYTE> answer = ReadBinary(key, "records");
+  if (records != nullptr && !answer.empty()) {
+    std::memcpy(records, answer.data(), std::min<size_t>(answer.size(), size_t{maxCount} * kFaxrecipRecordBytes));
+  }
+  DWORD newCount = 0, countBytes = 4;
+  ReadDword(key, "count bytes", &countBytes);
+  if (count != nullptr && ReadDword(key, "count", &newCount)) {
+    if (countBytes == 2) {
+      const WORD low = static_cast<WORD>(newCount);
+      std::memcpy(count, &low, sizeof low);
+    } else {
+      *count = newCount;
+    }
+  }
+  DWORD result = 0;
+  ReadDword(key, "result", &result);
+  RegCloseKey(key);
+  return static_cast<LONG>(result);
+}
+#endif
