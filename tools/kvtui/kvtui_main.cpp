@@ -17,6 +17,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
+#include "platform/win/codepage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,13 +37,15 @@ struct Options {
   std::string sheet = "document";
   std::string ddd;             // with --ddd: a compiled model's main file instead of the colour model
   bool administrator = false;  // --rights admin: the sheet opened with full access to the printer
+  std::string variant = "printer";  // with --printer: the printer variant (kvtprnui) or the fax variant (kvtfaxui)
+  UINT codePage = 0;                // with --codepage: the ANSI code page the session runs in (1252 or 932)
   kvt::ui::PictureOptions picture;
 };
 
 constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
-    "       kvtui --printer <name> [--sheet document|device] [--model colour|mono] [--ddd <model.DDD>]\n"
-    "             [--rights user|admin] --script <file.ui> [--out <folder>]\n"
+    "       kvtui --printer <name> [--sheet document|device] [--variant printer|fax] [--codepage 1252|932]\n"
+    "             [--model colour|mono] [--ddd <model.DDD>] [--rights user|admin] --script <file.ui> [--out <folder>]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n";
 
@@ -66,6 +69,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     } else if (arg == "--rights") {
       if (value != "user" && value != "admin") return false;
       options->administrator = value == "admin";
+    } else if (arg == "--variant") {
+      if (value != "printer" && value != "fax") return false;
+      options->variant = value;
+    } else if (arg == "--codepage") {
+      options->codePage = static_cast<UINT>(std::atoi(value.c_str()));
+      if (options->codePage != 1252 && options->codePage != 932) return false;
     } else if (arg == "--picture") {
       options->picture.picture = value;
     } else if (arg == "--model") {
@@ -99,12 +108,14 @@ int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, cons
     setup.modelFolder = model.parent_path().string();
     setup.dataFile = std::u16string(file.begin(), file.end());
   }
+  if (options.variant == "fax") setup.configModule = u"kvtfaxui.dll";
   kvt::print::SandboxPrinter printer;
   std::string error;
   if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) {
     std::fprintf(stderr, "kvtui: %s\n", error.c_str());
     return 1;
   }
+  if (options.codePage != 0) kvt::test::SetAnsiCodePage(options.codePage);
   const bool device = options.sheet == "device";
   kvt::ui::SessionOptions session{options.outDir, prefix};
   bool played = true;

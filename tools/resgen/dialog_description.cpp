@@ -107,7 +107,8 @@ void ParseLayout(DialogDescription& d, const std::string& layout) {
 const std::vector<std::string>& KnownControlKinds() {
   static const std::vector<std::string> kinds = {
       "label", "text",   "edit",   "password", "memo", "combo",   "ecombo", "list",  "mlist", "check", "radio",
-      "button", "default", "spin", "slider",   "scroll", "picture", "icon",  "group", "tree",  "tabs",   "dummy", "marker"};
+      "button", "default", "spin", "slider",   "scroll", "picture", "icon",  "group", "tree",  "tabs",   "dummy", "marker",
+      "olist"};
   return kinds;
 }
 

@@ -27,7 +27,7 @@ struct KindSize {
 const std::map<std::string, KindSize>& KindSizes() {
   static const std::map<std::string, KindSize> sizes = {
       {"label", {0, 8, true}},    {"text", {0, 16, false}},  {"edit", {50, 14, false}},  {"password", {50, 14, false}},
-      {"memo", {0, 36, false}},   {"combo", {110, 14, false}}, {"ecombo", {110, 14, false}}, {"list", {0, 44, false}}, {"mlist", {0, 44, false}},
+      {"memo", {0, 36, false}},   {"combo", {110, 14, false}}, {"ecombo", {110, 14, false}}, {"list", {0, 44, false}}, {"mlist", {0, 44, false}}, {"olist", {0, 44, false}},
       {"check", {14, 10, true}},  {"radio", {14, 10, true}}, {"button", {8, 14, true}},  {"default", {8, 14, true}},
       {"spin", {10, 14, false}},  {"slider", {100, 15, false}}, {"scroll", {100, 10, false}}, {"picture", {60, 40, false}},
       {"icon", {20, 20, false}},  {"tree", {0, 60, false}},  {"tabs", {0, 14, false}},  {"dummy", {1, 1, false}}, {"marker", {1, 1, false}}};
@@ -176,6 +176,7 @@ std::string Statement(const PlacedControl& p) {
   else if (c.kind == "ecombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
   else if (c.kind == "list") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
   else if (c.kind == "mlist") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
+  else if (c.kind == "olist") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
   else if (c.kind == "check") control(c.text, "Button", "BS_AUTOCHECKBOX | WS_TABSTOP");
   else if (c.kind == "radio") control(c.text, "Button", p.firstOfGroup ? "BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP" : "BS_AUTORADIOBUTTON");
   else if (c.kind == "button") s << "    PUSHBUTTON " << Quoted(c.text) << ", " << id << ", " << rect;

@@ -79,6 +79,12 @@ struct UiData {
   WNDPROC stampPaintProc;          // the procedure that paints them
   BOOL zoomCheck;                  // the zoom edit's poster check is running: no second one
   UiImageableAreaInfo* imageableArea;  // the full-scale printing tab's margin table while it exists
+  // The fax send page's work: the entry fields restored after each taken recipient (a
+  // FaxAddressData, owned, from the page's set-up to its end) and the flag that lets the next
+  // leaving check pass because a child dialog opens.
+  void* faxSendDefault;
+  BOOL faxSendSkip;
+  WORD senderEditMask;  // the sender dialog's usable edits, consumed at its redisplay
 };
 
 // Sheet-mode bits: what a sheet edits.

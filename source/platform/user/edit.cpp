@@ -23,6 +23,9 @@ struct EditState : ControlState {
   EDITWORDBREAKPROCW wordBreak = nullptr;
   bool hasFormatRect = false;
   RECT formatRect{};
+  // The text before the last typed or replaced change, while it can be undone.
+  bool canUndo = false;
+  std::u16string undoText;
 };
 
 std::u16string& TextOf(HWND edit) { return Find(edit, false)->text; }
@@ -46,6 +49,8 @@ bool ReplaceSelection(HWND edit, std::u16string insert, bool limited) {
     NotifyCommand(edit, EN_MAXTEXT);
     if (insert.empty()) return false;
   }
+  state.undoText = text;
+  state.canUndo = true;
   text.replace(start, end - start, insert);
   state.selStart = state.selEnd = start + insert.size();
   state.modified = true;
@@ -141,6 +146,8 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       DefWindowProcW(edit, message, wParam, lParam);
       state.selStart = state.selEnd = 0;
       state.modified = false;
+      state.canUndo = false;
+      state.undoText.clear();
       InvalidateRect(edit, nullptr, TRUE);
       Changed(edit);
       return TRUE;
@@ -207,6 +214,20 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case EM_LIMITTEXT: state.limit = wParam == 0 ? kDefaultLimit : static_cast<size_t>(wParam); return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(state.limit);
+    case EM_CANUNDO: return state.canUndo ? TRUE : FALSE;
+    case EM_UNDO: {
+      // The undone change can itself be undone, as Windows does.
+      if (!state.canUndo) return FALSE;
+      std::swap(TextOf(edit), state.undoText);
+      state.selStart = state.selEnd = TextOf(edit).size();
+      InvalidateRect(edit, nullptr, TRUE);
+      Changed(edit);
+      return TRUE;
+    }
+    case EM_EMPTYUNDOBUFFER:
+      state.canUndo = false;
+      state.undoText.clear();
+      return 0;
     case EM_GETMODIFY: return state.modified ? TRUE : FALSE;
     case EM_SETMODIFY: state.modified = wParam != 0; return 0;
     case EM_SETREADONLY: {

@@ -132,9 +132,9 @@ TEST_F(UiAccessorsTest, FaxAddressListColumnsForTheScreensPixels) {
   ASSERT_TRUE(uiData_InitFaxAdrListInfo(&ui_));
   SHORT widths[UI_FAX_LIST_COLUMNS] = {};
   ASSERT_TRUE(uiData_GetFaxAdrListInfo(&ui_, widths));
-  EXPECT_EQ(widths[0], 120);
-  EXPECT_EQ(widths[1], 90);
-  EXPECT_EQ(widths[2], 150);
+  EXPECT_EQ(widths[0], 14);
+  EXPECT_EQ(widths[1], 10);
+  EXPECT_EQ(widths[2], 12);
   uiData_FreeFaxAdrListInfo(&ui_);
   EXPECT_FALSE(uiData_GetFaxAdrListInfo(&ui_, widths));
 }

@@ -13,6 +13,11 @@
 #include "platform/win/file.h"
 #include "platform/win/memory.h"
 #include "winnt4.0/addon/halcyra_ready.h"
+#if KVT_FAX_UI
+#include "fax/fax_send_sheet.h"
+#include "platform/spool/printer_interface.h"
+#include "platform/user/window.h"
+#endif
 
 namespace {
 
@@ -20,7 +25,6 @@ constexpr DWORD kItemFaxAddressFile = 0x0177;
 constexpr DWORD kItemFaxWithoutSheet = 0x017D;
 constexpr DWORD kItemRegisterForm = 0x0178;
 constexpr DWORD kItemFormWanted = 0x0179;
-constexpr DWORD kTempKindFaxAddress = 4;
 
 std::u16string AddressFile(DocEventData* data) {
   return Halcyra_ItemText(data->devmode, data->printerData, kItemFaxAddressFile);
@@ -34,29 +38,18 @@ bool SetAddressFile(DocEventData* data, const std::u16string& path) {
 
 bool FileExists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The printer's stored recipients written to a new address file named in the devmode.
-bool StoredRecipientsToFile(HANDLE printer, DocEventData* data) {
-  WORD count = 0;
-  BYTE* stored = CreateFaxAddressInfoFromMem(printer, 0, nullptr, &count);
-  if (stored == nullptr) return false;
-  const DWORD size = FaxAddressInfoSize(count);
-  WCHAR path[MAX_PATH] = {};
-  bool ok = count > 0 && drvtmp_CreateFile(path) == TRUE;
-  if (ok) {
-    HANDLE file = drvtmp_OpenFile(path, GENERIC_WRITE, TRUNCATE_EXISTING);
-    DWORD written = 0;
-    ok = file != INVALID_HANDLE_VALUE && WriteFile(file, stored, size, &written, nullptr) && written == size;
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    ok = ok && SetAddressFile(data, path);
-    if (ok) {
-      RegFile_SetTmpFile(0, path, kTempKindFaxAddress);
-    } else {
-      DeleteFileW(path);
-    }
-  }
-  DeleteFaxAddressInfo(stored);
-  return ok;
+#if KVT_FAX_UI
+// The fax send sheet on a copy of the job's devmode: on OK the copy, which names the address file
+// the sheet wrote, becomes the job's devmode.
+bool SendSheetAccepted(HANDLE printer, DocEventData* data) {
+  std::vector<BYTE> copy(data->devmode, data->devmode + kDevmodeLongSize);
+  const LONG result = FaxSendDlg(GetActiveWindow(), printer, data->documentName, reinterpret_cast<DEVMODEW*>(copy.data()),
+                                 reinterpret_cast<DEVMODEW*>(data->devmode), DM_COPY | DM_PROMPT | DM_MODIFY);
+  if (result != 1) return false;
+  std::memcpy(data->devmode, copy.data(), kDevmodeLongSize);
+  return true;
 }
+#endif
 
 }  // namespace
 
@@ -66,10 +59,12 @@ int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd) {
     if (!SetAddressFile(data, u"")) return -1;
     file.clear();
   }
+#if KVT_FAX_UI
   if (file.empty() && Halcyra_ItemNumber(data->devmode, data->printerData, kItemFaxWithoutSheet) != 1 &&
-      !StoredRecipientsToFile(printer, data)) {
+      !SendSheetAccepted(printer, data)) {
     return -1;
   }
+#endif
   if (Halcyra_ItemNumber(data->devmode, data->printerData, kItemRegisterForm) == 1 &&
       Halcyra_ItemNumber(data->devmode, data->printerData, kItemFormWanted) != 0) {
     return _RegistFormData(printer, data, ddd);

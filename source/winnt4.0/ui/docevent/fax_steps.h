@@ -8,9 +8,10 @@
 #include "platform/win/types.h"
 
 // STARTDOC's fax step: a named address file that is not the driver's or is gone is forgotten; a
-// job without one takes the recipients stored with the printer (the send sheet is not shown) into
-// a new address file. A job that asks for its stored form (items 0x178, 0x179) sends it first.
-// 1, or -1 when the job has no recipients or its form cannot be sent.
+// job without one (and not a sample, item 0x17D) shows the fax send sheet, whose OK writes the
+// recipients into a new address file named in the job's devmode. A job that asks for its stored
+// form (items 0x178, 0x179) sends it first. 1, or -1 when the sheet is cancelled or fails or the
+// form cannot be sent.
 int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd);
 
 // STARTDOCPOST: reads the address file of a fax job whole into the record, which deletes the file

@@ -7,6 +7,9 @@
 #if KVT_FAX_UI
 #include "fax/cover_sheet_dialog.h"
 #include "fax/device_dialogs/comm_settings_dialogs.h"
+#include "fax/forms/form_dialog.h"
+#include "fax/send_page/send_page.h"
+#include "fax/sender/sender_dialog.h"
 #endif
 #include "pages/detail_dialogs/version_dialog.h"
 #include "pages/stamp/header_print.h"
@@ -76,9 +79,9 @@ KVT_CHILD(30, &uiCtlInfoFaxCoverSheet)
 
 KVT_CHILD(31, &uiCtlInfoCommunicateSet)
 
-KVT_CHILD(32, &kChildControls)
+KVT_CHILD(32, &uiCtlInfoSender)
 
-KVT_CHILD(33, &kChildControls)
+KVT_CHILD(33, &uiCtlInfoSelectForm)
 
 KVT_CHILD(45, &uiCtlInfoPortFax)
 
@@ -155,7 +158,7 @@ const UiTabSheet kStampSheet = {524, uiDlgStamp, 17, UI_ID_NONE, 0x901E, 0, kSta
                                 Count(kStampChildren), 0};
 #if KVT_FAX_UI
 constexpr LONG kOptionFaxTitle = 4623;
-const UiTabSheet kBaseSheet = {4000, kRootProc<0>, 0, UI_ID_NONE, 0, 0, kBaseChildren, Count(kBaseChildren), 0};
+const UiTabSheet kBaseSheet = {4000, uiDlgBasis, 0, UI_ID_NONE, 0, 0, kBaseChildren, Count(kBaseChildren), 0};
 const UiTabSheet kOptionFaxSheet = {503, kRootProc<6>, 6, kOptionFaxTitle, 0, 0, nullptr, 0, 0};
 #else
 const UiTabSheet kOutputSheet = {521, kRootProc<2>, 2, UI_ID_NONE, 0, 0, kOutputChildren, Count(kOutputChildren), 0};
@@ -179,7 +182,7 @@ const UiWndInfo uiWndInfoDetail = {13, &uiCtlInfoDetail, &kDetailSheet};
 const UiWndInfo uiWndInfoStamp = {17, &uiCtlInfoStamp, &kStampSheet};
 
 #if KVT_FAX_UI
-const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};
+const UiWndInfo uiWndInfoBase = {0, &uiCtlInfoBase, &kBaseSheet};
 
 const UiWndInfo uiWndInfoOptionFax = {6, &uiCtlInfoOption, &kOptionFaxSheet};
 

@@ -1,0 +1,383 @@
+#include "fax/sender/sender_dialog.h"
+
+#include "core/devmode/ddm_access.h"
+#include "fax/edit_info_fax.h"
+#include "fax/helpers/fax_edit_helpers.h"
+#include "fax/helpers/fax_reg_list.h"
+#include "fax/send_page/send_page_context.h"
+#include "fax/send_page/send_page_handlers.h"
+#include "fax/sender/sender_list.h"
+#include "framework/button_control.h"
+#include "framework/dispatch.h"
+#include "framework/drv_ui_doc.h"
+#include "framework/simple_controls.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/win/win32.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr LONG kCombo = 4301, kRegistName = 4302, kSenderName = 4303, kCompany = 4304, kDelete = 4318,
+               kNew = 4319, kRegister = 4320, kEdit = 4321;
+constexpr WCHAR kSenderKey[] = u"Software\\Talvo Brennic\\QV KVT Printer Driver\\Telvane\\SenderInfo";
+constexpr WCHAR kSenderStem[] = u"KVT_FAX_SENDER";
+constexpr UINT kNoneString = 5095;
+constexpr LONG kMsgNoName = 5021, kMsgReplace = 5019, kMsgUnregistered = 5020, kMsgListFull = 5027,
+               kMsgListNotSaved = 5199;
+constexpr int kCompanyWidth = 40, kCompanyLines = 5;
+constexpr WORD kMaskFocusName = 0x80;
+
+struct SenderItem {
+  DDMID id;
+  size_t offset;
+  size_t bytes;
+};
+constexpr SenderItem kSenderItems[] = {
+    {0x71B, offsetof(FaxSenderInfo, registrationName), sizeof(FaxSenderInfo::registrationName)},
+    {0x71C, offsetof(FaxSenderInfo, senderName), sizeof(FaxSenderInfo::senderName)},
+    {0x71D, offsetof(FaxSenderInfo, company), sizeof(FaxSenderInfo::company)},
+    {0x71E, offsetof(FaxSenderInfo, telephone), sizeof(FaxSenderInfo::telephone)},
+    {0x71F, offsetof(FaxSenderInfo, faxNumber), sizeof(FaxSenderInfo::faxNumber)},
+};
+DDMID SenderChangeId[] = {0x71B, 0x71C, 0x71D, 0x71E, 0x71F, 0};
+
+// The edits with their labels, by mask bit.
+constexpr struct {
+  LONG edit;
+  LONG label;
+} kMaskedEdits[] = {{4302, 4311}, {4303, 4312}, {4304, 4313}, {4305, 4314}, {4306, 4315}};
+
+HWND Combo(HWND dialog, LONG id) { return GetDlgItem(dialog, id); }
+
+const FaxSenderInfo* LineRecord(HWND combo, int line) {
+  const LRESULT data = SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(line), 0);
+  return data == CB_ERR || data == 0 ? nullptr : reinterpret_cast<const FaxSenderInfo*>(data);
+}
+
+std::vector<FaxSenderInfo> LineRecords(HWND combo) {
+  std::vector<FaxSenderInfo> records;
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    if (const FaxSenderInfo* record = LineRecord(combo, i); record != nullptr) records.push_back(*record);
+  }
+  return records;
+}
+
+// A line for a record (its own copy, which the line owns), at the given place or the end.
+bool InsertLine(HWND combo, const FaxSenderInfo& record, int at, LPCWSTR text = nullptr) {
+  auto* copy = static_cast<FaxSenderInfo*>(GlobalAlloc(GPTR, sizeof(FaxSenderInfo)));
+  if (copy == nullptr) return false;
+  *copy = record;
+  const LRESULT line = SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(at),
+                                    reinterpret_cast<LPARAM>(text != nullptr ? text : copy->registrationName));
+  if (line < 0) {
+    GlobalFree(copy);
+    return false;
+  }
+  SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(copy));
+  return true;
+}
+
+void DeleteLine(HWND combo, int line) {
+  if (const FaxSenderInfo* record = LineRecord(combo, line); record != nullptr) {
+    GlobalFree(const_cast<FaxSenderInfo*>(record));
+  }
+  SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(line), 0);
+}
+
+int Selected(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+
+void Redisplay(MsgInfo* info, const UiControlTbl* row) { uiFaxMarkChanged(info, SenderChangeId, row); }
+
+bool ClearItems(MsgInfo* info) {
+  const FaxSenderInfo empty{};
+  return uiSetSenderInfoToDevmode(info->devmode, info->printerData, &empty) == TRUE;
+}
+
+SenderButtons EnableButtons(MsgInfo* info, int state) {
+  const SenderButtons buttons = uiSenderButtonsOf(state, info->permission);
+  EnableWindow(GetDlgItem(info->dialog, kEdit), buttons.edit);
+  EnableWindow(GetDlgItem(info->dialog, kDelete), buttons.remove);
+  EnableWindow(GetDlgItem(info->dialog, kRegister), buttons.regist);
+  EnableWindow(GetDlgItem(info->dialog, kNew), buttons.create);
+  return buttons;
+}
+
+// The buttons of a state and the edit mask its redisplay applies.
+void uiSenderEnableWindow(MsgInfo* info, int state, WORD extraMask = 0) {
+  const SenderButtons buttons = EnableButtons(info, state);
+  if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->senderEditMask = buttons.mask | extraMask;
+}
+
+bool Clicked(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
+
+int uiFromFunc(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
+  if (info == nullptr) return 0;
+  if (message == WM_INITDIALOG) {
+    SendDlgItemMessageW(info->dialog, kCompany, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(WordBreakProc));
+    uiAdrListBoxSetFixedFont(info->dialog, kCompany);
+    const int result = uiSenderListInit(info, kCombo, 0);
+    if (result < 0) return 0;
+    // Until the posted message arrives the buttons show the state of the result; the mask waits.
+    EnableButtons(info, result);
+    const LONG target = result == 1 ? kCombo : kDelete;
+    const WORD code = result == 1 ? CBN_SELCHANGE : BN_CLICKED;
+    PostMessageW(info->dialog, WM_COMMAND, MAKELONG(target, code),
+                 reinterpret_cast<LPARAM>(GetDlgItem(info->dialog, target)));
+  } else if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_RESET) || message == WM_DESTROY) {
+    uiFreeSenderInfo(info->dialog, kCombo);
+  }
+  return 0;
+}
+
+int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  if (info == nullptr || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;
+  HWND combo = Combo(info->dialog, kCombo);
+  const int line = Selected(combo);
+  const FaxSenderInfo* chosen = line >= 0 ? LineRecord(combo, line) : nullptr;
+  if (chosen == nullptr) return 0;
+  const FaxSenderInfo record = *chosen;
+  DeleteLine(combo, line);
+  InsertLine(combo, record, 0);
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  uiSetSenderInfoToDevmode(info->devmode, info->printerData, &record);
+  Redisplay(info, row);
+  uiSenderEnableWindow(info, kSenderChosen);
+  return 1;
+}
+
+int uiFromNewButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  if (info == nullptr || !Clicked(message, wParam)) return 0;
+  HWND combo = Combo(info->dialog, kCombo);
+  if (SendMessageW(combo, CB_GETCOUNT, 0, 0) < kSenderListMax) {
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ClearItems(info);
+    Redisplay(info, row);
+    uiSenderEnableWindow(info, kSenderTyping, kMaskFocusName);
+  } else {
+    uiFaxMessage(info, kMsgListFull, MB_OK | MB_ICONWARNING);
+  }
+  SetFocus(GetDlgItem(info->dialog, kNew));
+  return 1;
+}
+
+int uiFromEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  if (info == nullptr || !Clicked(message, wParam)) return 0;
+  HWND combo = Combo(info->dialog, kCombo);
+  const int line = Selected(combo);
+  if (line < 0) return 0;
+  DeleteLine(combo, line);
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  Redisplay(info, row);
+  uiSenderEnableWindow(info, kSenderEditing);
+  return 1;
+}
+
+int uiFromDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  if (info == nullptr || !Clicked(message, wParam)) return 0;
+  HWND combo = Combo(info->dialog, kCombo);
+  if (const int line = Selected(combo); line >= 0) DeleteLine(combo, line);
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  ClearItems(info);
+  Redisplay(info, row);
+  uiSenderEnableWindow(info, kSenderDeleted);
+  SetFocus(combo);
+  return 1;
+}
+
+int uiFromRegistButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  if (info == nullptr || !Clicked(message, wParam)) return 0;
+  HWND combo = Combo(info->dialog, kCombo);
+  FaxSenderInfo record{};
+  if (!uiSenderInfoCopy(info->devmode, info->printerData, &record)) return 0;
+  if (uiIsSpace(record.registrationName)) {
+    uiFaxMessage(info, kMsgNoName, MB_OK | MB_ICONWARNING);
+    SetFocus(GetDlgItem(info->dialog, kRegistName));
+    return 1;
+  }
+  const int same = uiSenderFindName(LineRecords(combo), record.registrationName);
+  if (same >= 0) {
+    if (uiFaxMessage(info, kMsgReplace, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return 1;
+    DeleteLine(combo, same);
+  }
+  InsertLine(combo, record, 0);
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  Redisplay(info, row);
+  uiSenderEnableWindow(info, kSenderRegistered);
+  SetFocus(combo);
+  return 1;
+}
+
+// Stores the combo's senders in line order (unnamed ones left out); false when the write failed.
+bool uiSenderInfoToReg(HWND dialog, LONG comboId) {
+  std::vector<FaxSenderInfo> records;
+  for (const FaxSenderInfo& record : LineRecords(Combo(dialog, comboId))) {
+    if (record.registrationName[0] != u'\0') records.push_back(record);
+  }
+  return uiFax_RegWriteStruct(kSenderKey, kSenderStem, records.data(), static_cast<int>(records.size())) == TRUE;
+}
+
+int uiFromOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                   const void* param) {
+  if (info == nullptr) return 0;
+  if (!Clicked(message, wParam)) return uiButton(info, message, wParam, lParam, row, param);
+  const UiData* data = uiGetUiData(info->dialog);
+  const UiControlTbl* rows = nullptr;
+  WORD count = 0;
+  if (data == nullptr || !uiDrvUiDoc_GetControlTblPtrAndNum(data->drvUiDoc, info->dialogNo, &rows, &count) ||
+      uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) {
+    return 0;
+  }
+  if (IsWindowEnabled(GetDlgItem(info->dialog, kSenderName))) {
+    if (uiFaxMessage(info, kMsgUnregistered, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return 0;
+    for (const auto& edit : kMaskedEdits) SetDlgItemTextW(info->dialog, edit.edit, u"");
+    ClearItems(info);
+  }
+  if (!uiSenderInfoToReg(info->dialog, kCombo)) uiFaxMessage(info, kMsgListNotSaved, MB_OK | MB_ICONWARNING);
+  return uiButton(info, message, wParam, lParam, row, param);
+}
+
+int uiFromDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param) {
+  if (info == nullptr) return 0;
+  if (Clicked(message, wParam)) {
+    SendMessageW(Combo(info->dialog, kCombo), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    uiSenderEnableWindow(info, kSenderNothing);
+  }
+  return uiButton(info, message, wParam, lParam, row, param);
+}
+
+// The sender edits: the generic text edit with the typed text kept in its item; at redisplay the
+// edit and its label follow the state's mask.
+int uiSenderEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                 const void* param) {
+  if (info == nullptr || row == nullptr) return 0;
+  if (row->controlId == kCompany) {
+    if (message == WM_INITDIALOG) uiMultiEditSetRect(info->dialog, kCompany);
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+      uiUndoCheck(info->dialog, kCompany, uiEditLimitCheck(info->dialog, kCompany, kCompanyWidth, kCompanyLines));
+    }
+  }
+  const int result = uiFaxEntryEdit(info, message, wParam, lParam, row, param);
+  UiData* data = uiGetUiData(info->dialog);
+  if (message != UIMSG_REDISPLAY || data == nullptr) return result;
+  for (size_t bit = 0; bit < std::size(kMaskedEdits); ++bit) {
+    if (kMaskedEdits[bit].edit != row->controlId) continue;
+    const BOOL usable = (data->senderEditMask & (1u << bit)) != 0;
+    EnableWindow(GetDlgItem(info->dialog, kMaskedEdits[bit].edit), usable);
+    EnableWindow(GetDlgItem(info->dialog, kMaskedEdits[bit].label), usable);
+  }
+  if (row->controlId == kRegistName && (data->senderEditMask & kMaskFocusName) != 0) {
+    HWND edit = GetDlgItem(info->dialog, kRegistName);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    data->senderEditMask &= static_cast<WORD>(~kMaskFocusName);
+  }
+  return result;
+}
+
+constexpr SHORT kPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
+constexpr UiDspInfo kRegistItem[] = {{0x71B, kPasses}};
+constexpr UiDspInfo kNameItem[] = {{0x71C, kPasses}};
+constexpr UiDspInfo kCompanyItem[] = {{0x71D, kPasses}};
+constexpr UiDspInfo kTelItem[] = {{0x71E, kPasses}};
+constexpr UiDspInfo kFaxItem[] = {{0x71F, kPasses}};
+const UiEditTbl kEditTblRegistName = {&EditInfoRegistName};
+const UiEditTbl kEditTblSenderName = {&EditInfoSenderName};
+const UiEditTbl kEditTblSenderCompany = {&EditInfoSenderCompany};
+const UiEditTbl kEditTblSenderTelNumber = {&EditInfoSenderTelNumber};
+const UiEditTbl kEditTblSenderFaxNumber = {&EditInfoSenderFaxNumber};
+const UiButtonParam kSndButtonOK = {UI_BTN_OK, nullptr, 0};
+const UiButtonParam kSndButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
+
+const UiControlTbl kRows[] = {
+    {UI_ID_NONE, 0, nullptr, UI_CTL_CUSTOM, 0, uiFromFunc, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4302, 1, kRegistItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblRegistName, 4311, 9197, nullptr},
+    {4303, 1, kNameItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderName, 4312, 9198, nullptr},
+    {4304, 1, kCompanyItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderCompany, 4313, 9199, nullptr},
+    {4305, 1, kTelItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderTelNumber, 4314, 9200, nullptr},
+    {4306, 1, kFaxItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderFaxNumber, 4315, 9201, nullptr},
+    {4301, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromSelectCB, nullptr, 4307, 9202, nullptr},
+    {4318, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromDeleteButton, nullptr, UI_ID_NONE, 9203, nullptr},
+    {4319, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromNewButton, nullptr, UI_ID_NONE, 9204, nullptr},
+    {4321, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromEditButton, nullptr, UI_ID_NONE, 9205, nullptr},
+    {4320, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromRegistButton, nullptr, UI_ID_NONE, 9206, nullptr},
+    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromOKButton, &kSndButtonOK, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
+    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromDefaultButton, &kSndButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4308, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4309, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+};
+static_assert(std::size(kRows) == 15);
+
+constexpr DWORD kHelpContext = 32300;
+constexpr UiHelpPair kUiHelpSender[] = {{4301, 32301}, {4302, 32302}, {4303, 32303}, {4304, 32304},
+                                        {4305, 32305}, {4306, 32306}, {0, 0}};
+
+}  // namespace
+
+const UiControlInfo uiCtlInfoSender = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext, kUiHelpSender,
+                                       nullptr, 0};
+
+BOOL uiSetSenderInfoToDevmode(void* devmode, void* printerData, const FaxSenderInfo* record) {
+  if (devmode == nullptr || record == nullptr) return FALSE;
+  for (const SenderItem& item : kSenderItems) {
+    const auto* text = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(record) + item.offset);
+    const size_t chars = std::char_traits<char16_t>::length(text);
+    if ((chars + 1) * sizeof(WCHAR) > item.bytes) return FALSE;
+    if (ddm_SetValue(item.id, devmode, printerData, DdmTypeWStr, static_cast<DWORD>((chars + 1) * sizeof(WCHAR)),
+                     &text) != DdmOk) {
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL uiSenderInfoCopy(void* devmode, void* printerData, FaxSenderInfo* record) {
+  if (devmode == nullptr || record == nullptr) return FALSE;
+  *record = FaxSenderInfo{};
+  for (const SenderItem& item : kSenderItems) {
+    DWORD type = 0, size = 0;
+    ULONG_PTR value = 0;
+    if (ddm_GetValue(item.id, devmode, printerData, &type, &size, &value) != DdmOk || type != DdmTypeWStr) return FALSE;
+    const auto* text = reinterpret_cast<const WCHAR*>(value);
+    size_t chars = 0;
+    while (chars < size / sizeof(WCHAR) && text[chars] != u'\0') ++chars;
+    if ((chars + 1) * sizeof(WCHAR) > item.bytes) return FALSE;
+    std::memcpy(reinterpret_cast<BYTE*>(record) + item.offset, text, chars * sizeof(WCHAR));
+  }
+  return TRUE;
+}
+
+void uiFreeSenderInfo(HWND dialog, LONG comboId) {
+  HWND combo = Combo(dialog, comboId);
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = count; i-- > 0;) DeleteLine(combo, i);
+}
+
+int uiSenderListInit(MsgInfo* info, LONG comboId, int mode) {
+  if (info == nullptr) return -1;
+  FaxSenderInfo stored[kSenderListMax] = {};
+  const int read = uiFax_RegReadStruct(kSenderKey, kSenderStem, stored, kSenderListMax);
+  FaxSenderInfo current{};
+  if (!uiSenderInfoCopy(info->devmode, info->printerData, &current)) return -1;
+  const SenderListPlan plan = uiSenderListPlan(std::vector<FaxSenderInfo>(stored, stored + std::max(read, 0)), current, mode);
+  HWND combo = Combo(info->dialog, comboId);
+  uiFreeSenderInfo(info->dialog, comboId);
+  for (const FaxSenderInfo& record : plan.lines) {
+    if (!InsertLine(combo, record, -1)) return -1;
+  }
+  if (mode == 1) {
+    const std::u16string none = uiFaxString(kNoneString);
+    if (none.empty() || !InsertLine(combo, FaxSenderInfo{}, -1, none.c_str())) return -1;
+  }
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(plan.selected), 0);
+  if (plan.itemsTakeSelected) uiSetSenderInfoToDevmode(info->devmode, info->printerData, &plan.lines[plan.selected]);
+  if (plan.clearItems) ClearItems(info);
+  if (plan.message != 0) uiFaxMessage(info, static_cast<LONG>(plan.message), MB_OK | MB_ICONWARNING);
+  return plan.result;
+}

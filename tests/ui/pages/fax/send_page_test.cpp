@@ -1,0 +1,256 @@
+// The fax send page over a sheet of the colour model, driven as a user drives it: typing a
+// recipient and taking it into the list, the short-number and leaving checks, the address-book
+// history and the outside fax tool.
+#include <gtest/gtest.h>
+
+#include "core/devmode/ddm_access.h"
+#include "fax/helpers/fax_reg_list.h"
+#include "fax/send_page/recipient_list_box.h"
+#include "fax/send_page/send_page.h"
+#include "fax/ui_fax_address.h"
+#include "framework/page_fixture.h"
+#include "framework/ui_accessors.h"
+#include "framework/window_records.h"
+#include "platform/user/controls.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/propsheet.h"
+#include "platform/user/shell_help.h"
+#include "platform/user/test_driver.h"
+#include "platform/win/registry.h"
+#include "platform/win/win32.h"
+
+#include <string>
+
+namespace ui_test {
+namespace {
+
+constexpr int kSendTemplate = 4000;
+constexpr LONG kList = 4002, kAdd = 4003, kNumber = 4018, kName = 4019, kCompany = 4021, kKind = 4016, kTool = 4041,
+               kBook = 4008;
+
+class SendPageTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    OpenSendPage(UI_SHEETMODE_FAXSEND);
+  }
+  void OpenSendPage(SHORT sheetMode) {
+    ui_.sheetMode = sheetMode;
+    MakeSheet({&uiWndInfoBase});
+    page_ = OpenPage(0, UI_WND_ROOT, kSendTemplate, true);
+    ASSERT_NE(page_, nullptr);
+    ShowWindow(frame_, SW_SHOW);
+    ShowWindow(page_, SW_SHOW);
+    Notify(PSN_SETACTIVE);
+  }
+  void TearDown() override {
+    delete static_cast<FaxAddressData*>(ui_.faxSendDefault);
+    ui_.faxSendDefault = nullptr;
+    uiData_FreeFaxAdrListInfo(&ui_);
+    PageTest::TearDown();
+  }
+  // As the sheet sends them: PSN_APPLY reads the whole PSHNOTIFY.
+  LRESULT Notify(int code) {
+    PSHNOTIFY notify{};
+    notify.hdr = {frame_, 0, static_cast<UINT>(code)};
+    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    return GetWindowLongPtrW(page_, DWLP_MSGRESULT);
+  }
+  HWND Item(LONG id) const { return GetDlgItem(page_, id); }
+  UiFaxAdrInfo& List() { return *static_cast<UiFaxAdrInfo*>(table_->current.faxAddress); }
+  std::u16string Text(DDMID id) {
+    DWORD type = 0, size = 0;
+    ULONG_PTR value = 0;
+    if (ddm_GetValue(id, table_->current.devmode, table_->current.printerData, &type, &size, &value) != DdmOk) return {};
+    return reinterpret_cast<const WCHAR*>(value);
+  }
+  void TypeRecipient(const std::u16string& number, const std::u16string& name, const std::u16string& company) {
+    SetWindowTextW(Item(kNumber), u"");
+    kvt::test::Type(Item(kNumber), number);
+    SetWindowTextW(Item(kName), u"");
+    kvt::test::Type(Item(kName), name);
+    SetWindowTextW(Item(kCompany), u"");
+    kvt::test::Type(Item(kCompany), company);
+  }
+  std::vector<std::u16string> Boxes() {
+    std::vector<std::u16string> texts;
+    for (const auto& box : kvt::test::ShownMessageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+  HWND page_ = nullptr;
+};
+
+TEST_F(SendPageTest, TypedRecipientsJoinTheListInOrderAndTheEntryResets) {
+  struct Row {
+    const char16_t* number;
+    const char16_t* name;
+    const char16_t* company;
+  };
+  const Row rows[] = {{u"0311112222", u"Ann Lee", u"Lee Trading"}, {u"0622223333", u"Bo Mori", u"Mori Works"}};
+  for (const Row& row : rows) {
+    TypeRecipient(row.number, row.name, row.company);
+    EXPECT_EQ(Text(0x703), row.number);
+    kvt::test::Click(Item(kAdd));
+  }
+  ASSERT_EQ(List().recipients.size(), 2u);
+  EXPECT_EQ(std::u16string(List().recipients[1].number), u"0622223333");
+  EXPECT_EQ(std::u16string(List().recipients[1].company), u"Mori Works");
+  EXPECT_EQ(SendMessageW(Item(kList), LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(Text(0x703), u"") << "the entry takes the default record back";
+  EXPECT_EQ(kvt::test::Text(Item(kNumber)), u"");
+  // The same recipient again asks 5000; Cancel keeps it out.
+  TypeRecipient(u"0311112222", u"Ann Lee", u"Lee Trading");
+  kvt::test::ScriptMessageBoxAnswers({IDCANCEL});
+  kvt::test::Click(Item(kAdd));
+  EXPECT_EQ(List().recipients.size(), 2u);
+  ASSERT_EQ(Boxes().size(), 1u);
+  // Leaving with a typed recipient asks 5005: Cancel keeps the page and the typed number.
+  kvt::test::ScriptMessageBoxAnswers({IDCANCEL});
+  EXPECT_EQ(Notify(PSN_KILLACTIVE), 1);
+  EXPECT_EQ(Text(0x703), u"0311112222");
+  // The saved block holds the recipients in the order they were added.
+  DWORD bytes = 0;
+  BYTE* block = uiFaxAdr_MakeAddressBlock(&List(), &bytes);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(bytes, FaxAddressInfoSize(2));
+  UiFaxAdrInfo decoded{};
+  EXPECT_TRUE(uiFaxAdr_ReadAddressBlock(block, bytes, &decoded));
+  EXPECT_EQ(std::u16string(decoded.recipients[0].name), u"Ann Lee");
+  GlobalFree(block);
+}
+
+// Delete takes every selected recipient; Edit needs exactly one.
+TEST_F(SendPageTest, DeleteTakesEverySelectedRecipient) {
+  for (const char16_t* number : {u"0311112222", u"0622223333", u"0433334444"}) {
+    TypeRecipient(number, u"Office", u"");
+    kvt::test::Click(Item(kAdd));
+  }
+  HWND list = Item(kList);
+  SendMessageW(list, LB_SETSEL, TRUE, 0);
+  SendMessageW(list, LB_SETSEL, TRUE, 2);
+  SendMessageW(page_, WM_COMMAND, MAKELONG(kList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  EXPECT_FALSE(kvt::test::Enabled(Item(4004))) << "Edit needs exactly one line";
+  kvt::test::Click(Item(4006));
+  ASSERT_EQ(List().recipients.size(), 1u);
+  EXPECT_EQ(std::u16string(List().recipients[0].number), u"0622223333");
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+}
+
+// An application's document: the entry fields come back from the printer's own settings; a printer
+// without a default devmode gives no such record, and a taken recipient still leaves the entry
+// empty rather than in place to be taken twice.
+class ApplicationSendPageTest : public SendPageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    LPCWSTR name = u"From the document";
+    ASSERT_EQ(ddm_SetValue(0x705, source_.devmode, source_.printerData, DdmTypeWStr, 36, &name), DdmOk);
+    OpenSendPage(UI_SHEETMODE_FAXSEND | UI_SHEETMODE_APPLICATION);
+  }
+};
+
+TEST_F(ApplicationSendPageTest, WithoutThePrintersDefaultsTheEntryEmpties) {
+  EXPECT_EQ(ui_.faxSendDefault, nullptr) << "the test printer keeps no default devmode";
+  EXPECT_EQ(Text(0x705), u"From the document");
+  TypeRecipient(u"0311112222", u"Ann Lee", u"");
+  kvt::test::Click(Item(kAdd));
+  EXPECT_EQ(Text(0x705), u"");
+}
+
+TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  EXPECT_EQ(Notify(PSN_KILLACTIVE), 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find(u"at least one"), std::u16string::npos);
+}
+
+TEST_F(SendPageTest, ASwitchedNumberKindEmptiesTheNumberAndShortNumbersAreChecked) {
+  kvt::test::Type(Item(kNumber), u"0311112222");
+  kvt::test::Select(Item(kKind), 1);
+  EXPECT_EQ(Value(0x702), 1);
+  EXPECT_EQ(Text(0x703), u"");
+  // One digit is refused when the field is left, and the previous (empty) text comes back.
+  kvt::test::Type(Item(kNumber), u"7");
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  kvt::test::Focus(Item(kName));
+  EXPECT_EQ(Text(0x703), u"");
+  EXPECT_EQ(kvt::test::Text(Item(kNumber)), u"");
+  ASSERT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(SendPageTest, TheAddressBookHistoryIsWrittenAtApplyAndAFailedWriteIsReported) {
+  HWND book = Item(kBook);
+  SetWindowTextW(book, u"C:\\books\\one.tel");
+  SendMessageW(page_, WM_COMMAND, MAKELONG(kBook, CBN_KILLFOCUS), reinterpret_cast<LPARAM>(book));
+  EXPECT_EQ(Text(0x707), u"C:\\books\\one.tel");
+  Notify(PSN_APPLY);
+  const std::string dump = kvt::test::DumpRegistry(HKEY_CURRENT_USER);
+  EXPECT_NE(dump.find("ADDRESSBOOK_FILENAME1"), std::string::npos);
+  EXPECT_NE(dump.find("one.tel"), std::string::npos);
+  EXPECT_TRUE(Boxes().empty());
+  // A key the user may not write: the list is not saved, and the user hears of it.
+  const size_t keyEnd = dump.find("AddressBookFiles");
+  ASSERT_NE(keyEnd, std::string::npos);
+  const size_t keyStart = dump.rfind("HKEY_CURRENT_USER\\", keyEnd) + std::string("HKEY_CURRENT_USER\\").size();
+  const std::string key = dump.substr(keyStart, keyEnd + std::string("AddressBookFiles").size() - keyStart);
+  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_CURRENT_USER, kvt::codepage::ToWide(key), KEY_READ));
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  Notify(PSN_SETACTIVE);
+  Notify(PSN_APPLY);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// Messages about one recipient show its texts cut to the list's columns, without padding.
+TEST_F(SendPageTest, RecipientMessagesCutTheTextsToTheirColumns) {
+  FaxAddressData record{};
+  std::char_traits<char16_t>::copy(record.number, u"0311112222", 11);
+  std::char_traits<char16_t>::copy(record.name, u"Ann", 4);
+  std::char_traits<char16_t>::copy(record.company, u"Lee Trading Company", 20);
+  WCHAR text[256] = {};
+  ASSERT_TRUE(uiQvtErrString(page_, 5017, record, text, 256));
+  EXPECT_EQ(std::u16string(text), u"0311112222 Ann Lee Tradi... cannot be used as a recipient.");
+}
+
+// The tool's path comes from the machine's registry: only an existing file named by an absolute
+// path is opened, with "open" and no parameters; anything else is refused with the warning.
+TEST_F(SendPageTest, TheFaxToolOpensOnlyAnExistingAbsoluteFile) {
+  CreateDirectoryW(u"C:\\tools", nullptr);
+  HANDLE file = CreateFileW(u"C:\\tools\\faxtool.exe", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  struct Row {
+    const char16_t* folder;
+    bool opened;
+  };
+  const Row rows[] = {
+      {u"C:\\tools", true},
+      {u"tools", false},                           // relative
+      {u"C:\\missing", false},                     // no such file
+      {u"C:\\tools\\faxtool.exe\" /x & del", false},  // a command line, not a file
+  };
+  for (const Row& row : rows) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ormix\\FaxTool", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              0);
+    const std::u16string folder = row.folder;
+    RegSetValueExW(key, u"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>((folder.size() + 1) * 2));
+    RegCloseKey(key);
+    kvt::test::ResetMessageBoxes();
+    const size_t before = kvt::test::ShellCalls().size();
+    kvt::test::ScriptMessageBoxAnswers({IDOK});
+    kvt::test::Click(Item(kTool));
+    const auto calls = kvt::test::ShellCalls();
+    EXPECT_EQ(calls.size() - before, row.opened ? 1u : 0u) << std::string(folder.begin(), folder.end());
+    if (row.opened) {
+      EXPECT_EQ(calls.back().verb, u"open");
+      EXPECT_EQ(calls.back().file, u"C:\\tools\\faxtool.exe");
+      EXPECT_TRUE(calls.back().parameters.empty());
+    }
+    EXPECT_EQ(Boxes().size(), row.opened ? 0u : 1u);
+  }
+}
+
+}  // namespace
+}  // namespace ui_test
