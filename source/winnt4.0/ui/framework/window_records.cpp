@@ -2,6 +2,9 @@
 
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#if !KVT_FAX_UI
+#include "printer/printer_windows.h"
+#endif
 
 namespace {
 
@@ -69,27 +72,27 @@ KVT_CHILD(49, &kChildControls)
 
 #else
 
-KVT_CHILD(10, &kChildControls)
+KVT_CHILD(10, &uiCtlInfoOhpSheet)
 
 KVT_CHILD(16, &kChildControls)
 
-KVT_CHILD(20, &kChildControls)
+KVT_CHILD(20, &uiCtlInfoMixStaple)
 
-KVT_CHILD(21, &kChildControls)
+KVT_CHILD(21, &uiCtlInfoCoverSheet)
 
 KVT_CHILD(35, &kChildControls)
 
 KVT_CHILD(36, &kChildControls)
 
-KVT_CHILD(37, &kChildControls)
+KVT_CHILD(37, &uiCtlInfoCoverInsert)
 
-KVT_CHILD(38, &kChildControls)
+KVT_CHILD(38, &uiCtlInfoFoldPaper)
 
-KVT_CHILD(40, &kChildControls)
+KVT_CHILD(40, &uiCtlInfoManualTray)
 
-KVT_CHILD(41, &kChildControls)
+KVT_CHILD(41, &uiCtlInfoPaperTypeForAPS)
 
-KVT_CHILD(48, &kChildControls)
+KVT_CHILD(48, &uiCtlInfoCoverInsertDFinisher)
 
 #endif
 #undef KVT_CHILD
@@ -167,7 +170,7 @@ const UiWndInfo uiWndInfoBase = {0, &kRootControls, &kBaseSheet};
 const UiWndInfo uiWndInfoOptionFax = {6, &kRootControls, &kOptionFaxSheet};
 
 #else
-const UiWndInfo uiWndInfoOutput = {2, &kRootControls, &kOutputSheet};
+const UiWndInfo uiWndInfoOutput = {2, &uiCtlInfoOutput, &kOutputSheet};
 
 const UiWndInfo uiWndInfoOptionPrt = {6, &kRootControls, &kOptionPrtSheet};
 
