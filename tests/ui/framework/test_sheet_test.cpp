@@ -119,7 +119,9 @@ TEST_F(TestSheet, MessagesAndTheirResults) {
     size_t heard;
   } cases[] = {
       {UI_WND_ROOT, WM_COMMAND, IDCANCEL, 0, 0, 0},          // Esc is the sheet's
-      {UI_WND_CHILDDLG, WM_COMMAND, IDCANCEL, 0, 0, 0},      // the common Cancel row, no handler yet
+      // The common Cancel row cancels: the rows hear the cancel and the kill-active, then the reset
+      // (which cancels pending input again).
+      {UI_WND_CHILDDLG, WM_COMMAND, IDCANCEL, 0, 0, 12},
       {UI_WND_CHILDDLG, WM_NOTIFY, 0, static_cast<UINT>(PSN_QUERYCANCEL), 0, 0},
       {UI_WND_CHILDDLG, WM_PALETTECHANGED, 0, 0, 0, 3},
       {UI_WND_CHILDDLG, WM_MOUSEMOVE, 0, 0, 0, 0},

@@ -1,5 +1,6 @@
 #include "framework/dispatch.h"
 
+#include "framework/button_control.h"
 #include "framework/control_func.h"
 #include "framework/drv_ui_doc.h"
 #include "framework/lifecycle.h"
@@ -160,12 +161,22 @@ INT_PTR uiMsg_SndMsgAllControl(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   return uiAllControl(prp->info, message, wParam, lParam, prp->rows, prp->rowCount, 0);
 }
 
+namespace {
+
+// The kinds of the common buttons: what a click on them does.
+const UiButtonParam kComOk = {UI_BTN_OK, nullptr, 0};
+const UiButtonParam kComCancel = {UI_BTN_CANCEL, nullptr, 0};
+const UiButtonParam kComDefault = {UI_BTN_DEFAULT, nullptr, 0};
+const UiButtonParam kComHelp = {UI_BTN_HELP, nullptr, 0};
+
+}  // namespace
+
 const UiControlTbl UiIdTblComButton[] = {
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
-    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
-    {2, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1341, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComOk, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComCancel, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {2, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComCancel, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1341, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComHelp, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
 };
 const WORD UiIdTblComButtonCount = 5;
 
