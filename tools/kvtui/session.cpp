@@ -80,14 +80,29 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
   return true;
 }
 
+// A control of the window or, on a property sheet, of its current page.
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
+  if (control == nullptr) {
+    HWND page = kvt::test::CurrentPage(window);
+    if (page != nullptr) control = GetDlgItem(page, id);
+  }
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;
 }
 
+bool PlayList(HWND window, const std::vector<Step>& steps, const SessionOptions& options);
+
 void Play(HWND window, const Step& step, const SessionOptions& options) {
   const std::string& verb = step.verb;
+  if (verb == "in") {
+    const std::vector<Step> steps = step.nested;
+    kvt::test::QueueDialogScript([steps, options](HWND dialog) {
+      std::printf("  dialog \"%s\" opens\n", Utf8(kvt::test::Text(dialog)).c_str());
+      PlayList(dialog, steps, options);
+    });
+    return;
+  }
   if (verb == "click") return kvt::test::Click(ControlOf(window, step.control));
   if (verb == "dblclick") return kvt::test::DoubleClick(ControlOf(window, step.control));
   if (verb == "type") return kvt::test::Type(ControlOf(window, step.control), step.text);
@@ -145,6 +160,23 @@ std::string Describe(UINT message, WPARAM wParam, LPARAM lParam) {
   return text;
 }
 
+// Plays the steps on the window until one ends it; false when a step could not be played.
+bool PlayList(HWND window, const std::vector<Step>& steps, const SessionOptions& options) {
+  for (const Step& step : steps) {
+    std::printf("line %d: %s\n", step.line, step.verb.c_str());
+    try {
+      Play(window, step, options);
+    } catch (const kvt::test::DriverError& e) {
+      std::printf("  refused: %s\n", e.what());
+      PrintRecorded();
+      return false;
+    }
+    PrintRecorded();
+    if (step.verb == "ok" || step.verb == "cancel") break;
+  }
+  return true;
+}
+
 }  // namespace
 
 INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,19 +202,7 @@ bool PlaySteps(HWND window, const Script& script, const SessionOptions& options)
   for (int id : LabelsOutsideTheirControls(window)) {
     std::printf("  the label of control %d does not fit its rectangle\n", id);
   }
-  for (const Step& step : script.steps) {
-    std::printf("line %d: %s\n", step.line, step.verb.c_str());
-    try {
-      Play(window, step, options);
-    } catch (const kvt::test::DriverError& e) {
-      std::printf("  refused: %s\n", e.what());
-      PrintRecorded();
-      return false;
-    }
-    PrintRecorded();
-    if (step.verb == "ok" || step.verb == "cancel") break;
-  }
-  return true;
+  return PlayList(window, script.steps, options);
 }
 
 }  // namespace kvt::ui

@@ -17,6 +17,7 @@ const std::map<std::string, Args> kVerbs = {
     {"scroll", Args::ControlNumber}, {"spin", Args::ControlNumber}, {"tab", Args::Number},
     {"answer", Args::Answer},       {"show", Args::None},          {"snap", Args::Name},
     {"ok", Args::None},             {"cancel", Args::None},        {"help", Args::None},
+    {"in", Args::None},             {"end", Args::None},
 };
 
 const std::map<std::string, int> kAnswers = {{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},
@@ -52,6 +53,8 @@ bool ReadQuoted(std::istringstream& in, std::u16string* text) {
 
 std::optional<Script> ParseScript(const std::string& source, std::string* error) {
   Script script;
+  // The step lists being filled: the script's, then one per open "in".
+  std::vector<std::vector<Step>*> open = {&script.steps};
   std::istringstream lines(source);
   std::string text;
   int number = 0;
@@ -125,7 +128,17 @@ std::optional<Script> ParseScript(const std::string& source, std::string* error)
       continue;
     }
     if (script.templateId == 0) return fail("\"open\" must come first, once");
-    script.steps.push_back(step);
+    if (step.verb == "end") {
+      if (open.size() == 1) return fail("\"end\" without \"in\"");
+      open.pop_back();
+      continue;
+    }
+    open.back()->push_back(step);
+    if (step.verb == "in") open.push_back(&open.back()->back().nested);
+  }
+  if (open.size() != 1) {
+    *error = "an \"in\" is not closed by \"end\"";
+    return std::nullopt;
   }
   if (script.templateId == 0) {
     *error = "the script opens no template (\"open <id>\")";

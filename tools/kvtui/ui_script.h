@@ -11,6 +11,8 @@
 //   show                           print the state of every control
 //   snap <name>                    write the dialog as <name>.png
 //   ok | cancel | help             end the dialog (Help only asks for help)
+//   in ... end                     the steps between play on the next dialog that opens (a child
+//                                  dialog a later click opens); they end it with ok or cancel
 #pragma once
 
 #include <optional>
@@ -27,6 +29,7 @@ struct Step {
   std::u16string text;    // typed or selected text
   bool hasText = false;
   std::string name;       // snap
+  std::vector<Step> nested;  // in: the steps for the next dialog
 };
 
 struct Script {

@@ -54,6 +54,18 @@ TEST_F(KvtuiTest, PlaysAScriptOnAPrintersDocumentSheet) {
   EXPECT_FALSE(ReadPng(out + "/document_sheet-page-detail.png", &width).empty());
 }
 
+// The output page's buttons open their dialogs, each played by its own steps.
+TEST_F(KvtuiTest, PlaysStepsOnTheDialogsAPagesButtonsOpen) {
+  const std::string out = root() + "/output";
+  const Outcome run = Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) +
+                            "/data/ui/output_sheet.ui --out " + out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("dialog \"Transparency Interleaving\" opens"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("sheet ended with 1"), std::string::npos) << run.output;
+  png_uint_32 width = 0;
+  EXPECT_FALSE(ReadPng(out + "/output_sheet-dialog-manual-tray.png", &width).empty());
+}
+
 TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   const std::string out = root() + "/pictures";
   const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + KVT_SOURCE_DIR +
@@ -83,7 +95,9 @@ TEST_F(KvtuiTest, BadScriptsAndArgumentsAreRefusedWithTheirReason) {
                         {"click 1005\n", "line 1: \"open\" must come first"},
                         {"open 100\nsnap ../escape\n", "line 2: \"snap\" is missing or has a bad argument"},
                         {"open 100\ntype 1002 \"unterminated\n", "line 2"},
-                        {"# nothing\n", "opens no template"}};
+                        {"# nothing\n", "opens no template"},
+                        {"open 100\nend\n", "line 2: \"end\" without \"in\""},
+                        {"open 100\nin\nsnap child\n", "an \"in\" is not closed by \"end\""}};
   for (const Case& c : cases) {
     const std::string path = root() + "/bad.ui";
     std::ofstream(path) << c.script;
