@@ -20,6 +20,8 @@ inline constexpr int UI_HELP_PATH_CHARS = 260;  // with the terminator
 inline constexpr int UI_ZOOM_TOOLTIP_CHARS = 128;
 inline constexpr int UI_FAX_LIST_COLUMNS = 3;
 
+struct UserSelWorkArea;
+
 // One per sheet, zero-filled when made; every page and child dialog reaches it through the table in
 // its DWLP_USER slot. Page work slots are typed by their pages.
 struct UiData {
@@ -66,6 +68,7 @@ struct UiData {
   WNDPROC pictureWindowProc;       // the picture controls' own procedure, saved from the first one
   WNDPROC picturePaintProc;        // the procedure that paints them
   HFONT sampleFonts[2];            // bold and bold italic labels of the header and stamp dialogs
+  UserSelWorkArea* userSelWorkArea;  // the printer variant's favourites of the sheet, or null
 };
 
 // Sheet-mode bits: what a sheet edits.
