@@ -3,6 +3,7 @@
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
 #if !KVT_FAX_UI
+#include "favourites/fav_add_dialog.h"
 #include "printer/printer_windows.h"
 #endif
 
@@ -80,7 +81,7 @@ KVT_CHILD(20, &uiCtlInfoMixStaple)
 
 KVT_CHILD(21, &uiCtlInfoCoverSheet)
 
-KVT_CHILD(35, &kChildControls)
+KVT_CHILD(35, &uiCtlInfoUad)
 
 KVT_CHILD(36, &kChildControls)
 

@@ -2,14 +2,12 @@
 // favourite written to an export file from the dialog's edits and read back into a new entry at a
 // free index, and a refused file that shows message 4716 and changes nothing.
 #include "core/devmode/ddm_access.h"
-#include "favourites/fav_work_area.h"
 #include "framework/window_records.h"
-#include "page_fixture.h"
+#include "favourite_fixture.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/memory.h"
-#include "platform/spool/spooler.h"
 #include "platform/win/path_map.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +25,11 @@ constexpr int kEditTemplate = 930;
 constexpr DDMID kCopies = 0x000C;
 constexpr char16_t kFile[] = u"C:\\exported.fav";
 
-class FavouriteDialogTest : public PageTest {
+class FavouriteDialogTest : public FavouritePageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    // The favourites are the user's, written below the printer's key: a handle with all access.
-    std::u16string name = u"Page test";
-    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(name.data(), &all_, &all));
-    ui_.printer = all_;
-    MakeSheet({&uiWndInfoOutput});
-    area_ = uiUedAllocUserSelWorkArea();
-    ASSERT_NE(area_, nullptr);
-    ASSERT_TRUE(uiSetUserSelWorkArea(&ui_, area_));
+    OpenSheet({&uiWndInfoOutput});
     dialog_ = OpenPage(kEditDialogNo, UI_WND_CHILDDLG, kEditTemplate);
     ASSERT_NE(dialog_, nullptr);
   }
@@ -50,17 +40,13 @@ class FavouriteDialogTest : public PageTest {
       GlobalFree(entry->comment);
       GlobalFree(entry);
     }
-    uiUedCloseUserSel(&ui_, table_->current.devmode);
-    PageTest::TearDown();
-    ClosePrinter(all_);
+    FavouritePageTest::TearDown();
   }
   UedAllList* Entry(int line) {
     return reinterpret_cast<UedAllList*>(SendDlgItemMessageW(dialog_, kUedList, LB_GETITEMDATA, line, 0));
   }
   LRESULT Lines() { return SendDlgItemMessageW(dialog_, kUedList, LB_GETCOUNT, 0, 0); }
 
-  HANDLE all_ = nullptr;
-  UserSelWorkArea* area_ = nullptr;
   HWND dialog_ = nullptr;
 };
 
