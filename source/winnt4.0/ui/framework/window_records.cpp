@@ -4,6 +4,7 @@
 #include "framework/page_proc.h"
 #if !KVT_FAX_UI
 #include "favourites/fav_add_dialog.h"
+#include "printer/poster_booklet.h"
 #include "printer/printer_windows.h"
 #endif
 
@@ -75,7 +76,7 @@ KVT_CHILD(49, &kChildControls)
 
 KVT_CHILD(10, &uiCtlInfoOhpSheet)
 
-KVT_CHILD(16, &kChildControls)
+KVT_CHILD(16, &uiCtlInfoPosterBooklet)
 
 KVT_CHILD(20, &uiCtlInfoMixStaple)
 
