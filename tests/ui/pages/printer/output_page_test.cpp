@@ -9,7 +9,10 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
+#include "framework/control_common.h"
+#include "framework/page_tables.h"
 #include "printer/insert_position.h"
+#include "printer/output_handlers.h"
 #include "printer/printer_windows.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +131,39 @@ TEST_F(OutputPageTest, ARestrictedBypassTrayIsNotOffered) {
   kvt::test::Click(GetDlgItem(page_, kManualTrayButton));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Value(kPaperSource), kTray1);
+}
+
+// After a change, staple values 9 and 10 or punch value 5 post a click of the mixed-size stapling
+// button, so that its dialog opens by itself; a staple change decides before a punch change.
+TEST_F(OutputPageTest, MixedSizeFinishingOpensItsDialogByItself) {
+  struct Case {
+    std::vector<std::pair<DDMID, LONG>> changed;
+    bool opens;
+  };
+  const Case cases[] = {
+      {{{0x0140, 9}}, true},   {{{0x0140, 10}}, true}, {{{0x0140, 1}}, false},
+      {{{0x0155, 5}}, true},   {{{0x0155, 4}}, false},
+      {{{0x0140, 2}, {0x0155, 5}}, false},
+  };
+  Open();
+  const UiControlTbl* row = uiSameIdTbl(page_, kOutputNo, 1003);
+  ASSERT_NE(row, nullptr);
+  for (const Case& c : cases) {
+    MsgInfo info = Context(page_, kOutputNo, UIMSG_REDISPLAY);
+    for (const auto& [id, value] : c.changed) {
+      SetValue(id, value);
+      ASSERT_TRUE(uiAddChangedId(&info, &id, 1));
+    }
+    uiOutMixStaple(&info, UIMSG_REDISPLAY, 0, 0, row, row->param);
+    uiFreeMsgInfo(&info);
+    MSG posted{};
+    const bool found = PeekMessageW(&posted, nullptr, 0, 0, PM_REMOVE) != FALSE;
+    EXPECT_EQ(found, c.opens) << c.changed[0].second;
+    if (found) {
+      EXPECT_EQ(posted.message, static_cast<UINT>(WM_COMMAND));
+      EXPECT_EQ(LOWORD(posted.wParam), 1003);
+    }
+  }
 }
 
 // The cover button opens the cover sheet (21), the cover and insert dialog (37) or its second
