@@ -4,6 +4,7 @@
 #include "core/util/resource_service.h"
 #include "favourites/fav_margins.h"
 #include "favourites/fav_work_area.h"
+#include "framework/button_child.h"
 #include "framework/button_control.h"
 #include "framework/dispatch.h"
 #include "framework/edit_info.h"
@@ -32,8 +33,8 @@ constexpr UINT kCommentAllowed1[] = {9231, 9235, 9220, 9221, 0};
 const UiEditStr kNameRule = {kNameAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 const UiEditStr kCommentRule = {kCommentAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 
-constexpr size_t kNameBytes = 32, kCommentBytes = 255;
-constexpr LONG kLengthMessage = 425, kNameLabel = 4712, kCommentLabel = 4713;
+constexpr size_t kNameBytes = kFavNameBytes, kCommentBytes = kFavCommentBytes;
+constexpr LONG kLengthMessage = 425, kNameLabel = kFavNameLabel, kCommentLabel = kFavCommentLabel;
 constexpr LONG kListFull = 482, kFavouritesCaption = 4714, kCaption = 265;
 constexpr LONG kCancelButton = 1091;
 constexpr DDMID kMarginSetting = 0x0183, kOrientation = 0x0007;
@@ -67,8 +68,9 @@ std::u16string LoadText(LONG id) {
   return text;
 }
 
-// Warning 425 for a text that does not fit its rule.
-void ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes) {
+}  // namespace
+
+void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes) {
   const std::u16string label = LoadText(labelId);
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, 0, kLengthMessage, label.c_str(), minimum, bytes, bytes, bytes / 2)) return;
@@ -76,10 +78,7 @@ void ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes) {
   GlobalFree(text);
 }
 
-bool FocusGoesToCancel(HWND dialog) {
-  HWND focus = GetFocus();
-  return focus != nullptr && (focus == GetDlgItem(dialog, kCancelButton) || focus == GetDlgItem(dialog, IDCANCEL));
-}
+namespace {
 
 UserSelWorkArea* AreaOf(const MsgInfo* info) { return uiGetUserSelWorkAreabyHDlg(info->dialog); }
 
@@ -147,7 +146,7 @@ bool AddFavourite(MsgInfo* info) {
   if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return false;
   const std::u16string name = area->name;
   if (name.empty() || IsBlank(name)) {
-    ShowLengthWarning(info->dialog, kNameLabel, 1, kNameBytes);
+    fav_ShowLengthWarning(info->dialog, kNameLabel, 1, kNameBytes);
     SetFocus(GetDlgItem(info->dialog, kUadName));
     return false;
   }
@@ -183,11 +182,15 @@ void FillUserNames(MsgInfo* info, const UserSelWorkArea* area) {
 
 }  // namespace
 
-BOOL local_CheckUadName(MsgInfo* info, LPCWSTR name) {
-  if (info == nullptr || name == nullptr) return FALSE;
+BOOL fav_NameFitsRule(LPCWSTR name) {
+  if (name == nullptr) return FALSE;
   const std::u16string text = name;
-  return AnsiBytes(text) <= kNameBytes && PassesRule(kNameRule, text) &&
-         PositionOf(AreaOf(info), text, kFavoriteBase) < 0;
+  return AnsiBytes(text) <= kNameBytes && PassesRule(kNameRule, text);
+}
+
+BOOL local_CheckUadName(MsgInfo* info, LPCWSTR name) {
+  if (info == nullptr || !fav_NameFitsRule(name)) return FALSE;
+  return PositionOf(AreaOf(info), name, kFavoriteBase) < 0;
 }
 
 BOOL local_CheckUadComment(LPCWSTR comment) {
@@ -211,7 +214,7 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
       SetFocus(GetDlgItem(dialog, kUadComment));  // the name's own focus loss reports it
       return 1;
     }
-    ShowLengthWarning(dialog, kNameLabel, 1, kNameBytes);
+    fav_ShowLengthWarning(dialog, kNameLabel, 1, kNameBytes);
     SetDlgItemTextW(dialog, kUadName, area->name);
     SetFocus(GetDlgItem(dialog, kUadName));
     return 1;
@@ -231,7 +234,7 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
           SetDlgItemTextW(dialog, kUadName, cut.c_str());
           SendDlgItemMessageW(dialog, kUadName, CB_SETEDITSEL, 0, MAKELONG(cut.size(), cut.size()));
         }
-      } else if (HIWORD(wParam) == CBN_KILLFOCUS && !FocusGoesToCancel(dialog)) {
+      } else if (HIWORD(wParam) == CBN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
         check(false);
       }
       return 0;
@@ -260,11 +263,11 @@ int uiUadCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     if (HIWORD(wParam) == EN_CHANGE && AnsiBytes(typed) > kCommentBytes) {
       // What went beyond the limit is taken back.
       SetDlgItemTextW(dialog, kUadComment, CutToBytes(typed, kCommentBytes).c_str());
-    } else if (HIWORD(wParam) == EN_KILLFOCUS && !FocusGoesToCancel(dialog)) {
+    } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
       if (local_CheckUadComment(typed.c_str())) {
         lstrcpynW(area->comment, typed.c_str(), static_cast<int>(std::size(area->comment)));
       } else {
-        ShowLengthWarning(dialog, kCommentLabel, 1, kCommentBytes);
+        fav_ShowLengthWarning(dialog, kCommentLabel, 1, kCommentBytes);
         SetDlgItemTextW(dialog, kUadComment, area->comment);
         SetFocus(GetDlgItem(dialog, kUadComment));
       }

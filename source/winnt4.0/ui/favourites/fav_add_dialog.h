@@ -8,6 +8,13 @@ inline constexpr LONG kUadName = 1698, kUadComment = 1700;
 
 extern const UiControlInfo uiCtlInfoUad;
 
+// A favourite's name within 32 ANSI bytes and its character classes (an empty name passes).
+BOOL fav_NameFitsRule(LPCWSTR name);
+// Warning 425 for a name (label string 4712) or comment (4713) beyond its rule.
+void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes);
+inline constexpr LONG kFavNameLabel = 4712, kFavCommentLabel = 4713;
+inline constexpr LONG kFavNameBytes = 32, kFavCommentBytes = 255;
+
 // Name and comment typed into the add dialog: 1 when they pass their character rules and byte
 // limits (an empty text passes; the name must not be a base favourite's).
 BOOL local_CheckUadName(MsgInfo* info, LPCWSTR name);

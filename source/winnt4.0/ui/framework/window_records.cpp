@@ -4,6 +4,7 @@
 #include "framework/page_proc.h"
 #if !KVT_FAX_UI
 #include "favourites/fav_add_dialog.h"
+#include "favourites/fav_edit_dialog.h"
 #include "printer/poster_booklet.h"
 #include "printer/printer_windows.h"
 #endif
@@ -84,7 +85,7 @@ KVT_CHILD(21, &uiCtlInfoCoverSheet)
 
 KVT_CHILD(35, &uiCtlInfoUad)
 
-KVT_CHILD(36, &kChildControls)
+KVT_CHILD(36, &uiCtlInfoUed)
 
 KVT_CHILD(37, &uiCtlInfoCoverInsert)
 

@@ -2,6 +2,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "core/util/resource_service.h"
+#include "framework/button_child.h"
 #include "framework/button_control.h"
 #include "framework/control_common.h"
 #include "framework/dispatch.h"
@@ -30,7 +31,7 @@ constexpr UINT kAllowed2[] = {9233, 0};
 constexpr LONG kMessageBadText = 4730, kMessageDuplicate = 4731, kMessageTooMany = 4732;
 constexpr LONG kCaption = 265;
 constexpr size_t kPartBytes = 9;
-constexpr LONG kDefaultsButton = 1090, kCancelButton = 1091;
+constexpr LONG kDefaultsButton = 1090;
 constexpr LONG kSortedDialog = 48;
 // Without a range of the item: any page a u16 item can name (0 means no insert sheet).
 constexpr LONG kLowestPage = 1, kHighestPage = 0xFFFF;
@@ -185,12 +186,6 @@ int local_CviEditKillActive(MsgInfo* info, const UiControlTbl* row) {
   return 0;
 }
 
-// The focus went to a Cancel button of the dialog.
-bool ToCancel(HWND dialog) {
-  HWND focus = GetFocus();
-  return focus != nullptr && (focus == GetDlgItem(dialog, kCancelButton) || focus == GetDlgItem(dialog, IDCANCEL));
-}
-
 void SelectAndApplyState(MsgInfo* info, const UiControlTbl* row) {
   uiTabSetDspPos(info->dialog, row, 0);
   SHORT action = 0;
@@ -286,7 +281,7 @@ int uiDspCvi_InsertPositionEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
       if (HIWORD(wParam) == EN_CHANGE) local_CviEditEnChange(info, row);
       // local_CviEditKillFocus; a user who moves on to Cancel is not held back by a warning.
       if (HIWORD(wParam) == EN_KILLFOCUS && uiEditGetKeepData(info->dialog, row->controlId) != nullptr &&
-          !ToCancel(info->dialog)) {
+          !uiFocusOnCancel(info->dialog)) {
         CheckAndStore(info, row);
       }
       return 0;

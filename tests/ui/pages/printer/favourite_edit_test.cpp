@@ -1,0 +1,110 @@
+// The edit dialog of the favourites as a user works in it: base favourites can only be moved, a
+// user favourite moved, renamed or deleted; OK stores the order and names, a delete is stored at once.
+#include "favourite_fixture.h"
+#include "favourites/fav_edit_dialog.h"
+#include "framework/window_records.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/test_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ui_test {
+namespace {
+
+constexpr LONG kEditDialogNo = 36;
+constexpr int kEditTemplate = 930;
+constexpr LONG kOk = 1092;
+constexpr WORD kMine = 9;
+const UiWndInfo kEditWindow = {kEditDialogNo, &uiCtlInfoUed, nullptr};
+
+class FavouriteEditTest : public FavouritePageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    OpenSheet({&uiWndInfoOutput, &kEditWindow});
+    ASSERT_TRUE(fav_OpenFavoriteList(table_->current.devmode, table_->current.printerData, ui_.ddd, all_, area_));
+    // A user favourite after the base favourites.
+    DWORD user = kFavoriteUser;
+    ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, u"Mine", u"", &user));
+    std::vector<WORD> indexes = Stored();
+    indexes.push_back(kMine);
+    indexes.push_back(0);
+    ASSERT_TRUE(SaveCurrentUserUserInfo(all_, ui_.ddd, indexes.data(), static_cast<LONG>(indexes.size())));
+    uiUedFreeUserSelWorkArea(&area_);
+    area_ = uiUedAllocUserSelWorkArea();
+    ui_.userSelWorkArea = area_;
+    ASSERT_TRUE(fav_OpenFavoriteList(table_->current.devmode, table_->current.printerData, ui_.ddd, all_, area_));
+    ShowWindow(frame_, SW_SHOW);
+    dialog_ = OpenPage(kEditDialogNo, UI_WND_CHILDDLG, kEditTemplate, true);
+    ASSERT_NE(dialog_, nullptr);
+    ShowWindow(dialog_, SW_SHOW);
+  }
+  std::vector<WORD> Stored() {
+    const LONG capacity = fav_GetCapacity(ui_.ddd);
+    std::vector<WORD> list(static_cast<size_t>(capacity) + 1, 0);
+    LoadCurrentUserUserInfo(all_, ui_.ddd, list.data(), capacity);
+    list.resize(static_cast<size_t>(std::find(list.begin(), list.end(), 0) - list.begin()));
+    return list;
+  }
+  HWND Control(LONG id) { return GetDlgItem(dialog_, id); }
+  void Pick(int line) { kvt::test::Select(Control(kUedList), line); }
+
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(FavouriteEditTest, ABaseFavouriteCanOnlyBeMoved) {
+  Pick(0);  // "Default"
+  for (LONG id : {kUedName, kUedComment, kUedDelete, kUedWrite, kUedUp}) {
+    EXPECT_FALSE(kvt::test::Enabled(Control(id))) << id;
+  }
+  EXPECT_TRUE(kvt::test::Enabled(Control(kUedDown)));
+  Pick(4);  // "Mine", the last
+  EXPECT_EQ(kvt::test::Text(Control(kUedName)), u"Mine");
+  for (LONG id : {kUedName, kUedComment, kUedDelete, kUedUp}) EXPECT_TRUE(kvt::test::Enabled(Control(id))) << id;
+  EXPECT_FALSE(kvt::test::Enabled(Control(kUedDown)));
+  kvt::test::Click(Control(kOk));
+}
+
+TEST_F(FavouriteEditTest, OkStoresTheNewOrderAndNames) {
+  const std::vector<WORD> before = Stored();
+  Pick(4);
+  kvt::test::Click(Control(kUedUp));
+  kvt::test::Click(Control(kUedUp));
+  kvt::test::Focus(Control(kUedName));
+  SetDlgItemTextW(dialog_, kUedName, u"Ours");
+  kvt::test::Focus(Control(kUedComment));
+  EXPECT_EQ(Stored(), before);  // nothing stored before OK
+  kvt::test::Click(Control(kOk));
+  const std::vector<WORD> after = Stored();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[2], kMine);
+  WCHAR name[kFavNameChars + 1] = {};
+  ASSERT_TRUE(LoadCurrentUserUserSel(all_, ui_.ddd, nullptr, nullptr, kMine, nullptr, name, nullptr, nullptr,
+                                     fav_GetCapacity(ui_.ddd)));
+  EXPECT_EQ(std::u16string(name), u"Ours");
+  EXPECT_EQ(std::u16string(fav_InfoAt(area_, 2)->name), u"Ours");
+}
+
+TEST_F(FavouriteEditTest, DeletingAsksAndStoresAtOnce) {
+  Pick(4);
+  kvt::test::ScriptMessageBoxAnswers({IDCANCEL});
+  kvt::test::Click(Control(kUedDelete));
+  const std::vector<WORD> kept = Stored();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), kMine), 1);
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  kvt::test::Click(Control(kUedDelete));
+  const std::vector<WORD> stored = Stored();
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), kMine), 0);
+  EXPECT_EQ(SendMessageW(Control(kUedList), LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(kvt::test::Selection(Control(kUedList)), 0);  // the favourite with index 1
+  kvt::test::Click(Control(1091));
+}
+
+}  // namespace
+}  // namespace ui_test
