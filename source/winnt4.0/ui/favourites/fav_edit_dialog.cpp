@@ -7,6 +7,8 @@
 #include "framework/button_child.h"
 #include "framework/button_control.h"
 #include "framework/dispatch.h"
+#include "framework/list_line.h"
+#include "framework/list_param.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_message.h"
@@ -197,6 +199,14 @@ int uiUedAllList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
     SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(std::clamp<LONG>(area->editPosition, 0, Count(dialog) - 1)),
                  0);
     return 0;
+  }
+  if (message == WM_DRAWITEM) {  // local_UedAllListOwnerDraw: the favourite's name
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (draw == nullptr || draw->itemID == static_cast<UINT>(-1)) return 0;
+    const UedAllList* entry = EntryAt(dialog, static_cast<LONG>(draw->itemID));
+    const LcbxLine line{0, UI_LBCB_LISTBOX, entry == nullptr ? nullptr : entry->name, 0, nullptr, nullptr, nullptr,
+                        nullptr, nullptr};
+    return Lcbx_DrawLine(*draw, line, info, row) ? 1 : 0;
   }
   const bool selectionChanged = message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == LBN_SELCHANGE;
   if (selectionChanged || uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE)) {
