@@ -2,7 +2,9 @@
 
 #include "core/devmode/ddm_access.h"
 #include "core/util/resource_service.h"
+#include "core/fields/cdm_handlers.h"
 #include "favourites/fav_add_dialog.h"
+#include "favourites/fav_tree.h"
 #include "favourites/fav_work_area.h"
 #include "framework/button_child.h"
 #include "framework/button_control.h"
@@ -12,6 +14,8 @@
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_message.h"
+#include "framework/ui_queries.h"
+#include "printer/output_handlers.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -27,7 +31,7 @@
 namespace {
 
 constexpr LONG kDeleteQuestion = 484, kDuplicateName = 4717, kFavouritesCaption = 4714;
-constexpr LONG kCancelButton = 1091;
+constexpr LONG kCancelButton = 1091, kUedTree = 1759;
 constexpr int kTextChars = 512;
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, kUedList); }
@@ -68,9 +72,31 @@ void PlaceEntry(HWND dialog, LONG line, UedAllList* entry) {
   SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(line), 0);
 }
 
+// The settings tree of the favourite, loaded into the work area's edit devmode; cleared without one.
+void ShowTree(HWND dialog, const UiData* data, const UedAllList* entry) {
+  SendDlgItemMessageW(dialog, kUedTree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  UserSelWorkArea* area = uiGetUserSelWorkAreabyHDlg(dialog);
+  const UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
+  if (entry == nullptr || area == nullptr || table == nullptr || data == nullptr) return;
+  if (area->editDevmode == nullptr) area->editDevmode = dmCreateKVTDEVMODE(kDevmodeKindLong);
+  DevmodePtr defaults(dmCreateKVTDEVMODE(kDevmodeKindLong));
+  if (area->editDevmode == nullptr || !defaults ||
+      !LoadCurrentUserUserSel(data->printer, data->ddd, table->current.devmode, table->current.printerData,
+                              static_cast<int>(entry->index), area->editDevmode, nullptr, nullptr, nullptr,
+                              fav_GetCapacity(data->ddd)) ||
+      !cdm_SetDefaultDevmode(data->ddd, defaults.get(), nullptr, data->printerName)) {
+    return;
+  }
+  const FavTreeContext context{resource_get_hInstance(), data->ddd, area->editDevmode, defaults.get(),
+                               table->current.printerData, uiCom_GetCoverInsertDlgKind(data),
+                               uiCom_CheckPrinterSupportColor(data->ddd) == 2};
+  uiDispFavoriteTree(dialog, kUedTree, context);
+}
+
 void ShowSelected(HWND dialog, const UiData* data) {
   const LONG line = Selection(dialog);
   const UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  ShowTree(dialog, data, entry);
   SetDlgItemTextW(dialog, kUedName, entry == nullptr ? u"" : entry->name);
   SetDlgItemTextW(dialog, kUedComment, entry == nullptr || entry->comment == nullptr ? u"" : entry->comment);
   local_setStateUed(dialog, entry != nullptr && entry->flag == kFavoriteUser, Count(dialog), entry == nullptr ? -1 : line,

@@ -1,6 +1,7 @@
 // The edit dialog of the favourites as a user works in it: base favourites can only be moved, a
 // user favourite moved, renamed or deleted; OK stores the order and names, a delete is stored at once.
 #include "favourite_fixture.h"
+#include "core/devmode/ddm_access.h"
 #include "favourites/fav_edit_dialog.h"
 #include "framework/window_records.h"
 #include "platform/user/controls.h"
@@ -69,6 +70,25 @@ TEST_F(FavouriteEditTest, ABaseFavouriteCanOnlyBeMoved) {
   for (LONG id : {kUedName, kUedComment, kUedDelete, kUedUp}) EXPECT_TRUE(kvt::test::Enabled(Control(id))) << id;
   EXPECT_FALSE(kvt::test::Enabled(Control(kUedDown)));
   kvt::test::Click(Control(kOk));
+}
+
+// The tree shows the selected favourite: the default one without any "*", a landscape favourite
+// with "*" on that line.
+TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
+  HWND tree = Control(1759);
+  Pick(0);
+  const std::vector<std::u16string> defaults = kvt::test::Lines(tree);
+  ASSERT_FALSE(defaults.empty());
+  for (const auto& line : defaults) EXPECT_NE(line.front(), u'*') << std::string(line.begin(), line.end());
+  const DWORD landscape = 2;
+  ASSERT_EQ(ddm_SetValue(0x0007, table_->current.devmode, nullptr, DdmTypeI16, 2, &landscape), DdmOk);
+  DWORD user = kFavoriteUser;
+  ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, nullptr, nullptr, &user));
+  Pick(4);
+  const std::vector<std::u16string> mine = kvt::test::Lines(tree);
+  EXPECT_NE(std::find(mine.begin(), mine.end(), u"*Orientation : Landscape"), mine.end());
+  EXPECT_EQ(std::count_if(mine.begin(), mine.end(), [](const std::u16string& line) { return line[0] == u'*'; }), 1);
+  kvt::test::Click(Control(1091));
 }
 
 TEST_F(FavouriteEditTest, OkStoresTheNewOrderAndNames) {
