@@ -8,6 +8,7 @@
 #include "favourites/fav_work_area.h"
 #include "framework/button_child.h"
 #include "framework/button_control.h"
+#include "framework/button_file.h"
 #include "framework/dispatch.h"
 #include "framework/list_line.h"
 #include "framework/list_param.h"
@@ -32,6 +33,9 @@ namespace {
 
 constexpr LONG kDeleteQuestion = 484, kDuplicateName = 4717, kFavouritesCaption = 4714;
 constexpr LONG kCancelButton = 1091, kUedTree = 1759;
+constexpr LONG kFileChars = 128;
+constexpr DDMID kFolderItem = 0x9016;  // its device-description default is the favourites folder
+constexpr DWORD kReadFlags = static_cast<DWORD>(-1);
 constexpr int kTextChars = 512;
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, kUedList); }
@@ -359,6 +363,25 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   return 0;
 }
 
+int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param) {
+  if (info == nullptr || !ButtonClicked(message, wParam, row)) return uiButton(info, message, wParam, lParam, row, param);
+  HWND dialog = info->dialog;
+  const LONG before = Count(dialog);
+  const int result = uiButton(info, message, wParam, lParam, row, param);
+  const LONG last = Count(dialog) - 1;
+  if (last < before) return result;
+  // A read favourite named like another is selected and shown for renaming.
+  SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(last), 0);
+  ShowSelected(dialog, uiGetUiData(dialog));
+  const UedAllList* added = EntryAt(dialog, last);
+  if (added != nullptr && NameFault(dialog, added->name, last) == kDuplicateName) {
+    Warn(dialog, kDuplicateName, added->name);
+    SetFocus(GetDlgItem(dialog, kUedName));
+  }
+  return result;
+}
+
 int uiUedOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr || !ButtonClicked(message, wParam, row)) return uiButton(info, message, wParam, lParam, row, param);
@@ -384,15 +407,26 @@ int uiUedCancelButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
 
 namespace {
 
+// The check of a file chosen to be read: the new favourite made from it, or message 4716.
+BOOL local_UedCheckFile(MsgInfo* info, LPCWSTR path, WORD, WORD) {
+  return info != nullptr && uiDspUed_CheckFile(info->dialog, path);
+}
+
+const UiOpenFileTbl BtnOpenFileTblFileRead = {
+    4707, 4708, 1,   kFileChars, kFileChars, kFileChars, UI_ID_NONE, UI_ID_NONE, 0,   UI_ID_NONE, kFolderItem,
+    4709, kReadFlags, 4711, local_UedCheckFile, 0, 0, 0, 0, nullptr, nullptr, 0};
+const UiButtonParam ButtonUedFileRead = {UI_BTN_OPENFILE, &BtnOpenFileTblFileRead, 0};
 const UiButtonParam ButtonUedOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ButtonUedCancel = {UI_BTN_CANCEL, nullptr, 0};
-constexpr UiControlTbl kUedRows[] = {
+const UiControlTbl kUedRows[] = {
     {kUedList, 0, nullptr, UI_CTL_LISTBOX, 0, uiUedAllList, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUedUp, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedUpButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUedDown, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedDownButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUedDelete, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedDeleteButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUedName, 0, nullptr, UI_CTL_EDIT, 0, uiUedNameEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUedComment, 0, nullptr, UI_CTL_EDIT, 0, uiUedCommentEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kUedRead, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedReadFileButton, &ButtonUedFileRead, UI_ID_NONE, UI_ID_NONE,
+     nullptr},
     {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedOKButton, &ButtonUedOK, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kCancelButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedCancelButton, &ButtonUedCancel, UI_ID_NONE, UI_ID_NONE,
      &SubIdTbl_Admin},

@@ -25,6 +25,9 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
                   const void* param);
 int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                      const void* param);
+// Reading a favourites file: the new favourite is selected, with warning 4717 when its name is taken.
+int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param);
 int uiUedOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param);
 int uiUedCancelButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

@@ -4,6 +4,7 @@
 #include "core/devmode/ddm_access.h"
 #include "favourites/fav_edit_dialog.h"
 #include "framework/window_records.h"
+#include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
@@ -88,6 +89,24 @@ TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
   const std::vector<std::u16string> mine = kvt::test::Lines(tree);
   EXPECT_NE(std::find(mine.begin(), mine.end(), u"*Orientation : Landscape"), mine.end());
   EXPECT_EQ(std::count_if(mine.begin(), mine.end(), [](const std::u16string& line) { return line[0] == u'*'; }), 1);
+  kvt::test::Click(Control(1091));
+}
+
+// A file read through the read button adds a favourite at the end; named like another, it is
+// selected with warning 4717 so that the user renames it.
+TEST_F(FavouriteEditTest, AFileNamedLikeAListedFavouriteAsksForAnotherName) {
+  Pick(4);
+  ASSERT_TRUE(local_saveUserSelFile(dialog_, ui_.ddd, kMine, u"C:\\mine.fav"));
+  kvt::test::ResetMessageBoxes();
+  kvt::test::QueueFileDialogAnswer({true, u"C:\\mine.fav", 0});
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  kvt::test::Click(Control(kUedRead));
+  EXPECT_EQ(SendMessageW(Control(kUedList), LB_GETCOUNT, 0, 0), 6);
+  EXPECT_EQ(kvt::test::Selection(Control(kUedList)), 5);
+  const auto boxes = kvt::test::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Favourites: a favourite named Mine already exists. Choose another name.");
+  EXPECT_EQ(kvt::test::Focused(), Control(kUedName));
   kvt::test::Click(Control(1091));
 }
 
