@@ -22,6 +22,8 @@ inline constexpr int UI_HELP_PATH_CHARS = 260;  // with the terminator
 inline constexpr int UI_ZOOM_TOOLTIP_CHARS = 128;
 inline constexpr int UI_FAX_LIST_COLUMNS = 3;
 
+struct UserSelWorkArea;
+
 // One per sheet, zero-filled when made; every page and child dialog reaches it through the table in
 // its DWLP_USER slot. Page work slots are typed by their pages.
 struct UiImageableAreaInfo;
@@ -85,6 +87,7 @@ struct UiData {
   void* faxSendDefault;
   BOOL faxSendSkip;
   WORD senderEditMask;  // the sender dialog's usable edits, consumed at its redisplay
+  UserSelWorkArea* userSelWorkArea;  // the printer variant's favourites of the sheet, or null
 };
 
 // Sheet-mode bits: what a sheet edits.

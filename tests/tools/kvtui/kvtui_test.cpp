@@ -91,6 +91,18 @@ TEST_F(KvtuiTest, PlaysStepsInsideTheChildSheetAButtonOpens) {
   EXPECT_NE(detail.output.find("sheet ended with 1"), std::string::npos) << detail.output;
 }
 
+// The output page's buttons open their dialogs, each played by its own steps.
+TEST_F(KvtuiTest, PlaysStepsOnTheDialogsAPagesButtonsOpen) {
+  const std::string out = root() + "/output";
+  const Outcome run = Kvtui("--printer \"Ormix MF C4500\" --script " + std::string(KVT_SOURCE_DIR) +
+                            "/data/ui/output_sheet.ui --out " + out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("child 1001 closed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("sheet ended with 1"), std::string::npos) << run.output;
+  png_uint_32 width = 0;
+  EXPECT_FALSE(ReadPng(out + "/output_sheet-child1006-dialog-manual-tray.png", &width).empty());
+}
+
 TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   const std::string out = root() + "/pictures";
   const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + KVT_SOURCE_DIR +

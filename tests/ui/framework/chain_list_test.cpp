@@ -46,6 +46,24 @@ TEST_F(ChainListTest, IndexCountsInOrderOfAdditionWhileWalksStartAtTheNewest) {
   EXPECT_EQ(list_->first, nullptr);
 }
 
+// Inserting at a position of the order of addition: the first entry, between, the end, and an empty
+// list; positions beyond the end are refused.
+TEST_F(ChainListTest, AddByIndexPutsTheRecordAtThatPosition) {
+  int d = 0;
+  EXPECT_FALSE(uiComChainListAddByIndex(list_, 1, 0, 0, &a_));
+  ASSERT_TRUE(uiComChainListAddByIndex(list_, 0, 1, 0, &a_));  // an empty list takes it at once
+  ASSERT_TRUE(uiComChainListAddByIndex(list_, 0, 2, 0, &b_));  // b a
+  ASSERT_TRUE(uiComChainListAddByIndex(list_, 2, 3, 0, &c_));  // b a c
+  ASSERT_TRUE(uiComChainListAddByIndex(list_, 1, 4, 0, &d));   // b d a c
+  std::vector<void*> order;
+  for (LONG i = 0; i < list_->count; ++i) order.push_back(uiComChainListGetDataByIndex(list_, i));
+  EXPECT_EQ(order, (std::vector<void*>{&b_, &d, &a_, &c_}));
+  EXPECT_FALSE(uiComChainListAddByIndex(list_, 5, 5, 0, &d));
+  EXPECT_FALSE(uiComChainListAddByIndex(list_, -1, 5, 0, &d));
+  EXPECT_FALSE(uiComChainListAddByIndex(list_, 0, 5, 0, nullptr));
+  EXPECT_EQ(list_->count, 4);
+}
+
 TEST_F(ChainListTest, AnyKey2MatchesOnlyWhenSearchedNotWhenStored) {
   ASSERT_TRUE(uiComChainListAdd(list_, 7, 5, &a_));
   ASSERT_TRUE(uiComChainListAdd(list_, 8, UI_CHAIN_ANY_KEY2, &b_));

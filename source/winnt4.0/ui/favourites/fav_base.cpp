@@ -17,10 +17,6 @@ namespace {
 constexpr DDMID kNonDevStructVersion = 0x0701;
 constexpr DWORD kDevmodeHeaderBytes = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 
-struct DevmodeDeleter {
-  void operator()(KVTDEVMODE* p) const { dmDeleteKVTDEVMODE(p); }
-};
-using DevmodePtr = std::unique_ptr<KVTDEVMODE, DevmodeDeleter>;
 
 // Copies at most chars characters of [first, last) into out, NUL-ended.
 void CopyCut(const WCHAR* first, const WCHAR* last, LPWSTR out, int chars) {

@@ -29,23 +29,6 @@ void FreeInfo(UserSelInfo* info) {
   GlobalFree(info);
 }
 
-bool AppendInfo(UserSelWorkArea* area, int index, LPCWSTR name, LPCWSTR comment, DWORD flag, LONG selectNumber) {
-  auto* info = static_cast<UserSelInfo*>(GlobalAlloc(GPTR, sizeof(UserSelInfo)));
-  if (info == nullptr) return false;
-  lstrcpynW(info->name, name, static_cast<int>(std::size(info->name)));
-  const int n = lstrlenW(comment);
-  info->comment = static_cast<LPWSTR>(GlobalAlloc(GPTR, (n + 1) * sizeof(WCHAR)));
-  info->flag = flag;
-  info->index = static_cast<DWORD>(index);
-  info->selectNumber = static_cast<DWORD>(selectNumber);
-  if (info->comment == nullptr || !uiComChainListAdd(area->list, area->list->count, index, info)) {
-    FreeInfo(info);
-    return false;
-  }
-  std::memcpy(info->comment, comment, n * sizeof(WCHAR));
-  return true;
-}
-
 }  // namespace
 
 UserSelWorkArea* uiUedAllocUserSelWorkArea() {
@@ -62,6 +45,32 @@ void uiUedFreeUserSelWorkArea(UserSelWorkArea** area) {
   if (a->editDevmode != nullptr) dmDeleteKVTDEVMODE(a->editDevmode);
   GlobalFree(a);
   *area = nullptr;
+}
+
+BOOL fav_InsertInfo(UserSelWorkArea* area, LONG position, int index, LPCWSTR name, LPCWSTR comment, DWORD flag,
+                    LONG selectNumber) {
+  if (area == nullptr || area->list == nullptr || name == nullptr || comment == nullptr) return FALSE;
+  auto* info = static_cast<UserSelInfo*>(GlobalAlloc(GPTR, sizeof(UserSelInfo)));
+  if (info == nullptr) return FALSE;
+  lstrcpynW(info->name, name, static_cast<int>(std::size(info->name)));
+  const int n = lstrlenW(comment);
+  info->comment = static_cast<LPWSTR>(GlobalAlloc(GPTR, (n + 1) * sizeof(WCHAR)));
+  info->flag = flag;
+  info->index = static_cast<DWORD>(index);
+  info->selectNumber = static_cast<DWORD>(selectNumber);
+  if (info->comment == nullptr || !uiComChainListAddByIndex(area->list, position, area->list->count, index, info)) {
+    FreeInfo(info);
+    return FALSE;
+  }
+  std::memcpy(info->comment, comment, n * sizeof(WCHAR));
+  return TRUE;
+}
+
+BOOL fav_RemoveInfo(UserSelWorkArea* area, LONG position) {
+  UserSelInfo* info = fav_InfoAt(area, position);
+  if (info == nullptr || !uiComChainListDeleteByIndex(area->list, position)) return FALSE;
+  FreeInfo(info);
+  return TRUE;
 }
 
 UserSelInfo* fav_InfoAt(const UserSelWorkArea* area, LONG position) {
@@ -131,7 +140,7 @@ BOOL local_InitFavoriteSelInfo(KVTDEVMODE* current, void* printerData, CdddHandl
       continue;
     LONG number = listCount;
     if (flag == kFavoriteBase && !uiPap_GetCurrentUserDDDSelNo(ddd, name, &number)) return FALSE;
-    if (!AppendInfo(area, list[i], name, comment, flag, number)) return FALSE;
+    if (!fav_InsertInfo(area, area->list->count, list[i], name, comment, flag, number)) return FALSE;
   }
   return TRUE;
 }

@@ -38,6 +38,11 @@ struct UserSelWorkArea {
 UserSelWorkArea* uiUedAllocUserSelWorkArea();
 // Frees the area with every UserSelInfo and the edit devmode; the pointer is cleared.
 void uiUedFreeUserSelWorkArea(UserSelWorkArea** area);
+// A new UserSelInfo (name cut to its field, own copy of the comment) at a list position (0 .. count).
+BOOL fav_InsertInfo(UserSelWorkArea* area, LONG position, int index, LPCWSTR name, LPCWSTR comment, DWORD flag,
+                    LONG selectNumber);
+// Removes and frees the UserSelInfo at a list position.
+BOOL fav_RemoveInfo(UserSelWorkArea* area, LONG position);
 // The UserSelInfo at a list position, or null.
 UserSelInfo* fav_InfoAt(const UserSelWorkArea* area, LONG position);
 

@@ -7,7 +7,14 @@
 #include "core/devmode/kvtdevmode.h"
 #include "platform/win/types.h"
 
+#include <memory>
 #include <string>
+
+// A long devmode of dmCreateKVTDEVMODE, deleted with its owner.
+struct DevmodeDeleter {
+  void operator()(KVTDEVMODE* p) const { dmDeleteKVTDEVMODE(p); }
+};
+using DevmodePtr = std::unique_ptr<KVTDEVMODE, DevmodeDeleter>;
 
 inline constexpr char16_t kFavoriteKey[] = u"Favorite";
 inline constexpr char16_t kFavUserIndex[] = u"UserIndex";

@@ -222,3 +222,8 @@ BOOL uiButtonHelp(MsgInfo* info) {
   uiHelp(info->dialog, WM_NOTIFY, 0, 0, info->dialogNo);
   return TRUE;
 }
+
+BOOL uiFocusOnCancel(HWND dialog) {
+  HWND focus = GetFocus();
+  return focus != nullptr && (focus == GetDlgItem(dialog, 1091) || focus == GetDlgItem(dialog, IDCANCEL));
+}

@@ -25,3 +25,6 @@ INT_PTR uiButtonMakeTabSheet(HWND dialog, MsgInfo* info, const UiControlTbl* row
                              UiLParamTbl* child);
 // Help for the dialog: its help context in the sheet's help file.
 BOOL uiButtonHelp(MsgInfo* info);
+// 1 when the focus is on the dialog's Cancel button (1091 or IDCANCEL): a field left for Cancel is
+// not checked.
+BOOL uiFocusOnCancel(HWND dialog);

@@ -53,6 +53,22 @@ BOOL uiComChainListAdd(UiComChainList* list, LONG key1, LONG key2, void* record)
   return TRUE;
 }
 
+BOOL uiComChainListAddByIndex(UiComChainList* list, LONG index, LONG key1, LONG key2, void* record) {
+  if (list == nullptr || record == nullptr || index < 0 || index > list->count) return FALSE;
+  auto* node = static_cast<UiComChainNode*>(GlobalAlloc(GPTR, sizeof(UiComChainNode)));
+  if (node == nullptr) return FALSE;
+  node->key1 = key1;
+  node->key2 = key2;
+  node->record = record;
+  // The nodes in front are the count - index newer ones.
+  UiComChainNode** link = &list->first;
+  for (LONG newer = list->count - index; newer > 0; --newer) link = &(*link)->next;
+  node->next = *link;
+  *link = node;
+  ++list->count;
+  return TRUE;
+}
+
 UiComChainNode* uiComChainListSearchForChainList(const UiComChainList* list, LONG key1, LONG key2,
                                                  UiComChainNode** previous) {
   if (previous != nullptr) *previous = nullptr;

@@ -40,5 +40,8 @@ void* uiComChainListSeqSearchStart(const UiComChainList* list, UiComChainNode** 
 void* uiComChainListSeqSearchNext(const UiComChainNode* node, UiComChainNode** next);
 // The record of the index-th node in order of addition; null for an index out of range.
 void* uiComChainListGetDataByIndex(const UiComChainList* list, LONG index);
+// Puts a node for record so that it becomes the index-th in order of addition (index = count adds it
+// as the newest); 0 for an index outside 0 .. count, a null list or record, or no memory.
+BOOL uiComChainListAddByIndex(UiComChainList* list, LONG index, LONG key1, LONG key2, void* record);
 // Unlinks and frees the index-th node in order of addition (not its record); 1, or 0 out of range.
 BOOL uiComChainListDeleteByIndex(UiComChainList* list, LONG index);

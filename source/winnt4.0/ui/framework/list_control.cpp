@@ -375,6 +375,7 @@ void ReleaseLines(MsgInfo* info, const UiControlTbl* row) {
   uiEditFreeCtlData(info, row);
 }
 
+}  // namespace
 
 BOOL uiLbCbConstUpDate(MsgInfo* info, const UiControlTbl* row) {
   const UiDmData* data = uiGetNowDmData(info->dialog, row);
@@ -383,8 +384,6 @@ BOOL uiLbCbConstUpDate(MsgInfo* info, const UiControlTbl* row) {
                              uiGetNowSelInfo(info->dialog, row), uiTabGetDspPos(info->dialog, row),
                              UI_CNST_PASS_ACTIVATE, nullptr);
 }
-
-}  // namespace
 
 const LONG UiLbCbIcons[] = {UI_ICON_CONFLICT, UI_ICON_WARNING, UI_ICON_OFF, UI_ICON_ON, -1};
 

@@ -11,6 +11,9 @@ int uiListBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const U
 int uiLbCbMessage(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const UiLbCbParam* param, int index);
 
+// The constraint states of the row's choices evaluated again (the activation pass); 0 without a shown
+// item.
+BOOL uiLbCbConstUpDate(MsgInfo* info, const UiControlTbl* row);
 // Refills (when asked, or always for many-item lists and lists with constraint icons) and
 // reselects the stored value.
 BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index, BOOL refill,

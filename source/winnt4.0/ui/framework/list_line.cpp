@@ -39,6 +39,7 @@ constexpr int kMarkLowered = 6;
 constexpr int kTextPlain = 4;
 constexpr int kTextAfterMark = 20;
 constexpr int kTextAfterPicture = 27;
+constexpr int kItemPictureSide = 32;
 
 // Sets the DC's colours for one line and puts them back when the line is done.
 class LineColours {
@@ -155,7 +156,9 @@ BOOL local_DrawItemIcon(const DRAWITEMSTRUCT& draw, int left, int top, const Lcb
     const WORD iconId = line.selector(static_cast<LONG>(draw.CtlID), &value, line.devmode, line.printerData);
     if (iconId == 0) return FALSE;
     HICON icon = LoadIconW(line.resource, MAKEINTRESOURCEW(iconId));
-    return icon != nullptr && DrawIcon(draw.hDC, left, top, icon);
+    // The picture fits the line: a line lower than the icon gets it scaled to its height.
+    const int side = std::min<int>(kItemPictureSide, draw.rcItem.bottom - top - 1);
+    return icon != nullptr && side > 0 && DrawIconEx(draw.hDC, left, top, icon, side, side, 0, nullptr, DI_NORMAL);
   }
   return FALSE;
 }

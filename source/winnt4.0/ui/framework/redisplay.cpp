@@ -9,6 +9,8 @@
 #include "platform/user/propsheet.h"
 #include "platform/user/window.h"
 
+#include <algorithm>
+
 namespace {
 
 // UI pseudo items have no value in the settings; 0x9029 stands for no item.
@@ -31,7 +33,9 @@ bool IsListMethod(const CdmSelectItemInfo* select) {
 
 // One row's choice of entry; false when an action cannot be read.
 bool ChooseEntry(HWND dialog, const UiControlTbl& row, UiCtlDspDataState* state) {
-  if (state->shownPos >= 0 && static_cast<DWORD>(state->shownPos) < state->count) {
+  // A state found by a control ID that another row of the window shares may hold more entries.
+  const DWORD entries = std::min(state->count, row.dspCount);
+  if (state->shownPos >= 0 && static_cast<DWORD>(state->shownPos) < entries) {
     const DDMID shown = row.dsp[state->shownPos].ddmId;
     SHORT action = kActionNone;
     if (!HasList(dialog, shown) || !uiTabGetFuncConstAction(dialog, shown, &action, nullptr) || !Allowed(action)) {
@@ -40,7 +44,7 @@ bool ChooseEntry(HWND dialog, const UiControlTbl& row, UiCtlDspDataState* state)
   } else {
     state->shownPos = UI_DSPPOS_NONE;
   }
-  for (DWORD e = 0; e < state->count; ++e) {
+  for (DWORD e = 0; e < entries; ++e) {
     const DDMID id = row.dsp[e].ddmId;
     const UiSelInfo* select = uiTabGetUiSelInfoTblPtr(dialog, id);
     if (select == nullptr) continue;

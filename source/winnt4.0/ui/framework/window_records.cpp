@@ -22,6 +22,12 @@
 #include "pages/graphics/profile_tab.h"
 #include "pages/device/device_rows.h"
 #include "pages/paper/paper_rows.h"
+#if !KVT_FAX_UI
+#include "favourites/fav_add_dialog.h"
+#include "favourites/fav_edit_dialog.h"
+#include "printer/poster_booklet.h"
+#include "printer/printer_windows.h"
+#endif
 
 namespace {
 
@@ -89,27 +95,27 @@ KVT_CHILD(49, &uiCtlInfoCommunicateSetSimple)
 
 #else
 
-KVT_CHILD(10, &kChildControls)
+KVT_CHILD(10, &uiCtlInfoOhpSheet)
 
-KVT_CHILD(16, &kChildControls)
+KVT_CHILD(16, &uiCtlInfoPosterBooklet)
 
-KVT_CHILD(20, &kChildControls)
+KVT_CHILD(20, &uiCtlInfoMixStaple)
 
-KVT_CHILD(21, &kChildControls)
+KVT_CHILD(21, &uiCtlInfoCoverSheet)
 
-KVT_CHILD(35, &kChildControls)
+KVT_CHILD(35, &uiCtlInfoUad)
 
-KVT_CHILD(36, &kChildControls)
+KVT_CHILD(36, &uiCtlInfoUed)
 
-KVT_CHILD(37, &kChildControls)
+KVT_CHILD(37, &uiCtlInfoCoverInsert)
 
-KVT_CHILD(38, &kChildControls)
+KVT_CHILD(38, &uiCtlInfoFoldPaper)
 
-KVT_CHILD(40, &kChildControls)
+KVT_CHILD(40, &uiCtlInfoManualTray)
 
-KVT_CHILD(41, &kChildControls)
+KVT_CHILD(41, &uiCtlInfoPaperTypeForAPS)
 
-KVT_CHILD(48, &kChildControls)
+KVT_CHILD(48, &uiCtlInfoCoverInsertDFinisher)
 
 #endif
 #undef KVT_CHILD
@@ -187,7 +193,7 @@ const UiWndInfo uiWndInfoBase = {0, &uiCtlInfoBase, &kBaseSheet};
 const UiWndInfo uiWndInfoOptionFax = {6, &uiCtlInfoOption, &kOptionFaxSheet};
 
 #else
-const UiWndInfo uiWndInfoOutput = {2, &kRootControls, &kOutputSheet};
+const UiWndInfo uiWndInfoOutput = {2, &uiCtlInfoOutput, &kOutputSheet};
 
 const UiWndInfo uiWndInfoOptionPrt = {6, &uiCtlInfoOption, &kOptionPrtSheet};
 

@@ -14,6 +14,8 @@
 #include "sheet/printer_forms.h"
 #if KVT_FAX_UI
 #include "fax/ui_fax_address.h"
+#else
+#include "favourites/fav_work_area.h"
 #endif
 
 #include <cstring>
@@ -83,7 +85,13 @@ UiData* MakeUiData(HANDLE printer, CdddHandle* ddd, const PRINTER_INFO_2W& info)
   data->portName = CopyText(info.pPortName);
   data->printerInfo30 = PrinterInfoString30(ddd);
   data->documentMonitorUsable = jqdm_IsValid() == 1 && MonitorRegistrationDefault(ddd, info.pPrinterName);
-  if (data->printerName != nullptr && data->portName != nullptr && data->printerInfo30 != nullptr) return data;
+  if (data->printerName != nullptr && data->portName != nullptr && data->printerInfo30 != nullptr) {
+#if !KVT_FAX_UI
+    // Without memory for it the sheet opens without favourites.
+    uiSetUserSelWorkArea(data, uiUedAllocUserSelWorkArea());
+#endif
+    return data;
+  }
   for (LPWSTR text : {data->printerName, data->portName, data->printerInfo30}) {
     if (text != nullptr) GlobalFree(text);
   }
@@ -116,6 +124,9 @@ UiLParamTbl* FillUiLParam(HANDLE printer, const DEVMODEW* input, DWORD fMode) {
       LoadNonDevice(printer, ddd, work);
       table = uiLParamMakeLParamTbl(nullptr, data, &work, nullptr);
       if (table == nullptr) {
+#if !KVT_FAX_UI
+        uiUedFreeUserSelWorkArea(&data->userSelWorkArea);
+#endif
         for (LPWSTR text : {data->printerName, data->portName, data->printerInfo30}) GlobalFree(text);
         delete data;
       }

@@ -11,6 +11,9 @@
 #include "framework/tab_list.h"
 #include "sheet/sheet_header.h"
 #include "sheet/sheet_init.h"
+#if !KVT_FAX_UI
+#include "favourites/fav_work_area.h"
+#endif
 
 namespace {
 
@@ -31,6 +34,10 @@ LONG AnswerInfoHeader(int kind, UiData* ui, PROPSHEETUI_INFO_HEADER* header, LPC
 void destroyUiLParam(UiLParamTbl* table) {
   if (table == nullptr) return;
   if (UiData* ui = table->uiData; ui != nullptr) {
+#if !KVT_FAX_UI
+    // The favourites go first: an applied sheet keeps its settings as favourite 2.
+    uiUedCloseUserSel(ui, table->current.devmode);
+#endif
     if (ui->ddd != nullptr) cddd_Close(ui->ddd);
     for (void* block : {static_cast<void*>(ui->printerName), static_cast<void*>(ui->pageHandles),
                         static_cast<void*>(ui->printerInfo30), static_cast<void*>(ui->portName),

@@ -1,0 +1,299 @@
+#include "favourites/fav_add_dialog.h"
+
+#include "core/devmode/ddm_access.h"
+#include "core/util/resource_service.h"
+#include "favourites/fav_margins.h"
+#include "favourites/fav_work_area.h"
+#include "framework/button_child.h"
+#include "framework/button_control.h"
+#include "framework/dispatch.h"
+#include "framework/edit_info.h"
+#include "framework/page_tables.h"
+#include "framework/simple_controls.h"
+#include "framework/typed_text.h"
+#include "framework/ui_message.h"
+#include "platform/res/resource.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/propsheet.h"
+#include "platform/win/codepage.h"
+#include "platform/win/memory.h"
+#include "platform/win/win32.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kNameAllowed1[] = {9235, 9220, 9221, 0};
+constexpr UINT kNameAllowed2[] = {9222, 0};
+constexpr UINT kCommentAllowed1[] = {9231, 9235, 9220, 9221, 0};
+const UiEditStr kNameRule = {kNameAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
+const UiEditStr kCommentRule = {kCommentAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
+
+constexpr size_t kNameBytes = kFavNameBytes, kCommentBytes = kFavCommentBytes;
+constexpr LONG kLengthMessage = 425, kNameLabel = kFavNameLabel, kCommentLabel = kFavCommentLabel;
+constexpr LONG kListFull = 482, kFavouritesCaption = 4714, kCaption = 265;
+constexpr LONG kCancelButton = 1091;
+constexpr DDMID kMarginSetting = 0x0183, kOrientation = 0x0007;
+
+std::u16string Text(HWND dialog, LONG id, size_t limit) {
+  std::u16string text(limit + 2, u'\0');
+  const int read = GetDlgItemTextW(dialog, id, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(std::max(read, 0)));
+  return text;
+}
+
+size_t AnsiBytes(const std::u16string& text) { return kvt::codepage::ToMultiByte(std::u16string_view(text)).size(); }
+
+bool PassesRule(const UiEditStr& rule, const std::u16string& text) {
+  if (text.empty()) return true;
+  UiTextMarks marks{};
+  const HMODULE resource = resource_get_hInstance();
+  return uiLoadTextMarks(resource, &marks) &&
+         uiEditCheckChars(resource, marks, &rule, text.c_str(), UI_EDIT_EMPTY_ALLOWED, 0) == UI_EDIT_VALID;
+}
+
+// The text cut to a number of ANSI bytes, at a character boundary.
+std::u16string CutToBytes(std::u16string text, size_t bytes) {
+  while (!text.empty() && AnsiBytes(text) > bytes) text.pop_back();
+  return text;
+}
+
+std::u16string LoadText(LONG id) {
+  WCHAR text[256] = {};
+  LoadStringW(resource_get_hInstance(), static_cast<UINT>(id), text, 256);
+  return text;
+}
+
+}  // namespace
+
+void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes) {
+  const std::u16string label = LoadText(labelId);
+  LPWSTR text = nullptr;
+  if (!uiMakeMsg(nullptr, &text, 0, kLengthMessage, label.c_str(), minimum, bytes, bytes, bytes / 2)) return;
+  uiMsgWindow(dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+  GlobalFree(text);
+}
+
+namespace {
+
+UserSelWorkArea* AreaOf(const MsgInfo* info) { return uiGetUserSelWorkAreabyHDlg(info->dialog); }
+
+bool IsBlank(const std::u16string& text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\x3000'; });
+}
+
+// The stored index list, capacity entries (0 after the last).
+std::vector<WORD> StoredIndexes(const UiData* data, LONG capacity) {
+  std::vector<WORD> list(static_cast<size_t>(capacity) + 1, 0);
+  LoadCurrentUserUserInfo(data->printer, data->ddd, list.data(), capacity);
+  return list;
+}
+
+void RemoveIndex(std::vector<WORD>* list, WORD index) {
+  auto at = std::find(list->begin(), list->end(), index);
+  if (at == list->end()) return;
+  list->erase(at);
+  list->push_back(0);
+}
+
+// The list position of the favourite with that name and kind, or -1.
+LONG PositionOf(const UserSelWorkArea* area, const std::u16string& name, DWORD flag) {
+  for (LONG i = 0; const UserSelInfo* entry = fav_InfoAt(area, i); ++i) {
+    if (entry->flag == flag && name == entry->name) return i;
+  }
+  return -1;
+}
+
+// Stores the current settings as a new favourite first in the list; false on a registry failure.
+bool local_SetUserSel(MsgInfo* info, UserSelWorkArea* area, const UiData* data, std::vector<WORD> indexes,
+                      LONG capacity) {
+  const int index = CreateFavoriteIndex(indexes.data(), capacity);
+  if (index <= 0) return false;
+  indexes.insert(indexes.begin(), static_cast<WORD>(index));
+  indexes.resize(static_cast<size_t>(capacity) + 1);
+  indexes.back() = 0;
+  const DWORD flag = kFavoriteUser;
+  if (!SaveCurrentUserUserInfo(data->printer, data->ddd, indexes.data(), capacity) ||
+      !SaveCurrentUserUserSel(data->printer, data->ddd, index, info->devmode, area->name, area->comment, &flag)) {
+    return false;
+  }
+  if (fav_ItemNumber(info->devmode, info->printerData, kMarginSetting) == 1) {
+    SaveCurrentUserUserSelPpMgn(data->printer, data->ddd, index,
+                                static_cast<int>(fav_ItemNumber(info->devmode, info->printerData, kOrientation)));
+  } else {
+    DeleteCurrentUserUserSelPpMgn(data->printer, data->ddd, index);
+  }
+  fav_InsertInfo(area, 0, index, area->name, area->comment, kFavoriteUser, capacity - kUserFavoriteRoom);
+  area->differs = 0;
+  const DWORD first = 0;
+  ddm_SetValue(kFavSelectedPosition, info->devmode, info->printerData, DdmTypeByte, 1, &first);
+  return true;
+}
+
+// Algorithm of the OK button: true when the favourite was stored.
+bool AddFavourite(MsgInfo* info) {
+  UserSelWorkArea* area = AreaOf(info);
+  const UiData* data = uiGetUiData(info->dialog);
+  const UiControlTbl* rows = nullptr;
+  WORD count = 0;
+  if (area == nullptr || data == nullptr || !uiGetControlTblPtrAndNum(info->dialog, info->dialogNo, &rows, &count)) {
+    return false;
+  }
+  if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return false;
+  const std::u16string name = area->name;
+  if (name.empty() || IsBlank(name)) {
+    fav_ShowLengthWarning(info->dialog, kNameLabel, 1, kNameBytes);
+    SetFocus(GetDlgItem(info->dialog, kUadName));
+    return false;
+  }
+  if (PositionOf(area, name, kFavoriteBase) >= 0) return false;  // a base favourite keeps its name
+  const LONG capacity = fav_GetCapacity(data->ddd);
+  if (capacity <= 0) return false;
+  std::vector<WORD> indexes = StoredIndexes(data, capacity);
+  // A user favourite of the same name is replaced: by its registry index, never by position.
+  if (const LONG same = PositionOf(area, name, kFavoriteUser); same >= 0) {
+    RemoveIndex(&indexes, static_cast<WORD>(fav_InfoAt(area, same)->index));
+    fav_RemoveInfo(area, same);
+  }
+  const LONG listed = static_cast<LONG>(std::find(indexes.begin(), indexes.end(), 0) - indexes.begin());
+  if (area->list->count < capacity && listed < capacity) return local_SetUserSel(info, area, data, indexes, capacity);
+  // local_SelNumIsOver
+  const std::u16string caption = LoadText(kFavouritesCaption);
+  LPWSTR text = nullptr;
+  if (uiMakeMsg(nullptr, &text, 0, kListFull, caption.c_str(), capacity)) {
+    uiMsgWindow(info->dialog, kFavouritesCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+    GlobalFree(text);
+  }
+  SetFocus(GetDlgItem(info->dialog, kUadName));
+  return false;
+}
+
+void FillUserNames(MsgInfo* info, const UserSelWorkArea* area) {
+  for (LONG i = 0; const UserSelInfo* entry = fav_InfoAt(area, i); ++i) {
+    if (entry->flag == kFavoriteUser) {
+      SendDlgItemMessageW(info->dialog, kUadName, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry->name));
+    }
+  }
+}
+
+}  // namespace
+
+BOOL fav_NameFitsRule(LPCWSTR name) {
+  if (name == nullptr) return FALSE;
+  const std::u16string text = name;
+  return AnsiBytes(text) <= kNameBytes && PassesRule(kNameRule, text);
+}
+
+BOOL local_CheckUadName(MsgInfo* info, LPCWSTR name) {
+  if (info == nullptr || !fav_NameFitsRule(name)) return FALSE;
+  return PositionOf(AreaOf(info), name, kFavoriteBase) < 0;
+}
+
+BOOL local_CheckUadComment(LPCWSTR comment) {
+  if (comment == nullptr) return FALSE;
+  const std::u16string text = comment;
+  return AnsiBytes(text) <= kCommentBytes && PassesRule(kCommentRule, text);
+}
+
+int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                      const void*) {
+  UserSelWorkArea* area = info == nullptr ? nullptr : AreaOf(info);
+  if (area == nullptr || row == nullptr) return 0;
+  HWND dialog = info->dialog;
+  auto check = [&](bool onOk) {
+    const std::u16string typed = Text(dialog, kUadName, kFavNameChars);
+    if (local_CheckUadName(info, typed.c_str())) {
+      lstrcpynW(area->name, typed.c_str(), static_cast<int>(std::size(area->name)));
+      return 0;
+    }
+    if (onOk) {
+      SetFocus(GetDlgItem(dialog, kUadComment));  // the name's own focus loss reports it
+      return 1;
+    }
+    fav_ShowLengthWarning(dialog, kNameLabel, 1, kNameBytes);
+    SetDlgItemTextW(dialog, kUadName, area->name);
+    SetFocus(GetDlgItem(dialog, kUadName));
+    return 1;
+  };
+  switch (message) {
+    case WM_INITDIALOG:  // local_initNameEditComb
+      FillUserNames(info, area);
+      SetDlgItemTextW(dialog, kUadName, area->name);
+      return 0;
+    case UIMSG_OKCHECK: return check(true);
+    case WM_COMMAND:
+      if (LOWORD(wParam) != row->controlId) return 0;
+      if (HIWORD(wParam) == CBN_EDITCHANGE) {
+        const std::u16string typed = Text(dialog, kUadName, kFavNameChars * 2);
+        const std::u16string cut = CutToBytes(typed, kNameBytes);
+        if (cut != typed) {
+          SetDlgItemTextW(dialog, kUadName, cut.c_str());
+          SendDlgItemMessageW(dialog, kUadName, CB_SETEDITSEL, 0, MAKELONG(cut.size(), cut.size()));
+        }
+      } else if (HIWORD(wParam) == CBN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
+        check(false);
+      }
+      return 0;
+    default: break;
+  }
+  const UINT code = uiNotifyCode(message, lParam);
+  if (code == static_cast<UINT>(PSN_SETACTIVE)) {
+    SendDlgItemMessageW(dialog, kUadName, CB_LIMITTEXT, kNameBytes, 0);
+  } else if (code == static_cast<UINT>(PSN_KILLACTIVE) && uiGetDialogButtonKind(info) == UI_BTN_CANCEL) {
+    SetFocus(GetDlgItem(dialog, kCancelButton));
+  }
+  return 0;
+}
+
+int uiUadCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                     const void*) {
+  UserSelWorkArea* area = info == nullptr ? nullptr : AreaOf(info);
+  if (area == nullptr || row == nullptr) return 0;
+  HWND dialog = info->dialog;
+  if (message == WM_INITDIALOG) {
+    SetDlgItemTextW(dialog, kUadComment, area->comment);
+  } else if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE)) {
+    SendDlgItemMessageW(dialog, kUadComment, EM_LIMITTEXT, kCommentBytes, 0);
+  } else if (message == WM_COMMAND && LOWORD(wParam) == row->controlId) {
+    const std::u16string typed = Text(dialog, kUadComment, kFavCommentChars * 2);
+    if (HIWORD(wParam) == EN_CHANGE && AnsiBytes(typed) > kCommentBytes) {
+      // What went beyond the limit is taken back.
+      SetDlgItemTextW(dialog, kUadComment, CutToBytes(typed, kCommentBytes).c_str());
+    } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
+      if (local_CheckUadComment(typed.c_str())) {
+        lstrcpynW(area->comment, typed.c_str(), static_cast<int>(std::size(area->comment)));
+      } else {
+        fav_ShowLengthWarning(dialog, kCommentLabel, 1, kCommentBytes);
+        SetDlgItemTextW(dialog, kUadComment, area->comment);
+        SetFocus(GetDlgItem(dialog, kUadComment));
+      }
+    }
+  }
+  return 0;
+}
+
+int uiUadOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                  const void* param) {
+  if (message != WM_COMMAND || info == nullptr) return uiButton(info, message, wParam, lParam, row, param);
+  if (!AddFavourite(info)) return 0;
+  return uiButton(info, message, wParam, lParam, row, param);  // the dialog closes with OK
+}
+
+namespace {
+
+const UiButtonParam ButtonUadOK = {UI_BTN_OK, nullptr, 0};
+const UiControlTbl kUadRows[] = {
+    {kUadName, 0, nullptr, UI_CTL_CUSTOM, 0, uiUadNameEditComb, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kUadComment, 0, nullptr, UI_CTL_CUSTOM, 0, uiUadCommentEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUadOKButton, &ButtonUadOK, UI_ID_NONE, UI_ID_NONE, nullptr},
+};
+constexpr UiHelpPair UiHelpUad[] = {{0, 0}};
+
+}  // namespace
+
+const UiControlInfo uiCtlInfoUad = {kUadRows, static_cast<WORD>(std::size(kUadRows)), 0, 92030, UiHelpUad, nullptr,
+                                    0};

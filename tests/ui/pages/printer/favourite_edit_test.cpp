@@ -1,0 +1,149 @@
+// The edit dialog of the favourites as a user works in it: base favourites can only be moved, a
+// user favourite moved, renamed or deleted; OK stores the order and names, a delete is stored at once.
+#include "favourite_fixture.h"
+#include "core/devmode/ddm_access.h"
+#include "favourites/fav_edit_dialog.h"
+#include "framework/window_records.h"
+#include "platform/user/common_dialogs.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/test_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ui_test {
+namespace {
+
+constexpr LONG kEditDialogNo = 36;
+constexpr int kEditTemplate = 930;
+constexpr LONG kOk = 1092;
+constexpr WORD kMine = 9;
+const UiWndInfo kEditWindow = {kEditDialogNo, &uiCtlInfoUed, nullptr};
+
+class FavouriteEditTest : public FavouritePageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    OpenSheet({&uiWndInfoOutput, &kEditWindow});
+    ASSERT_TRUE(fav_OpenFavoriteList(table_->current.devmode, table_->current.printerData, ui_.ddd, all_, area_));
+    // A user favourite after the base favourites.
+    DWORD user = kFavoriteUser;
+    ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, u"Mine", u"", &user));
+    std::vector<WORD> indexes = Stored();
+    indexes.push_back(kMine);
+    indexes.push_back(0);
+    ASSERT_TRUE(SaveCurrentUserUserInfo(all_, ui_.ddd, indexes.data(), static_cast<LONG>(indexes.size())));
+    uiUedFreeUserSelWorkArea(&area_);
+    area_ = uiUedAllocUserSelWorkArea();
+    ui_.userSelWorkArea = area_;
+    ASSERT_TRUE(fav_OpenFavoriteList(table_->current.devmode, table_->current.printerData, ui_.ddd, all_, area_));
+    ShowWindow(frame_, SW_SHOW);
+    dialog_ = OpenPage(kEditDialogNo, UI_WND_CHILDDLG, kEditTemplate, true);
+    ASSERT_NE(dialog_, nullptr);
+    ShowWindow(dialog_, SW_SHOW);
+  }
+  std::vector<WORD> Stored() {
+    const LONG capacity = fav_GetCapacity(ui_.ddd);
+    std::vector<WORD> list(static_cast<size_t>(capacity) + 1, 0);
+    LoadCurrentUserUserInfo(all_, ui_.ddd, list.data(), capacity);
+    list.resize(static_cast<size_t>(std::find(list.begin(), list.end(), 0) - list.begin()));
+    return list;
+  }
+  HWND Control(LONG id) { return GetDlgItem(dialog_, id); }
+  void Pick(int line) { kvt::test::Select(Control(kUedList), line); }
+
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(FavouriteEditTest, ABaseFavouriteCanOnlyBeMoved) {
+  Pick(0);  // "Default"
+  for (LONG id : {kUedName, kUedComment, kUedDelete, kUedWrite, kUedUp}) {
+    EXPECT_FALSE(kvt::test::Enabled(Control(id))) << id;
+  }
+  EXPECT_TRUE(kvt::test::Enabled(Control(kUedDown)));
+  Pick(4);  // "Mine", the last
+  EXPECT_EQ(kvt::test::Text(Control(kUedName)), u"Mine");
+  for (LONG id : {kUedName, kUedComment, kUedDelete, kUedUp}) EXPECT_TRUE(kvt::test::Enabled(Control(id))) << id;
+  EXPECT_FALSE(kvt::test::Enabled(Control(kUedDown)));
+  kvt::test::Click(Control(kOk));
+}
+
+// The tree shows the selected favourite: the default one without any "*", a landscape favourite
+// with "*" on that line.
+TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
+  HWND tree = Control(1759);
+  Pick(0);
+  const std::vector<std::u16string> defaults = kvt::test::Lines(tree);
+  ASSERT_FALSE(defaults.empty());
+  for (const auto& line : defaults) EXPECT_NE(line.front(), u'*') << std::string(line.begin(), line.end());
+  const DWORD landscape = 2;
+  ASSERT_EQ(ddm_SetValue(0x0007, table_->current.devmode, nullptr, DdmTypeI16, 2, &landscape), DdmOk);
+  DWORD user = kFavoriteUser;
+  ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, nullptr, nullptr, &user));
+  Pick(4);
+  const std::vector<std::u16string> mine = kvt::test::Lines(tree);
+  EXPECT_NE(std::find(mine.begin(), mine.end(), u"*Orientation : Landscape"), mine.end());
+  EXPECT_EQ(std::count_if(mine.begin(), mine.end(), [](const std::u16string& line) { return line[0] == u'*'; }), 1);
+  kvt::test::Click(Control(1091));
+}
+
+// A file read through the read button adds a favourite at the end; named like another, it is
+// selected with warning 4717 so that the user renames it.
+TEST_F(FavouriteEditTest, AFileNamedLikeAListedFavouriteAsksForAnotherName) {
+  Pick(4);
+  ASSERT_TRUE(local_saveUserSelFile(dialog_, ui_.ddd, kMine, u"C:\\mine.fav"));
+  kvt::test::ResetMessageBoxes();
+  kvt::test::QueueFileDialogAnswer({true, u"C:\\mine.fav", 0});
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  kvt::test::Click(Control(kUedRead));
+  EXPECT_EQ(SendMessageW(Control(kUedList), LB_GETCOUNT, 0, 0), 6);
+  EXPECT_EQ(kvt::test::Selection(Control(kUedList)), 5);
+  const auto boxes = kvt::test::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Favourites: a favourite named Mine already exists. Choose another name.");
+  EXPECT_EQ(kvt::test::Focused(), Control(kUedName));
+  kvt::test::Click(Control(1091));
+}
+
+TEST_F(FavouriteEditTest, OkStoresTheNewOrderAndNames) {
+  const std::vector<WORD> before = Stored();
+  Pick(4);
+  kvt::test::Click(Control(kUedUp));
+  kvt::test::Click(Control(kUedUp));
+  kvt::test::Focus(Control(kUedName));
+  SetDlgItemTextW(dialog_, kUedName, u"Ours");
+  kvt::test::Focus(Control(kUedComment));
+  EXPECT_EQ(Stored(), before);  // nothing stored before OK
+  kvt::test::Click(Control(kOk));
+  const std::vector<WORD> after = Stored();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[2], kMine);
+  WCHAR name[kFavNameChars + 1] = {};
+  ASSERT_TRUE(LoadCurrentUserUserSel(all_, ui_.ddd, nullptr, nullptr, kMine, nullptr, name, nullptr, nullptr,
+                                     fav_GetCapacity(ui_.ddd)));
+  EXPECT_EQ(std::u16string(name), u"Ours");
+  EXPECT_EQ(std::u16string(fav_InfoAt(area_, 2)->name), u"Ours");
+}
+
+TEST_F(FavouriteEditTest, DeletingAsksAndStoresAtOnce) {
+  Pick(4);
+  kvt::test::ScriptMessageBoxAnswers({IDCANCEL});
+  kvt::test::Click(Control(kUedDelete));
+  const std::vector<WORD> kept = Stored();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), kMine), 1);
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  kvt::test::Click(Control(kUedDelete));
+  const std::vector<WORD> stored = Stored();
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), kMine), 0);
+  EXPECT_EQ(SendMessageW(Control(kUedList), LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(kvt::test::Selection(Control(kUedList)), 0);  // the favourite with index 1
+  kvt::test::Click(Control(1091));
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -1,0 +1,22 @@
+// Favourites dialogs over a sheet of the colour model: the sheet's printer opened with all access
+// (the favourites are the user's, below the printer's key) and the sheet's work area in its UI data.
+#pragma once
+
+#include "favourites/fav_work_area.h"
+#include "page_fixture.h"
+
+#include <vector>
+
+namespace ui_test {
+
+class FavouritePageTest : public PageTest {
+ protected:
+  // The sheet of these windows with its work area.
+  void OpenSheet(std::vector<const UiWndInfo*> windows);
+  void TearDown() override;
+
+  HANDLE all_ = nullptr;
+  UserSelWorkArea* area_ = nullptr;
+};
+
+}  // namespace ui_test
