@@ -20,8 +20,6 @@ constexpr UiRadioTbl Radios(const LONG (&ids)[N]) {
 
 }  // namespace
 
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
-const UiLbCbParam LbCbNormalBitmap = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam LbCbPprSource = {UI_LBCB_NORMAL, 0, 0, kTrayFlags, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam LbCbOhpBin = LbCbPprSource;
 const UiLbCbParam LbCbCovBin = LbCbPprSource;

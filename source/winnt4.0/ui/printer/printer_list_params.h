@@ -5,7 +5,6 @@
 #include "framework/list_param.h"
 #include "framework/simple_controls.h"
 
-extern const UiLbCbParam LbCbNormal, LbCbNormalBitmap;
 // Tray lists: constraint-state icons, lines drawn by the tray-line callback.
 extern const UiLbCbParam LbCbPprSource, LbCbOhpBin, LbCbCovBin, LbCbCidBin;
 // Finishing lists: constraint-state icons and a picture per choice.
