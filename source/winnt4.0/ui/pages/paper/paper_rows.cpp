@@ -1,5 +1,6 @@
 #include "pages/paper/paper_rows.h"
 
+#include "framework/picture_row.h"
 #include "framework/edit_info.h"
 #include "framework/icon_control.h"
 #include "framework/list_line.h"
@@ -74,7 +75,7 @@ const UiControlTbl kPaperRows[] = {
     KVT_ROW(1008, kOutputPaper, UI_CTL_COMBOBOX, uiPaperOutput, &LbCbNormalBitmap, 1175, 9114, nullptr),
     KVT_ROW(1351, kNup, UI_CTL_COMBOBOX, nullptr, &Lbcb_NupNumber, 1350, 9115, nullptr),
     KVT_ROW(1007, kNupOrder, UI_CTL_COMBOBOX, uiPap_NupOrient, &Lbcb_NupOrient, 1176, 9116, nullptr),
-    KVT_ROW0(1186, UI_CTL_PICTURE, nullptr, nullptr, N, N, &SubIdTbl_Admin),
+    KVT_ROW0(1186, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, &SubIdTbl_Admin),
     {N, 44, kPaperLayoutItems, UI_CTL_CUSTOM, 0, uiPap_FreeToolInfo, nullptr, N, N, nullptr},
     KVT_ROW(1353, kLayoutType, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 3842, 9122, nullptr),
     KVT_ROW(1009, kPageDirection, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 1178, 9134, nullptr),
@@ -90,7 +91,7 @@ const UiControlTbl kPaperRows[] = {
 
 const UiControlTbl kNupOrientRows[] = {
     KVT_ROW(1757, kPageDirection, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 1756, 9094, nullptr),
-    KVT_ROW0(1340, UI_CTL_PICTURE, nullptr, nullptr, N, N, nullptr),
+    KVT_ROW0(1340, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, nullptr),
     KVT_LAYOUT_ROW,
     KVT_ROW(1754, kLayoutType, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 1755, 9093, nullptr),
     KVT_ROW(1343, kRotateSeparate, UI_CTL_CARRIER, nullptr, nullptr, N, N, nullptr),
@@ -107,7 +108,7 @@ const UiControlTbl kMarginRows[] = {
     KVT_ROW(1206, kBackMargin, UI_CTL_UPDOWN, nullptr, &SpinTblMgn, N, N, nullptr),
     KVT_ROW(1208, kFrontMargin, UI_CTL_STATIC, uiMmInchUnitTxtCtr, &TxtConst_Com, N, N, nullptr),
     KVT_ROW(1209, kBackMargin, UI_CTL_STATIC, uiMmInchUnitTxtCtr, &TxtConst_Com, N, N, nullptr),
-    KVT_ROW0(1199, UI_CTL_PICTURE, nullptr, nullptr, N, N, nullptr),
+    KVT_ROW0(1199, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, nullptr),
     KVT_ROW0(1205, UI_CTL_CUSTOM, uiMgnLandIcon, nullptr, N, N, nullptr),
     KVT_ROW(1202, kFrontMargin, UI_CTL_STATIC, uiMMInchLimitTxtCtr, &TxtConst_Com, N, 9073, nullptr),
     KVT_ROW(1203, kBackMargin, UI_CTL_STATIC, uiMMInchLimitTxtCtr, &TxtConst_Com, N, 9074, nullptr),
