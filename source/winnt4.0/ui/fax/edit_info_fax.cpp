@@ -4,14 +4,12 @@ namespace {
 
 // Class lists (0-ended string IDs).
 constexpr UINT kDigits[] = {9219, 0};
-constexpr UINT kDigitsLettersMarks[] = {9235, 9220, 9221, 0};
 constexpr UINT kDigitsLettersSpaceMarks[] = {9235, 9220, 9234, 9221, 0};
 constexpr UINT kLinesDigitsLettersSpaceMarks[] = {9231, 9235, 9220, 9234, 9221, 0};
 constexpr UINT kLetters[] = {9220, 0};
 constexpr UINT kDialDigits[] = {9229, 0};
 constexpr UINT kShortNumberMarks[] = {9230, 0};
 constexpr UINT kNoWide[] = {9233, 0};
-constexpr UINT kWide[] = {9222, 0};
 constexpr UINT kWideNoSpace[] = {9232, 0};
 
 constexpr WORD kAll = UI_EDIT_CHECK_ALL;
