@@ -31,12 +31,7 @@
 
 namespace {
 
-constexpr DWORD kRootHelpContext = 9999;
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kRootControls = {nullptr, 0, 0, kRootHelpContext, kNoHelp, nullptr, 0};
-const UiControlInfo kChildControls = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
-
-// Each window on its own line: a page that brings its control rows replaces its own line only.
+// Each window on its own line, with the control rows its page defines.
 #define KVT_CHILD(number, controls) const UiWndInfo kChild##number = {number, controls, nullptr};
 
 KVT_CHILD(4, &uiCtlInfoFont)

@@ -1,6 +1,5 @@
 // The window records of the pages and child windows the sheets list, in the build being compiled
-// (the fax parts only with KVT_FAX_UI). Their control rows come with the pages; until a page brings
-// its own, it has none.
+// (the fax parts only with KVT_FAX_UI), each naming its control rows, which come with its page.
 #pragma once
 
 #include "framework/ui_description.h"
