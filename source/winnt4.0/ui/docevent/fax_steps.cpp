@@ -22,7 +22,9 @@
 namespace {
 
 constexpr DWORD kItemFaxAddressFile = 0x0177;
+#if KVT_FAX_UI
 constexpr DWORD kItemFaxWithoutSheet = 0x017D;
+#endif
 constexpr DWORD kItemRegisterForm = 0x0178;
 constexpr DWORD kItemFormWanted = 0x0179;
 
