@@ -1,4 +1,5 @@
 // The output page's rows and the dialog records of its buttons.
+#include "framework/picture_row.h"
 #include "framework/button_control.h"
 #include "framework/page_proc.h"
 #include "framework/ui_layout_queries.h"
@@ -58,7 +59,7 @@ const UiControlTbl kCoverSheetButtonRows[] = {
 };
 const UiIdTbl UiIdTblCoverSheetBtn = {kCoverSheetButtonRows, 3};
 
-// The picture rows 1187 and 1186 take the picture handlers of the shared pages.
+// The picture rows 1187 and 1186 are drawn by the shared picture row handler.
 const UiControlTbl UiIdTblOutput[] = {
     {1016, KVT_ITEMS(kPaperSource), UI_CTL_COMBOBOX, 0, uiOutPprSource, &LbCbPprSource, 1182, 9096, nullptr},
     {1006, KVT_ITEMS(kManualTray), UI_CTL_PUSHBUTTON, 0, uiOutManualTray, &ButtonPprManualTray, 1006, 9097,
@@ -91,8 +92,8 @@ const UiControlTbl UiIdTblOutput[] = {
      UI_ID_NONE, nullptr},
     {1003, KVT_ITEMS(kMixStapleButton), UI_CTL_PUSHBUTTON, 0, uiOutMixStaple, &ButtonPprMixStaple, 1003, 9106,
      &SubIdTbl_Admin},
-    {1187, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
-    {1186, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
+    {1187, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
+    {1186, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     kPreviewRow,
     {3831, KVT_ITEMS(kWebPage), UI_CTL_PUSHBUTTON, 0, uiEWSBtn, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     {3801, KVT_ITEMS(kOutputTrayHelp), UI_CTL_HELPTEXT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},

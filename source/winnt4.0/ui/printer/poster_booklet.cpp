@@ -1,6 +1,7 @@
 #include "printer/poster_booklet.h"
 
 #include "core/util/resource_service.h"
+#include "framework/picture_row.h"
 #include "framework/dispatch.h"
 #include "framework/edit_info.h"
 #include "framework/page_proc.h"
@@ -110,9 +111,9 @@ const UiControlTbl kPosterBookletRows[] = {
     {1511, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, UI_ID_NONE, 9132, nullptr},
     {1509, KVT_ITEMS(kMargin), UI_CTL_EDIT, 0, nullptr, &EditTblPboBookletMargin, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1510, KVT_ITEMS(kMargin), UI_CTL_UPDOWN, 0, nullptr, &SpinTblMarginValue, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1534, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1531, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1508, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1534, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1531, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1508, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     KVT_CARRIER(1751, kUnit, nullptr),
     {1752, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &RadioTblPboMMorInch, UI_ID_NONE, 9207, nullptr},
     {1753, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &RadioTblPboMMorInch, UI_ID_NONE, 9208, nullptr},
