@@ -62,6 +62,7 @@ const UiEditInfo EditInfoNumMgn = {0x0421, 3, nullptr, &kWholeScaled, UI_EDIT_CH
 const UiEditInfo EditInfoPaperMargin = {0x0461, 4, nullptr, &kOneDecimal, UI_EDIT_CHECK_ALL};
 const UiEditInfo EditInfoPrpPrintPosition = {0x0451, 5, nullptr, &kOneDecimal, UI_EDIT_CHECK_ALL};
 const UiEditInfo EditInfoZoom = {0x0021, 3, nullptr, &kWhole, UI_EDIT_CHECK_ALL};
+const UiEditInfo EditInfoCopies = {0x0021, 4, nullptr, &kWhole, UI_EDIT_CHECK_ALL};
 
 UiEditShownForm uiEdit_ShownForm(const UiEditInfo& info, DDMID id, SHORT unit) {
   UiEditShownForm form{info.flags, info.num != nullptr ? info.num->decimals : 0};

@@ -33,6 +33,8 @@ inline constexpr LONG UI_EDIT_NO_MESSAGE = -3;
 extern const UiEditInfo EditInfoAppZoom, EditInfoBoxNumber, EditInfoClb, EditInfoNumSigned, EditInfoDlyHour,
     EditInfoDlyMinute, EditInfoSendTimeHour, EditInfoSendTimeMinute, EditInfoRelayStationID, EditInfoEspAngle,
     EditInfoNumMgn, EditInfoPaperMargin, EditInfoPrpPrintPosition, EditInfoZoom;
+// The printer variant's copies edit (its length follows the item's largest value at activation).
+extern const UiEditInfo EditInfoCopies;
 
 // How one window shows a number edit: its flags and decimals in the sheet's display unit.
 struct UiEditShownForm {

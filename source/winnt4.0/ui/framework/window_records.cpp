@@ -22,11 +22,13 @@
 #include "pages/graphics/profile_tab.h"
 #include "pages/device/device_rows.h"
 #include "pages/paper/paper_rows.h"
+#include "pages/paper/paper_page.h"
 #if !KVT_FAX_UI
 #include "favourites/fav_add_dialog.h"
 #include "favourites/fav_edit_dialog.h"
 #include "printer/poster_booklet.h"
 #include "printer/printer_windows.h"
+#include "printer/output_page.h"
 #endif
 
 namespace {
@@ -144,7 +146,7 @@ constexpr DLGPROC kRootProc = uiFrameworkPageProc<DialogNo, UI_WND_ROOT>;
 
 constexpr bool kFax = KVT_FAX_UI;
 
-const UiTabSheet kPaperSheet = {kFax ? 4701u : 520u, kRootProc<1>, 1, UI_ID_NONE, 0, 0,
+const UiTabSheet kPaperSheet = {kFax ? 4701u : 520u, uiDlgPaper, 1, UI_ID_NONE, 0, 0,
                                 kPaperChildren, Count(kPaperChildren), 0};
 const UiTabSheet kGraphicsSheet = {505, kRootProc<3>, 3, UI_ID_NONE, 0, 0, kGraphicsChildren,
                                    Count(kGraphicsChildren), 0};
@@ -162,7 +164,7 @@ constexpr LONG kOptionFaxTitle = 4623;
 const UiTabSheet kBaseSheet = {4000, uiDlgBasis, 0, UI_ID_NONE, 0, 0, kBaseChildren, Count(kBaseChildren), 0};
 const UiTabSheet kOptionFaxSheet = {503, kRootProc<6>, 6, kOptionFaxTitle, 0, 0, nullptr, 0, 0};
 #else
-const UiTabSheet kOutputSheet = {521, kRootProc<2>, 2, UI_ID_NONE, 0, 0, kOutputChildren, Count(kOutputChildren), 0};
+const UiTabSheet kOutputSheet = {521, uiDlgOutput, 2, UI_ID_NONE, 0, 0, kOutputChildren, Count(kOutputChildren), 0};
 const UiTabSheet kOptionPrtSheet = {503, kRootProc<6>, 6, UI_ID_NONE, 0, 0, nullptr, 0, 0};
 #endif
 

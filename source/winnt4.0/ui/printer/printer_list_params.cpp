@@ -1,5 +1,6 @@
 #include "printer/printer_list_params.h"
 
+#include "pages/device/tray_list.h"
 #include "printer/finishing_icons.h"
 
 namespace {
@@ -20,7 +21,9 @@ constexpr UiRadioTbl Radios(const LONG (&ids)[N]) {
 
 }  // namespace
 
-const UiLbCbParam LbCbPprSource = {UI_LBCB_NORMAL, 0, 0, kTrayFlags, nullptr, nullptr, nullptr, 0};
+// The tray lines: the tray, the orientation and size of the paper loaded there and its type.
+const UiLbCbParam LbCbPprSource = {UI_LBCB_NORMAL, 0, 0, kTrayFlags, nullptr,
+                                   reinterpret_cast<const void*>(&uiAdcDsp_OwnerDrawTrayLcbx), nullptr, 0};
 const UiLbCbParam LbCbOhpBin = LbCbPprSource;
 const UiLbCbParam LbCbCovBin = LbCbPprSource;
 const UiLbCbParam LbCbCidBin = LbCbPprSource;
