@@ -1,0 +1,181 @@
+// The favourites combo of the printer variant's paper page as a user works it: the favourite the
+// settings came from is selected, a changed setting marks it, picking a favourite applies it while
+// the document's own items stay and Escape applies nothing.
+#include "core/devmode/ddm_access.h"
+#include "core/util/resource_service.h"
+#include "favourites/fav_combo.h"
+#include "favourites/fav_store.h"
+#include "favourite_fixture.h"
+#include "framework/window_records.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/propsheet.h"
+#include "platform/user/test_driver.h"
+#include "printer/paper_page_prn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui_test {
+namespace {
+
+constexpr int kPaperTemplate = 520;
+constexpr DDMID kCopies = 0xC, kDocumentFile = 0x176;
+constexpr LONG kCopiesEdit = 1011, kPaperSize = 1006;
+
+std::u16string ReadText(KVTDEVMODE* devmode, DDMID id) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (ddm_GetValue(id, devmode, nullptr, &type, &size, &value) != DdmOk || type != DdmTypeWStr) return u"?";
+  return reinterpret_cast<LPCWSTR>(value);
+}
+
+void WriteText(KVTDEVMODE* devmode, DDMID id, const std::u16string& text) {
+  const WCHAR* data = text.c_str();
+  ASSERT_EQ(ddm_SetValue(id, devmode, nullptr, DdmTypeWStr, static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)),
+                         &data),
+            DdmOk);
+}
+
+class FavouriteComboTest : public FavouritePageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    std::vector<const UiWndInfo*> windows = {&uiWndInfoPaper};
+    const UiTabSheet* sheet = uiWndInfoPaper.tabSheet;
+    windows.insert(windows.end(), sheet->children, sheet->children + sheet->childCount);
+    OpenSheet(windows);
+  }
+  // The page made by its own procedure and activated as the sheet does.
+  void OpenPaperPage() {
+    frame_ = CreateWindowExW(0, WC_DIALOGW, u"Sheet", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    PROPSHEETPAGEW description{};
+    description.dwSize = sizeof(PROPSHEETPAGEW);
+    description.lParam = reinterpret_cast<LPARAM>(table_);
+    page_ = CreateDialogParamW(resource_get_hInstance(), MAKEINTRESOURCEW(kPaperTemplate), frame_,
+                               uiWndInfoPaper.tabSheet->procedure, reinterpret_cast<LPARAM>(&description));
+    ASSERT_NE(page_, nullptr);
+    pages_.push_back(page_);
+    ShowWindow(frame_, SW_SHOW);
+    ShowWindow(page_, SW_SHOW);
+    NMHDR header{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    combo_ = GetDlgItem(page_, kFavCombo);
+    ASSERT_NE(combo_, nullptr);
+  }
+  LONG Shown() { return static_cast<LONG>(SendMessageW(combo_, CB_GETCURSEL, 0, 0)); }
+  LONG PositionOfIndex(DWORD index) {
+    for (LONG i = 0; const UserSelInfo* entry = fav_InfoAt(area_, i); ++i) {
+      if (entry->index == index) return i;
+    }
+    return -1;
+  }
+  void TypeCopies(const char16_t* text) {
+    HWND edit = GetDlgItem(page_, kCopiesEdit);
+    SetWindowTextW(edit, u"");
+    kvt::test::Type(edit, text);
+    kvt::test::Focus(GetDlgItem(page_, kPaperSize));
+  }
+  void Notify(WORD code) {
+    SendMessageW(page_, WM_COMMAND, MAKELONG(kFavCombo, code), reinterpret_cast<LPARAM>(combo_));
+  }
+
+  HWND page_ = nullptr;
+  HWND combo_ = nullptr;
+};
+
+TEST_F(FavouriteComboTest, TheComboFollowsTheSettingsThroughChangesPicksEscapeAndDefaults) {
+  OpenPaperPage();
+  const LONG defaultPosition = PositionOfIndex(kDefaultFavorite);
+  ASSERT_GE(defaultPosition, 0);
+  ASSERT_GE(kvt::test::Lines(combo_).size(), 2u);
+  EXPECT_EQ(Shown(), Value(kFavSelectedPosition));
+  EXPECT_FALSE(area_->differs);
+
+  struct Step {
+    const char* action;
+    std::function<void()> act;
+    LONG copies;
+    bool differs;
+  };
+  const Step steps[] = {
+      {"copies typed", [&] { TypeCopies(u"3"); }, 3, true},
+      // Picking the line already selected changes nothing, as on Windows: another favourite first.
+      {"other favourite picked", [&] { kvt::test::Select(combo_, defaultPosition == 0 ? 1 : 0); }, 1, false},
+      {"copies typed again", [&] { TypeCopies(u"4"); }, 4, true},
+      {"list dropped and escaped", [&] { kvt::test::DropAndEscape(combo_); }, 4, true},
+      // Windows puts the line back with a selection change after a cancelled drop: it applies nothing.
+      {"cancelled drop with a selection change",
+       [&] {
+         Notify(CBN_DROPDOWN);
+         SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(defaultPosition == 0 ? 1 : 0), 0);
+         Notify(CBN_SELENDCANCEL);
+         Notify(CBN_CLOSEUP);
+         Notify(CBN_SELCHANGE);
+       },
+       4, true},
+      {"default picked again", [&] { kvt::test::Select(combo_, static_cast<int>(defaultPosition)); }, 1, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Value(kCopies), step.copies) << step.action;
+    EXPECT_EQ(static_cast<bool>(area_->differs), step.differs) << step.action;
+    EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty()) << step.action;
+  }
+  EXPECT_EQ(Value(kFavSelectedPosition), defaultPosition);
+  EXPECT_EQ(Shown(), defaultPosition);
+}
+
+TEST_F(FavouriteComboTest, APositionPastTheListSelectsTheDefaultFavourite) {
+  SetValue(kFavSelectedPosition, 200);
+  OpenPaperPage();
+  const LONG defaultPosition = PositionOfIndex(kDefaultFavorite);
+  ASSERT_GE(defaultPosition, 0);
+  EXPECT_EQ(Shown(), defaultPosition);
+  EXPECT_EQ(Value(kFavSelectedPosition), defaultPosition);
+}
+
+// A user favourite brings its settings, never the document's own file path.
+TEST_F(FavouriteComboTest, PickingAUserFavouriteKeepsTheDocumentsOwnItems) {
+  OpenPaperPage();
+  const LONG capacity = fav_GetCapacity(ui_.ddd);
+  std::vector<WORD> list(static_cast<size_t>(capacity) + 1, 0);
+  ASSERT_TRUE(LoadCurrentUserUserInfo(all_, ui_.ddd, list.data(), capacity));
+  const int index = CreateFavoriteIndex(list.data(), capacity);
+  ASSERT_GT(index, 0);
+  DevmodePtr favourite(dmCreateKVTDEVMODE(kDevmodeKindLong));
+  std::memcpy(favourite.get(), table_->current.devmode, kDevmodeLongSize);
+  const ULONG_PTR five = 5;
+  DWORD type = 0, size = 0;
+  ULONG_PTR copies = 0;
+  ASSERT_EQ(ddm_GetValue(kCopies, favourite.get(), nullptr, &type, &size, &copies), DdmOk);
+  ASSERT_EQ(ddm_SetValue(kCopies, favourite.get(), nullptr, type, size, &five), DdmOk);
+  WriteText(favourite.get(), kDocumentFile, u"C:\\favourite.dat");
+  const DWORD user = kFavoriteUser;
+  ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, index, favourite.get(), u"Five", u"Five copies", &user));
+  ASSERT_TRUE(fav_InsertInfo(area_, 0, index, u"Five", u"Five copies", kFavoriteUser, capacity - kUserFavoriteRoom));
+  WriteText(table_->current.devmode, kDocumentFile, u"C:\\document.dat");
+  SetValue(kFavSelectedPosition, Value(kFavSelectedPosition) + 1);  // the new favourite went in before it
+  NMHDR header{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+  SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+
+  kvt::test::Select(combo_, 0);
+  EXPECT_EQ(Value(kCopies), 5);
+  EXPECT_EQ(ReadText(table_->current.devmode, kDocumentFile), u"C:\\document.dat");
+  EXPECT_EQ(Value(kFavSelectedPosition), 0);
+  EXPECT_FALSE(area_->differs);
+  EXPECT_EQ(std::u16string(area_->comment), u"Five copies");
+}
+
+TEST(CopiesEdit, TakesAsManyCharactersAsTheLargestValueHasDigits) {
+  const std::pair<LONG, int> cases[] = {{0, 1}, {9, 1}, {10, 2}, {999, 3}, {1000, 4}, {-5, 1}};
+  for (const auto& [value, digits] : cases) EXPECT_EQ(uiDecimalDigits(value), digits) << value;
+}
+
+}  // namespace
+}  // namespace ui_test
