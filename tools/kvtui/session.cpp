@@ -124,6 +124,15 @@ void Play(HWND window, const Step& step, const SessionOptions& options) {
     return;
   }
   if (verb == "help") return kvt::test::Help(window);
+  if (verb == "tip") {
+    // The tip a pointer resting on the control's centre would bring up.
+    HWND control = ControlOf(window, step.control);
+    RECT area{};
+    GetClientRect(control, &area);
+    const auto tip = kvt::test::TooltipAt(control, POINT{area.right / 2, area.bottom / 2});
+    std::printf("  tip %d: %s\n", step.control, tip ? ("\"" + Utf8(*tip) + "\"").c_str() : "none");
+    return;
+  }
   // OK and Cancel end the dialog: its last picture goes first.
   Snap(window, options, "final");
   if (verb == "ok") return kvt::test::Ok(window);

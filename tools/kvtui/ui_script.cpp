@@ -17,7 +17,7 @@ const std::map<std::string, Args> kVerbs = {
     {"scroll", Args::ControlNumber}, {"spin", Args::ControlNumber}, {"tab", Args::Number},
     {"answer", Args::Answer},       {"show", Args::None},          {"snap", Args::Name},
     {"ok", Args::None},             {"cancel", Args::None},        {"help", Args::None},
-    {"child", Args::Control},       {"end", Args::None},
+    {"child", Args::Control},       {"end", Args::None},           {"tip", Args::Control},
 };
 
 const std::map<std::string, int> kAnswers = {{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},

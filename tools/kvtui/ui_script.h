@@ -10,6 +10,7 @@
 //   answer <ok|cancel|yes|no|...>  the answer of the next message box
 //   show                           print the state of every control
 //   snap <name>                    write the dialog as <name>.png
+//   tip <id>                       print the tip shown for a pointer at the control's centre
 //   child <id> <name>              click a button that opens a dialog: the dialog's controls
 //                                  printed, written as <name>.png, then cancelled
 //   ok | cancel | help             end the dialog (Help only asks for help)

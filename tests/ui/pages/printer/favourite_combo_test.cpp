@@ -6,6 +6,7 @@
 #include "favourites/fav_combo.h"
 #include "favourites/fav_store.h"
 #include "favourite_fixture.h"
+#include "framework/tooltips.h"
 #include "framework/window_records.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -25,7 +27,8 @@ namespace ui_test {
 namespace {
 
 constexpr int kPaperTemplate = 520;
-constexpr DDMID kCopies = 0xC, kDocumentFile = 0x176;
+constexpr DDMID kCopies = 0xC, kDocumentFile = 0x176, kJobType = 0x14E;
+constexpr LONG kSamplePrint = 2, kPrintTypeCombo = 1699;
 constexpr LONG kCopiesEdit = 1011, kPaperSize = 1006;
 
 std::u16string ReadText(KVTDEVMODE* devmode, DDMID id) {
@@ -40,6 +43,13 @@ void WriteText(KVTDEVMODE* devmode, DDMID id, const std::u16string& text) {
   ASSERT_EQ(ddm_SetValue(id, devmode, nullptr, DdmTypeWStr, static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)),
                          &data),
             DdmOk);
+}
+
+void SetItem(KVTDEVMODE* devmode, DDMID id, ULONG_PTR value) {
+  DWORD type = 0, size = 0;
+  ULONG_PTR old = 0;
+  ASSERT_EQ(ddm_GetValue(id, devmode, nullptr, &type, &size, &old), DdmOk);
+  ASSERT_EQ(ddm_SetValue(id, devmode, nullptr, type, size, &value), DdmOk);
 }
 
 class FavouriteComboTest : public FavouritePageTest {
@@ -80,6 +90,32 @@ class FavouriteComboTest : public FavouritePageTest {
     SetWindowTextW(edit, u"");
     kvt::test::Type(edit, text);
     kvt::test::Focus(GetDlgItem(page_, kPaperSize));
+  }
+  // A user favourite of the current settings changed by edit, stored and listed first; the page
+  // shows the list again with the selection where it was.
+  int AddUserFavourite(const char16_t* name, const char16_t* comment, const std::function<void(KVTDEVMODE*)>& edit) {
+    const LONG capacity = fav_GetCapacity(ui_.ddd);
+    std::vector<WORD> list(static_cast<size_t>(capacity) + 1, 0);
+    EXPECT_TRUE(LoadCurrentUserUserInfo(all_, ui_.ddd, list.data(), capacity));
+    const int index = CreateFavoriteIndex(list.data(), capacity);
+    EXPECT_GT(index, 0);
+    DevmodePtr favourite(dmCreateKVTDEVMODE(kDevmodeKindLong));
+    std::memcpy(favourite.get(), table_->current.devmode, kDevmodeLongSize);
+    edit(favourite.get());
+    const DWORD user = kFavoriteUser;
+    EXPECT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, index, favourite.get(), name, comment, &user));
+    EXPECT_TRUE(fav_InsertInfo(area_, 0, index, name, comment, kFavoriteUser, capacity - kUserFavoriteRoom));
+    SetValue(kFavSelectedPosition, Value(kFavSelectedPosition) + 1);  // the new favourite went in before it
+    NMHDR header{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    return index;
+  }
+  // An item of the favourite as stored.
+  LONG Stored(int index, DDMID id) {
+    DevmodePtr favourite(dmCreateKVTDEVMODE(kDevmodeKindLong));
+    EXPECT_TRUE(LoadCurrentUserUserSel(all_, ui_.ddd, table_->current.devmode, table_->current.printerData, index,
+                                       favourite.get(), nullptr, nullptr, nullptr, fav_GetCapacity(ui_.ddd)));
+    return static_cast<LONG>(fav_ItemNumber(favourite.get(), nullptr, id));
   }
   void Notify(WORD code) {
     SendMessageW(page_, WM_COMMAND, MAKELONG(kFavCombo, code), reinterpret_cast<LPARAM>(combo_));
@@ -143,33 +179,76 @@ TEST_F(FavouriteComboTest, APositionPastTheListSelectsTheDefaultFavourite) {
 // A user favourite brings its settings, never the document's own file path.
 TEST_F(FavouriteComboTest, PickingAUserFavouriteKeepsTheDocumentsOwnItems) {
   OpenPaperPage();
-  const LONG capacity = fav_GetCapacity(ui_.ddd);
-  std::vector<WORD> list(static_cast<size_t>(capacity) + 1, 0);
-  ASSERT_TRUE(LoadCurrentUserUserInfo(all_, ui_.ddd, list.data(), capacity));
-  const int index = CreateFavoriteIndex(list.data(), capacity);
-  ASSERT_GT(index, 0);
-  DevmodePtr favourite(dmCreateKVTDEVMODE(kDevmodeKindLong));
-  std::memcpy(favourite.get(), table_->current.devmode, kDevmodeLongSize);
-  const ULONG_PTR five = 5;
-  DWORD type = 0, size = 0;
-  ULONG_PTR copies = 0;
-  ASSERT_EQ(ddm_GetValue(kCopies, favourite.get(), nullptr, &type, &size, &copies), DdmOk);
-  ASSERT_EQ(ddm_SetValue(kCopies, favourite.get(), nullptr, type, size, &five), DdmOk);
-  WriteText(favourite.get(), kDocumentFile, u"C:\\favourite.dat");
-  const DWORD user = kFavoriteUser;
-  ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, index, favourite.get(), u"Five", u"Five copies", &user));
-  ASSERT_TRUE(fav_InsertInfo(area_, 0, index, u"Five", u"Five copies", kFavoriteUser, capacity - kUserFavoriteRoom));
+  AddUserFavourite(u"Five", u"Five copies", [](KVTDEVMODE* favourite) {
+    SetItem(favourite, kCopies, 5);
+    WriteText(favourite, kDocumentFile, u"C:\\favourite.dat");
+  });
   WriteText(table_->current.devmode, kDocumentFile, u"C:\\document.dat");
-  SetValue(kFavSelectedPosition, Value(kFavSelectedPosition) + 1);  // the new favourite went in before it
-  NMHDR header{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
-  SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
-
   kvt::test::Select(combo_, 0);
   EXPECT_EQ(Value(kCopies), 5);
   EXPECT_EQ(ReadText(table_->current.devmode, kDocumentFile), u"C:\\document.dat");
   EXPECT_EQ(Value(kFavSelectedPosition), 0);
   EXPECT_FALSE(area_->differs);
   EXPECT_EQ(std::u16string(area_->comment), u"Five copies");
+}
+
+// A favourite with sample print but no user to hold the job for: OK applies it corrected (normal
+// print) and stores the correction, Cancel applies it corrected but marks it as changed and leaves it
+// stored as it was.
+TEST_F(FavouriteComboTest, AConflictingUserFavouriteIsAppliedAsTheUserAnswers) {
+  OpenPaperPage();
+  const int index = AddUserFavourite(u"Sample", u"", [](KVTDEVMODE* favourite) {
+    SetItem(favourite, kJobType, kSamplePrint);
+  });
+  struct Case {
+    int answer;
+    bool differs;
+    LONG stored;
+  };
+  for (const Case& c : {Case{IDCANCEL, true, kSamplePrint}, Case{IDOK, false, 0}}) {
+    kvt::test::Select(combo_, 1);  // back to another favourite first
+    kvt::test::ResetMessageBoxes();
+    kvt::test::ScriptMessageBoxAnswers({c.answer});
+    kvt::test::Select(combo_, 0);
+    const auto boxes = kvt::test::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.answer;
+    EXPECT_EQ(boxes[0].text.rfind(u"Favourites: the favourite Sample conflicts", 0), 0u);
+    EXPECT_EQ(Value(kJobType), 0) << c.answer;
+    EXPECT_EQ(static_cast<bool>(area_->differs), c.differs) << c.answer;
+    EXPECT_EQ(Stored(index, kJobType), c.stored) << c.answer;
+  }
+}
+
+// With capability 0x10000000 choosing a print type opens its dialog at once.
+TEST_F(FavouriteComboTest, ChoosingAPrintTypeOpensItsDialog) {
+  ui_.capabilities[0] |= 0x10000000;
+  OpenPaperPage();
+  LONG opened = 0;
+  kvt::test::QueueDialogScript([&](HWND dialog) {
+    opened = 1;
+    kvt::test::Cancel(dialog);
+  });
+  kvt::test::Select(GetDlgItem(page_, kPrintTypeCombo), u"Delayed print");
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(kvt::test::PendingDialogScripts(), 0u);
+}
+
+// The page makes the sheet's tray tooltip when it opens, with a tool per installed tray of the model,
+// and the combo adds its own tool, whose tip is the selected favourite's comment.
+TEST_F(FavouriteComboTest, TheTrayAndFavouriteToolsAreAddedWhenThePageOpens) {
+  OpenPaperPage();
+  const UiTrayToolTip* trays = ui_.trayToolTip;
+  ASSERT_NE(trays, nullptr);
+  ASSERT_NE(trays->trays, 0u);
+  const auto toolCount = static_cast<unsigned>(std::popcount(trays->trays)) + 1;
+  EXPECT_GE(SendMessageW(trays->tooltip, TTM_GETTOOLCOUNT, 0, 0), static_cast<LRESULT>(toolCount));
+  AddUserFavourite(u"Tip", u"Shown as the tip", [](KVTDEVMODE*) {});
+  kvt::test::Select(combo_, 0);
+  RECT area{};
+  GetClientRect(combo_, &area);
+  const auto tip = kvt::test::TooltipAt(combo_, POINT{area.right / 2, area.bottom / 2});
+  ASSERT_TRUE(tip.has_value());
+  EXPECT_EQ(*tip, u"Shown as the tip");
 }
 
 TEST(CopiesEdit, TakesAsManyCharactersAsTheLargestValueHasDigits) {
