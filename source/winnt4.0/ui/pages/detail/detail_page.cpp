@@ -57,9 +57,13 @@ const UiButtonParam ButtonDtlConfigFont = {UI_BTN_DIALOG, &kFontDialog, 0};
 const UiButtonParam ButtonDtlVersion = {UI_BTN_DIALOG, &kVersionDialog, 0};
 const UiButtonParam DtlButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
 
-// The configuration items in list order; the last stands for no item.
+// The configuration items in list order; the last stands for no item. The printer variant lists
+// neither 0x743 nor 0x744.
 constexpr UiDspInfo kConfigItems[] = {
-    {0x743, 3}, {0x744, 3}, {0x1C9, 3}, {0x534, 3}, {0x52C, 3}, {0x535, 3}, {0x1B8, 3}, {0x529, 3}, {0x533, 3},
+#if KVT_FAX_UI
+    {0x743, 3}, {0x744, 3},
+#endif
+    {0x1C9, 3}, {0x534, 3}, {0x52C, 3}, {0x535, 3}, {0x1B8, 3}, {0x529, 3}, {0x533, 3},
     {0x53D, 3}, {0x73E, 3}, {0x526, 3}, {0x51B, 3}, {0x51E, 3}, {0x524, 3}, {0x1C7, 3}, {0x1C6, 3}, {0x50D, 3},
     {0x50E, 3}, {0x504, 3}, {0x516, 3}, {0x14A, 3}, {0x527, 3}, {0x1BB, 3}, {0x159, 3}, {0x52D, 3}, {0x182, 3},
     {0x53E, 3}, {0x1D0, 3}, {0x53F, 3}, {0x745, 3}, {0x540, 3}, {0x541, 3}, {kNoItem, 0}};

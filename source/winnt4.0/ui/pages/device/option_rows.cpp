@@ -4,6 +4,9 @@
 #include "pages/device/device_rows.h"
 #include "pages/device/option_handlers.h"
 #include "pages/device/tray_list.h"
+#if !KVT_FAX_UI
+#include "printer/option_tray_list.h"
+#endif
 
 #include <array>
 #include <iterator>
@@ -39,6 +42,13 @@ constexpr UiDspInfo kOptionFlags[] = {{0x1201, kPasses}, {0x1202, kPasses}, {0x1
                                       {0x120A, kPasses}, {0x120B, kPasses}, {0x1205, kPasses}, {0x120D, kPasses},
                                       {0x120E, kPasses}};
 
+// The printer variant picks the first tray that may be chosen whenever the page shows.
+#if KVT_FAX_UI
+constexpr UiControlFunc kTrayListHandler = nullptr;
+#else
+constexpr UiControlFunc kTrayListHandler = uiOptTraySettingList;
+#endif
+
 const UiLbCbParam LbCbOptLst = {UI_LBCB_MANYITEMS, UI_LBCB_COLUMN_TITLE | UI_LBCB_COLUMN_VALUE, 100, 0, nullptr,
                                 nullptr, nullptr, 0};
 const UiLbCbParam LbCbPapTrayLst = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_OWN_DRAW, nullptr,
@@ -54,7 +64,7 @@ const UiControlTbl kOptionRows[] = {
     {1046, KVT_ITEMS(kOptions), UI_CTL_LISTBOX, 0, nullptr, &LbCbOptLst, kNone, kNone, nullptr},
     {3742, KVT_ITEMS(kOptions), UI_CTL_COMBOBOX, 0, uiOptConfigListShowChange, &LbCbNormal, 3741, 9088, nullptr},
     {1310, 0, nullptr, UI_CTL_CUSTOM, 0, uiOptPrinterPicture, nullptr, kNone, kNone, nullptr},
-    {1739, KVT_ITEMS(kSelectedTray), UI_CTL_LISTBOX, 0, nullptr, &LbCbPapTrayLst, 1740, 9089, nullptr},
+    {1739, KVT_ITEMS(kSelectedTray), UI_CTL_LISTBOX, 0, kTrayListHandler, &LbCbPapTrayLst, 1740, 9089, nullptr},
     {1743, KVT_ITEMS(kTraySizes), UI_CTL_COMBOBOX, 0, uiOptSelChange, &LbCbNormal, 1745, 9090, nullptr},
     {1744, KVT_ITEMS(kTrayOrientations), UI_CTL_COMBOBOX, 0, uiOptSelChange, &LbCbNormal, 1746, 9091, nullptr},
     {1741, KVT_ITEMS(kTrayPaperTypes), UI_CTL_COMBOBOX, 0, uiOptSelChange, &LbCbNormal, 1747, 9092, nullptr},

@@ -224,7 +224,9 @@ const UiControlTbl kPrintAreaRows[] = {
     KVT_ROW(3431, kPrintArea, UI_CTL_ICON, nullptr, &IconPrintArea, N, N, nullptr),
     KVT_ROW(3435, kPrintArea, UI_CTL_RADIOBUTTON, nullptr, &RadioTblPrintArea, N, N, nullptr),
     KVT_ROW(3436, kPrintArea, UI_CTL_RADIOBUTTON, nullptr, &RadioTblPrintArea, N, N, nullptr),
+#if KVT_FAX_UI
     KVT_ROW0(3434, UI_CTL_STATIC, nullptr, &Text_PrintAreaHelp, N, N, nullptr),
+#endif
 };
 
 #undef KVT_ROW
