@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/util/resource_service.h"
+#include "framework/tooltips.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
@@ -63,6 +64,7 @@ void PageTest::TearDown() {
   for (HWND page : pages_) DestroyWindow(page);
   if (frame_ != nullptr) DestroyWindow(frame_);
   uiLParamDeleteLParamTbl(&table_);
+  uiFreeToolTip(&ui_);  // the sheet's tray tooltip record, which the paper and output pages make
   uiData_DestroyDrvUiDoc(ui_.drvUiDoc);
   uiSetDat_FreeSettingData(&source_);
   cddd_Close(ui_.ddd);
