@@ -251,6 +251,50 @@ TEST_F(FavouriteComboTest, TheTrayAndFavouriteToolsAreAddedWhenThePageOpens) {
   EXPECT_EQ(*tip, u"Shown as the tip");
 }
 
+// Add takes the selected user favourite's name (a base favourite's never) and comment into the
+// work area; Edit opens on the selected favourite, on the first when the settings differ, with an
+// edit devmode that lives only while the dialog is open.
+TEST_F(FavouriteComboTest, AddAndEditOpenOnTheSelectedFavourite) {
+  OpenPaperPage();
+  AddUserFavourite(u"Mine", u"My comment", [](KVTDEVMODE*) {});
+  const LONG base = 1;
+  struct Case {
+    const char* what;
+    LONG line;
+    bool changeCopies;
+    LONG button;
+    std::u16string name;
+    LONG editPosition;
+  };
+  const Case cases[] = {
+      {"add on a user favourite", 0, false, 1355, u"Mine", -1},
+      {"add on a base favourite", base, false, 1355, u"", -1},
+      {"edit on a favourite", base, false, 1356, u"", base},
+      {"edit after a change", base, true, 1356, u"", 0},
+  };
+  for (const Case& c : cases) {
+    if (Shown() != c.line) kvt::test::Select(combo_, static_cast<int>(c.line));
+    if (c.changeCopies) TypeCopies(u"7");
+    bool opened = false;
+    kvt::test::QueueDialogScript([&](HWND dialog) {
+      opened = true;
+      if (c.editPosition < 0) {
+        EXPECT_EQ(std::u16string(area_->name), c.name) << c.what;
+        if (c.line == 0) {
+          EXPECT_EQ(std::u16string(area_->comment), u"My comment") << c.what;
+        }
+      } else {
+        EXPECT_NE(area_->editDevmode, nullptr) << c.what;
+        EXPECT_EQ(area_->editPosition, c.editPosition) << c.what;
+      }
+      kvt::test::Cancel(dialog);
+    });
+    kvt::test::Click(GetDlgItem(page_, c.button));
+    EXPECT_TRUE(opened) << c.what;
+    EXPECT_EQ(area_->editDevmode, nullptr) << c.what;
+  }
+}
+
 TEST(CopiesEdit, TakesAsManyCharactersAsTheLargestValueHasDigits) {
   const std::pair<LONG, int> cases[] = {{0, 1}, {9, 1}, {10, 2}, {999, 3}, {1000, 4}, {-5, 1}};
   for (const auto& [value, digits] : cases) EXPECT_EQ(uiDecimalDigits(value), digits) << value;
