@@ -1,6 +1,7 @@
 // The favourites combo of the printer variant's paper page as a user works it: the favourite the
 // settings came from is selected, a changed setting marks it, picking a favourite applies it while
-// the document's own items stay and Escape applies nothing.
+// the document's own items stay, Escape applies nothing and the defaults button goes back to the
+// default favourite.
 #include "core/devmode/ddm_access.h"
 #include "core/util/resource_service.h"
 #include "favourites/fav_combo.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int kPaperTemplate = 520;
 constexpr DDMID kCopies = 0xC, kDocumentFile = 0x176, kJobType = 0x14E;
 constexpr LONG kSamplePrint = 2, kPrintTypeCombo = 1699;
-constexpr LONG kCopiesEdit = 1011, kPaperSize = 1006;
+constexpr LONG kCopiesEdit = 1011, kPaperSize = 1006, kDefaults = 1090;
 
 std::u16string ReadText(KVTDEVMODE* devmode, DDMID id) {
   DWORD type = 0, size = 0;
@@ -156,6 +157,9 @@ TEST_F(FavouriteComboTest, TheComboFollowsTheSettingsThroughChangesPicksEscapeAn
        },
        4, true},
       {"default picked again", [&] { kvt::test::Select(combo_, static_cast<int>(defaultPosition)); }, 1, false},
+      {"copies typed once more", [&] { TypeCopies(u"5"); }, 5, true},
+      {"other favourite picked again", [&] { kvt::test::Select(combo_, defaultPosition == 0 ? 1 : 0); }, 1, false},
+      {"defaults pressed", [&] { kvt::test::Click(GetDlgItem(page_, kDefaults)); }, 1, false},
   };
   for (const Step& step : steps) {
     step.act();
