@@ -84,6 +84,12 @@ std::optional<std::vector<char>> AskComponent(IDrvJobOwnerTool* tool, HWND owner
   return answer;
 }
 
+// Cleared so that the compiler keeps the stores although the memory is freed next.
+void WipeBytes(void* data, size_t bytes) {
+  volatile auto* p = static_cast<volatile char*>(data);
+  for (size_t i = 0; i < bytes; ++i) p[i] = 0;
+}
+
 std::u16string Wide(const std::string& ansi) {
   if (ansi.empty()) return {};
   const int chars = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
@@ -150,6 +156,13 @@ int local_SaveAltQMRInputString(const char* answer, size_t answerBytes, BYTE* de
   const auto names = LoadAll(kFieldNames);
   if (answer == nullptr || devmode == nullptr || printerData == nullptr || !names) return 0;
   std::array<std::u16string, 3> values;
+  // The values hold the password: wiped on every way out.
+  struct Wipe {
+    std::array<std::u16string, 3>& texts;
+    ~Wipe() {
+      for (std::u16string& text : texts) WipeBytes(text.data(), text.size() * sizeof(char16_t));
+    }
+  } wipe{values};
   size_t at = 0;
   for (size_t i = 0; i < 3; ++i) {
     const void* nul = at < answerBytes ? std::memchr(answer + at, '\0', answerBytes - at) : nullptr;
@@ -186,7 +199,7 @@ int local_CallAltQMR(HWND owner, BYTE* devmode, BYTE* printerData, CdddHandle* d
     if (answer && local_SaveAltQMRInputString(answer->data(), answer->size(), devmode, printerData, ddd) == 1) {
       result = 1;
     }
-    if (answer) std::fill(answer->begin(), answer->end(), '\0');  // it held the password
+    if (answer) WipeBytes(answer->data(), answer->size());  // it held the password
     tool->Release();
   }
   if (SUCCEEDED(started)) CoUninitialize();
