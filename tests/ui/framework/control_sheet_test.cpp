@@ -388,7 +388,8 @@ TEST_F(ControlSheetTest, IconShowsTheCurrentChoiceUntilApply) {
 // when another window changed it, never for a change it made itself.
 TEST_F(ControlSheetTest, IconRealisesItsChoicesPaletteWhenThePaletteMoves) {
   HWND icon = Item(kOrientationIcon);
-  auto* choice = const_cast<CdmSelectItemData*>(cdmGetSelectItemData(uiGetNowSelInfo(page_, &kRows[std::size(kRows) - 2]), 0));
+  const CdmSelectItemInfo* choices = uiGetNowSelInfo(page_, &kRows[std::size(kRows) - 2]);
+  auto* choice = const_cast<CdmSelectItemData*>(cdmGetSelectItemData(choices, 0));
   ASSERT_NE(choice, nullptr);
   struct {
     LOGPALETTE head;

@@ -129,7 +129,9 @@ bool local_EditKillChange(HWND dialog, QmrPopupParam& p, const QmrEdit& e) {
 void ResetItems(QmrPopupParam& p, std::initializer_list<DWORD> items) {
   constexpr int kNoDefault = 2;
   for (DWORD id : items) {
-    if (cdmSetDefaultData(p.ddd, p.devmode, id, p.printerData, nullptr) == kNoDefault) QmrStoreText(p.devmode, p.printerData, *QmrEditOfItem(id), u"");
+    if (cdmSetDefaultData(p.ddd, p.devmode, id, p.printerData, nullptr) == kNoDefault) {
+      QmrStoreText(p.devmode, p.printerData, *QmrEditOfItem(id), u"");
+    }
   }
 }
 
@@ -138,7 +140,9 @@ void ShowGroup(HWND dialog, QmrPopupParam& p) {
   const bool charged = Number(p, kItemUserType) == 1;
   for (size_t i = 0; i < std::size(kQmrEdits); ++i) {
     const bool shown = (i >= kQmrConfirmEdits) == charged;
-    for (int id : {kQmrEdits[i].edit, kQmrEdits[i].label}) ShowWindow(GetDlgItem(dialog, id), shown ? SW_SHOW : SW_HIDE);
+    for (int id : {kQmrEdits[i].edit, kQmrEdits[i].label}) {
+      ShowWindow(GetDlgItem(dialog, id), shown ? SW_SHOW : SW_HIDE);
+    }
   }
   const int userEdit = charged ? 3531 : 1343;
   const bool hasUser = GetWindowTextLengthW(GetDlgItem(dialog, userEdit)) > 0;
@@ -158,7 +162,8 @@ void FillEdits(HWND dialog, QmrPopupParam& p) {
 void InitDialog(HWND dialog, QmrPopupParam& p) {
   const SetItems& set = kSets[p.set];
   if (Number(p, set.keepInput) == 0) {
-    ResetItems(p, {kQmrItemConfirmUser, kQmrItemConfirmPassword, kQmrItemAccount, kQmrItemChargedUser, kQmrItemChargedPassword});
+    ResetItems(p, {kQmrItemConfirmUser, kQmrItemConfirmPassword, kQmrItemAccount, kQmrItemChargedUser,
+                   kQmrItemChargedPassword});
   }
   for (int id : {1343, 3531}) {
     if (Number(p, set.maskUser) != 0) SendDlgItemMessageW(dialog, id, EM_SETPASSWORDCHAR, u'*', 0);
@@ -283,6 +288,8 @@ int _PrinterStartDocProc(HANDLE printer, HDC /*dc*/, BYTE* devmode, BYTE* printe
   if (answer != 1) return -1;
   std::memcpy(devmode, copy.data(), kDevmodeLongSize);
   UserSettingInfo settings{};
-  if (GetCurrentUserSettingInfo(printer, ddd, printerData, &settings)) SaveCurrentUserSettingInfo(printer, ddd, &settings, 0);
+  if (GetCurrentUserSettingInfo(printer, ddd, printerData, &settings)) {
+    SaveCurrentUserSettingInfo(printer, ddd, &settings, 0);
+  }
   return 1;
 }

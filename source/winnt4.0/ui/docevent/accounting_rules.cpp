@@ -63,8 +63,10 @@ bool QmrTextPasses(CdddHandle* ddd, const QmrEdit& rule, const std::u16string& t
   uiLoadTextMarks(module, &marks);
   const std::string ansi = QmrAnsi(text);
   const bool emptyPasses = ansi.empty() && (rule.flags & UI_EDIT_EMPTY_ALLOWED) != 0;
-  const bool ok = allowed1 != nullptr && uiIsStr(text.c_str(), allowed1, allowed2, nullptr, nullptr, rule.flags, 0, marks) &&
-                  (emptyPasses || (static_cast<LONG>(ansi.size()) >= least && static_cast<LONG>(ansi.size()) <= most));
+  const auto bytes = static_cast<LONG>(ansi.size());
+  const bool ok = allowed1 != nullptr &&
+                  uiIsStr(text.c_str(), allowed1, allowed2, nullptr, nullptr, rule.flags, 0, marks) &&
+                  (emptyPasses || (bytes >= least && bytes <= most));
   if (allowed1 != nullptr) GlobalFree(allowed1);
   if (allowed2 != nullptr) GlobalFree(allowed2);
   return ok;
