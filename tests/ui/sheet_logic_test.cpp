@@ -1,6 +1,7 @@
 // What a sheet is opened as and the header it answers the common property-sheet library with.
 #include "sheet/sheet_header.h"
-#include "sheet/ui_lparam.h"
+#include "framework/lparam_table.h"
+#include "framework/tab_list.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "ui_module_fixture.h"
-#include "winnt4.0/ui/sheet/ui_lparam.h"
+#include "winnt4.0/ui/framework/lparam_table.h"
 
 #include <gtest/gtest.h>
 

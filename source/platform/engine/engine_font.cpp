@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -15,6 +16,7 @@ namespace kvt::engine {
 namespace {
 
 constexpr FT_Fixed kItalicShear = 0x3333;  // 0.2: about 11 degrees, as the engine slants
+constexpr double kPi = 3.14159265358979323846;
 std::atomic<ULONG> g_nextUniq{1};
 
 // FreeType's library is not thread-safe for face creation: one library, one lock, both kept to the
@@ -37,6 +39,23 @@ FT_Face FaceOf(FontState* s) { return static_cast<FT_Face>(s->face); }
 // Strength of the simulated bold in 26.6: a 24th of the em, as FreeType's own emboldening.
 FT_Pos BoldStrength(FontState* s) { return static_cast<FT_Pos>(s->emHeight) * 64 / 24; }
 
+FT_Fixed Fixed16(double value) { return static_cast<FT_Fixed>(std::lround(value * 65536.0)); }
+
+// The cosine and sine of an escapement; exact at the quarter turns.
+void TurnOf(LONG escapement, double* cosine, double* sine) {
+  const LONG tenths = ((escapement % 3600) + 3600) % 3600;
+  switch (tenths) {
+    case 0: *cosine = 1, *sine = 0; return;
+    case 900: *cosine = 0, *sine = 1; return;
+    case 1800: *cosine = -1, *sine = 0; return;
+    case 2700: *cosine = 0, *sine = -1; return;
+    default: break;
+  }
+  const double angle = tenths * kPi / 1800.0;
+  *cosine = std::cos(angle);
+  *sine = std::sin(angle);
+}
+
 // Loads the glyph's outline with the font's simulations applied; false when the glyph has none.
 bool LoadOutline(FontState* s, HGLYPH glyph) {
   FT_Face face = FaceOf(s);
@@ -48,6 +67,11 @@ bool LoadOutline(FontState* s, HGLYPH glyph) {
     FT_Outline_Transform(&face->glyph->outline, &shear);
   }
   if (s->object.flFontType & FO_SIM_BOLD) FT_Outline_Embolden(&face->glyph->outline, BoldStrength(s));
+  if (s->sine != 0 || s->cosine != 1) {
+    // FreeType's y grows upwards: a counter-clockwise turn on the page is one here too.
+    FT_Matrix turn{Fixed16(s->cosine), Fixed16(-s->sine), Fixed16(s->sine), Fixed16(s->cosine)};
+    FT_Outline_Transform(&face->glyph->outline, &turn);
+  }
   return true;
 }
 
@@ -232,7 +256,10 @@ const GlyphBitmap* BitmapOf(FontState* s, HGLYPH glyph) {
   d.fxInkBottom = d.fxInkTop + static_cast<FIX>(bm.rows * 16);
   d.rclInk = {bits->ptlOrigin.x, bits->ptlOrigin.y, bits->ptlOrigin.x + static_cast<LONG>(bm.width),
               bits->ptlOrigin.y + static_cast<LONG>(bm.rows)};
-  d.ptqD = {static_cast<LONGLONG>(advance) << 32, 0};
+  // The advance vector along the baseline, 32.32.
+  constexpr double kOne = 4294967296.0;
+  d.ptqD = {static_cast<LONGLONG>(std::llround(advance * s->cosine * kOne)),
+            static_cast<LONGLONG>(std::llround(-advance * s->sine * kOne))};
   return (s->bitmaps[glyph] = std::move(g)).get();
 }
 
@@ -256,7 +283,10 @@ FONTOBJ* CreateTrueTypeFont(const FontRequest& request) {
       face->units_per_EM);
   s->object.cxMax = static_cast<ULONG>(maxWidth + (choice.simulateBold ? request.emHeight / 24 + 1 : 0));
   const FLOATL scale = static_cast<FLOATL>(request.emHeight) / static_cast<FLOATL>(face->units_per_EM);
-  s->xform = {scale, 0, 0, -scale};
+  TurnOf(request.escapement, &s->cosine, &s->sine);
+  // Notional units (y up) to the page (y down), turned with the baseline; no negative zeros.
+  const auto part = [scale](double factor) { return factor == 0 ? 0.0f : scale * static_cast<FLOATL>(factor); };
+  s->xform = {part(s->cosine), part(-s->sine), part(-s->sine), part(-s->cosine)};
   FillMetrics(s, choice, request.bold, request.italic);
   return &s->object;
 }

@@ -151,6 +151,7 @@ struct FontRequest {
   bool bold = false;
   bool italic = false;
   LONG resolution = 600;
+  LONG escapement = 0;  // the baseline's angle in tenths of a degree, counter-clockwise on the page
 };
 
 // A realized TrueType font; null when no pinned file serves the face.

@@ -41,6 +41,10 @@ struct FontState {
   std::vector<BYTE> metrics;      // the IFIMETRICS block of a TrueType font, names behind it
   IFIMETRICS* driverMetrics = nullptr;  // a device font's metrics, owned by the driver
   FD_XFORM xform{};
+  // The baseline's direction on the page: glyphs and advances of a turned font are rotated by it
+  // (counter-clockwise; y grows downwards on the page, so a turned advance goes up).
+  double cosine = 1;
+  double sine = 0;
   std::unordered_map<HGLYPH, std::unique_ptr<GlyphBitmap>> bitmaps;
   std::unordered_map<HGLYPH, std::unique_ptr<GlyphPath>> paths;
 };

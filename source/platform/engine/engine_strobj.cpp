@@ -1,6 +1,7 @@
 // STROBJ: a left-to-right string laid out with the font's own advances, its positions handed out all
 // at once or batch by batch.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/engine_font_internal.h"
@@ -22,6 +23,14 @@ FIX DeviceAdvance(FontState* s, HGLYPH glyph, const StringLayout& layout) {
   return static_cast<FIX>(static_cast<LONGLONG>(ifi->fwdAveCharWidth) * s->emHeight * 16 / ifi->fwdUnitsPerEm);
 }
 
+// The device point `advance` (28.4) along the font's baseline from origin.
+POINTL AlongBaseline(const FontState* s, POINTL origin, LONGLONG advance) {
+  if (s->sine == 0 && s->cosine > 0) return {origin.x + static_cast<LONG>((advance + 8) >> 4), origin.y};
+  const double length = static_cast<double>(advance) / 16.0;
+  return {origin.x + static_cast<LONG>(std::lround(length * s->cosine)),
+          origin.y - static_cast<LONG>(std::lround(length * s->sine))};
+}
+
 }  // namespace
 
 STROBJ* CreateString(FONTOBJ* font, const std::u16string& text, POINTL origin, const StringLayout& layout) {
@@ -37,7 +46,7 @@ STROBJ* CreateString(FONTOBJ* font, const std::u16string& text, POINTL origin, c
     const HGLYPH glyph = layout.glyphIndexes || s->face == nullptr ? text[i] : GlyphOfChar(s, text[i]);
     GLYPHPOS& p = str->positions[i];
     p.hg = glyph;
-    p.ptl = {origin.x + static_cast<LONG>((advance + 8) >> 4), origin.y};
+    p.ptl = AlongBaseline(s, origin, advance);
     p.pgdf = nullptr;
     if (s->face != nullptr) {
       const GlyphBitmap* g = BitmapOf(s, glyph);
@@ -47,14 +56,24 @@ STROBJ* CreateString(FONTOBJ* font, const std::u16string& text, POINTL origin, c
         advance += g->data.fxD;
         box.top = std::min(box.top, p.ptl.y + g->data.rclInk.top);
         box.bottom = std::max(box.bottom, p.ptl.y + g->data.rclInk.bottom);
+        box.left = std::min(box.left, p.ptl.x + g->data.rclInk.left);
+        box.right = std::max(box.right, p.ptl.x + g->data.rclInk.right);
       }
     } else {
       advance += DeviceAdvance(s, glyph, layout);
     }
   }
-  box.right = origin.x + static_cast<LONG>((advance + 8) >> 4);
+  const POINTL end = AlongBaseline(s, origin, advance);
+  if (s->sine == 0 && s->cosine > 0) {
+    box.left = origin.x;
+    box.right = end.x;
+  } else {
+    box = {std::min({box.left, origin.x, end.x}), std::min({box.top, origin.y, end.y}),
+           std::max({box.right, origin.x, end.x}), std::max({box.bottom, origin.y, end.y})};
+  }
+  const bool horizontal = s->sine == 0 && s->cosine > 0;
   str->cGlyphs = static_cast<ULONG>(text.size());
-  str->flAccel = SO_HORIZONTAL | (layout.glyphIndexes ? SO_GLYPHINDEX_TEXTOUT : 0);
+  str->flAccel = (horizontal ? SO_HORIZONTAL : 0) | (layout.glyphIndexes ? SO_GLYPHINDEX_TEXTOUT : 0);
   str->ulCharInc = 0;
   str->rclBkGround = box;
   str->pgp = layout.allPositions ? str->positions.data() : nullptr;

@@ -19,6 +19,7 @@ using engine::Owned;
 constexpr MIX kCopyPen = 0x0D0D;
 constexpr FLONG kFillAlternate = 1;
 constexpr double kKappa = 0.5522847498;  // control-point distance of a quarter ellipse
+constexpr double kPi = 3.14159265358979323846;
 constexpr char16_t kFallbackFace[] = u"Liberation Sans";
 
 POINTFIX Fix(double x, double y) {
@@ -54,6 +55,7 @@ FONTOBJ* RealizeFont(const LOGFONTW& lf, LONG resolution) {
   request.bold = lf.lfWeight >= 700;
   request.italic = lf.lfItalic != 0;
   request.resolution = resolution;
+  request.escapement = lf.lfEscapement;
   FONTOBJ* font = engine::CreateTrueTypeFont(request);
   if (font == nullptr && request.face != kFallbackFace) {
     request.face = kFallbackFace;
@@ -62,12 +64,17 @@ FONTOBJ* RealizeFont(const LOGFONTW& lf, LONG resolution) {
   return font;
 }
 
-// The engine hands baseline points; GDI text is placed by the top of its cell.
-LONG BaselineOf(FONTOBJ* font, LONG top) {
+// The engine hands baseline points; GDI text is placed by the top of its cell, which a turned font
+// turns about that corner: the baseline lies the ascent away along the cell's downward side.
+POINTL BaselineOf(FONTOBJ* font, LONG escapement, POINTL topLeft) {
   const IFIMETRICS* ifi = FONTOBJ_pifi(font);
-  if (ifi == nullptr || ifi->fwdUnitsPerEm <= 0) return top;
-  return top + static_cast<LONG>(static_cast<LONGLONG>(ifi->fwdWinAscender) * static_cast<LONG>(font->ulStyleSize) /
-                                 ifi->fwdUnitsPerEm);
+  if (ifi == nullptr || ifi->fwdUnitsPerEm <= 0) return topLeft;
+  const LONG ascent = static_cast<LONG>(static_cast<LONGLONG>(ifi->fwdWinAscender) *
+                                        static_cast<LONG>(font->ulStyleSize) / ifi->fwdUnitsPerEm);
+  if (escapement % 3600 == 0) return {topLeft.x, topLeft.y + ascent};
+  const double angle = (escapement % 3600) * kPi / 1800.0;
+  return {topLeft.x + static_cast<LONG>(std::lround(ascent * std::sin(angle))),
+          topLeft.y + static_cast<LONG>(std::lround(ascent * std::cos(angle)))};
 }
 
 // The selected pen as the driver's line attributes and brush; no brush for a null pen.
@@ -133,10 +140,11 @@ BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, UINT count) {
   if (!PrinterDrawTargetOf(dc, &target) || !SnapshotOf(dc, &snap) || target.textOut == nullptr) return FALSE;
   if (count == 0) return TRUE;
   if (text == nullptr) return FALSE;
-  FONTOBJ* font = RealizeFont(SelectedLogFont(snap.state), target.resolution);
+  const LOGFONTW logFont = SelectedLogFont(snap.state);
+  FONTOBJ* font = RealizeFont(logFont, target.resolution);
   if (font == nullptr) return FALSE;
-  const LONG left = x + snap.shift.x, top = y + snap.shift.y;
-  STROBJ* run = engine::CreateString(font, std::u16string(text, count), POINTL{left, BaselineOf(font, top)}, {});
+  const POINTL origin = BaselineOf(font, logFont.lfEscapement, {x + snap.shift.x, y + snap.shift.y});
+  STROBJ* run = engine::CreateString(font, std::u16string(text, count), origin, {});
   Owned<BRUSHOBJ> ink(engine::CreateSolidBrush(snap.state.textColor));
   const BOOL drawn = run != nullptr && target.textOut(target.surface, run, font, nullptr, nullptr, nullptr, ink.get(),
                                                       nullptr, nullptr, kCopyPen);

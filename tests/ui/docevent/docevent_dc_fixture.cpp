@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "job_player.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/gdi/gdi_printer.h"
@@ -36,8 +38,19 @@ void DocumentEventDcTest::TearDown() {
   MonitorSandboxTest::TearDown();
 }
 
+std::string DocumentEventDcTest::hiddenMarkModel_;
+
+void DocumentEventDcTest::TearDownTestSuite() {
+  std::error_code ignored;
+  if (!hiddenMarkModel_.empty()) std::filesystem::remove_all(hiddenMarkModel_, ignored);
+  hiddenMarkModel_.clear();
+}
+
 std::string DocumentEventDcTest::CompileHiddenMarkModel() {
-  const std::string folder = root() + "/hidden-mark-model";
+  if (!hiddenMarkModel_.empty()) return hiddenMarkModel_;
+  // Compiled once for the suite, outside the tests' sandboxes.
+  const std::string folder = (std::filesystem::temp_directory_path() /
+                              ("kvt-hidden-mark-model." + std::to_string(getpid()))).string();
   std::filesystem::create_directories(folder);
   std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
   std::stringstream text;
@@ -50,7 +63,11 @@ std::string DocumentEventDcTest::CompileHiddenMarkModel() {
                           "  - {id: 8, item: 0, conditions: [], command: \"@PJL ENTER LANGUAGE\""));
   std::ofstream(folder + "/hidden_mark.yaml") << yaml;
   const std::string command = std::string(KVT_BIN_DIR) + "/dddc -o " + folder + " " + folder + "/hidden_mark.yaml";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << "dddc failed";
+    return folder;
+  }
+  hiddenMarkModel_ = folder;
   return folder;
 }
 

@@ -41,9 +41,10 @@ struct DcJob {
 class DocumentEventDcTest : public MonitorSandboxTest {
  protected:
   void TearDown() override;
+  static void TearDownTestSuite();
 
-  // The sample colour model compiled anew with hidden-mark capability (bit 36) and a job-header
-  // record that carries the document monitor's job id; its folder.
+  // The sample colour model with hidden-mark capability (bit 36) and a job-header record that
+  // carries the document monitor's job id, compiled once for the suite; its folder.
   std::string CompileHiddenMarkModel();
   // Installs the printer (options as for the sandbox printer; kept for the next job of the same
   // model), stores the job's settings and prints its pages through a printer DC. False with the
@@ -69,6 +70,7 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   std::string printerModelFolder_;
   std::u16string printerModule_;
   bool installed_ = false;
+  static std::string hiddenMarkModel_;
 };
 
 // A number setting of the job.

@@ -68,16 +68,25 @@ class DocumentStartAddons : public DocumentEventDcTest {
     options.modelFolder = CompileHiddenMarkModel();
     return options;
   }
+  // The monitor and the hidden-mark add-on, which lists the sample colour model.
+  void InstallMarkingAddons() {
+    ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"pxaapi.dll"}));
+    ASSERT_NO_FATAL_FAILURE(InstallHiddenMarkAddon());
+    ASSERT_NO_FATAL_FAILURE(ListModelForAddon("Ormix MF-C4500"));
+  }
+  // A monitored job with hidden-mark copies on, `outputs` marked outputs.
+  static DcJob MarkedJob(DWORD outputs) {
+    DcJob job;
+    job.settings = MonitoredJob();
+    job.settings.push_back(Item(0x053B, 1));
+    job.hiddenMarkSettings = MarkSettings(outputs);
+    return job;
+  }
 };
 
 TEST_F(DocumentStartAddons, MarkedCopiesRegisterEachOutputAndSendStatusAndJobIds) {
-  ASSERT_NO_FATAL_FAILURE(InstallMonitor({u"pxaapi.dll"}));
-  ASSERT_NO_FATAL_FAILURE(InstallHiddenMarkAddon());
-  ASSERT_NO_FATAL_FAILURE(ListModelForAddon("Ormix MF-C4500"));
-  DcJob job;
-  job.settings = MonitoredJob();
-  job.settings.push_back(Item(0x053B, 1));
-  job.hiddenMarkSettings = MarkSettings(3);
+  ASSERT_NO_FATAL_FAILURE(InstallMarkingAddons());
+  const DcJob job = MarkedJob(3);
   std::string error;
   ASSERT_TRUE(Print(HiddenMarkModel(), job, &error)) << error;
 
@@ -114,6 +123,21 @@ TEST_F(DocumentStartAddons, TheJobIdReachesTheDeviceOutput) {
   ASSERT_FALSE(device.empty()) << error;
   const std::string bytes(device.begin(), device.end());
   EXPECT_NE(bytes.find("@PJL SET JOBCONTROLID=" + kJcid), std::string::npos);
+}
+
+// One marked output: kvtspool asks the add-on for the marked copy of the job and sends it in the
+// job's own output, with the monitor's job id in its header.
+TEST_F(DocumentStartAddons, TheMarkedCopyReachesTheDevice) {
+  ASSERT_NO_FATAL_FAILURE(InstallMarkingAddons());
+  const DcJob job = MarkedJob(1);
+  std::string error;
+  ASSERT_TRUE(Print(HiddenMarkModel(), job, &error)) << error;
+  const std::vector<uint8_t> device = DeviceBytes(&error);
+  ASSERT_FALSE(device.empty()) << error;
+  const std::string bytes(device.begin(), device.end());
+  const size_t mark = bytes.find("VELTRACE serial=1 mark=X\n");
+  ASSERT_NE(mark, std::string::npos) << "the add-on's marked copy";
+  EXPECT_NE(bytes.find("@PJL SET JOBCONTROLID=" + kJcid, mark), std::string::npos) << "the copy carries the job id";
 }
 
 // Without the capability, or without the add-on listing the model, the job prints unmarked: no

@@ -75,6 +75,25 @@ TEST_F(PageEndDrawing, ARepeatedStampMovesThePaperOriginForEachTile) {
   EXPECT_EQ(Count(end, kPaperOffset), end.size() - 4) << "nothing but offsets inside the bracket";
 }
 
+// A stamp in a turned font is drawn inside its bracket like an upright one, and the page differs
+// from the upright stamp's (the engine's own tests check the turned glyphs and positions).
+TEST_F(PageEndDrawing, ATurnedStampIsDrawnTurned) {
+  std::vector<uint8_t> streams[2];
+  for (int turned = 0; turned < 2; ++turned) {
+    DcJob job;
+    job.settings = StampSettings(0, false);
+    LOGFONTW font = StampFont();
+    font.lfEscapement = font.lfOrientation = turned != 0 ? 900 : 0;
+    job.fonts = {{0x0130, font}};
+    std::string error;
+    ASSERT_TRUE(Print({}, job, &error)) << error;
+    EXPECT_EQ(CodesOfOccurrence(DOCUMENTEVENT_ENDPAGE, 0),
+              (std::vector<int>{kGetPageInfo, kGetDevMode, kStampMode, kStampMode}));
+    streams[turned] = stream_;
+  }
+  EXPECT_NE(streams[0], streams[1]);
+}
+
 // Two pages a sheet and three pages: the last sheet is half full at the document's end, where its
 // header/footer goes on one added page; that page's own ENDPAGE asks kvtrender nothing more.
 TEST_F(PageEndDrawing, TheDocumentEndAddsOnePageForTheHeaderFooter) {

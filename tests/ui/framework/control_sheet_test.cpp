@@ -14,6 +14,7 @@
 #include "framework/unit_text.h"
 #include "dialog_picture.h"
 #include "page_fixture.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/res/data_module.h"
 #include "core/devmode/ddm_access.h"
 #include "platform/user/common_dialogs.h"
@@ -381,6 +382,37 @@ TEST_F(ControlSheetTest, IconShowsTheCurrentChoiceUntilApply) {
   EXPECT_EQ(param, &IconPrintArea);
   Notify(PSN_APPLY);
   EXPECT_NE(GetWindowLongPtrW(icon, GWLP_WNDPROC), active) << "apply puts the control's own procedure back";
+}
+
+// The icon realises the palette of the shown choice when the page gets the system palette back and
+// when another window changed it, never for a change it made itself.
+TEST_F(ControlSheetTest, IconRealisesItsChoicesPaletteWhenThePaletteMoves) {
+  HWND icon = Item(kOrientationIcon);
+  const CdmSelectItemInfo* choices = uiGetNowSelInfo(page_, &kRows[std::size(kRows) - 2]);
+  auto* choice = const_cast<CdmSelectItemData*>(cdmGetSelectItemData(choices, 0));
+  ASSERT_NE(choice, nullptr);
+  struct {
+    LOGPALETTE head;
+    PALETTEENTRY more[1];
+  } colours{{0x300, 2, {{0x20, 0x40, 0x60, 0}}}, {{0x80, 0xA0, 0xC0, 0}}};
+  HPALETTE palette = CreatePalette(&colours.head);
+  ASSERT_NE(palette, nullptr);
+  if (choice->palette != nullptr) DeleteObject(choice->palette);
+  choice->palette = palette;  // the sheet's list frees it with the choice
+
+  SendMessageW(page_, WM_QUERYNEWPALETTE, 0, 0);
+  EXPECT_EQ(kvt::test::LastRealizedPalette(), palette);
+  HDC screen = GetDC(nullptr);
+  HPALETTE other = CreatePalette(&colours.head);
+  SelectPalette(screen, other, FALSE);
+  RealizePalette(screen);
+  SendMessageW(page_, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(icon), 0);
+  EXPECT_EQ(kvt::test::LastRealizedPalette(), other) << "its own change is not answered";
+  SendMessageW(page_, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(page_), 0);
+  EXPECT_EQ(kvt::test::LastRealizedPalette(), palette);
+  SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(other);
 }
 
 TEST_F(ControlSheetTest, EditableComboTakesTypedValuesWithoutChangingTheSharedList) {

@@ -219,7 +219,7 @@ std::u16string uiButtonWebAddress(CdddHandle* ddd) {
 int uiEWSBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   const int result = uiButton(info, message, wParam, lParam, row, param);
   if (message != WM_COMMAND) return result;
-  const UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
+  const UiData* data = info == nullptr ? nullptr : uiGetUiData(info->dialog);
   if (data == nullptr) return 1;
   return uiAdcDsp_DispEWSWindow(info->dialog, data->ddd, data->portName, info->devmode, info->printerData,
                                 OpenWithShell)
@@ -229,7 +229,7 @@ int uiEWSBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const Ui
 
 BOOL uiButtonDefault(MsgInfo* info, const UiControlTbl* row) {
   UiLParamTbl* table = uiTabGetUiLParamTblPtr(info->dialog);
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   if (table == nullptr || data == nullptr) return FALSE;
   SetFocus(GetDlgItem(info->dialog, row->controlId));
   info->controlReturn = 0;

@@ -58,7 +58,7 @@ int uiSetRightDataByMethod(MsgInfo* info, const UiControlTbl* /*row*/, UiDmData*
     return UI_SET_ERROR;
   }
   *changed = nullptr;
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   if (data == nullptr || data->ddd == nullptr) return UI_SET_ERROR;
   if (data->busy) return UI_SET_NOT_STORED;
   data->busy = TRUE;
@@ -142,7 +142,7 @@ BOOL uiGetMaxNumOfDefaultDdmId(MsgInfo* info, LONG* count) {
 }
 
 BOOL uiSetDefaultDdmIdValue(MsgInfo* info, void* devmode, void* printerData, DDMID id) {
-  UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
+  UiData* data = info == nullptr ? nullptr : uiGetUiData(info->dialog);
   if (data == nullptr || data->ddd == nullptr) return FALSE;
   if (id == kPaperSizeItem) return cdmSetDefaultData(data->ddd, devmode, id, printerData, data->printerName) != 0;
   CdmValue value{};

@@ -199,7 +199,7 @@ BOOL uiSelectinfoReMake(HWND dialog, LONG dialogNo, DDMID id) {
 }
 
 BOOL uiButtonConstCheck(MsgInfo* info, const UiControlTbl* row) {
-  const UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
+  const UiData* data = info == nullptr ? nullptr : uiGetUiData(info->dialog);
   if (data == nullptr || row == nullptr) return FALSE;
   ConstData* record = const_AllocConstData();
   if (record == nullptr) return FALSE;

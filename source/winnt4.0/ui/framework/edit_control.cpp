@@ -72,11 +72,11 @@ std::u16string ControlText(HWND control, DWORD limit) {
 bool IsText(const UiEditInfo* edit) { return (edit->flags & UI_EDITF_TEXT) != 0; }
 
 SHORT DisplayUnit(const MsgInfo* info) {
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   return data == nullptr ? 0 : data->displayUnit;
 }
 
-const UiData* SheetOf(const MsgInfo* info) { return uiGetUiDataOfTable(info->dialog); }
+const UiData* SheetOf(const MsgInfo* info) { return uiGetUiData(info->dialog); }
 
 // The stored text of a password item scrambled, of others as typed; false when scrambling fails.
 bool StoredForm(const UiEditInfo* edit, const std::u16string& typed, std::u16string* stored) {

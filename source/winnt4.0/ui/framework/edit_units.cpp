@@ -16,7 +16,7 @@ BOOL uiEdit_ChangeMMorInch(HWND dialog, int direction, DDMID id, LONG value, LON
   if (out == nullptr) return FALSE;
   *out = value;
   if (!HasUnitForm(id)) return FALSE;
-  const UiData* data = uiGetUiDataOfTable(dialog);
+  const UiData* data = uiGetUiData(dialog);
   if (data == nullptr || data->displayUnit != 1) return TRUE;
   *out = direction == UI_UNIT_TO_STORED ? uiInchToMMByDdmId(value, id) : uiMMToInchByDdmId(value, id);
   return TRUE;

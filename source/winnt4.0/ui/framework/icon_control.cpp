@@ -5,6 +5,7 @@
 #include "framework/page_tables.h"
 #include "framework/control_common.h"
 #include "framework/simple_controls.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/controls.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/user_messages.h"
@@ -63,7 +64,23 @@ void uiIconEnd(MsgInfo* info, const UiControlTbl* row) {
   GlobalFree(kept);
 }
 
+// Maps the palette of the shown item's selected choice into the system palette through the
+// control's DC; the number of colours that took.
+UINT uiIconRealizePalette(HWND dialog, const UiControlTbl* row) {
+  HWND control = GetDlgItem(dialog, row->controlId);
+  HPALETTE palette = cdmGetPaletteHandle(uiGetNowSelInfo(dialog, row), uiTabGetDspSelItemPosByShowPos(dialog, row));
+  if (control == nullptr || palette == nullptr) return 0;
+  HDC dc = GetDC(control);
+  if (dc == nullptr) return 0;
+  HPALETTE before = SelectPalette(dc, palette, FALSE);
+  const UINT realized = RealizePalette(dc);
+  if (before != nullptr) SelectPalette(dc, before, FALSE);
+  ReleaseDC(control, dc);
+  return realized == GDI_ERROR ? 0 : realized;
+}
+
 void uiIconShow(MsgInfo* info, const UiControlTbl* row, const UiIconParam* param) {
+  uiIconRealizePalette(info->dialog, row);
   if ((param->applyState & 1) != 0 && (param->skipState & 1) == 0) {
     SHORT action = 0;
     uiCheckFuncConst(info->dialog, row, &action);
@@ -75,9 +92,16 @@ void uiIconShow(MsgInfo* info, const UiControlTbl* row, const UiIconParam* param
 
 const UiIconParam IconPrintArea = {1, 0, 0};
 
-int uiIcon(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void* param) {
+int uiIcon(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   const auto* icon = static_cast<const UiIconParam*>(param);
   if (info == nullptr || row == nullptr || info->dialog == nullptr || icon == nullptr) return 0;
+  if (message == WM_QUERYNEWPALETTE ||
+      (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) != GetDlgItem(info->dialog, row->controlId))) {
+    // Another window took the system palette, or this page gets it back: realise ours again.
+    const UINT realized = uiIconRealizePalette(info->dialog, row);
+    if (realized != 0) uiIconShow(info, row, icon);
+    return static_cast<int>(realized);
+  }
   const UINT code = uiNotifyCode(message, lParam);
   if (code == static_cast<UINT>(PSN_SETACTIVE)) uiIconInit(info, row, icon);
   if (uiIsShowMessage(message, lParam)) {

@@ -25,7 +25,7 @@ int SuffixOf(const UiControlTbl& row, bool ddTitle) {
 
 // The action of a pseudo item from the constraint engine alone.
 SHORT PseudoItemAction(const MsgInfo& info, DDMID id) {
-  const UiData* data = uiGetUiDataOfTable(info.dialog);
+  const UiData* data = uiGetUiData(info.dialog);
   ConstData* record = const_AllocConstData();
   SHORT action = kActionNone;
   if (record != nullptr && data != nullptr &&

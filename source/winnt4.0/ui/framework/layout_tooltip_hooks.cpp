@@ -20,7 +20,7 @@ constexpr DWORD kCapExtendedBanner = 0x8000000;
 }  // namespace
 
 BOOL local_LayoutIconToolTipInit(MsgInfo* info) {
-  UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
+  UiData* data = info == nullptr ? nullptr : uiGetUiData(info->dialog);
   const HINSTANCE resource = resource_get_hInstance();
   if (data == nullptr || resource == nullptr) return FALSE;
   if (data->layoutToolTip == nullptr) data->layoutToolTip = new (std::nothrow) UiLayoutToolTip{};
@@ -36,7 +36,7 @@ BOOL local_LayoutIconToolTipInit(MsgInfo* info) {
 }
 
 BOOL local_LayoutIconToolTipUpdate(MsgInfo* info, LONG pictureId) {
-  UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
+  UiData* data = info == nullptr ? nullptr : uiGetUiData(info->dialog);
   const HINSTANCE resource = resource_get_hInstance();
   HWND toolTip = nullptr;
   HWND picture = info == nullptr ? nullptr : GetDlgItem(info->dialog, pictureId);

@@ -3,6 +3,8 @@
 // copies of the settings, the owner window and the window's data lists.
 #pragma once
 
+#include <cstddef>
+
 #include "core/ui_services/ui_data.h"
 #include "framework/chain_list.h"
 #include "framework/setting_data.h"
@@ -28,6 +30,8 @@ struct UiLParamTbl {
   UiComChainList* keep[UI_KEEP_KINDS];
   UiDataTablePair* tables;
 };
+// uiGetUiData reads the sheet's UiData as the first field of the table a window keeps.
+static_assert(offsetof(UiLParamTbl, uiData) == 0);
 
 // A table whose current and cancel copies are copies of source and whose renewal copy is a copy of
 // renewal when that exists; null for null UI data, a source that does not exist or no memory.

@@ -56,11 +56,6 @@ UiDspEntryState* EntryOf(HWND dialog, const UiControlTbl* row, LONG entry) {
 
 }  // namespace
 
-UiData* uiGetUiDataOfTable(HWND dialog) {
-  const UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
-  return table == nullptr ? nullptr : table->uiData;
-}
-
 UiComChainList* uiTabGetDspStateList(HWND dialog) {
   UiDataTablePair* pair = PairOf(dialog);
   return pair == nullptr ? nullptr : pair->displayStates;
@@ -72,17 +67,17 @@ UiComChainList* uiTabGetConstInfoList(HWND dialog) {
 }
 
 UiComChainList* uiData_GetTabSelInfo(HWND dialog) {
-  const UiData* data = uiGetUiDataOfTable(dialog);
+  const UiData* data = uiGetUiData(dialog);
   return data == nullptr || data->drvUiDoc == nullptr ? nullptr : data->drvUiDoc->selectInfo;
 }
 
 UiControlInfo* uiGetControlInfoByDlgNo(HWND dialog, LONG dialogNo) {
-  const UiData* data = uiGetUiDataOfTable(dialog);
+  const UiData* data = uiGetUiData(dialog);
   return data == nullptr ? nullptr : uiDrvUiDoc_GetControlInfo(data->drvUiDoc, dialogNo);
 }
 
 BOOL uiGetControlTblPtrAndNum(HWND dialog, LONG dialogNo, const UiControlTbl** rows, WORD* count) {
-  const UiData* data = uiGetUiDataOfTable(dialog);
+  const UiData* data = uiGetUiData(dialog);
   return data != nullptr && uiDrvUiDoc_GetControlTblPtrAndNum(data->drvUiDoc, dialogNo, rows, count);
 }
 
@@ -486,7 +481,7 @@ ConstData* uiTabGetItemConstTbl(HWND dialog, DDMID id, LONG choice) {
 
 BOOL uiTabGetFuncConstAction(HWND dialog, DDMID id, SHORT* action, const ConstData** rules) {
   if (action == nullptr) return FALSE;
-  const UiData* data = uiGetUiDataOfTable(dialog);
+  const UiData* data = uiGetUiData(dialog);
   WORD flags = 0;
   if (data != nullptr && data->ddd != nullptr && PreConfig_GetPropertyFlg(id, data->ddd->preConfig, &flags)) {
     if ((flags & kPrCfgHide) != 0) {

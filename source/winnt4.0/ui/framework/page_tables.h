@@ -137,8 +137,8 @@ BOOL uiSerchDispInfoNum(const UiControlTbl* row, DDMID id, LONG* position);
 const UiControlTbl* uiGetSameControlTbl(const MsgInfo* info, HWND dialog, const UiControlTbl* row, WORD type);
 const UiControlTbl* uiGetControlTblByAppointTblPos(const UiControlTbl* rows, LONG n);
 
-// The sheet behind a window: its UiData, the table's list pair and the sheet's select lists.
-UiData* uiGetUiDataOfTable(HWND dialog);
+// The sheet behind a window (its UiData: uiGetUiData), the table's list pair and the sheet's select
+// lists.
 UiComChainList* uiTabGetDspStateList(HWND dialog);
 UiComChainList* uiTabGetConstInfoList(HWND dialog);
 UiComChainList* uiData_GetTabSelInfo(HWND dialog);

@@ -144,7 +144,7 @@ BOOL uiGetAllConstraintsUpdate(MsgInfo* info, const UiControlTbl* rows, WORD cou
 
 BOOL uiConstraintsUpdate(HWND dialog, void* devmode, void* printerData, const UiControlTbl* row, DDMID id, WORD type,
                          const CdmSelectItemInfo* select, LONG entry, SHORT pass, const DDMID* changed) {
-  UiData* data = uiGetUiDataOfTable(dialog);
+  UiData* data = uiGetUiData(dialog);
   UiConstInfo* record = uiTabGetConstInfoByAppointDdmId(dialog, id);
   if (data == nullptr || data->ddd == nullptr || record == nullptr || record->whole == nullptr) return FALSE;
   if (const_UpdateConstDataX(kPassNormal, data, data->ddd, devmode, printerData, changed, id, type, nullptr,

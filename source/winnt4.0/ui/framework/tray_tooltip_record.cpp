@@ -112,7 +112,7 @@ bool TrayText(MsgInfo* info, const UiData* data, ChoiceLists& lists, WORD binId,
 }  // namespace
 
 BOOL uiSettooltoToolTip(MsgInfo* info, HWND page) {
-  UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(page);
+  UiData* data = info == nullptr ? nullptr : uiGetUiData(page);
   UiTrayToolTip* record = data == nullptr ? nullptr : data->trayToolTip;
   HWND picture = GetDlgItem(page, kPrinterPicture);
   if (record == nullptr || data->ddd == nullptr || info->devmode == nullptr || picture == nullptr) return FALSE;
@@ -144,7 +144,7 @@ BOOL uiSettooltoToolTip(MsgInfo* info, HWND page) {
 }
 
 BOOL uiCreateToolTip(HWND page) {
-  UiData* data = uiGetUiDataOfTable(page);
+  UiData* data = uiGetUiData(page);
   if (data == nullptr || data->ddd == nullptr) return FALSE;
   if (data->trayToolTip != nullptr) return TRUE;
   HWND toolTip = nullptr;

@@ -51,7 +51,7 @@ BOOL local_SetUnitRadio(HWND dialog, SHORT unit, LONG firstId, LONG secondId) {
 int uiMmInchUnitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                        const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   if (data != nullptr && uiIsShowMessage(message, lParam)) {
     const LONG ids[] = {row->controlId, 0};
     uiMmInchUpdateUnitTxt(info->dialog, data->displayUnit, ids, resource_get_hInstance());
@@ -63,7 +63,7 @@ int uiMmInchUnitRadioCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
                          const void* param) {
   if (info == nullptr || row == nullptr) return 0;
   const int result = CallGeneric(info, message, wParam, lParam, row, param);
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   const auto* pair = static_cast<const UiRadioTbl*>(param);
   if (data == nullptr || pair == nullptr || pair->count < 2) return 1;
   if (uiIsShowMessage(message, lParam)) {
@@ -82,7 +82,7 @@ BOOL uiMakeMMInchLimitTxt(HWND dialog, LONG, DDMID id, LONG minimum, LONG maximu
     minimum = uiMMToInchByDdmId(minimum, id);
     maximum = uiMMToInchByDdmId(maximum, id);
     PaperSizeUnit paperUnit{};
-    if (qvLib_IsUsrDefPapSizeDdmId(id) && uiCom_GetPaperSizeUnit(uiGetUiDataOfTable(dialog), &paperUnit) &&
+    if (qvLib_IsUsrDefPapSizeDdmId(id) && uiCom_GetPaperSizeUnit(uiGetUiData(dialog), &paperUnit) &&
         paperUnit.oneDecimal != 0) {
       minimum = (minimum + 5) / 10 * 10;
       maximum = (maximum + 5) / 10 * 10;
@@ -96,7 +96,7 @@ BOOL uiMakeMMInchLimitTxt(HWND dialog, LONG, DDMID id, LONG minimum, LONG maximu
 int uiMMInchLimitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   LONG minimum = 0, maximum = 0;
   if (data != nullptr && row->dspCount > 0 && uiIsShowMessage(message, lParam) &&
       uiGetMinMax(info, row, &minimum, &maximum)) {

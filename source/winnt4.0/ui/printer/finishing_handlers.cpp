@@ -144,7 +144,7 @@ int uiMixStapleHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   if (info == nullptr || text == nullptr || !uiIsShowMessage(message, lParam)) {
     return uiStaticText(info, message, wParam, lParam, row, param);
   }
-  const BOOL alternative = uiCom_CheckCapability(uiGetUiDataOfTable(info->dialog), kCapStapleHintAlternative);
+  const BOOL alternative = uiCom_CheckCapability(uiGetUiData(info->dialog), kCapStapleHintAlternative);
   // The hint's string for this one display; the shared record keeps its own.
   UiTextParam shown = *text;
   if (shown.source == UI_TEXT_STRING) {
@@ -158,7 +158,7 @@ int uiDspCovHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
                  const void* param) {
   const int result = uiHelpText(info, message, wParam, lParam, row, param);
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
-  if (!uiCom_CheckCapability(uiGetUiDataOfTable(info->dialog), kCapCoverHint)) return result;
+  if (!uiCom_CheckCapability(uiGetUiData(info->dialog), kCapCoverHint)) return result;
   const bool shown = Item(info, kCoverSheet) == 1 && Item(info, kCoverTray) == 4 && Item(info, kDuplex) != 1 &&
                      PaperTypeDuplex(info->ddd, Item(info, kCoverPaperType)) != 1;
   ShowControl(info->dialog, row->controlId, shown);

@@ -136,7 +136,7 @@ int uiOutCoverSheet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
                     const void* param) {
   const auto* variants = static_cast<const UiIdTbl*>(param);
   if (info == nullptr || variants == nullptr) return 0;
-  const LONG kind = uiCom_GetCoverInsertDlgKind(uiGetUiDataOfTable(info->dialog));
+  const LONG kind = uiCom_GetCoverInsertDlgKind(uiGetUiData(info->dialog));
   if (kind >= variants->count) return 0;
   const UiControlTbl& variant = variants->rows[kind];
   return uiButton(info, message, wParam, lParam, &variant, variant.param);

@@ -10,6 +10,7 @@
 #include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/temp_file_registry.h"
+#include "framework/ui_accessors.h"
 #include "platform/win/memory.h"
 #include "sheet/printer_forms.h"
 #if KVT_FAX_UI
@@ -82,7 +83,7 @@ UiData* MakeUiData(HANDLE printer, CdddHandle* ddd, const PRINTER_INFO_2W& info)
   data->printer = printer;
   data->shownDialogNo = -4;
   data->printerName = CopyText(info.pPrinterName);
-  data->portName = CopyText(info.pPortName);
+  uiData_RegistPortName(data);  // its result says whether a name was held before; checked below
   data->printerInfo30 = PrinterInfoString30(ddd);
   data->documentMonitorUsable = jqdm_IsValid() == 1 && MonitorRegistrationDefault(ddd, info.pPrinterName);
   if (data->printerName != nullptr && data->portName != nullptr && data->printerInfo30 != nullptr) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/spool/printer_interface.h"
-#include "sheet/ui_lparam.h"
+#include "framework/lparam_table.h"
 
 // The table with a new UiData; null on failure (nothing left). The device description it opens is
 // closed again: the sheet opens its own at init.

@@ -4,7 +4,8 @@
 #include "core/devmode/kvtdevmode.h"
 #include "core/handle/cddd_handle.h"
 #include "platform/win/types.h"
-#include "sheet/ui_lparam.h"
+
+struct UiFaxAdrInfo;  // the fax send sheet's recipients (fax variant)
 
 // Makes a new empty file of the driver's temp-file form and writes its path (MAX_PATH characters of
 // room). 0 when none can be made: there is no shared fallback name.

@@ -1,7 +1,8 @@
 #include "sheet/sheet_header.h"
 
 #include "core/ui_services/ui_data.h"
-#include "sheet/ui_lparam.h"
+#include "framework/lparam_table.h"
+#include "framework/tab_list.h"
 
 #include <algorithm>
 

@@ -1,15 +1,14 @@
 #include "sheet/sheet_init.h"
 
 #include "core/devmode/ddm_access.h"
-#include "core/util/capability.h"
 #include "core/util/device_kind.h"
 #include "core/util/resource_service.h"
 #include "exports/doc_properties.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/ui_accessors.h"
 #include "framework/tab_list.h"
 #include "platform/spool/printer_interface.h"
 #include "platform/win/memory.h"
-#include "platform/win/system.h"
 #include "sheet/fill_ui_lparam.h"
 #include "sheet/sheet_header.h"
 #include "sheet/sheet_proc.h"
@@ -17,16 +16,6 @@
 namespace {
 
 constexpr DDMID kDdmSendPageHidden = 0x1439;  // 0: the fax send page goes with the document sheet
-constexpr DWORD kCapLocaleUnit = 0x800000;
-
-// The length unit of the user's locale where the model lets it choose, else millimetres.
-SHORT DefaultUnit(const UiData& data) {
-  if (!qvLib_CheckCapability(data.capabilities, kCapLocaleUnit)) return 0;
-  WCHAR digit[4] = {};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, digit, 4) == 0) return 0;
-  return digit[0] == u'1' ? 1 : 0;
-}
-
 // The printer, caller's devmode and mode the sheet is opened for.
 struct Opening {
   HANDLE printer = nullptr;
@@ -85,15 +74,19 @@ LONG ui_InitSheet(int kind, PROPSHEETUI_INFO* info) {
   if (table == nullptr) return -1;
   UiData* data = table->uiData;
   data->ddd = cddd_Open(opening.printer);
-  bool ok = data->ddd != nullptr && qvLib_GetDDDCapabilities(data->ddd->main, data->capabilities);
+  bool ok = data->ddd != nullptr;
   if (ok) {
     data->pfnComPropSheet = info->pfnComPropSheet;
     data->hComPropSheet = info->hComPropSheet;
     data->sheetMode = ui_SheetMode(kind, opening.fMode);
     data->permission = ui_SheetPermission(kind, opening.flagsOrMode);
-    data->defaultUnit = DefaultUnit(*data);
-    data->displayUnit = data->defaultUnit;
-    data->allConstCheckDone = FALSE;
+    ok = uiData_InitDDDCapabilities(data, data->ddd);
+  }
+  if (ok) {
+    uiData_InitDefaultUnit(data);
+    uiData_InitDspUnit(data);
+    uiData_InitAllConstCheckDone(data);
+    uiData_InitEnableAltQMR(data, data->ddd);
     const BOOL storedDefaults = kind == UI_SHEET_DOCUMENT && (opening.fMode & DM_USER_DEFAULT) != 0;
     const BOOL extraPage =
         storedDefaults ||

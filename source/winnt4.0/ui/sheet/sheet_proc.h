@@ -5,7 +5,8 @@
 #include "platform/user/compstui.h"
 #include "platform/user/propsheet.h"
 #include "platform/win/types.h"
-#include "sheet/ui_lparam.h"
+#include "framework/lparam_table.h"
+#include "framework/tab_list.h"  // the sheet kinds
 
 // 1, 0 at reason 3 (the sheet function stores the result), or -1. printerName is the caller's
 // header's printer name (may be null).

@@ -3,7 +3,7 @@
 
 #include "platform/spool/printer_interface.h"
 #include "platform/win/types.h"
-#include "sheet/ui_lparam.h"
+#include "framework/lparam_table.h"
 
 // The document sheet's settings to the caller's output devmode, its non-device data to a document-
 // property file (or, with DM_USER_DEFAULT, to the printer data) and the user's document settings.

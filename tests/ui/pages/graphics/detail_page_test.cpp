@@ -88,7 +88,7 @@ TEST_F(DetailPageTest, AnAddressWithRefusedCharactersIsNamedWithItsLengthRange) 
 }
 
 TEST_F(DetailPageTest, LeavingForTheVersionDialogSkipsTheAddressCheckOnce) {
-  UiData* data = uiGetUiDataOfTable(page_);
+  UiData* data = uiGetUiData(page_);
   ASSERT_NE(data, nullptr);
   SetValue(kMailNotice, 1);
   data->skipNullCheck = TRUE;  // what the version button sets before its dialog opens

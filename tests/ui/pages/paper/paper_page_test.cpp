@@ -49,7 +49,7 @@ TEST_F(PaperPageTest, ThePosterCheckRunsOnlyOutsideItselfAndNotForTheManualZoomB
   const UiControlTbl* row = ZoomRow();
   ASSERT_NE(row, nullptr);
   MsgInfo info = Context(page_, 1);
-  UiData* data = uiGetUiDataOfTable(page_);
+  UiData* data = uiGetUiData(page_);
   ASSERT_NE(data, nullptr);
   const auto leave = [&](LONG to) {
     kvt::test::Focus(GetDlgItem(page_, to));

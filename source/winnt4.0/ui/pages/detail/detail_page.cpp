@@ -104,7 +104,7 @@ constexpr UiHelpPair kHelp[] = {{3290, 9024}, {1044, 9025}, {3295, 9026}, {3292,
                                 {3294, 9028}, {3297, 9029}, {3303, 9030}, {0, 0}};
 constexpr DWORD kRootHelpContext = 9999;
 
-UiData* Data(const MsgInfo* info) { return uiGetUiDataOfTable(info->dialog); }
+UiData* Data(const MsgInfo* info) { return uiGetUiData(info->dialog); }
 
 bool Permitted(const MsgInfo* info) {
   const UiData* data = Data(info);

@@ -35,7 +35,7 @@ constexpr LONG kOwnerNameEdit = 1343, kOwnerNameLabel = 1299, kPasswordEdit = 13
 constexpr LONG kChargeUserEdit = 3531, kChargePasswordEdit = 3532, kChargeGroup = 3528;
 constexpr LONG kCaption = 265;
 
-const UiData* SheetData(const MsgInfo* info) { return info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog); }
+const UiData* SheetData(const MsgInfo* info) { return info == nullptr ? nullptr : uiGetUiData(info->dialog); }
 bool Capable(const MsgInfo* info, DWORD capability) { return uiCom_CheckCapability(SheetData(info), capability) != 0; }
 
 // A control with or without its label (the row's label, or labelId).

@@ -290,7 +290,7 @@ int uiOptBtnGetInfoByADC(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
   }
   if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return result;
   SetDlgItemTextW(dialog, kAddressEdit, u"");
-  const UiData* data = uiGetUiDataOfTable(dialog);
+  const UiData* data = uiGetUiData(dialog);
   DWORD type = 0, size = 0;
   ULONG_PTR model = 0;
   if (data == nullptr || ddm_GetValue(kModelItem, info->devmode, info->printerData, &type, &size, &model) != DdmOk ||

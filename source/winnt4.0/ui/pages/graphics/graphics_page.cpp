@@ -233,7 +233,7 @@ int uiDspGrp_Default(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   LONG before = 0;
   const bool known = ReadNumber(info, kResolution, &before);
   const int result = uiButton(info, message, wParam, lParam, row, param);
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   // Restored: stored (the update flag) and not declined at the confirmation.
   if (data == nullptr || !info->updated || info->controlReturn == 2) return result;
   uiCom_SetPrtQltyByDpthAndRsltn(info, kResolution);

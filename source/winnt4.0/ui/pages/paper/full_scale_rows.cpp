@@ -76,7 +76,7 @@ const UiControlTbl kRows[] = {
 // were pressed) before the standard Apply frees the table; a store that fails is reported and keeps
 // the tab open.
 INT_PTR uiDlgFll_Apply(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
-  UiData* data = uiGetUiDataOfTable(dialog);
+  UiData* data = uiGetUiData(dialog);
   if (data != nullptr && data->imageableArea != nullptr && prp != nullptr) {
     LONG fullScale = 0;
     kvt::paper::ReadItem(prp->info, 0x183, &fullScale);

@@ -41,7 +41,7 @@ constexpr int kMessageChars = 512;
 constexpr int kAccepted = 1, kNoArea = -1, kOutOfRange = -2;
 
 UiImageableAreaInfo* TableOf(const MsgInfo* info) {
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   return data == nullptr ? nullptr : data->imageableArea;
 }
 
@@ -94,7 +94,7 @@ void local_GetMarginEditFromDevMode(MsgInfo* info, DDMID id) {
 
 // The imageable-area check of value on the side of id for the current paper.
 int local_CheckImageableArea(MsgInfo* info, DDMID id, LONG value) {
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   UiImageableAreaInfo* table = TableOf(info);
   UiPaperMargins* paper = CurrentPaper(info, table);
   const int side = uiMgn_SideOfItem(id);
@@ -190,7 +190,7 @@ std::u16string local_MgnLimitText(LONG value, LONG decimals) {
 }
 
 void local_MgnErrMsg(MsgInfo* info, const UiControlTbl* row, LONG minimum, LONG maximum) {
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
   if (data == nullptr || id == 0) return;
   const SHORT unit = data->displayUnit;
@@ -217,7 +217,7 @@ void local_MgnErrMsg(MsgInfo* info, const UiControlTbl* row, LONG minimum, LONG 
 
 int uiImageableAreaInfo(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
   if (info == nullptr) return 0;
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   const UINT code = uiNotifyCode(message, lParam);
   if (message == WM_INITDIALOG) {
     const bool built = local_InitImageableAreaInfo(info, RowOf(info, 1666), kMarginPaper);
@@ -309,7 +309,7 @@ int uiPaperMarginUnitRadio(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
                            const void* param) {
   if (info == nullptr) return 0;
   const int result = uiMmInchUnitRadioCtr(info, message, wParam, lParam, row, param);
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   if ((message == WM_COMMAND || message == UIMSG_REDISPLAY) &&
       (data == nullptr ||
        !uiMmInchUpdateUnitTxt(info->dialog, data->displayUnit, kUnitTexts, resource_get_hInstance()))) {

@@ -60,7 +60,7 @@ constexpr WORD kNoBlankOnly = UI_EDITF_NO_BLANK_ONLY;
 constexpr WORD kEveryKey = UI_EDIT_VALIDATE_KEYS;
 constexpr WORD kScrambled = UI_EDITF_SCRAMBLED;
 
-const UiData* SheetOf(const MsgInfo* info) { return uiGetUiDataOfTable(info->dialog); }
+const UiData* SheetOf(const MsgInfo* info) { return uiGetUiData(info->dialog); }
 
 bool Capable(const MsgInfo* info, DWORD bit) {
   const UiData* data = SheetOf(info);

@@ -61,7 +61,7 @@ UiPaperMargins* uiMgn_FindPaper(std::vector<UiPaperMargins>& list, WORD paperId)
 }
 
 BOOL local_InitImageableAreaInfo(MsgInfo* info, const UiControlTbl* rangeRow, DDMID listId) {
-  UiData* data = info == nullptr ? nullptr : uiGetUiDataOfTable(info->dialog);
+  UiData* data = info == nullptr ? nullptr : uiGetUiData(info->dialog);
   if (data == nullptr || data->ddd == nullptr || rangeRow == nullptr) return FALSE;
   local_FreeImageableAreaInfo(data);
   LONG orientation = 0, minimum = 0, maximum = 0;

@@ -71,7 +71,7 @@ int uiEditZoom(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const 
   if (code == static_cast<UINT>(PSN_SETACTIVE) || message == UIMSG_REDISPLAY) {
     if (uiEditZoomSetScale(info, message, row) != 1) return 0;
   }
-  UiData* data = uiGetUiDataOfTable(info->dialog);
+  UiData* data = uiGetUiData(info->dialog);
   bool check = false;
   if (data != nullptr && !data->zoomCheck) {
     if (code == static_cast<UINT>(PSN_KILLACTIVE)) check = focused == UI_ZOOM_EDIT_ID;
