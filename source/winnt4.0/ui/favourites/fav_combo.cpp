@@ -181,7 +181,7 @@ void OwnerDraw(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UserSelWorkArea*
     return;
   }
   const UserSelInfo* entry = EntryAt(draw->hwndItem, static_cast<LONG>(draw->itemID));
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   if (entry == nullptr || data == nullptr) return;
   std::u16string shown;
   if ((draw->itemState & ODS_COMBOBOXEDIT) != 0 && area->differs) shown = LoadString(kStrChangedMark);
@@ -207,7 +207,7 @@ void OwnerDraw(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UserSelWorkArea*
 }  // namespace
 
 void local_setToolTipUserSelComb(MsgInfo* info, UserSelWorkArea* area) {
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   HWND combo = GetDlgItem(info->dialog, kFavCombo);
   if (data == nullptr || combo == nullptr) return;
   TOOLINFOW tool{};
@@ -242,7 +242,7 @@ BOOL local_uiPapUserSelCombDefault(MsgInfo* info, UserSelWorkArea* area, DWORD d
 
 BOOL local_uiPapUserSelCombSetActive(MsgInfo* info, UserSelWorkArea* area) {
   HWND combo = GetDlgItem(info->dialog, kFavCombo);
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   if (combo == nullptr || data == nullptr || info->devmode == nullptr) return FALSE;
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   if (info->message == UIMSG_REDISPLAY && info->changedRow != nullptr) {
@@ -280,7 +280,7 @@ BOOL local_uiPapUserSelCombSetActive(MsgInfo* info, UserSelWorkArea* area) {
 
 BOOL local_uiPapUserSelComSelChange(MsgInfo* info, const UiControlTbl* row, UserSelWorkArea* area) {
   HWND combo = GetDlgItem(info->dialog, kFavCombo);
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   const LONG position = Selected(combo);
   const UserSelInfo* entry = EntryAt(combo, position);
   if (entry == nullptr || data == nullptr || info->devmode == nullptr) return FALSE;
@@ -319,7 +319,7 @@ BOOL local_uiPapUserSelComSelChange(MsgInfo* info, const UiControlTbl* row, User
 int uiPapUserSelComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                      const void*) {
   if (info == nullptr || row == nullptr) return 0;
-  const UiData* data = uiGetUiDataOfTable(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   UserSelWorkArea* area = uiGetUserSelWorkAreabyHDlg(info->dialog);
   if (data == nullptr || area == nullptr) return 0;
   switch (message) {

@@ -44,7 +44,7 @@ int uiPrintTypeBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
     type = 0;
   }
   if (message == UIMSG_REDISPLAY && uiSearchChangedId(info, kPrintType) && type != 0 &&
-      uiCom_CheckCapability(uiGetUiDataOfTable(info->dialog), kCapOpenPrintTypeDialog)) {
+      uiCom_CheckCapability(uiGetUiData(info->dialog), kCapOpenPrintTypeDialog)) {
     PostMessageW(info->dialog, WM_COMMAND, static_cast<WPARAM>(MAKELONG(row->controlId, BN_CLICKED)),
                  reinterpret_cast<LPARAM>(GetDlgItem(info->dialog, row->controlId)));
   }

@@ -14,7 +14,7 @@ constexpr LONG kPaperPage = 1;
 INT_PTR uiPapInitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
   const INT_PTR result = uiMsg_InitDialogRoot(dialog, message, wParam, lParam, dialogNo, prp);
   if (uiCreateToolTip(dialog)) {
-    const UiData* data = uiGetUiDataOfTable(dialog);
+    const UiData* data = uiGetUiData(dialog);
     if (data != nullptr && data->trayToolTip != nullptr) {
       uiAddtooltoToolTip(dialog, *data->trayToolTip, resource_get_hInstance());
     }
