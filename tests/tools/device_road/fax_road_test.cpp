@@ -11,6 +11,7 @@
 #include "device_decode.h"
 #include "device_road_fixture.h"
 #include "platform/spool/spool_hooks.h"
+#include "platform/user/msgbox.h"
 #include "spool/addon/monitor_fixture.h"
 #include "stream_reader.h"
 #include "support/tool_run.h"
@@ -189,6 +190,28 @@ TEST_F(FaxRoadTest, ADestinationWhoseJobCannotEndFailsTheJobAndTheOthersStillArr
   ASSERT_EQ(jobs.size(), 3u);
   EXPECT_FALSE(jobs[1].ended) << "destination 1's job was lost at its end";
   EXPECT_TRUE(jobs[2].ended);
+  EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+// The headers go into one temporary file, each gathered until its FF E6 closes it. Destination 1's
+// header (well within one gathering, so written at its close) meets a full disk, and the user
+// cancels the retry: that header cannot be closed whole, so destination 1 gets nothing rather than
+// the body alone, and the others arrive complete.
+TEST_F(FaxRoadTest, ADestinationWhoseHeaderCannotBeClosedGetsNothingAndTheOthersArrive) {
+  const std::vector<uint8_t> stream = Stream("fax_three.job");
+  test::InjectWriteFault(u"QVP*.tmp", 2000, test::WriteFault::kFail, 1);
+  test::ScriptMessageBoxAnswers({IDCANCEL});
+  const DeviceOutput device = Spool(stream, job_.documentName);
+  test::ClearWriteFaults();
+  EXPECT_EQ(test::ShownMessageBoxes().size(), 1u) << "the retry was asked once";
+  EXPECT_FALSE(device.ok);
+  EXPECT_NE(device.error.find("reported the job failed"), std::string::npos) << device.error;
+  const std::vector<spool::JobRecord> jobs = spool::Jobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  ExpectDestinationJob(Decoded(JobFile(1)), kDestinations[0]);
+  EXPECT_TRUE(jobs[1].aborted);
+  EXPECT_EQ(jobs[1].bytes, 0u) << "no body without its header";
+  ExpectDestinationJob(Decoded(JobFile(3)), kDestinations[2]);
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
 }
 
