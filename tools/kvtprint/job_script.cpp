@@ -389,7 +389,7 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
       *error = verb + " needs one \"text\"";
       return false;
     }
-    if (text.size() > limit || text.find(u'\0') != std::u16string::npos) {
+    if (text.size() > limit) {
       *error = verb + " holds at most " + std::to_string(limit) + " characters";
       return false;
     }
