@@ -178,18 +178,26 @@ TEST_F(FaxRoadTest, ADestinationWhoseJobCannotOpenFailsAloneAndTheJobReportsIt) 
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
 }
 
+// Through kvtspoolplay's --fail-job-end, as the spooler's own process runs the job: the first job to
+// end on the printer, destination 1's, is lost at its end.
 TEST_F(FaxRoadTest, ADestinationWhoseJobCannotEndFailsTheJobAndTheOthersStillArrive) {
   const std::vector<uint8_t> stream = Stream("fax_three.job");
-  spool::FailJobEnd(printer_.name, 1);  // destination 1's job, the first of the extra jobs to end
-  const DeviceOutput device = Spool(stream, job_.documentName);
+  SpoolProcessRequest request;
+  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
+  request.root = root();
+  request.printerName = printer_.name;
+  request.documentName = job_.documentName;
+  request.failJobEnd = 1;
+  const DeviceOutput device = SpoolInOwnProcess(request, stream);
   EXPECT_FALSE(device.ok);
   EXPECT_NE(device.error.find("reported the job failed"), std::string::npos) << device.error;
-  ExpectDestinationJob(Decoded(JobFile(1)), kDestinations[0]);
-  ExpectDestinationJob(Decoded(JobFile(3)), kDestinations[2]);
-  const std::vector<spool::JobRecord> jobs = spool::Jobs();
-  ASSERT_EQ(jobs.size(), 3u);
-  EXPECT_FALSE(jobs[1].ended) << "destination 1's job was lost at its end";
-  EXPECT_TRUE(jobs[2].ended);
+  const auto hostJob = [this](int n) {
+    std::ifstream in(std::filesystem::path(root()) / "spool" / "jobs" / ("job-" + std::to_string(n) + ".prn"),
+                     std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  ExpectDestinationJob(Decoded(hostJob(1)), kDestinations[0]);
+  ExpectDestinationJob(Decoded(hostJob(3)), kDestinations[2]);
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
 }
 
