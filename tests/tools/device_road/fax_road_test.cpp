@@ -36,6 +36,16 @@ class FaxRoadTest : public DeviceRoadTest {
     spool::ResetJobs();
     DeviceRoadTest::TearDown();
   }
+  // The three-destination job's stream, played once for the suite: its clock is held still, so every
+  // play writes the same bytes.
+  const std::vector<uint8_t>& FaxThreeStream() {
+    static const std::pair<std::u16string, std::vector<uint8_t>> played = [this] {
+      std::vector<uint8_t> stream = Stream("fax_three.job");
+      return std::make_pair(job_.documentName, std::move(stream));
+    }();
+    job_.documentName = played.first;
+    return played.second;
+  }
   // The stream through kvtspool in this process, as the spooler's host runs it.
   DeviceOutput Spool(const std::vector<uint8_t>& stream, const std::u16string& documentName = u"Fax three") {
     return print::SpoolToDevice(printer_.name, documentName, stream);
@@ -90,7 +100,7 @@ class FaxRoadTest : public DeviceRoadTest {
 };
 
 TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) {
-  const std::vector<uint8_t> stream = Stream("fax_three.job");
+  const std::vector<uint8_t> stream = FaxThreeStream();
   const DeviceOutput device = Spool(stream, job_.documentName);
   ASSERT_TRUE(device.ok) << device.error;
   ExpectDestinationJob(Decoded(device.bytes), kDestinations[0]);
@@ -101,7 +111,7 @@ TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) 
 
 TEST_F(FaxRoadTest, EveryDestinationsJobCarriesTheDocumentName) {
   spool::ResetJobs();
-  const DeviceOutput device = Spool(Stream("fax_three.job"));
+  const DeviceOutput device = Spool(FaxThreeStream());
   ASSERT_TRUE(device.ok) << device.error;
   const std::vector<spool::JobRecord> jobs = spool::Jobs();
   ASSERT_EQ(jobs.size(), 3u);
@@ -167,7 +177,7 @@ TEST_F(FaxRoadTest, TheSendSheetAloneHasNoApplicationPage) {
 }
 
 TEST_F(FaxRoadTest, ADestinationWhoseJobCannotOpenFailsAloneAndTheJobReportsIt) {
-  const std::vector<uint8_t> stream = Stream("fax_three.job");
+  const std::vector<uint8_t> stream = FaxThreeStream();
   spool::FailJobStart(printer_.name, 2);  // the spooler's own job is the first, destination 1's the second
   const DeviceOutput device = Spool(stream, job_.documentName);
   EXPECT_FALSE(device.ok);
@@ -181,7 +191,7 @@ TEST_F(FaxRoadTest, ADestinationWhoseJobCannotOpenFailsAloneAndTheJobReportsIt) 
 // Through kvtspoolplay's --fail-job-end, as the spooler's own process runs the job: the first job to
 // end on the printer, destination 1's, is lost at its end.
 TEST_F(FaxRoadTest, ADestinationWhoseJobCannotEndFailsTheJobAndTheOthersStillArrive) {
-  const std::vector<uint8_t> stream = Stream("fax_three.job");
+  const std::vector<uint8_t> stream = FaxThreeStream();
   SpoolProcessRequest request;
   request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
   request.root = root();
@@ -206,7 +216,7 @@ TEST_F(FaxRoadTest, ADestinationWhoseJobCannotEndFailsTheJobAndTheOthersStillArr
 // cancels the retry: that header cannot be closed whole, so destination 1 gets nothing rather than
 // the body alone, and the others arrive complete.
 TEST_F(FaxRoadTest, ADestinationWhoseHeaderCannotBeClosedGetsNothingAndTheOthersArrive) {
-  const std::vector<uint8_t> stream = Stream("fax_three.job");
+  const std::vector<uint8_t> stream = FaxThreeStream();
   test::InjectWriteFault(u"QVP*.tmp", 2000, test::WriteFault::kFail, 1);
   test::ScriptMessageBoxAnswers({IDCANCEL});
   const DeviceOutput device = Spool(stream, job_.documentName);
@@ -224,7 +234,7 @@ TEST_F(FaxRoadTest, ADestinationWhoseHeaderCannotBeClosedGetsNothingAndTheOthers
 }
 
 TEST_F(FaxRoadTest, TheCoverSheetTitleAndCommentReachEverySendSheet) {
-  const DeviceOutput device = Spool(Stream("fax_three.job"));
+  const DeviceOutput device = Spool(FaxThreeStream());
   ASSERT_TRUE(device.ok) << device.error;
   for (const std::vector<uint8_t>& job : {device.bytes, JobFile(2), JobFile(3)}) {
     const std::string decoded = Decoded(job);
@@ -312,7 +322,7 @@ std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<u
 std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }
 
 TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
-  const std::vector<uint8_t> good = Stream("fax_three.job");
+  const std::vector<uint8_t> good = FaxThreeStream();
   // Destination 1's recipient name: 41 characters and no terminator, right before its company.
   const std::vector<uint8_t> stream = Changed(good, "FF D9", 0, [](const dump::KvtParsedCommand& c) {
     std::vector<uint8_t> p = Payload(c);
@@ -331,7 +341,7 @@ TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
 }
 
 TEST_F(FaxRoadTest, HostileFaxCommandsFailTheJobAndLeaveNoTemporaryFile) {
-  const std::vector<uint8_t> good = Stream("fax_three.job");
+  const std::vector<uint8_t> good = FaxThreeStream();
   using Edit = std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>;
   const Edit drop = [](const dump::KvtParsedCommand&) { return std::vector<uint8_t>{}; };
   const auto twice = [](const dump::KvtParsedCommand& c) {
