@@ -30,8 +30,9 @@ void Put(std::vector<BYTE>& b, size_t at, T v) {
 
 }  // namespace
 
-std::vector<BYTE> CodedPieceRecord(const CodedPiece& piece) {
-  std::vector<BYTE> r(kDataAt + piece.length);
+std::vector<BYTE> CodedPieceRecord(const CodedPiece& piece, const std::vector<BYTE>& colorTable) {
+  const auto dataAt = static_cast<DWORD>(kDataAt + colorTable.size());
+  std::vector<BYTE> r(dataAt + piece.length);
   Put<DWORD>(r, 0, static_cast<DWORD>(r.size()));
   Put<DWORD>(r, 8, kBlitAt);
   Put<DWORD>(r, 12, piece.total);
@@ -43,17 +44,44 @@ std::vector<BYTE> CodedPieceRecord(const CodedPiece& piece) {
   Put<SHORT>(r, kBlitAt + 6, piece.y);
   Put<WORD>(r, kBlitAt + 16, piece.width);
   Put<WORD>(r, kBlitAt + 18, piece.height);
-  Put<DWORD>(r, kBlitAt + 20, kDataAt);
+  Put<DWORD>(r, kBlitAt + 20, dataAt);
   Put<DWORD>(r, kBlitAt + 24, kHeaderAt);
   Put<DWORD>(r, kBlitAt + 28, kSrcCopy);
   Put<DWORD>(r, kHeaderAt, 40);
   Put<LONG>(r, kHeaderAt + 4, piece.width);
   Put<LONG>(r, kHeaderAt + 8, piece.height);
   Put<WORD>(r, kHeaderAt + 12, 1);
-  Put<WORD>(r, kHeaderAt + 14, 24);
+  Put<WORD>(r, kHeaderAt + 14, colorTable.empty() ? 24 : 8);
   Put<DWORD>(r, kHeaderAt + 16, piece.png ? kBiPng : kBiJpeg);
-  if (piece.length != 0) std::memcpy(r.data() + kDataAt, piece.bytes, piece.length);
+  Put<DWORD>(r, kHeaderAt + 32, static_cast<DWORD>(colorTable.size() / 4));
+  if (!colorTable.empty()) std::memcpy(r.data() + kDataAt, colorTable.data(), colorTable.size());
+  if (piece.length != 0) std::memcpy(r.data() + dataAt, piece.bytes, piece.length);
   return r;
+}
+
+bool PngColorTable(const std::string& b, std::vector<BYTE>* table) {
+  table->clear();
+  constexpr size_t kDepthAt = 24;
+  constexpr size_t kColourTypeAt = 25;
+  constexpr char kPalette = 3;
+  if (b.size() <= kColourTypeAt || b[kDepthAt] != 8 || b[kColourTypeAt] != kPalette) return true;
+  // Chunks from the header on: u32 length, type, data, CRC.
+  for (size_t at = 8; at + 8 <= b.size();) {
+    const uint64_t length = uint64_t{Be16(b, at)} << 16 | Be16(b, at + 2);
+    if (at + 12 + length > b.size()) return false;
+    if (b.compare(at + 4, 4, "PLTE") == 0) {
+      if (length == 0 || length % 3 != 0 || length / 3 > 256) return false;
+      for (size_t i = 0; i < length; i += 3) {
+        const size_t rgb = at + 8 + i;
+        table->insert(table->end(), {static_cast<BYTE>(b[rgb + 2]), static_cast<BYTE>(b[rgb + 1]),
+                                     static_cast<BYTE>(b[rgb]), 0});
+      }
+      return true;
+    }
+    if (b.compare(at + 4, 4, "IDAT") == 0) break;  // the palette comes before the image data
+    at += 12 + length;
+  }
+  return false;
 }
 
 bool CodedImageSize(const std::string& b, WORD* width, WORD* height, bool* png) {
@@ -92,6 +120,11 @@ bool SendCodedImage(SURFOBJ* surface, const std::string& file, LONG x, LONG y, i
     *error = "coded image: " + file + " is no JPEG or PNG file";
     return false;
   }
+  std::vector<BYTE> colorTable;
+  if (png && !PngColorTable(bytes, &colorTable)) {
+    *error = "coded image: " + file + " is a palette PNG without a whole colour table";
+    return false;
+  }
   BYTE open[8] = {8, 0, 0, 0, 1, 0, 0, 0};
   if (DrvEscape(surface, kGate, sizeof(open), open, 0, nullptr) != 1) {
     *error = "coded image: the gate does not open";
@@ -104,7 +137,7 @@ bool SendCodedImage(SURFOBJ* surface, const std::string& file, LONG x, LONG y, i
     const DWORD to = static_cast<DWORD>(uint64_t{total} * (i + 1) / pieces);
     const std::vector<BYTE> r = CodedPieceRecord({reinterpret_cast<const BYTE*>(bytes.data()) + from, to - from, total,
                                                   from, number, static_cast<SHORT>(x), static_cast<SHORT>(y), width,
-                                                  height, png, 0});
+                                                  height, png, 0}, colorTable);
     const LONG answer = static_cast<LONG>(DrvEscape(surface, kDirectImage, static_cast<ULONG>(r.size()), const_cast<BYTE*>(r.data()), 0, nullptr));
     if (answer <= 0 || (number != 0 && answer != number)) {
       *error = "coded image: piece " + std::to_string(i + 1) + " answered " + std::to_string(answer);

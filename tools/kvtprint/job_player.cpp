@@ -53,13 +53,16 @@ void CopyText(const std::u16string& text, WCHAR (&field)[N]) {
 }
 
 // The address block of the destinations in the core's records; empty for more than a block holds.
-std::vector<BYTE> FaxAddressBlock(const std::vector<FaxDestination>& destinations) {
+std::vector<BYTE> FaxAddressBlock(const JobScript& job) {
+  const std::vector<FaxDestination>& destinations = job.faxDestinations;
   const auto count = static_cast<WORD>(destinations.size());
   if (destinations.size() > kFaxMaxDestinations) return {};
   std::vector<BYTE> block(FaxAddressInfoSize(count));
   FaxAddressHeaderInfo header{};
   CopyText(kFaxAddressTag, header.tag);
   header.count = count;
+  CopyText(job.faxTitle, header.title);
+  CopyText(job.faxComment, header.comment);
   std::memcpy(block.data(), &header, sizeof(header));
   for (WORD i = 0; i < count; ++i) {
     FaxAddressData record{};
@@ -152,7 +155,7 @@ class Player {
   // The destinations as one address block, handed over right after the document start as the
   // printer interface does.
   bool SendFaxAddresses(HDC dc, std::string* error) {
-    const std::vector<BYTE> block = FaxAddressBlock(job_.faxDestinations);
+    const std::vector<BYTE> block = FaxAddressBlock(job_);
     if (block.empty()) return Fail(error, "the fax destinations do not make an address block");
     const int answer = ExtEscape(dc, kFaxAddressEscape, static_cast<int>(block.size()),
                                  reinterpret_cast<LPCSTR>(block.data()), 0, nullptr);

@@ -379,6 +379,27 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     job->faxDestinations.push_back(d);
     return true;
   }
+  if (verb == "fax_title" || verb == "fax_comment") {
+    const bool title = verb == "fax_title";
+    // The header's fields hold 41 and 671 UTF-16 units with their terminator.
+    const size_t limit = title ? 40 : 670;
+    std::u16string& field = title ? job->faxTitle : job->faxComment;
+    std::u16string text;
+    if (w.size() != 2 || !quoted[1] || !ToUtf16(w[1], &text)) {
+      *error = verb + " needs one \"text\"";
+      return false;
+    }
+    if (text.size() > limit) {
+      *error = verb + " holds at most " + std::to_string(limit) + " characters";
+      return false;
+    }
+    if (!field.empty() || !job->pages.empty()) {
+      *error = verb + " comes once, before the first page";
+      return false;
+    }
+    field = text;
+    return true;
+  }
   if (verb == "page") {
     if (w.size() != 1) {
       *error = "page takes nothing";

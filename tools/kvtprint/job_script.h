@@ -8,6 +8,8 @@
 //   set 0x0127 4                     a setting: item identifier, then a number or a "string"
 //   fax "0312345678" "Ann Lee" "Lee & Co" 0   a fax destination: number, recipient, company and
 //                                      communication setting (0 normal, 1 confidential box, 2 relay)
+//   fax_title "Quarterly figures"    the cover-sheet title of the fax (at most 40 characters) and
+//   fax_comment "Please call back"     its comment (at most 670 characters), once each, before any page
 //   page                             starts a page; a page without operations prints blank
 //   font "Liberation Serif" 50 bold  the font of the text that follows: face, height in pixels,
 //                                      then bold and/or italic (default "Liberation Sans" 50);
@@ -105,6 +107,8 @@ struct JobScript {
   std::string modelFolder;  // a host folder holding the model (a test's own), else the program folder
   std::vector<Setting> settings;
   std::vector<FaxDestination> faxDestinations;
+  std::u16string faxTitle;    // the cover sheet's, kept in the address block's header
+  std::u16string faxComment;
   std::vector<std::vector<DrawOp>> pages;
 };
 

@@ -188,6 +188,33 @@ TEST_F(WhitePagesTest, ReverseOrderStoresTheInsertSheetWithItsPage) {
   EXPECT_EQ(Count(codes, "00 EE"), 3) << "the pages come back once each";
 }
 
+// A booklet folds the pages onto sheets of its own, so there is no sheet of the application's for an
+// insert to go before: the job is refused at its first page, nothing stored and no sheet printed.
+TEST_F(WhitePagesTest, ABookletJobWithInsertSheetsIsRefusedAtItsFirstPage) {
+  constexpr DWORD kItemLayoutKind = 0x0141;
+  for (DWORD reverse : {0u, 1u}) {
+    SCOPED_TRACE(reverse != 0 ? "reverse order" : "in order");
+    UseDuplex(true);
+    for (const Item& item : std::vector<Item>{{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 1},
+                                              {kItemReverseOrder, reverse}, {kItemLayoutKind, 2},
+                                              {kItemLanguageVersion, 0x1020007}}) {
+      SetItem(pdev(), item.id, item.value);
+    }
+    std::u16string name = u"Booklet";
+    ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+    ASSERT_TRUE(DrvStartPage(surface()));
+    EXPECT_FALSE(Draw());
+    EXPECT_NE(pdev()->jobInfo.booklet, 0u);
+    EXPECT_NE(render::JobFlags(pdev()) & render::kJobAborted, 0u);
+    DrvSendPage(surface());
+    DrvEndDoc(surface(), 0);
+    const Codes codes = Written();
+    EXPECT_EQ(Count(codes, "FF F2"), 0);
+    EXPECT_EQ(Count(codes, "FF F1"), 0);
+    EXPECT_EQ(Count(codes, "FF ED"), 0) << "no insert sheet ahead of the booklet";
+  }
+}
+
 // On a device without section breaks, an insert sheet in a two-sided job gets a white back when its
 // own tray prints both faces (else the next page would land on it), and none from a one-sided tray,
 // whatever the banner tray can do.

@@ -116,19 +116,28 @@ TEST_F(ChannelTest, AFileWriteFailsWhenTheRetryBoxCannotBeShownOrIsCancelled) {
   }
 }
 
-TEST_F(ChannelTest, AFileWriteRetriedWithOkCompletes) {
-  JobData* data = jobData_enable(nullptr);
-  ASSERT_NE(data, nullptr);
-  ASSERT_EQ(jobData_open(data, OpenJob(), u"doc"), 0);
-  ASSERT_EQ(jobData_startOutputPrinterAndFile(data, u"C:\\both.bin"), 0);
-  InjectWriteFault(u"both.bin", 10, WriteFault::kShort);
-  ScriptMessageBoxAnswers({IDOK});
-  std::vector<uint8_t> bytes(4000, 4);
-  EXPECT_EQ(jobData_spool_write(data, static_cast<DWORD>(bytes.size()), bytes.data()), 4000);
-  EXPECT_EQ(jobData_finishOutputPrinterAndFile(data), 0);
-  EXPECT_EQ(ReadHostFile(root() + "/drive_c/both.bin").size(), 4000u);
-  EXPECT_EQ(kvt::spool::JobBytes(jobId_), bytes) << "the same bytes reach the printer";
-  jobData_disable(data);
+TEST_F(ChannelTest, AFileWriteRetriedWithOkCompletesWithEveryByteOnce) {
+  // A short write says what it wrote; a failed one may have written part all the same.
+  for (WriteFault fault : {WriteFault::kShort, WriteFault::kFail}) {
+    SCOPED_TRACE(fault == WriteFault::kShort ? "short write" : "failed write");
+    JobData* data = jobData_enable(nullptr);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(jobData_open(data, OpenJob(), u"doc"), 0);
+    ASSERT_EQ(jobData_startOutputPrinterAndFile(data, u"C:\\both.bin"), 0);
+    InjectWriteFault(u"both.bin", 10, fault);
+    ScriptMessageBoxAnswers({IDOK});
+    std::vector<uint8_t> bytes(4000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13);
+    EXPECT_EQ(jobData_spool_write(data, static_cast<DWORD>(bytes.size()), bytes.data()), 4000);
+    EXPECT_EQ(jobData_finishOutputPrinterAndFile(data), 0);
+    EXPECT_EQ(ReadHostFile(root() + "/drive_c/both.bin"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(kvt::spool::JobBytes(jobId_), bytes) << "the same bytes reach the printer";
+    ResetMessageBoxes();
+    jobData_disable(data);
+    EndDocPrinter(printer_);
+    ClosePrinter(printer_);
+    printer_ = nullptr;
+  }
 }
 
 }  // namespace

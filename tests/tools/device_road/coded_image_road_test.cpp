@@ -5,10 +5,12 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 
+#include "coded_image.h"
 #include "device_objects.h"
 #include "device_road_fixture.h"
 
@@ -72,18 +74,41 @@ std::vector<uint8_t> DecodeJpeg(const uint8_t* data, size_t size) {
   return rgb;
 }
 
-std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgb) {
+// A PNG file of the picture's size: RGB pixels, or indexes into a colour map of RGB triples.
+std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& colormap = {}) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = kWidth;
   image.height = kHeight;
-  image.format = PNG_FORMAT_RGB;
+  image.format = colormap.empty() ? PNG_FORMAT_RGB : PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(colormap.size() / 3);
+  const void* map = colormap.empty() ? nullptr : colormap.data();
   png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, map);
   std::vector<uint8_t> bytes(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr));
+  EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, map));
   bytes.resize(size);
   return bytes;
+}
+
+// A PNG of 8-bit indexes into a colour table of twenty colours (more than 16, so the file keeps a
+// byte a pixel).
+constexpr int kPaletteEntries = 20;
+std::array<uint8_t, 3> PaletteColour(int i) {
+  return {static_cast<uint8_t>(i * 12), static_cast<uint8_t>(250 - i * 11), static_cast<uint8_t>((i * 77) % 256)};
+}
+uint8_t PaletteIndex(int x, int y) { return static_cast<uint8_t>((x / 3 + y * 3) % kPaletteEntries); }
+
+std::vector<uint8_t> EncodePalettePng() {
+  std::vector<uint8_t> colormap;
+  for (int i = 0; i < kPaletteEntries; ++i) {
+    const auto rgb = PaletteColour(i);
+    colormap.insert(colormap.end(), rgb.begin(), rgb.end());
+  }
+  std::vector<uint8_t> indexes;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) indexes.push_back(PaletteIndex(x, y));
+  return EncodePng(indexes, colormap);
 }
 
 class CodedImageRoadTest : public DeviceRoadTest {
@@ -144,6 +169,50 @@ TEST_F(CodedImageRoadTest, JpegInPiecesAndPngComeBackToTheSourcePicture) {
     EXPECT_EQ(images[1].bytes[i + 1], source[i + 1]);
     EXPECT_EQ(images[1].bytes[i + 2], source[i]);
   }
+}
+
+TEST_F(CodedImageRoadTest, APalettePngPrintsInItsTableColours) {
+  const std::vector<uint8_t> png = EncodePalettePng();
+  ASSERT_EQ(png[24], 8) << "a byte a pixel";
+  ASSERT_EQ(png[25], 3) << "a palette PNG";
+  std::vector<BYTE> table;
+  ASSERT_TRUE(PngColorTable(std::string(png.begin(), png.end()), &table));
+  ASSERT_EQ(table.size(), 4u * kPaletteEntries);
+  for (int i = 0; i < kPaletteEntries; ++i) {
+    const auto rgb = PaletteColour(i);
+    EXPECT_EQ((std::vector<BYTE>(table.begin() + 4 * i, table.begin() + 4 * i + 4)),
+              (std::vector<BYTE>{rgb[2], rgb[1], rgb[0], 0})) << "entry " << i;
+  }
+  const std::string script = "document \"Palette\"\nset 0x010E 2\npage\n  coded_image 300 400 2 \"" +
+                             WriteFile("palette.png", png) + "\"\n";
+  const DeviceOutput device = SpoolToDevice(printer_.name, u"Palette", StreamOf(script));
+  ASSERT_TRUE(device.ok) << device.error;
+  const auto images = Images(device.bytes);
+  ASSERT_EQ(images.size(), 1u);
+  ASSERT_EQ(images[0].bytes.size(), size_t{kWidth} * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto rgb = PaletteColour(PaletteIndex(x, y));
+      const uint8_t* bgr = images[0].bytes.data() + (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+      ASSERT_EQ((std::vector<uint8_t>{bgr[2], bgr[1], bgr[0]}), (std::vector<uint8_t>{rgb[0], rgb[1], rgb[2]}))
+          << x << "," << y;
+    }
+  }
+}
+
+TEST(CodedImage, APalettePngWithoutAWholeColourTableIsRefused) {
+  const std::vector<uint8_t> bytes = EncodePalettePng();
+  const std::string png(bytes.begin(), bytes.end());
+  const size_t plte = png.find("PLTE");
+  ASSERT_NE(plte, std::string::npos);
+  std::vector<BYTE> table;
+  std::string damaged = png;
+  damaged[plte - 1] = 4;  // a length no whole number of entries
+  EXPECT_FALSE(PngColorTable(damaged, &table));
+  damaged = png;
+  damaged.replace(plte, 4, "pLTX");
+  EXPECT_FALSE(PngColorTable(damaged, &table));
+  EXPECT_FALSE(PngColorTable(png.substr(0, plte + 10), &table)) << "cut inside the chunk";
 }
 
 }  // namespace

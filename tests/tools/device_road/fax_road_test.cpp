@@ -11,6 +11,7 @@
 #include "device_decode.h"
 #include "device_road_fixture.h"
 #include "platform/spool/spool_hooks.h"
+#include "platform/user/msgbox.h"
 #include "spool/addon/monitor_fixture.h"
 #include "stream_reader.h"
 #include "support/tool_run.h"
@@ -27,6 +28,28 @@ constexpr Destination kDestinations[] = {
 
 class FaxRoadTest : public DeviceRoadTest {
  protected:
+  void SetUp() override {
+    DeviceRoadTest::SetUp();
+    spool::ResetJobs();
+  }
+  void TearDown() override {
+    spool::ResetJobs();
+    DeviceRoadTest::TearDown();
+  }
+  // The three-destination job's stream, played once for the suite: its clock is held still, so every
+  // play writes the same bytes.
+  const std::vector<uint8_t>& FaxThreeStream() {
+    static const std::pair<std::u16string, std::vector<uint8_t>> played = [this] {
+      std::vector<uint8_t> stream = Stream("fax_three.job");
+      return std::make_pair(job_.documentName, std::move(stream));
+    }();
+    job_.documentName = played.first;
+    return played.second;
+  }
+  // The stream through kvtspool in this process, as the spooler's host runs it.
+  DeviceOutput Spool(const std::vector<uint8_t>& stream, const std::u16string& documentName = u"Fax three") {
+    return print::SpoolToDevice(printer_.name, documentName, stream);
+  }
   // The decoded text of a device output; it must decode without an issue.
   static std::string Decoded(const std::vector<uint8_t>& bytes) {
     std::ostringstream text;
@@ -34,16 +57,13 @@ class FaxRoadTest : public DeviceRoadTest {
       ADD_FAILURE() << issue.offset << ": " << issue.message;
     return text.str();
   }
-  // The bytes of the spooler's print job n (1 is the job the spooler gave kvtspool).
-  std::vector<uint8_t> JobFile(int n) const {
-    std::ifstream in(std::filesystem::path(root()) / "spool" / "jobs" / ("job-" + std::to_string(n) + ".prn"),
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The bytes of the spooler's print job n in the order they started (1 is the job the spooler gave
+  // kvtspool); empty when fewer jobs started.
+  static std::vector<uint8_t> JobFile(size_t n) {
+    const std::vector<spool::JobRecord> jobs = spool::Jobs();
+    return n <= jobs.size() ? spool::JobBytes(jobs[n - 1].id) : std::vector<uint8_t>{};
   }
-  bool JobFileExists(int n) const {
-    return std::filesystem::exists(std::filesystem::path(root()) / "spool" / "jobs" /
-                                   ("job-" + std::to_string(n) + ".prn"));
-  }
+  static bool JobFileExists(size_t n) { return spool::Jobs().size() >= n; }
   // Work files kvtspool left anywhere in the sandbox.
   size_t TemporaryFilesLeft() const {
     size_t n = 0;
@@ -80,8 +100,8 @@ class FaxRoadTest : public DeviceRoadTest {
 };
 
 TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) {
-  const std::vector<uint8_t> stream = Stream("fax_three.job");
-  const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
+  const std::vector<uint8_t> stream = FaxThreeStream();
+  const DeviceOutput device = Spool(stream, job_.documentName);
   ASSERT_TRUE(device.ok) << device.error;
   ExpectDestinationJob(Decoded(device.bytes), kDestinations[0]);
   for (int i = 1; i < 3; ++i) ExpectDestinationJob(Decoded(JobFile(i + 1)), kDestinations[i]);
@@ -91,7 +111,7 @@ TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) 
 
 TEST_F(FaxRoadTest, EveryDestinationsJobCarriesTheDocumentName) {
   spool::ResetJobs();
-  const DeviceOutput device = print::SpoolToDevice(printer_.name, u"Fax three", Stream("fax_three.job"));
+  const DeviceOutput device = Spool(FaxThreeStream());
   ASSERT_TRUE(device.ok) << device.error;
   const std::vector<spool::JobRecord> jobs = spool::Jobs();
   ASSERT_EQ(jobs.size(), 3u);
@@ -104,7 +124,7 @@ TEST_F(FaxRoadTest, EveryDestinationsJobCarriesTheDocumentName) {
 }
 
 TEST_F(FaxRoadTest, OneJobForAllDestinationsAnnouncesThemAllWithOneSheet) {
-  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x017B 1")));
+  const DeviceOutput device = Spool(StreamOf(FaxScript("set 0x017B 1")));
   ASSERT_TRUE(device.ok) << device.error;
   const std::string decoded = Decoded(device.bytes);
   EXPECT_EQ(Occurrences(decoded, "@FANU="), 3u);
@@ -113,7 +133,7 @@ TEST_F(FaxRoadTest, OneJobForAllDestinationsAnnouncesThemAllWithOneSheet) {
 }
 
 TEST_F(FaxRoadTest, TheDefaultFormIsCopiedIntoEverySendSheet) {
-  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x0179 0")));
+  const DeviceOutput device = Spool(StreamOf(FaxScript("set 0x0179 0")));
   ASSERT_TRUE(device.ok) << device.error;
   for (const std::vector<uint8_t>& job : {device.bytes, JobFile(2), JobFile(3)}) {
     const std::string decoded = Decoded(job);
@@ -142,13 +162,13 @@ TEST_F(FaxRoadTest, ADefaultFormThatTheModelNamesWithAFolderIsNeverRead) {
   std::string error;
   ASSERT_TRUE(InstallSandboxPrinter(options, &printer_, &error)) << error;
   CloseSandboxPrinter(&printer_);
-  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", stream);
+  const DeviceOutput device = Spool(stream);
   EXPECT_FALSE(device.ok);
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
 }
 
 TEST_F(FaxRoadTest, TheSendSheetAloneHasNoApplicationPage) {
-  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", StreamOf(FaxScript("set 0x017D 1")));
+  const DeviceOutput device = Spool(StreamOf(FaxScript("set 0x017D 1")));
   ASSERT_TRUE(device.ok) << device.error;
   const std::string decoded = Decoded(device.bytes);
   EXPECT_EQ(Occurrences(decoded, "page start"), 1u);
@@ -157,22 +177,96 @@ TEST_F(FaxRoadTest, TheSendSheetAloneHasNoApplicationPage) {
 }
 
 TEST_F(FaxRoadTest, ADestinationWhoseJobCannotOpenFailsAloneAndTheJobReportsIt) {
-  const std::vector<uint8_t> stream = Stream("fax_three.job");
-  SpoolProcessRequest request;
-  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
-  request.root = root();
-  request.printerName = printer_.name;
-  request.documentName = job_.documentName;
-  request.clock = kClock;
-  request.ticks = kTicks;
-  request.failJobStart = 2;  // the spooler's own job is the first, destination 1's the second
-  const DeviceOutput device = SpoolInOwnProcess(request, stream);
+  const std::vector<uint8_t> stream = FaxThreeStream();
+  spool::FailJobStart(printer_.name, 2);  // the spooler's own job is the first, destination 1's the second
+  const DeviceOutput device = Spool(stream, job_.documentName);
   EXPECT_FALSE(device.ok);
   EXPECT_NE(device.error.find("reported the job failed"), std::string::npos) << device.error;
   ExpectDestinationJob(Decoded(JobFile(1)), kDestinations[0]);
   ExpectDestinationJob(Decoded(JobFile(2)), kDestinations[2]);
   EXPECT_FALSE(JobFileExists(3));
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+// Through kvtspoolplay's --fail-job-end, as the spooler's own process runs the job: the first job to
+// end on the printer, destination 1's, is lost at its end.
+TEST_F(FaxRoadTest, ADestinationWhoseJobCannotEndFailsTheJobAndTheOthersStillArrive) {
+  const std::vector<uint8_t> stream = FaxThreeStream();
+  SpoolProcessRequest request;
+  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
+  request.root = root();
+  request.printerName = printer_.name;
+  request.documentName = job_.documentName;
+  request.failJobEnd = 1;
+  const DeviceOutput device = SpoolInOwnProcess(request, stream);
+  EXPECT_FALSE(device.ok);
+  EXPECT_NE(device.error.find("reported the job failed"), std::string::npos) << device.error;
+  const auto hostJob = [this](int n) {
+    std::ifstream in(std::filesystem::path(root()) / "spool" / "jobs" / ("job-" + std::to_string(n) + ".prn"),
+                     std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  ExpectDestinationJob(Decoded(hostJob(1)), kDestinations[0]);
+  ExpectDestinationJob(Decoded(hostJob(3)), kDestinations[2]);
+  EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+// The headers go into one temporary file, each gathered until its FF E6 closes it. Destination 1's
+// header (well within one gathering, so written at its close) meets a full disk, and the user
+// cancels the retry: that header cannot be closed whole, so destination 1 gets nothing rather than
+// the body alone, and the others arrive complete.
+TEST_F(FaxRoadTest, ADestinationWhoseHeaderCannotBeClosedGetsNothingAndTheOthersArrive) {
+  const std::vector<uint8_t> stream = FaxThreeStream();
+  test::InjectWriteFault(u"QVP*.tmp", 2000, test::WriteFault::kFail, 1);
+  test::ScriptMessageBoxAnswers({IDCANCEL});
+  const DeviceOutput device = Spool(stream, job_.documentName);
+  test::ClearWriteFaults();
+  EXPECT_EQ(test::ShownMessageBoxes().size(), 1u) << "the retry was asked once";
+  EXPECT_FALSE(device.ok);
+  EXPECT_NE(device.error.find("reported the job failed"), std::string::npos) << device.error;
+  const std::vector<spool::JobRecord> jobs = spool::Jobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  ExpectDestinationJob(Decoded(JobFile(1)), kDestinations[0]);
+  EXPECT_TRUE(jobs[1].aborted);
+  EXPECT_EQ(jobs[1].bytes, 0u) << "no body without its header";
+  ExpectDestinationJob(Decoded(JobFile(3)), kDestinations[2]);
+  EXPECT_EQ(TemporaryFilesLeft(), 0u);
+}
+
+TEST_F(FaxRoadTest, TheCoverSheetTitleAndCommentReachEverySendSheet) {
+  const DeviceOutput device = Spool(FaxThreeStream());
+  ASSERT_TRUE(device.ok) << device.error;
+  for (const std::vector<uint8_t>& job : {device.bytes, JobFile(2), JobFile(3)}) {
+    const std::string decoded = Decoded(job);
+    EXPECT_EQ(Occurrences(decoded, "text=\"Quarterly figures\""), 1u);
+    EXPECT_EQ(Occurrences(decoded, "text=\"Two pages follow\""), 1u);
+  }
+}
+
+TEST_F(FaxRoadTest, CoverSheetLinesOfJobScriptsAreCheckedAsTheAddressBlockHoldsThem) {
+  const std::string fax = "fax \"1\" \"A\" \"B\" 0\n";
+  struct Case {
+    std::string script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {fax + "fax_title \"" + std::string(41, 'T') + "\"\npage\n", "line 2: fax_title holds at most 40 characters"},
+      {fax + "fax_comment \"" + std::string(671, 'C') + "\"\npage\n",
+       "line 2: fax_comment holds at most 670 characters"},
+      {fax + "fax_title \"a\"\nfax_title \"b\"\npage\n", "line 3: fax_title comes once, before the first page"},
+      {fax + "page\nfax_comment \"late\"\n", "line 3: fax_comment comes once, before the first page"},
+      {fax + "fax_title Quarterly\npage\n", "line 2: fax_title needs one \"text\""},
+  };
+  for (const Case& c : cases) {
+    JobScript job;
+    std::string error;
+    EXPECT_FALSE(ParseJobScript(c.script, &job, &error)) << c.script;
+    EXPECT_EQ(error, c.error);
+  }
+  JobScript job;
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(fax + "fax_title \"" + std::string(40, 'T') + "\"\npage\n", &job, &error)) << error;
+  EXPECT_EQ(job.faxTitle, std::u16string(40, u'T'));
 }
 
 // The document monitor's sessions as the stand-in logged them, in the order they ended.
@@ -188,18 +282,14 @@ TEST_F(FaxRoadTest, EachDestinationsMonitorJobIsStartedWhenSentAndResetWhenNot) 
   const std::vector<uint8_t> stream = StreamOf(FaxScript("set 0x2009 1\nset 0x0529 1"));
   // Only the spooler side's sessions count here.
   std::filesystem::remove(std::filesystem::path(root()) / "monitor" / "sessions");
-  const DeviceOutput sent = SpoolToDevice(printer_.name, u"Fax three", stream);
+  const DeviceOutput sent = Spool(stream);
   ASSERT_TRUE(sent.ok) << sent.error;
   EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "started", "started"}));
 
   std::filesystem::remove(std::filesystem::path(root()) / "monitor" / "sessions");
-  SpoolProcessRequest request;
-  request.program = std::string(KVT_BIN_DIR) + "/kvtspoolplay";
-  request.root = root();
-  request.printerName = printer_.name;
-  request.documentName = u"Fax three";
-  request.failJobStart = 2;
-  EXPECT_FALSE(SpoolInOwnProcess(request, stream).ok);
+  spool::ResetJobs();
+  spool::FailJobStart(printer_.name, 2);
+  EXPECT_FALSE(Spool(stream).ok);
   EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "reset", "started"}));
 }
 
@@ -232,7 +322,7 @@ std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<u
 std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }
 
 TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
-  const std::vector<uint8_t> good = Stream("fax_three.job");
+  const std::vector<uint8_t> good = FaxThreeStream();
   // Destination 1's recipient name: 41 characters and no terminator, right before its company.
   const std::vector<uint8_t> stream = Changed(good, "FF D9", 0, [](const dump::KvtParsedCommand& c) {
     std::vector<uint8_t> p = Payload(c);
@@ -243,7 +333,7 @@ TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
     }
     return CommandBytes(c, p);
   });
-  const DeviceOutput device = SpoolToDevice(printer_.name, u"Fax three", stream);
+  const DeviceOutput device = Spool(stream);
   ASSERT_TRUE(device.ok) << device.error;
   const std::string decoded = Decoded(JobFile(2));
   EXPECT_NE(decoded.find("text=\"" + std::string(41, 'A') + "\""), std::string::npos);
@@ -251,7 +341,7 @@ TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
 }
 
 TEST_F(FaxRoadTest, HostileFaxCommandsFailTheJobAndLeaveNoTemporaryFile) {
-  const std::vector<uint8_t> good = Stream("fax_three.job");
+  const std::vector<uint8_t> good = FaxThreeStream();
   using Edit = std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>;
   const Edit drop = [](const dump::KvtParsedCommand&) { return std::vector<uint8_t>{}; };
   const auto twice = [](const dump::KvtParsedCommand& c) {
@@ -302,7 +392,7 @@ TEST_F(FaxRoadTest, HostileFaxCommandsFailTheJobAndLeaveNoTemporaryFile) {
     SCOPED_TRACE(c.what);
     // In this process: every case fails while parsing, before any job of a destination is sent.
     const DeviceOutput device =
-        print::SpoolToDevice(printer_.name, u"Fax three", Changed(good, c.code, c.occurrence, c.edit));
+        Spool(Changed(good, c.code, c.occurrence, c.edit));
     EXPECT_FALSE(device.ok);
     EXPECT_TRUE(std::regex_search(device.error, std::regex("kvtspool (failed|reported) the job"))) << device.error;
     EXPECT_EQ(TemporaryFilesLeft(), 0u);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "docevent_dc_fixture.h"
@@ -138,6 +140,39 @@ TEST_F(DocumentStartAddons, TheMarkedCopyReachesTheDevice) {
   const size_t mark = bytes.find("VELTRACE serial=1 mark=X\n");
   ASSERT_NE(mark, std::string::npos) << "the add-on's marked copy";
   EXPECT_NE(bytes.find("@PJL SET JOBCONTROLID=" + kJcid, mark), std::string::npos) << "the copy carries the job id";
+}
+
+// A marked job reaches the device as the add-on marked it: kvtrender stores every page and sends the
+// whole job into kvtspool's temporary file at the document end, so the spooler's own job stays
+// empty; at the job's end kvtspool has the add-on mark one copy per output and sends each in a RAW
+// job of its own.
+TEST_F(DocumentStartAddons, MarkedCopiesReachTheDeviceEachInAJobOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(InstallMarkingAddons());
+  DcJob job = MarkedJob(3);
+  job.pages = 2;
+  std::string error;
+  ASSERT_TRUE(Print(HiddenMarkModel(), job, &error)) << error;
+  EXPECT_TRUE(DeviceBytes(&error).empty()) << "nothing goes to the spooler's own job";
+  ASSERT_EQ(error, "");
+  std::vector<std::string> jobs;
+  for (int n = 2; n <= 5; ++n) {
+    std::ifstream in(std::filesystem::path(root()) / "spool" / "jobs" / ("job-" + std::to_string(n) + ".prn"),
+                     std::ios::binary);
+    if (in) jobs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_EQ(jobs.size(), 3u) << "one job per marked output";
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    SCOPED_TRACE(k);
+    const std::string mark = "VELTRACE serial=" + std::to_string(k + 1) + " mark=X\n";
+    ASSERT_EQ(jobs[k].compare(0, mark.size(), mark), 0) << jobs[k].substr(0, 80);
+    const std::string body = jobs[k].substr(mark.size());
+    EXPECT_EQ(body, jobs[0].substr(jobs[0].find('\n') + 1)) << "every copy marks the same job";
+    // The whole job: its header with the monitor's id, the job start, the pages and the tail.
+    EXPECT_EQ(body.find("\x1b%-12345X@PJL JOB"), 0u);
+    EXPECT_NE(body.find("@PJL SET JOBCONTROLID="), std::string::npos);
+    EXPECT_NE(body.find("EA"), std::string::npos);
+    EXPECT_NE(body.find("@PJL EOJ"), std::string::npos);
+  }
 }
 
 // Without the capability, or without the add-on listing the model, the job prints unmarked: no

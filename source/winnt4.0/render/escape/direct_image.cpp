@@ -135,20 +135,16 @@ INT pesc_sendDirectImageHeader(Pdev* pdev, const DirectRecord& r) {
   return stream::kvtc_beginimage(&pdev->stream, h);
 }
 
-// The first piece opens the image: its clip, a plain copy, its header; every piece then goes out as
-// image data of at most kDirectPieceLimit bytes a write.
+// The first piece opens the image: its clip, a plain copy, its header; then the piece goes out as
+// image data, one write, or several when it is longer than one write carries.
 INT PDL_pesc_sendPartialImage(Pdev* pdev, const DirectRecord& r, bool first) {
   stream::KvtStream* s = &pdev->stream;
   if (first && (!ClipImage(pdev, r) || !stream::kvt_setropmode(s, kKindRop3, kRopCopy) ||
                 pesc_sendDirectImageHeader(pdev, r) != 0)) {
     return -1;
   }
-  for (DWORD done = 0; done < r.piece.length;) {
-    const DWORD count = std::min(r.piece.length - done, kDirectPieceLimit);
-    if (stream::kvtc_drawscanline(s, r.data + done, count) != 0) return -1;
-    done += count;
-  }
-  return 0;
+  if (r.piece.length > kDirectPieceLimit) return PDL_pesc_outputOvrImage(pdev, r.data, r.piece.length);
+  return r.piece.length == 0 ? 0 : stream::kvtc_drawscanline(s, r.data, r.piece.length);
 }
 
 void PadDroppedImage(Pdev* pdev, DWORD missing) {
@@ -161,6 +157,15 @@ void PadDroppedImage(Pdev* pdev, DWORD missing) {
 }
 
 }  // namespace
+
+INT PDL_pesc_outputOvrImage(Pdev* pdev, const BYTE* data, DWORD length) {
+  for (DWORD done = 0; done < length;) {
+    const DWORD count = std::min(length - done, kDirectPieceLimit);
+    if (stream::kvtc_drawscanline(&pdev->stream, data + done, count) != 0) return -1;
+    done += count;
+  }
+  return 0;
+}
 
 const BYTE* pesc_CulcBltPtr(const BYTE* record, DWORD offset, DWORD total, DWORD length) {
   if (record == nullptr || offset == 0 || uint64_t{offset} + length > total) return nullptr;

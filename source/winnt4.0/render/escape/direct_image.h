@@ -27,6 +27,10 @@ const BYTE* pesc_CulcBltPtr(const BYTE* record, DWORD offset, DWORD total, DWORD
 // piece does not follow on (a piece of another image drops the image in progress).
 WORD pesc_imageContinue(Pdev* pdev, const DirectPiece& piece);
 
+// A piece longer than one image-data write carries goes out as several writes of at most
+// kDirectPieceLimit bytes; 0, or -1 when a write fails.
+INT PDL_pesc_outputOvrImage(Pdev* pdev, const BYTE* data, DWORD length);
+
 // The image matrix for a rotation of 0, 90, 180 or 270 degrees, scaled by the image size over the
 // reference size (1 without one). False for another rotation.
 bool _rotated_imageMatrix(double out[6], WORD rotation, WORD width, WORD height, WORD referenceWidth,

@@ -21,15 +21,20 @@ bool _AskRetryFileWrite(const JobData* data) {
   return MessageBoxW(nullptr, text, caption, MB_OKCANCEL | MB_ICONINFORMATION | MB_SETFOREGROUND) == IDOK;
 }
 
-// Writes all bytes to the output file, asking the user after each failed or short write.
+// Writes all bytes to the output file, asking the user after each failed or short write. A failed
+// write may have put part of its bytes into the file all the same: its repeat starts again where it
+// began, so nothing lands twice.
 bool _WriteOutFile(const JobData* data, const BYTE* bytes, DWORD count) {
   DWORD done = 0;
   while (done < count) {
+    const DWORD at = SetFilePointer(data->outFile, 0, nullptr, FILE_CURRENT);
+    if (at == INVALID_SET_FILE_POINTER) return false;
     DWORD moved = 0;
     const BOOL ok = drvio_file_write(data->outFile, bytes + done, count - done, &moved);
     done += moved;
     if (ok && done == count) return true;
     if (!_AskRetryFileWrite(data)) return false;
+    if (!ok && SetFilePointer(data->outFile, static_cast<LONG>(at), nullptr, FILE_BEGIN) != at) return false;
   }
   return true;
 }
