@@ -42,7 +42,6 @@ constexpr int kDefaults = 1090, kCancel = 1091;
 constexpr int kDuplicateText = 4705, kDuplicateIcon = 4706;
 
 constexpr DDMID kAddressBookItem = 0x707;
-constexpr DDMID kG4Item = 0x1010;
 constexpr WORD kMaxDestinationsItem = 25;
 constexpr size_t kDialogLimit = 50;
 constexpr LONG kCaption = 265;
@@ -280,8 +279,7 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
   KVTDEVMODE* devmode = nullptr;
   PrinterData* printerData = nullptr;
   if (info == nullptr || !uiGetDdmPrtDataByHDlg(dialog, &devmode, &printerData)) return AddOutcome::kStop;
-  LONG g4 = 0;
-  if (!uiReadItem(devmode, printerData, kG4Item, &g4)) g4 = -1;
+  const LONG g4 = uiIsG4Kit(dialog);
   FaxAddressData made{};
   LONG messageId = 0;
   if (!uiChangeQVTtoAdressData(entry, g4, &made, &messageId)) {
@@ -290,7 +288,7 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
                                                                                 : AddOutcome::kStop;
   }
   FaxLineKit kit{};
-  uiFaxReadLineKit(dialog, &kit);
+  uiMakeLineKitInfo(dialog, &kit);
   int codeBytes = 0;
   GetFANUString(kFaxFormFanu, &made, &kit, 0, TRUE, FALSE, nullptr, &codeBytes);
   if (codeBytes == -1) {  // its codes are too long for the device

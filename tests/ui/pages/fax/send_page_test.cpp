@@ -11,6 +11,8 @@
 #include "framework/page_fixture.h"
 #include "framework/ui_accessors.h"
 #include "framework/window_records.h"
+#include "picture_control.h"
+#include "platform/user/activation.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
@@ -119,6 +121,32 @@ TEST_F(SendPageTest, TypedRecipientsJoinTheListInOrderAndTheEntryResets) {
   GlobalFree(block);
 }
 
+// The arrows beside the entry fields paint their bitmaps through the picture rows.
+TEST_F(SendPageTest, TheArrowPicturesPaintTheirBitmaps) {
+  for (const LONG id : {4026, 4027, 4028}) {
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Item(id), GWLP_WNDPROC)), &kvt::preview::bmp_ControlPaintProc)
+        << id;
+  }
+}
+
+// The send time's up-down controls wrap: up at the last hour gives the first, down at the first
+// minute the last; the edits show two digits.
+TEST_F(SendPageTest, TheSendTimeWrapsAtEitherEnd) {
+  SetWindowTextW(Item(4011), u"");
+  kvt::test::Type(Item(4011), u"23");
+  kvt::test::Focus(Item(kName));
+  ASSERT_EQ(Value(0x709), 23);
+  kvt::test::Spin(Item(4012), 1);
+  EXPECT_EQ(Value(0x709), 0);
+  EXPECT_EQ(kvt::test::Text(Item(4011)), u"00");
+  kvt::test::Spin(Item(4012), 1);
+  EXPECT_EQ(Value(0x709), 1) << "away from the end the up-down steps as usual";
+  ASSERT_EQ(Value(0x70A), 0);
+  kvt::test::Spin(Item(4014), -1);
+  EXPECT_EQ(Value(0x70A), 59);
+  EXPECT_EQ(kvt::test::Text(Item(4015)), u"59");
+}
+
 // Delete takes every selected recipient; Edit needs exactly one.
 TEST_F(SendPageTest, DeleteTakesEverySelectedRecipient) {
   for (const char16_t* number : {u"0311112222", u"0622223333", u"0433334444"}) {
@@ -155,6 +183,33 @@ TEST_F(ApplicationSendPageTest, WithoutThePrintersDefaultsTheEntryEmpties) {
   TypeRecipient(u"0311112222", u"Ann Lee", u"");
   kvt::test::Click(Item(kAdd));
   EXPECT_EQ(Text(0x705), u"");
+}
+
+// The send sheet comes to the front when its page opens; the document sheet's fax page leaves the
+// activation where it was.
+class FrameActivationTest : public SendPageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    other_ = CreateWindowExW(0, WC_DIALOGW, u"Application", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(other_);
+    ASSERT_EQ(GetActiveWindow(), other_);
+  }
+  void TearDown() override {
+    DestroyWindow(other_);
+    SendPageTest::TearDown();
+  }
+  HWND other_ = nullptr;
+};
+
+TEST_F(FrameActivationTest, TheSendSheetIsActivated) {
+  OpenSendPage(UI_SHEETMODE_FAXSEND);
+  EXPECT_EQ(GetActiveWindow(), frame_);
+}
+
+TEST_F(FrameActivationTest, TheDocumentSheetLeavesTheActivation) {
+  OpenSendPage(0);
+  EXPECT_EQ(GetActiveWindow(), other_);
 }
 
 TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {

@@ -19,6 +19,7 @@
 #include "core/util/resource_service.h"
 #include "core/util/spooler_query.h"
 #include "platform/spool/spooler.h"
+#include "platform/user/activation.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
@@ -45,14 +46,6 @@ bool OnSendSheet(const MsgInfo* info) {
 }
 
 void FocusNumber(MsgInfo* info) { SetFocus(GetDlgItem(info->dialog, kSendNumber)); }
-
-bool AllRowsAccept(MsgInfo* info) {
-  const UiData* data = uiGetUiData(info->dialog);
-  const UiControlTbl* rows = nullptr;
-  WORD count = 0;
-  if (data == nullptr || !uiDrvUiDoc_GetControlTblPtrAndNum(data->drvUiDoc, info->dialogNo, &rows, &count)) return false;
-  return uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) == 0;
-}
 
 // The entry fields of an application's document start from the printer's own settings: its
 // default devmode brought up to date with the non-device data of the document-property file the
@@ -91,6 +84,7 @@ void SetUp(MsgInfo* info) {
     HWND frame = GetParent(dialog);
     SetDlgItemTextW(frame, IDOK, uiFaxString(kSendText).c_str());
     SetDlgItemTextW(frame, IDCANCEL, uiFaxString(kCancelText).c_str());
+    SetActiveWindow(frame);
   }
   delete static_cast<FaxAddressData*>(data->faxSendDefault);
   FaxAddressData* initial = nullptr;
@@ -140,7 +134,7 @@ int Leave(MsgInfo* info) {
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
   UiData* data = uiGetUiData(info->dialog);
   if (list == nullptr || data == nullptr) return 0;
-  if (!AllRowsAccept(info)) return 1;
+  if (!uiFaxAllRowsAccept(info)) return 1;
   uiFaxSetDestinationCount(info, list->recipients.size());
   if (data->faxSendSkip) {
     data->faxSendSkip = FALSE;

@@ -7,6 +7,7 @@
 #include "framework/list_param.h"
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#include "framework/picture_row.h"
 #include "framework/simple_controls.h"
 
 namespace {
@@ -81,9 +82,9 @@ const UiControlTbl kRows[] = {
     {4024, 1, kCoverButton, UI_CTL_PUSHBUTTON, 0, uiOpenFaxCoverSheet, &kButtonBasFaxCoverSheet, UI_ID_NONE, 9171,
      &SubIdTbl_AdminDspByControl},
     {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiBaseDefaultButton, &kBasDefaultButton, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4027, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4026, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4028, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4027, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4026, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4028, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4041, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiExeFaxToolButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 static_assert(std::size(kRows) == 28);
