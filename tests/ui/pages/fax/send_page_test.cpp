@@ -147,6 +147,45 @@ TEST_F(SendPageTest, TheSendTimeWrapsAtEitherEnd) {
   EXPECT_EQ(kvt::test::Text(Item(4015)), u"59");
 }
 
+// The settings line of the one selected recipient: its parts each on a line, the line kind last;
+// a short-number recipient shows none.
+TEST_F(SendPageTest, TheSettingsLineNamesTheSelectedRecipientsSettings) {
+  struct Row {
+    WORD kind, mode, setting, box, line;
+    const char16_t* fCode;
+    const char16_t* password;
+    const char16_t* shown;
+  };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0, u"", u"", u"Normal\r\nLine 1"},
+      {0, 1, 1, 12, 1, u"7", u"", u"Fine\r\nBox 12\r\nF code\r\nLine 2"},
+      {0, 0, 2, 0, 2, u"", u"9", u"Normal\r\nRelay\r\nPassword\r\nAny line"},
+      {1, 0, 0, 0, 0, u"", u"", u" "},
+  };
+  List().recipients.clear();
+  for (const Row& row : rows) {
+    FaxAddressData record{};
+    record.numberKind = row.kind;
+    std::u16string(row.kind == 1 ? u"***" : u"0311112222").copy(record.number, 127);
+    std::u16string(1, static_cast<char16_t>(u'A' + List().recipients.size())).copy(record.name, 39);
+    record.commMode = row.mode;
+    record.commSetting = row.setting;
+    record.boxNumber = row.box;
+    record.lineKind = row.line;
+    std::u16string(row.fCode).copy(record.fCode, 19);
+    std::u16string(row.password).copy(record.pCode, 19);
+    List().recipients.push_back(record);
+  }
+  Notify(PSN_SETACTIVE);
+  HWND list = Item(kList);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    SendMessageW(list, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+    SendMessageW(page_, WM_COMMAND, MAKELONG(kList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(kvt::test::Text(Item(4007)), rows[i].shown) << i;
+  }
+}
+
 // Delete takes every selected recipient; Edit needs exactly one.
 TEST_F(SendPageTest, DeleteTakesEverySelectedRecipient) {
   for (const char16_t* number : {u"0311112222", u"0622223333", u"0433334444"}) {
@@ -185,31 +224,36 @@ TEST_F(ApplicationSendPageTest, WithoutThePrintersDefaultsTheEntryEmpties) {
   EXPECT_EQ(Text(0x705), u"");
 }
 
-// The send sheet comes to the front when its page opens; the document sheet's fax page leaves the
-// activation where it was.
+// The send sheet's frame is activated when its page opens; the document sheet's fax page leaves
+// the activation alone.
+int g_frameActivations = 0;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK CountingFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && wParam == WA_ACTIVE) ++g_frameActivations;
+  return CallWindowProcW(g_frameProc, window, message, wParam, lParam);
+}
+
 class FrameActivationTest : public SendPageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    other_ = CreateWindowExW(0, WC_DIALOGW, u"Application", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    SetActiveWindow(other_);
-    ASSERT_EQ(GetActiveWindow(), other_);
+    frame_ = CreateWindowExW(0, WC_DIALOGW, u"Sheet", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    g_frameProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingFrameProc)));
+    g_frameActivations = 0;
   }
-  void TearDown() override {
-    DestroyWindow(other_);
-    SendPageTest::TearDown();
-  }
-  HWND other_ = nullptr;
 };
 
 TEST_F(FrameActivationTest, TheSendSheetIsActivated) {
   OpenSendPage(UI_SHEETMODE_FAXSEND);
+  EXPECT_EQ(g_frameActivations, 1);
   EXPECT_EQ(GetActiveWindow(), frame_);
 }
 
 TEST_F(FrameActivationTest, TheDocumentSheetLeavesTheActivation) {
   OpenSendPage(0);
-  EXPECT_EQ(GetActiveWindow(), other_);
+  EXPECT_EQ(g_frameActivations, 0);
 }
 
 TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {

@@ -187,7 +187,7 @@ std::u16string uiMakeAdrComModeString(const FaxAddressData& record, LPCWSTR sepa
   }
   if (record.fCode[0] != u'\0') text += uiFaxString(kFCode) + end;
   if (record.pCode[0] != u'\0') text += uiFaxString(kFCodePassword) + end;
-  text += uiFaxString(kLineStrings[std::min<WORD>(record.lineKind, 2)]) + end;
+  text += uiFaxString(kLineStrings[std::min<WORD>(record.lineKind, 2)]);
   return text;
 }
 
