@@ -16,11 +16,16 @@
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
+#include "platform/spool/printer_store.h"
+#include "core/nondev/nondev_store.h"
+#include "core/util/spooler_query.h"
+#include "sheet/nondev_ui.h"
 #include "platform/user/shell_help.h"
 #include "platform/user/test_driver.h"
 #include "platform/win/registry.h"
 #include "platform/win/win32.h"
 
+#include <cstring>
 #include <string>
 
 namespace ui_test {
@@ -254,6 +259,125 @@ TEST_F(FrameActivationTest, TheSendSheetIsActivated) {
 TEST_F(FrameActivationTest, TheDocumentSheetLeavesTheActivation) {
   OpenSendPage(0);
   EXPECT_EQ(g_frameActivations, 0);
+}
+
+// With the printer's own default devmode the entry comes back from the printer's settings: from
+// the document-property file that devmode names, else from the printer data whether or not the
+// devmode says its data were last kept in a file.
+class ApplicationDefaultTest : public SendPageTest {
+ protected:
+  // Non-device data of entry name "Printer office" in the printer data, "File office" in file_.
+  void SetUp() override {
+    PageTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SaveNonDev(nullptr, u"Printer office"));
+    ASSERT_TRUE(MakeTempFileName(file_));
+    ASSERT_NO_FATAL_FAILURE(SaveNonDev(file_, u"File office"));
+  }
+  // Non-device data whose entry name is name, saved into the file at path or the printer data.
+  // The sheet's devmode, bytes long, with the text item id set.
+  std::vector<BYTE> DevmodeWithText(size_t bytes, DDMID id, const std::u16string& value) {
+    std::vector<BYTE> devmode(reinterpret_cast<const BYTE*>(source_.devmode),
+                              reinterpret_cast<const BYTE*>(source_.devmode) + bytes);
+    LPCWSTR text = value.c_str();
+    EXPECT_EQ(ddm_SetValue(id, devmode.data(), source_.printerData, DdmTypeWStr,
+                           static_cast<DWORD>((value.size() + 1) * 2), &text),
+              DdmOk);
+    return devmode;
+  }
+  void SaveNonDev(LPCWSTR path, const std::u16string& name) {
+    std::vector<BYTE> devmode = DevmodeWithText(kDevmodeLongSize, 0x705, name);
+    const BYTE settings[4] = {1, 2, 3, 4};
+    PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE admin = nullptr;
+    std::u16string printer = PrinterName();
+    ASSERT_TRUE(OpenPrinterW(printer.data(), &admin, &allAccess));
+    EXPECT_TRUE(nonDev_SaveNonDevDat(admin, nullptr, path, nullptr, 0,
+                                     &reinterpret_cast<KVTDEVMODE_LONG*>(devmode.data())->nonDev, settings, 4));
+    ClosePrinter(admin);
+  }
+  std::u16string PrinterName() {
+    auto* info = reinterpret_cast<PRINTER_INFO_2W*>(MyGetPrinter(printer_, 2));
+    const std::u16string name = info == nullptr ? u"" : info->pPrinterName;
+    GlobalFree(info);
+    return name;
+  }
+  // The printer's default devmode: the sheet's own, naming file (item 0x176) with flag 0x1B7.
+  void StorePrinterDefault(const std::u16string& file, LONG keptInFile) {
+    std::vector<BYTE> devmode = DevmodeWithText(kDevmodeShortSize, 0x176, file);
+    ASSERT_EQ(ctl_SetDDMValue(devmode.data(), source_.printerData, 0x1B7, DdmTypeByte, keptInFile), 0);
+    ASSERT_TRUE(kvt::spool::StorePrinterDevmode(PrinterName(), std::vector<uint8_t>(devmode.begin(), devmode.end())));
+  }
+  std::u16string DefaultName() {
+    const auto* initial = static_cast<const FaxAddressData*>(ui_.faxSendDefault);
+    return initial == nullptr ? u"(no default record)" : std::u16string(initial->name);
+  }
+  WCHAR file_[MAX_PATH] = {};
+};
+
+TEST_F(ApplicationDefaultTest, TheEntryComesBackFromTheFileElseThePrinterData) {
+  const LPCWSTR file = file_;
+  struct Row {
+    std::u16string file;
+    LONG keptInFile;
+    const char16_t* name;
+  };
+  const Row rows[] = {{file, 1, u"File office"}, {u"", 1, u"Printer office"}, {u"", 0, u"Printer office"},
+                      {u"C:\\missing\\doc.tmp", 1, u"Printer office"}};
+  for (const Row& row : rows) {
+    ASSERT_NO_FATAL_FAILURE(StorePrinterDefault(row.file, row.keptInFile));
+    OpenSendPage(UI_SHEETMODE_FAXSEND | UI_SHEETMODE_APPLICATION);
+    EXPECT_EQ(DefaultName(), row.name) << kvt::codepage::ToMultiByte(row.file.c_str()) << " " << row.keptInFile;
+    TypeRecipient(u"0311112222", u"Ann Lee", u"");
+    kvt::test::Click(Item(kAdd));
+    EXPECT_EQ(Text(0x705), row.name) << "the taken recipient gives way to the printer's entry";
+    List().recipients.clear();
+    DestroyWindow(page_);
+    delete static_cast<FaxAddressData*>(ui_.faxSendDefault);
+    ui_.faxSendDefault = nullptr;
+  }
+}
+
+// The loader takes a path in the file mode only and none in the printer-data modes; the printer
+// data's recipients come into the fax record.
+TEST_F(ApplicationDefaultTest, TheLoaderChecksItsModeAndBringsTheRecipients) {
+  const LPCWSTR file = file_;
+  struct Row {
+    LPCWSTR path;
+    int mode;
+    BOOL loaded;
+  };
+  const Row rows[] = {{file, kNonDevLoadFile, TRUE},          {nullptr, kNonDevLoadFile, FALSE},
+                      {file, kNonDevLoadPrinter, FALSE},      {nullptr, kNonDevLoadPrinter, TRUE},
+                      {nullptr, kNonDevLoadPrinterFlagged, TRUE}, {nullptr, kNonDevLoadPrinterFromFile, TRUE},
+                      {nullptr, 4, FALSE},                     {nullptr, -1, FALSE}};
+  for (const Row& row : rows) {
+    KVTDEVMODE_LONG devmode{};
+    BYTE* hiddenMark = nullptr;
+    DWORD hiddenMarkBytes = 0;
+    EXPECT_EQ(uiNonDev_LoadNonDevDat(printer_, nullptr, row.path, row.mode, nullptr, &devmode.nonDev, &hiddenMark,
+                                     &hiddenMarkBytes),
+              row.loaded)
+        << row.mode;
+    EXPECT_EQ(hiddenMarkBytes, row.loaded ? 4u : 0u);
+    if (hiddenMark != nullptr) GlobalFree(hiddenMark);
+  }
+  // A recipient kept with the printer's data comes back into the fax record.
+  UiFaxAdrInfo kept{};
+  kept.recipients.resize(1);
+  std::u16string(u"0311112222").copy(kept.recipients[0].number, 128);
+  KVTDEVMODE_LONG devmode{};
+  std::memcpy(&devmode, source_.devmode, sizeof devmode);
+  PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE admin = nullptr;
+  std::u16string printer = PrinterName();
+  ASSERT_TRUE(OpenPrinterW(printer.data(), &admin, &allAccess));
+  EXPECT_TRUE(uiNonDev_SaveNonDevDat(admin, nullptr, nullptr, &kept, &devmode.nonDev, nullptr, 0));
+  ClosePrinter(admin);
+  UiFaxAdrInfo loaded{};
+  EXPECT_TRUE(uiNonDev_LoadNonDevDat(printer_, nullptr, nullptr, kNonDevLoadPrinter, &loaded, &devmode.nonDev, nullptr,
+                                     nullptr));
+  ASSERT_EQ(loaded.recipients.size(), 1u);
+  EXPECT_EQ(std::u16string(loaded.recipients[0].number), u"0311112222");
 }
 
 TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {

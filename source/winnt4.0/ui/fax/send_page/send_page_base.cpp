@@ -14,11 +14,13 @@
 #include "framework/ui_accessors.h"
 #include "framework/ui_message.h"
 #include "core/devmode/kvtdevmode.h"
+#include "core/devmode/ddm_access.h"
 #include "core/nondev/nondev_store.h"
 #include "core/upgrade/devmode_upgrade.h"
 #include "core/util/resource_service.h"
 #include "core/util/spooler_query.h"
 #include "platform/spool/spooler.h"
+#include "sheet/nondev_ui.h"
 #include "platform/user/activation.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -38,6 +40,7 @@ constexpr LONG kMsgNumberLimit = 5195;
 // The question a refused pending recipient asks, by admission code 1 to 3.
 constexpr LONG kPendingRefusals[] = {5034, 5036, 5014};
 constexpr DDMID kItemDocumentFile = 0x176;
+constexpr DDMID kItemDocPropInFile = 0x1B7;
 constexpr UINT kCodesFirst = 4631, kCodesBox = 4633, kCodesFCode = 4634, kCodesPassword = 4635, kCodesLast = 4632;
 
 bool OnSendSheet(const MsgInfo* info) {
@@ -48,8 +51,8 @@ bool OnSendSheet(const MsgInfo* info) {
 void FocusNumber(MsgInfo* info) { SetFocus(GetDlgItem(info->dialog, kSendNumber)); }
 
 // The entry fields of an application's document start from the printer's own settings: its
-// default devmode brought up to date with the non-device data of the document-property file the
-// document names, else of the printer, else the defaults. Null when any of it fails.
+// default devmode brought up to date with the non-device data of the document-property file that
+// devmode names, else of the printer, else the defaults. Null when any of it fails.
 FaxAddressData* ApplicationDefault(MsgInfo* info, UiData* data) {
   auto* printer = reinterpret_cast<PRINTER_INFO_2W*>(MyGetPrinter(data->printer, 2));
   if (printer == nullptr) return nullptr;
@@ -60,10 +63,13 @@ FaxAddressData* ApplicationDefault(MsgInfo* info, UiData* data) {
   GlobalFree(printer);
   if (!upgraded) return nullptr;
   NONDEVDAT* nonDev = &reinterpret_cast<KVTDEVMODE_LONG*>(devmode.data())->nonDev;
-  const std::u16string file = uiFaxReadText(info, kItemDocumentFile);
+  const auto* file = reinterpret_cast<LPCWSTR>(ctl_GetDDMValue(devmode.data(), info->printerData, kItemDocumentFile, DdmTypeWStr));
+  const auto keptInFile = static_cast<LONG>(ctl_GetDDMValue(devmode.data(), info->printerData, kItemDocPropInFile, DdmTypeByte));
   const bool loaded =
-      (!file.empty() && nonDev_LoadNonDevDat(data->printer, data->ddd, file.c_str(), nullptr, nonDev, nullptr, nullptr)) ||
-      nonDev_LoadNonDevDat(data->printer, data->ddd, nullptr, nullptr, nonDev, nullptr, nullptr) ||
+      (file != nullptr && file[0] != u'\0' &&
+       uiNonDev_LoadNonDevDat(data->printer, data->ddd, file, kNonDevLoadFile, nullptr, nonDev, nullptr, nullptr)) ||
+      uiNonDev_LoadNonDevDat(data->printer, data->ddd, nullptr, uiNonDev_PrinterLoadMode(keptInFile), nullptr, nonDev,
+                             nullptr, nullptr) ||
       nonDev_SetDefaultData(data->printer, nonDev);
   auto* initial = loaded ? new (std::nothrow) FaxAddressData{} : nullptr;
   if (initial != nullptr && !uiCopyDevmodeToFaxData(devmode.data(), info->printerData, initial)) {
