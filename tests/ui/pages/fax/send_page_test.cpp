@@ -5,6 +5,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "fax/helpers/fax_reg_list.h"
+#include "fax/qvt_search_dialog.h"
 #include "fax/send_page/recipient_list_box.h"
 #include "fax/send_page/send_page.h"
 #include "fax/ui_fax_address.h"
@@ -43,7 +44,7 @@ class SendPageTest : public PageTest {
   }
   void OpenSendPage(SHORT sheetMode) {
     ui_.sheetMode = sheetMode;
-    MakeSheet({&uiWndInfoBase});
+    MakeSheet({&uiWndInfoBase, &uiWndInfoAddressFile});  // the send page with its phone-book search
     page_ = OpenPage(0, UI_WND_ROOT, kSendTemplate, true);
     ASSERT_NE(page_, nullptr);
     ShowWindow(frame_, SW_SHOW);
@@ -378,6 +379,20 @@ TEST_F(ApplicationDefaultTest, TheLoaderChecksItsModeAndBringsTheRecipients) {
                                      nullptr));
   ASSERT_EQ(loaded.recipients.size(), 1u);
   EXPECT_EQ(std::u16string(loaded.recipients[0].number), u"0311112222");
+}
+
+// The phone-book search opens over the address-book file from its button; a book that cannot be
+// read is reported and the search closes, leaving the list as it was.
+TEST_F(SendPageTest, ThePhoneBookSearchOpensFromItsButton) {
+  TypeRecipient(u"0311112222", u"Ann Lee", u"");
+  kvt::test::Click(Item(kAdd));
+  LPCWSTR book = u"C:\\books\\missing.tel";
+  ASSERT_EQ(ddm_SetValue(0x707, table_->current.devmode, table_->current.printerData, DdmTypeWStr, 44, &book), DdmOk);
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  kvt::test::Click(Item(4042));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], u"The recipient list cannot be opened.");
+  EXPECT_EQ(SendMessageW(Item(kList), LB_GETCOUNT, 0, 0), 1);
 }
 
 TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {

@@ -165,6 +165,11 @@ int Leave(MsgInfo* info) {
   return 0;
 }
 
+// The buttons that open child dialogs let the next leaving check pass.
+void SetSkip(const MsgInfo* info) {
+  if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->faxSendSkip = TRUE;
+}
+
 // The row's generic button handler with a row and parameter of the caller's choice.
 int GenericButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
@@ -216,9 +221,7 @@ int uiBaseFunc(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
 int uiOpenComSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                  const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  if (message == WM_COMMAND) {
-    if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->faxSendSkip = TRUE;
-  }
+  if (message == WM_COMMAND) SetSkip(info);
   const auto* variants = static_cast<const UiIdTbl*>(param);
   WORD kind = 0;
   uiCom_GetFaxControlerKind(info->dialog, &kind);
@@ -230,10 +233,19 @@ int uiOpenComSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
 int uiOpenFaxCoverSheet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  if (message == WM_COMMAND) {
-    if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->faxSendSkip = TRUE;
-  }
+  if (message == WM_COMMAND) SetSkip(info);
   return GenericButton(info, message, wParam, lParam, row, param);
+}
+
+int uiOpenAddressFile(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                      const void* param) {
+  if (info == nullptr) return 0;
+  if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return GenericButton(info, message, wParam, lParam, row, param);
+  SetSkip(info);
+  const int result = GenericButton(info, message, wParam, lParam, row, param);
+  uiAdrListBoxInit(info, kSendList, uiFaxAdr_GetAFaxInfo(info->dialog));
+  uiRefreshListState(info);
+  return result;
 }
 
 int uiBaseDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
