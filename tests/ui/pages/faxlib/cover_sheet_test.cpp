@@ -23,10 +23,12 @@
 #include "platform/user/test_driver.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
+#include "core/tempreg/driver_temp_path.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,6 +169,22 @@ TEST_F(CoverSheetTest, TheQuestionCutsEachInsertAtACharacterBoundary) {
   ASSERT_TRUE(GetPortNameMakePrintStartMessage(d, u"IP_10.0.0.5", &text));
   EXPECT_EQ(text, u"Send the fax through IP_10.0.0.5 to " + std::u16string(40, u'9') + u" " +
                       std::u16string(20, u'\u3042') + u"?\nFirst line\nSecond line");
+}
+
+// The sample print's files hold the box passwords: each is new, under its own name, and the user's
+// alone.
+TEST_F(CoverSheetTest, TheSampleFilesAreNewAndPrivate) {
+  WCHAR first[MAX_PATH] = {}, second[MAX_PATH] = {};
+  ASSERT_TRUE(MakeSamplePrintFilename(first));
+  ASSERT_TRUE(MakeSamplePrintFilename(second));
+  EXPECT_NE(std::u16string(first), std::u16string(second));
+  for (LPCWSTR path : {first, second}) {
+    EXPECT_TRUE(drvtmp_IsDriverTempPath(path));
+    struct stat st {};
+    ASSERT_EQ(stat(kvt::HostPath(path).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    DeleteFileW(path);
+  }
 }
 
 class SamplePrintTest : public CoverSheetTest {
