@@ -10,6 +10,7 @@
 #include "fax/send_page/send_page_context.h"
 #include "fax/sender/sender_dialog.h"
 #include "fax/ui_fax_address.h"
+#include "framework/list_line.h"
 #include "framework/list_param.h"
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
@@ -258,6 +259,10 @@ int uiCoverSheetPreview(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, cons
 int uiFromRegistCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (message == WM_INITDIALOG) {
     uiSenderListInit(info, kSender, 1);
+  } else if (message == WM_DRAWITEM) {
+    LcbxLine line{};
+    line.index = UI_LBCB_COMBOBOX;
+    uiLbCbReadAndDrawLine(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), line);
   } else if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_RESET)) {
     uiFreeSenderInfo(info->dialog, kSender);
   } else if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {

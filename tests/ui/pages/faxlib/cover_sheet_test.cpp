@@ -354,6 +354,7 @@ TEST_F(CoverSheetTest, TheSenderComboTakesTheStoredSendersAgainAfterTheSenderDia
   QueueDialogScript([&](HWND) {
     HWND combo = Control(kTemplate, 4116);
     before = Lines(combo);
+    for (int label : {4118, 4122, 4123}) EXPECT_TRUE(Visible(Control(kTemplate, label))) << label;
     Select(combo, 0);
     Click(Control(kTemplate, 4106));
     after = Lines(combo);
