@@ -263,7 +263,9 @@ int uiFromRegistCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
     LcbxLine line{};
     line.index = UI_LBCB_COMBOBOX;
     uiLbCbReadAndDrawLine(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), line);
-  } else if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_RESET)) {
+  } else if (const UINT code = uiNotifyCode(message, lParam);
+             code == static_cast<UINT>(PSN_RESET) || code == static_cast<UINT>(PSN_APPLY)) {
+    // The dialog ends: with Cancel, or with an OK that every control accepted.
     uiFreeSenderInfo(info->dialog, kSender);
   } else if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
     const FaxSenderInfo* chosen = uiSenderSelected(info->dialog, kSender);
@@ -310,7 +312,6 @@ int uiFaxCoverSheetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM l
       }
       CloseHandle(file);
     }
-    uiFreeSenderInfo(info->dialog, kSender);
   }
   return Common(info, message, wParam, lParam, row, param);
 }
@@ -366,9 +367,9 @@ const UiControlTbl kRows[] = {
     {kPreview, 0, nullptr, UI_CTL_CUSTOM, 0, uiCoverSheetPreview, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kTitle, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetTitle, nullptr, 4122, 9185, nullptr},
     {kComment, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetComment, nullptr, 4123, 9186, nullptr},
+    {kSender, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromRegistCB, &LbCbNormal, 4118, 9187, nullptr},
     {kLanguage, 1, kLanguageDsp, UI_CTL_COMBOBOX, 0, uiLanguageCombo, &LbCbNormal, 4119, 9188, nullptr},
     {kSendNum, 1, kSendNumDsp, UI_CTL_EDIT, 0, uiSendNumEdit, &EditTblSendNum, 4120, 9189, nullptr},
-    {kSender, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromRegistCB, &LbCbNormal, 4118, 9187, nullptr},
     {4106, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromSettingButton, &ButtonSender, UI_ID_NONE, 9190, &SubIdTbl_Admin},
     {4109, 1, kOneAddresseeDsp, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9191, nullptr},
     {kCommonName, 1, kCommonNameDsp, UI_CTL_EDIT, 0, uiEditConcernName, &EditTblCommonName, 4125, 9192, nullptr},

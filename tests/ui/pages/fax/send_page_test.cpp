@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/devmode/ddm_access.h"
+#include "fax/fax_page_items.h"
 #include "fax/helpers/fax_reg_list.h"
 #include "fax/qvt_search_dialog.h"
 #include "fax/send_page/recipient_list_box.h"
@@ -190,6 +191,28 @@ TEST_F(SendPageTest, TheSettingsLineNamesTheSelectedRecipientsSettings) {
     SendMessageW(page_, WM_COMMAND, MAKELONG(kList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(kvt::test::Text(Item(4007)), rows[i].shown) << i;
   }
+}
+
+// The fax options and the line kit as the page's rules read them from the printer data; a window
+// without settings reads nothing.
+TEST_F(SendPageTest, TheFaxOptionsAndTheLineKitComeFromThePrinterData) {
+  for (const LONG installed : {1, 0}) {
+    SetValue(0x1010, installed);
+    SetValue(0x1011, 1 - installed);
+    EXPECT_EQ(uiIsG4Kit(page_), installed);
+    EXPECT_EQ(uiIsExtMemory(page_), 1 - installed);
+  }
+  LPCWSTR outside = u"9";
+  ASSERT_EQ(ddm_SetValue(0x1415, table_->current.devmode, table_->current.printerData, DdmTypeWStr, 4, &outside), DdmOk);
+  SetValue(0x1416, 2);
+  FaxLineKit kit{};
+  EXPECT_TRUE(uiMakeLineKitInfo(page_, &kit));
+  EXPECT_EQ(std::u16string(kit.textA), u"9");
+  EXPECT_EQ(kit.switchA, 2);
+  EXPECT_EQ(uiIsG4Kit(nullptr), -1);
+  EXPECT_EQ(uiIsExtMemory(nullptr), -1);
+  EXPECT_FALSE(uiMakeLineKitInfo(nullptr, &kit));
+  EXPECT_EQ(kit.switchA, 0) << "nothing read stays empty";
 }
 
 // Delete takes every selected recipient; Edit needs exactly one.
