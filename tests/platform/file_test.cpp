@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/file.h"
+#include "platform/win/memory.h"
+#include "platform/win/security_descriptor.h"
 #include "platform/win/system.h"
 #include "platform/win/test_hooks.h"
 #include "support/sandbox_fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -35,6 +38,36 @@ class FileTest : public kvt::test::SandboxTest {
     CloseHandle(file);
   }
 };
+
+// A new file made with the owner-only descriptor is the host user's alone; an SDDL text the
+// stand-in does not know is refused rather than taken for another.
+TEST_F(FileTest, AnOwnerOnlyDescriptorMakesAPrivateHostFile) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(u"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor,
+                                                                   nullptr));
+  SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+  struct Row {
+    const char16_t* name;
+    LPSECURITY_ATTRIBUTES security;
+    mode_t mode;
+  };
+  const Row rows[] = {{u"c:\\private.tmp", &ownerOnly, 0600}, {u"c:\\shared.tmp", nullptr, 0644}};
+  for (const Row& row : rows) {
+    HANDLE file = CreateFileW(row.name, GENERIC_WRITE, 0, row.security, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    struct stat st {};
+    ASSERT_EQ(stat(kvt::HostPath(row.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, row.mode) << std::string(row.name, row.name + 12);
+  }
+  LocalFree(descriptor);
+  for (const char16_t* text : {u"D:(A;;FA;;;WD)", u"", u"D:P(A;;FA;;;OW"}) {
+    SetLastError(0);
+    EXPECT_FALSE(ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &descriptor, nullptr));
+    EXPECT_EQ(descriptor, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+}
 
 TEST_F(FileTest, ShareModesBetweenHandlesOfTheProcess) {
   struct Case {

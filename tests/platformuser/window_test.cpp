@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/activation.h"
 #include "platform/user/com.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/user/msgbox.h"
@@ -64,6 +65,55 @@ TEST_F(WindowTest, ClassesSubclassingAndDestructionOrder) {
   EXPECT_FALSE(IsWindow(child));
   EXPECT_THAT(g_calls, ElementsAre("create", "create", "subclass", "class", "destroy 0", "destroy 5", "ncdestroy 5", "ncdestroy 0"));
   EXPECT_TRUE(UnregisterClassW(u"KvtTestWindow", module()));
+}
+
+std::vector<std::string> g_activations;
+
+std::string Title(HWND window) {
+  const std::u16string text = Text(window);
+  return std::string(text.begin(), text.end());
+}
+
+LRESULT CALLBACK ActivationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE) {
+    g_activations.push_back(Title(window) + (wParam == WA_ACTIVE ? " active from " : " inactive for ") +
+                            (lParam == 0 ? std::string("none") : Title(reinterpret_cast<HWND>(lParam))));
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, ActivationMovesBetweenTopLevelWindowsAndTakesTheFocus) {
+  g_activations.clear();
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = ActivationProc;
+  windowClass.hInstance = module();
+  windowClass.lpszClassName = u"KvtActivation";
+  ASSERT_NE(RegisterClassW(&windowClass), 0);
+  HWND first = CreateWindowExW(0, u"KvtActivation", u"first", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, module(), nullptr);
+  HWND second = CreateWindowExW(0, u"KvtActivation", u"second", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, module(), nullptr);
+  HWND child = CreateWindowExW(0, u"KvtActivation", u"child", WS_CHILD, 0, 0, 10, 10, second,
+                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(3)), module(), nullptr);
+  SetActiveWindow(first);
+  ASSERT_EQ(GetActiveWindow(), first);
+  g_activations.clear();
+  EXPECT_EQ(SetActiveWindow(second), first);
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetFocus(), second);
+  EXPECT_EQ(SetActiveWindow(second), second) << "already active: nothing is sent";
+  // A focus inside the window that loses the activation moves into the one that gains it.
+  SetFocus(child);
+  EXPECT_EQ(SetActiveWindow(first), second);
+  EXPECT_EQ(GetFocus(), first);
+  // A child window is not activated.
+  SetLastError(0);
+  EXPECT_EQ(SetActiveWindow(child), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetActiveWindow(nullptr), nullptr);
+  EXPECT_THAT(g_activations, ElementsAre("first inactive for second", "second active from first",
+                                         "second inactive for first", "first active from second"));
+  DestroyWindow(first);
+  DestroyWindow(second);
+  EXPECT_TRUE(UnregisterClassW(u"KvtActivation", module()));
 }
 
 TEST_F(WindowTest, DialogSlotsHoldUserDataAndTheMessageResult) {

@@ -1,5 +1,6 @@
 #include "core/tempreg/driver_temp_path.h"
 
+#include "platform/win/security_descriptor.h"
 #include "platform/win/win32.h"
 
 #include <string>
@@ -9,6 +10,9 @@ namespace {
 constexpr char16_t kPrefix[] = u"kvt";
 constexpr char16_t kSuffix[] = u".tmp";
 constexpr size_t kMaxHexDigits = 4;  // GetTempFileNameW numbers are at most 0xFFFF
+constexpr UINT kLastNumber = 0xFFFF;
+// A protected DACL that grants the file's owner full access and nobody else anything.
+constexpr char16_t kOwnerOnly[] = u"D:P(A;;FA;;;OW)";
 
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
@@ -50,6 +54,35 @@ BOOL drvtmp_CreateFile(LPWSTR path) {
   const std::u16string folder = TempFolder();
   if (folder.empty()) return FALSE;
   return GetTempFileNameW(folder.c_str(), kPrefix, 0, path) != 0;
+}
+
+BOOL drvtmp_CreatePrivateFile(LPWSTR path) {
+  if (path == nullptr) return FALSE;
+  const std::u16string folder = TempFolder();
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (folder.empty() ||
+      !ConvertStringSecurityDescriptorToSecurityDescriptorW(kOwnerOnly, SDDL_REVISION_1, &descriptor, nullptr)) {
+    return FALSE;
+  }
+  SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+  // Names are tried from a point that differs from call to call; a name taken meanwhile is skipped.
+  const UINT start = GetTickCount() % kLastNumber;
+  BOOL made = FALSE;
+  for (UINT step = 0; step < kLastNumber && !made; ++step) {
+    const UINT number = (start + step) % kLastNumber + 1;
+    if (GetTempFileNameW(folder.c_str(), kPrefix, number, path) == 0) break;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, &ownerOnly, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      made = TRUE;
+    } else if (GetLastError() != ERROR_FILE_EXISTS) {
+      break;
+    }
+  }
+  LocalFree(descriptor);
+  if (!made) path[0] = u'\0';
+  return made;
 }
 
 BOOL drvtmp_IsDriverTempPath(LPCWSTR path) {

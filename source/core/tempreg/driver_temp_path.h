@@ -9,6 +9,9 @@
 
 // Makes a new empty temporary file and writes its path (MAX_PATH characters of room); 0 on failure.
 BOOL drvtmp_CreateFile(LPWSTR path);
+// The same, made exclusively under a new unique name for the user alone (its owner-only security
+// descriptor leaves every other account out): for files that hold passwords. 0 on failure.
+BOOL drvtmp_CreatePrivateFile(LPWSTR path);
 // 1 when the path names a file directly inside the user's temporary folder whose name has the
 // driver's pattern (compared without case); no "." or ".." parts, no other folder.
 BOOL drvtmp_IsDriverTempPath(LPCWSTR path);

@@ -1,4 +1,5 @@
 #include "platform/win/file.h"
+#include "platform/win/security_descriptor.h"
 
 #include "platform/win/facts.h"
 #include "platform/win/file_object.h"
@@ -62,7 +63,7 @@ std::optional<DWORD> WriteFaultLimit(const std::u16string& name, uint64_t positi
   return std::nullopt;
 }
 
-HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags, bool ownerOnly) {
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) return FailOpen(ERROR_INVALID_PARAMETER);
   std::optional<std::u16string> full = FullWindowsPath(name);
   if (!full) return INVALID_HANDLE_VALUE;
@@ -95,7 +96,8 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   if (exists && S_ISDIR(st.st_mode)) openFlags |= O_DIRECTORY;
   if (!exists) openFlags |= O_CREAT | O_EXCL;
   if (truncate) openFlags |= O_TRUNC;
-  mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0644;
+  // A new file made for its owner alone is readable and writable by the host user only.
+  mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : ownerOnly ? 0600 : 0644;
   int fd = openat(dir.fd(), dir.leaf().c_str(), openFlags, mode);
   if (fd < 0) return FailOpen(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, host));
   struct stat opened;
@@ -144,10 +146,11 @@ using namespace kvt::win;
 
 extern "C" {
 
-HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
-                          DWORD flagsAndAttributes, HANDLE) {
+HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
+                          DWORD disposition, DWORD flagsAndAttributes, HANDLE) {
   if (name == nullptr) return FailOpen(ERROR_INVALID_PARAMETER);
-  return OpenFile(name, access, shareMode, disposition, flagsAndAttributes);
+  const bool ownerOnly = security != nullptr && kvt::win::IsOwnerOnlyDescriptor(security->lpSecurityDescriptor);
+  return OpenFile(name, access, shareMode, disposition, flagsAndAttributes, ownerOnly);
 }
 
 HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,

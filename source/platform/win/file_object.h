@@ -79,7 +79,8 @@ FILETIME FileTimeOf(const struct timespec& time);
 DWORD AttributesOf(mode_t mode, const std::string& name);
 
 // Opens a file as CreateFileW does; also used by CopyFileW.
-HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags);
+HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+                bool ownerOnly = false);
 
 // The bytes of a write of `count` at `position` to file `name` that may land before an injected
 // fault; nullopt when no fault fires. `shortWrite` tells the kind of the fault.

@@ -31,11 +31,11 @@ class TabListTest : public PageTest {
 TEST_F(TabListTest, WindowsOfEachSheetKind) {
   // The sample colour model's printer-information item 5 is 2: a colour device, with the colour tabs.
   EXPECT_EQ(Windows(UI_SHEET_DOCUMENT, TRUE),
-            (std::vector<LONG>{0, 30, 31, 32, 33, 49, 1, 14, 15, 22, 28, 29, 39, 42, 43, 44, 3, 11, 26, 27, 17, 18, 19,
+            (std::vector<LONG>{0, 30, 31, 32, 33, 49, 34, 1, 14, 15, 22, 28, 29, 39, 42, 43, 44, 3, 11, 26, 27, 17, 18, 19,
                                25, 13, 4, 8}));
   EXPECT_EQ(Windows(UI_SHEET_DOCUMENT, FALSE).front(), 1);
   EXPECT_EQ(Windows(UI_SHEET_DEVICE, TRUE), (std::vector<LONG>{5, 23, 24, 45, 6}));
-  EXPECT_EQ(Windows(UI_SHEET_FAXSEND, TRUE), (std::vector<LONG>{0, 30, 31, 32, 33, 49}));
+  EXPECT_EQ(Windows(UI_SHEET_FAXSEND, TRUE), (std::vector<LONG>{0, 30, 31, 32, 33, 49, 34}));
   EXPECT_TRUE(Windows(7, TRUE).empty());
   // The accounting capability swaps the device settings page.
   ui_.capabilities[0] |= 0x2000000;

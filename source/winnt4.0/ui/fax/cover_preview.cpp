@@ -65,7 +65,7 @@ CoverSheetSource ReadSource(HWND page, KVTDEVMODE* devmode, PrinterData* printer
   s.fromCompany = Text(page, 0x71D);
   s.fromPhone = Text(page, 0x71E);
   s.fromFax = Text(page, 0x71F);
-  uiFaxReadLineKit(page, &s.lineKit);
+  uiMakeLineKitInfo(page, &s.lineKit);
   return s;
 }
 

@@ -96,7 +96,7 @@ bool PrintSample(const std::u16string& printer, const UiSettingData& copy) {
 
 }  // namespace
 
-BOOL MakeSamplePrintFilename(LPWSTR path) { return path != nullptr && drvtmp_CreateFile(path); }
+BOOL MakeSamplePrintFilename(LPWSTR path) { return path != nullptr && drvtmp_CreatePrivateFile(path); }
 
 BOOL MakeAddressInfoFile(HWND page, UiSettingData* copy, FaxAddressData* first, std::u16string* port,
                          std::u16string* printer, LPWSTR addressPath) {

@@ -10,7 +10,8 @@
 #include <string>
 
 // A new empty driver temporary file (made exclusively, with a unique name, in the user's temporary
-// folder) into path (MAX_PATH characters); 0 when none can be made. There is no fixed fallback name.
+// folder, for the user alone: it holds passwords) into path (MAX_PATH characters); 0 when none can
+// be made. There is no fixed fallback name.
 BOOL MakeSamplePrintFilename(LPWSTR path);
 
 // The sample's settings: copy := the page's current settings with a new address file in item 0x177

@@ -7,7 +7,10 @@
 #include "fax/cover_sample_print.h"
 #include "fax/edit_info_fax.h"
 #include "fax/fax_page_items.h"
+#include "fax/send_page/send_page_context.h"
+#include "fax/sender/sender_dialog.h"
 #include "fax/ui_fax_address.h"
+#include "framework/list_line.h"
 #include "framework/list_param.h"
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
@@ -30,7 +33,7 @@ namespace {
 constexpr LONG kDialogNo = 30;
 constexpr DWORD kTemplate = 4100;
 constexpr int kBaseRadio = 4102, kFormRadio = 4103, kFormName = 4104, kTitle = 4107, kComment = 4108;
-constexpr int kPreview = 4117, kSendNum = 4114, kLanguage = 4115, kCommonName = 4110;
+constexpr int kPreview = 4117, kSender = 4116, kSendNum = 4114, kLanguage = 4115, kCommonName = 4110;
 constexpr int kNameHonorific = 4111, kCompanyHonorific = 4112, kSample = 4101, kOk = 1092, kDefaults = 1090;
 constexpr DDMID kCoverKind = 0x179, kFormPath = 0x726, kLanguageItem = 0x70C, kSendNumItem = 0x70D;
 constexpr DDMID kCommonNameItem = 0x70E, kNameHonorificItem = 0x70F, kCompanyHonorificItem = 0x710;
@@ -252,6 +255,39 @@ int uiCoverSheetPreview(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, cons
   return 0;
 }
 
+// Sender (4116): the stored senders and a none line; the chosen one becomes the cover sheet's.
+int uiFromRegistCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void*) {
+  if (message == WM_INITDIALOG) {
+    uiSenderListInit(info, kSender, 1);
+  } else if (message == WM_DRAWITEM) {
+    LcbxLine line{};
+    line.index = UI_LBCB_COMBOBOX;
+    uiLbCbReadAndDrawLine(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), line);
+  } else if (const UINT code = uiNotifyCode(message, lParam);
+             code == static_cast<UINT>(PSN_RESET) || code == static_cast<UINT>(PSN_APPLY)) {
+    // The dialog ends: with Cancel, or with an OK that every control accepted.
+    uiFreeSenderInfo(info->dialog, kSender);
+  } else if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
+    const FaxSenderInfo* chosen = uiSenderSelected(info->dialog, kSender);
+    static constexpr DDMID kChanged[] = {kFirstSenderItem, 0};
+    if (chosen != nullptr && uiSetSenderInfoToDevmode(info->devmode, info->printerData, chosen)) {
+      uiFaxMarkChanged(info, kChanged, row);
+    }
+  }
+  return 0;
+}
+
+// Sender button (4106): the sender dialog, after which the combo is filled again from what it stored.
+int uiFromSettingButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param) {
+  const int result = Common(info, message, wParam, lParam, row, param);
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    uiFreeSenderInfo(info->dialog, kSender);
+    uiSenderListInit(info, kSender, 1);
+  }
+  return result;
+}
+
 int uiSamplePrintButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) uiSamplePrint(info->dialog);
   return 0;
@@ -261,6 +297,7 @@ int uiSamplePrintButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, cons
 int uiFaxCoverSheetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                             const void* param) {
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    if (!uiFaxAllRowsAccept(info)) return 1;
     LONG kind = 0;
     uiReadItem(info->devmode, info->printerData, kCoverKind, &kind);
     if (kind == 1) {
@@ -330,9 +367,10 @@ const UiControlTbl kRows[] = {
     {kPreview, 0, nullptr, UI_CTL_CUSTOM, 0, uiCoverSheetPreview, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kTitle, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetTitle, nullptr, 4122, 9185, nullptr},
     {kComment, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetComment, nullptr, 4123, 9186, nullptr},
+    {kSender, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromRegistCB, &LbCbNormal, 4118, 9187, nullptr},
     {kLanguage, 1, kLanguageDsp, UI_CTL_COMBOBOX, 0, uiLanguageCombo, &LbCbNormal, 4119, 9188, nullptr},
     {kSendNum, 1, kSendNumDsp, UI_CTL_EDIT, 0, uiSendNumEdit, &EditTblSendNum, 4120, 9189, nullptr},
-    {4106, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonSender, UI_ID_NONE, 9190, &SubIdTbl_Admin},
+    {4106, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromSettingButton, &ButtonSender, UI_ID_NONE, 9190, &SubIdTbl_Admin},
     {4109, 1, kOneAddresseeDsp, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9191, nullptr},
     {kCommonName, 1, kCommonNameDsp, UI_CTL_EDIT, 0, uiEditConcernName, &EditTblCommonName, 4125, 9192, nullptr},
     {kCompanyHonorific, 1, kCompanyHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &LbCbNormal, 4126, 9193,

@@ -33,23 +33,48 @@ BOOL uiFaxIsSimpleController(HWND window) {
   return ddd != nullptr && qvLib_CheckCapability_Indirect(ddd->main, kSimpleController);
 }
 
-void uiFaxReadLineKit(HWND window, FaxLineKit* kit) {
+namespace {
+
+constexpr DDMID kItemLineKitWord = 0x100F, kItemG4 = 0x1010, kItemExtensionMemory = 0x1011;
+constexpr DDMID kItemOutsideAccess = 0x1415, kItemOutsidePort = 0x1416, kItemExtensionAccess = 0x1417;
+constexpr DDMID kItemExtensionPort = 0x1418, kItemNoLinePort = 0x1419;
+
+int OptionInstalled(HWND window, DDMID id) {
   KVTDEVMODE* devmode = nullptr;
   PrinterData* printerData = nullptr;
-  if (kit == nullptr) return;
+  LONG value = 0;
+  if (!uiGetDdmPrtDataByHDlg(window, &devmode, &printerData) || !uiReadItem(devmode, printerData, id, &value)) return -1;
+  return value == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int uiIsG4Kit(HWND window) { return OptionInstalled(window, kItemG4); }
+
+int uiIsExtMemory(HWND window) { return OptionInstalled(window, kItemExtensionMemory); }
+
+BOOL uiMakeLineKitInfo(HWND window, FaxLineKit* kit) {
+  KVTDEVMODE* devmode = nullptr;
+  PrinterData* printerData = nullptr;
+  if (kit == nullptr) return FALSE;
   *kit = FaxLineKit{};
-  if (!uiGetDdmPrtDataByHDlg(window, &devmode, &printerData)) return;
+  if (!uiGetDdmPrtDataByHDlg(window, &devmode, &printerData)) return FALSE;
+  bool complete = true;
   auto number = [&](DDMID id) {
     LONG value = 0;
-    return uiReadItem(devmode, printerData, id, &value) ? value : 0;
+    if (!uiReadItem(devmode, printerData, id, &value)) complete = false;
+    return value;
   };
-  std::u16string outside, extension;
-  uiFaxReadTextItem(window, 0x1415, &outside);
-  uiFaxReadTextItem(window, 0x1417, &extension);
-  kit->item4111 = static_cast<DWORD>(number(0x100F));
-  outside.copy(kit->textA, 5);
-  kit->switchA = static_cast<WORD>(number(0x1416));
-  extension.copy(kit->textB, 5);
-  kit->switchB = static_cast<WORD>(number(0x1418));
-  kit->switchC = static_cast<WORD>(number(0x1419));
+  auto text = [&](DDMID id, WCHAR* field) {
+    std::u16string value;
+    if (!uiFaxReadTextItem(window, id, &value)) complete = false;
+    value.copy(field, 5);
+  };
+  kit->item4111 = static_cast<DWORD>(number(kItemLineKitWord));
+  text(kItemOutsideAccess, kit->textA);
+  kit->switchA = static_cast<WORD>(number(kItemOutsidePort));
+  text(kItemExtensionAccess, kit->textB);
+  kit->switchB = static_cast<WORD>(number(kItemExtensionPort));
+  kit->switchC = static_cast<WORD>(number(kItemNoLinePort));
+  return complete ? TRUE : FALSE;
 }

@@ -5,6 +5,8 @@
 #include "core/zolt/fax_code.h"
 #include "fax/fax_page_items.h"
 #include "fax/qvt_address_list.h"
+#include "fax/recipients/fax_recipient_rules.h"
+#include "fax/send_page/recipient_list_box.h"
 #include "fax/ui_fax_address.h"
 #include "framework/button_child.h"
 #include "framework/edit_info.h"
@@ -42,7 +44,6 @@ constexpr int kDefaults = 1090, kCancel = 1091;
 constexpr int kDuplicateText = 4705, kDuplicateIcon = 4706;
 
 constexpr DDMID kAddressBookItem = 0x707;
-constexpr DDMID kG4Item = 0x1010;
 constexpr WORD kMaxDestinationsItem = 25;
 constexpr size_t kDialogLimit = 50;
 constexpr LONG kCaption = 265;
@@ -214,20 +215,7 @@ void RefreshRecipientSide(HWND dialog) {
   std::u16string text;
   if (info != nullptr && lines.size() == 1 && static_cast<size_t>(lines[0]) < info->recipients.size()) {
     const FaxAddressData& r = info->recipients[static_cast<size_t>(lines[0])];
-    if (r.numberKind != 1) {
-      const UINT mode = r.commMode == 0 ? 5065 : r.commMode == 2 ? 5067 : SimpleController(dialog) ? 5198 : 5066;
-      text += Load(mode) + u' ';
-      if (r.commSetting == 1) {
-        LPWSTR box = nullptr;
-        if (uiMakeMsg(nullptr, &box, 0, 5068, static_cast<INT>(r.boxNumber))) text += std::u16string(box) + u' ';
-        if (box != nullptr) GlobalFree(box);
-      } else if (r.commSetting == 2) {
-        text += Load(5069) + u' ';
-      }
-      if (r.fCode[0] != 0) text += Load(5070) + u' ';
-      if (r.pCode[0] != 0) text += Load(5071) + u' ';
-      text += Load(r.lineKind == 0 ? 5072 : r.lineKind == 1 ? 5073 : 5074);
-    }
+    if (r.numberKind != 1) text = uiMakeAdrComModeString(r, u" ", SimpleController(dialog) ? 1 : 0);
   }
   SetDlgItemTextW(dialog, kRecipientText, text.empty() ? u" " : text.c_str());
   EnableWindow(GetDlgItem(dialog, kDelete), lines.empty() ? FALSE : TRUE);
@@ -243,21 +231,6 @@ void uiInitAddressList(HWND dialog) {
     }
   }
   RefreshRecipientSide(dialog);
-}
-
-// Two records are one recipient unless a text or setting that matters for their setting differs.
-bool SameRecipient(const FaxAddressData& a, const FaxAddressData& b) {
-  auto same = [](const auto& x, const auto& y) { return std::memcmp(x, y, sizeof x) == 0; };
-  if (!same(a.number, b.number) || !same(a.name, b.name) || !same(a.company, b.company) || !same(a.fCode, b.fCode) ||
-      !same(a.pCode, b.pCode) || a.numberKind != b.numberKind || a.lineKind != b.lineKind ||
-      a.commMode != b.commMode || a.commSetting != b.commSetting) {
-    return false;
-  }
-  if (a.commSetting == 1) return same(a.boxPassword, b.boxPassword) && a.boxNumber == b.boxNumber;
-  if (a.commSetting == 2) {
-    return same(a.relayNumbers, b.relayNumbers) && a.relayStation == b.relayStation && a.relayOutput == b.relayOutput;
-  }
-  return true;
 }
 
 // A message of the entry's number, name and company.
@@ -280,8 +253,7 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
   KVTDEVMODE* devmode = nullptr;
   PrinterData* printerData = nullptr;
   if (info == nullptr || !uiGetDdmPrtDataByHDlg(dialog, &devmode, &printerData)) return AddOutcome::kStop;
-  LONG g4 = 0;
-  if (!uiReadItem(devmode, printerData, kG4Item, &g4)) g4 = -1;
+  const LONG g4 = uiIsG4Kit(dialog);
   FaxAddressData made{};
   LONG messageId = 0;
   if (!uiChangeQVTtoAdressData(entry, g4, &made, &messageId)) {
@@ -290,21 +262,22 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
                                                                                 : AddOutcome::kStop;
   }
   FaxLineKit kit{};
-  uiFaxReadLineKit(dialog, &kit);
+  uiMakeLineKitInfo(dialog, &kit);
   int codeBytes = 0;
   GetFANUString(kFaxFormFanu, &made, &kit, 0, TRUE, FALSE, nullptr, &codeBytes);
-  if (codeBytes == -1) {  // its codes are too long for the device
+  // The fax-number limit of the simple controller is the send page's to enforce when it is left.
+  const FaxAdmissionFacts facts{static_cast<WORD>(RecipientLimit(dialog)), FALSE, TRUE, codeBytes != -1};
+  const int admission = uiAdmitRecipient(info->recipients, made, facts);
+  if (admission == kFaxCodesTooLong) {
     const std::u16string text = EntryMessage(kCodesTooLongMessage, entry);
     return Warn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
                                                                                 : AddOutcome::kStop;
   }
-  if (info->recipients.size() >= RecipientLimit(dialog)) {
+  if (admission == kFaxListFull) {
     Warn(dialog, kLimitMessage);
     return AddOutcome::kLimit;
   }
-  const bool duplicate = std::any_of(info->recipients.begin(), info->recipients.end(),
-                                     [&](const FaxAddressData& r) { return SameRecipient(r, made); });
-  if (duplicate && *answer != kAddAll) {
+  if (admission == kFaxSameRecipient && *answer != kAddAll) {
     const std::u16string text = EntryMessage(kDuplicateMessage, entry);
     *answer = DialogBoxParamW(resource_get_hInstance(), MAKEINTRESOURCEW(kDuplicateTemplate), dialog, uiQvtMessageBox,
                               reinterpret_cast<LPARAM>(text.c_str()));

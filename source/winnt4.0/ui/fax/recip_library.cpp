@@ -35,7 +35,6 @@ constexpr int kAddressBookCombo = 4008;
 
 constexpr DDMID kDestinationCountItem = 0x17C;
 constexpr DDMID kLineOptionItem = 0x100F;
-constexpr DDMID kG4Item = 0x1010;
 constexpr DDMID kOutsideNumberItem = 0x1415;
 constexpr DDMID kOutsidePortItem = 0x1416;
 constexpr DDMID kExtensionNumberItem = 0x1417;
@@ -239,9 +238,9 @@ BOOL local_GetFaxRecipDialogFlag(HWND page, DWORD* flags) {
   PrinterData* printerData = nullptr;
   CdddHandle* ddd = uiGetCFileInfoByHDlg(page);
   if (flags == nullptr || ddd == nullptr || !uiGetDdmPrtDataByHDlg(page, &devmode, &printerData)) return FALSE;
-  LONG g4 = 0;
-  if (!uiReadItem(devmode, printerData, kG4Item, &g4)) return FALSE;
-  *flags = (g4 != 0 ? kFaxRecipFlagG4 : 0) |
+  const int g4 = uiIsG4Kit(page);
+  if (g4 < 0) return FALSE;
+  *flags = (g4 == 1 ? kFaxRecipFlagG4 : 0) |
            (uiFaxIsSimpleController(page) ? kFaxRecipFlagSimpleController : 0);
   return TRUE;
 }

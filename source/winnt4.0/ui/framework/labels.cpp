@@ -83,7 +83,9 @@ void uiFuncNameSet(MsgInfo* info, const UiControlTbl* rows, WORD count, BOOL onl
     if (!known) {
       HWND control = GetDlgItem(info->dialog, row.controlId);
       if (row.labelId != row.controlId && control != nullptr) {
-        ShowWindow(label, IsWindowVisible(control) ? SW_SHOW : SW_HIDE);
+        // The control's own state: while its dialog is still hidden (at set-up) no control is visible.
+        const bool shown = (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+        ShowWindow(label, shown ? SW_SHOW : SW_HIDE);
         EnableWindow(label, IsWindowEnabled(control));
       }
       continue;

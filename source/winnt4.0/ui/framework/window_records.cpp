@@ -8,6 +8,7 @@
 #include "fax/cover_sheet_dialog.h"
 #include "fax/device_dialogs/comm_settings_dialogs.h"
 #include "fax/forms/form_dialog.h"
+#include "fax/qvt_search_dialog.h"
 #include "fax/send_page/send_page.h"
 #include "fax/sender/sender_dialog.h"
 #endif
@@ -119,7 +120,7 @@ KVT_CHILD(48, &uiCtlInfoCoverInsertDFinisher)
 
 // The child windows that buttons of each page open.
 #if KVT_FAX_UI
-const UiWndInfo* const kBaseChildren[] = {&kChild30, &kChild31, &kChild32, &kChild33, &kChild49};
+const UiWndInfo* const kBaseChildren[] = {&kChild30, &kChild31, &kChild32, &kChild33, &kChild49, &uiWndInfoAddressFile};
 const UiWndInfo* const kPaperChildren[] = {&kChild14, &kChild15, &kChild22, &kChild28, &kChild29,
                                            &kChild39, &kChild42, &kChild43, &kChild44};
 const UiWndInfo* const kInitChildren[] = {&kChild23, &kChild24, &kChild45};

@@ -12,6 +12,7 @@
 #include "core/tempreg/temp_file_registry.h"
 #include "framework/ui_accessors.h"
 #include "platform/win/memory.h"
+#include "sheet/nondev_ui.h"
 #include "sheet/printer_forms.h"
 #if KVT_FAX_UI
 #include "fax/ui_fax_address.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr DDMID kDdmSize = 0x0004;
 constexpr DDMID kDdmDocPropPath = 0x0176;
+constexpr DDMID kDdmDocPropInFile = 0x01B7;
 constexpr DDMID kDdmMonitorRegistration = 0x2009;
 constexpr WORD kPrinterInfoString30 = 30;
 constexpr WORD kCheckMerge = 2;
@@ -53,27 +55,25 @@ LPWSTR PrinterInfoString30(CdddHandle* ddd) {
   return copy;
 }
 
-// The non-device data of the devmode: from the document-property file it names, else from the
-// printer data, else the model's defaults.
+// The non-device data of the devmode with the fax recipients: from the document-property file it
+// names, else from the printer data, else the model's defaults.
 void LoadNonDevice(HANDLE printer, CdddHandle* ddd, UiSettingData& work) {
   auto* devmode = reinterpret_cast<KVTDEVMODE_LONG*>(work.devmode);
   auto* path = reinterpret_cast<LPWSTR>(ctl_GetDDMValue(devmode, work.printerData, kDdmDocPropPath, DdmTypeWStr));
-  BYTE* fax = nullptr;
+  const auto keptInFile = static_cast<LONG>(ctl_GetDDMValue(devmode, work.printerData, kDdmDocPropInFile, DdmTypeByte));
+  auto* fax = static_cast<UiFaxAdrInfo*>(work.faxAddress);
   BYTE* settings = nullptr;
   DWORD settingsBytes = 0;
   BOOL loaded = FALSE;
   if (path != nullptr && path[0] != u'\0') {
-    loaded = nonDev_LoadNonDevDat(printer, ddd, path, &fax, &devmode->nonDev, &settings, &settingsBytes);
+    loaded = uiNonDev_LoadNonDevDat(printer, ddd, path, kNonDevLoadFile, fax, &devmode->nonDev, &settings, &settingsBytes);
     if (!loaded) path[0] = u'\0';
   }
-  if (!loaded) loaded = nonDev_LoadNonDevDat(printer, ddd, nullptr, &fax, &devmode->nonDev, &settings, &settingsBytes);
-  if (!loaded) nonDev_SetDefaultData(printer, &devmode->nonDev);
-#if KVT_FAX_UI
-  if (fax != nullptr && work.faxAddress != nullptr) {
-    uiFaxAdr_ReadAddressBlock(fax, static_cast<DWORD>(GlobalSize(fax)), static_cast<UiFaxAdrInfo*>(work.faxAddress));
+  if (!loaded) {
+    loaded = uiNonDev_LoadNonDevDat(printer, ddd, nullptr, uiNonDev_PrinterLoadMode(keptInFile), fax, &devmode->nonDev,
+                                    &settings, &settingsBytes);
   }
-#endif
-  if (fax != nullptr) GlobalFree(fax);
+  if (!loaded) nonDev_SetDefaultData(printer, &devmode->nonDev);
   work.hiddenMark = settings;
   work.hiddenMarkLength = settings == nullptr ? 0 : settingsBytes;
 }

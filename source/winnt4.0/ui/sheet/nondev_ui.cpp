@@ -34,3 +34,31 @@ BOOL uiNonDev_SaveNonDevDat(HANDLE printer, CdddHandle* ddd, LPCWSTR path, const
   if (block != nullptr) GlobalFree(block);
   return saved;
 }
+
+BOOL uiNonDev_LoadNonDevDat(HANDLE printer, CdddHandle* ddd, LPCWSTR path, int mode, UiFaxAdrInfo* fax,
+                            NONDEVDAT* nonDev, BYTE** hiddenMark, DWORD* hiddenMarkBytes) {
+  if (hiddenMark != nullptr) *hiddenMark = nullptr;
+  if (hiddenMarkBytes != nullptr) *hiddenMarkBytes = 0;
+  const bool known = mode >= kNonDevLoadFile && mode <= kNonDevLoadPrinterFromFile;
+  if (!known || nonDev == nullptr || (mode == kNonDevLoadFile) != (path != nullptr)) return FALSE;
+  const NONDEVDAT before = *nonDev;
+  BYTE* block = nullptr;
+  if (!nonDev_LoadNonDevDat(printer, ddd, path, fax != nullptr ? &block : nullptr, nonDev, hiddenMark,
+                            hiddenMarkBytes)) {
+    return FALSE;
+  }
+  BOOL ok = TRUE;
+#if KVT_FAX_UI
+  if (block != nullptr) ok = uiFaxAdr_ReadAddressBlock(block, static_cast<DWORD>(GlobalSize(block)), fax);
+#endif
+  if (block != nullptr) GlobalFree(block);
+  if (!ok) {
+    *nonDev = before;
+    if (hiddenMark != nullptr && *hiddenMark != nullptr) {
+      GlobalFree(*hiddenMark);
+      *hiddenMark = nullptr;
+    }
+    if (hiddenMarkBytes != nullptr) *hiddenMarkBytes = 0;
+  }
+  return ok;
+}

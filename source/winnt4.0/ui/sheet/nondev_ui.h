@@ -17,3 +17,23 @@ BOOL ui_UsableDocPropPath(LPWSTR path);
 // file at path, or into the printer data without a path. 1 / 0.
 BOOL uiNonDev_SaveNonDevDat(HANDLE printer, CdddHandle* ddd, LPCWSTR path, const UiFaxAdrInfo* fax,
                             const NONDEVDAT* nonDev, const BYTE* hiddenMark, DWORD hiddenMarkBytes);
+
+// Where uiNonDev_LoadNonDevDat reads: the document-property file, or the printer data. The
+// printer data are read alike whether or not the devmode says (item 0x1B7) that its data were
+// last kept in a file; modes 1 and 3 are that flag's forms.
+enum NonDevLoadMode : int {
+  kNonDevLoadFile = 0,
+  kNonDevLoadPrinterFlagged = 1,
+  kNonDevLoadPrinter = 2,
+  kNonDevLoadPrinterFromFile = 3,
+};
+// The printer-data mode of a devmode whose item 0x1B7 is keptInFile.
+inline int uiNonDev_PrinterLoadMode(LONG keptInFile) {
+  return keptInFile == 1 ? kNonDevLoadPrinterFromFile : kNonDevLoadPrinter;
+}
+// Loads the non-device data, the hidden-mark block (new, the caller frees it; may be null) and,
+// with a fax record (fax variant), the recipients of the fax block into it. The file mode needs
+// a path, the printer-data modes take none. 0 on any failure, with nonDev, fax and the out block
+// left as they were before the call (the out block null).
+BOOL uiNonDev_LoadNonDevDat(HANDLE printer, CdddHandle* ddd, LPCWSTR path, int mode, UiFaxAdrInfo* fax,
+                            NONDEVDAT* nonDev, BYTE** hiddenMark, DWORD* hiddenMarkBytes);

@@ -4,21 +4,30 @@
 #include <gtest/gtest.h>
 
 #include "core/devmode/ddm_access.h"
+#include "fax/fax_page_items.h"
 #include "fax/helpers/fax_reg_list.h"
+#include "fax/qvt_search_dialog.h"
 #include "fax/send_page/recipient_list_box.h"
 #include "fax/send_page/send_page.h"
 #include "fax/ui_fax_address.h"
 #include "framework/page_fixture.h"
 #include "framework/ui_accessors.h"
 #include "framework/window_records.h"
+#include "picture_control.h"
+#include "platform/user/activation.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
+#include "platform/spool/printer_store.h"
+#include "core/nondev/nondev_store.h"
+#include "core/util/spooler_query.h"
+#include "sheet/nondev_ui.h"
 #include "platform/user/shell_help.h"
 #include "platform/user/test_driver.h"
 #include "platform/win/registry.h"
 #include "platform/win/win32.h"
 
+#include <cstring>
 #include <string>
 
 namespace ui_test {
@@ -36,7 +45,7 @@ class SendPageTest : public PageTest {
   }
   void OpenSendPage(SHORT sheetMode) {
     ui_.sheetMode = sheetMode;
-    MakeSheet({&uiWndInfoBase});
+    MakeSheet({&uiWndInfoBase, &uiWndInfoAddressFile});  // the send page with its phone-book search
     page_ = OpenPage(0, UI_WND_ROOT, kSendTemplate, true);
     ASSERT_NE(page_, nullptr);
     ShowWindow(frame_, SW_SHOW);
@@ -119,6 +128,93 @@ TEST_F(SendPageTest, TypedRecipientsJoinTheListInOrderAndTheEntryResets) {
   GlobalFree(block);
 }
 
+// The arrows beside the entry fields paint their bitmaps through the picture rows.
+TEST_F(SendPageTest, TheArrowPicturesPaintTheirBitmaps) {
+  for (const LONG id : {4026, 4027, 4028}) {
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Item(id), GWLP_WNDPROC)), &kvt::preview::bmp_ControlPaintProc)
+        << id;
+  }
+}
+
+// The send time's up-down controls wrap: up at the last hour gives the first, down at the first
+// minute the last; the edits show two digits.
+TEST_F(SendPageTest, TheSendTimeWrapsAtEitherEnd) {
+  SetWindowTextW(Item(4011), u"");
+  kvt::test::Type(Item(4011), u"23");
+  kvt::test::Focus(Item(kName));
+  ASSERT_EQ(Value(0x709), 23);
+  kvt::test::Spin(Item(4012), 1);
+  EXPECT_EQ(Value(0x709), 0);
+  EXPECT_EQ(kvt::test::Text(Item(4011)), u"00");
+  kvt::test::Spin(Item(4012), 1);
+  EXPECT_EQ(Value(0x709), 1) << "away from the end the up-down steps as usual";
+  ASSERT_EQ(Value(0x70A), 0);
+  kvt::test::Spin(Item(4014), -1);
+  EXPECT_EQ(Value(0x70A), 59);
+  EXPECT_EQ(kvt::test::Text(Item(4015)), u"59");
+}
+
+// The settings line of the one selected recipient: its parts each on a line, the line kind last;
+// a short-number recipient shows none.
+TEST_F(SendPageTest, TheSettingsLineNamesTheSelectedRecipientsSettings) {
+  struct Row {
+    WORD kind, mode, setting, box, line;
+    const char16_t* fCode;
+    const char16_t* password;
+    const char16_t* shown;
+  };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0, u"", u"", u"Normal\r\nLine 1"},
+      {0, 1, 1, 12, 1, u"7", u"", u"Fine\r\nBox 12\r\nF code\r\nLine 2"},
+      {0, 0, 2, 0, 2, u"", u"9", u"Normal\r\nRelay\r\nPassword\r\nAny line"},
+      {1, 0, 0, 0, 0, u"", u"", u" "},
+  };
+  List().recipients.clear();
+  for (const Row& row : rows) {
+    FaxAddressData record{};
+    record.numberKind = row.kind;
+    std::u16string(row.kind == 1 ? u"***" : u"0311112222").copy(record.number, 127);
+    std::u16string(1, static_cast<char16_t>(u'A' + List().recipients.size())).copy(record.name, 39);
+    record.commMode = row.mode;
+    record.commSetting = row.setting;
+    record.boxNumber = row.box;
+    record.lineKind = row.line;
+    std::u16string(row.fCode).copy(record.fCode, 19);
+    std::u16string(row.password).copy(record.pCode, 19);
+    List().recipients.push_back(record);
+  }
+  Notify(PSN_SETACTIVE);
+  HWND list = Item(kList);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    SendMessageW(list, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+    SendMessageW(page_, WM_COMMAND, MAKELONG(kList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(kvt::test::Text(Item(4007)), rows[i].shown) << i;
+  }
+}
+
+// The fax options and the line kit as the page's rules read them from the printer data; a window
+// without settings reads nothing.
+TEST_F(SendPageTest, TheFaxOptionsAndTheLineKitComeFromThePrinterData) {
+  for (const LONG installed : {1, 0}) {
+    SetValue(0x1010, installed);
+    SetValue(0x1011, 1 - installed);
+    EXPECT_EQ(uiIsG4Kit(page_), installed);
+    EXPECT_EQ(uiIsExtMemory(page_), 1 - installed);
+  }
+  LPCWSTR outside = u"9";
+  ASSERT_EQ(ddm_SetValue(0x1415, table_->current.devmode, table_->current.printerData, DdmTypeWStr, 4, &outside), DdmOk);
+  SetValue(0x1416, 2);
+  FaxLineKit kit{};
+  EXPECT_TRUE(uiMakeLineKitInfo(page_, &kit));
+  EXPECT_EQ(std::u16string(kit.textA), u"9");
+  EXPECT_EQ(kit.switchA, 2);
+  EXPECT_EQ(uiIsG4Kit(nullptr), -1);
+  EXPECT_EQ(uiIsExtMemory(nullptr), -1);
+  EXPECT_FALSE(uiMakeLineKitInfo(nullptr, &kit));
+  EXPECT_EQ(kit.switchA, 0) << "nothing read stays empty";
+}
+
 // Delete takes every selected recipient; Edit needs exactly one.
 TEST_F(SendPageTest, DeleteTakesEverySelectedRecipient) {
   for (const char16_t* number : {u"0311112222", u"0622223333", u"0433334444"}) {
@@ -155,6 +251,171 @@ TEST_F(ApplicationSendPageTest, WithoutThePrintersDefaultsTheEntryEmpties) {
   TypeRecipient(u"0311112222", u"Ann Lee", u"");
   kvt::test::Click(Item(kAdd));
   EXPECT_EQ(Text(0x705), u"");
+}
+
+// The send sheet's frame is activated when its page opens; the document sheet's fax page leaves
+// the activation alone.
+int g_frameActivations = 0;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK CountingFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && wParam == WA_ACTIVE) ++g_frameActivations;
+  return CallWindowProcW(g_frameProc, window, message, wParam, lParam);
+}
+
+class FrameActivationTest : public SendPageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    frame_ = CreateWindowExW(0, WC_DIALOGW, u"Sheet", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    g_frameProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingFrameProc)));
+    g_frameActivations = 0;
+  }
+};
+
+TEST_F(FrameActivationTest, TheSendSheetIsActivated) {
+  OpenSendPage(UI_SHEETMODE_FAXSEND);
+  EXPECT_EQ(g_frameActivations, 1);
+  EXPECT_EQ(GetActiveWindow(), frame_);
+}
+
+TEST_F(FrameActivationTest, TheDocumentSheetLeavesTheActivation) {
+  OpenSendPage(0);
+  EXPECT_EQ(g_frameActivations, 0);
+}
+
+// With the printer's own default devmode the entry comes back from the printer's settings: from
+// the document-property file that devmode names, else from the printer data whether or not the
+// devmode says its data were last kept in a file.
+class ApplicationDefaultTest : public SendPageTest {
+ protected:
+  // Non-device data of entry name "Printer office" in the printer data, "File office" in file_.
+  void SetUp() override {
+    PageTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SaveNonDev(nullptr, u"Printer office"));
+    ASSERT_TRUE(MakeTempFileName(file_));
+    ASSERT_NO_FATAL_FAILURE(SaveNonDev(file_, u"File office"));
+  }
+  // Non-device data whose entry name is name, saved into the file at path or the printer data.
+  // The sheet's devmode, bytes long, with the text item id set.
+  std::vector<BYTE> DevmodeWithText(size_t bytes, DDMID id, const std::u16string& value) {
+    std::vector<BYTE> devmode(reinterpret_cast<const BYTE*>(source_.devmode),
+                              reinterpret_cast<const BYTE*>(source_.devmode) + bytes);
+    LPCWSTR text = value.c_str();
+    EXPECT_EQ(ddm_SetValue(id, devmode.data(), source_.printerData, DdmTypeWStr,
+                           static_cast<DWORD>((value.size() + 1) * 2), &text),
+              DdmOk);
+    return devmode;
+  }
+  void SaveNonDev(LPCWSTR path, const std::u16string& name) {
+    std::vector<BYTE> devmode = DevmodeWithText(kDevmodeLongSize, 0x705, name);
+    const BYTE settings[4] = {1, 2, 3, 4};
+    PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE admin = nullptr;
+    std::u16string printer = PrinterName();
+    ASSERT_TRUE(OpenPrinterW(printer.data(), &admin, &allAccess));
+    EXPECT_TRUE(nonDev_SaveNonDevDat(admin, nullptr, path, nullptr, 0,
+                                     &reinterpret_cast<KVTDEVMODE_LONG*>(devmode.data())->nonDev, settings, 4));
+    ClosePrinter(admin);
+  }
+  std::u16string PrinterName() {
+    auto* info = reinterpret_cast<PRINTER_INFO_2W*>(MyGetPrinter(printer_, 2));
+    const std::u16string name = info == nullptr ? u"" : info->pPrinterName;
+    GlobalFree(info);
+    return name;
+  }
+  // The printer's default devmode: the sheet's own, naming file (item 0x176) with flag 0x1B7.
+  void StorePrinterDefault(const std::u16string& file, LONG keptInFile) {
+    std::vector<BYTE> devmode = DevmodeWithText(kDevmodeShortSize, 0x176, file);
+    ASSERT_EQ(ctl_SetDDMValue(devmode.data(), source_.printerData, 0x1B7, DdmTypeByte, keptInFile), 0);
+    ASSERT_TRUE(kvt::spool::StorePrinterDevmode(PrinterName(), std::vector<uint8_t>(devmode.begin(), devmode.end())));
+  }
+  std::u16string DefaultName() {
+    const auto* initial = static_cast<const FaxAddressData*>(ui_.faxSendDefault);
+    return initial == nullptr ? u"(no default record)" : std::u16string(initial->name);
+  }
+  WCHAR file_[MAX_PATH] = {};
+};
+
+TEST_F(ApplicationDefaultTest, TheEntryComesBackFromTheFileElseThePrinterData) {
+  const LPCWSTR file = file_;
+  struct Row {
+    std::u16string file;
+    LONG keptInFile;
+    const char16_t* name;
+  };
+  const Row rows[] = {{file, 1, u"File office"}, {u"", 1, u"Printer office"}, {u"", 0, u"Printer office"},
+                      {u"C:\\missing\\doc.tmp", 1, u"Printer office"}};
+  for (const Row& row : rows) {
+    ASSERT_NO_FATAL_FAILURE(StorePrinterDefault(row.file, row.keptInFile));
+    OpenSendPage(UI_SHEETMODE_FAXSEND | UI_SHEETMODE_APPLICATION);
+    EXPECT_EQ(DefaultName(), row.name) << kvt::codepage::ToMultiByte(row.file.c_str()) << " " << row.keptInFile;
+    TypeRecipient(u"0311112222", u"Ann Lee", u"");
+    kvt::test::Click(Item(kAdd));
+    EXPECT_EQ(Text(0x705), row.name) << "the taken recipient gives way to the printer's entry";
+    List().recipients.clear();
+    DestroyWindow(page_);
+    delete static_cast<FaxAddressData*>(ui_.faxSendDefault);
+    ui_.faxSendDefault = nullptr;
+  }
+}
+
+// The loader takes a path in the file mode only and none in the printer-data modes; the printer
+// data's recipients come into the fax record.
+TEST_F(ApplicationDefaultTest, TheLoaderChecksItsModeAndBringsTheRecipients) {
+  const LPCWSTR file = file_;
+  struct Row {
+    LPCWSTR path;
+    int mode;
+    BOOL loaded;
+  };
+  const Row rows[] = {{file, kNonDevLoadFile, TRUE},          {nullptr, kNonDevLoadFile, FALSE},
+                      {file, kNonDevLoadPrinter, FALSE},      {nullptr, kNonDevLoadPrinter, TRUE},
+                      {nullptr, kNonDevLoadPrinterFlagged, TRUE}, {nullptr, kNonDevLoadPrinterFromFile, TRUE},
+                      {nullptr, 4, FALSE},                     {nullptr, -1, FALSE}};
+  for (const Row& row : rows) {
+    KVTDEVMODE_LONG devmode{};
+    BYTE* hiddenMark = nullptr;
+    DWORD hiddenMarkBytes = 0;
+    EXPECT_EQ(uiNonDev_LoadNonDevDat(printer_, nullptr, row.path, row.mode, nullptr, &devmode.nonDev, &hiddenMark,
+                                     &hiddenMarkBytes),
+              row.loaded)
+        << row.mode;
+    EXPECT_EQ(hiddenMarkBytes, row.loaded ? 4u : 0u);
+    if (hiddenMark != nullptr) GlobalFree(hiddenMark);
+  }
+  // A recipient kept with the printer's data comes back into the fax record.
+  UiFaxAdrInfo kept{};
+  kept.recipients.resize(1);
+  std::u16string(u"0311112222").copy(kept.recipients[0].number, 128);
+  KVTDEVMODE_LONG devmode{};
+  std::memcpy(&devmode, source_.devmode, sizeof devmode);
+  PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE admin = nullptr;
+  std::u16string printer = PrinterName();
+  ASSERT_TRUE(OpenPrinterW(printer.data(), &admin, &allAccess));
+  EXPECT_TRUE(uiNonDev_SaveNonDevDat(admin, nullptr, nullptr, &kept, &devmode.nonDev, nullptr, 0));
+  ClosePrinter(admin);
+  UiFaxAdrInfo loaded{};
+  EXPECT_TRUE(uiNonDev_LoadNonDevDat(printer_, nullptr, nullptr, kNonDevLoadPrinter, &loaded, &devmode.nonDev, nullptr,
+                                     nullptr));
+  ASSERT_EQ(loaded.recipients.size(), 1u);
+  EXPECT_EQ(std::u16string(loaded.recipients[0].number), u"0311112222");
+}
+
+// The phone-book search opens over the address-book file from its button; a book that cannot be
+// read is reported and the search closes, leaving the list as it was.
+TEST_F(SendPageTest, ThePhoneBookSearchOpensFromItsButton) {
+  TypeRecipient(u"0311112222", u"Ann Lee", u"");
+  kvt::test::Click(Item(kAdd));
+  LPCWSTR book = u"C:\\books\\missing.tel";
+  ASSERT_EQ(ddm_SetValue(0x707, table_->current.devmode, table_->current.printerData, DdmTypeWStr, 44, &book), DdmOk);
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  kvt::test::Click(Item(4042));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], u"The recipient list cannot be opened.");
+  EXPECT_EQ(SendMessageW(Item(kList), LB_GETCOUNT, 0, 0), 1);
 }
 
 TEST_F(SendPageTest, AnEmptyListKeepsTheSendSheetOpen) {

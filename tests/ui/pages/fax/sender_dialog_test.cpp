@@ -8,6 +8,7 @@
 #include "fax/sender/sender_dialog.h"
 #include "fax_test_records.h"
 #include "framework/page_fixture.h"
+#include "picture_control.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/test_driver.h"
@@ -67,6 +68,14 @@ class SenderDialogTest : public PageTest {
   HWND Item(LONG id) { return GetDlgItem(dialog_, id); }
   HWND dialog_ = nullptr;
 };
+
+TEST_F(SenderDialogTest, TheArrowPicturesPaintTheirBitmaps) {
+  Open({}, FaxSenderInfo{});
+  for (const LONG id : {4308, 4309}) {
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Item(id), GWLP_WNDPROC)), &kvt::preview::bmp_ControlPaintProc)
+        << id;
+  }
+}
 
 TEST_F(SenderDialogTest, AnUnknownSenderJoinsTheListOrIsClearedWhenTenAreStored) {
   kvt::test::ScriptMessageBoxAnswers({IDOK});

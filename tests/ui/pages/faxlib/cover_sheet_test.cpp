@@ -6,6 +6,8 @@
 #include "fax/cover_preview.h"
 #include "fax/cover_sample_print.h"
 #include "fax/cover_sheet_dialog.h"
+#include "fax/helpers/fax_reg_list.h"
+#include "fax/sender/sender_dialog.h"
 #include "fax/ui_fax_address.h"
 #include "framework/button_child.h"
 #include "framework/page_fixture.h"
@@ -21,10 +23,12 @@
 #include "platform/user/test_driver.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
+#include "core/tempreg/driver_temp_path.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,7 +70,7 @@ class CoverSheetTest : public ui_test::PageTest {
   void SetUp() override {
     PageTest::SetUp();
     SetFontList(std::vector<FontFace>{{u"Arial", u"Regular", u"Arial", true}});
-    ASSERT_NO_FATAL_FAILURE(MakeSheet({&uiWndInfoBase, &cover_}));
+    ASSERT_NO_FATAL_FAILURE(MakeSheet({&uiWndInfoBase, &cover_, &sender_}));
     page_ = OpenPage(0, UI_WND_ROOT, 4000);
     ASSERT_NE(page_, nullptr);
     FaxAddressData first{};
@@ -101,7 +105,17 @@ class CoverSheetTest : public ui_test::PageTest {
     return picture;
   }
 
+  // Opens the cover sheet from the send page as its button does; the scripts queued play in it.
+  void OpenCoverSheet() {
+    MsgInfo info{};
+    uiInitMsgInfo(&info, page_, nullptr, 0, WM_COMMAND, UI_WND_ROOT);
+    const UiButtonParam open = {UI_BTN_DIALOG, &ButtonFaxCoverSheetRecord, 0};
+    EXPECT_EQ(uiButtonMakeScreen(page_, &info, nullptr, &open), 1);
+    uiFreeMsgInfo(&info);
+  }
+
   const UiWndInfo cover_ = {30, &uiCtlInfoFaxCoverSheet, nullptr};
+  const UiWndInfo sender_ = {32, &uiCtlInfoSender, nullptr};
   HWND page_ = nullptr;
 };
 
@@ -155,6 +169,22 @@ TEST_F(CoverSheetTest, TheQuestionCutsEachInsertAtACharacterBoundary) {
   ASSERT_TRUE(GetPortNameMakePrintStartMessage(d, u"IP_10.0.0.5", &text));
   EXPECT_EQ(text, u"Send the fax through IP_10.0.0.5 to " + std::u16string(40, u'9') + u" " +
                       std::u16string(20, u'\u3042') + u"?\nFirst line\nSecond line");
+}
+
+// The sample print's files hold the box passwords: each is new, under its own name, and the user's
+// alone.
+TEST_F(CoverSheetTest, TheSampleFilesAreNewAndPrivate) {
+  WCHAR first[MAX_PATH] = {}, second[MAX_PATH] = {};
+  ASSERT_TRUE(MakeSamplePrintFilename(first));
+  ASSERT_TRUE(MakeSamplePrintFilename(second));
+  EXPECT_NE(std::u16string(first), std::u16string(second));
+  for (LPCWSTR path : {first, second}) {
+    EXPECT_TRUE(drvtmp_IsDriverTempPath(path));
+    struct stat st {};
+    ASSERT_EQ(stat(kvt::HostPath(path).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    DeleteFileW(path);
+  }
 }
 
 class SamplePrintTest : public CoverSheetTest {
@@ -304,6 +334,43 @@ TEST_F(CoverSheetTest, ATextWithCharactersTheDeviceCannotSendIsRefusedAndTheStor
   EXPECT_EQ(boxes[0].text, u"The text contains characters that cannot be sent.");
   EXPECT_EQ(commentAfter, u"Three pages follow.");
   EXPECT_EQ(std::u16string(Info()->comment), u"Three pages follow.");
+}
+
+FaxSenderInfo Sender(const std::u16string& name, const std::u16string& fax) {
+  FaxSenderInfo record{};
+  name.copy(record.registrationName, 40);
+  name.copy(record.senderName, 40);
+  fax.copy(record.faxNumber, 30);
+  return record;
+}
+
+// The sender combo lists the stored senders and a none line; a chosen one becomes the sheet's
+// sender, and what the sender dialog stored shows when it closes.
+TEST_F(CoverSheetTest, TheSenderComboTakesTheStoredSendersAgainAfterTheSenderDialog) {
+  constexpr WCHAR kKey[] = u"Software\\Talvo Brennic\\QV KVT Printer Driver\\Telvane\\SenderInfo";
+  const FaxSenderInfo first[] = {Sender(u"Head office", u"0311110000")};
+  ASSERT_TRUE(uiFax_RegWriteStruct(kKey, u"KVT_FAX_SENDER", first, 1));
+  std::vector<std::u16string> before, after;
+  QueueDialogScript([&](HWND) {
+    HWND combo = Control(kTemplate, 4116);
+    before = Lines(combo);
+    for (int label : {4118, 4122, 4123}) EXPECT_TRUE(Visible(Control(kTemplate, label))) << label;
+    Select(combo, 0);
+    Click(Control(kTemplate, 4106));
+    after = Lines(combo);
+    Click(Control(kTemplate, 1092));
+  });
+  QueueDialogScript([&](HWND) {  // the sender dialog: a second sender is stored meanwhile
+    const FaxSenderInfo both[] = {Sender(u"Head office", u"0311110000"), Sender(u"Branch", u"0622220000")};
+    EXPECT_TRUE(uiFax_RegWriteStruct(kKey, u"KVT_FAX_SENDER", both, 2));
+    Click(Control(4300, 1091));
+  });
+  OpenCoverSheet();
+  EXPECT_EQ(before, (std::vector<std::u16string>{u"Head office", u"(none)"}));
+  EXPECT_EQ(after, (std::vector<std::u16string>{u"Head office", u"Branch", u"(none)"}));
+  FaxSenderInfo chosen{};
+  ASSERT_TRUE(uiSenderInfoCopy(table_->current.devmode, table_->current.printerData, &chosen));
+  EXPECT_EQ(std::u16string(chosen.faxNumber), u"0311110000");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/util/resource_service.h"
 #include "fax/device_dialogs/short_numbers.h"
 #include "fax/edit_info_fax.h"
+#include "fax/send_page/send_page_context.h"
 #include "framework/button_control.h"
 #include "framework/dispatch.h"
 #include "framework/edit_control.h"
@@ -208,10 +209,7 @@ int uiComSetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
                      const void* param) {
   if (message != WM_COMMAND) return Generic(info, message, wParam, lParam, row, param);
   HWND dialog = info->dialog;
-  const UiControlTbl* rows = nullptr;
-  WORD count = 0;
-  if (!uiGetControlTblPtrAndNum(dialog, info->dialogNo, &rows, &count)) return 0;
-  if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return 0;
+  if (!uiFaxAllRowsAccept(info)) return 0;
   info->message = message;
   LONG setting = 0;
   std::u16string numbers;

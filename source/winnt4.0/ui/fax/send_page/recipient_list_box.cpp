@@ -1,6 +1,7 @@
 #include "fax/send_page/recipient_list_box.h"
 
 #include "core/util/resource_service.h"
+#include "fax/fax_page_items.h"
 #include "fax/helpers/fax_edit_helpers.h"
 #include "fax/helpers/fax_text_fit.h"
 #include "fax/send_page/send_page_context.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr DDMID kItemG4 = 0x1010;
-constexpr DDMID kItemExtensionMemory = 0x1011;
 constexpr DDMID kItemHighestShortNumber = 0x200F;
 constexpr DDMID kItemOutsideAccess = 0x1415;
 constexpr DDMID kItemExtensionAccess = 0x1417;
@@ -109,9 +108,8 @@ BOOL uiAdrListBoxInit(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
   g_faxNumberIcon = LoadIconW(resource_get_hInstance(), MAKEINTRESOURCEW(kIconFaxNumber));
   g_shortNumberIcon = LoadIconW(resource_get_hInstance(), MAKEINTRESOURCEW(kIconShortNumber));
   SendMessageW(box, LB_RESETCONTENT, 0, 0);
-  LONG g4 = 0, memory = 0;
-  const bool ok = list->recipients.empty() ||
-                  (uiFaxReadItem(info, kItemG4, &g4) && uiFaxReadItem(info, kItemExtensionMemory, &memory));
+  const int g4 = list->recipients.empty() ? 0 : uiIsG4Kit(info->dialog);
+  const bool ok = list->recipients.empty() || (g4 >= 0 && uiIsExtMemory(info->dialog) >= 0);
   if (ok) {
     std::vector<FaxAddressData> kept;
     for (FaxAddressData& record : list->recipients) {
@@ -189,7 +187,7 @@ std::u16string uiMakeAdrComModeString(const FaxAddressData& record, LPCWSTR sepa
   }
   if (record.fCode[0] != u'\0') text += uiFaxString(kFCode) + end;
   if (record.pCode[0] != u'\0') text += uiFaxString(kFCodePassword) + end;
-  text += uiFaxString(kLineStrings[std::min<WORD>(record.lineKind, 2)]) + end;
+  text += uiFaxString(kLineStrings[std::min<WORD>(record.lineKind, 2)]);
   return text;
 }
 

@@ -14,11 +14,14 @@
 #include "framework/ui_accessors.h"
 #include "framework/ui_message.h"
 #include "core/devmode/kvtdevmode.h"
+#include "core/devmode/ddm_access.h"
 #include "core/nondev/nondev_store.h"
 #include "core/upgrade/devmode_upgrade.h"
 #include "core/util/resource_service.h"
 #include "core/util/spooler_query.h"
 #include "platform/spool/spooler.h"
+#include "sheet/nondev_ui.h"
+#include "platform/user/activation.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
@@ -37,6 +40,7 @@ constexpr LONG kMsgNumberLimit = 5195;
 // The question a refused pending recipient asks, by admission code 1 to 3.
 constexpr LONG kPendingRefusals[] = {5034, 5036, 5014};
 constexpr DDMID kItemDocumentFile = 0x176;
+constexpr DDMID kItemDocPropInFile = 0x1B7;
 constexpr UINT kCodesFirst = 4631, kCodesBox = 4633, kCodesFCode = 4634, kCodesPassword = 4635, kCodesLast = 4632;
 
 bool OnSendSheet(const MsgInfo* info) {
@@ -46,17 +50,9 @@ bool OnSendSheet(const MsgInfo* info) {
 
 void FocusNumber(MsgInfo* info) { SetFocus(GetDlgItem(info->dialog, kSendNumber)); }
 
-bool AllRowsAccept(MsgInfo* info) {
-  const UiData* data = uiGetUiData(info->dialog);
-  const UiControlTbl* rows = nullptr;
-  WORD count = 0;
-  if (data == nullptr || !uiDrvUiDoc_GetControlTblPtrAndNum(data->drvUiDoc, info->dialogNo, &rows, &count)) return false;
-  return uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) == 0;
-}
-
 // The entry fields of an application's document start from the printer's own settings: its
-// default devmode brought up to date with the non-device data of the document-property file the
-// document names, else of the printer, else the defaults. Null when any of it fails.
+// default devmode brought up to date with the non-device data of the document-property file that
+// devmode names, else of the printer, else the defaults. Null when any of it fails.
 FaxAddressData* ApplicationDefault(MsgInfo* info, UiData* data) {
   auto* printer = reinterpret_cast<PRINTER_INFO_2W*>(MyGetPrinter(data->printer, 2));
   if (printer == nullptr) return nullptr;
@@ -67,10 +63,13 @@ FaxAddressData* ApplicationDefault(MsgInfo* info, UiData* data) {
   GlobalFree(printer);
   if (!upgraded) return nullptr;
   NONDEVDAT* nonDev = &reinterpret_cast<KVTDEVMODE_LONG*>(devmode.data())->nonDev;
-  const std::u16string file = uiFaxReadText(info, kItemDocumentFile);
+  const auto* file = reinterpret_cast<LPCWSTR>(ctl_GetDDMValue(devmode.data(), info->printerData, kItemDocumentFile, DdmTypeWStr));
+  const auto keptInFile = static_cast<LONG>(ctl_GetDDMValue(devmode.data(), info->printerData, kItemDocPropInFile, DdmTypeByte));
   const bool loaded =
-      (!file.empty() && nonDev_LoadNonDevDat(data->printer, data->ddd, file.c_str(), nullptr, nonDev, nullptr, nullptr)) ||
-      nonDev_LoadNonDevDat(data->printer, data->ddd, nullptr, nullptr, nonDev, nullptr, nullptr) ||
+      (file != nullptr && file[0] != u'\0' &&
+       uiNonDev_LoadNonDevDat(data->printer, data->ddd, file, kNonDevLoadFile, nullptr, nonDev, nullptr, nullptr)) ||
+      uiNonDev_LoadNonDevDat(data->printer, data->ddd, nullptr, uiNonDev_PrinterLoadMode(keptInFile), nullptr, nonDev,
+                             nullptr, nullptr) ||
       nonDev_SetDefaultData(data->printer, nonDev);
   auto* initial = loaded ? new (std::nothrow) FaxAddressData{} : nullptr;
   if (initial != nullptr && !uiCopyDevmodeToFaxData(devmode.data(), info->printerData, initial)) {
@@ -91,6 +90,7 @@ void SetUp(MsgInfo* info) {
     HWND frame = GetParent(dialog);
     SetDlgItemTextW(frame, IDOK, uiFaxString(kSendText).c_str());
     SetDlgItemTextW(frame, IDCANCEL, uiFaxString(kCancelText).c_str());
+    SetActiveWindow(frame);
   }
   delete static_cast<FaxAddressData*>(data->faxSendDefault);
   FaxAddressData* initial = nullptr;
@@ -140,7 +140,7 @@ int Leave(MsgInfo* info) {
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
   UiData* data = uiGetUiData(info->dialog);
   if (list == nullptr || data == nullptr) return 0;
-  if (!AllRowsAccept(info)) return 1;
+  if (!uiFaxAllRowsAccept(info)) return 1;
   uiFaxSetDestinationCount(info, list->recipients.size());
   if (data->faxSendSkip) {
     data->faxSendSkip = FALSE;
@@ -163,6 +163,11 @@ int Leave(MsgInfo* info) {
     return 1;
   }
   return 0;
+}
+
+// The buttons that open child dialogs let the next leaving check pass.
+void SetSkip(const MsgInfo* info) {
+  if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->faxSendSkip = TRUE;
 }
 
 // The row's generic button handler with a row and parameter of the caller's choice.
@@ -216,9 +221,7 @@ int uiBaseFunc(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
 int uiOpenComSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                  const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  if (message == WM_COMMAND) {
-    if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->faxSendSkip = TRUE;
-  }
+  if (message == WM_COMMAND) SetSkip(info);
   const auto* variants = static_cast<const UiIdTbl*>(param);
   WORD kind = 0;
   uiCom_GetFaxControlerKind(info->dialog, &kind);
@@ -230,10 +233,19 @@ int uiOpenComSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
 int uiOpenFaxCoverSheet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  if (message == WM_COMMAND) {
-    if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->faxSendSkip = TRUE;
-  }
+  if (message == WM_COMMAND) SetSkip(info);
   return GenericButton(info, message, wParam, lParam, row, param);
+}
+
+int uiOpenAddressFile(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                      const void* param) {
+  if (info == nullptr) return 0;
+  if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return GenericButton(info, message, wParam, lParam, row, param);
+  SetSkip(info);
+  const int result = GenericButton(info, message, wParam, lParam, row, param);
+  uiAdrListBoxInit(info, kSendList, uiFaxAdr_GetAFaxInfo(info->dialog));
+  uiRefreshListState(info);
+  return result;
 }
 
 int uiBaseDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

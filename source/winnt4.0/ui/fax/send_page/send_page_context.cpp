@@ -5,8 +5,11 @@
 #include "core/util/resource_service.h"
 #include "core/zolt/fax_code.h"
 #include "core/zolt/zolt_writer.h"
+#include "fax/fax_page_items.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
+#include "framework/dispatch.h"
+#include "framework/page_tables.h"
 #include "framework/msg_info_access.h"
 #include "framework/ui_item_read.h"
 #include "framework/ui_message.h"
@@ -17,12 +20,6 @@ namespace {
 
 constexpr DWORD kSimpleControllerCapability = 0xFFFF0000u + 41;
 constexpr WORD kPiMaxDestinations = 25;
-constexpr DDMID kItemOutsideAccess = 0x1415;
-constexpr DDMID kItemOutsidePort = 0x1416;
-constexpr DDMID kItemExtensionAccess = 0x1417;
-constexpr DDMID kItemExtensionPort = 0x1418;
-constexpr DDMID kItemNoLinePort = 0x1419;
-constexpr DDMID kItemLineKitWord = 0x100F;
 
 // All destinations share one cover sheet unless a cover sheet is attached for each addressee; an
 // unreadable item counts as sharing.
@@ -30,26 +27,6 @@ BOOL SharedCover(const MsgInfo* info) {
   LONG cover = 0, one = 0;
   if (!uiFaxReadItem(info, kItemCoverSheet, &cover) || !uiFaxReadItem(info, kItemOneAddressee, &one)) return TRUE;
   return cover == 1 && one == 0 ? FALSE : TRUE;
-}
-
-template <size_t N>
-void CopyText(WCHAR (&field)[N], const std::u16string& text) {
-  const size_t count = std::min(text.size(), N - 1);
-  std::char_traits<char16_t>::copy(field, text.c_str(), count);
-  field[count] = u'\0';
-}
-
-// The line kit of the destination's codes, from the printer data.
-FaxLineKit LineKit(const MsgInfo* info) {
-  FaxLineKit kit{};
-  LONG value = 0;
-  if (uiFaxReadItem(info, kItemLineKitWord, &value)) kit.item4111 = static_cast<DWORD>(value);
-  CopyText(kit.textA, uiFaxReadText(info, kItemOutsideAccess));
-  CopyText(kit.textB, uiFaxReadText(info, kItemExtensionAccess));
-  if (uiFaxReadItem(info, kItemOutsidePort, &value)) kit.switchA = static_cast<WORD>(value);
-  if (uiFaxReadItem(info, kItemExtensionPort, &value)) kit.switchB = static_cast<WORD>(value);
-  if (uiFaxReadItem(info, kItemNoLinePort, &value)) kit.switchC = static_cast<WORD>(value);
-  return kit;
 }
 
 }  // namespace
@@ -99,7 +76,8 @@ FaxAdmissionFacts uiFaxAdmissionFacts(MsgInfo* info, const FaxAddressData* recor
     facts.maxDestinations = uiFaxDestinationLimit(static_cast<LONG>(zoltPrinterInfoNumber(info->ddd->main, kPiMaxDestinations)));
   }
   if (record != nullptr) {
-    const FaxLineKit kit = LineKit(info);
+    FaxLineKit kit{};
+    uiMakeLineKitInfo(info->dialog, &kit);
     int size = 0;
     facts.codesFit = GetFANUString(kFaxFormFanu, record, &kit, 0, TRUE, FALSE, nullptr, &size) && size != -1;
   }
@@ -125,6 +103,13 @@ BOOL uiIsSpace(LPCWSTR text) {
     if (*text != u' ') return FALSE;
   }
   return TRUE;
+}
+
+bool uiFaxAllRowsAccept(MsgInfo* info) {
+  const UiControlTbl* rows = nullptr;
+  WORD count = 0;
+  if (info == nullptr || !uiGetControlTblPtrAndNum(info->dialog, info->dialogNo, &rows, &count)) return false;
+  return uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) == 0;
 }
 
 bool uiFaxSetDestinationCount(MsgInfo* info, size_t count) {

@@ -53,6 +53,8 @@ int uiFaxMessageText(const MsgInfo* info, LPCWSTR text, UINT style);
 std::u16string uiFaxString(UINT id);
 // 1 when every character is a space (also for the empty text).
 BOOL uiIsSpace(LPCWSTR text);
+// UIMSG_OKCHECK to every control row of the context's window: true when none refuses.
+bool uiFaxAllRowsAccept(MsgInfo* info);
 // Writes the recipient count into item 0x17C.
 bool uiFaxSetDestinationCount(MsgInfo* info, size_t count);
 // Marks ids changed for row so that the page redisplays them; false without memory.

@@ -25,6 +25,8 @@ KVT_SEND_HANDLER(uiSendTimeEditBox);
 KVT_SEND_HANDLER(uiOpenFaxCoverSheet);
 KVT_SEND_HANDLER(uiBaseDefaultButton);
 KVT_SEND_HANDLER(uiExeFaxToolButton);
+// The phone-book search button: dialog 34, after which the recipient list box is built again.
+KVT_SEND_HANDLER(uiOpenAddressFile);
 // The name and company edits: the generic edit, with the typed text kept in the entry item.
 KVT_SEND_HANDLER(uiFaxEntryEdit);
 

@@ -59,12 +59,7 @@ int uiSendList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const 
 int uiAddSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
   if (info == nullptr || !Clicked(message, wParam)) return 0;
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
-  UiLParamTbl* table = uiTabGetUiLParamTblPtr(info->dialog);
-  if (list == nullptr || table == nullptr) return 0;
-  const UiControlTbl* rows = nullptr;
-  WORD count = 0;
-  uiDrvUiDoc_GetControlTblPtrAndNum(table->uiData->drvUiDoc, info->dialogNo, &rows, &count);
-  if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return 0;
+  if (list == nullptr || !uiFaxAllRowsAccept(info)) return 0;
   FaxAddressData record{};
   if (!uiCopyDevmodeToFaxData(info->devmode, info->printerData, &record) || record.number[0] == u'\0') return 0;
   const int admission = uiAdmitRecipient(list->recipients, record, uiFaxAdmissionFacts(info, &record));

@@ -1,5 +1,6 @@
 #include "fax/button_file_fax.h"
 #include "fax/edit_info_fax.h"
+#include "fax/qvt_search_dialog.h"
 #include "fax/send_page/send_page.h"
 #include "fax/send_page/send_page_context.h"
 #include "fax/send_page/send_page_handlers.h"
@@ -7,6 +8,7 @@
 #include "framework/list_param.h"
 #include "framework/msg_info.h"
 #include "framework/page_proc.h"
+#include "framework/picture_row.h"
 #include "framework/simple_controls.h"
 
 namespace {
@@ -81,12 +83,14 @@ const UiControlTbl kRows[] = {
     {4024, 1, kCoverButton, UI_CTL_PUSHBUTTON, 0, uiOpenFaxCoverSheet, &kButtonBasFaxCoverSheet, UI_ID_NONE, 9171,
      &SubIdTbl_AdminDspByControl},
     {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiBaseDefaultButton, &kBasDefaultButton, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4027, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4026, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4028, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4027, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4026, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4028, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4041, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiExeFaxToolButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    // The phone-book search over the address-book file, a child dialog like the others.
+    {4042, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiOpenAddressFile, &ButtonAddressFile, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
-static_assert(std::size(kRows) == 28);
+static_assert(std::size(kRows) == 29);
 
 constexpr UiHelpPair kUiHelpBase[] = {
     {4002, 9155}, {4006, 9156}, {4004, 9157}, {4003, 9158}, {4016, 9159}, {4018, 9160}, {4019, 9162},

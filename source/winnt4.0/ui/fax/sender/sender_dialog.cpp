@@ -10,6 +10,7 @@
 #include "framework/button_control.h"
 #include "framework/dispatch.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/picture_row.h"
 #include "framework/simple_controls.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -139,7 +140,7 @@ int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiC
   if (info == nullptr || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;
   HWND combo = Combo(info->dialog, kCombo);
   const int line = Selected(combo);
-  const FaxSenderInfo* chosen = line >= 0 ? LineRecord(combo, line) : nullptr;
+  const FaxSenderInfo* chosen = uiSenderSelected(info->dialog, kCombo);
   if (chosen == nullptr) return 0;
   const FaxSenderInfo record = *chosen;
   DeleteLine(combo, line);
@@ -226,13 +227,7 @@ int uiFromOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
                    const void* param) {
   if (info == nullptr) return 0;
   if (!Clicked(message, wParam)) return uiButton(info, message, wParam, lParam, row, param);
-  const UiData* data = uiGetUiData(info->dialog);
-  const UiControlTbl* rows = nullptr;
-  WORD count = 0;
-  if (data == nullptr || !uiDrvUiDoc_GetControlTblPtrAndNum(data->drvUiDoc, info->dialogNo, &rows, &count) ||
-      uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) {
-    return 0;
-  }
+  if (!uiFaxAllRowsAccept(info)) return 0;
   if (IsWindowEnabled(GetDlgItem(info->dialog, kSenderName))) {
     if (uiFaxMessage(info, kMsgUnregistered, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return 0;
     for (const auto& edit : kMaskedEdits) SetDlgItemTextW(info->dialog, edit.edit, u"");
@@ -309,8 +304,8 @@ const UiControlTbl kRows[] = {
     {4320, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromRegistButton, nullptr, UI_ID_NONE, 9206, nullptr},
     {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromOKButton, &kSndButtonOK, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromDefaultButton, &kSndButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4308, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4309, 0, nullptr, UI_CTL_PICTURE, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4308, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4309, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 static_assert(std::size(kRows) == 15);
 
@@ -351,6 +346,12 @@ BOOL uiSenderInfoCopy(void* devmode, void* printerData, FaxSenderInfo* record) {
     std::memcpy(reinterpret_cast<BYTE*>(record) + item.offset, text, chars * sizeof(WCHAR));
   }
   return TRUE;
+}
+
+const FaxSenderInfo* uiSenderSelected(HWND dialog, LONG comboId) {
+  HWND combo = Combo(dialog, comboId);
+  const int line = Selected(combo);
+  return line >= 0 ? LineRecord(combo, line) : nullptr;
 }
 
 void uiFreeSenderInfo(HWND dialog, LONG comboId) {

@@ -15,5 +15,7 @@ int uiSenderListInit(MsgInfo* info, LONG comboId, int mode);
 // The five sender items from a record, and back; 0 at the first failure.
 BOOL uiSetSenderInfoToDevmode(void* devmode, void* printerData, const FaxSenderInfo* record);
 BOOL uiSenderInfoCopy(void* devmode, void* printerData, FaxSenderInfo* record);
+// The record of the combo's selected line (the none line holds an empty one); null without one.
+const FaxSenderInfo* uiSenderSelected(HWND dialog, LONG comboId);
 // Frees the records the combo's lines hold and empties it.
 void uiFreeSenderInfo(HWND dialog, LONG comboId);
