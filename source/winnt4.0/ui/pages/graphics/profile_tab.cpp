@@ -117,7 +117,7 @@ int ProfileComboStep(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const bool command = message == WM_COMMAND && LOWORD(wParam) == record.controlId;
   // The lines are drawn as every combo box draws them.
   if (message == WM_DRAWITEM || message == WM_MEASUREITEM) {
-    return info->common != nullptr ? info->common(info, message, wParam, lParam, row, row->param) : 0;
+    return uiCallCommonHandler(info, message, wParam, lParam, row, row->param);
   }
   if (!opening && !activation && !command) return 0;
   HWND combo = GetDlgItem(info->dialog, record.controlId);
