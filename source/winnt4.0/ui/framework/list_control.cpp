@@ -484,7 +484,7 @@ BOOL uiLbCbDrawItem(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UiControlTb
                     int index, UiLbCbTextFunc textFunc) {
   if (info == nullptr || draw == nullptr || row == nullptr || param == nullptr) return FALSE;
   LcbxLine line{param->flags, index, nullptr, 0, resource_get_hInstance(), param->selector,
-                uiGetNowSelInfo(info->dialog, row), info->devmode, info->printerData};
+                uiGetNowSelInfo(info->dialog, row), info->devmode, info->printerData, param->tabStop};
   return uiLbCbReadAndDrawLine(*draw, line, info, row, textFunc);
 }
 
