@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/util/resource_service.h"
+#include "framework/layout_tooltip_hooks.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
@@ -63,6 +64,7 @@ void PageTest::TearDown() {
   for (HWND page : pages_) DestroyWindow(page);
   if (frame_ != nullptr) DestroyWindow(frame_);
   uiLParamDeleteLParamTbl(&table_);
+  uiBitmapLayoutTTDelete(&ui_);  // the layout pictures' tooltip record, as the sheet's end frees it
   uiData_DestroyDrvUiDoc(ui_.drvUiDoc);
   uiSetDat_FreeSettingData(&source_);
   cddd_Close(ui_.ddd);
