@@ -35,7 +35,7 @@ namespace {
 
 constexpr LONG kStampList = 1361, kNewButton = 1358, kEditButton = 1359, kDeleteButton = 1360, kHeaderButton = 1091;
 constexpr LONG kNameEdit = 1369, kTextEdit = 1388, kFaceCombo = 1371, kOk = 1408, kCancel = 1091, kFreeColor = 1424;
-constexpr LONG kSizeCombo = 1390, kFaceLabel = 1393;
+constexpr LONG kSizeCombo = 1390, kFaceLabel = 1393, kHeaderFaceLabel = 1580;
 constexpr DDMID kName = 0x0129, kText = 0x012B, kColor = 0x012D, kFrame = 0x012E, kSize = 0x0132,
                 kFreeColorItem = 0x073F;
 
@@ -451,12 +451,15 @@ TEST_F(StampPageTest, TheHeaderLockFollowsTheSheetKindThePermissionAnd0x1412) {
     uiFreeMsgInfo(&info);
     // The defaults button shows no item, so only the lock dims it.
     bool defaultsEnabled = false;
+    std::u16string faceLabel;
     kvt::test::QueueDialogScript([&](HWND dialog) {
       defaultsEnabled = kvt::test::Enabled(GetDlgItem(dialog, 1614));
+      faceLabel = kvt::test::Text(GetDlgItem(dialog, kHeaderFaceLabel));
       kvt::test::Click(GetDlgItem(dialog, 1091));
     });
     kvt::test::Click(GetDlgItem(page, kHeaderButton));
     EXPECT_EQ(defaultsEnabled, c.state != UI_HEADER_LOCKED);
+    EXPECT_EQ(faceLabel, u"&Font:") << "the face keeps its label";
   }
 }
 
