@@ -320,6 +320,12 @@ TEST_F(ControlsTest, PaintingAsksColoursAndHandsOwnerDrawnLinesToTheParent) {
   EnableWindow(Item(kOwnerDrawList), FALSE);
   kvt::user::PaintWindowTree(Item(kOwnerDrawList));
   EXPECT_THAT(LogOf("WM_DRAWITEM"), ElementsAre("WM_DRAWITEM 208 0 1 5", "WM_DRAWITEM 208 1 1 4"));  // ODS_DISABLED
+  // An editable owner-drawn combo box shows its typed text in its own field: only lines are handed over.
+  HWND combo = Item(kOwnerDrawCombo);
+  SetWindowLongPtrW(combo, GWL_STYLE, (GetWindowLongPtrW(combo, GWL_STYLE) & ~LONG_PTR{CBS_DROPDOWNLIST}) | CBS_DROPDOWN);
+  Log().clear();
+  kvt::user::PaintWindowTree(combo);
+  EXPECT_TRUE(LogOf("WM_DRAWITEM 209").empty());
 }
 
 TEST_F(ControlsTest, StaticsShowTheirTemplatesPicturesAndTakeOthers) {

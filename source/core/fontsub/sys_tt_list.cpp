@@ -1,6 +1,7 @@
 #include "core/fontsub/sys_tt_list.h"
 
 #include "platform/gdi/font_enum.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/win/win32.h"
 
 #include <new>
@@ -26,7 +27,7 @@ int CALLBACK uiEnumFontFaceProc(const LOGFONTW* font, const TEXTMETRICW* /*metri
 
 int CALLBACK uiEnumFontFamilyProc(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD fontType, LPARAM data) {
   if ((fontType & TRUETYPE_FONTTYPE) == 0) return 1;
-  EnumFontFamiliesW(nullptr, font->lfFaceName, &uiEnumFontFaceProc, data);
+  EnumFontFamiliesW(reinterpret_cast<UiFontInfo*>(data)->dc, font->lfFaceName, &uiEnumFontFaceProc, data);
   return reinterpret_cast<UiFontInfo*>(data)->outOfMemory ? 0 : 1;
 }
 
@@ -89,7 +90,11 @@ BOOL uiEnumTrueTypeFaces(UiFontInfo* work) {
   if (work == nullptr) return FALSE;
   uiFreeFontInfo(work);
   work->outOfMemory = false;
-  EnumFontFamiliesW(nullptr, nullptr, &uiEnumFontFamilyProc, reinterpret_cast<LPARAM>(work));
+  work->dc = GetDC(nullptr);
+  if (work->dc == nullptr) return FALSE;
+  EnumFontFamiliesW(work->dc, nullptr, &uiEnumFontFamilyProc, reinterpret_cast<LPARAM>(work));
+  ReleaseDC(nullptr, work->dc);
+  work->dc = nullptr;
   return work->outOfMemory ? FALSE : TRUE;
 }
 

@@ -13,6 +13,7 @@ inline constexpr DWORD kSysTTListLargest = 0x100000;  // more than 1 MiB of name
 
 // The collected faces of one enumeration (the work block's font list).
 struct UiFontInfo {
+  HDC dc = nullptr;  // the desktop's device context, held while the faces are enumerated
   std::vector<std::u16string> names;
   std::unordered_set<std::u16string> seen;  // each full name once
   bool outOfMemory = false;
@@ -24,7 +25,8 @@ BOOL SetSystemTrueTypeFontList(UiFontInfo* work);
 std::u16string GetSysTTFListFileName();
 void uiFreeFontInfo(UiFontInfo* work);
 // Collects the full name of every TrueType face of the system's TrueType families, each once, in
-// enumeration order; 1, or 0 when memory ran out (what was collected is kept).
+// enumeration order, on the desktop's device context; 1, or 0 when memory ran out (what was
+// collected is kept) or the desktop has no device context.
 BOOL uiEnumTrueTypeFaces(UiFontInfo* work);
 // The file's bytes for a list of names; empty when the names exceed the limit.
 std::vector<BYTE> systt_Layout(const std::vector<std::u16string>& names);

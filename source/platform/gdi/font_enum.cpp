@@ -1,5 +1,7 @@
 #include "platform/gdi/font_enum.h"
 
+#include "platform/gdi/gdi.h"
+
 #include "platform/win/sandbox.h"
 #include "platform/win/wstring.h"
 
@@ -147,8 +149,9 @@ void SetFontList(std::optional<std::vector<FontFace>> faces) {
 
 }  // namespace kvt::test
 
-extern "C" int WINAPI EnumFontFamiliesW(HDC /*dc*/, LPCWSTR family, FONTENUMPROCW proc, LPARAM data) {
-  if (proc == nullptr) return 0;
+extern "C" int WINAPI EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM data) {
+  const DWORD kind = GetObjectType(dc);
+  if (proc == nullptr || (kind != OBJ_DC && kind != OBJ_MEMDC)) return 0;
   std::vector<FontFace> faces;
   {
     std::lock_guard<std::mutex> hold(g_lock);

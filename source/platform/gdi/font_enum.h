@@ -48,8 +48,8 @@ using FONTENUMPROCW = int(CALLBACK*)(const LOGFONTW* font, const TEXTMETRICW* me
 
 extern "C" {
 // Without a family: one call per family (its first face). With a family: one call per face of it.
-// The device context is not looked at: every context sees the system's fonts. Answers the last
-// callback answer, or 1 when nothing was enumerated.
+// Every device context sees the system's fonts; a handle that is no device context enumerates
+// nothing and answers 0. Answers the last callback answer, or 1 when nothing was enumerated.
 int WINAPI EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM data);
 }
 

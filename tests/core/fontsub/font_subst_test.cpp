@@ -132,6 +132,14 @@ TEST_F(FontSubstTest, ListFileHoldsEachTrueTypeFaceOnce) {
   EXPECT_EQ(file[0] | file[1] << 8, 36);
   std::u16string names(reinterpret_cast<const char16_t*>(file.data() + 4), 18);
   EXPECT_EQ(names, std::u16string(u"Arial\0Arial Bold\0\0", 18));
+  // The faces are enumerated on the desktop's device context, which is given back afterwards;
+  // without a device context nothing is enumerated.
+  UiFontInfo work;
+  ASSERT_TRUE(uiEnumTrueTypeFaces(&work));
+  EXPECT_EQ(work.names, (std::vector<std::u16string>{u"Arial", u"Arial Bold"}));
+  EXPECT_EQ(work.dc, nullptr);
+  EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 1; }, 0),
+            0);
 }
 
 TEST_F(FontSubstTest, OversizedListLeavesAnEmptyFileAndLinksAreReplaced) {

@@ -208,7 +208,7 @@ TEST_F(SelectItemInfoTest, UndescribedTextItemsAreFreeInput) {
     EXPECT_EQ(cdmGetSelectItemData(info, 0), nullptr);
     cdmSelectInfoFree(info);
   }
-  EXPECT_EQ(cdmCreateSelectItemInfo(nullptr, handle, 0x0188, dm(), pd(), nullptr), nullptr)
+  EXPECT_EQ(cdmCreateSelectItemInfo(nullptr, handle, 0x0113, dm(), pd(), nullptr), nullptr)
       << "an undescribed number has no choices to offer";
   CdmSelectItemInfo* address = cdmCreateSelectItemInfo(nullptr, handle, 0x141B, dm(), pd(), nullptr);
   ASSERT_NE(address, nullptr);

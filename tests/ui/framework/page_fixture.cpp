@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/util/resource_service.h"
+#include "framework/layout_tooltip_hooks.h"
 #include "framework/tooltips.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
+
+#include <map>
 
 namespace ui_test {
 
@@ -65,6 +68,7 @@ void PageTest::TearDown() {
   if (frame_ != nullptr) DestroyWindow(frame_);
   uiLParamDeleteLParamTbl(&table_);
   uiFreeToolTip(&ui_);  // the sheet's tray tooltip record, which the paper and output pages make
+  uiBitmapLayoutTTDelete(&ui_);  // the layout pictures' tooltip record, as the sheet's end frees it
   uiData_DestroyDrvUiDoc(ui_.drvUiDoc);
   uiSetDat_FreeSettingData(&source_);
   cddd_Close(ui_.ddd);
@@ -106,12 +110,18 @@ std::u16string PageTest::Model() {
 }
 
 std::u16string PageTest::InstallModelVariant(const std::u16string& stem, const std::function<void(YAML::Node&)>& edit) {
-  YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
-  const std::string name(stem.begin(), stem.end());
-  source["file_name"] = name + ".DDD";
-  source["linked_file_name"] = name + "L.DDD";
-  edit(source);
-  const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
+  // Each variant is compiled once per test program: every test's sandbox gets the same files.
+  static std::map<std::u16string, dddc::CompiledModel> variants;
+  auto found = variants.find(stem);
+  if (found == variants.end()) {
+    YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+    const std::string name(stem.begin(), stem.end());
+    source["file_name"] = name + ".DDD";
+    source["linked_file_name"] = name + "L.DDD";
+    edit(source);
+    found = variants.emplace(stem, dddc::compileModel(source, dddc::CompileOptions{})).first;
+  }
+  const dddc::CompiledModel& compiled = found->second;
   WriteDriverFile(stem + u".DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
   WriteDriverFile(stem + u"L.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
   return stem + u".DDD";

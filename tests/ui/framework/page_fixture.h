@@ -39,7 +39,8 @@ class PageTest : public kvt::test::DriverTest {
   // warning) into the driver directory; its data file name.
   std::u16string InstallWarningModel();
   // Compiles the colour model changed by edit into the driver directory as file (and its linked
-  // file "<stem>L.DDD"); the data file name.
+  // file "<stem>L.DDD"); the data file name. A stem names one variant: it is compiled once per
+  // test program.
   std::u16string InstallModelVariant(const std::u16string& stem, const std::function<void(YAML::Node&)>& edit);
 
   LONG Value(DDMID id);

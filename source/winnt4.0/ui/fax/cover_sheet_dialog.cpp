@@ -10,6 +10,7 @@
 #include "fax/send_page/send_page_context.h"
 #include "fax/sender/sender_dialog.h"
 #include "fax/ui_fax_address.h"
+#include "framework/control_common.h"
 #include "framework/list_line.h"
 #include "framework/list_param.h"
 #include "framework/msg_info.h"
@@ -107,11 +108,6 @@ bool JapaneseUi() {
   return qvLib_GetLANGID(&language) && language == kJapaneseUi;
 }
 
-// The generic handler of the row, when it has one.
-int Common(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
-}
-
 // Title (4107): an ANSI form over 40 bytes is undone while typing; a refused text at leaving.
 int uiFaxCoverSheetTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
@@ -186,7 +182,7 @@ int uiSendNumEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     const std::u16string text = ControlText(info->dialog, kSendNum);
     if (!text.empty() && text.find_first_not_of(u'0') == std::u16string::npos) SetDlgItemTextW(info->dialog, kSendNum, u" ");
   }
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 bool Activating(UINT message, LPARAM lParam) {
@@ -201,14 +197,14 @@ int uiHideJapaneseTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   if (Activating(message, lParam) && !JapaneseUi() && row->dsp != nullptr) {
     uiTabSetFuncConstAction(info->dialog, row->dsp[0].ddmId, kHidden);
   }
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 // Language (4115): outside the Japanese UI the choice whose device value is 0 is hidden.
 int uiLanguageCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param) {
   if (Activating(message, lParam) && !JapaneseUi()) uiTabSetConstInfoByAppointDdmId(info->dialog, kLanguageItem, 0, kHidden);
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 // Form name (4104): the form file's name without folder and extension when a form is chosen.
@@ -238,7 +234,7 @@ int uiEditConcernName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
     const auto size = static_cast<DWORD>((std::char_traits<char16_t>::length(text) + 1) * sizeof(WCHAR));
     ddm_SetValue(kCommonNameItem, info->devmode, info->printerData, DdmTypeWStr, size, &data);
   }
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 // Preview (4117): the control paints through uiCoverSheetDraw; it is redrawn with the settings.
@@ -313,7 +309,7 @@ int uiFaxCoverSheetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM l
       CloseHandle(file);
     }
   }
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 // Defaults: the title and comment go empty with the rest.
@@ -331,7 +327,7 @@ int uiFaxCoverSheetDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPA
       ddm_SetValue(id, info->devmode, info->printerData, DdmTypeWStr, sizeof(WCHAR), &empty);
     }
   }
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 constexpr UiDspInfo kCoverKindDsp[] = {{kCoverKind, 3}};

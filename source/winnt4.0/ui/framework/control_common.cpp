@@ -164,6 +164,12 @@ BOOL uiAddChangedId(MsgInfo* info, const DDMID* ids, LONG count) {
 
 UiControlFunc uiGetCommonFuncPtr(const MsgInfo* info) { return info == nullptr ? nullptr : info->common; }
 
+int uiCallCommonHandler(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param) {
+  const UiControlFunc common = uiGetCommonFuncPtr(info);
+  return common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+}
+
 BOOL uiSelectinfoReMake(HWND dialog, LONG dialogNo, DDMID id) {
   const UiControlTbl* rows = nullptr;
   WORD count = 0;

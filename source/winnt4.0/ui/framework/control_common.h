@@ -41,6 +41,9 @@ HBITMAP uiGetCommonBitmap(MsgInfo* info, LONG bitmapId);
 BOOL uiAddChangedId(MsgInfo* info, const DDMID* ids, LONG count);
 // The generic handler of the row being called, for custom handlers that chain to it.
 UiControlFunc uiGetCommonFuncPtr(const MsgInfo* info);
+// Calls the row's generic handler with the given message; 0 when the row has none.
+int uiCallCommonHandler(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param);
 
 // After an item's choices changed: its select list and per-choice constraint records made again,
 // so that both match the list they are read with. 1, or 0 (the item then has no list).

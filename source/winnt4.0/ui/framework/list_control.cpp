@@ -102,7 +102,11 @@ BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam*
   LONG selectedLine = -1;
   std::u16string selectedText;
   LONG line = 0;
-  for (LONG choice = 0; choice < cdmGetSelectItemNum(select); ++choice) {
+  // The entries of a range or of a free input are its bounds, not choices: such an item lists none
+  // and is typed (an editable combo box).
+  const WORD method = cdmGetSelMethod(select);
+  const LONG choices = method == kSelectRange || method == kSelectInput ? 0 : cdmGetSelectItemNum(select);
+  for (LONG choice = 0; choice < choices; ++choice) {
     LPCWSTR name = cdmGetSelectItemName(select, choice);
     SHORT choiceAction = 0;
     if (name == nullptr || !uiTabGetItemConstAction(info->dialog, id, choice, &choiceAction, nullptr) ||
@@ -484,7 +488,7 @@ BOOL uiLbCbDrawItem(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UiControlTb
                     int index, UiLbCbTextFunc textFunc) {
   if (info == nullptr || draw == nullptr || row == nullptr || param == nullptr) return FALSE;
   LcbxLine line{param->flags, index, nullptr, 0, resource_get_hInstance(), param->selector,
-                uiGetNowSelInfo(info->dialog, row), info->devmode, info->printerData};
+                uiGetNowSelInfo(info->dialog, row), info->devmode, info->printerData, param->tabStop};
   return uiLbCbReadAndDrawLine(*draw, line, info, row, textFunc);
 }
 

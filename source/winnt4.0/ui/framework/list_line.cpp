@@ -2,6 +2,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/dialog.h"
 #include "platform/user/images.h"
 #include "platform/user/sys_colors.h"
 #include "platform/user/window.h"
@@ -74,6 +75,13 @@ void DrawSwatch(HDC dc, const RECT& rect, int side, COLORREF colour) {
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(brush);
+}
+
+// The value column of a many-item line in pixels from the text's start; 0 without a tab stop.
+int ValueColumn(const DRAWITEMSTRUCT& draw, int tabStop) {
+  if (tabStop <= 0) return 0;
+  RECT stop{0, 0, tabStop, 0};
+  return MapDialogRect(GetParent(draw.hwndItem), &stop) ? stop.right : 0;
 }
 
 }  // namespace
@@ -202,8 +210,15 @@ BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* in
     textFunc(info, row, &draw, line.index, x, y);
   } else if (line.text != nullptr) {
     const std::u16string_view text(line.text);
-    if (text.find(u'\t') == std::u16string_view::npos) {
+    const size_t tab = text.find(u'\t');
+    if (tab == std::u16string_view::npos) {
       TextOutW(dc, x, y, line.text, static_cast<int>(text.size()));
+    } else if (const int valueX = x + ValueColumn(draw, line.tabStop); valueX > x && valueX < draw.rcItem.right) {
+      // Title and value: the value starts at the list's tab stop, the title is cut before it.
+      RECT title{x, draw.rcItem.top, valueX, draw.rcItem.bottom};
+      ExtTextOutW(dc, x, y, ETO_CLIPPED, &title, line.text, static_cast<UINT>(tab), nullptr);
+      const std::u16string_view value = text.substr(tab + 1);
+      TextOutW(dc, valueX, y, value.data(), static_cast<int>(value.size()));
     } else {
       // The columns of a many-item line, separated by tabs, at the tab stops.
       RECT columns{x, y, draw.rcItem.right, draw.rcItem.bottom};

@@ -64,6 +64,7 @@ struct LcbxLine {
   const CdmSelectItemInfo* choices;
   void* devmode;
   void* printerData;
+  int tabStop = 0;  // a many-item line's value column, in dialog units from the text's start; 0: none
 };
 
 // Where the line's text starts, from the rectangle's left edge.

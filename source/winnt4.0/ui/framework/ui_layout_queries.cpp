@@ -6,6 +6,7 @@
 #include "core/util/ordered_sprintf.h"
 #include "core/util/resource_service.h"
 #include "core/util/user_paper.h"
+#include "framework/control_common.h"
 #include "framework/simple_controls.h"
 #include "framework/tooltips.h"
 #include "framework/ui_accessors.h"
@@ -199,7 +200,7 @@ int uiZoomCondition(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   UiData* data = uiGetUiData(dialog);
   const HWND control = row == nullptr || dialog == nullptr ? nullptr : GetDlgItem(dialog, row->controlId);
   if (control == nullptr || data == nullptr) return 0;
-  const int result = info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HWND tooltip = nullptr;
   uiData_GetToolTip(data, info->windowKind, &tooltip);
   const auto toolId = static_cast<UINT>(row->controlId);

@@ -23,11 +23,6 @@ constexpr int kRangeSuffix = 466;
 constexpr int kRangeChars = 64;
 constexpr int kLabelChars = 256;
 
-int CallGeneric(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  const UiControlFunc generic = uiGetCommonFuncPtr(info);
-  return generic == nullptr ? 0 : generic(info, message, wParam, lParam, row, param);
-}
-
 }  // namespace
 
 const UiRadioTbl RadioTblMgnMMorInch = {2, kMgnUnits};
@@ -56,13 +51,13 @@ int uiMmInchUnitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
     const LONG ids[] = {row->controlId, 0};
     uiMmInchUpdateUnitTxt(info->dialog, data->displayUnit, ids, resource_get_hInstance());
   }
-  return CallGeneric(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiMmInchUnitRadioCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                          const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = CallGeneric(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   UiData* data = uiGetUiData(info->dialog);
   const auto* pair = static_cast<const UiRadioTbl*>(param);
   if (data == nullptr || pair == nullptr || pair->count < 2) return 1;
@@ -110,5 +105,5 @@ int uiMMInchLimitTxtCtr(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
       SetDlgItemTextW(info->dialog, row->controlId, label);
     }
   }
-  return CallGeneric(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }

@@ -2,6 +2,7 @@
 // stapling (20), cover sheet (21), folding (38), manual tray (40) and the paper type of automatic
 // paper selection (41). The picture rows take the picture handlers of the shared pages.
 #include "framework/picture_row.h"
+#include "framework/picture_tooltip_row.h"
 #include "framework/page_proc.h"
 #include "framework/ui_layout_queries.h"
 #include "printer/finishing_handlers.h"
@@ -23,7 +24,7 @@ const UiControlTbl kOhpSheetRows[] = {
     {1211, KVT_ITEMS(kInterleaf), UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1211, 9084, nullptr},
     {1213, KVT_ITEMS(kInterleafPaper), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1214, 9085, nullptr},
     {1210, KVT_ITEMS(kInterleafTray), UI_CTL_COMBOBOX, 0, nullptr, &LbCbOhpBin, 1209, 9086, nullptr},
-    {1212, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1212, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     kPreviewRow,
     {2711, KVT_ITEMS(kPaperType), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 2710, 9087, nullptr},
     {1619, KVT_ITEMS(kInterleaf), UI_CTL_HELPTEXT, 0, nullptr, &HelpStrOhpHlp, UI_ID_NONE, UI_ID_NONE, nullptr},
@@ -68,7 +69,7 @@ const UiControlTbl kCoverSheetRows[] = {
     {1558, KVT_ITEMS(kCoverSheet), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1557, 9006, nullptr},
     {1560, KVT_ITEMS(kCoverTray), UI_CTL_COMBOBOX, 0, nullptr, &LbCbCovBin, 1559, 9007, nullptr},
     {1562, KVT_ITEMS(kPaperType), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1561, 9008, nullptr},
-    {1556, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1556, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     kPreviewRow,
     {1572, KVT_ITEMS(kCoverSheet), UI_CTL_HELPTEXT, 0, uiDspCovHelp, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {3838, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},

@@ -1,5 +1,6 @@
 // The output page's rows and the dialog records of its buttons.
 #include "framework/picture_row.h"
+#include "framework/picture_tooltip_row.h"
 #include "framework/button_control.h"
 #include "framework/page_proc.h"
 #include "framework/ui_layout_queries.h"
@@ -59,7 +60,8 @@ const UiControlTbl kCoverSheetButtonRows[] = {
 };
 const UiIdTbl UiIdTblCoverSheetBtn = {kCoverSheetButtonRows, 3};
 
-// The picture rows 1187 and 1186 are drawn by the shared picture row handler.
+// The picture rows 1187 and 1186 are drawn by the shared picture row handler; 1186 also gives its
+// layout icons tooltips.
 const UiControlTbl UiIdTblOutput[] = {
     {1016, KVT_ITEMS(kPaperSource), UI_CTL_COMBOBOX, 0, uiOutPprSource, &LbCbPprSource, 1182, 9096, nullptr},
     {1006, KVT_ITEMS(kManualTray), UI_CTL_PUSHBUTTON, 0, uiOutManualTray, &ButtonPprManualTray, 1006, 9097,
@@ -93,7 +95,7 @@ const UiControlTbl UiIdTblOutput[] = {
     {1003, KVT_ITEMS(kMixStapleButton), UI_CTL_PUSHBUTTON, 0, uiOutMixStaple, &ButtonPprMixStaple, 1003, 9106,
      &SubIdTbl_Admin},
     {1187, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
-    {1186, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
+    {1186, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     kPreviewRow,
     {3831, KVT_ITEMS(kWebPage), UI_CTL_PUSHBUTTON, 0, uiEWSBtn, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     {3801, KVT_ITEMS(kOutputTrayHelp), UI_CTL_HELPTEXT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},

@@ -2,6 +2,7 @@
 
 #include "core/util/resource_service.h"
 #include "framework/picture_row.h"
+#include "framework/picture_tooltip_row.h"
 #include "framework/dispatch.h"
 #include "framework/edit_info.h"
 #include "framework/page_proc.h"
@@ -111,7 +112,7 @@ const UiControlTbl kPosterBookletRows[] = {
     {1511, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, UI_ID_NONE, 9132, nullptr},
     {1509, KVT_ITEMS(kMargin), UI_CTL_EDIT, 0, nullptr, &EditTblPboBookletMargin, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1510, KVT_ITEMS(kMargin), UI_CTL_UPDOWN, 0, nullptr, &SpinTblMarginValue, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1534, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1534, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1531, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1508, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     KVT_CARRIER(1751, kUnit, nullptr),

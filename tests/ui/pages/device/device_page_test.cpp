@@ -191,6 +191,33 @@ TEST_F(DevicePage, OkWithAnEmptyUserIdWarnsAndKeepsTheDialog) {
   EXPECT_EQ(kvt::test::ShownMessageBoxes().front().text, u"Enter a user ID.");
 }
 
+// The accounting page: the check for the outside accounting component shows only while the component
+// is usable; while it is checked, the account mode is fixed and the details button disabled.
+TEST_F(DevicePage, TheAccountingComponentCheckShowsOnlyWhileTheComponentIsUsable) {
+  constexpr LONG kUseComponent = 3479, kAccountMode = 3474, kDetails = 3581;
+  constexpr DDMID kUseComponentItem = 0x1442;
+  UseModel(kColourCapabilities | kCapAccounting, TRUE);
+  HWND page = OpenActive(46, 3580);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(Visible(Item(page, kUseComponent))) << "no component is installed";
+  UiData* data = uiGetUiDataOfTable(page);
+  ASSERT_NE(data, nullptr);
+  data->enableAltQMR = TRUE;
+  struct Case {
+    LONG use;
+    bool modeEnabled, detailsEnabled;
+  };
+  for (const Case& c : {Case{1, false, false}, Case{0, true, true}}) {
+    SetValue(kUseComponentItem, c.use);
+    NMHDR activate{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+    SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+    EXPECT_TRUE(Visible(Item(page, kUseComponent))) << c.use;
+    EXPECT_EQ(IsDlgButtonChecked(page, kUseComponent), static_cast<UINT>(c.use));
+    EXPECT_EQ(Enabled(Item(page, kAccountMode)), c.modeEnabled) << c.use;
+    EXPECT_EQ(Enabled(Item(page, kDetails)), c.detailsEnabled) << c.use;
+  }
+}
+
 TEST_F(DevicePage, DefaultsWithoutPermissionRestoreOnlyTheUsersItems) {
   UseModel(kColourCapabilities, FALSE);
   SetValue(0x142B, 1);

@@ -1,16 +1,14 @@
-// The fax line dialogs over a colour model that carries the fax line items: the recipient's
+// The fax line dialogs over the colour model, which carries the fax line items: the recipient's
 // communication settings (their short numbers, box password, relay and line checks at OK) and the
 // line ports' defaults.
 #include "fax/device_dialogs/comm_settings_dialogs.h"
 
-#include "compiler.h"
 #include "device_dialog_fixture.h"
 #include "framework/page_proc.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 
 #include <gtest/gtest.h>
-#include <yaml-cpp/yaml.h>
 
 #include <string>
 #include <vector>
@@ -31,96 +29,10 @@ const UiWndInfo kPort = {45, &uiCtlInfoPortFax, nullptr};
 
 const std::u16string kBadShortNumbers = u"Enter short numbers of one or two characters (digits, * and #), separated by commas.";
 
-// The colour model with the fax line items: line kind (none, outside, extension), communication
-// mode and setting, relay output, and the three ports.
-class FaxLineModelTest : public DeviceDialogTest {
- protected:
-  std::u16string Model() override {
-    // Compiled once: every test's sandbox gets the same files.
-    static const dddc::CompiledModel compiled = Compile();
-    WriteDriverFile(u"FAXLINE.DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
-    WriteDriverFile(u"FAXLINEL.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
-    return u"FAXLINE.DDD";
-  }
-
- private:
-  static dddc::CompiledModel Compile() {
-    YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
-    source["file_name"] = "FAXLINE.DDD";
-    source["linked_file_name"] = "FAXLINEL.DDD";
-    auto choice = [](int id, const char* name, const char* type, int value) {
-      YAML::Node node = YAML::Load("{ref_category: 0, ref_id: 0, size: 0, conflicts: [], requirements: [], icon: 0}");
-      node["id"] = id;
-      node["name"] = name;
-      node["value"]["type"] = type;
-      node["value"]["value"] = value;
-      return node;
-    };
-    auto item = [](int id, const char* name, std::vector<int> choices) {
-      YAML::Node node = YAML::Load("{select_method: 2, default_index: 1, size: 0, conflicts: [], requirements: [], icon: 0}");
-      node["id"] = id;
-      node["name"] = name;
-      node["second_text"] = name;
-      for (int c : choices) node["select_items"].push_back(c);
-      return node;
-    };
-    // Option items are numbered by their position: the new ones follow the model's.
-    const int doc = static_cast<int>(source["document_option_items"].size()) + 1;
-    const char* kLines[] = {"No line", "Outside line", "Extension"};
-    for (int v = 0; v < 3; ++v) source["document_option_items"].push_back(choice(doc + v, kLines[v], "u16", v));
-    source["document_option_items"].push_back(choice(doc + 3, "G3", "u16", 0));
-    source["document_option_items"].push_back(choice(doc + 4, "ECM", "u16", 1));
-    source["document_items"].push_back(item(kLineKindItem, "Line", {doc + 1, doc, doc + 2}));
-    source["document_items"].push_back(item(0x0712, "Communication mode", {doc + 3, doc + 4}));
-    source["document_items"].push_back(item(kComSetItem, "Communication setting", {doc, doc + 1, doc + 2}));
-    source["document_items"].push_back(item(0x0717, "Relay output", {doc + 3, doc + 4}));
-    // Numbers and texts: a range of values or of lengths.
-    const struct {
-      int id;
-      const char* name;
-      int method;
-      int largest;
-    } kEdits[] = {{0x0714, "Number", 4, 999},        {0x0715, "Password", 6, 4}, {0x0716, "Station ID", 4, 99},
-                  {0x0718, "Short numbers", 6, 59}, {0x0719, "F code", 6, 20},  {0x071A, "F-code password", 6, 20}};
-    // Numbers take a range group (least, largest, step); texts their least and largest length and
-    // a choice without value, which is their empty default.
-    int at = doc + 5;
-    for (const auto& edit : kEdits) {
-      std::vector<int> choices;
-      if (edit.method == 4) {
-        const int group = static_cast<int>(source["grouped_values"].size()) + 1;
-        YAML::Node range = YAML::Load("{kept_u16: 0, element_type: 2, element_size: 2}");
-        range["id"] = group;
-        for (int v : {0, edit.largest, 1}) range["elements"].push_back(v);
-        source["grouped_values"].push_back(range);
-        source["document_option_items"].push_back(choice(at, edit.name, "group", group));
-        choices.push_back(at++);
-      } else {
-        for (int v : {0, edit.largest}) {
-          source["document_option_items"].push_back(choice(at, edit.name, "i16", v));
-          choices.push_back(at++);
-        }
-        YAML::Node text = choice(at, edit.name, "text", 0);
-        text["value"]["value"] = "";
-        source["document_option_items"].push_back(text);
-        choices.push_back(at++);
-      }
-      YAML::Node node = item(edit.id, edit.name, choices);
-      node["select_method"] = edit.method;
-      node["default_index"] = static_cast<int>(choices.size());
-      source["document_items"].push_back(node);
-    }
-    // The ports default to the extension (2).
-    const std::pair<int, const char*> kPorts[] = {{0x1416, "Outside line"}, {0x1418, "Extension"}, {0x1419, "No line"}};
-    for (const auto& [id, name] : kPorts) source["document_items"].push_back(item(id, name, {doc + 2, doc, doc + 1}));
-    return dddc::compileModel(source, dddc::CompileOptions{});
-  }
-};
-
-class ComSetDialogTest : public FaxLineModelTest {
+class ComSetDialogTest : public DeviceDialogTest {
  protected:
   void SetUp() override {
-    FaxLineModelTest::SetUp();
+    DeviceDialogTest::SetUp();
     OpenSheet(&kComSet, &kComSetBox);
   }
 };
@@ -207,10 +119,10 @@ TEST_F(ComSetDialogTest, OkNeedsShortNumbersForARelayAndConfirmsALineForARecipie
   EXPECT_TRUE(ui_.dspLineKindNone);
 }
 
-class PortDialogTest : public FaxLineModelTest {
+class PortDialogTest : public DeviceDialogTest {
  protected:
   void SetUp() override {
-    FaxLineModelTest::SetUp();
+    DeviceDialogTest::SetUp();
     OpenSheet(&kPort, &kPortBox);
   }
 };
@@ -228,10 +140,10 @@ TEST_F(PortDialogTest, DefaultsKeepTheExtensionPortWhileAnExtensionLineIsSet) {
   }
 }
 
-class ComSetSimpleDialogTest : public FaxLineModelTest {
+class ComSetSimpleDialogTest : public DeviceDialogTest {
  protected:
   void SetUp() override {
-    FaxLineModelTest::SetUp();
+    DeviceDialogTest::SetUp();
     OpenSheet(&kComSetSimple, &kComSetSimpleBox);
   }
 };

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/images.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +104,31 @@ TEST_F(BalanceTabTest, LevelsLightTheFirstSwatchesOfEachRangeInTheColoursTone) {
   EXPECT_EQ(Shown(iRangeToBitmapID[0][2]), light);
   EXPECT_EQ(Shown(iRangeToBitmapID[0][3]), kWhite);
   EXPECT_EQ(Shown(iRangeToBitmapID[2][0]), deep);
+  // A level with no bit of its range lies below the model's range: leaving the tab says so.
+  kvt::test::ResetMessageBoxes();
   Notify(PSN_KILLACTIVE);
+  const auto boxes = kvt::test::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Cyan midtones must lie between -3 and 3.");
+}
+
+// Levels as the model gives them (one bit of each range): the tab is left without a message and the
+// picture gives its bitmap back.
+TEST_F(BalanceTabTest, LeavingTheTabGivesThePicturesBitmapBack) {
+  SetValue(kBalanceOn, 1);
+  SetValue(kBalanceColour, 1);
+  SetValue(0x188, 0x4);
+  SetValue(0x189, 0x4000);
+  SetValue(0x18A, 0x10000);
+  Open();
+  ASSERT_NE(SendMessageW(GetDlgItem(page_, kPicture), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+  kvt::test::ResetMessageBoxes();
+  Notify(PSN_KILLACTIVE);
+  EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
   EXPECT_EQ(SendMessageW(GetDlgItem(page_, kPicture), STM_GETIMAGE, IMAGE_BITMAP, 0), 0)
       << "the picture gives its bitmap back when the tab is left";
+  EXPECT_EQ(Value(0x188), 0x4);
+  EXPECT_EQ(Value(0x18A), 0x10000);
 }
 
 TEST_F(BalanceTabTest, WithoutBalanceOrPermissionEverySwatchIsWhite) {

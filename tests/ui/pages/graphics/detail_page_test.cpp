@@ -1,11 +1,14 @@
 // The detail page over a sheet of the colour model: the mail address blocks leaving the page while
 // it is empty and is stored as typed, the version dialog's way out skips that check once, the font
-// button opens nothing without an address; the zoom range message and the font dialog's note.
+// button opens nothing without an address; the application zoom within the model's range, the value
+// combo emptied, the zoom range message and the font dialog's note.
 #include "pages/detail/detail_page.h"
 #include "pages/detail/font_dialog.h"
 
 #include "core/devmode/ddm_access.h"
 #include "core/util/resource_service.h"
+#include "framework/dispatch.h"
+#include "framework/page_tables.h"
 #include "framework/window_records.h"
 #include "page_fixture.h"
 #include "platform/user/controls.h"
@@ -25,7 +28,8 @@ using kvt::test::ShownMessageBoxes;
 
 constexpr LONG kDetailPage = 13;
 constexpr LONG kMailCheck = 3292, kMailEdit = 3294, kFontButton = 3311;
-constexpr DDMID kMailNotice = 0x141A, kMailAddress = 0x141B;
+constexpr LONG kValueCombo = 3303, kValueLabel = 3304, kZoomEdit = 1010;
+constexpr DDMID kMailNotice = 0x141A, kMailAddress = 0x141B, kZoomSwitch = 0x52C, kScale = 0x000B;
 constexpr char16_t kEmptyAddressText[] =
     u"Mail notice is switched on, but Mail address is empty.\nA mail notice needs an address.\n"
     u"Enter the mail address the notice is sent to.";
@@ -111,8 +115,9 @@ TEST_F(DetailPageTest, TheFontButtonOpensNothingWhileTheNoticeHasNoAddress) {
 
 TEST_F(DetailPageTest, ADoubleClickInTheConfigurationListChangesASettingOnlyWithPermission) {
   HWND list = GetDlgItem(page_, 3300);
-  ASSERT_EQ(kvt::test::Lines(list), std::vector<std::u16string>{u"Image compression\tLossless"});
-  kvt::test::Select(list, 0);
+  ASSERT_EQ(kvt::test::Lines(list),
+            (std::vector<std::u16string>{u"Application zoom\tOff", u"Image compression\tLossless"}));
+  kvt::test::Select(list, 1);
   const LONG before = Value(0x014A);
   const auto doubleClick = [&] {
     SendMessageW(page_, WM_COMMAND, static_cast<WPARAM>(3300 | LBN_DBLCLK << 16), reinterpret_cast<LPARAM>(list));
@@ -123,6 +128,62 @@ TEST_F(DetailPageTest, ADoubleClickInTheConfigurationListChangesASettingOnlyWith
   ui_.permission = TRUE;
   doubleClick();
   EXPECT_NE(Value(0x014A), before) << "a double click moves to the next choice";
+}
+
+// The application zoom of the colour model (25 to 400 %): its edit follows the switch chosen in the
+// value combo, and a percentage stored outside the range keeps the page until one is typed.
+TEST_F(DetailPageTest, AStoredZoomOutsideTheModelsRangeKeepsThePageUntilOneIsTyped) {
+  HWND list = GetDlgItem(page_, 3300), combo = GetDlgItem(page_, kValueCombo), edit = GetDlgItem(page_, kZoomEdit);
+  kvt::test::Select(list, u"Application zoom\tOff");
+  EXPECT_EQ(kvt::test::Text(GetDlgItem(page_, kValueLabel)), u"Appli&cation zoom:");
+  EXPECT_EQ(kvt::test::Lines(combo), (std::vector<std::u16string>{u"On", u"Off"}));
+  EXPECT_FALSE(IsWindowEnabled(edit)) << "the switch is off";
+  SetValue(kScale, 500);
+  kvt::test::Select(combo, u"On");
+  ASSERT_EQ(Value(kZoomSwitch), 1);
+  ASSERT_TRUE(IsWindowEnabled(edit));
+  EXPECT_EQ(kvt::test::Text(edit), u"500");
+
+  kvt::test::Focus(edit);
+  kvt::test::Focus(GetDlgItem(page_, kMailCheck));
+  auto boxes = ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Scale must lie between 25 and 400.");
+  EXPECT_EQ(GetFocus(), edit);
+  // Leaving the page moves the focus out of the edit, which tells the range once more.
+  kvt::test::ResetMessageBoxes();
+  EXPECT_NE(Notify(PSN_KILLACTIVE), 0) << "the page is not left";
+  boxes = ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Scale must lie between 25 and 400.");
+  kvt::test::ResetMessageBoxes();
+
+  SetDlgItemTextW(page_, kZoomEdit, u"");
+  kvt::test::Type(edit, u"150");
+  kvt::test::Focus(GetDlgItem(page_, kMailCheck));
+  EXPECT_EQ(Value(kScale), 150);
+  EXPECT_EQ(Notify(PSN_KILLACTIVE), 0);
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+// A value combo left without a choice it may show is emptied, disabled, and labelled as a setting.
+TEST_F(DetailPageTest, AValueComboWithNoChoiceLeftIsEmptiedAndLabelledAsASetting) {
+  HWND combo = GetDlgItem(page_, kValueCombo), label = GetDlgItem(page_, kValueLabel);
+  kvt::test::Select(GetDlgItem(page_, 3300), u"Application zoom\tOff");
+  ASSERT_EQ(kvt::test::Lines(combo).size(), 2u);
+  for (LONG choice : {0, 1}) ASSERT_TRUE(uiTabSetConstInfoByAppointDdmId(page_, kZoomSwitch, choice, 6));
+  // The combo alone activated again, with the choices' states as they are now.
+  MsgInfo info = Context(page_, kDetailPage, WM_NOTIFY);
+  const UiControlTbl* row = uiSameIdTbl(page_, kDetailPage, kValueCombo);
+  ASSERT_NE(row, nullptr);
+  info.common = uiSearchControlFunc(row->type);
+  PSHNOTIFY activate{{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)}, 0};
+  uiDspDtl_ConfigSet(&info, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate), row, row->param);
+  EXPECT_TRUE(kvt::test::Lines(combo).empty());
+  EXPECT_EQ(kvt::test::Text(label), u"Setting:");
+  EXPECT_FALSE(IsWindowEnabled(combo));
+  EXPECT_FALSE(IsWindowEnabled(label));
+  uiFreeMsgInfo(&info);
 }
 
 TEST_F(DetailPageTest, TheZoomRangeMessagePrintsThirtyTwoBitLimits) {

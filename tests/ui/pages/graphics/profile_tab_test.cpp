@@ -1,7 +1,8 @@
 // The colour profile tab over a sheet of the colour model, with profiles of Debian's colord-data: an
 // RGB monitor profile is taken, a printer-class CMYK one and a missing file are refused with their
-// messages, a stored profile that is gone or unterminated is dropped when the tab opens, and a path
-// too long for its ANSI form is refused without being checked.
+// messages, a stored profile that is gone or unterminated is dropped when the tab opens, a path
+// too long for its ANSI form is refused without being checked; the image combo's entries and the
+// defaults button.
 #include "pages/graphics/profile_tab.h"
 
 #include "core/devmode/ddm_access.h"
@@ -26,9 +27,9 @@ using kvt::test::ShownMessageBoxes;
 
 constexpr LONG kProfileTab = 27;
 constexpr int kProfileTemplate = 507;
-constexpr LONG kMonitorCombo = 1081;
+constexpr LONG kMonitorCombo = 1081, kImageCombo = 1082, kDefaults = 1090;
 const UiWndInfo kProfileWindow = {kProfileTab, &uiCtlInfoICCProfile, nullptr};
-constexpr DDMID kMonitorOn = 0x517, kMonitorPath = 0x728;
+constexpr DDMID kMonitorOn = 0x517, kMonitorPath = 0x728, kImageOn = 0x518, kImageStandard = 0x519, kImagePath = 0x729;
 constexpr char kColordSrgb[] = "/usr/share/color/icc/colord/sRGB.icc";
 constexpr char16_t kMonitorProfile[] = u"C:\\Color\\sRGB.icc";
 constexpr char16_t kPrinterProfile[] = u"C:\\Color\\Press.icc";
@@ -64,9 +65,9 @@ class ProfileTabTest : public PageTest {
               DdmOk);
     return value != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(value)) : u"";
   }
-  void StorePath(const std::u16string& path) {
+  void StorePath(const std::u16string& path, DDMID item = kMonitorPath) {
     const WCHAR* data = path.c_str();
-    ASSERT_EQ(ddm_SetValue(kMonitorPath, table_->current.devmode, table_->current.printerData, DdmTypeWStr,
+    ASSERT_EQ(ddm_SetValue(item, table_->current.devmode, table_->current.printerData, DdmTypeWStr,
                            static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR)), &data),
               DdmOk);
   }
@@ -157,6 +158,41 @@ TEST_F(ProfileTabTest, AnUnterminatedStoredPathIsRefusedWithinItsItem) {
   EXPECT_EQ(boxes[0].text, u"The path of the profile is too long. Choose a file with a shorter path.");
   EXPECT_EQ(StoredPath(), u"") << "the unusable path is dropped";
   EXPECT_EQ(Value(kMonitorOn), 0);
+}
+
+// The image combo: the standard profile, none, or the stored file, each entry writing its two flags;
+// the defaults button puts both combos back on their first entry.
+TEST_F(ProfileTabTest, TheImageCombosEntriesWriteTheirFlagsAndDefaultsChooseTheFirst) {
+  SetValue(kMonitorOn, 1);
+  StorePath(kMonitorProfile);
+  SetValue(kImageOn, 1);
+  SetValue(kImageStandard, 0);
+  StorePath(kMonitorProfile, kImagePath);
+  Open();
+  ShowWindow(frame_, SW_SHOW);
+  ShowWindow(page_, SW_SHOW);
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  HWND image = GetDlgItem(page_, kImageCombo);
+  EXPECT_EQ(kvt::test::Lines(image),
+            (std::vector<std::u16string>{u"(standard profile)", u"(no profile)", u"sRGB.icc"}));
+  EXPECT_EQ(kvt::test::Selection(image), 2);
+  struct Case {
+    int entry;
+    LONG on, standard;
+  };
+  for (const Case& c : {Case{1, 0, 0}, Case{0, 1, 1}, Case{2, 1, 0}}) {
+    kvt::test::Select(image, c.entry);
+    EXPECT_EQ(Value(kImageOn), c.on) << "entry " << c.entry;
+    EXPECT_EQ(Value(kImageStandard), c.standard) << "entry " << c.entry;
+  }
+  // Choosing the file entry again keeps it chosen while the entry is made anew.
+  EXPECT_EQ(kvt::test::Selection(image), 2);
+  kvt::test::Click(GetDlgItem(page_, kDefaults));
+  EXPECT_EQ(kvt::test::Selection(image), 0);
+  EXPECT_EQ(kvt::test::Selection(GetDlgItem(page_, kMonitorCombo)), 0);
+  EXPECT_EQ(Value(kMonitorOn), 0);
+  EXPECT_EQ(Value(kImageOn), 1);
+  EXPECT_EQ(Value(kImageStandard), 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The paper page's own handlers: the zoom's poster check runs once per leaving of the edit (not
 // for the manual-zoom box, never inside itself), switching manual zoom on makes the zoom 100 with
-// the focus in its edit, and the print-position icons follow the layout type and position.
+// the focus in its edit, the print-position icons follow the layout type and position, and the layout
+// picture's icons carry tooltips.
+#include "framework/tooltips.h"
+#include "framework/ui_accessors.h"
 #include "framework/window_records.h"
 #include "pages/paper/paper_handlers.h"
 #include "pages/paper/paper_rows.h"
@@ -90,6 +93,22 @@ TEST_F(PaperSheetTest, PrintPositionIconsByTypeAndPosition) {
   }
   EXPECT_EQ(uiPrp_GetPrpIconID(nullptr, 0x17E, 1645, nullptr), 6);
   uiFreeMsgInfo(&info);
+}
+
+// The layout picture's icons get their tooltips when the page opens, with texts of the settings
+// renewed as the page shows.
+TEST_F(PaperPageTest, TheLayoutPicturesIconsCarryTooltipsOfTheSettings) {
+  SetValue(0x0007, 2);  // landscape
+  ShowWindow(frame_, SW_SHOW);
+  ShowWindow(page_, SW_SHOW);
+  PSHNOTIFY activate{{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)}, 0};
+  SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+  HWND toolTip = nullptr;
+  ASSERT_TRUE(uiData_GetToolTip(&ui_, UI_WND_ROOT, &toolTip));
+  ASSERT_NE(toolTip, nullptr);
+  EXPECT_GE(SendMessageW(toolTip, TTM_GETTOOLCOUNT, 0, 0), UI_LAYOUT_TOOLS) << "beside the page's own tools";
+  ASSERT_NE(ui_.layoutToolTip, nullptr);
+  EXPECT_NE(std::u16string(ui_.layoutToolTip->slots[0].text).find(u"Landscape"), std::u16string::npos);
 }
 
 }  // namespace

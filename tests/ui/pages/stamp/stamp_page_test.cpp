@@ -35,7 +35,9 @@ namespace {
 
 constexpr LONG kStampList = 1361, kNewButton = 1358, kEditButton = 1359, kDeleteButton = 1360, kHeaderButton = 1091;
 constexpr LONG kNameEdit = 1369, kTextEdit = 1388, kFaceCombo = 1371, kOk = 1408, kCancel = 1091, kFreeColor = 1424;
-constexpr DDMID kName = 0x0129, kText = 0x012B, kColor = 0x012D, kFrame = 0x012E, kFreeColorItem = 0x073F;
+constexpr LONG kSizeCombo = 1390, kFaceLabel = 1393, kHeaderFaceLabel = 1580;
+constexpr DDMID kName = 0x0129, kText = 0x012B, kColor = 0x012D, kFrame = 0x012E, kSize = 0x0132,
+                kFreeColorItem = 0x073F;
 
 // The page's child windows, as the sheet lists them after the page.
 const UiWndInfo kNewStamp = {18, &uiCtlInfoStampEdit, nullptr};
@@ -307,6 +309,23 @@ TEST_F(StampPageTest, EditingUnderAnotherStoredNameAsksAndAFreeColourIsKept) {
   EXPECT_EQ(Stored(u"Other").dwFreeColor, 0x00336699u);
 }
 
+// The size is typed: the bounds of its range are no sizes to choose from. The face keeps its label.
+TEST_F(StampPageTest, TheSizeComboListsNoBoundsAndShowsTheStampsSize) {
+  Store(u"Memo", u"MEMO");
+  HWND page = OpenStampPage();
+  ASSERT_NE(page, nullptr);
+  kvt::test::Select(GetDlgItem(page, kStampList), std::u16string_view(u"Memo"));
+  const std::string points = std::to_string(Value(kSize));
+  kvt::test::QueueDialogScript([&](HWND editor) {
+    HWND size = GetDlgItem(editor, kSizeCombo);
+    EXPECT_TRUE(kvt::test::Lines(size).empty());
+    EXPECT_EQ(kvt::test::Text(size), std::u16string(points.begin(), points.end()));
+    EXPECT_EQ(kvt::test::Text(GetDlgItem(editor, kFaceLabel)), u"&Font:");
+    kvt::test::Click(GetDlgItem(editor, kCancel));
+  });
+  kvt::test::Click(GetDlgItem(page, kEditButton));
+}
+
 // A double click on a stamp opens the edit dialog; its defaults button brings back the default
 // stamp's attributes under the user's name.
 TEST_F(StampPageTest, ADoubleClickEditsAndDefaultsKeepTheUsersName) {
@@ -432,12 +451,15 @@ TEST_F(StampPageTest, TheHeaderLockFollowsTheSheetKindThePermissionAnd0x1412) {
     uiFreeMsgInfo(&info);
     // The defaults button shows no item, so only the lock dims it.
     bool defaultsEnabled = false;
+    std::u16string faceLabel;
     kvt::test::QueueDialogScript([&](HWND dialog) {
       defaultsEnabled = kvt::test::Enabled(GetDlgItem(dialog, 1614));
+      faceLabel = kvt::test::Text(GetDlgItem(dialog, kHeaderFaceLabel));
       kvt::test::Click(GetDlgItem(dialog, 1091));
     });
     kvt::test::Click(GetDlgItem(page, kHeaderButton));
     EXPECT_EQ(defaultsEnabled, c.state != UI_HEADER_LOCKED);
+    EXPECT_EQ(faceLabel, u"&Font:") << "the face keeps its label";
   }
 }
 

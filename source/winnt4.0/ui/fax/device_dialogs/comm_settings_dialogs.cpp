@@ -7,6 +7,7 @@
 #include "fax/edit_info_fax.h"
 #include "fax/send_page/send_page_context.h"
 #include "framework/button_control.h"
+#include "framework/control_common.h"
 #include "framework/dispatch.h"
 #include "framework/edit_control.h"
 #include "framework/list_param.h"
@@ -84,10 +85,6 @@ int Warn(HWND dialog, UINT style, LONG textId, LPCWSTR text = nullptr) {
   return uiMsgWindow(dialog, kCaption, nullptr, style, text != nullptr ? UI_MSG_NO_STRING : textId, text);
 }
 
-int Generic(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
-}
-
 // A text edit whose stored text gets a second check when the edit is left or OK is pressed. check
 // answers 0 for a text that passes, else its warning (shown when the edit is left; OK's check only
 // moves the focus to the confidential-box button). A refusal puts the text accepted before back
@@ -97,15 +94,15 @@ using TextWarning = int (*)(HWND dialog, LONG refusal);
 int CheckedTextEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param, DDMID id, DWORD itemBytes, TextCheck check, TextWarning warn) {
   const bool checking = message == UIMSG_OKCHECK || (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS);
-  if (!checking) return Generic(info, message, wParam, lParam, row, param);
+  if (!checking) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HWND dialog = info->dialog;
   UiEditKeepData* keep = uiEditGetKeepData(dialog, row->controlId);
   if (keep == nullptr || keep->stored == nullptr) {
-    Generic(info, message, wParam, lParam, row, param);
+    uiCallCommonHandler(info, message, wParam, lParam, row, param);
     return 0;
   }
   const std::u16string previous = keep->stored;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   std::u16string text;
   if (!ReadText(info, id, &text)) return 0;
   const LONG refusal = check(text);
@@ -200,14 +197,14 @@ int uiCstLineKindComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
       }
     }
   }
-  return Generic(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 // uiComSetOKButton: every control's check, a relay needs short numbers, and a line newly chosen
 // for a recipient that had none is confirmed.
 int uiComSetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                      const void* param) {
-  if (message != WM_COMMAND) return Generic(info, message, wParam, lParam, row, param);
+  if (message != WM_COMMAND) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HWND dialog = info->dialog;
   if (!uiFaxAllRowsAccept(info)) return 0;
   info->message = message;
@@ -226,13 +223,13 @@ int uiComSetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     SetFocus(GetDlgItem(dialog, kLineKind));
     return 0;
   }
-  return Generic(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 // uiPortDefaultButton: with an extension line the extension port stays 1 whatever its default.
 int uiPortDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message != WM_COMMAND) return result;
   LONG extension = 0;
   if (!ReadNumber(info, kExtensionLineItem, &extension) || extension != 1) return result;

@@ -155,8 +155,7 @@ int uiFaxNumberEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
 int uiNumberKindCombBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  const UiControlFunc common = uiGetCommonFuncPtr(info);
-  const int result = common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message == WM_COMMAND && Command(wParam) == CBN_SELCHANGE && uiFaxWriteText(info, kItemNumber, u"")) {
     SetDlgItemTextW(info->dialog, kSendNumber, u"");
   }

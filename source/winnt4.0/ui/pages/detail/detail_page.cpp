@@ -221,7 +221,7 @@ int uiDspDtl_ConfigList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
     uiTabSetFuncConstAction(info->dialog, kDocumentMonitor,
                             data != nullptr && data->documentMonitorUsable ? kShown : kHidden);
   }
-  const int result = info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (show) local_DspChangeByConfigListSelectFunc(info);
   return result;
 }
@@ -240,7 +240,7 @@ int uiDspDtl_ConfigSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
     const UiShowRule rule = {kConfigList, item, 0, 0, kValueLabel};
     uiShowWindow(info, info->dialog, row, &rule);
   }
-  const int result = info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (show) {
     HWND combo = GetDlgItem(info->dialog, row->controlId);
     empty = empty || SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0;
@@ -275,7 +275,7 @@ int uiDspDtl_AppZoomEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
     SetFocus(GetDlgItem(info->dialog, kZoomUnit));
     return 1;
   }
-  const int result = info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (uiIsShowMessage(message, lParam) && !Permitted(info)) uiCheckFuncConst(info->dialog, row, nullptr);
   return result;
 }
@@ -298,7 +298,7 @@ int uiDspDtl_MailAddressEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM 
       return 1;
     }
   }
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiDspDtl_FontBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

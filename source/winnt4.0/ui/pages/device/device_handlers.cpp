@@ -117,6 +117,22 @@ bool ChooseOwnerItem(MsgInfo* info, const UiSelectInfoOwner* table, size_t rows,
                              &choice->item, &choice->encoded) != 0;
 }
 
+// The owner name and password edits' first step at the show messages: the item the owner kind
+// chooses, shown with its visibility rule; an edit showing no item is disabled. False, with the edit
+// hidden, when no item can be chosen.
+bool ShowOwnerEdit(MsgInfo* info, const UiControlTbl* row, const UiSelectInfoOwner* table, size_t rows, LONG labelId,
+                   OwnerChoice* choice) {
+  HWND dialog = info->dialog;
+  if (!ChooseOwnerItem(info, table, rows, labelId, choice)) {
+    SetAction(dialog, row->controlId, 6);
+    return false;
+  }
+  ShowEntry(dialog, row, choice->item);
+  uiShowWindow(info, dialog, row, &choice->rule);
+  if (choice->item == UI_ITEM_NOTHING) Enable(dialog, row->controlId, FALSE);  // nothing to type into
+  return true;
+}
+
 // The scrambled counterpart of a password record; the record itself when it has none.
 const UiEditInfo* ScrambledRecord(const UiEditInfo* edit) {
   if (edit == &EditInfoJobOwnerPassword) return &EditInfoJobOwnerPasswordScrambled;
@@ -180,8 +196,7 @@ int uiInitChangeDdmIDProc(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPa
   const DDMID id = uiChangeDdmIdOf(row->controlId, mode);
   const bool show = uiIsShowMessage(message, lParam) != 0;
   if (show && id != 0) ShowEntry(info->dialog, row, id);
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  const int result = common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (show && id != 0 && !info->permission) {
     if (Capable(info, kCapAccounting)) {
       local_NoPermissionDimout(info, id);
@@ -202,8 +217,7 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
   HWND dialog = info->dialog;
   const bool show = uiIsShowMessage(message, lParam) != 0;
   OwnerChoice choice;
-  if (show && !ChooseOwnerItem(info, SelectInfoUserID, std::size(SelectInfoUserID), kOwnerNameLabel, &choice)) {
-    SetAction(dialog, row->controlId, 6);
+  if (show && !ShowOwnerEdit(info, row, SelectInfoUserID, std::size(SelectInfoUserID), kOwnerNameLabel, &choice)) {
     return 0;
   }
   if (message == UIMSG_OKCHECK && Capable(info, kCapAccounting) && local_IsUserIDEditStringNULL(info)) {
@@ -212,15 +226,12 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
   }
   UiEditInfo edit = *table->info;  // the shared record stays as it is; this message's copy gets the limit
   if (show) {
-    ShowEntry(dialog, row, choice.item);
     LONG minimum = 0, maximum = 0;
     if (choice.item != UI_ITEM_NOTHING && uiGetMinMax(info, row, &minimum, &maximum) && maximum > 0) {
       edit.limit = static_cast<DWORD>(maximum);
     }
     edit.limit = local_OwnerNameLimit(edit.limit, choice.kind);
-    uiShowWindow(info, dialog, row, &choice.rule);
     if (choice.item != UI_ITEM_NOTHING) SendDlgItemMessageW(dialog, row->controlId, EM_SETLIMITTEXT, edit.limit, 0);
-    if (choice.item == UI_ITEM_NOTHING) Enable(dialog, row->controlId, FALSE);  // nothing to type into
   }
   const DDMID shown = show ? choice.item : uiTab_GetNowFuncID(dialog, row);
   // The pseudo items store nothing: what the handler writes into the edit is not a user's input,
@@ -232,8 +243,7 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
     return 0;
   }
   const UiEditTbl copy = {&edit};
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  const int result = common == nullptr ? 0 : common(info, message, wParam, lParam, row, &copy);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, &copy);
   if (!show) return result;
   if (shown == UI_ITEM_AUTO_OWNER_NAME) {
     std::u16string name;
@@ -260,14 +270,10 @@ int uiInitJobOwnerPasswordProc(MsgInfo* info, UINT message, WPARAM wParam, LPARA
   const bool show = uiIsShowMessage(message, lParam) != 0;
   OwnerChoice choice;
   if (show) {
-    if (!ChooseOwnerItem(info, SelectInfoUserIDPassword, std::size(SelectInfoUserIDPassword), kPasswordLabel,
-                         &choice)) {
-      SetAction(dialog, row->controlId, 6);
+    if (!ShowOwnerEdit(info, row, SelectInfoUserIDPassword, std::size(SelectInfoUserIDPassword), kPasswordLabel,
+                       &choice)) {
       return 0;
     }
-    ShowEntry(dialog, row, choice.item);
-    uiShowWindow(info, dialog, row, &choice.rule);
-    if (choice.item == UI_ITEM_NOTHING) Enable(dialog, row->controlId, FALSE);
     // A new owner kind makes the password typed for the old one meaningless.
     if (message == UIMSG_REDISPLAY && uiSearchChangedId(info, choice.rule.ddmId) && choice.item != UI_ITEM_NOTHING) {
       UiDmData* current = uiGetNowDmData(dialog, row);
@@ -281,8 +287,7 @@ int uiInitJobOwnerPasswordProc(MsgInfo* info, UINT message, WPARAM wParam, LPARA
   }
   const DDMID shown = show ? choice.item : uiTab_GetNowFuncID(dialog, row);
   const UiEditTbl record = {IsScrambledItem(shown) ? ScrambledRecord(table->info) : table->info};
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  const int result = common == nullptr ? 0 : common(info, message, wParam, lParam, row, &record);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, &record);
   if (show && !info->permission) {
     SHORT action = 0;
     BOOL visible = FALSE;
@@ -302,16 +307,14 @@ int uiEditNumForFaxCont(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   const auto* variants = static_cast<const UiEditInfo*>(param);
   if (info == nullptr || row == nullptr || variants == nullptr) return 0;
   const UiEditTbl record = {&variants[uiDeviceFaxControllerKind(info)]};
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  return common == nullptr ? 0 : common(info, message, wParam, lParam, row, &record);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, &record);
 }
 
 int uiIntDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                        const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  UiControlFunc common = uiGetCommonFuncPtr(info);
   if (info->permission || message != WM_COMMAND) {
-    return common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+    return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   }
   // A user without permission restores only the items of the account mode that users own.
   const UiData* data = SheetData(info);
@@ -357,8 +360,7 @@ int uiInitUseAltQMR(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
     uiData_GetEnableAltQMR(SheetData(info), &usable);
     uiTabSetFuncConstAction(info->dialog, kUseAltQmr, usable ? 0 : 6);
   }
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  return common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiInitAccountMode(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -371,15 +373,13 @@ int uiInitAccountMode(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
     uiReadItem(info->devmode, info->printerData, kUseAltQmr, &alternative);
     uiTabSetFuncConstAction(info->dialog, kAccountModeItem, alternative != 0 ? 1 : 0);
   }
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  return common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiInitBtnQMR(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                  const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  const int result = common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   BOOL usable = FALSE;
   uiData_GetEnableAltQMR(SheetData(info), &usable);
   LONG alternative = 0;

@@ -36,11 +36,6 @@ constexpr LONG kOptionList = 1046, kValueCombo = 3742, kSizeCombo = 1743, kOrien
                kTypeCombo = 1741, kTypeNameEdit = 1752, kTypeNameLabel = 1748, kAddressEdit = 1750,
                kAccessKey = 9251, kSlotNameChars = 64;
 
-int Common(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  UiControlFunc common = uiGetCommonFuncPtr(info);
-  return common == nullptr ? 0 : common(info, message, wParam, lParam, row, param);
-}
-
 BOOL ShowEntry(HWND dialog, const UiControlTbl* row, DDMID id) {
   LONG position = 0;
   return uiSerchDispInfoNum(row, id, &position) && uiTabSetDspPos(dialog, row, position);
@@ -213,7 +208,7 @@ int uiOptSelChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
       if (choice >= 0) uiTabSetConstInfoByAppointDdmId(info->dialog, id, choice, current != kTrayFitsPaper ? 1 : 0);
     }
   }
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiOptPaperKindNameEditChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -232,7 +227,7 @@ int uiOptPaperKindNameEditChange(MsgInfo* info, UINT message, WPARAM wParam, LPA
     nameItem = named ? found : 0x9029;
     ShowEntry(dialog, row, nameItem);
   }
-  const int result = Common(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (!show) return result;
   SHORT typeAction = 0;
   const bool typeHidden = typeRow != nullptr && uiGetNowFuncConst(dialog, typeRow, &typeAction, nullptr) &&
@@ -253,7 +248,7 @@ int uiOptConfigListShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM
   if (uiIsShowMessage(message, lParam)) {
     uiTabChangedDspInfoTblPosByOtherCtlId(info->dialog, nullptr, row, info->dialogNo, kOptionList);
   }
-  const int result = Common(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   const DDMID* changed = uiGetChangedID(info);
   if (message == UIMSG_REDISPLAY && changed != nullptr && changed[0] == kLineKit) {
     local_MsgFaxOptionLineKit(info, kValueCombo);
@@ -272,13 +267,13 @@ int uiOptDispNetworkAddress(MsgInfo* info, UINT message, WPARAM wParam, LPARAM l
     if (cdm_SetValue(kNetworkItem, info->devmode, info->printerData, value)) uiGetDmIdData(info, row);
     SetDlgItemTextW(info->dialog, row->controlId, empty);
   }
-  return Common(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiOptBtnGetInfoByADC(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                          const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = Common(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HWND dialog = info->dialog;
   if (message == WM_INITDIALOG) {
     WCHAR caption[128] = {};

@@ -1,6 +1,7 @@
 #include "pages/graphics/colour_tabs.h"
 
 #include "core/fields/cdm_item_io.h"
+#include "framework/control_common.h"
 #include "framework/edit_info.h"
 #include "framework/list_param.h"
 #include "framework/page_tables.h"
@@ -212,7 +213,7 @@ int uiDspClb_ChangeDspInfoPos(MsgInfo* info, UINT message, WPARAM wParam, LPARAM
       }
     }
   }
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiDspClb_Bitmap(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void*) {

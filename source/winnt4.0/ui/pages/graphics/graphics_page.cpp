@@ -4,6 +4,7 @@
 #include "core/fields/cdm_handlers.h"
 #include "core/fields/cdm_item_io.h"
 #include "framework/button_control.h"
+#include "framework/control_common.h"
 #include "framework/edit_info.h"
 #include "framework/list_line.h"
 #include "framework/list_param.h"
@@ -176,7 +177,7 @@ int uiHVC_ChangeDspInfoPos(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
       uiTabSetDspPos(info->dialog, row, eachObject != 0 ? object : static_cast<LONG>(row->dspCount) - 1);
     }
   }
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiGrpParamListCng(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -188,7 +189,7 @@ int uiGrpParamListCng(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
     // Entries: no item, 0x17, 0x186.
     uiTabSetDspPos(info->dialog, row, quality == 2 ? 2 : quality == 3 ? 1 : 0);
   }
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiGrpHelpText(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

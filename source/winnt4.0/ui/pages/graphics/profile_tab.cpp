@@ -117,7 +117,7 @@ int ProfileComboStep(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const bool command = message == WM_COMMAND && LOWORD(wParam) == record.controlId;
   // The lines are drawn as every combo box draws them.
   if (message == WM_DRAWITEM || message == WM_MEASUREITEM) {
-    return info->common != nullptr ? info->common(info, message, wParam, lParam, row, row->param) : 0;
+    return uiCallCommonHandler(info, message, wParam, lParam, row, row->param);
   }
   if (!opening && !activation && !command) return 0;
   HWND combo = GetDlgItem(info->dialog, record.controlId);
@@ -143,8 +143,11 @@ int ProfileComboStep(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   if (!readable && opening) Warn(info->dialog, kPathTooLong, {});
   LPCWSTR name = readable ? uiCom_GetFileNamePointer(path.c_str()) : nullptr;
   if (name != nullptr && *name != u'\0') {
+    // The file entry is made again with the stored name; a user's choice of it stays chosen.
+    const LRESULT chosen = Send(combo, CB_GETCURSEL);
     RemoveFileEntry(combo, record);
     Send(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    if (chosen == record.fileEntry) Send(combo, CB_SETCURSEL, record.fileEntry);
     if (opening) {
       if (!local_CheckICCProfile(info->dialog, resource, path.c_str())) {
         WritePath(info, record.pathItem, u"");
@@ -298,8 +301,12 @@ int uiDspPro_Default(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   if (info == nullptr || row == nullptr) return 1;
   const int result = uiButton(info, message, wParam, lParam, row, param);
   if (message == WM_COMMAND) {
-    SendMessageW(GetDlgItem(info->dialog, kMonitorCombo), CB_SETCURSEL, 0, 0);
-    SendMessageW(GetDlgItem(info->dialog, kImageCombo), CB_SETCURSEL, 0, 0);
+    // Both combos go back to their first entry, and so do the flags they stand for: otherwise the
+    // next redisplay would choose the stored file again.
+    for (const ProfileCombo* combo : {&kMonitor, &kImage}) {
+      SendMessageW(GetDlgItem(info->dialog, combo->controlId), CB_SETCURSEL, 0, 0);
+      WriteFlags(info, *combo, 0);
+    }
   }
   return result;
 }

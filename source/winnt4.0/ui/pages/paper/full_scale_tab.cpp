@@ -235,7 +235,7 @@ int uiImageableAreaInfo(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, cons
 int uiFll_PaperList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (uiNotifyCode(message, lParam) != static_cast<UINT>(PSN_SETACTIVE)) return result;
   UiImageableAreaInfo* table = TableOf(info);
   LONG paper = 0;
@@ -257,14 +257,14 @@ int uiFll_MarginEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const UINT code = uiNotifyCode(message, lParam);
   if (uiIsShowMessage(message, lParam)) {
     ShowMargin(info, row);
-    const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+    const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
     SetEditable(info, row);
     return result;
   }
   const bool killFocus = message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS;
   const bool killActive = code == static_cast<UINT>(PSN_KILLACTIVE);
   if (!killFocus && !killActive && message != UIMSG_OKCHECK) {
-    return kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+    return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   }
   const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   int result = 0;
@@ -280,11 +280,11 @@ int uiFll_MarginSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   if (info == nullptr || row == nullptr || row->dspCount == 0) return 0;
   const DDMID id = row->dsp[0].ddmId;
   if (uiIsShowMessage(message, lParam)) {
-    const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+    const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
     EnableWindow(GetDlgItem(info->dialog, row->controlId), FullScaleOn(info) ? TRUE : FALSE);
     return result;
   }
-  if (message != WM_VSCROLL) return kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  if (message != WM_VSCROLL) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HWND spin = GetDlgItem(info->dialog, row->controlId);
   HWND buddy = reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0));
   UiEditKeepData* keep = buddy == nullptr ? nullptr : uiEditGetKeepData(info->dialog, GetDlgCtrlID(buddy));
@@ -295,7 +295,7 @@ int uiFll_MarginSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const int checked = local_CheckImageableArea(info, id, position);
   int result = 0;
   if (checked == kAccepted) {
-    result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+    result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   } else {
     SendMessageW(spin, UDM_SETPOS32, 0, previous);
     if (checked == kNoArea) ShowWarning(info, UI_MSG_MARGIN_NO_AREA);

@@ -351,7 +351,7 @@ int uiStowelBoxNumDsp_Proc(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
   }
   const bool killFocus = message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS;
   if ((killFocus || message == UIMSG_OKCHECK) && !local_KBoxNumValidation(info, row, EditInfoStowelBoxNum)) return 1;
-  return kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiStowelDsp_OKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -377,7 +377,7 @@ int uiStowelDsp_OKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
 int uiDlyDsp_TimeEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                          const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   const bool killFocus = message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS && (keep == nullptr || keep->spinning == 0);
   if (uiIsShowMessage(message, lParam) || killFocus) local_DelayTimePadding(info);
@@ -403,7 +403,7 @@ int uiDlyDsp_TimeSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
       }
     }
   }
-  const int result = kvt::paper::CallGeneric(info, message, forwarded, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, forwarded, lParam, row, param);
   if (message == WM_VSCROLL) local_DelayTimePadding(info);
   return result;
 }

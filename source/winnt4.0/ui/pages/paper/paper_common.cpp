@@ -1,16 +1,12 @@
 #include "pages/paper/paper_common.h"
 
 #include "core/devmode/ddm_access.h"
+#include "framework/control_common.h"
 #include "framework/dispatch.h"
 #include "framework/ui_item_read.h"
 #include "platform/user/dialog.h"
 
 namespace kvt::paper {
-
-int CallGeneric(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  const UiControlFunc generic = uiGetCommonFuncPtr(info);
-  return generic == nullptr ? 0 : generic(info, message, wParam, lParam, row, param);
-}
 
 bool ReadItem(const MsgInfo* info, DDMID id, LONG* value) {
   return info != nullptr && info->devmode != nullptr && uiReadItem(info->devmode, info->printerData, id, value);

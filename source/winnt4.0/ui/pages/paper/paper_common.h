@@ -6,8 +6,6 @@
 
 namespace kvt::paper {
 
-// The generic handler of the row's control type with the same arguments; 0 without one.
-int CallGeneric(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param);
 // The item's value from the context's settings; false when it cannot be read.
 bool ReadItem(const MsgInfo* info, DDMID id, LONG* value);
 // Writes a number into the item in the type given; false when refused.

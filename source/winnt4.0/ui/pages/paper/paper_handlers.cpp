@@ -37,19 +37,19 @@ int uiPaperOutput(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     uiTabSelInfoMakeTbl(info->dialog, resource_get_hInstance(), info->ddd, id, 0, 0, &select);
     if (select == nullptr) return 0;
   }
-  return kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiPap_NupOrient(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  return kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiMgnLandIcon(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   LONG edge = 0;
   if (uiIsShowMessage(message, lParam) && kvt::paper::ReadItem(info, kBindingEdge, &edge)) {
     kvt::paper::ShowControl(info->dialog, row->controlId, edge != 0);

@@ -1,6 +1,7 @@
 #include "pages/paper/paper_rows.h"
 
 #include "framework/picture_row.h"
+#include "framework/picture_tooltip_row.h"
 #include "framework/edit_info.h"
 #include "framework/icon_control.h"
 #include "framework/list_line.h"
@@ -81,7 +82,7 @@ const UiControlTbl kPaperRows[] = {
     KVT_ROW(1008, kOutputPaper, UI_CTL_COMBOBOX, uiPaperOutput, &LbCbNormalBitmap, 1175, 9114, nullptr),
     KVT_ROW(1351, kNup, UI_CTL_COMBOBOX, nullptr, &Lbcb_NupNumber, 1350, 9115, nullptr),
     KVT_ROW(1007, kNupOrder, UI_CTL_COMBOBOX, uiPap_NupOrient, &Lbcb_NupOrient, 1176, 9116, nullptr),
-    KVT_ROW0(1186, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, &SubIdTbl_Admin),
+    KVT_ROW0(1186, UI_CTL_PICTURE, uiBitmap_withToolTip, nullptr, N, N, &SubIdTbl_Admin),
     {N, 44, kPaperLayoutItems, UI_CTL_CUSTOM, 0, uiPap_FreeToolInfo, nullptr, N, N, nullptr},
     KVT_ROW(1353, kLayoutType, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 3842, 9122, nullptr),
     KVT_ROW(1009, kPageDirection, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 1178, 9134, nullptr),

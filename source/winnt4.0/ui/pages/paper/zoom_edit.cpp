@@ -79,7 +79,7 @@ int uiEditZoom(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const 
       check = focused > 0 && focused != UI_MANUAL_ZOOM_ID;
     }
   }
-  const int result = kvt::paper::CallGeneric(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (check && PosterCheck(info, row, data) != 0) return 1;
   return result;
 }

@@ -27,10 +27,6 @@ constexpr int kTabStops[] = {70, 100};
 constexpr int kEmptyListChars = 256;
 constexpr UINT kEmptyListString = 391;
 
-int Generic(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
-}
-
 void LockControl(MsgInfo* info, const UiControlTbl* row, UINT message, LPARAM lParam) {
   if (uiIsShowMessage(message, lParam)) {
     local_DimoutHeaderPrintSettingChange(info, GetDlgItem(info->dialog, row->controlId));
@@ -105,14 +101,14 @@ int uiDspHdr_PrintSettingList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM
       local_IsHeaderPrintSettingON(info) == UI_HEADER_LOCKED) {
     return 0;
   }
-  return Generic(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiDspHdr_PrintCheckShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                                   const void* param) {
   if (info == nullptr || row == nullptr) return 0;
   FollowList(info, row, message, lParam);
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   LockControl(info, row, message, lParam);
   return result;
 }
@@ -121,7 +117,7 @@ int uiDspHdr_PosShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
                            const void* param) {
   if (info == nullptr || row == nullptr) return 0;
   FollowList(info, row, message, lParam);
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   SHORT action = 0;
   if (uiIsShowMessage(message, lParam) && info->permission && uiCheckFuncConst(info->dialog, row, &action)) {
     for (LONG id : kPositionStatics) {
@@ -137,7 +133,7 @@ int uiDspHdr_PosShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
 int uiDspHdr_DimoutSettingChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                                  const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   LockControl(info, row, message, lParam);
   return result;
 }
@@ -146,7 +142,7 @@ int uiDspHdr_FontName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
                       const void* param) {
   if (info == nullptr || row == nullptr) return 0;
   if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kFace)) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message == WM_COMMAND && info->updated) uiStampWriteFaceFont(info, kFace, 2, TRUE);
   LockControl(info, row, message, lParam);
   return result;

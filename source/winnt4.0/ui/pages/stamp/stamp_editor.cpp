@@ -37,10 +37,6 @@ constexpr int kSampleControls[2] = {1435, 1436};
 constexpr LONG kPositionStatics[] = {1385, 1367, 1386, 1387, 1365};
 constexpr COLORREF kWhite = 0x00FFFFFF;
 
-int Generic(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
-}
-
 bool IsClick(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
 DWORD ReadNumber(MsgInfo* info, DDMID id) {
@@ -137,7 +133,7 @@ int uiStampString(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
                   const void* param) {
   if (info == nullptr) return 0;
   if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kText)) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   UiData* ui = uiGetUiData(info->dialog);
   const WORD code = HIWORD(wParam);
   if (message != WM_COMMAND || (code != EN_CHANGE && code != EN_KILLFOCUS) || ui == nullptr ||
@@ -163,7 +159,7 @@ int uiStampFontName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
                     const void* param) {
   if (info == nullptr) return 0;
   if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kFace)) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message == WM_COMMAND && info->updated) uiStampWriteFaceFont(info, kFace, 1, TRUE);
   return result;
 }
@@ -171,7 +167,7 @@ int uiStampFontName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
 int uiStampSetColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param) {
   if (info == nullptr) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message != WM_COMMAND || !info->updated) return result;
   const auto number = static_cast<LONG>(ReadNumber(info, kColorNumber));
   COLORREF colour = 0;
@@ -187,7 +183,7 @@ int uiStampSetColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
 int uiStampSetFreeColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  if (!IsClick(message, wParam)) return Generic(info, message, wParam, lParam, row, param);
+  if (!IsClick(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   const UiControlTbl* rows = nullptr;
   WORD count = 0;
   if (!uiGetControlTblPtrAndNum(info->dialog, info->dialogNo, &rows, &count)) return 0;
@@ -219,7 +215,7 @@ int uiStampSetFreeColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 int uiDspStampPosButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HWND control = GetDlgItem(info->dialog, row->controlId);
   SHORT action = 0;
   if (uiIsShowMessage(message, lParam) && control != nullptr && IsWindowEnabled(control) &&
@@ -232,7 +228,7 @@ int uiDspStampPosButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 int uiStampDefaultSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  if (!IsClick(message, wParam)) return Generic(info, message, wParam, lParam, row, param);
+  if (!IsClick(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   SetFocus(GetDlgItem(info->dialog, row->controlId));
   const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
   uiStampEntryToDevmode(info->dialogNo == kNewDialog ? nullptr : name.c_str(), info->dialog, UI_STAMP_ENTRY_BUILT_IN,
@@ -245,7 +241,7 @@ int uiStampDefaultSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
 
 int uiStampOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   if (info == nullptr) return 0;
-  if (message != UIMSG_OKCHECK) return Generic(info, message, wParam, lParam, row, param);
+  if (message != UIMSG_OKCHECK) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (uiGetDialogButtonKind(info) != UI_BTN_OK) return 0;
   const UiData* ui = uiGetUiData(info->dialog);
   const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);

@@ -39,10 +39,6 @@ struct FormItem {
 constexpr FormItem kFormItems[] = {
     {1537, kRegister}, {1539, kFolder}, {kRegisterName, kRegisterNameItem}, {1544, kUseForm}, {1546, kUseName}};
 
-int Generic(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
-}
-
 bool IsKillActive(UINT message, LPARAM lParam) {
   return message == WM_NOTIFY && lParam != 0 &&
          reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_KILLACTIVE);
@@ -78,9 +74,9 @@ int FormNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   if (IsKillActive(message, lParam) && ui != nullptr && !ui->skipNullCheck && ItemNumber(info, checkItem) == 1 &&
       edit != nullptr) {
     result = uiEditKillChange(info, row, edit->info, TRUE) == 2 ? 1 : 0;
-    if (result == 0) result = Generic(info, message, wParam, lParam, row, param);
+    if (result == 0) result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   } else {
-    result = Generic(info, message, wParam, lParam, row, param);
+    result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   }
   local_FormUnvisible(info, message, lParam, row);
   return result;
@@ -101,7 +97,7 @@ std::u16string uiStampFormPath(std::u16string_view folder, std::u16string_view n
 int uiStpDsp_CommonFormUnvisible(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                                  const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   local_FormUnvisible(info, message, lParam, row);
   return result;
 }
@@ -125,7 +121,7 @@ int uiDspEditUseFormName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
 int uiDspBtnFormReEnt(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) {
     local_FormUnvisible(info, message, lParam, row);
     return result;

@@ -25,10 +25,6 @@ constexpr LONG kEditButton = 1359, kStampList = 1361;
 constexpr DDMID kName = 0x0129, kModelName = 0x0103, kHiddenMarkOn = 0x053B;
 constexpr DWORD kModelNameChars = 63;
 
-int Generic(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  return info->common != nullptr ? info->common(info, message, wParam, lParam, row, param) : 0;
-}
-
 bool IsCommand(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
 void SetSkipEmptyCheck(MsgInfo* info) {
@@ -91,7 +87,7 @@ int uiStamplist(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const
     }
     return 0;
   }
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (info->updated && (message == WM_COMMAND || message == WM_VKEYTOITEM)) {
     const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
     uiStampEntryToDevmode(name.c_str(), info->dialog, name.empty() ? UI_STAMP_ENTRY_NONE : UI_STAMP_ENTRY_STORED,
@@ -105,9 +101,9 @@ int uiStamplist(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const
 int uiStampNewEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                          const void* param) {
   if (info == nullptr) return 0;
-  if (!IsCommand(message, wParam)) return Generic(info, message, wParam, lParam, row, param);
+  if (!IsCommand(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   SetSkipEmptyCheck(info);
-  const int result = Generic(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (UiData* ui = uiGetUiData(info->dialog); ui != nullptr && ui->stampKeptName != nullptr) {
     GlobalFree(ui->stampKeptName);
     ui->stampKeptName = nullptr;
@@ -119,7 +115,7 @@ int uiStampNewEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
 int uiStampDelete(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr) return 0;
-  if (!IsCommand(message, wParam)) return Generic(info, message, wParam, lParam, row, param);
+  if (!IsCommand(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HANDLE printer = PrinterOf(info);
   const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
   if (qvStamp_EliminationCheck(printer, name.c_str(), info->ddd) != kStampOk) return 0;
@@ -140,7 +136,7 @@ int uiStpDsp_HeaderBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
                        const void* param) {
   if (info == nullptr) return 0;
   if (IsCommand(message, wParam)) SetSkipEmptyCheck(info);
-  return Generic(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiStpDsp_VeltraceBasicBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -154,5 +150,5 @@ int uiStpDsp_VeltraceBasicBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM
     }
     ui_PropSheetDelete(printer);
   }
-  return Generic(info, message, wParam, lParam, row, param);
+  return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
