@@ -276,7 +276,7 @@ int uiFromRegistCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
 // Sender button (4106): the sender dialog, after which the combo is filled again from what it stored.
 int uiFromSettingButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
-  const int result = Common(info, message, wParam, lParam, row, param);
+  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     uiFreeSenderInfo(info->dialog, kSender);
     uiSenderListInit(info, kSender, 1);

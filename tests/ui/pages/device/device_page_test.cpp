@@ -200,7 +200,7 @@ TEST_F(DevicePage, TheAccountingComponentCheckShowsOnlyWhileTheComponentIsUsable
   HWND page = OpenActive(46, 3580);
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(Visible(Item(page, kUseComponent))) << "no component is installed";
-  UiData* data = uiGetUiDataOfTable(page);
+  UiData* data = uiGetUiData(page);
   ASSERT_NE(data, nullptr);
   data->enableAltQMR = TRUE;
   struct Case {
