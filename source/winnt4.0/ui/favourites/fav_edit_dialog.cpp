@@ -10,6 +10,7 @@
 #include "framework/button_control.h"
 #include "framework/button_file.h"
 #include "framework/dispatch.h"
+#include "framework/file_names.h"
 #include "framework/list_line.h"
 #include "framework/list_param.h"
 #include "framework/page_tables.h"
@@ -35,7 +36,8 @@ constexpr LONG kDeleteQuestion = 484, kDuplicateName = 4717, kFavouritesCaption 
 constexpr LONG kCancelButton = 1091, kUedTree = 1759;
 constexpr LONG kFileChars = 128;
 constexpr DDMID kFolderItem = 0x9016;  // its device-description default is the favourites folder
-constexpr DWORD kReadFlags = static_cast<DWORD>(-1);
+constexpr DDMID kFileNameItem = 0x0177;
+constexpr DWORD kDialogFlags = static_cast<DWORD>(-1);
 constexpr int kTextChars = 512;
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, kUedList); }
@@ -148,6 +150,13 @@ void Move(MsgInfo* info, LONG step) {
   ShowSelected(dialog, uiGetUiData(dialog));
   const LONG pressed = step < 0 ? kUedUp : kUedDown;
   if (!IsWindowEnabled(GetDlgItem(dialog, pressed))) SetFocus(GetDlgItem(dialog, step < 0 ? kUedDown : kUedUp));
+}
+
+// The save dialog's default file name (item 0x177), set for the dialog and emptied after it.
+void SetDefaultFileName(MsgInfo* info, const std::u16string& name) {
+  const WCHAR* text = name.c_str();
+  const auto bytes = static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR));
+  ddm_SetValue(kFileNameItem, info->devmode, info->printerData, DdmTypeWStr, bytes, &text);
 }
 
 bool ButtonClicked(UINT message, WPARAM wParam, const UiControlTbl* row) {
@@ -382,6 +391,28 @@ int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   return result;
 }
 
+int uiUedWriteFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                         const void* param) {
+  const auto* button = static_cast<const UiButtonParam*>(param);
+  if (info == nullptr || button == nullptr || !ButtonClicked(message, wParam, row)) {
+    return uiButton(info, message, wParam, lParam, row, param);
+  }
+  HWND dialog = info->dialog;
+  const UiData* data = uiGetUiData(dialog);
+  const LONG line = Selection(dialog);
+  const UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  if (data == nullptr || entry == nullptr || entry->flag != kFavoriteUser) return 0;
+  SetDefaultFileName(info, uiComNotFileChar(entry->name));
+  uiCom_CreateDirectory(uiComDefaultFolder(data->ddd, kFolderItem));
+  std::u16string path;
+  if (uiButtonOpenFileDialog(info, row, static_cast<const UiOpenFileTbl*>(button->record), button->kind, &path) == 1) {
+    uiDspUed_SaveFile(dialog, static_cast<int>(entry->index), path.c_str());
+  }
+  SetDefaultFileName(info, u"");
+  SetFocus(GetDlgItem(dialog, row->controlId));
+  return 0;
+}
+
 int uiUedOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr || !ButtonClicked(message, wParam, row)) return uiButton(info, message, wParam, lParam, row, param);
@@ -414,8 +445,12 @@ BOOL local_UedCheckFile(MsgInfo* info, LPCWSTR path, WORD, WORD) {
 
 const UiOpenFileTbl BtnOpenFileTblFileRead = {
     4707, 4708, 1,   kFileChars, kFileChars, kFileChars, UI_ID_NONE, UI_ID_NONE, 0,   UI_ID_NONE, kFolderItem,
-    4709, kReadFlags, 4711, local_UedCheckFile, 0, 0, 0, 0, nullptr, nullptr, 0};
+    4709, kDialogFlags, 4711, local_UedCheckFile, 0, 0, 0, 0, nullptr, nullptr, 0};
 const UiButtonParam ButtonUedFileRead = {UI_BTN_OPENFILE, &BtnOpenFileTblFileRead, 0};
+const UiOpenFileTbl BtnOpenFileTblFileWrite = {
+    4707, 4708, 1,   kFileChars, kFileChars, kFileChars, UI_ID_NONE, UI_ID_NONE, kFileNameItem, UI_ID_NONE, kFolderItem,
+    4710, kDialogFlags, 4711, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0};
+const UiButtonParam ButtonUedFileWrite = {UI_BTN_SAVEFILE, &BtnOpenFileTblFileWrite, 0};
 const UiButtonParam ButtonUedOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ButtonUedCancel = {UI_BTN_CANCEL, nullptr, 0};
 const UiControlTbl kUedRows[] = {
@@ -426,6 +461,8 @@ const UiControlTbl kUedRows[] = {
     {kUedName, 0, nullptr, UI_CTL_EDIT, 0, uiUedNameEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUedComment, 0, nullptr, UI_CTL_EDIT, 0, uiUedCommentEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kUedRead, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedReadFileButton, &ButtonUedFileRead, UI_ID_NONE, UI_ID_NONE,
+     nullptr},
+    {kUedWrite, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedWriteFileButton, &ButtonUedFileWrite, UI_ID_NONE, UI_ID_NONE,
      nullptr},
     {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedOKButton, &ButtonUedOK, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kCancelButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedCancelButton, &ButtonUedCancel, UI_ID_NONE, UI_ID_NONE,
