@@ -170,14 +170,7 @@ TEST_F(FavouriteEditTest, ReadSettingsThatConflictAreCorrectedOnlyWithConsent) {
     EXPECT_EQ(SendMessageW(Control(kUedList), LB_GETCOUNT, 0, 0), answer == IDOK ? 6 : 5);
   }
   const auto* added = reinterpret_cast<const UedAllList*>(SendMessageW(Control(kUedList), LB_GETITEMDATA, 5, 0));
-  std::vector<BYTE> stored(kDevmodeLongSize);
-  auto* loaded = reinterpret_cast<KVTDEVMODE*>(stored.data());
-  ASSERT_TRUE(LoadCurrentUserUserSel(all_, ui_.ddd, table_->current.devmode, nullptr, static_cast<int>(added->index),
-                                     loaded, nullptr, nullptr, nullptr, fav_GetCapacity(ui_.ddd)));
-  DWORD type = 0, size = 0;
-  ULONG_PTR value = 0;
-  ASSERT_EQ(ddm_GetValue(0x014E, loaded, nullptr, &type, &size, &value), DdmOk);
-  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(StoredValue(added->index, 0x014E), 0);  // normal printing
   kvt::test::Click(Control(1091));
 }
 

@@ -1,10 +1,12 @@
 #include "favourite_fixture.h"
 
+#include "core/devmode/ddm_access.h"
 #include "platform/spool/spooler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ui_test {
 
@@ -17,6 +19,19 @@ void FavouritePageTest::OpenSheet(std::vector<const UiWndInfo*> windows) {
   area_ = uiUedAllocUserSelWorkArea();
   ASSERT_NE(area_, nullptr);
   ASSERT_TRUE(uiSetUserSelWorkArea(&ui_, area_));
+}
+
+LONG_PTR FavouritePageTest::StoredValue(DWORD index, DDMID id) {
+  std::vector<BYTE> stored(kDevmodeLongSize);
+  auto* loaded = reinterpret_cast<KVTDEVMODE*>(stored.data());
+  DWORD type = 0, size = 0;
+  ULONG_PTR value = 0;
+  if (!LoadCurrentUserUserSel(all_, ui_.ddd, table_->current.devmode, nullptr, static_cast<int>(index), loaded, nullptr,
+                              nullptr, nullptr, fav_GetCapacity(ui_.ddd)) ||
+      ddm_GetValue(id, loaded, nullptr, &type, &size, &value) != DdmOk) {
+    return -1;
+  }
+  return static_cast<LONG_PTR>(value);
 }
 
 void FavouritePageTest::TearDown() {

@@ -15,6 +15,9 @@ class FavouritePageTest : public PageTest {
   void OpenSheet(std::vector<const UiWndInfo*> windows);
   void TearDown() override;
 
+  // An item of the favourite stored at index, as it loads; -1 when it does not load.
+  LONG_PTR StoredValue(DWORD index, DDMID id);
+
   HANDLE all_ = nullptr;
   UserSelWorkArea* area_ = nullptr;
 };
