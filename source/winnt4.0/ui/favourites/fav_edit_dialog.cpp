@@ -4,6 +4,7 @@
 #include "core/util/resource_service.h"
 #include "core/fields/cdm_handlers.h"
 #include "favourites/fav_add_dialog.h"
+#include "favourites/fav_line.h"
 #include "favourites/fav_tree.h"
 #include "favourites/fav_work_area.h"
 #include "framework/button_child.h"
@@ -11,7 +12,6 @@
 #include "framework/button_file.h"
 #include "framework/dispatch.h"
 #include "framework/file_names.h"
-#include "framework/list_line.h"
 #include "framework/list_param.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
@@ -37,6 +37,7 @@ constexpr LONG kCancelButton = 1091, kUedTree = 1759;
 constexpr LONG kFileChars = 128;
 constexpr DDMID kFolderItem = 0x9016;  // its device-description default is the favourites folder
 constexpr DDMID kFileNameItem = 0x0177;
+constexpr DWORD kScrambledPasswords = 0x40000000;  // capability: passwords kept scrambled in secret items
 constexpr DWORD kDialogFlags = static_cast<DWORD>(-1);
 constexpr int kTextChars = 512;
 
@@ -93,9 +94,17 @@ void ShowTree(HWND dialog, const UiData* data, const UedAllList* entry) {
       !cdm_SetDefaultDevmode(data->ddd, defaults.get(), nullptr, data->printerName)) {
     return;
   }
-  const FavTreeContext context{resource_get_hInstance(), data->ddd, area->editDevmode, defaults.get(),
-                               table->current.printerData, uiCom_GetCoverInsertDlgKind(data),
-                               uiCom_CheckPrinterSupportColor(data->ddd) == 2};
+  const FavTreeContext context{resource_get_hInstance(),
+                               data->ddd,
+                               area->editDevmode,
+                               defaults.get(),
+                               table->current.printerData,
+                               uiCom_GetCoverInsertDlgKind(data),
+                               uiCom_CheckPrinterSupportColor(data->ddd) == 2,
+                               data->displayUnit,
+                               uiCom_CheckCapability(data, kScrambledPasswords) != 0,
+                               data->printer,
+                               static_cast<int>(entry->index)};
   uiDispFavoriteTree(dialog, kUedTree, context);
 }
 
@@ -239,13 +248,13 @@ int uiUedAllList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
                  0);
     return 0;
   }
-  if (message == WM_DRAWITEM) {  // local_UedAllListOwnerDraw: the favourite's name
+  if (message == WM_DRAWITEM) {  // local_UedAllListOwnerDraw: the favourite's icon and name
     const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (draw == nullptr || draw->itemID == static_cast<UINT>(-1)) return 0;
     const UedAllList* entry = EntryAt(dialog, static_cast<LONG>(draw->itemID));
-    const LcbxLine line{0, UI_LBCB_LISTBOX, entry == nullptr ? nullptr : entry->name, 0, nullptr, nullptr, nullptr,
-                        nullptr, nullptr};
-    return Lcbx_DrawLine(*draw, line, info, row) ? 1 : 0;
+    const UiData* data = uiGetUiData(dialog);
+    if (entry == nullptr || data == nullptr) return 0;
+    return fav_DrawFavoriteLine(*draw, UI_LBCB_LISTBOX, data->ddd, entry->selectNumber, entry->name) ? 1 : 0;
   }
   const bool selectionChanged = message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == LBN_SELCHANGE;
   if (selectionChanged || uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE)) {

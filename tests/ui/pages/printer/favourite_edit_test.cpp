@@ -95,6 +95,20 @@ TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
   kvt::test::Click(Control(1091));
 }
 
+// The dialog as the user sees it: the favourites with their icons, a user favourite selected, its
+// settings tree with the branch of what differs expanded.
+TEST_F(FavouriteEditTest, TheDialogMatchesItsGoldenPicture) {
+  const DWORD landscape = 2, copies = 3;
+  ASSERT_EQ(ddm_SetValue(0x0007, table_->current.devmode, nullptr, DdmTypeI16, 2, &landscape), DdmOk);
+  ASSERT_EQ(ddm_SetValue(0x000C, table_->current.devmode, nullptr, DdmTypeI16, 2, &copies), DdmOk);
+  DWORD user = kFavoriteUser;
+  ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, nullptr, u"Three landscape copies",
+                                     &user));
+  Pick(4);
+  ExpectGoldenPicture(dialog_, "favourite_edit");
+  kvt::test::Click(Control(1091));
+}
+
 // A file read through the read button adds a favourite at the end; named like another, it is
 // selected with warning 4717 so that the user renames it.
 TEST_F(FavouriteEditTest, AFileNamedLikeAListedFavouriteAsksForAnotherName) {
