@@ -463,22 +463,25 @@ const UiButtonParam ButtonUedFileWrite = {UI_BTN_SAVEFILE, &BtnOpenFileTblFileWr
 const UiButtonParam ButtonUedOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ButtonUedCancel = {UI_BTN_CANCEL, nullptr, 0};
 const UiControlTbl kUedRows[] = {
-    {kUedList, 0, nullptr, UI_CTL_LISTBOX, 0, uiUedAllList, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedUp, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedUpButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedDown, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedDownButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedDelete, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedDeleteButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedName, 0, nullptr, UI_CTL_EDIT, 0, uiUedNameEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedComment, 0, nullptr, UI_CTL_EDIT, 0, uiUedCommentEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedRead, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedReadFileButton, &ButtonUedFileRead, UI_ID_NONE, UI_ID_NONE,
-     nullptr},
-    {kUedWrite, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedWriteFileButton, &ButtonUedFileWrite, UI_ID_NONE, UI_ID_NONE,
-     nullptr},
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedOKButton, &ButtonUedOK, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kCancelButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedCancelButton, &ButtonUedCancel, UI_ID_NONE, UI_ID_NONE,
-     &SubIdTbl_Admin},
+    uiHandlerRow(kUedList, UI_CTL_LISTBOX, uiUedAllList),
+    uiHandlerRow(kUedUp, UI_CTL_PUSHBUTTON, uiUedUpButton),
+    uiHandlerRow(kUedDown, UI_CTL_PUSHBUTTON, uiUedDownButton),
+    uiHandlerRow(kUedDelete, UI_CTL_PUSHBUTTON, uiUedDeleteButton),
+    uiHandlerRow(kUedName, UI_CTL_EDIT, uiUedNameEdit),
+    uiHandlerRow(kUedComment, UI_CTL_EDIT, uiUedCommentEdit),
+    uiHandlerRow(kUedRead, UI_CTL_PUSHBUTTON, uiUedReadFileButton, &ButtonUedFileRead),
+    uiHandlerRow(kUedWrite, UI_CTL_PUSHBUTTON, uiUedWriteFileButton, &ButtonUedFileWrite),
+    uiHandlerRow(1092, UI_CTL_PUSHBUTTON, uiUedOKButton, &ButtonUedOK),
+    uiHandlerRow(kCancelButton, UI_CTL_PUSHBUTTON, uiUedCancelButton, &ButtonUedCancel, &SubIdTbl_Admin),
 };
-constexpr UiHelpPair UiHelpUed[] = {{0, 0}};
+// Help on any control of the dialog opens the dialog's own topic.
+constexpr DWORD kUedHelp = 93100;
+constexpr UiHelpPair UiHelpUed[] = {{kUedList, kUedHelp},    {kUedUp, kUedHelp},       {kUedDown, kUedHelp},
+                                    {kUedDelete, kUedHelp},  {kUedName, kUedHelp},     {kUedComment, kUedHelp},
+                                    {kUedTree, kUedHelp},    {kUedRead, kUedHelp},     {kUedWrite, kUedHelp},
+                                    {1092, kUedHelp},        {kCancelButton, kUedHelp}, {0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoUed = {kUedRows, static_cast<WORD>(std::size(kUedRows)), 0, 93100, UiHelpUed, nullptr, 0};
+const UiControlInfo uiCtlInfoUed = {kUedRows, static_cast<WORD>(std::size(kUedRows)), 0, kUedHelp, UiHelpUed, nullptr,
+                                    0};
