@@ -191,21 +191,26 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
       const HBRUSH brush = AskColours(combo, dc, Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
       const bool ownerDrawn = (StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
       const int field = model.itemHeight + 6;
+      // An owner-drawn combo box keeps its field and arrow; the parent draws what the field shows,
+      // except in an editable one, whose field is its edit and shows the typed text.
+      const bool ownerDrawnField = ownerDrawn && !Editable(combo);
       {
-        // An owner-drawn combo box keeps its field and arrow; the parent draws what the field shows.
         const ControlFont font(combo, dc);
-        DrawComboLook(combo, dc, brush, ownerDrawn ? std::u16string() : Find(combo, false)->text, field);
+        DrawComboLook(combo, dc, brush, ownerDrawnField ? std::u16string() : Find(combo, false)->text, field);
       }
-      if (ownerDrawn) {
-        // The selection field, then the lines of a dropped list below it.
-        RECT area{};
-        GetClientRect(combo, &area);
+      RECT area{};
+      GetClientRect(combo, &area);
+      if (ownerDrawnField) {
+        // The selection field.
         const int arrow = GetSystemMetrics(SM_CXVSCROLL);
         UINT fieldState = ODS_COMBOBOXEDIT | (OwnerDrawState(combo) & ODS_DISABLED);
         if (GetFocus() == combo) fieldState |= ODS_SELECTED | ODS_FOCUS;
         const ULONG_PTR data = model.Valid(model.current) ? static_cast<ULONG_PTR>(model.At(model.current).data) : 0;
         DrawOwnerItem(combo, dc, ODT_COMBOBOX, static_cast<UINT>(model.current), ODA_DRAWENTIRE, fieldState,
                       RECT{3, 3, area.right - arrow - 3, field - 3}, data);
+      }
+      if (ownerDrawn) {
+        // The lines of a dropped list below the field.
         if (state.dropped) {
           for (int i = 0; i < model.Count(); ++i) {
             const int y = field + i * model.itemHeight;
