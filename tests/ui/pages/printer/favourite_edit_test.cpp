@@ -13,6 +13,7 @@
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -58,6 +59,19 @@ class FavouriteEditTest : public FavouritePageTest {
     return list;
   }
   HWND Control(LONG id) { return GetDlgItem(dialog_, id); }
+  // The dialog's picture with "Mine" selected: landscape, three copies and 1200 dpi, so that the
+  // paper and graphics branches are expanded.
+  void ExpectTreeGolden(const char* name) {
+    const DWORD landscape = 2, copies = 3, resolution = 769;
+    ASSERT_EQ(ddm_SetValue(0x0007, table_->current.devmode, nullptr, DdmTypeI16, 2, &landscape), DdmOk);
+    ASSERT_EQ(ddm_SetValue(0x000C, table_->current.devmode, nullptr, DdmTypeI16, 2, &copies), DdmOk);
+    ASSERT_EQ(ddm_SetValue(0x010F, table_->current.devmode, nullptr, DdmTypeU16, 2, &resolution), DdmOk);
+    DWORD user = kFavoriteUser;
+    ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, nullptr, nullptr, &user));
+    Pick(4);
+    ExpectGoldenPicture(dialog_, name);
+    kvt::test::Click(Control(1091));
+  }
   void Pick(int line) { kvt::test::Select(Control(kUedList), line); }
 
   HWND dialog_ = nullptr;
@@ -97,17 +111,17 @@ TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
 
 // The dialog as the user sees it: the favourites with their icons, a user favourite selected, its
 // settings tree with the branch of what differs expanded.
-TEST_F(FavouriteEditTest, TheDialogMatchesItsGoldenPicture) {
-  const DWORD landscape = 2, copies = 3;
-  ASSERT_EQ(ddm_SetValue(0x0007, table_->current.devmode, nullptr, DdmTypeI16, 2, &landscape), DdmOk);
-  ASSERT_EQ(ddm_SetValue(0x000C, table_->current.devmode, nullptr, DdmTypeI16, 2, &copies), DdmOk);
-  DWORD user = kFavoriteUser;
-  ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, nullptr, u"Three landscape copies",
-                                     &user));
-  Pick(4);
-  ExpectGoldenPicture(dialog_, "favourite_edit");
-  kvt::test::Click(Control(1091));
-}
+TEST_F(FavouriteEditTest, TheDialogMatchesItsGoldenPicture) { ExpectTreeGolden("favourite_edit"); }
+
+// On a monochrome model the graphics branch lists the monochrome settings.
+class FavouriteEditMonoTest : public FavouriteEditTest {
+ protected:
+  std::u16string Model() override {
+    return InstallModelVariant(u"MONO", [](YAML::Node& source) { source["printer_info"]["color_device"] = 1; });
+  }
+};
+
+TEST_F(FavouriteEditMonoTest, TheDialogMatchesItsGoldenPicture) { ExpectTreeGolden("favourite_edit_mono"); }
 
 // A file read through the read button adds a favourite at the end; named like another, it is
 // selected with warning 4717 so that the user renames it.
