@@ -31,6 +31,8 @@ class FavTreeLineTest : public constraint_test::ConstraintTest {
         "conflicts: [], requirements: [], icon: 0, second_text: Password}");
     add("{id: 0x012D, name: Stamp colour, select_method: 4, default_index: 1, size: 0, select_items: [40], "
         "conflicts: [], requirements: [], icon: 0, second_text: Colour}");
+    add("{id: 0x0517, name: Monitor profile, select_method: 1, default_index: 1, size: 0, select_items: [26, 27], "
+        "conflicts: [], requirements: [], icon: 0, second_text: Profile}");
     add("{id: 0x0183, name: Margins per paper, select_method: 1, default_index: 1, size: 0, select_items: [26, 27], "
         "conflicts: [], requirements: [], icon: 0, second_text: Margins}");
     for (const char* margin : {"0x0721, name: Left", "0x0722, name: Right", "0x0723, name: Top", "0x0724, name: Bottom"}) {
@@ -50,10 +52,10 @@ class FavTreeLineTest : public constraint_test::ConstraintTest {
                           false,
                           unit};
   }
-  std::u16string Line(DDMID id, SHORT unit = 0, std::vector<std::u16string>* leading = nullptr) {
+  std::u16string Line(DDMID id, SHORT unit = 0, std::vector<std::u16string>* leading = nullptr, LONG stringId = 0) {
     std::u16string text;
     bool differs = false;
-    const UserDevmodeTbl row{0, id, nullptr};
+    const UserDevmodeTbl row{stringId, id, nullptr};
     return l_MakeFncAndItemName(Context(unit), row, &text, &differs, leading) ? text : u"<none>";
   }
 
@@ -77,6 +79,17 @@ TEST_F(FavTreeLineTest, TheStampColourShowsItsThreePartsEachMarkedWhereItDiffers
   std::vector<std::u16string> leading;
   EXPECT_EQ(Line(0x012D, 0, &leading), u"B : 0");
   EXPECT_EQ(leading, (std::vector<std::u16string>{u"R : 0", u"*G : 255"}));
+}
+
+// A colour profile line is named by its switch and says when no profile is used; a font line shows
+// the face name.
+TEST_F(FavTreeLineTest, ProfilesAndFontsShowTheirNames) {
+  EXPECT_EQ(Line(0x0728), u"Monitor profile : (no profile)");
+  Set(0x0517, 1);
+  SetText(0x0728, u"sRGB.icm");
+  EXPECT_EQ(Line(0x0728), u"*Monitor profile : sRGB.icm");
+  SetText(0x0131, u"Courier");
+  EXPECT_EQ(Line(0x0131, 0, nullptr, 5131), u"*Font : Courier");
 }
 
 // A favourite that prints with margins of its own lists every paper's margins: the stored ones of a
