@@ -1,7 +1,8 @@
 // Lines of the favourites settings tree that render a setting in their own way, over the colour
-// model with the items they need added: lengths in the sheet's unit, passwords as stars only, and
-// the stamp colour's three parts.
+// model with the items they need added: lengths in the sheet's unit, passwords as stars only (also
+// scrambled ones), the stamp colour's three parts, colour profiles, fonts and the paper margins.
 #include "constraint_fixture.h"
+#include "core/scrambler/scrambler.h"
 #include "core/util/resource_service.h"
 #include "favourites/fav_margins.h"
 #include "favourites/fav_tree.h"
@@ -10,6 +11,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
+#include "platform/win/memory.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,21 @@ TEST_F(FavTreeLineTest, APasswordShowsOnlyItsLength) {
   EXPECT_EQ(Line(0x01B4), u"Box password : ");
   SetText(0x01B4, u"4711");
   EXPECT_EQ(Line(0x01B4), u"*Box password : ****");
+}
+
+// A model that keeps passwords scrambled: the secret item's copy is decoded only to count it.
+TEST_F(FavTreeLineTest, AScrambledPasswordShowsOnlyItsLength) {
+  LPWSTR scrambled = nullptr;
+  ASSERT_TRUE(qvlib_EncodeOrDecodeData(1, u"abc", &scrambled));
+  SetText(0x0742, scrambled);
+  GlobalFree(scrambled);
+  std::u16string text;
+  bool differs = false;
+  FavTreeContext context = Context(0);
+  context.scrambledPasswords = true;
+  const UserDevmodeTbl row{0, 0x01B4, nullptr};
+  ASSERT_TRUE(l_MakeFncAndItemName(context, row, &text, &differs));
+  EXPECT_EQ(text, u"Box password : ***");
 }
 
 TEST_F(FavTreeLineTest, TheStampColourShowsItsThreePartsEachMarkedWhereItDiffers) {
