@@ -1,13 +1,19 @@
 // Times the printer variant's favourites: comparing the current settings with a favourite (target:
-// under 1 ms) and opening a full favourites list into a sheet's work area (target: under 100 ms), on
-// the colour model's printer in a driver sandbox.
+// under 1 ms), opening a full favourites list into a sheet's work area (target: under 100 ms) and
+// filling the edit dialog's settings tree for a favourite, on the colour model's printer in a
+// driver sandbox.
 #include "core/fields/cdm_handlers.h"
 #include "driver_sandbox.h"
 #include "favourites/fav_base.h"
 #include "favourites/fav_compare.h"
 #include "favourites/fav_list.h"
 #include "favourites/fav_store.h"
+#include "favourites/fav_tree.h"
+#include "core/devmode/ddm_access.h"
+#include "core/util/resource_service.h"
 #include "platform/spool/spooler.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+constexpr LONG kTree = 1759;
 
 class Env : public kvt::test::DriverSandbox {
  public:
@@ -76,5 +84,37 @@ void BM_OpenFullFavoriteList(benchmark::State& state) {
 
 BENCHMARK(BM_CompareFavorite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenFullFavoriteList)->Unit(benchmark::kMillisecond);
+
+
+// Fills the settings tree of the edit dialog for a favourite that shows every kind of branch: a
+// job type and a poster/booklet list chosen by value, a stamp, and differences expanded up the tree.
+void BM_FillSettingsTree(benchmark::State& state) {
+  Env env;
+  if (!env.Open()) {
+    state.SkipWithError("no sandbox");
+    return;
+  }
+  std::vector<BYTE> favourite(reinterpret_cast<BYTE*>(env.current()),
+                              reinterpret_cast<BYTE*>(env.current()) + kDevmodeLongSize);
+  auto* devmode = reinterpret_cast<KVTDEVMODE*>(favourite.data());
+  const DWORD landscape = 2, copies = 5, secure = 1, booklet = 2;
+  LPCWSTR stamp = u"Draft";
+  ddm_SetValue(0x0007, devmode, env.pd(), DdmTypeI16, 2, &landscape);
+  ddm_SetValue(0x000C, devmode, env.pd(), DdmTypeI16, 2, &copies);
+  ddm_SetValue(0x014E, devmode, env.pd(), DdmTypeByte, 1, &secure);
+  ddm_SetValue(0x0141, devmode, env.pd(), DdmTypeByte, 1, &booklet);
+  ddm_SetValue(0x0129, devmode, env.pd(), DdmTypeWStr, 12, &stamp);
+  HWND parent = CreateWindowExW(0, WC_STATICW, u"", 0, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowExW(0, WC_TREEVIEWW, u"", WS_CHILD, 0, 0, 300, 400, parent,
+                  reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kTree)), nullptr, nullptr);
+  const FavTreeContext context{resource_get_hInstance(), env.ddd, devmode, env.current(), env.pd(), 0, false};
+  for (auto _ : state) benchmark::DoNotOptimize(uiDispFavoriteTree(parent, kTree, context));
+  state.counters["lines"] = static_cast<double>(
+      SendDlgItemMessageW(parent, kTree, TVM_GETCOUNT, 0, 0));
+  DestroyWindow(parent);
+  env.Close();
+}
+
+BENCHMARK(BM_FillSettingsTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace

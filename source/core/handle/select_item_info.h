@@ -5,6 +5,8 @@
 #include "core/handle/cddd_handle.h"
 #include "platform/win/types.h"
 
+#include <memory>
+
 // Select methods.
 inline constexpr WORD kSelectOnOff = 1;
 inline constexpr WORD kSelectList = 2;
@@ -47,6 +49,11 @@ BOOL cdmInitSelectItemDataTbl(HINSTANCE resource, CdddHandle* handle, CdmSelectI
                               const CdmEnumItemData* list);
 // Frees the names, string values, icons and palettes.
 void cdmSelectInfoFree(CdmSelectItemInfo* info);
+// Owns select-item information, freed with cdmSelectInfoFree.
+struct CdmSelectInfoDeleter {
+  void operator()(CdmSelectItemInfo* info) const { cdmSelectInfoFree(info); }
+};
+using CdmSelectInfoPtr = std::unique_ptr<CdmSelectItemInfo, CdmSelectInfoDeleter>;
 
 // Accessors; index from 0.
 const CdmSelectItemData* cdmGetSelectItem(const CdmSelectItemInfo* info);  // the choice table

@@ -287,13 +287,16 @@ namespace {
 
 const UiButtonParam ButtonUadOK = {UI_BTN_OK, nullptr, 0};
 const UiControlTbl kUadRows[] = {
-    {kUadName, 0, nullptr, UI_CTL_CUSTOM, 0, uiUadNameEditComb, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUadComment, 0, nullptr, UI_CTL_CUSTOM, 0, uiUadCommentEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUadOKButton, &ButtonUadOK, UI_ID_NONE, UI_ID_NONE, nullptr},
+    uiHandlerRow(kUadName, UI_CTL_CUSTOM, uiUadNameEditComb),
+    uiHandlerRow(kUadComment, UI_CTL_CUSTOM, uiUadCommentEdit),
+    uiHandlerRow(1092, UI_CTL_PUSHBUTTON, uiUadOKButton, &ButtonUadOK),
 };
-constexpr UiHelpPair UiHelpUad[] = {{0, 0}};
+// Help on any control of the dialog opens the dialog's own topic.
+constexpr DWORD kUadHelp = 92030;
+constexpr UiHelpPair UiHelpUad[] = {{kUadName, kUadHelp}, {kUadComment, kUadHelp}, {1092, kUadHelp}, {1091, kUadHelp},
+                                    {0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoUad = {kUadRows, static_cast<WORD>(std::size(kUadRows)), 0, 92030, UiHelpUad, nullptr,
+const UiControlInfo uiCtlInfoUad = {kUadRows, static_cast<WORD>(std::size(kUadRows)), 0, kUadHelp, UiHelpUad, nullptr,
                                     0};

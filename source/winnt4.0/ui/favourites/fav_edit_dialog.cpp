@@ -4,13 +4,14 @@
 #include "core/util/resource_service.h"
 #include "core/fields/cdm_handlers.h"
 #include "favourites/fav_add_dialog.h"
+#include "favourites/fav_line.h"
 #include "favourites/fav_tree.h"
 #include "favourites/fav_work_area.h"
 #include "framework/button_child.h"
 #include "framework/button_control.h"
 #include "framework/button_file.h"
 #include "framework/dispatch.h"
-#include "framework/list_line.h"
+#include "framework/file_names.h"
 #include "framework/list_param.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
@@ -35,7 +36,9 @@ constexpr LONG kDeleteQuestion = 484, kDuplicateName = 4717, kFavouritesCaption 
 constexpr LONG kCancelButton = 1091, kUedTree = 1759;
 constexpr LONG kFileChars = 128;
 constexpr DDMID kFolderItem = 0x9016;  // its device-description default is the favourites folder
-constexpr DWORD kReadFlags = static_cast<DWORD>(-1);
+constexpr DDMID kFileNameItem = 0x0177;
+constexpr DWORD kScrambledPasswords = 0x40000000;  // capability: passwords kept scrambled in secret items
+constexpr DWORD kDialogFlags = static_cast<DWORD>(-1);
 constexpr int kTextChars = 512;
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, kUedList); }
@@ -91,9 +94,17 @@ void ShowTree(HWND dialog, const UiData* data, const UedAllList* entry) {
       !cdm_SetDefaultDevmode(data->ddd, defaults.get(), nullptr, data->printerName)) {
     return;
   }
-  const FavTreeContext context{resource_get_hInstance(), data->ddd, area->editDevmode, defaults.get(),
-                               table->current.printerData, uiCom_GetCoverInsertDlgKind(data),
-                               uiCom_CheckPrinterSupportColor(data->ddd) == 2};
+  const FavTreeContext context{resource_get_hInstance(),
+                               data->ddd,
+                               area->editDevmode,
+                               defaults.get(),
+                               table->current.printerData,
+                               uiCom_GetCoverInsertDlgKind(data),
+                               uiCom_CheckPrinterSupportColor(data->ddd) == 2,
+                               data->displayUnit,
+                               uiCom_CheckCapability(data, kScrambledPasswords) != 0,
+                               data->printer,
+                               static_cast<int>(entry->index)};
   uiDispFavoriteTree(dialog, kUedTree, context);
 }
 
@@ -148,6 +159,13 @@ void Move(MsgInfo* info, LONG step) {
   ShowSelected(dialog, uiGetUiData(dialog));
   const LONG pressed = step < 0 ? kUedUp : kUedDown;
   if (!IsWindowEnabled(GetDlgItem(dialog, pressed))) SetFocus(GetDlgItem(dialog, step < 0 ? kUedDown : kUedUp));
+}
+
+// The save dialog's default file name (item 0x177), set for the dialog and emptied after it.
+void SetDefaultFileName(MsgInfo* info, const std::u16string& name) {
+  const WCHAR* text = name.c_str();
+  const auto bytes = static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR));
+  ddm_SetValue(kFileNameItem, info->devmode, info->printerData, DdmTypeWStr, bytes, &text);
 }
 
 bool ButtonClicked(UINT message, WPARAM wParam, const UiControlTbl* row) {
@@ -230,13 +248,13 @@ int uiUedAllList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
                  0);
     return 0;
   }
-  if (message == WM_DRAWITEM) {  // local_UedAllListOwnerDraw: the favourite's name
+  if (message == WM_DRAWITEM) {  // local_UedAllListOwnerDraw: the favourite's icon and name
     const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (draw == nullptr || draw->itemID == static_cast<UINT>(-1)) return 0;
     const UedAllList* entry = EntryAt(dialog, static_cast<LONG>(draw->itemID));
-    const LcbxLine line{0, UI_LBCB_LISTBOX, entry == nullptr ? nullptr : entry->name, 0, nullptr, nullptr, nullptr,
-                        nullptr, nullptr};
-    return Lcbx_DrawLine(*draw, line, info, row) ? 1 : 0;
+    const UiData* data = uiGetUiData(dialog);
+    if (entry == nullptr || data == nullptr) return 0;
+    return fav_DrawFavoriteLine(*draw, UI_LBCB_LISTBOX, data->ddd, entry->selectNumber, entry->name) ? 1 : 0;
   }
   const bool selectionChanged = message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == LBN_SELCHANGE;
   if (selectionChanged || uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE)) {
@@ -382,6 +400,28 @@ int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   return result;
 }
 
+int uiUedWriteFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                         const void* param) {
+  const auto* button = static_cast<const UiButtonParam*>(param);
+  if (info == nullptr || button == nullptr || !ButtonClicked(message, wParam, row)) {
+    return uiButton(info, message, wParam, lParam, row, param);
+  }
+  HWND dialog = info->dialog;
+  const UiData* data = uiGetUiData(dialog);
+  const LONG line = Selection(dialog);
+  const UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  if (data == nullptr || entry == nullptr || entry->flag != kFavoriteUser) return 0;
+  SetDefaultFileName(info, uiComNotFileChar(entry->name));
+  uiCom_CreateDirectory(uiComDefaultFolder(data->ddd, kFolderItem));
+  std::u16string path;
+  if (uiButtonOpenFileDialog(info, row, static_cast<const UiOpenFileTbl*>(button->record), button->kind, &path) == 1) {
+    uiDspUed_SaveFile(dialog, static_cast<int>(entry->index), path.c_str());
+  }
+  SetDefaultFileName(info, u"");
+  SetFocus(GetDlgItem(dialog, row->controlId));
+  return 0;
+}
+
 int uiUedOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr || !ButtonClicked(message, wParam, row)) return uiButton(info, message, wParam, lParam, row, param);
@@ -414,25 +454,34 @@ BOOL local_UedCheckFile(MsgInfo* info, LPCWSTR path, WORD, WORD) {
 
 const UiOpenFileTbl BtnOpenFileTblFileRead = {
     4707, 4708, 1,   kFileChars, kFileChars, kFileChars, UI_ID_NONE, UI_ID_NONE, 0,   UI_ID_NONE, kFolderItem,
-    4709, kReadFlags, 4711, local_UedCheckFile, 0, 0, 0, 0, nullptr, nullptr, 0};
+    4709, kDialogFlags, 4711, local_UedCheckFile, 0, 0, 0, 0, nullptr, nullptr, 0};
 const UiButtonParam ButtonUedFileRead = {UI_BTN_OPENFILE, &BtnOpenFileTblFileRead, 0};
+const UiOpenFileTbl BtnOpenFileTblFileWrite = {
+    4707, 4708, 1,   kFileChars, kFileChars, kFileChars, UI_ID_NONE, UI_ID_NONE, kFileNameItem, UI_ID_NONE, kFolderItem,
+    4710, kDialogFlags, 4711, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0};
+const UiButtonParam ButtonUedFileWrite = {UI_BTN_SAVEFILE, &BtnOpenFileTblFileWrite, 0};
 const UiButtonParam ButtonUedOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ButtonUedCancel = {UI_BTN_CANCEL, nullptr, 0};
 const UiControlTbl kUedRows[] = {
-    {kUedList, 0, nullptr, UI_CTL_LISTBOX, 0, uiUedAllList, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedUp, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedUpButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedDown, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedDownButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedDelete, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedDeleteButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedName, 0, nullptr, UI_CTL_EDIT, 0, uiUedNameEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedComment, 0, nullptr, UI_CTL_EDIT, 0, uiUedCommentEdit, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kUedRead, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedReadFileButton, &ButtonUedFileRead, UI_ID_NONE, UI_ID_NONE,
-     nullptr},
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedOKButton, &ButtonUedOK, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kCancelButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiUedCancelButton, &ButtonUedCancel, UI_ID_NONE, UI_ID_NONE,
-     &SubIdTbl_Admin},
+    uiHandlerRow(kUedList, UI_CTL_LISTBOX, uiUedAllList),
+    uiHandlerRow(kUedUp, UI_CTL_PUSHBUTTON, uiUedUpButton),
+    uiHandlerRow(kUedDown, UI_CTL_PUSHBUTTON, uiUedDownButton),
+    uiHandlerRow(kUedDelete, UI_CTL_PUSHBUTTON, uiUedDeleteButton),
+    uiHandlerRow(kUedName, UI_CTL_EDIT, uiUedNameEdit),
+    uiHandlerRow(kUedComment, UI_CTL_EDIT, uiUedCommentEdit),
+    uiHandlerRow(kUedRead, UI_CTL_PUSHBUTTON, uiUedReadFileButton, &ButtonUedFileRead),
+    uiHandlerRow(kUedWrite, UI_CTL_PUSHBUTTON, uiUedWriteFileButton, &ButtonUedFileWrite),
+    uiHandlerRow(1092, UI_CTL_PUSHBUTTON, uiUedOKButton, &ButtonUedOK),
+    uiHandlerRow(kCancelButton, UI_CTL_PUSHBUTTON, uiUedCancelButton, &ButtonUedCancel, &SubIdTbl_Admin),
 };
-constexpr UiHelpPair UiHelpUed[] = {{0, 0}};
+// Help on any control of the dialog opens the dialog's own topic.
+constexpr DWORD kUedHelp = 93100;
+constexpr UiHelpPair UiHelpUed[] = {{kUedList, kUedHelp},    {kUedUp, kUedHelp},       {kUedDown, kUedHelp},
+                                    {kUedDelete, kUedHelp},  {kUedName, kUedHelp},     {kUedComment, kUedHelp},
+                                    {kUedTree, kUedHelp},    {kUedRead, kUedHelp},     {kUedWrite, kUedHelp},
+                                    {1092, kUedHelp},        {kCancelButton, kUedHelp}, {0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoUed = {kUedRows, static_cast<WORD>(std::size(kUedRows)), 0, 93100, UiHelpUed, nullptr, 0};
+const UiControlInfo uiCtlInfoUed = {kUedRows, static_cast<WORD>(std::size(kUedRows)), 0, kUedHelp, UiHelpUed, nullptr,
+                                    0};

@@ -28,6 +28,10 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
 // Reading a favourites file: the new favourite is selected, with warning 4717 when its name is taken.
 int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param);
+// Writing the selected user favourite's file: the save dialog offers its name without the
+// characters a file name may not hold, in the favourites folder (made first).
+int uiUedWriteFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                         const void* param);
 int uiUedOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param);
 int uiUedCancelButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

@@ -1,25 +1,24 @@
 #include "favourites/fav_tree.h"
 
+#include "favourites/fav_tree_lines.h"
+
 #include "core/devmode/ddm_access.h"
 #include "core/handle/select_item_info.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
-#include "printer/insert_position.h"
 
 #include <algorithm>
+#include <vector>
 #include <iterator>
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr LONG kEnd = -3;
-constexpr int kLineChars = 256;
 constexpr LONG kHeadingStamp = 5121, kHeadingPaperMargins = 5133, kHeadingGraphics = 5104;
 constexpr DDMID kStampName = 0x0129, kComposeType = 0x0141, kPrintType = 0x014E, kCoverGroup = 0x900A;
 constexpr DDMID kInsertPositions = 0x072A;
-constexpr DDMID kPasswords[] = {0x01B4, 0x140A};
 
 #define KVT_END {kEnd, 0, nullptr}
 #define KVT_LINES(...) __VA_ARGS__, KVT_END
@@ -144,53 +143,14 @@ const UserDevmodeTbl UserDevmodeTblDly[] = {KVT_LINES({0, 0x1C3, nullptr}, {0, 0
 #undef KVT_LINES
 #undef KVT_END
 
-// --- Lines --------------------------------------------------------------------------------------
-
-struct SelectDeleter {
-  void operator()(CdmSelectItemInfo* p) const { cdmSelectInfoFree(p); }
-};
-using SelectPtr = std::unique_ptr<CdmSelectItemInfo, SelectDeleter>;
-
-SelectPtr Choices(const FavTreeContext& context, DDMID id) {
-  return SelectPtr(cdmCreateSelectItemInfo(context.resource, context.ddd, id, context.devmode, context.printerData,
-                                           nullptr));
-}
-
-bool Read(KVTDEVMODE* devmode, void* printerData, DDMID id, DWORD* type, ULONG_PTR* value) {
-  DWORD size = 0;
-  return ddm_GetValue(id, devmode, printerData, type, &size, value) == DdmOk;
-}
-
-std::u16string AsText(DWORD type, ULONG_PTR value) {
-  if (type == DdmTypeWStr) return value == 0 ? std::u16string() : std::u16string(reinterpret_cast<LPCWSTR>(value));
-  const std::string digits = std::to_string(static_cast<LONG>(value));
-  return std::u16string(digits.begin(), digits.end());
-}
-
-bool Differs(const FavTreeContext& context, DDMID id) {
-  DWORD type = 0, defaultType = 0;
-  ULONG_PTR value = 0, defaultValue = 0;
-  if (!Read(context.devmode, context.printerData, id, &type, &value) ||
-      !Read(context.defaults, context.printerData, id, &defaultType, &defaultValue)) {
-    return false;
-  }
-  return AsText(type, value) != AsText(defaultType, defaultValue);
-}
-
-std::u16string LoadText(HINSTANCE resource, LONG id) {
-  WCHAR text[kLineChars] = {};
-  LoadStringW(resource, static_cast<UINT>(id), text, kLineChars);
-  return text;
-}
-
 // The group's DDD name with its line feeds removed, or false when hidden.
 bool l_MakeFncName(const FavTreeContext& context, DDMID id, std::u16string* text) {
-  const SelectPtr choices = Choices(context, id);
-  LPCWSTR name = cdmGetSelectFuncName(choices.get());
-  if (name == nullptr || name[0] == u'!') return false;
+  const CdmSelectInfoPtr choices = fav_TreeChoices(context, id);
+  const std::u16string name = fav_TreeItemName(context, id, choices.get());
+  if (name.empty() || name[0] == u'!') return false;
   text->clear();
-  for (const char16_t* c = name; *c != u'\0'; ++c) {
-    if (*c != u'\n') text->push_back(*c);
+  for (char16_t c : name) {
+    if (c != u'\n') text->push_back(c);
   }
   return true;
 }
@@ -200,7 +160,7 @@ const UserDevmodeTbl* SubListOf(const FavTreeContext& context, const UserDevmode
   DWORD type = 0;
   ULONG_PTR raw = 0;
   if (row.id == kComposeType || row.id == kPrintType) {
-    if (!Read(context.devmode, context.printerData, row.id, &type, &raw)) return nullptr;
+    if (!fav_TreeRead(context.devmode, context.printerData, row.id, &type, &raw)) return nullptr;
     value = static_cast<LONG>(raw);
   }
   if (row.id == kComposeType) return value == 1 ? UserDevmodeTblPst : value == 2 ? UserDevmodeTblBkl : nullptr;
@@ -222,15 +182,6 @@ const UserDevmodeTbl* SubListOf(const FavTreeContext& context, const UserDevmode
   return row.sub;
 }
 
-HTREEITEM Insert(HWND tree, HTREEITEM parent, const std::u16string& text) {
-  TVINSERTSTRUCTW insert{};
-  insert.hParent = parent;
-  insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT;
-  insert.item.pszText = const_cast<LPWSTR>(text.c_str());
-  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-}
-
 bool HasChild(HWND tree, HTREEITEM item) {
   return SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)) != 0;
 }
@@ -244,21 +195,26 @@ void l_subDispUserSel(HWND tree, const FavTreeContext& context, const UserDevmod
     bool made = false;
     const bool heading = row->stringId != 0 && row->id == 0;
     if (heading) {
-      if (row->stringId == kHeadingPaperMargins) continue;  // the margins of each paper are not listed here
+      if (row->stringId == kHeadingPaperMargins) {  // the branch builds its own lines
+        *changed = l_subDispPaperMargin(tree, context, parent) || *changed;
+        continue;
+      }
       if (row->stringId == kHeadingStamp) {
         DWORD type = 0;
         ULONG_PTR name = 0;
-        if (!Read(context.devmode, context.printerData, kStampName, &type, &name) || AsText(type, name).empty()) continue;
+        if (!fav_TreeRead(context.devmode, context.printerData, kStampName, &type, &name) || fav_TreeValueText(type, name).empty()) continue;
       }
-      text = LoadText(context.resource, row->stringId);
+      text = fav_TreeLoadText(context.resource, row->stringId);
       made = !text.empty();
     } else if (row->sub != nullptr) {
       made = l_MakeFncName(context, row->id, &text);
     } else {
-      made = l_MakeFncAndItemName(context, *row, &text, &differs);
+      std::vector<std::u16string> leading;
+      made = l_MakeFncAndItemName(context, *row, &text, &differs, &leading);
+      for (const std::u16string& line : leading) fav_TreeInsert(tree, parent, line);
     }
     if (!made) continue;
-    HTREEITEM item = Insert(tree, parent, text);
+    HTREEITEM item = fav_TreeInsert(tree, parent, text);
     if (item == nullptr) continue;
     if (const UserDevmodeTbl* sub = SubListOf(context, *row); sub != nullptr) {
       bool below = false;
@@ -279,62 +235,6 @@ void l_subDispUserSel(HWND tree, const FavTreeContext& context, const UserDevmod
 const UserDevmodeTbl UserDevmodeTbl_Root[] = {
     {5102, 0, UserDevmodeTblPap}, {5103, 0, UserDevmodeTblOut}, {kHeadingGraphics, 0, UserDevmodeTblGrpClr},
     {0, 0x901E, UserDevmodeTblStp}, {5120, 0, UserDevmodeTblDtl}, {kEnd, 0, nullptr}};
-
-bool l_RemakeDspFncAndItemName(std::u16string* name) {
-  if (name->empty() || (*name)[0] == u'!') return false;
-  name->resize(std::min(name->size(), name->find(u'\n')));
-  return true;
-}
-
-bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& row, std::u16string* text,
-                          bool* differs) {
-  DWORD type = 0;
-  ULONG_PTR value = 0;
-  if (!Read(context.devmode, context.printerData, row.id, &type, &value)) return false;
-  const SelectPtr choices = Choices(context, row.id);
-  if (!choices) return false;
-  std::u16string name = row.stringId != 0 ? LoadText(context.resource, row.stringId)
-                                          : std::u16string(cdmGetSelectFuncName(choices.get()) == nullptr
-                                                               ? u""
-                                                               : cdmGetSelectFuncName(choices.get()));
-  if (!l_RemakeDspFncAndItemName(&name)) return false;
-  std::u16string shown;
-  if (row.id == kInsertPositions) {
-    DDMID items[UI_CVI_POSITIONS];
-    for (int i = 0; i < UI_CVI_POSITIONS; ++i) items[i] = static_cast<DDMID>(kInsertPositions + i);
-    WCHAR positions[kLineChars] = {};
-    if (!uiCvi_MakeDispPosStrByDmValue(positions, kLineChars, context.devmode, static_cast<PrinterData*>(context.printerData),
-                                       items, UI_CVI_POSITIONS)) {
-      return false;
-    }
-    shown = positions;
-  } else if (std::find(std::begin(kPasswords), std::end(kPasswords), row.id) != std::end(kPasswords)) {
-    shown.assign(AsText(type, value).size(), u'*');  // l_subDispPassword: only the length shows
-  } else {
-    switch (cdmGetSelMethod(choices.get())) {
-      case kSelectOnOff:
-      case kSelectList: {
-        const LONG count = cdmGetSelectItemNum(choices.get());
-        LONG found = -1;
-        for (LONG i = 0; i < count && found < 0; ++i) {
-          if (cdmGetSelectItemDevData(choices.get(), i) == value) found = i;
-        }
-        if (found < 0) return false;
-        shown = cdmGetSelectItemName(choices.get(), found);
-        shown.resize(std::min(shown.size(), shown.rfind(u'\r')));
-        break;
-      }
-      case kSelectOneValue: shown = cdmGetSelectItemName(choices.get(), 0); break;
-      case kSelectRange:
-      case kSelectInput: shown = AsText(type, value); break;
-      default: return false;
-    }
-  }
-  *differs = Differs(context, row.id);
-  *text = (*differs ? u"*" : u"") + name + u" : " + shown;
-  if (text->size() >= kLineChars) text->resize(kLineChars - 1);  // each line fits its 256 characters
-  return true;
-}
 
 BOOL uiDispFavoriteTree(HWND dialog, LONG treeId, const FavTreeContext& context) {
   HWND tree = GetDlgItem(dialog, treeId);

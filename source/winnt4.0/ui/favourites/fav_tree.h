@@ -8,6 +8,7 @@
 #include "platform/user/window.h"
 
 #include <string>
+#include <vector>
 
 // One row of the description: a heading (string, no item), a named group (item and sub-list), a
 // setting line (item, no sub-list; with a string, that string names it). A list ends with -3.
@@ -19,8 +20,7 @@ struct UserDevmodeTbl {
 
 extern const UserDevmodeTbl UserDevmodeTbl_Root[];
 
-// The lines a setting shows: "name : value" with "*" first when it differs from the default. False
-// for a line that is left out (hidden name, unknown method, unreadable item).
+// What the lines of a favourite are made from.
 struct FavTreeContext {
   HINSTANCE resource;
   CdddHandle* ddd;
@@ -29,9 +29,16 @@ struct FavTreeContext {
   void* printerData;
   LONG coverDialogKind;  // uiCom_GetCoverInsertDlgKind
   bool monochrome;
+  SHORT unit = 0;                   // lengths in inches for UI_UNIT_INCH, else in millimetres
+  bool scrambledPasswords = false;  // the model keeps passwords scrambled in their secret items
+  HANDLE printer = nullptr;         // the favourite's store, for its paper margins
+  int index = 0;                    // the favourite's registry index
 };
+// The line a setting shows: "name : value" with "*" first when it differs from the default. False
+// for a line that is left out (hidden name, unknown method, unreadable item).
+// Lines the stamp colour shows before its own (its red and green parts) go to *leading.
 bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& row, std::u16string* text,
-                          bool* differs);
+                          bool* differs, std::vector<std::u16string>* leading = nullptr);
 // A DDD name for a line: null for a hidden name ("!" first), else the part before the first LF.
 bool l_RemakeDspFncAndItemName(std::u16string* name);
 

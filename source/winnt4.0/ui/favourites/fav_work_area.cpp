@@ -1,5 +1,7 @@
 #include "favourites/fav_work_area.h"
 
+#include "core/constraint/const_imageable_area.h"
+#include "core/constraint/const_message.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/util/resource_service.h"
 #include "favourites/fav_file.h"
@@ -19,7 +21,8 @@
 namespace {
 
 constexpr LONG kMessageCaption = 4714;
-constexpr LONG kFileRefused = 4716;
+constexpr LONG kFileRefused = 4716, kConflictsCorrected = 4720;
+constexpr int kCaptionChars = 128;
 constexpr int kPathMessageChars = 1024;
 constexpr int kCommentChars = 256;
 
@@ -51,6 +54,40 @@ void ShowRefusedFile(HWND dialog, LPCWSTR path) {
   if (!uiMakeMsg(nullptr, &text, kPathMessageChars, kFileRefused, path)) return;
   uiMsgWindow(dialog, kMessageCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
   GlobalFree(text);
+}
+
+// The conflicts of the settings the model's rules correct, listed bare; empty when none.
+std::u16string CorrectConflicts(UiData* data, KVTDEVMODE* devmode, void* printerData) {
+  PaperSizeUnit unit{};
+  uiCom_GetPaperSizeUnit(data, &unit);
+  ConstCheckTexts* pair = nullptr;
+  if (!uiComAllConstCheckCreate(resource_get_hInstance(), data, data->ddd, devmode, nullptr, printerData, FALSE,
+                                kOpenCheckRepair | kOpenCheckPoster, FALSE, kBareListing, &unit, &pair) ||
+      pair == nullptr) {
+    return {};
+  }
+  std::u16string listing;
+  for (LPCWSTR text : pair->text) {
+    if (text != nullptr) listing += text;
+  }
+  uiComAllConstCheckDestroy(&pair);
+  return listing;
+}
+
+// A favourite read from a file whose settings conflict: message 4720 lists what the rules changed,
+// and OK stores the corrected settings. False when the user declines (the favourite is not listed).
+bool AcceptCorrectedFavourite(HWND dialog, UiData* data, KVTDEVMODE* devmode, void* printerData, LPCWSTR name,
+                              int index) {
+  const std::u16string conflicts = CorrectConflicts(data, devmode, printerData);
+  if (conflicts.empty()) return true;
+  WCHAR caption[kCaptionChars] = {};
+  LoadStringW(resource_get_hInstance(), kMessageCaption, caption, kCaptionChars);
+  LPWSTR text = nullptr;
+  const int chars = static_cast<int>(conflicts.size()) + kPathMessageChars;
+  if (!uiMakeMsg(nullptr, &text, chars, kConflictsCorrected, caption, name, conflicts.c_str())) return false;
+  const int answer = uiMsgWindow(dialog, kMessageCaption, nullptr, MB_OKCANCEL | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+  GlobalFree(text);
+  return answer == IDOK && SaveCurrentUserUserSel(data->printer, data->ddd, index, devmode, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -100,8 +137,17 @@ BOOL local_CheckUserSelFile(HWND dialog, LPCWSTR path, KVTDEVMODE* devmode, LPWS
                              table->current.printerData, path, *index, devmode, name, comment);
 }
 
-BOOL uiDspUed_CheckFile(HWND dialog, LPCWSTR path) {
+BOOL uiDspUed_SaveFile(HWND dialog, int index, LPCWSTR path) {
   const UiData* data = uiGetUiData(dialog);
+  if (data == nullptr || path == nullptr) return FALSE;
+  if (local_saveUserSelFile(dialog, data->ddd, index, path)) return TRUE;
+  ShowRefusedFile(dialog, path);
+  return FALSE;
+}
+
+BOOL uiDspUed_CheckFile(HWND dialog, LPCWSTR path) {
+  const UiLParamTbl* table = TableOf(dialog);
+  UiData* data = table == nullptr ? nullptr : table->uiData;
   if (data == nullptr || path == nullptr) return FALSE;
   DevmodePtr devmode(dmCreateKVTDEVMODE(kDevmodeKindLong));
   WCHAR name[kFileNameChars + 1] = {};
@@ -110,6 +156,11 @@ BOOL uiDspUed_CheckFile(HWND dialog, LPCWSTR path) {
   if (!devmode || !local_CheckUserSelFile(dialog, path, devmode.get(), name, &comment, &index)) {
     if (comment != nullptr) GlobalFree(comment);
     ShowRefusedFile(dialog, path);
+    return FALSE;
+  }
+  // Declined, the favourite's values stay unlisted and its index free for the next one.
+  if (!AcceptCorrectedFavourite(dialog, data, devmode.get(), table->current.printerData, name, index)) {
+    GlobalFree(comment);
     return FALSE;
   }
   auto* entry = static_cast<UedAllList*>(GlobalAlloc(GPTR, sizeof(UedAllList)));

@@ -38,6 +38,10 @@ BOOL local_saveUserSelFile(HWND dialog, CdddHandle* ddd, int index, LPCWSTR path
 // A new favourite from the file at a free index: devmode, name (kFileNameChars + 1), comment (new
 // GlobalAlloc string) and index out. 1 when made; nothing is listed in "UserIndex" here.
 BOOL local_CheckUserSelFile(HWND dialog, LPCWSTR path, KVTDEVMODE* devmode, LPWSTR name, LPWSTR* comment, int* index);
+// Writing the file of the favourite at index chosen in the edit dialog: warning 4716 with the path
+// when it cannot be written whole (no partial file stays). 1 when written.
+BOOL uiDspUed_SaveFile(HWND dialog, int index, LPCWSTR path);
 // Reading a file chosen in the edit dialog: a new favourite appended to the list, or warning 4716
-// with the path (the list as it was). 1 when appended.
+// with the path (the list as it was). Settings the model's rules correct are listed in message
+// 4720: OK stores the corrected favourite, Cancel lists nothing. 1 when appended.
 BOOL uiDspUed_CheckFile(HWND dialog, LPCWSTR path);

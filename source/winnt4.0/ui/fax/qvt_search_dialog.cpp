@@ -551,14 +551,14 @@ int uiSetDefault(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiCon
 }
 
 constexpr UiControlTbl kRows[] = {
-    {UI_ID_NONE, 0, nullptr, UI_CTL_CUSTOM, 0, uiQvtFunc, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kKeyword, 0, nullptr, UI_CTL_CUSTOM, 0, uiQvtSearchKeyword, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kSearch, 0, nullptr, UI_CTL_CUSTOM, 0, uiQvtSearch, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kBook, 0, nullptr, UI_CTL_CUSTOM, 0, uiQvtList, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kRecipients, 0, nullptr, UI_CTL_CUSTOM, 0, uiAdrList, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kAdd, 0, nullptr, UI_CTL_CUSTOM, 0, uiAddToAdrList, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kDelete, 0, nullptr, UI_CTL_CUSTOM, 0, uiDeleteToAdrList, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kDefaults, 0, nullptr, UI_CTL_CUSTOM, 0, uiSetDefault, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    uiHandlerRow(UI_ID_NONE, UI_CTL_CUSTOM, uiQvtFunc),
+    uiHandlerRow(kKeyword, UI_CTL_CUSTOM, uiQvtSearchKeyword),
+    uiHandlerRow(kSearch, UI_CTL_CUSTOM, uiQvtSearch),
+    uiHandlerRow(kBook, UI_CTL_CUSTOM, uiQvtList),
+    uiHandlerRow(kRecipients, UI_CTL_CUSTOM, uiAdrList),
+    uiHandlerRow(kAdd, UI_CTL_CUSTOM, uiAddToAdrList),
+    uiHandlerRow(kDelete, UI_CTL_CUSTOM, uiDeleteToAdrList),
+    uiHandlerRow(kDefaults, UI_CTL_CUSTOM, uiSetDefault),
 };
 
 constexpr DWORD kHelpContext = 34800;

@@ -13,6 +13,7 @@
 #include "core/util/resource_service.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
+#include "framework/file_names.h"
 #include "framework/msg_info_access.h"
 #include "framework/page_tables.h"
 #include "framework/setting_data.h"
@@ -178,6 +179,12 @@ std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table, const st
     const ItemValue stored = ReadItem(table.folderItem, info->devmode, info->printerData);
     if (!stored.text.empty() && uiComExistDir(stored.text.c_str())) return stored.text;
   }
+  if (table.defaultFolderItem != 0) {
+    // The device description's default of the item names the folder, taken as it is written.
+    const UiData* data = uiGetUiDataOfTable(info->dialog);
+    const std::u16string folder = data == nullptr ? std::u16string() : uiComDefaultFolder(data->ddd, table.defaultFolderItem);
+    if (!folder.empty()) return folder;
+  }
   const std::u16string text = LoadText(table.defaultFolderId, kStringChars);
   if (!text.empty()) {
     LPWSTR expanded = nullptr;
@@ -273,7 +280,8 @@ BOOL uiButtonDefault(MsgInfo* info, const UiControlTbl* row) {
   return TRUE;
 }
 
-int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenFileTbl* table, DWORD kind) {
+int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenFileTbl* table, DWORD kind,
+                           std::u16string* chosenPath) {
   if (info == nullptr || row == nullptr || table == nullptr) return -1;
   UiTextMarks marks{};
   uiLoadTextMarks(resource_get_hInstance(), &marks);
@@ -303,6 +311,7 @@ int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenF
     if (uiButtonCheckOpenFile(info, resource_get_hInstance(), marks, *table, file, request.nFileOffset,
                               request.nFileExtension, &choice) &&
         uiButtonStoreOpenFile(info, *table, choice)) {
+      if (chosenPath != nullptr) *chosenPath = choice.path;
       return 1;
     }
     if (choice.messageId != 0 && choice.messageId != UI_ID_NONE) uiButtonErrMsgWindow(info->dialog, *table, choice.messageId);

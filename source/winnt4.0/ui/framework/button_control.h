@@ -68,5 +68,7 @@ int uiEWSBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const Ui
 // context's control return value: 0, 1 accepted after asking, 2 declined.
 BOOL uiButtonDefault(MsgInfo* info, const UiControlTbl* row);
 // The common open (kind 8) or save (9) dialog until a chosen path passes its checks: 1 stored,
-// 2 cancelled, -1 a dialog error or failure; nothing is stored but a path that passed.
-int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenFileTbl* table, DWORD kind);
+// 2 cancelled, -1 a dialog error or failure; nothing is stored but a path that passed, which goes
+// to *chosenPath too when one is given.
+int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenFileTbl* table, DWORD kind,
+                           std::u16string* chosenPath = nullptr);

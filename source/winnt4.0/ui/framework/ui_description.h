@@ -12,6 +12,12 @@
 // No control, no string, no item in every field below; a row with this control ID is the page's
 // pseudo row that sees every fanned-out message.
 inline constexpr LONG UI_ID_NONE = -3;
+
+// The row of a control whose handler does all its work: no shown items, label or access key.
+constexpr UiControlTbl uiHandlerRow(LONG controlId, WORD type, UiControlFunc handler, const void* param = nullptr,
+                                    const WORD* subId = nullptr) {
+  return UiControlTbl{controlId, 0, nullptr, type, 0, handler, param, UI_ID_NONE, UI_ID_NONE, subId};
+}
 // No dialog number.
 inline constexpr LONG UI_DLGNO_NONE = -4;
 // Dialog numbers 0 to 49 identify windows; a sheet holds at most one window of each.

@@ -61,6 +61,18 @@ class FavouriteAddTest : public FavouritePageTest {
   }
 };
 
+// The dialog as the user sees it, a name and a comment typed in.
+TEST_F(FavouriteAddTest, TheDialogMatchesItsGoldenPicture) {
+  HWND dialog = OpenPage(kAddDialogNo, UI_WND_CHILDDLG, kAddTemplate, true);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(frame_, SW_SHOW);
+  ShowWindow(dialog, SW_SHOW);
+  kvt::test::Type(GetDlgItem(dialog, kUadComment), u"Stapled, both sides");
+  SetDlgItemTextW(dialog, kUadName, u"Team handout");
+  ExpectGoldenPicture(dialog, "favourite_add");
+  kvt::test::Click(GetDlgItem(dialog, 1091));
+}
+
 TEST_F(FavouriteAddTest, AddingPutsTheFavouriteFirstAndReplacesOneOfTheSameName) {
   const std::vector<std::u16string> base = Names();
   const std::vector<WORD> baseIndexes = StoredIndexes();

@@ -88,14 +88,7 @@ TEST_F(FavouriteDialogTest, AFavouriteWrittenFromTheDialogIsReadBackIntoANewEntr
   EXPECT_NE(first->index, 0u);
   EXPECT_NE(first->index, second->index);
   // The stored favourite holds the dialog's settings.
-  std::vector<BYTE> stored(kDevmodeLongSize);
-  auto* loaded = reinterpret_cast<KVTDEVMODE*>(stored.data());
-  ASSERT_TRUE(LoadCurrentUserUserSel(all_, ui_.ddd, table_->current.devmode, nullptr, static_cast<int>(first->index),
-                                     loaded, nullptr, nullptr, nullptr, fav_GetCapacity(ui_.ddd)));
-  DWORD type = 0, size = 0;
-  ULONG_PTR value = 0;
-  ASSERT_EQ(ddm_GetValue(kCopies, loaded, nullptr, &type, &size, &value), DdmOk);
-  EXPECT_EQ(value, 7u);
+  EXPECT_EQ(StoredValue(first->index, kCopies), 7);
   EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
 }
 

@@ -9,10 +9,14 @@
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/test_driver.h"
+#include "platform/win/path_map.h"
+#include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,19 @@ class FavouriteEditTest : public FavouritePageTest {
     return list;
   }
   HWND Control(LONG id) { return GetDlgItem(dialog_, id); }
+  // The dialog's picture with "Mine" selected: landscape, three copies and 1200 dpi, so that the
+  // paper and graphics branches are expanded.
+  void ExpectTreeGolden(const char* name) {
+    const DWORD landscape = 2, copies = 3, resolution = 769;
+    ASSERT_EQ(ddm_SetValue(0x0007, table_->current.devmode, nullptr, DdmTypeI16, 2, &landscape), DdmOk);
+    ASSERT_EQ(ddm_SetValue(0x000C, table_->current.devmode, nullptr, DdmTypeI16, 2, &copies), DdmOk);
+    ASSERT_EQ(ddm_SetValue(0x010F, table_->current.devmode, nullptr, DdmTypeU16, 2, &resolution), DdmOk);
+    DWORD user = kFavoriteUser;
+    ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, nullptr, nullptr, &user));
+    Pick(4);
+    ExpectGoldenPicture(dialog_, name);
+    kvt::test::Click(Control(1091));
+  }
   void Pick(int line) { kvt::test::Select(Control(kUedList), line); }
 
   HWND dialog_ = nullptr;
@@ -92,6 +109,20 @@ TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
   kvt::test::Click(Control(1091));
 }
 
+// The dialog as the user sees it: the favourites with their icons, a user favourite selected, its
+// settings tree with the branch of what differs expanded.
+TEST_F(FavouriteEditTest, TheDialogMatchesItsGoldenPicture) { ExpectTreeGolden("favourite_edit"); }
+
+// On a monochrome model the graphics branch lists the monochrome settings.
+class FavouriteEditMonoTest : public FavouriteEditTest {
+ protected:
+  std::u16string Model() override {
+    return InstallModelVariant(u"MONO", [](YAML::Node& source) { source["printer_info"]["color_device"] = 1; });
+  }
+};
+
+TEST_F(FavouriteEditMonoTest, TheDialogMatchesItsGoldenPicture) { ExpectTreeGolden("favourite_edit_mono"); }
+
 // A file read through the read button adds a favourite at the end; named like another, it is
 // selected with warning 4717 so that the user renames it.
 TEST_F(FavouriteEditTest, AFileNamedLikeAListedFavouriteAsksForAnotherName) {
@@ -107,6 +138,67 @@ TEST_F(FavouriteEditTest, AFileNamedLikeAListedFavouriteAsksForAnotherName) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"Favourites: a favourite named Mine already exists. Choose another name.");
   EXPECT_EQ(kvt::test::Focused(), Control(kUedName));
+  kvt::test::Click(Control(1091));
+}
+
+// The write button offers the favourite's name, without the characters a file name may not hold,
+// in the model's favourites folder (made first); a file that cannot be written shows 4716 and
+// leaves nothing behind. The default file name item is emptied again after the dialog.
+TEST_F(FavouriteEditTest, WritingOffersTheNameAsAFileInTheFavouritesFolder) {
+  Pick(4);
+  auto* mine = reinterpret_cast<UedAllList*>(SendMessageW(Control(kUedList), LB_GETITEMDATA, 4, 0));
+  lstrcpynW(mine->name, u"Q3/Q4: \"plan\"?", 34);
+  const struct {
+    const char16_t* path;
+    bool written;
+  } cases[] = {{u"C:\\KVT\\Favorites\\plan.fav", true}, {u"C:\\KVT\\Favorites\\no folder\\plan.fav", false}};
+  for (const auto& c : cases) {
+    kvt::test::ResetMessageBoxes();
+    kvt::test::ScriptMessageBoxAnswers({IDOK});
+    kvt::test::QueueFileDialogAnswer({true, c.path, 0});
+    kvt::test::Click(Control(kUedWrite));
+    const auto dialogs = kvt::test::ShownFileDialogs();
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_TRUE(dialogs.back().save);
+    EXPECT_EQ(dialogs.back().initialFile, u"Q3Q4 plan");
+    EXPECT_EQ(dialogs.back().initialDir, u"C:\\KVT\\Favorites");
+    EXPECT_EQ(std::filesystem::exists(kvt::HostPath(c.path)), c.written);
+    EXPECT_EQ(kvt::test::ShownMessageBoxes().size(), c.written ? 0u : 1u);
+    DWORD type = 0, size = 0;
+    ULONG_PTR name = 0;
+    ASSERT_EQ(ddm_GetValue(0x0177, table_->current.devmode, table_->current.printerData, &type, &size, &name), DdmOk);
+    EXPECT_EQ(std::u16string(reinterpret_cast<LPCWSTR>(name)), u"");
+  }
+  // Read back, the file gives the favourite as the dialog showed it.
+  kvt::test::QueueFileDialogAnswer({true, cases[0].path, 0});
+  kvt::test::Click(Control(kUedRead));
+  ASSERT_EQ(SendMessageW(Control(kUedList), LB_GETCOUNT, 0, 0), 6);
+  EXPECT_EQ(kvt::test::Text(Control(kUedName)), u"Mine");
+  kvt::test::Click(Control(1091));
+}
+
+// A read favourite whose settings break the model's rules (secure printing without a user) is
+// listed only when the user accepts the corrected settings of message 4720.
+TEST_F(FavouriteEditTest, ReadSettingsThatConflictAreCorrectedOnlyWithConsent) {
+  const DWORD secure = 1;
+  ASSERT_EQ(ddm_SetValue(0x014E, table_->current.devmode, nullptr, DdmTypeByte, 1, &secure), DdmOk);
+  DWORD user = kFavoriteUser;
+  ASSERT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kMine, table_->current.devmode, nullptr, nullptr, &user));
+  Pick(4);
+  ASSERT_TRUE(local_saveUserSelFile(dialog_, ui_.ddd, kMine, u"C:\\secure.fav"));
+  for (const int answer : {IDCANCEL, IDOK}) {
+    kvt::test::ResetMessageBoxes();
+    kvt::test::ScriptMessageBoxAnswers({answer, IDOK});
+    kvt::test::QueueFileDialogAnswer({true, u"C:\\secure.fav", 0});
+    kvt::test::Click(Control(kUedRead));
+    const auto boxes = kvt::test::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), answer == IDOK ? 2u : 1u);  // a listed favourite asks for another name
+    EXPECT_EQ(boxes[0].text, u"Favourites: the settings of Mine conflict:\n\nJob type: Normal print\n\n"
+                             u"Press OK to store the corrected settings.");
+    EXPECT_EQ(SendMessageW(Control(kUedList), LB_GETCOUNT, 0, 0), answer == IDOK ? 6 : 5);
+  }
+  const auto* added = reinterpret_cast<const UedAllList*>(SendMessageW(Control(kUedList), LB_GETITEMDATA, 5, 0));
+  EXPECT_EQ(StoredValue(added->index, 0x014E), 0);  // normal printing
   kvt::test::Click(Control(1091));
 }
 

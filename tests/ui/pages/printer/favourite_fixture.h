@@ -5,6 +5,7 @@
 #include "favourites/fav_work_area.h"
 #include "page_fixture.h"
 
+#include <string>
 #include <vector>
 
 namespace ui_test {
@@ -14,6 +15,13 @@ class FavouritePageTest : public PageTest {
   // The sheet of these windows with its work area.
   void OpenSheet(std::vector<const UiWndInfo*> windows);
   void TearDown() override;
+
+  // An item of the favourite stored at index, as it loads; -1 when it does not load.
+  LONG_PTR StoredValue(DWORD index, DDMID id);
+
+  // The window's picture against tests/ui/pages/printer/golden/<name>.png (KVT_UPDATE_GOLDEN=1
+  // writes it there instead).
+  void ExpectGoldenPicture(HWND window, const std::string& name);
 
   HANDLE all_ = nullptr;
   UserSelWorkArea* area_ = nullptr;
