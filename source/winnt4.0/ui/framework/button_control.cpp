@@ -181,7 +181,7 @@ std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table, const st
   }
   if (table.defaultFolderItem != 0) {
     // The device description's default of the item names the folder, taken as it is written.
-    const UiData* data = uiGetUiDataOfTable(info->dialog);
+    const UiData* data = uiGetUiData(info->dialog);
     const std::u16string folder = data == nullptr ? std::u16string() : uiComDefaultFolder(data->ddd, table.defaultFolderItem);
     if (!folder.empty()) return folder;
   }
