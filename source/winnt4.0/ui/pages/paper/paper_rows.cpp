@@ -152,7 +152,7 @@ const UiControlTbl kPaperRows[] = {
     KVT_ROW(1012, kDuplex, UI_CTL_COMBOBOX, nullptr, &Lbcb_Duplex, 1179, 9118, nullptr),
     KVT_ROW(1352, kPosterBooklet, UI_CTL_PUSHBUTTON, nullptr, &ButtonPprPosterBooklet, 1352, 9120, &SubIdTbl_Admin),
     KVT_ROW0(1187, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, &SubIdTbl_Admin),
-    KVT_ROW0(1186, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, &SubIdTbl_Admin),
+    KVT_ROW0(1186, UI_CTL_PICTURE, uiBitmap_withToolTip, nullptr, N, N, &SubIdTbl_Admin),
     {N, 44, kPaperLayoutItems, UI_CTL_CUSTOM, 0, uiPap_FreeToolInfo, nullptr, N, N, nullptr},
     KVT_ROW(1615, kColourMode, UI_CTL_COMBOBOX, nullptr, &Lbcb_ColorMode, 1616, 9121, nullptr),
     KVT_ROW0(1013, UI_CTL_COMBOBOX, uiPapUserSelComb, nullptr, N, N, nullptr),
