@@ -126,7 +126,8 @@ TEST_F(SplHostJobTest, AfterAFailedCommandEveryWriteFailsAndCloseStillEndsTheJob
     HANDLE job = host_->StartJob(kSplPrinter, u"unknown code");
     ASSERT_NE(job, nullptr);
     KvtStream stream;
-    stream.OpenJob().Command('Z', 'Z');
+    // The failed command is not the buffer's last: the parser must stop on it before it takes the rest.
+    stream.OpenJob().Command('Z', 'Z').Command('F', 'C');
     while (large && stream.bytes().size() < 64 * 1024) stream.Command('F', 'C');
     const auto bad = stream.bytes();
     DWORD written = 1;

@@ -80,7 +80,7 @@ DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
   for (;;) {
     if (context->bufferHeld.load() == 0) {
       WaitForSingleObject(context->dataAvailable, INFINITE);
-      context->bufferHeld.store(1);
+      context->bufferHeld.store(1, std::memory_order_release);
     }
     if (context->endOfData.load() != 0 || context->remaining.load() < 0) {
       // Stopped in the middle of a buffer (abort): its writer must not wait any longer.
@@ -93,9 +93,12 @@ DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
     const DWORD take = std::min<DWORD>(wanted - copied, static_cast<DWORD>(remaining));
     if (take != 0) std::memcpy(destination + copied, context->buffer, take);
     context->buffer += take;
-    context->remaining.store(remaining - static_cast<int32_t>(take));
+    // The writer reads the count only after the event that ReleaseBuffer sets (or close's wait for
+    // this thread), so an ordered store is enough; a full fence per read would cost more than the copy.
+    const int32_t left = remaining - static_cast<int32_t>(take);
+    context->remaining.store(left, std::memory_order_release);
     copied += take;
-    if (context->remaining.load() == 0) ReleaseBuffer(context);
+    if (left == 0) ReleaseBuffer(context);
     if (copied == wanted) return copied;
   }
 }
