@@ -330,6 +330,18 @@ TEST_F(Registry, FlushPointsPutChangesIntoTheFile) {
   kvt::sandbox::SetRoot(root());
 }
 
+// A sandbox root removed while changes wait is not made again when they would be written back.
+TEST_F(Registry, ARemovedRootIsNotMadeAgainByTheWriteBack) {
+  const std::string removed = OtherRoot();
+  kvt::sandbox::SetRoot(removed);
+  HKEY key = Create(HKEY_CURRENT_USER, u"Waiting");
+  SetDword(key, u"Value", 1);
+  RegCloseKey(key);
+  std::filesystem::remove_all(removed);
+  kvt::sandbox::SetRoot(root());
+  EXPECT_FALSE(std::filesystem::exists(removed));
+}
+
 // A damaged file is set aside, not overwritten, and the registry starts empty.
 TEST_F(Registry, DamagedFileIsKeptAside) {
   const std::string other = OtherRoot();

@@ -122,10 +122,18 @@ void RegistryStore::Forget() {
   loaded_ = false;
 }
 
+void RegistryStore::WriteBackToItsRoot() {
+  // A root folder that is gone (a removed sandbox) took its registry with it: it is not made again.
+  std::error_code ignored;
+  if (changed_ && loaded_ && std::filesystem::is_directory(std::filesystem::path(path_).parent_path(), ignored))
+    Save();
+  changed_ = false;
+}
+
 void RegistryStore::OnRootReset() {
   RegistryStore& store = Instance();
   std::lock_guard<std::mutex> guard(store.mutex_);
-  store.WriteBack();  // into the root the keys came from
+  store.WriteBackToItsRoot();
   store.Forget();
 }
 
@@ -133,7 +141,7 @@ void RegistryStore::OnExit() {
   RegistryStore& store = Instance();
   // A thread still inside a registry call at exit keeps its change unwritten, as a crash would.
   std::unique_lock<std::mutex> lock(store.mutex_, std::try_to_lock);
-  if (lock.owns_lock()) store.WriteBack();
+  if (lock.owns_lock()) store.WriteBackToItsRoot();
 }
 
 std::shared_ptr<Key> RegistryStore::Root(int index) { return roots_[index]; }

@@ -82,6 +82,8 @@ class RegistryStore {
   RegistryStore() = default;
   void EnsureLoaded();
   void Forget();
+  // WriteBack at a change of root or at exit, into the root folder the keys came from while it exists.
+  void WriteBackToItsRoot();
   static void OnRootReset();
   static void OnExit();
 
