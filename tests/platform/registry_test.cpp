@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/codepage.h"
+#include "platform/win/host_file.h"
 #include "platform/win/registry.h"
+#include "platform/win/registry_store.h"
 #include "platform/win/sandbox.h"
 #include "support/sandbox_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -284,6 +290,56 @@ TEST_F(Registry, PersistsInTheRootAndFollowsItsChanges) {
   EXPECT_EQ(kvt::test::DumpRegistry(HKEY_CURRENT_USER),
             "HKEY_CURRENT_USER\nHKEY_CURRENT_USER\\Software\nHKEY_CURRENT_USER\\Software\\Kept\n"
             "  \"Answer\" = REG_DWORD 0x0000002A\n");
+}
+
+// Changes reach the file lazily. Each flush point writes them where another process reads them: a
+// RegFlushKey, a flush before starting a child, a change of sandbox root (into the root they belong
+// to) and the end of the process.
+TEST_F(Registry, FlushPointsPutChangesIntoTheFile) {
+  const std::string file = root() + "/registry.dat";
+  auto fileHolds = [&file](const WCHAR* name) {
+    std::string bytes;
+    std::shared_ptr<kvt::registry::Key> roots[kvt::registry::kRootCount];
+    if (!kvt::hostfile::ReadAll(file, bytes) || !kvt::registry::Parse(bytes, roots)) return false;
+    auto key = roots[kvt::registry::RootIndex(HKEY_CURRENT_USER)]->FindSubkey(u"Lazy");
+    return key != nullptr && key->FindValue(name) != nullptr;
+  };
+  HKEY key = Create(HKEY_CURRENT_USER, u"Lazy");
+  SetDword(key, u"Flushed", 1);
+  EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  EXPECT_TRUE(fileHolds(u"Flushed"));
+
+  SetDword(key, u"BeforeAChild", 2);
+  EXPECT_EQ(kvt::registry::FlushRegistryFile(), ERROR_SUCCESS);
+  EXPECT_TRUE(fileHolds(u"BeforeAChild"));
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetDword(key, u"AtExit", 3);
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(fileHolds(u"AtExit"));
+
+  SetDword(key, u"LeftBehind", 4);
+  RegCloseKey(key);
+  kvt::sandbox::SetRoot(OtherRoot());
+  EXPECT_TRUE(fileHolds(u"LeftBehind"));
+  kvt::sandbox::SetRoot(root());
+}
+
+// A sandbox root removed while changes wait is not made again when they would be written back.
+TEST_F(Registry, ARemovedRootIsNotMadeAgainByTheWriteBack) {
+  const std::string removed = OtherRoot();
+  kvt::sandbox::SetRoot(removed);
+  HKEY key = Create(HKEY_CURRENT_USER, u"Waiting");
+  SetDword(key, u"Value", 1);
+  RegCloseKey(key);
+  std::filesystem::remove_all(removed);
+  kvt::sandbox::SetRoot(root());
+  EXPECT_FALSE(std::filesystem::exists(removed));
 }
 
 // A damaged file is set aside, not overwritten, and the registry starts empty.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win/registry_flush.h"
+
 namespace kvt::test {
 
 namespace {
@@ -23,6 +25,7 @@ std::string FileText(const std::string& path) {
 ToolRun RunTool(const std::string& folder, const std::string& tool, const std::string& arguments) {
   const std::string command = "cd '" + folder + "' && '" + std::string(KVT_BIN_DIR) + "/" + tool + "' " + arguments +
                               " >tool-out.txt 2>tool-err.txt";
+  kvt::registry::FlushRegistryFile();  // the tool reads what this test set up
   const int status = std::system(command.c_str());
   ToolRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

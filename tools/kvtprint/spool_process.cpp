@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/win/path_map.h"
+#include "platform/win/registry_flush.h"
 
 extern char** environ;
 
@@ -76,6 +77,7 @@ int Run(std::vector<std::string> args, std::vector<std::string> env, const std::
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   pid_t child = 0;
+  kvt::registry::FlushRegistryFile();  // the child reads the printer's set-up from the file
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;

@@ -16,6 +16,7 @@
 #include "platform/spool/printer_store.h"
 #include "platform/spool/record_buffer.h"
 #include "platform/win/path_map.h"
+#include "platform/win/registry_flush.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 
@@ -292,6 +293,8 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
   auto file = g_jobFiles.find(job->id);
   const bool written = file != g_jobFiles.end() && file->second.Flush();
   if (file != g_jobFiles.end()) g_jobFiles.erase(file);
+  // What the job left in the registry is on disk before anyone else looks at the ended job.
+  kvt::registry::FlushRegistryFile();
   return written ? TRUE : Fail(ERROR_WRITE_FAULT);
 }
 

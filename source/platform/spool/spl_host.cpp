@@ -82,7 +82,8 @@ SplJobOutcome SplHost::Print(const std::u16string& printerName, const std::vecto
       break;
     }
   }
-  driver_.endPage(job);
+  // The driver may gather small writes and parse them at the page's end: a failure shows there.
+  if (!driver_.endPage(job)) outcome.allWritesOk = false;
   if (!outcome.allWritesOk) driver_.abort(job);
   FinishJob(job, !outcome.allWritesOk);
   outcome.output = JobBytes(outcome.jobId);

@@ -31,7 +31,7 @@ struct SplDriver {
 // What a spooled job came to.
 struct SplJobOutcome {
   bool started = false;           // DrvSplStartDoc gave a job handle
-  bool allWritesOk = false;       // every DrvSplWritePrinter answered TRUE with all bytes taken
+  bool allWritesOk = false;       // every DrvSplWritePrinter and the DrvSplEndPage after them answered TRUE
   size_t writeCalls = 0;          // calls made (feeding stops at the first failure)
   DWORD jobId = 0;                // the RAW job that received the driver's output
   std::vector<uint8_t> output;    // the bytes of that job

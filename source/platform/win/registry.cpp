@@ -141,7 +141,7 @@ LONG RegFlushKey(HKEY hKey) {
   auto lock = store.Lock();
   OpenKey open;
   if (const LONG rc = store.Resolve(hKey, open); rc != ERROR_SUCCESS) return rc;
-  return store.Save();
+  return store.WriteBack();
 }
 
 LONG RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {

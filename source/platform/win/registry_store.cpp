@@ -5,6 +5,7 @@
 #include "platform/win/system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace kvt::registry {
@@ -86,11 +87,15 @@ void RegistryStore::EnsureLoaded() {
   if (!hookRegistered_) {
     hookRegistered_ = true;
     kvt::sandbox::OnReset(&RegistryStore::OnRootReset);
+    std::atexit(&RegistryStore::OnExit);
   }
   if (loaded_) return;
   loaded_ = true;
+  changed_ = false;
+  lastWrite_ = std::chrono::steady_clock::now();
   for (auto& root : roots_) root = std::make_shared<Key>();
-  const std::string path = FilePath();
+  path_ = FilePath();
+  const std::string& path = path_;
   std::string bytes;
   if (!kvt::hostfile::ReadAll(path, bytes)) {
     // A new machine's registry: HKEY_LOCAL_MACHINE always holds SOFTWARE.
@@ -117,10 +122,26 @@ void RegistryStore::Forget() {
   loaded_ = false;
 }
 
+void RegistryStore::WriteBackToItsRoot() {
+  // A root folder that is gone (a removed sandbox) took its registry with it: it is not made again.
+  std::error_code ignored;
+  if (changed_ && loaded_ && std::filesystem::is_directory(std::filesystem::path(path_).parent_path(), ignored))
+    Save();
+  changed_ = false;
+}
+
 void RegistryStore::OnRootReset() {
   RegistryStore& store = Instance();
   std::lock_guard<std::mutex> guard(store.mutex_);
+  store.WriteBackToItsRoot();
   store.Forget();
+}
+
+void RegistryStore::OnExit() {
+  RegistryStore& store = Instance();
+  // A thread still inside a registry call at exit keeps its change unwritten, as a crash would.
+  std::unique_lock<std::mutex> lock(store.mutex_, std::try_to_lock);
+  if (lock.owns_lock()) store.WriteBackToItsRoot();
 }
 
 std::shared_ptr<Key> RegistryStore::Root(int index) { return roots_[index]; }
@@ -148,17 +169,32 @@ HKEY RegistryStore::AddHandle(OpenKey open) {
 bool RegistryStore::CloseHandle(HKEY handle) { return handles_.erase(reinterpret_cast<uintptr_t>(handle)) == 1; }
 
 LONG RegistryStore::Save() {
-  const std::string path = FilePath();
+  if (!loaded_) return ERROR_SUCCESS;
   std::error_code ignored;  // a missing root folder is made; failing that, the write reports it
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  return kvt::hostfile::ReplaceAtomically(path, Serialize(roots_)) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  if (!kvt::hostfile::ReplaceAtomically(path_, Serialize(roots_))) return ERROR_CANTWRITE;
+  changed_ = false;
+  lastWrite_ = std::chrono::steady_clock::now();
+  return ERROR_SUCCESS;
 }
 
 void RegistryStore::Stamp(Key& key) { GetSystemTimeAsFileTime(&key.lastWrite); }
 
 LONG RegistryStore::Touch(Key& key) {
+  constexpr auto kLazyWrite = std::chrono::seconds(1);
   Stamp(key);
-  return Save();
+  changed_ = true;
+  return std::chrono::steady_clock::now() - lastWrite_ >= kLazyWrite ? Save() : ERROR_SUCCESS;
 }
+
+LONG RegistryStore::WriteBack() { return changed_ ? Save() : ERROR_SUCCESS; }
+
+LONG RegistryStore::Flush() {
+  RegistryStore& store = Instance();
+  std::lock_guard<std::mutex> guard(store.mutex_);
+  return store.WriteBack();
+}
+
+LONG FlushRegistryFile() { return RegistryStore::Flush(); }
 
 }  // namespace kvt::registry

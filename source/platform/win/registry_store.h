@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/win/registry.h"
+#include "platform/win/registry_flush.h"
 #include "platform/win/text_case.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,12 +63,18 @@ class RegistryStore {
 
   std::shared_ptr<Key> Root(int index);
 
-  // Writes the registry file; ERROR_CANTWRITE when it cannot be written.
+  // Writes the registry file now; ERROR_CANTWRITE when it cannot be written.
   LONG Save();
   // Marks the key changed now.
   static void Stamp(Key& key);
-  // Marks the key changed now and writes the file.
+  // Marks the key changed now. The file is written lazily, as Windows writes its registry: with the
+  // first change a second or more after the last write, and at every flush point (RegFlushKey,
+  // FlushRegistryFile, a change of sandbox root, the end of the process).
   LONG Touch(Key& key);
+  // Writes the file when anything changed since the last write.
+  LONG WriteBack();
+  // WriteBack under the store's lock; a registry not yet read is left alone.
+  static LONG Flush();
 
   std::string FilePath() const;
 
@@ -74,11 +82,17 @@ class RegistryStore {
   RegistryStore() = default;
   void EnsureLoaded();
   void Forget();
+  // WriteBack at a change of root or at exit, into the root folder the keys came from while it exists.
+  void WriteBackToItsRoot();
   static void OnRootReset();
+  static void OnExit();
 
   std::mutex mutex_;
   bool loaded_ = false;
   bool hookRegistered_ = false;
+  bool changed_ = false;  // since the file was last written
+  std::string path_;      // the file the keys in memory came from
+  std::chrono::steady_clock::time_point lastWrite_{};
   std::shared_ptr<Key> roots_[kRootCount];
   std::map<uintptr_t, OpenKey> handles_;
   uintptr_t nextHandle_ = 0x1000;

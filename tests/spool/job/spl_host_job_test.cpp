@@ -83,6 +83,24 @@ TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
   }
 }
 
+// Past the driver's gathering buffer: small writes filling it, writes that do not fit what is left, and
+// writes larger than it bring the same bytes to the device.
+TEST_F(SplHostJobTest, SameDeviceBytesHoweverABigStreamIsCut) {
+  KvtStream stream;
+  stream.OpenJob().Command(0xFF, 0xED, StartPagePayload(210.04f, 297.0f));
+  for (int i = 0; i < 20; ++i) stream.Command('B', 'P', LineToPayload(1000 + i));
+  const auto bytes = stream.Command(0xFF, 0xEB).Command(0xFF, 0xEA).CloseJob().bytes();
+  ASSERT_GT(bytes.size(), 64u * 1024);
+  const auto whole = Print(bytes, 0);
+  ASSERT_TRUE(whole.allWritesOk);
+  for (size_t piece : {size_t{64 * 1024}, size_t{4096}, size_t{1000}, size_t{7}}) {
+    SCOPED_TRACE(piece);
+    const auto outcome = Print(bytes, piece);
+    EXPECT_TRUE(outcome.allWritesOk);
+    EXPECT_EQ(outcome.output, whole.output);
+  }
+}
+
 TEST_F(SplHostJobTest, HandlesThatAreNotJobsAndEmptyWritesAreAnsweredAtOnce) {
   const auto& driver = host_->Driver();
   DWORD written = 99;
@@ -98,18 +116,34 @@ TEST_F(SplHostJobTest, HandlesThatAreNotJobsAndEmptyWritesAreAnsweredAtOnce) {
   host_->FinishJob(job, false);
 }
 
+// A small write is gathered with the next ones, so its failed command shows at the page's end at the
+// latest; a write as large as the gathering buffer is parsed before it returns.
 TEST_F(SplHostJobTest, AfterAFailedCommandEveryWriteFailsAndCloseStillEndsTheJob) {
   const auto& driver = host_->Driver();
-  HANDLE job = host_->StartJob(kSplPrinter, u"unknown code");
-  ASSERT_NE(job, nullptr);
-  auto bad = KvtStream().OpenJob().Command('Z', 'Z').Command('F', 'C').bytes();
-  DWORD written = 1;
-  EXPECT_FALSE(driver.writePrinter(job, bad.data(), static_cast<DWORD>(bad.size()), &written));
-  EXPECT_EQ(written, 0u);
   auto more = KvtStream().Command('F', 'C').bytes();
-  EXPECT_FALSE(driver.writePrinter(job, more.data(), static_cast<DWORD>(more.size()), &written));
-  EXPECT_FALSE(driver.writePrinter(job, more.data(), 0, &written));
-  host_->FinishJob(job, true);
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large write" : "small write");
+    HANDLE job = host_->StartJob(kSplPrinter, u"unknown code");
+    ASSERT_NE(job, nullptr);
+    KvtStream stream;
+    // The failed command is not the buffer's last: the parser must stop on it before it takes the rest.
+    stream.OpenJob().Command('Z', 'Z').Command('F', 'C');
+    while (large && stream.bytes().size() < 64 * 1024) stream.Command('F', 'C');
+    const auto bad = stream.bytes();
+    DWORD written = 1;
+    const BOOL answered = driver.writePrinter(job, const_cast<uint8_t*>(bad.data()), static_cast<DWORD>(bad.size()), &written);
+    if (large) {
+      EXPECT_FALSE(answered);
+      EXPECT_EQ(written, 0u);
+    } else {
+      EXPECT_FALSE(driver.endPage(job));
+    }
+    EXPECT_FALSE(driver.writePrinter(job, more.data(), static_cast<DWORD>(more.size()), &written));
+    EXPECT_EQ(written, 0u);
+    EXPECT_FALSE(driver.writePrinter(job, more.data(), 0, &written));
+    EXPECT_FALSE(driver.endPage(job));
+    host_->FinishJob(job, true);
+  }
 }
 
 // A damaged command followed by FC, which would reach the device at once if the parser went on.

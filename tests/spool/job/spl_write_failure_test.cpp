@@ -28,13 +28,14 @@ T WaitOrDie(std::future<T>& task, const char* what) {
   return task.get();
 }
 
-// A page with paths big enough to go past the spool buffer, then a trailing marker.
+// A page with paths big enough to go past the spool buffer and past the driver's gathering of small
+// writes, then a trailing marker.
 std::vector<uint8_t> BigPageStream() {
   std::vector<uint8_t> page{2, 1, 3};
   page.resize(15, 0);
   KvtStream stream;
   stream.OpenJob().Command(0xFF, 0xED, page);
-  for (int i = 0; i < 4; ++i) stream.Command('B', 'P', LineToPayload(1000));
+  for (int i = 0; i < 24; ++i) stream.Command('B', 'P', LineToPayload(1000));
   return stream.Command('F', 'C').CloseJob().bytes();
 }
 

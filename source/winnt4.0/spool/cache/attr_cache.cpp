@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/parse/code_index.h"
 
 namespace {
 
@@ -34,9 +35,13 @@ constexpr TargetRow kColorTargets[] = {
 constexpr WORD kBackColor = CodeValue('A', 'Q');
 
 const TargetRow* ColorRow(WORD code) {
-  for (const TargetRow& row : kColorTargets)
-    if (row.code == code) return &row;
-  return nullptr;
+  static const CodeIndex<TargetRow> index(kColorTargets);
+  return index.Find(code);
+}
+
+const SlotRow* PlainSlotRow(WORD code) {
+  static const CodeIndex<SlotRow> index(kPlainSlots);
+  return index.Find(code);
 }
 
 // The target byte of a colour object, or null for other objects.
@@ -77,8 +82,7 @@ BOOL CGSPutAttrObject(SplJobContext* context, KvtObject* object, int slot) {
 }  // namespace
 
 int GetAttrID(const KvtObject* object) {
-  for (const SlotRow& row : kPlainSlots)
-    if (row.code == object->code) return row.slot;
+  if (const SlotRow* row = PlainSlotRow(object->code)) return row->slot;
   const bool back = object->code == kBackColor;
   if (!back && ColorRow(object->code) == nullptr) return kAttrNone;
   BYTE* target = TargetByte(const_cast<KvtObject*>(object));

@@ -169,26 +169,32 @@ BOOL DDI_DrvSplWritePrinter(HANDLE job, LPVOID buffer, DWORD size, LPDWORD writt
 BOOL DDI_DrvSplStartPage(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return FALSE;
+  // What was written before the page is parsed before the page begins; a job that failed on it says so.
+  const bool ok = SplFlushStaged(context);
   if (++context->startPageCalls == 1)
     std::memcpy(context->workingDevmode, context->receivedDevmode, kDevmodeLongSize);
-  return TRUE;
+  return ok ? TRUE : FALSE;
 }
 
 BOOL DDI_DrvSplEndPage(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return FALSE;
+  const bool ok = SplFlushStaged(context);
   ++context->endPageCalls;
-  return TRUE;
+  return ok ? TRUE : FALSE;
 }
 
 void DDI_DrvSplEndDoc(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
-  if (context != nullptr) context->stateFlags.fetch_or(kSplStateEndDoc);
+  if (context == nullptr) return;
+  SplFlushStaged(context);
+  context->stateFlags.fetch_or(kSplStateEndDoc);
 }
 
 void DDI_DrvSplClose(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return;
+  SplFlushStaged(context);
   StopParser(context);
   // Marked copies go out on this thread, after the parser, from the job it spooled to a file.
   local_OutOfThread_Proc(context);

@@ -1,5 +1,6 @@
 #include "winnt4.0/spool/pixel/alla/alla_encoder.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr DWORD kGuardBefore = 8;
-constexpr DWORD kGuardAfter = 12;
+constexpr DWORD kGuardAfter = 16;  // a run's last 8-byte comparison reads up to 7 bytes past the sentinel
 constexpr DWORD kMaxRowBytes = 0xFFFF - 20;
 constexpr DWORD kMaxRunPiece = 17057;
 constexpr int kPositions = 5;
@@ -62,22 +63,29 @@ const BYTE* predictedPixel(const AllaEncoder* e, int kind, DWORD x) {
   return kStep == 1 && kind == 4 ? c - 8 : e->prev + kStep * (static_cast<ptrdiff_t>(x) + (kind - 2));
 }
 
+// The pixels that the first differing byte of a 64-bit comparison lets through.
+template <class Pixel>
+DWORD pixelsBefore(size_t at, uint64_t difference) {
+  static_assert(std::endian::native == std::endian::little, "the lowest byte comes first in memory");
+  return static_cast<DWORD>((at + static_cast<size_t>(std::countr_zero(difference)) / 8) / sizeof(Pixel));
+}
+
 // Counts the pixels from column x on that match the prediction of a context kind (kind 0 repeats
-// one pixel, the others move along). The sentinel after the row and the guard bytes stop every loop
-// without a bounds test.
+// one pixel, the others move along), eight bytes at a time. The sentinel after the row stops every
+// loop without a bounds test; the guard bytes after both rows take the last comparison's overhang.
 template <class Pixel>
 DWORD countRun(const AllaEncoder* e, int kind, DWORD x) {
   constexpr ptrdiff_t kStep = sizeof(Pixel);
   const BYTE* c = e->cur + kStep * x;
   const BYTE* p = predictedPixel<Pixel>(e, kind, x);
-  DWORD n = 0;
   if (kind == 0) {
-    const Pixel ref = Load<Pixel>(p);
-    while (Load<Pixel>(c + kStep * n) == ref) ++n;
-    return n;
+    const uint64_t pattern = sizeof(Pixel) == 1 ? Load<uint8_t>(p) * 0x0101010101010101ull
+                                                : Load<uint32_t>(p) * 0x0000000100000001ull;
+    for (size_t at = 0;; at += 8)
+      if (const uint64_t d = Load<uint64_t>(c + at) ^ pattern; d != 0) return pixelsBefore<Pixel>(at, d);
   }
-  while (Load<Pixel>(c + kStep * n) == Load<Pixel>(p + kStep * n)) ++n;
-  return n;
+  for (size_t at = 0;; at += 8)
+    if (const uint64_t d = Load<uint64_t>(c + at) ^ Load<uint64_t>(p + at); d != 0) return pixelsBefore<Pixel>(at, d);
 }
 
 // Moves the entry at a position (1-5) to the front of the recency list.
