@@ -151,8 +151,9 @@ bool SpecialValue(QvzadcHandle device, const DddAdcQueryData* q, WORD flags, DWO
 constexpr WORD kSpecialFlags[] = {kAdcRomVersion, kAdcMemoryLevel, kAdcFaxMemory, kAdcTrayModule, kAdcPaperGroup,
                                   kAdcValueConversion};
 
-// Items of every query record; false when memory runs short.
-bool OptionItems(CdddHandle* ddd, QvzadcHandle device, ItemList& options, ItemList& others) {
+// Items of every query record; false when memory runs short. Without `faxMemory` a special query
+// is never read as fax extension memory: it goes by the next flag it carries.
+bool OptionItems(CdddHandle* ddd, QvzadcHandle device, bool faxMemory, ItemList& options, ItemList& others) {
   const WORD records = ddd_GetNumOfData(ddd->main, DDD_CAT_ADC_QUERY);
   for (WORD n = 1; n <= records; ++n) {
     DddRecordHeader* record = nullptr;
@@ -178,7 +179,7 @@ bool OptionItems(CdddHandle* ddd, QvzadcHandle device, ItemList& options, ItemLi
         }
       } else {
         for (WORD flag : kSpecialFlags) {
-          if (!(flags & flag)) continue;
+          if (!(flags & flag) || (flag == kAdcFaxMemory && !faxMemory)) continue;
           DWORD value = 0;
           if (SpecialValue(device, q, flag, index, &value)) {
             if (flag == kAdcMemoryLevel) value &= 0xFFFF;
@@ -301,7 +302,7 @@ bool TrayItems(CdddHandle* ddd, QvzadcHandle device, const std::vector<AdcItem>&
 }  // namespace
 
 int AdcCtl_GetInfo(HWND owner, CdddHandle* ddd, LPCWSTR port, LPCWSTR model, DWORD userCount,
-                   const AdcUserPaper* users, AdcInfo** info) {
+                   const AdcUserPaper* users, BOOL faxMemory, AdcInfo** info) {
   if (info == nullptr || (userCount > 0 && users == nullptr)) return 0;
   *info = nullptr;
   AdcConfiguration configuration;
@@ -313,7 +314,7 @@ int AdcCtl_GetInfo(HWND owner, CdddHandle* ddd, LPCWSTR port, LPCWSTR model, DWO
   DWORD slots = 0;
   const std::vector<AdcUserPaper> userPapers(users, users + userCount);
   bool ok = local_AdcGetValue(kAdcString, device, u"_QVZADC_NetworkAddress", 0, nullptr, address) == 1 &&
-            network.Text(kNetworkItem, address) && OptionItems(ddd, device, options, others) &&
+            network.Text(kNetworkItem, address) && OptionItems(ddd, device, faxMemory != FALSE, options, others) &&
             TrayItems(ddd, device, options.items, userPapers, trays, &slots);
   QVZADC_CloseDevice(device);
   if (!ok) return 0;

@@ -38,9 +38,9 @@ class AdcInfoTest : public AdcPrinterTest {
     for (DWORD i = 0; i < count; ++i) out.emplace_back(items[i].id, items[i].value);
     return out;
   }
-  int Get(AdcInfo** info) {
+  int Get(AdcInfo** info, BOOL faxMemory = TRUE) {
     const AdcUserPaper users[] = {{262, 1000, 1500}};
-    return AdcCtl_GetInfo(nullptr, ddd_, u"LPT1:", u"MF-C4500", 1, users, info);
+    return AdcCtl_GetInfo(nullptr, ddd_, u"LPT1:", u"MF-C4500", 1, users, faxMemory, info);
   }
 };
 
@@ -74,6 +74,15 @@ TEST_F(AdcInfoTest, ScriptedDeviceGivesOptionTrayAndOtherItems) {
   EXPECT_EQ(info->trays[0].size, 2u);
   EXPECT_EQ(AdcCtl_DelInfo(info), 1);
   EXPECT_EQ(AdcCtl_DelInfo(nullptr), 0);
+}
+
+TEST_F(AdcInfoTest, WithoutFaxMemoryAQueryCarryingOnlyThatFlagGivesNoItem) {
+  AdcInfo* info = nullptr;
+  ASSERT_EQ(Get(&info, FALSE), 1);
+  EXPECT_EQ(Items(info->others, info->otherCount), (ItemValues{{0x1101, 2}, {0x1102, 2}, {0x1105, 0}}));
+  EXPECT_EQ(Items(info->options, info->optionCount),
+            (ItemValues{{0x1001, 1}, {0x1002, 1}, {0x1003, 1}, {0x1005, 1}, {0x1104, 1}}));
+  EXPECT_EQ(AdcCtl_DelInfo(info), 1);
 }
 
 TEST_F(AdcInfoTest, OddDeviceAnswersGiveNoInformation) {

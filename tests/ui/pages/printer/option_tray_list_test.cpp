@@ -1,18 +1,24 @@
 // The printer variant's option page: each time it shows, its tray list selects the first tray and
-// the selected-tray item follows it, whatever was selected before.
+// the selected-tray item follows it, whatever was selected before; what the device reports is taken
+// without the fax module's fax-sending check and line-kit warning.
 #include "core/handle/select_item_info.h"
+#include "framework/msg_info_access.h"
 #include "framework/page_tables.h"
 #include "framework/window_records.h"
 #include "page_fixture.h"
+#include "pages/device/option_handlers.h"
 #include "platform/user/controls.h"
+#include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ui_test {
 namespace {
 
-constexpr LONG kOptionNo = 6, kTrayList = 1739;
+constexpr LONG kOptionNo = 6, kTrayList = 1739, kGetInfoButton = 1749;
 constexpr int kOptionTemplate = 503;
 constexpr DDMID kSelectedTray = 0x2010;
 
@@ -36,6 +42,36 @@ TEST_F(OptionTrayListTest, ShowingThePageSelectsTheFirstTray) {
   SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
   EXPECT_EQ(Value(kSelectedTray), first);
   EXPECT_EQ(SendDlgItemMessageW(page, kTrayList, LB_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(OptionTrayListTest, DeviceReportIsTakenWithoutTheFaxChecks) {
+  MakeSheet({&uiWndInfoOptionPrt});
+  HWND page = OpenPage(kOptionNo, UI_WND_ROOT, kOptionTemplate, true);
+  ASSERT_NE(page, nullptr);
+  const char16_t address[] = u"192.0.2.7";
+  AdcItem network{0x2011, 6, sizeof address, reinterpret_cast<ULONG_PTR>(address)};
+  // The first entry would fail the fax module's fax-sending check; the line kit would warn there.
+  const std::vector<std::vector<AdcItem>> lists = {
+      {{0x1001, 1, 4, 0}, {0x1002, 8, 1, 1}, {0x100F, 1, 4, 1}},
+      {},
+  };
+  for (const std::vector<AdcItem>& listed : lists) {
+    std::vector<AdcItem> options = listed;
+    AdcItem tray{0x1801, 3, 2, 9};
+    AdcInfo device{&network, static_cast<DWORD>(options.size()), options.data(), 1, &tray, 0, nullptr};
+    SetValue(0x1002, 0);
+    SetValue(0x1801, 1);
+    kvt::test::ResetMessageBoxes();
+    MsgInfo info = Context(page, kOptionNo, WM_COMMAND);
+    EXPECT_TRUE(local_ApplyAdcInfo(&info, uiSameIdTbl(page, kOptionNo, kGetInfoButton), device)) << options.size();
+    uiFreeMsgInfo(&info);
+    EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty()) << options.size();
+    EXPECT_EQ(Value(0x1801), 9) << options.size();
+    if (!options.empty()) {
+      EXPECT_EQ(Value(0x1002), 1);
+      EXPECT_EQ(Value(0x100F), 1);
+    }
+  }
 }
 
 }  // namespace

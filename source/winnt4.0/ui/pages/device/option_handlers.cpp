@@ -26,22 +26,27 @@
 
 namespace {
 
+constexpr DDMID kSelectedTray = 0x2010, kNetworkItem = 0x2011, kModelItem = 0x0103;
+#if KVT_FAX_UI
 constexpr LONG kCaption = 265;
 constexpr LONG kNoFaxSending = 4638, kLineKitChanged = 5023;
-constexpr DDMID kLineKit = 0x100F, kPaperFeeder = 0x1003;
-constexpr DDMID kSelectedTray = 0x2010, kNetworkItem = 0x2011, kModelItem = 0x0103, kGetInfoItem = 0x901F;
+constexpr DDMID kLineKit = 0x100F, kPaperFeeder = 0x1003, kGetInfoItem = 0x901F;
+constexpr LONG kValueCombo = 3742, kAccessKey = 9251;
+#endif
 constexpr DDMID kFirstTraySize = 0x1801, kLastTraySize = 0x180F;
 constexpr WORD kTrayFitsPaper = kAdcPaperTrayFits;
-constexpr LONG kOptionList = 1046, kValueCombo = 3742, kSizeCombo = 1743, kOrientationCombo = 1744,
+constexpr LONG kOptionList = 1046, kSizeCombo = 1743, kOrientationCombo = 1744,
                kTypeCombo = 1741, kTypeNameEdit = 1752, kTypeNameLabel = 1748, kAddressEdit = 1750,
-               kAccessKey = 9251, kSlotNameChars = 64;
+               kSlotNameChars = 64;
 
 BOOL ShowEntry(HWND dialog, const UiControlTbl* row, DDMID id) {
   LONG position = 0;
   return uiSerchDispInfoNum(row, id, &position) && uiTabSetDspPos(dialog, row, position);
 }
 
+#if KVT_FAX_UI
 void Warn(HWND dialog, LONG textId) { uiMsgWindow(dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, textId, nullptr); }
+#endif
 
 // The tray item a tray combo shows for the selected tray, 0 when the tray has none.
 DDMID TrayItemOf(const MsgInfo* info, LONG controlId) {
@@ -88,13 +93,17 @@ BOOL Write(const AdcItem& entry, MsgInfo* info) {
   return cdm_SetValue(entry.id, info->devmode, info->printerData, value);
 }
 
-// The entries of one list after its check, through the change cycle; 0 when the check failed.
-BOOL ApplyItems(MsgInfo* info, const UiControlTbl* row, const AdcItem* entries, DWORD count, bool lineKitMessage,
-                std::vector<DDMID>* written) {
+// The entries of one list through the change cycle. The fax module first checks that the device can
+// send faxes from the computer (0 when it cannot) and warns when the line kit is switched on; the
+// printer module takes every entry.
+BOOL ApplyItems(MsgInfo* info, const UiControlTbl* row, const AdcItem* entries, DWORD count,
+                [[maybe_unused]] bool lineKitMessage, std::vector<DDMID>* written) {
+#if KVT_FAX_UI
   if (!local_SupportTLvxADC(entries, count)) {
     Warn(info->dialog, kNoFaxSending);
     return FALSE;
   }
+#endif
   for (DWORD i = 0; i < count; ++i) {
     const AdcItem& entry = entries[i];
     if (entry.id == 0 || !local_AdcItemFits(entry, info->devmode, info->printerData)) continue;
@@ -108,7 +117,9 @@ BOOL ApplyItems(MsgInfo* info, const UiControlTbl* row, const AdcItem* entries, 
     const int result = uiSetRightData(info, row, &current, entry.type, &value, &changed);
     if (result == UI_SET_STORED) written->push_back(entry.id);
     if (changed != nullptr) {
+#if KVT_FAX_UI
       if (lineKitMessage && changed[0] == kLineKit && entry.value != 0) Warn(info->dialog, kLineKitChanged);
+#endif
       GlobalFree(changed);
     }
   }
@@ -117,10 +128,12 @@ BOOL ApplyItems(MsgInfo* info, const UiControlTbl* row, const AdcItem* entries, 
 
 }  // namespace
 
+#if KVT_FAX_UI
 BOOL local_SupportTLvxADC(const AdcItem* entries, DWORD count) {
   if (entries == nullptr || count == 0 || entries[0].value == 0) return FALSE;
   return count < 2 || entries[1].id != kPaperFeeder || entries[1].value != 0;
 }
+#endif
 
 BOOL local_AdcItemFits(const AdcItem& entry, void* devmode, void* printerData) {
   const DdmItemInfo* item = ddm_FindItem(entry.id);
@@ -146,6 +159,7 @@ BOOL local_AdcItemFits(const AdcItem& entry, void* devmode, void* printerData) {
   return FALSE;
 }
 
+#if KVT_FAX_UI
 BOOL local_GetCurrOptionDdmId(MsgInfo* info, LONG controlId, DDMID* id) {
   const UiControlTbl* row = uiSameIdTbl(info->dialog, info->dialogNo, controlId);
   if (row == nullptr || id == nullptr) return FALSE;
@@ -161,6 +175,7 @@ void local_MsgFaxOptionLineKit(MsgInfo* info, LONG controlId) {
     Warn(info->dialog, kLineKitChanged);
   }
 }
+#endif
 
 BOOL local_ApplyAdcInfo(MsgInfo* info, const UiControlTbl* row, const AdcInfo& device) {
   HWND dialog = info->dialog;
@@ -249,10 +264,12 @@ int uiOptConfigListShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM
     uiTabChangedDspInfoTblPosByOtherCtlId(info->dialog, nullptr, row, info->dialogNo, kOptionList);
   }
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
+#if KVT_FAX_UI
   const DDMID* changed = uiGetChangedID(info);
   if (message == UIMSG_REDISPLAY && changed != nullptr && changed[0] == kLineKit) {
     local_MsgFaxOptionLineKit(info, kValueCombo);
   }
+#endif
   return result;
 }
 
@@ -275,6 +292,9 @@ int uiOptBtnGetInfoByADC(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
   if (info == nullptr || row == nullptr) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HWND dialog = info->dialog;
+#if KVT_FAX_UI
+  // The fax module names the button after the device description's title; the printer module keeps
+  // the template's caption.
   if (message == WM_INITDIALOG) {
     WCHAR caption[128] = {};
     if (kvt::preview::uiDspCom_MakeDDDTitle(dialog, caption, std::size(caption), kGetInfoItem, kAccessKey,
@@ -283,6 +303,7 @@ int uiOptBtnGetInfoByADC(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
     }
     return result;
   }
+#endif
   if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return result;
   SetDlgItemTextW(dialog, kAddressEdit, u"");
   const UiData* data = uiGetUiData(dialog);
@@ -306,7 +327,7 @@ int uiOptBtnGetInfoByADC(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
   }
   AdcInfo* device = nullptr;
   if (!AdcCtl_GetInfo(dialog, data->ddd, data->portName, reinterpret_cast<LPCWSTR>(model),
-                      static_cast<DWORD>(users.size()), users.data(), &device)) {
+                      static_cast<DWORD>(users.size()), users.data(), KVT_FAX_UI, &device)) {
     return result;
   }
   local_ApplyAdcInfo(info, row, *device);

@@ -22,18 +22,22 @@ inline constexpr DDMID kOptionItems[42] = {0x1405, 0x1003, 0x1007, 0x1103, 0x110
                                 0x1426, 0x1104, 0x1106, 0x101C, 0x101D, 0x101E, 0x101F, 0x1020, 0x1108, 0x1109,
                                 0x1101, 0x1102};
 
+#if KVT_FAX_UI
 // The check that the device can send faxes from the computer: entry 0's value must be non-zero and,
 // when entry 1 is item 0x1003, so must its value. An empty list fails. 1 passes.
 BOOL local_SupportTLvxADC(const AdcItem* entries, DWORD count);
+#endif
 // 1 when an entry may be written to its item: a number of a consistent type and size whose value the
 // item's type holds, or a text that ends within its size and fits the item's room.
 BOOL local_AdcItemFits(const AdcItem& entry, void* devmode, void* printerData);
+#if KVT_FAX_UI
 // The item combo 3742 shows; 1 when it shows one.
 BOOL local_GetCurrOptionDdmId(MsgInfo* info, LONG controlId, DDMID* id);
 // Warns (message 5023) when the combo shows the line-kit option 0x100F switched on.
 void local_MsgFaxOptionLineKit(MsgInfo* info, LONG controlId);
+#endif
 // Writes what the device reported into the page's settings: the network item, the option and other
-// items (each list after its check; a failed check shows message 4638 and ends with 0, the network
-// item staying written) and the tray items; then shows the address and redisplays the page. Entries
-// that do not fit their item are left out.
+// items (in the fax module each list after its check; a failed check shows message 4638 and ends with
+// 0, the network item staying written; the printer module takes them unchecked) and the tray items;
+// then shows the address and redisplays the page. Entries that do not fit their item are left out.
 BOOL local_ApplyAdcInfo(MsgInfo* info, const UiControlTbl* row, const AdcInfo& device);
