@@ -1,11 +1,13 @@
 // Owner-drawn list lines: heights, item pictures picked from the settings, where the mark, picture
-// and text go, the colours of each state, and lines read at their full length.
+// and text go, the columns at the list's tab stops, the colours of each state, and lines read at
+// their full length.
 #include "framework/list_line.h"
 
 #include "core/devmode/ddm_access.h"
 #include "driver_fixture.h"
 #include "platform/res/data_module.h"
 #include "platform/user/controls.h"
+#include "platform/user/dialog.h"
 #include "platform/user/images.h"
 #include "platform/user/sys_colors.h"
 #include "platform/user/window.h"
@@ -202,6 +204,58 @@ TEST_F(LineDrawingTest, SwatchAndPictureLandWhereTheyBelong) {
   line.text = u"Long";
   ASSERT_TRUE(Lcbx_DrawLine(Draw(pictured.dc(), 0), line));
   EXPECT_EQ(seenValue, 0);
+}
+
+INT_PTR CALLBACK QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// Whether any pixel of the columns [from, to) on a white line is inked.
+bool Inked(HDC dc, int from, int to, int height) {
+  for (int x = from; x < to; ++x) {
+    for (int y = 0; y < height; ++y) {
+      if (GetPixel(dc, x, y) != RGB(255, 255, 255)) return true;
+    }
+  }
+  return false;
+}
+
+// The columns of an owner-drawn list start at the tab stops the list was given (the header print
+// list's 70 and 100), not at the record's one; a title too long for its column is cut before the next.
+TEST_F(LineDrawingTest, ColumnsStartAtTheListsTabStops) {
+  HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(510), nullptr, QuietProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND list = CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0, 0, 400, 100,
+                              dialog, nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  const int stops[] = {70, 100};
+  ASSERT_TRUE(uiLbCbSetTabStops(list, 2, stops));
+  RECT first{0, 0, 70, 0}, second{0, 0, 100, 0};
+  ASSERT_TRUE(MapDialogRect(dialog, &first));
+  ASSERT_TRUE(MapDialogRect(dialog, &second));
+  const int x = 4, width = 400, height = 26, a = x + first.right, b = x + second.right;
+  ASSERT_LT(x + 12, a);
+  const std::u16string longTitle(80, u'W');
+  struct Row {
+    std::u16string text;
+    std::vector<std::pair<int, int>> inked, blank;  // pixel ranges
+  };
+  const Row rows[] = {
+      {u"A\tB\tC", {{x, x + 2}, {a, a + 2}, {b, b + 2}}, {{x + 14, a - 1}, {a + 14, b - 1}}},
+      {longTitle + u"\t\tC", {{a - 8, a}, {b, b + 2}}, {{a, b - 1}}},
+      {u"A\tB\tC\tD", {{b, b + 2}, {b + 14, width}}, {{a + 14, b - 1}}},  // the last column keeps the rest
+  };
+  for (const Row& row : rows) {
+    DibCanvas canvas(width, height, 32);
+    DRAWITEMSTRUCT draw = Draw(canvas.dc(), 0);
+    draw.rcItem.right = width;
+    draw.hwndItem = list;
+    // The record's own stop (20) is overruled by the list's.
+    LcbxLine line{0, UI_LBCB_LISTBOX, row.text.c_str(), 0, module_, nullptr, nullptr, nullptr, nullptr, 20};
+    ASSERT_TRUE(Lcbx_DrawLine(draw, line));
+    for (const auto& [from, to] : row.inked) EXPECT_TRUE(Inked(canvas.dc(), from, to, height)) << from;
+    for (const auto& [from, to] : row.blank) EXPECT_FALSE(Inked(canvas.dc(), from, to, height)) << from;
+  }
+  uiLbCbForgetTabStops(list);
+  DestroyWindow(dialog);
 }
 
 // A line longer than any fixed buffer (a long device-description name) is read and drawn whole.

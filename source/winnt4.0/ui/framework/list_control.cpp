@@ -167,7 +167,7 @@ BOOL uiLbCbManyDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
   const bool twoColumns = (param->columns & UI_LBCB_COLUMN_TITLE) != 0 && (param->columns & UI_LBCB_COLUMN_VALUE) != 0;
   if (twoColumns && index == UI_LBCB_LISTBOX) {
     const int stop = param->tabStop;
-    Send(control, UI_LBCB_SETTABSTOPS, index, 1, reinterpret_cast<LPARAM>(&stop));
+    uiLbCbSetTabStops(control, 1, &stop);
   }
   const LONG shownEntry = uiTabGetDspPos(info->dialog, row);
   LONG shownLine = -1;
@@ -375,6 +375,7 @@ int uiLbCbCommand(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const U
 
 void ReleaseLines(MsgInfo* info, const UiControlTbl* row) {
   LineChoices().erase(Control(info, row));
+  uiLbCbForgetTabStops(Control(info, row));
   uiDestroyPicList(info, kNoBitmaps, UiLbCbIcons);
   uiEditFreeCtlData(info, row);
 }

@@ -2,6 +2,7 @@
 
 #include "core/devmode/ddm_access.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/images.h"
 #include "platform/user/sys_colors.h"
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -77,11 +80,57 @@ void DrawSwatch(HDC dc, const RECT& rect, int side, COLORREF colour) {
   DeleteObject(brush);
 }
 
-// The value column of a many-item line in pixels from the text's start; 0 without a tab stop.
-int ValueColumn(const DRAWITEMSTRUCT& draw, int tabStop) {
-  if (tabStop <= 0) return 0;
-  RECT stop{0, 0, tabStop, 0};
-  return MapDialogRect(GetParent(draw.hwndItem), &stop) ? stop.right : 0;
+// The tab stops each list box was given, in dialog units.
+std::map<HWND, std::vector<int>>& KeptTabStops() {
+  static std::map<HWND, std::vector<int>> stops;
+  return stops;
+}
+
+// Where the columns after the first start, in pixels from the text's start: the list's kept tab
+// stops, else the record's one; a stop the dialog cannot map ends the list.
+std::vector<int> ColumnStarts(const DRAWITEMSTRUCT& draw, int tabStop) {
+  const auto kept = KeptTabStops().find(draw.hwndItem);
+  std::vector<int> units;
+  if (kept != KeptTabStops().end()) {
+    units = kept->second;
+  } else if (tabStop > 0) {
+    units.push_back(tabStop);
+  }
+  std::vector<int> starts;
+  for (int unit : units) {
+    RECT stop{0, 0, unit, 0};
+    if (unit <= 0 || !MapDialogRect(GetParent(draw.hwndItem), &stop)) break;
+    starts.push_back(stop.right);
+  }
+  return starts;
+}
+
+constexpr UINT kColumnFormat = DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX;
+
+// Draws the tab-separated columns of a text from x, each starting at its column and cut before the
+// next; the last column holds the rest of the text. False when the first stop lies outside the line.
+bool DrawColumns(const DRAWITEMSTRUCT& draw, int x, int y, std::u16string_view text, const std::vector<int>& starts) {
+  if (starts.empty() || starts.front() <= 0 || x + starts.front() >= draw.rcItem.right) return false;
+  int left = x;
+  for (size_t column = 0;; ++column) {
+    const size_t tab = column < starts.size() ? text.find(u'\t') : std::u16string_view::npos;
+    const std::u16string_view part = text.substr(0, tab);
+    const int right = tab == std::u16string_view::npos
+                          ? static_cast<int>(draw.rcItem.right)
+                          : std::min<int>(draw.rcItem.right, std::max(left, x + starts[column]));
+    if (tab == std::u16string_view::npos) {
+      // The last column's own tabs go to the standard tab positions.
+      RECT rest{left, y, right, draw.rcItem.bottom};
+      if (right > left) DrawTextW(draw.hDC, part.data(), static_cast<int>(part.size()), &rest, kColumnFormat);
+      return true;
+    }
+    RECT clip{left, draw.rcItem.top, right, draw.rcItem.bottom};
+    if (right > left) {
+      ExtTextOutW(draw.hDC, left, y, ETO_CLIPPED, &clip, part.data(), static_cast<UINT>(part.size()), nullptr);
+    }
+    text.remove_prefix(tab + 1);
+    left = right;
+  }
 }
 
 }  // namespace
@@ -171,6 +220,17 @@ BOOL local_DrawItemIcon(const DRAWITEMSTRUCT& draw, int left, int top, const Lcb
   return FALSE;
 }
 
+BOOL uiLbCbSetTabStops(HWND list, int count, const int* stops) {
+  if (list == nullptr || count < 0 || (count > 0 && stops == nullptr)) return FALSE;
+  // An owner-drawn list (no LBS_USETABSTOPS) refuses the message: its lines are drawn here, from the
+  // kept stops.
+  SendMessageW(list, LB_SETTABSTOPS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(stops));
+  KeptTabStops()[list].assign(stops, stops + count);
+  return TRUE;
+}
+
+void uiLbCbForgetTabStops(HWND list) { KeptTabStops().erase(list); }
+
 BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* info, const UiControlTbl* row,
                    UiLbCbTextFunc textFunc) {
   if (draw.itemID == static_cast<UINT>(-1) || (draw.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return FALSE;
@@ -210,17 +270,10 @@ BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* in
     textFunc(info, row, &draw, line.index, x, y);
   } else if (line.text != nullptr) {
     const std::u16string_view text(line.text);
-    const size_t tab = text.find(u'\t');
-    if (tab == std::u16string_view::npos) {
+    if (text.find(u'\t') == std::u16string_view::npos) {
       TextOutW(dc, x, y, line.text, static_cast<int>(text.size()));
-    } else if (const int valueX = x + ValueColumn(draw, line.tabStop); valueX > x && valueX < draw.rcItem.right) {
-      // Title and value: the value starts at the list's tab stop, the title is cut before it.
-      RECT title{x, draw.rcItem.top, valueX, draw.rcItem.bottom};
-      ExtTextOutW(dc, x, y, ETO_CLIPPED, &title, line.text, static_cast<UINT>(tab), nullptr);
-      const std::u16string_view value = text.substr(tab + 1);
-      TextOutW(dc, valueX, y, value.data(), static_cast<int>(value.size()));
-    } else {
-      // The columns of a many-item line, separated by tabs, at the tab stops.
+    } else if (!DrawColumns(draw, x, y, text, ColumnStarts(draw, line.tabStop))) {
+      // Without usable stops the tabs go to the standard tab positions.
       RECT columns{x, y, draw.rcItem.right, draw.rcItem.bottom};
       DrawTextW(dc, line.text, static_cast<int>(text.size()), &columns,
                 DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);

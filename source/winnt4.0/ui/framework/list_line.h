@@ -67,10 +67,18 @@ struct LcbxLine {
   int tabStop = 0;  // a many-item line's value column, in dialog units from the text's start; 0: none
 };
 
+// Sets a list box's tab stops (dialog units from the text's start, rising) and keeps them: the
+// columns of its owner-drawn lines start at them. 1 when kept (0 for a null list or stops).
+BOOL uiLbCbSetTabStops(HWND list, int count, const int* stops);
+// Forgets the kept tab stops of a list whose lines go away.
+void uiLbCbForgetTabStops(HWND list);
+
 // Where the line's text starts, from the rectangle's left edge.
 int Lcbx_TextX(WORD flags);
 // Draws one line for ODA_DRAWENTIRE or ODA_SELECT (line -1 is never drawn); with a text callback
-// the callback writes the text. The DC's colours and objects are restored. 1 when drawn.
+// the callback writes the text. The tab-separated columns of a text start at the list's kept tab
+// stops, else at the record's tab stop; each column is cut before the next. The DC's colours and
+// objects are restored. 1 when drawn.
 BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* info = nullptr,
                    const UiControlTbl* row = nullptr, UiLbCbTextFunc textFunc = nullptr);
 // The picture of the line's choice (found by its name in the choice list) for the drawn control, at

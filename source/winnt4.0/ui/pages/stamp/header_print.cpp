@@ -152,8 +152,7 @@ BOOL uiDspHdr_HeaderListCustomDisp(MsgInfo* info, const UiControlTbl* row, const
   if (info == nullptr || row == nullptr || param == nullptr) return FALSE;
   HWND list = GetDlgItem(info->dialog, row->controlId);
   if (list == nullptr) return FALSE;
-  SendMessageW(list, uiLbCbCmd(UI_LBCB_SETTABSTOPS, index), std::size(kTabStops),
-               reinterpret_cast<LPARAM>(kTabStops));
+  uiLbCbSetTabStops(list, static_cast<int>(std::size(kTabStops)), kTabStops);
   const LONG shownEntry = uiTabGetDspPos(info->dialog, row);
   LONG shownLine = -1, lines = 0;
   for (LONG entry = 0; entry < static_cast<LONG>(row->dspCount); ++entry) {
