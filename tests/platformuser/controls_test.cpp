@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
+#include "platform/user/treeview_scroll.h"
 #include "platform/win/system.h"
 #include "platformuser/user_fixture.h"
 
@@ -254,17 +255,20 @@ TEST_F(ControlsTest, TrackbarsAndScrollBarsReportToTheParent) {
   EXPECT_THAT(LogOf("WM_HSCROLL"), ElementsAre("WM_HSCROLL 4 40", "WM_HSCROLL 8 0"));
 }
 
-TEST_F(ControlsTest, TreeViewSelectionCanBeRefused) {
-  HWND tree = Item(kTree);
+// A tree line of that text appended under parent.
+HTREEITEM AddTreeLine(HWND tree, HTREEITEM parent, const char16_t* text) {
   TVINSERTSTRUCTW insert{};
-  insert.hParent = TVI_ROOT;
+  insert.hParent = parent;
   insert.hInsertAfter = TVI_LAST;
   insert.item.mask = TVIF_TEXT;
-  insert.item.pszText = const_cast<LPWSTR>(u"Trays");
-  auto trays = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-  insert.hParent = trays;
-  insert.item.pszText = const_cast<LPWSTR>(u"Tray 1");
-  SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
+  insert.item.pszText = const_cast<LPWSTR>(text);
+  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+TEST_F(ControlsTest, TreeViewSelectionCanBeRefused) {
+  HWND tree = Item(kTree);
+  const HTREEITEM trays = AddTreeLine(tree, TVI_ROOT, u"Trays");
+  AddTreeLine(tree, trays, u"Tray 1");
   EXPECT_THAT(Lines(tree), ElementsAre(u"Trays", u"Tray 1"));
   Select(tree, u"Tray 1");
   EXPECT_THAT(LogOf("WM_NOTIFY"), ElementsAre("WM_NOTIFY TVN_SELCHANGING", "WM_NOTIFY TVN_SELCHANGED"));
@@ -275,6 +279,36 @@ TEST_F(ControlsTest, TreeViewSelectionCanBeRefused) {
   });
   Select(tree, u"Trays");
   EXPECT_NE(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), reinterpret_cast<LRESULT>(trays));
+}
+
+// Bringing an item into view expands its ancestors and scrolls only as far as needed; the answer
+// is non-zero only for a scroll without expanding.
+TEST_F(ControlsTest, TreeViewBringsAnItemIntoView) {
+  HWND tree = Item(kTree);
+  const HTREEITEM first = AddTreeLine(tree, TVI_ROOT, u"Line");
+  HTREEITEM last = first;
+  for (int i = 0; i < 40; ++i) last = AddTreeLine(tree, TVI_ROOT, u"Line");
+  const HTREEITEM child = AddTreeLine(tree, last, u"Child");
+  auto firstShown = [&] {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+  };
+  ASSERT_EQ(firstShown(), first);
+  EXPECT_EQ(SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(first)), 0) << "already shown";
+  EXPECT_EQ(SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(child)), 0) << "its parent expanded";
+  TVITEMW item{};
+  item.mask = TVIF_STATE;
+  item.stateMask = TVIS_EXPANDED;
+  item.hItem = last;
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  EXPECT_NE(item.state & TVIS_EXPANDED, 0u);
+  const HTREEITEM scrolled = firstShown();
+  EXPECT_NE(scrolled, first);
+  EXPECT_NE(scrolled, child) << "scrolled only until the child is the last line shown";
+  EXPECT_NE(SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(first)), 0);
+  EXPECT_EQ(firstShown(), first);
+  EXPECT_EQ(SendMessageW(tree, TVM_ENSUREVISIBLE, 0, 0x7777), 0) << "no such item";
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  EXPECT_EQ(firstShown(), nullptr);
 }
 
 TEST_F(ControlsTest, TheDriverRefusesWhatAUserCannotReach) {

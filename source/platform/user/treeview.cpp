@@ -1,6 +1,7 @@
 #include "platform/user/control_notify.h"
 #include "platform/user/control_look.h"
 #include "platform/user/controls.h"
+#include "platform/user/treeview_scroll.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/dialog.h"
 #include "platform/user/system_classes.h"
@@ -28,6 +29,7 @@ struct TreeState : ControlState {
   std::vector<HTREEITEM> roots;
   HTREEITEM selected = nullptr;
   ULONG_PTR next = 0x100;
+  size_t top = 0;  // the shown line at the top of the control
 };
 
 TreeNode* NodeOf(TreeState& state, HTREEITEM item) {
@@ -123,14 +125,63 @@ BOOL Select(HWND tree, TreeState& state, HTREEITEM item, UINT action) {
   return TRUE;
 }
 
-// The lines shown: each item, then the children of an expanded one, indented one step further.
-void ShownLines(TreeState& state, const std::vector<HTREEITEM>& items, int indent, std::vector<FieldLine>& out) {
+// The items shown, in line order: each item, then the children of an expanded one, indented one step
+// further.
+struct ShownItem {
+  HTREEITEM item;
+  int indent;
+};
+void ShownItems(TreeState& state, const std::vector<HTREEITEM>& items, int indent, std::vector<ShownItem>& out) {
   constexpr int kIndentStep = 16;
   for (HTREEITEM item : items) {
+    out.push_back({item, indent});
     const TreeNode& node = state.nodes[item];
-    out.push_back({node.text, item == state.selected, indent});
-    if ((node.state & TVIS_EXPANDED) != 0) ShownLines(state, node.children, indent + kIndentStep, out);
+    if ((node.state & TVIS_EXPANDED) != 0) ShownItems(state, node.children, indent + kIndentStep, out);
   }
+}
+
+std::vector<ShownItem> ShownItems(TreeState& state) {
+  std::vector<ShownItem> shown;
+  ShownItems(state, state.roots, 0, shown);
+  state.top = std::min(state.top, shown.empty() ? 0 : shown.size() - 1);
+  return shown;
+}
+
+// How many whole lines the control shows in its font (at least one).
+size_t VisibleLines(HWND tree) {
+  HDC dc = GetDC(tree);
+  LONG height = 0;
+  {
+    const ControlFont font(tree, dc);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    height = metrics.tmHeight;
+  }
+  ReleaseDC(tree, dc);
+  RECT area{};
+  GetClientRect(tree, &area);
+  const LONG inside = area.bottom - area.top - 4;  // within the sunken edge
+  return height <= 0 || inside < height ? 1 : static_cast<size_t>(inside / height);
+}
+
+// Expands the item's ancestors and scrolls its line into view: non-zero when it scrolled and
+// expanded nothing.
+LRESULT EnsureVisible(HWND tree, TreeState& state, HTREEITEM item) {
+  TreeNode* node = NodeOf(state, item);
+  if (node == nullptr) return FALSE;
+  bool expanded = false;
+  for (TreeNode* up = NodeOf(state, node->parent); up != nullptr; up = NodeOf(state, up->parent)) {
+    expanded = expanded || (up->state & TVIS_EXPANDED) == 0;
+    up->state |= TVIS_EXPANDED;
+  }
+  const std::vector<ShownItem> shown = ShownItems(state);
+  const auto at = std::find_if(shown.begin(), shown.end(), [&](const ShownItem& line) { return line.item == item; });
+  const auto line = static_cast<size_t>(at - shown.begin());
+  const size_t visible = VisibleLines(tree), before = state.top;
+  if (line < state.top) state.top = line;
+  if (line >= state.top + visible) state.top = line - visible + 1;
+  if (expanded || state.top != before) InvalidateRect(tree, nullptr, TRUE);
+  return !expanded && state.top != before;
 }
 
 }  // namespace
@@ -162,6 +213,10 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
       switch (wParam) {
         case TVGN_ROOT: return reinterpret_cast<LRESULT>(state.roots.empty() ? nullptr : state.roots.front());
         case TVGN_CARET: return reinterpret_cast<LRESULT>(state.selected);
+        case TVGN_FIRSTVISIBLE: {
+          const std::vector<ShownItem> shown = ShownItems(state);
+          return reinterpret_cast<LRESULT>(shown.empty() ? nullptr : shown[state.top].item);
+        }
         case TVGN_NEXT: return reinterpret_cast<LRESULT>(Neighbour(state, item, 1));
         case TVGN_PREVIOUS: return reinterpret_cast<LRESULT>(Neighbour(state, item, -1));
         case TVGN_PARENT: {
@@ -176,6 +231,7 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
         default: return 0;
       }
     }
+    case TVM_ENSUREVISIBLE: return EnsureVisible(tree, state, item);
     case TVM_SELECTITEM:
       return wParam == TVGN_CARET ? Select(tree, state, item, static_cast<UINT>(TVC_UNKNOWN)) : FALSE;
     case TVM_GETITEMW: {
@@ -198,7 +254,10 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(tree, &paint);
       std::vector<FieldLine> lines;
-      ShownLines(state, state.roots, 0, lines);
+      const std::vector<ShownItem> shown = ShownItems(state);
+      for (size_t line = state.top; line < shown.size(); ++line) {
+        lines.push_back({state.nodes[shown[line].item].text, shown[line].item == state.selected, shown[line].indent});
+      }
       const ControlFont font(tree, dc);
       SetTextColor(dc, kTextColour);
       DrawFieldLook(tree, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), lines);

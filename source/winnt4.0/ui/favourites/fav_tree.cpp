@@ -6,6 +6,7 @@
 #include "core/handle/select_item_info.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
+#include "platform/user/treeview_scroll.h"
 #include "platform/user/dialog.h"
 
 #include <algorithm>
@@ -242,5 +243,8 @@ BOOL uiDispFavoriteTree(HWND dialog, LONG treeId, const FavTreeContext& context)
   SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   bool changed = false;
   l_subDispUserSel(tree, context, UserDevmodeTbl_Root, TVI_ROOT, &changed);
+  // The list opens at its top.
+  const LRESULT first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+  if (first != 0) SendMessageW(tree, TVM_ENSUREVISIBLE, 0, first);
   return TRUE;
 }
