@@ -111,6 +111,22 @@ class FavouriteComboTest : public FavouritePageTest {
     SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
     return index;
   }
+  // The last applied settings changed by edit, stored as the base favourite they are and listed
+  // first; the page shows the list again with the selection where it was.
+  void StoreLastApplied(const std::function<void(KVTDEVMODE*)>& edit) {
+    DevmodePtr favourite(dmCreateKVTDEVMODE(kDevmodeKindLong));
+    std::memcpy(favourite.get(), table_->current.devmode, kDevmodeLongSize);
+    edit(favourite.get());
+    const DWORD base = kFavoriteBase;
+    EXPECT_TRUE(SaveCurrentUserUserSel(all_, ui_.ddd, kLastAppliedFavorite, favourite.get(), u"Last used", u"", &base));
+    if (PositionOfIndex(kLastAppliedFavorite) < 0) {
+      EXPECT_TRUE(fav_InsertInfo(area_, 0, kLastAppliedFavorite, u"Last used", u"", kFavoriteBase,
+                                 fav_GetCapacity(ui_.ddd) - kUserFavoriteRoom));
+      SetValue(kFavSelectedPosition, Value(kFavSelectedPosition) + 1);
+    }
+    NMHDR header{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+    SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+  }
   // An item of the favourite as stored.
   LONG Stored(int index, DDMID id) {
     DevmodePtr favourite(dmCreateKVTDEVMODE(kDevmodeKindLong));
@@ -221,6 +237,27 @@ TEST_F(FavouriteComboTest, AConflictingUserFavouriteIsAppliedAsTheUserAnswers) {
     EXPECT_EQ(static_cast<bool>(area_->differs), c.differs) << c.answer;
     EXPECT_EQ(Stored(index, kJobType), c.stored) << c.answer;
   }
+}
+
+// A base favourite that conflicts is only reported (message 4719, OK alone): it is applied corrected,
+// marked as changed, and stays stored as it was.
+TEST_F(FavouriteComboTest, AConflictingBaseFavouriteIsReportedAndAppliedCorrected) {
+  OpenPaperPage();
+  StoreLastApplied([](KVTDEVMODE* favourite) { SetItem(favourite, kJobType, kSamplePrint); });
+  const LONG position = PositionOfIndex(kLastAppliedFavorite);
+  ASSERT_GE(position, 0);
+  kvt::test::Select(combo_, position == 0 ? 1 : 0);
+  kvt::test::ResetMessageBoxes();
+  kvt::test::Select(combo_, static_cast<int>(position));
+  const auto boxes = kvt::test::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::u16string name = fav_InfoAt(area_, position)->name;
+  EXPECT_EQ(boxes[0].text.rfind(u"Favourites: the favourite " + name + u" cannot be applied as it is:", 0), 0u);
+  EXPECT_EQ(boxes[0].text.find(u"Press OK"), std::u16string::npos);
+  EXPECT_EQ(boxes[0].flags & (MB_OKCANCEL | MB_ICONWARNING), static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_EQ(Value(kJobType), 0);
+  EXPECT_TRUE(area_->differs);
+  EXPECT_EQ(Stored(kLastAppliedFavorite, kJobType), kSamplePrint);
 }
 
 // With capability 0x10000000 choosing a print type opens its dialog at once.
