@@ -371,6 +371,10 @@ TEST_F(ControlSheetTest, IconShowsTheCurrentChoiceUntilApply) {
   const LONG_PTR active = GetWindowLongPtrW(icon, GWLP_WNDPROC);
   const CdmSelectItemInfo* choices = uiGetNowSelInfo(page_, &kRows[std::size(kRows) - 2]);
   ASSERT_NE(cdmGetIconHandle(choices, 0), nullptr);
+  RECT client{};
+  GetClientRect(icon, &client);
+  EXPECT_EQ(client.right, GetSystemMetrics(SM_CXICON)) << "activation fits the system icon size";
+  EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYICON));
   ASSERT_NE(cdmGetIconHandle(choices, 1), cdmGetIconHandle(choices, 0));
   kvt::ui::PaintDialogPicture(page_);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)), cdmGetIconHandle(choices, 0));

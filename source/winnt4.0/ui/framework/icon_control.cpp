@@ -40,10 +40,22 @@ LRESULT CALLBACK uiIconSelectDispProc(HWND control, UINT message, WPARAM wParam,
   return CallWindowProcW(kept->procedure, control, message, wParam, lParam);
 }
 
+// Sizes the control so that its client area holds exactly one system-size icon.
+void FitSystemIcon(HWND control) {
+  RECT window{}, client{};
+  if (!GetWindowRect(control, &window) || !GetClientRect(control, &client)) return;
+  const int frameX = (window.right - window.left) - (client.right - client.left);
+  const int frameY = (window.bottom - window.top) - (client.bottom - client.top);
+  SetWindowPos(control, nullptr, 0, 0, GetSystemMetrics(SM_CXICON) + frameX, GetSystemMetrics(SM_CYICON) + frameY,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void uiIconInit(MsgInfo* info, const UiControlTbl* row, const UiIconParam* param) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
-  if (control == nullptr || Kept(info->dialog, row->controlId) != nullptr || param->subclass != 1) return;
+  if (control == nullptr || Kept(info->dialog, row->controlId) != nullptr) return;
   if (cdmGetIconHandle(uiGetNowSelInfo(info->dialog, row), 0) == nullptr) return;
+  FitSystemIcon(control);
+  if (param->subclass != 1) return;
   auto* kept = static_cast<KeptProcedure*>(GlobalAlloc(GPTR, sizeof(KeptProcedure)));
   if (kept == nullptr) return;
   kept->procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
