@@ -173,8 +173,9 @@ BOOL uiButtonErrMsgWindow(HWND dialog, const UiOpenFileTbl& table, LONG messageI
 }
 
 // The folder the dialog starts in: the stored folder when it exists, else the default folder text
-// with its token expanded, else the initial name's folder.
-std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table, const std::u16string& initialName) {
+// with its token expanded, else (fax module only) the initial name's folder.
+std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table,
+                             [[maybe_unused]] const std::u16string& initialName) {
   if (table.folderItem != 0) {
     const ItemValue stored = ReadItem(table.folderItem, info->devmode, info->printerData);
     if (!stored.text.empty() && uiComExistDir(stored.text.c_str())) return stored.text;
@@ -193,8 +194,12 @@ std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table, const st
     GlobalFree(expanded);
     return folder;
   }
+#if KVT_FAX_UI
   const size_t slash = initialName.rfind(u'\\');
   return slash == std::u16string::npos ? std::u16string() : initialName.substr(0, slash);
+#else
+  return std::u16string();
+#endif
 }
 
 // Opens an address with the shell ("open"; success above 32).

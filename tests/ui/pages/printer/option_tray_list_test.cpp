@@ -1,12 +1,16 @@
 // The printer variant's option page: each time it shows, its tray list selects the first tray and
 // the selected-tray item follows it, whatever was selected before; what the device reports is taken
-// without the fax module's fax-sending check and line-kit warning.
+// without the fax module's fax-sending check and line-kit warning. Also the printer module's file
+// dialogs: without a folder to start in they start nowhere, not in the initial name's folder.
+#include "core/devmode/ddm_access.h"
 #include "core/handle/select_item_info.h"
+#include "framework/button_control.h"
 #include "framework/msg_info_access.h"
 #include "framework/page_tables.h"
 #include "framework/window_records.h"
 #include "page_fixture.h"
 #include "pages/device/option_handlers.h"
+#include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
@@ -72,6 +76,29 @@ TEST_F(OptionTrayListTest, DeviceReportIsTakenWithoutTheFaxChecks) {
       EXPECT_EQ(Value(0x100F), 1);
     }
   }
+}
+
+TEST_F(OptionTrayListTest, FileDialogWithoutAFolderStartsNowhere) {
+  MakeSheet({&uiWndInfoOptionPrt});
+  HWND page = OpenPage(kOptionNo, UI_WND_ROOT, kOptionTemplate, true);
+  ASSERT_NE(page, nullptr);
+  constexpr DDMID kNameItem = 0x2011;  // any text item holding a path
+  const std::u16string path = u"C:\\forms\\cover.frm";
+  const WCHAR* text = path.c_str();
+  ASSERT_EQ(ddm_SetValue(kNameItem, table_->current.devmode, table_->current.printerData, DdmTypeWStr,
+                         static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR)), &text),
+            DdmOk);
+  const UiOpenFileTbl table = {UI_ID_NONE, UI_ID_NONE, 0, 0, 0, 0, UI_ID_NONE, UI_ID_NONE, kNameItem, UI_ID_NONE, 0,
+                               UI_ID_NONE, static_cast<DWORD>(-1), UI_ID_NONE, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0};
+  kvt::test::QueueFileDialogAnswer({false, u"", 0});
+  MsgInfo info = Context(page, kOptionNo, WM_COMMAND);
+  EXPECT_EQ(uiButtonOpenFileDialog(&info, uiSameIdTbl(page, kOptionNo, kGetInfoButton), &table, UI_BTN_OPENFILE,
+                                   nullptr),
+            2);
+  uiFreeMsgInfo(&info);
+  ASSERT_FALSE(kvt::test::ShownFileDialogs().empty());
+  EXPECT_EQ(kvt::test::ShownFileDialogs().back().initialFile, path);
+  EXPECT_EQ(kvt::test::ShownFileDialogs().back().initialDir, u"");
 }
 
 }  // namespace
