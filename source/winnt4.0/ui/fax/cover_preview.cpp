@@ -54,13 +54,13 @@ bool PrintQuality(KVTDEVMODE* devmode, PrinterData* printerData, LONG* quality) 
 
 CoverSheetSource ReadSource(HWND page, KVTDEVMODE* devmode, PrinterData* printerData, size_t recipients) {
   CoverSheetSource s{};
-  s.variant = static_cast<WORD>(Number(devmode, printerData, 0x70C));
-  s.senderHeading = Text(page, 0x70D);
+  s.language = static_cast<WORD>(Number(devmode, printerData, 0x70C));
+  s.sendCount = Text(page, 0x70D);
   // One addressee for all makes no sense with fewer than two recipients.
-  s.toSelf = recipients >= 2 ? static_cast<WORD>(Number(devmode, printerData, kOneAddressee)) : 0;
-  s.toSelfName = Text(page, 0x70E);
-  s.urgency = static_cast<WORD>(Number(devmode, printerData, 0x70F));
-  s.reply = static_cast<WORD>(Number(devmode, printerData, 0x710));
+  s.oneAddressee = recipients >= 2 ? static_cast<WORD>(Number(devmode, printerData, kOneAddressee)) : 0;
+  s.commonAddressee = Text(page, 0x70E);
+  s.nameHonorific = static_cast<WORD>(Number(devmode, printerData, 0x70F));
+  s.companyHonorific = static_cast<WORD>(Number(devmode, printerData, 0x710));
   s.outsideLine = static_cast<WORD>(Number(devmode, printerData, 0x711));
   s.fromName = Text(page, 0x71C);
   s.fromCompany = Text(page, 0x71D);
