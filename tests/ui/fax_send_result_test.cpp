@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace kvt::test {
@@ -52,6 +54,9 @@ TEST_F(FaxSendResultTest, RecipientFileAndLongDevmode) {
   const std::u16string path = reinterpret_cast<LPCWSTR>(value);
   EXPECT_TRUE(drvtmp_IsDriverTempPath(path.c_str()));
   EXPECT_EQ(ReadHostFile(kvt::HostPath(path)).size(), 1442u + 2 * 742);
+  struct stat st {};  // the recipients' box passwords are the user's alone
+  ASSERT_EQ(stat(kvt::HostPath(path).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(std::memcmp(output, dm(), kDevmodeLongSize), 0);
   GlobalFree(output);
 }

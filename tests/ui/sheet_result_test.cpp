@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace kvt::test {
@@ -140,6 +142,11 @@ TEST_F(SheetResultTest, OkSavesIntoTheDriversOwnTempFilesOnly) {
     EXPECT_TRUE(drvtmp_IsDriverTempPath(path.c_str())) << c.what;
     EXPECT_FALSE(ReadHostFile(kvt::HostPath(path)).empty()) << c.what;
     EXPECT_EQ(DevmodeItem(output.data(), kDocPropInFile), 1u) << c.what;
+    if (!c.kept) {  // a fresh file holds the fax recipients' box passwords: the user's alone
+      struct stat st {};
+      ASSERT_EQ(stat(kvt::HostPath(path).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+    }
   }
   EXPECT_EQ(ReadHostFile(kvt::HostPath(u"C:\\notes.txt")), "keep");
 }

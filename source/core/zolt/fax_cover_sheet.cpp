@@ -12,7 +12,7 @@ namespace {
 struct CoverRow {
   BYTE table;
   BYTE kind;
-  WORD string0, string1;  // resource strings for variant 0 / other
+  WORD string0, string1;  // resource strings of the Japanese sheet (item 1804 = 0) / the Western one
   BYTE alignRight;
   SHORT size;
   SHORT x0, x1;
@@ -66,23 +66,23 @@ std::u16string Field(const WCHAR (&field)[N]) {
 std::u16string RowText(const CoverRow& row, const FaxAddressData& d, const std::u16string& title,
                        const std::u16string& comment, const CoverSheetSource& s) {
   const bool shortDial = d.numberKind == 1;
-  if (row.kind == 1) return Resource(s.variant == 0 ? row.string0 : row.string1);
+  if (row.kind == 1) return Resource(s.language == 0 ? row.string0 : row.string1);
   switch (row.table) {
     case 1:
-      return s.senderHeading;
+      return s.sendCount;
     case 2:
-      if (s.toSelf == 1 && row.kind != 2) return u"";
+      if (s.oneAddressee == 1 && row.kind != 2) return u"";
       switch (row.kind) {
         case 2:
-          return s.toSelf == 1 ? s.toSelfName : Field(d.name);
+          return s.oneAddressee == 1 ? s.commonAddressee : Field(d.name);
         case 3:
-          return s.urgency == 1 ? Resource(1770) : s.urgency == 2 ? Resource(1771) : u"";
+          return s.nameHonorific == 1 ? Resource(1770) : s.nameHonorific == 2 ? Resource(1771) : u"";
         case 4:
           return Field(d.company);
         case 5:
-          return s.reply == 1 ? Resource(1772) : s.reply == 2 ? Resource(1773) : u"";
+          return s.companyHonorific == 1 ? Resource(1772) : s.companyHonorific == 2 ? Resource(1773) : u"";
         case 7:
-          return shortDial ? u"" : Resource(s.variant == 0 ? row.string0 : row.string1);
+          return shortDial ? u"" : Resource(s.language == 0 ? row.string0 : row.string1);
         case 8: {
           if (shortDial) return u"";
           std::u16string prefix;
@@ -125,7 +125,7 @@ BOOL GetCoverSheetInfo(const FaxAddressData* destination, const std::u16string& 
   if (destination == nullptr || source == nullptr || lines == nullptr || count == nullptr) return FALSE;
   *count = 0;
   for (const CoverRow& row : kRows) {
-    if (row.variant0Only && source->variant != 0) continue;
+    if (row.variant0Only && source->language != 0) continue;
     std::string ansi;
     if (!zoltText_ToAnsi(RowText(row, *destination, title, comment, *source), &ansi)) return FALSE;
     if (ansi.empty()) continue;
@@ -141,7 +141,7 @@ BOOL GetCoverSheetInfo(const FaxAddressData* destination, const std::u16string& 
       if (line.empty()) continue;
       CoverSheetLine& out = lines[*count];
       out = {};
-      const SHORT x = source->variant == 0 ? row.x0 : row.x1;
+      const SHORT x = source->language == 0 ? row.x0 : row.x1;
       out.x = row.alignRight == 1
                   ? static_cast<SHORT>(x - static_cast<int>(row.size * 0.1 * 0.35277777777777775 *
                                                             (static_cast<double>(line.size()) * 0.5) * 10))

@@ -22,12 +22,12 @@ inline constexpr int kCoverSheetMaxLines = 40;
 
 // What the sheet shows besides the destination (devmode items 1804-1809, 379, 1820-1823).
 struct CoverSheetSource {
-  WORD variant;       // item 1804: 0 or not 0
-  std::u16string senderHeading;  // item 1805
-  WORD toSelf;        // item 379: 1 leaves out the recipient's details
-  std::u16string toSelfName;     // item 1806
-  WORD urgency;       // item 1807: 1 urgent, 2 normal
-  WORD reply;         // item 1808: 1 please reply, 2 no reply needed
+  WORD language;                     // item 1804: 0 the Japanese sheet, other values the Western one
+  std::u16string sendCount;          // item 1805: the page count typed for the sheet
+  WORD oneAddressee;                 // item 379: 1 leaves out the recipient's details
+  std::u16string commonAddressee;    // item 1806: the addressee shown instead
+  WORD nameHonorific;                // item 1807: 1 "Sama", 2 "Dono" after the name (Japanese sheet)
+  WORD companyHonorific;             // item 1808: 1 "Onchu", 2 "Kakui" after the company (Japanese sheet)
   WORD outsideLine;   // item 1809: 1 prefixes the fax number with the outside-line text
   std::u16string fromName, fromCompany, fromPhone, fromFax;  // items 1820-1823
   FaxLineKit lineKit;

@@ -300,8 +300,8 @@ TEST_F(CoverSheetTest, LinesOfTheSheetByTableAndVariant) {
   Put(d.name, u"Erin");
   Put(d.company, u"Acme");
   CoverSheetSource source{};
-  source.senderHeading = u"Ormix Ltd";
-  source.urgency = 1;
+  source.sendCount = u"3";
+  source.nameHonorific = 1;
   source.fromName = u"Frank";
   std::vector<CoverSheetLine> lines(kCoverSheetMaxLines);
   int count = 0;
@@ -318,17 +318,18 @@ TEST_F(CoverSheetTest, LinesOfTheSheetByTableAndVariant) {
   const CoverSheetLine* heading = find(u"FAX");
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->x, 1750 - static_cast<int>(100 * 0.1 * 0.35277777777777775 * 1.5 * 10)) << "right-aligned";
-  ASSERT_NE(find(u"Urgent"), nullptr);
+  ASSERT_NE(find(u"Sama"), nullptr) << "the name honorific follows the name";
+  ASSERT_NE(find(u"3"), nullptr) << "the page count";
   const CoverSheetLine* second = find(u"line two");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->y, 1744 + 49);
   ASSERT_NE(find(u"Frank"), nullptr);
 
-  source.variant = 1;
+  source.language = 1;
   d.numberKind = 1;
   ASSERT_TRUE(GetCoverSheetInfo(&d, u"", u"", &source, lines.data(), &count));
   EXPECT_NE(find(u"FACSIMILE"), nullptr);
-  EXPECT_EQ(find(u"Urgent"), nullptr) << "variant 1 has no urgency line";
+  EXPECT_EQ(find(u"Sama"), nullptr) << "the Western sheet has no honorific line";
   EXPECT_EQ(find(std::u16string(60, u'5')), nullptr) << "no fax number for a short-dial destination";
 }
 

@@ -209,13 +209,13 @@ int faxctrl_GetCoverSheetInfo(SplJobContext* context, CoverSheetSource* source) 
   if (context == nullptr || source == nullptr) return -1;
   CoverSheetSource& s = *source;
   s = CoverSheetSource{};
-  s.variant = static_cast<WORD>(ItemNumber(context, 1804));
-  s.senderHeading = ItemText(context, 1805, 5);
+  s.language = static_cast<WORD>(ItemNumber(context, 1804));
+  s.sendCount = ItemText(context, 1805, 5);
   // Item 379 only means something with two destinations or more.
-  s.toSelf = SplFaxInfo(context).destinations >= 2 ? static_cast<WORD>(ItemNumber(context, 379)) : 0;
-  s.toSelfName = ItemText(context, 1806, 29);
-  s.urgency = static_cast<WORD>(ItemNumber(context, 1807));
-  s.reply = static_cast<WORD>(ItemNumber(context, 1808));
+  s.oneAddressee = SplFaxInfo(context).destinations >= 2 ? static_cast<WORD>(ItemNumber(context, 379)) : 0;
+  s.commonAddressee = ItemText(context, 1806, 29);
+  s.nameHonorific = static_cast<WORD>(ItemNumber(context, 1807));
+  s.companyHonorific = static_cast<WORD>(ItemNumber(context, 1808));
   s.outsideLine = static_cast<WORD>(ItemNumber(context, 1809));
   s.fromName = ItemText(context, 1820, 41);
   s.fromCompany = ItemText(context, 1821, 209);

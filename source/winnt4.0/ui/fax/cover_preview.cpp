@@ -14,6 +14,7 @@
 #include "preview/bmp_draw.h"
 #include "preview/bmp_load.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,13 +54,13 @@ bool PrintQuality(KVTDEVMODE* devmode, PrinterData* printerData, LONG* quality) 
 
 CoverSheetSource ReadSource(HWND page, KVTDEVMODE* devmode, PrinterData* printerData, size_t recipients) {
   CoverSheetSource s{};
-  s.variant = static_cast<WORD>(Number(devmode, printerData, 0x70C));
-  s.senderHeading = Text(page, 0x70D);
+  s.language = static_cast<WORD>(Number(devmode, printerData, 0x70C));
+  s.sendCount = Text(page, 0x70D);
   // One addressee for all makes no sense with fewer than two recipients.
-  s.toSelf = recipients >= 2 ? static_cast<WORD>(Number(devmode, printerData, kOneAddressee)) : 0;
-  s.toSelfName = Text(page, 0x70E);
-  s.urgency = static_cast<WORD>(Number(devmode, printerData, 0x70F));
-  s.reply = static_cast<WORD>(Number(devmode, printerData, 0x710));
+  s.oneAddressee = recipients >= 2 ? static_cast<WORD>(Number(devmode, printerData, kOneAddressee)) : 0;
+  s.commonAddressee = Text(page, 0x70E);
+  s.nameHonorific = static_cast<WORD>(Number(devmode, printerData, 0x70F));
+  s.companyHonorific = static_cast<WORD>(Number(devmode, printerData, 0x710));
   s.outsideLine = static_cast<WORD>(Number(devmode, printerData, 0x711));
   s.fromName = Text(page, 0x71C);
   s.fromCompany = Text(page, 0x71D);
@@ -93,7 +94,10 @@ bool FindFace(HDC dc, UINT faceString, bool westernOnly, LOGFONTW* font) {
   return search.found;
 }
 
-void DrawLines(HWND page, HDC dc, KVTDEVMODE* devmode, PrinterData* printerData, const UiFaxAdrInfo& fax) {
+// Lines are laid out on the paper and clipped to the part of it the control shows: a line that
+// runs past the picture's edge is cut there, never drawn on the control's background.
+void DrawLines(HWND page, HDC dc, KVTDEVMODE* devmode, PrinterData* printerData, const UiFaxAdrInfo& fax,
+               const RECT& paper) {
   LONG q = 0;
   if (!PrintQuality(devmode, printerData, &q) || q <= 0) return;  // no resolution: no text to place
   const FaxAddressData destination = fax.recipients.empty() ? FaxAddressData{} : fax.recipients.front();
@@ -126,7 +130,7 @@ void DrawLines(HWND page, HDC dc, KVTDEVMODE* devmode, PrinterData* printerData,
     const int x = static_cast<int>(q * (line.x / 10) * kInchesPerMillimetre * s) + kTextOrigin;
     const int y = static_cast<int>(q * (line.y / 10) * kInchesPerMillimetre * s) + kTextOrigin;
     const std::u16string text(line.text, std::char_traits<char16_t>::length(line.text));
-    TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    ExtTextOutW(dc, x, y, ETO_CLIPPED, &paper, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     SelectObject(dc, old);
     DeleteObject(made);
   }
@@ -147,6 +151,11 @@ BOOL uiCoverSheet_DrawPaper(HWND page, HWND control, HDC dc, const RECT& area) {
   HBITMAP sheet = nullptr;
   const WORD bitmap = Number(devmode, printerData, kCoverKind) == 0 ? kBaseSheetBitmap : kFormBitmap;
   if (bmp_LoadBitmap(module, control, bitmap, palette, &sheet) != BmpResult::kDone) return FALSE;
+  BITMAP size{};
+  GetObjectW(sheet, sizeof size, &size);
+  // The paper as drawn, no further than the area shows of it.
+  const RECT paper{kPictureOffset, kPictureOffset, std::min<LONG>(area.right, kPictureOffset + size.bmWidth),
+                   std::min<LONG>(area.bottom, kPictureOffset + size.bmHeight)};
   layer.Add(sheet, kPictureOffset, kPictureOffset);
   if (palette.Get() != nullptr) {
     SelectPalette(dc, palette.Get(), FALSE);
@@ -156,7 +165,7 @@ BOOL uiCoverSheet_DrawPaper(HWND page, HWND control, HDC dc, const RECT& area) {
       BmpResult::kDone) {
     return FALSE;
   }
-  DrawLines(page, dc, devmode, printerData, *fax);
+  DrawLines(page, dc, devmode, printerData, *fax, paper);
   return TRUE;
 }
 

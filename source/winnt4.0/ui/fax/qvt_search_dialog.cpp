@@ -1,6 +1,5 @@
 #include "fax/qvt_search_dialog.h"
 
-#include "core/ddd/ddd_printer_info.h"
 #include "core/util/resource_service.h"
 #include "core/zolt/fax_code.h"
 #include "fax/fax_page_items.h"
@@ -44,7 +43,6 @@ constexpr int kDefaults = 1090, kCancel = 1091;
 constexpr int kDuplicateText = 4705, kDuplicateIcon = 4706;
 
 constexpr DDMID kAddressBookItem = 0x707;
-constexpr WORD kMaxDestinationsItem = 25;
 constexpr size_t kDialogLimit = 50;
 constexpr LONG kCaption = 265;
 constexpr LONG kLimitMessage = 5001, kDuplicateMessage = 5010, kCodesTooLongMessage = 5016, kKeywordMessage = 5041;
@@ -123,12 +121,7 @@ int Warn(HWND dialog, LONG messageId, LPCWSTR text = nullptr, UINT style = MB_IC
 // The most recipients the dialog's list may hold: 50, and never more than the device takes.
 size_t RecipientLimit(HWND dialog) {
   UiData* data = uiGetUiData(dialog);
-  DWORD device = kFaxMaxDestinations;
-  if (data != nullptr && data->ddd != nullptr) {
-    const DWORD item = ddd_GetPrinterInfo_orderedItem_Indirect(data->ddd->main, kMaxDestinationsItem, 2, 0);
-    if (item != 0) device = std::min<DWORD>(item, kFaxMaxDestinations);
-  }
-  return std::min<size_t>(kDialogLimit, device);
+  return std::min<size_t>(kDialogLimit, uiFaxMaxDestinations(data == nullptr ? nullptr : data->ddd));
 }
 
 bool SimpleController(HWND dialog) { return uiFaxIsSimpleController(dialog) != FALSE; }

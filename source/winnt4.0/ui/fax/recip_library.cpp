@@ -8,6 +8,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/util/resource_service.h"
 #include "fax/fax_page_items.h"
+#include "fax/recipients/fax_recipient_rules.h"
 #include "fax/ui_fax_address.h"
 #include "framework/lparam_table.h"
 #include "framework/msg_info.h"
@@ -27,7 +28,6 @@ constexpr WORD kLibraryKind = 10;
 constexpr WORD kRegistryBaseString = 33;  // printer information
 constexpr UINT kRegistryTailString = 4639;
 constexpr UINT kLanguageString = 5146;
-constexpr WORD kMaxDestinationsItem = 25;  // printer information
 constexpr LONG kCaptionString = 265;
 constexpr LONG kBookUnreadableString = 5007;
 constexpr LONG kBookMalformedString = 5008;
@@ -98,13 +98,6 @@ std::u16string LoadResourceString(UINT id) {
 UiFaxAdrInfo* FaxInfoOf(HWND page) {
   UiLParamTbl* table = uiTabGetUiLParamTblPtr(page);
   return table == nullptr ? nullptr : static_cast<UiFaxAdrInfo*>(table->current.faxAddress);
-}
-
-// The most recipients the library may hand back: printer-information item 25, no more than one
-// saved block carries.
-WORD MaxDestinations(CdddHandle* ddd) {
-  const DWORD limit = ddd_GetPrinterInfo_orderedItem_Indirect(ddd->main, kMaxDestinationsItem, 2, 0);
-  return static_cast<WORD>(std::min<DWORD>(limit, kFaxMaxDestinations));
 }
 
 bool WriteWordItem(KVTDEVMODE* devmode, PrinterData* printerData, DDMID id, WORD value) {
@@ -315,7 +308,7 @@ BOOL local_uiOpenFaxRecipDialog(HWND page, LPCWSTR addressBookPath) {
   DWORD flags = 0;
   FaxRecipLineInfoMb line{};
   CdddHandle* ddd = uiGetCFileInfoByHDlg(page);
-  const WORD maxCount = ddd == nullptr ? 0 : MaxDestinations(ddd);
+  const WORD maxCount = uiFaxMaxDestinations(ddd);
   if (maxCount == 0 || !local_GetFaxRecipDialogFlag(page, &flags) || !uiMakeLineKitInfoMB(page, &line)) return FALSE;
   std::vector<FaxRecipAddressMb> records;
   WORD oldCount = 0;

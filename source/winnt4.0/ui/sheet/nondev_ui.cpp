@@ -10,7 +10,7 @@
 #include "fax/ui_fax_address.h"
 #endif
 
-BOOL MakeTempFileName(LPWSTR path) { return drvtmp_CreateFile(path); }
+BOOL MakeTempFileName(LPWSTR path) { return drvtmp_CreatePrivateFile(path); }
 
 BOOL ui_UsableDocPropPath(LPWSTR path) {
   if (path[0] != u'\0' && drvtmp_IsDriverTempPath(path) && _IsThereFile(path)) return TRUE;

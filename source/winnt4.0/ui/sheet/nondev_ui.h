@@ -8,7 +8,9 @@
 struct UiFaxAdrInfo;  // the fax send sheet's recipients (fax variant)
 
 // Makes a new empty file of the driver's temp-file form and writes its path (MAX_PATH characters of
-// room). 0 when none can be made: there is no shared fallback name.
+// room). The document-property and recipient files it is used for hold box passwords, so the file
+// is made exclusively under a new name and is the user's alone. 0 when none can be made: there is
+// no shared fallback name.
 BOOL MakeTempFileName(LPWSTR path);
 // Keeps a document-property file path only when it is one of the driver's own existing temp files;
 // otherwise a fresh temp file is made and its path written over it. 0 when none can be made.

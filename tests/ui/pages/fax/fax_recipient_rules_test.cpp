@@ -25,11 +25,22 @@ TEST(FaxRecipientRules, AdmissionCodesInTheirOrder) {
   EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"0311112222"), {1, FALSE, TRUE, FALSE}), kFaxCodesTooLong)
       << "codes that do not fit decide first";
   // The model may claim more than the saved block holds: the list stops at 86 all the same.
-  EXPECT_EQ(uiFaxDestinationLimit(100), 86);
   std::vector<FaxAddressData> full;
   for (int i = 0; i < 86; ++i) full.push_back(Recipient(std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
                                                          std::u16string(1, static_cast<char16_t>(u'0' + i / 26))));
   EXPECT_EQ(uiAdmitRecipient(full, Recipient(u"new"), {100, FALSE, TRUE, TRUE}), kFaxListFull);
+}
+
+// The model's item 25 is capped at what a saved block holds; 0 admits nobody, not even the first
+// recipient; no model is a limit of 0.
+TEST(FaxRecipientRules, TheDestinationLimitAtItsEdges) {
+  const struct {
+    DWORD item;
+    WORD limit;
+  } rows[] = {{0, 0}, {1, 1}, {85, 85}, {86, 86}, {87, 86}, {100, 86}, {0xFFFF, 86}, {0xFFFFFFFF, 86}};
+  for (const auto& row : rows) EXPECT_EQ(uiFaxDestinationLimit(row.item), row.limit) << row.item;
+  EXPECT_EQ(uiFaxMaxDestinations(nullptr), 0);
+  EXPECT_EQ(uiAdmitRecipient({}, Recipient(u"1"), {0, FALSE, TRUE, TRUE}), kFaxListFull);
 }
 
 TEST(FaxRecipientRules, TheSimpleControllerTakesTwelveFaxNumbersOnOneCoverSheet) {

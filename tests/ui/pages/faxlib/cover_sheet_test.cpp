@@ -93,10 +93,10 @@ class CoverSheetTest : public ui_test::PageTest {
   std::optional<Picture> Preview() {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 225, 146);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 213, 305);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    const RECT area{0, 0, 225, 146};
+    const RECT area{0, 0, 213, 305};
     const BOOL drawn = uiCoverSheet_DrawPaper(page_, page_, dc, area);
     SelectObject(dc, old);
     DeleteDC(dc);

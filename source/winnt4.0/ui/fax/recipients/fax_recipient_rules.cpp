@@ -1,11 +1,14 @@
 #include "fax/recipients/fax_recipient_rules.h"
 
+#include "core/zolt/zolt_writer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
+constexpr WORD kPiMaxDestinations = 25;  // printer information: the most destinations of one job
 constexpr UINT kMsgShortZeroSimple = 5101;
 constexpr UINT kMsgShortBad = 5042;
 constexpr UINT kMsgShortHighSimple = 5100;
@@ -34,8 +37,13 @@ size_t NumberRecipients(const std::vector<FaxAddressData>& list) {
 
 }  // namespace
 
-WORD uiFaxDestinationLimit(LONG modelLimit) {
-  return static_cast<WORD>(std::clamp<LONG>(modelLimit, 0, kFaxMaxDestinations));
+WORD uiFaxDestinationLimit(DWORD modelLimit) {
+  return static_cast<WORD>(std::min<DWORD>(modelLimit, kFaxMaxDestinations));
+}
+
+WORD uiFaxMaxDestinations(CdddHandle* ddd) {
+  if (ddd == nullptr) return 0;
+  return uiFaxDestinationLimit(zoltPrinterInfoNumber(ddd->main, kPiMaxDestinations));
 }
 
 int uiCheckSameAdrInfo(const FaxAddressData* a, const FaxAddressData* b) {

@@ -2,6 +2,7 @@
 // recipient twice, the simple controller's fax-number limit and the short-number range.
 #pragma once
 
+#include "core/handle/cddd_handle.h"
 #include "core/zolt/fax_records.h"
 #include "platform/win/types.h"
 
@@ -25,8 +26,13 @@ struct FaxAdmissionFacts {
   BOOL codesFit;         // the destination's job attribute stays within its limits
 };
 
-// The model's destination limit as the list may use it: never above what the saved block holds.
-WORD uiFaxDestinationLimit(LONG modelLimit);
+// The model's destination limit as the list may use it: never above what the saved block holds
+// (86). A limit of 0 admits no recipient at all.
+WORD uiFaxDestinationLimit(DWORD modelLimit);
+// The most recipients one fax job may carry on this model: its printer-information item 25 through
+// uiFaxDestinationLimit; 0 (nothing admitted, the recipient library is not called) without a model
+// or when the item cannot be read. Every list of recipients takes its limit from here.
+WORD uiFaxMaxDestinations(CdddHandle* ddd);
 
 // 0 when the two records are the same recipient, 1 when they differ.
 int uiCheckSameAdrInfo(const FaxAddressData* a, const FaxAddressData* b);

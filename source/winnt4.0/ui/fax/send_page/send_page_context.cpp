@@ -4,7 +4,6 @@
 #include "core/util/capability.h"
 #include "core/util/resource_service.h"
 #include "core/zolt/fax_code.h"
-#include "core/zolt/zolt_writer.h"
 #include "fax/fax_page_items.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
@@ -19,7 +18,6 @@
 namespace {
 
 constexpr DWORD kSimpleControllerCapability = 0xFFFF0000u + 41;
-constexpr WORD kPiMaxDestinations = 25;
 
 // All destinations share one cover sheet unless a cover sheet is attached for each addressee; an
 // unreadable item counts as sharing.
@@ -72,9 +70,7 @@ FaxAdmissionFacts uiFaxAdmissionFacts(MsgInfo* info, const FaxAddressData* recor
   FaxAdmissionFacts facts{0, FALSE, SharedCover(info), FALSE};
   WORD kind = 0;
   if (info != nullptr && uiCom_GetFaxControlerKind(info->dialog, &kind)) facts.simple = kind == 1;
-  if (info != nullptr && info->ddd != nullptr) {
-    facts.maxDestinations = uiFaxDestinationLimit(static_cast<LONG>(zoltPrinterInfoNumber(info->ddd->main, kPiMaxDestinations)));
-  }
+  if (info != nullptr) facts.maxDestinations = uiFaxMaxDestinations(info->ddd);
   if (record != nullptr) {
     FaxLineKit kit{};
     uiMakeLineKitInfo(info->dialog, &kit);
