@@ -24,8 +24,10 @@ done
 
 bash scripts/deps.sh
 build=build-fuzz
+# Line tables are all a crash report needs.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKVT_FUZZ=ON -DKVT_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DKVT_FUZZ=ON -DKVT_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target kvtfuzzers
 
 out=out/fuzz
