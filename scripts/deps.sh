@@ -7,7 +7,7 @@ packages=(
   libyaml-cpp-dev libjpeg62-turbo-dev libjpeg-turbo-progs liblcms2-dev libtiff-dev libtiff-tools
   libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev libcairo2-dev libssl-dev
   binutils-mingw-w64-i686 icoutils
-  fonts-dejavu-core fonts-liberation2 fonts-ipafont-gothic
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-ipafont-gothic
   snmpd snmp
   clang libclang-rt-14-dev
   colord-data
