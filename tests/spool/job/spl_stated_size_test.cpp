@@ -1,0 +1,120 @@
+// Sizes that a stream states are believed only as far as the stream bears them out: a command that
+// claims more than follows it fails the job, and the memory it claims is never asked for.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "platform/spool/spl_host.h"
+#include "spool/job/kvt_stream_builder.h"
+#include "spool/job/spl_test_printer.h"
+
+namespace kvt::test {
+namespace {
+
+constexpr uint32_t kClaimed = 0x7FFF0000;  // about 2 GiB
+// What a job may take beside its payloads, and far below any claimed size.
+constexpr size_t kModestBlock = 1 << 20;
+// Bytes that follow a claiming header: its payload as far as the stream goes.
+constexpr size_t kFollowing = 100 * 1000;
+
+std::vector<uint8_t> StartPage() {
+  std::vector<uint8_t> payload{2, 1, 3};
+  PutF32(payload, 0);
+  PutF32(payload, 0);
+  PutU32(payload, 0);
+  return payload;
+}
+
+// A PNG chunk: length, type, data and the checksum of type and data.
+void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(data.size() >> shift));
+  const size_t typeAt = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  const uLong crc = crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt));
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
+}
+
+// A float-form image carrying an application's PNG of 65535 x 10922 colour pixels whose data chunk
+// is empty: 74 bytes of image fields and 57 of PNG, 137 bytes with the command header.
+std::vector<uint8_t> HugePngImage() {
+  constexpr uint16_t kWidth = 65535, kHeight = 10922;
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PutChunk(png, "IHDR", {0, 0, 0xFF, 0xFF, 0, 0, 0x2A, 0xAA, 8, 2, 0, 0, 0});
+  PutChunk(png, "IDAT", {});
+  PutChunk(png, "IEND", {});
+  std::vector<uint8_t> image;
+  for (float v : {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) PutF32(image, v);
+  PutU16(image, kWidth);
+  PutU16(image, kHeight);
+  image.insert(image.end(), {0, 0, 0, 0, 0, 0});  // no mask
+  image.insert(image.end(), {2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 8});  // pixels: colour, PNG-coded
+  PutU32(image, static_cast<uint32_t>(png.size()));
+  PutU32(image, 0);
+  PutU32(image, 74);
+  PutU16(image, 1);
+  PutU32(image, 0);
+  image.insert(image.end(), png.begin(), png.end());
+  return KvtStream().Command('C', 'q', image).bytes();
+}
+
+// A mask command whose fixed part agrees with a length of about 2 GiB: mask data behind the 29 bytes.
+std::vector<uint8_t> HugeMaskHeader() {
+  std::vector<uint8_t> fixed(21, 0);
+  PutU32(fixed, kClaimed - 29);
+  PutU32(fixed, 29);
+  return KvtStream().Raw('C', 'P', kClaimed, fixed).bytes();
+}
+
+std::vector<uint8_t> CountedBlockHeader() {
+  std::vector<uint8_t> count;
+  PutU32(count, kClaimed - 4);
+  return KvtStream().Raw(0xFF, 0xD1, kClaimed, count).bytes();
+}
+
+struct ClaimCase {
+  const char* name;
+  std::vector<uint8_t> command;
+};
+
+TEST_F(SplHostTest, StatedSizesThatTheStreamDoesNotHoldFailTheJobWithoutTheirMemory) {
+  const std::vector<ClaimCase> cases{
+      {"image", {'C', 'q', 0, 0, 0xFF, 0x7F}},
+      {"job headers", {0xFF, 0xD7, 0, 0, 0xFF, 0x7F}},
+      {"mask", HugeMaskHeader()},
+      {"hidden-mark block", CountedBlockHeader()},
+      {"document name", KvtStream().Raw(0xFF, 0xF4, kClaimed, {}).bytes()},
+  };
+  const std::vector<uint8_t> pageStart{'E', 'c', 2, 1, 3};
+  for (const ClaimCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t following : {size_t{0}, kFollowing}) {
+      auto stream = KvtStream().Command(0xFF, 0xF6);
+      // The document name is the command that opens the output.
+      const bool opens = std::string(c.name) == "document name";
+      if (!opens) stream.OpenJob().Command(0xFF, 0xED, StartPage());
+      stream.Bytes(c.command).Bytes(std::vector<uint8_t>(following, 0x01));
+      TakeLargestBlockAskedFor();
+      const auto outcome = Print(stream.bytes(), 4096);
+      ASSERT_TRUE(outcome.started);
+      EXPECT_EQ(outcome.output, opens ? std::vector<uint8_t>{} : pageStart);
+      EXPECT_LT(TakeLargestBlockAskedFor(), kModestBlock) << "with " << following << " bytes after the header";
+    }
+  }
+}
+
+TEST_F(SplHostTest, APngLargerThanItsDataCanFillFailsTheJobAtOnce) {
+  const std::vector<uint8_t> image = HugePngImage();
+  ASSERT_EQ(image.size(), 137u);
+  const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPage()).Bytes(image).Command('F', 'C').CloseJob();
+  TakeLargestBlockAskedFor();
+  const auto outcome = Print(stream.bytes(), 0);
+  ASSERT_TRUE(outcome.started);
+  EXPECT_FALSE(outcome.allWritesOk);
+  EXPECT_EQ(outcome.output, (std::vector<uint8_t>{'E', 'c', 2, 1, 3}));
+  EXPECT_LT(TakeLargestBlockAskedFor(), kModestBlock);
+}
+
+}  // namespace
+}  // namespace kvt::test
