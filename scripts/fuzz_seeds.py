@@ -30,11 +30,15 @@ def read(path):
         return f.read()
 
 
-# Device-description pairs.
+# Device-description pairs, one seed for each part of the walk: {u8 part, u16 first record, u32 main
+# size, main, linked}.
+DDD_PARTS = 26
 for main, linked in (("MFC4500.DDD", "MFC4500L.DDD"), ("PM2200.DDD", None), ("PJ3000.DDD", None)):
     main_bytes = read(os.path.join(bin_dir, main))
     linked_bytes = read(os.path.join(bin_dir, linked)) if linked else b""
-    seed("ddd_file_fuzzer", main, struct.pack("<I", len(main_bytes)) + main_bytes + linked_bytes)
+    for part in range(DDD_PARTS):
+        seed("ddd_file_fuzzer", "%s.%02d" % (main, part),
+             struct.pack("<BHI", part, 1, len(main_bytes)) + main_bytes + linked_bytes)
 
 # Coded images as an application sends them: a JPEG, a colour PNG and a palette PNG of a small picture.
 WIDTH, HEIGHT = 24, 16
@@ -94,7 +98,8 @@ with tempfile.TemporaryDirectory() as root:
     for name, extra in (("long.dm", []), ("short.dm", ["--short"])):
         path = os.path.join(root, name)
         subprocess.run([os.path.join(bin_dir, "kvtdm"), "new", path] + extra, check=True)
-        seed("devmode_fuzzer", name, read(path))
+        for conversion in range(4):  # the devmode fuzzer's first byte chooses the conversion
+            seed("devmode_fuzzer", "%s.%d" % (name, conversion), bytes((conversion,)) + read(path))
         seed("make_environment_fuzzer", name, read(path))
     # A fresh devmode cut to 436 bytes whose header gives 216 bytes of driver data.
     short = bytearray(read(os.path.join(root, "short.dm"))[:436])
