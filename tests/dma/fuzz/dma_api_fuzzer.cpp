@@ -121,6 +121,14 @@ void GetString(FuzzedDataProvider& in, Caller& c, Get get) {
   get(&c.info, id, in.ConsumeBool() ? buffer.data() : nullptr, &length);
 }
 
+// Writes a string item from a text of the input's length.
+template <class Set>
+void SetString(FuzzedDataProvider& in, Caller& c, Set set) {
+  const uint32_t id = DmaId(in);
+  const Text text(in);
+  set(&c.info, id, text.data(), text.length());
+}
+
 void CoreSetValue(FuzzedDataProvider& in, Caller& c) {
   const WORD id = g_ddmIds[in.ConsumeIntegralInRange<size_t>(0, g_ddmIds.size() - 1)];
   DWORD type = 0, size = 0, value = 0;
@@ -159,19 +167,9 @@ void Call(FuzzedDataProvider& in, Caller& c) {
       return;
     }
     case 4: return GetString(in, c, DMA_GetStringData);
-    case 5: {
-      const uint32_t id = DmaId(in);
-      const Text text(in);
-      DMA_SetStringData(info, id, text.data(), text.length());
-      return;
-    }
+    case 5: return SetString(in, c, DMA_SetStringData);
     case 6: return GetString(in, c, DMA_GetStringData_StrLength);
-    case 7: {
-      const uint32_t id = DmaId(in);
-      const Text text(in);
-      DMA_SetStringData_StrLength(info, id, text.data(), text.length());
-      return;
-    }
+    case 7: return SetString(in, c, DMA_SetStringData_StrLength);
     case 8: {
       const uint32_t id = DmaId(in);
       uint32_t size = in.ConsumeIntegralInRange<uint32_t>(0, 2 * DMA_LOGFONTA_SIZE);

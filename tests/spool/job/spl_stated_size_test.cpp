@@ -18,14 +18,6 @@ constexpr size_t kModestBlock = 1 << 20;
 // Bytes that follow a claiming header: its payload as far as the stream goes.
 constexpr size_t kFollowing = 100 * 1000;
 
-std::vector<uint8_t> StartPage() {
-  std::vector<uint8_t> payload{2, 1, 3};
-  PutF32(payload, 0);
-  PutF32(payload, 0);
-  PutU32(payload, 0);
-  return payload;
-}
-
 // A PNG chunk: length, type, data and the checksum of type and data.
 void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
   for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(data.size() >> shift));
@@ -93,7 +85,7 @@ TEST_F(SplHostTest, StatedSizesThatTheStreamDoesNotHoldFailTheJobWithoutTheirMem
       auto stream = KvtStream().Command(0xFF, 0xF6);
       // The document name is the command that opens the output.
       const bool opens = std::string(c.name) == "document name";
-      if (!opens) stream.OpenJob().Command(0xFF, 0xED, StartPage());
+      if (!opens) stream.OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0));
       stream.Bytes(c.command).Bytes(std::vector<uint8_t>(following, 0x01));
       TakeLargestBlockAskedFor();
       const auto outcome = Print(stream.bytes(), 4096);
@@ -107,7 +99,7 @@ TEST_F(SplHostTest, StatedSizesThatTheStreamDoesNotHoldFailTheJobWithoutTheirMem
 TEST_F(SplHostTest, APngLargerThanItsDataCanFillFailsTheJobAtOnce) {
   const std::vector<uint8_t> image = HugePngImage();
   ASSERT_EQ(image.size(), 137u);
-  const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPage()).Bytes(image).Command('F', 'C').CloseJob();
+  const auto stream = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0)).Bytes(image).Command('F', 'C').CloseJob();
   TakeLargestBlockAskedFor();
   const auto outcome = Print(stream.bytes(), 0);
   ASSERT_TRUE(outcome.started);
