@@ -108,5 +108,19 @@ TEST_F(SplHostTest, APngLargerThanItsDataCanFillFailsTheJobAtOnce) {
   EXPECT_LT(TakeLargestBlockAskedFor(), kModestBlock);
 }
 
+// The name that opens the output arrives like any payload: empty, short, or longer than the first
+// step of memory a payload is given; the output opens with each.
+TEST_F(SplHostTest, AnOpeningNameOfAnyLengthOpensTheOutput) {
+  for (size_t chars : {size_t{0}, size_t{6}, size_t{40000}}) {
+    SCOPED_TRACE(chars);
+    std::vector<uint8_t> name;
+    for (size_t i = 0; i < chars; ++i) PutU16(name, u'n');
+    const auto stream = KvtStream().Command(0xFF, 0xF6).Command(0xFF, 0xF4, name).Command('F', 'C').CloseJob();
+    const auto outcome = Print(stream.bytes(), 4096);
+    ASSERT_TRUE(outcome.allWritesOk);
+    EXPECT_EQ(outcome.output, (std::vector<uint8_t>{'F', 'C'}));
+  }
+}
+
 }  // namespace
 }  // namespace kvt::test

@@ -1,6 +1,7 @@
 #include "winnt4.0/spool/parse/parser.h"
 
 #include <cstring>
+#include <new>
 
 #include "winnt4.0/spool/job/spl_handover.h"
 #include "winnt4.0/spool/parse/code_index.h"
@@ -17,9 +18,18 @@ bool ReadPayload(SplJobContext* context, void* destination, DWORD size) {
 }
 
 bool ReadPayloadBlock(SplJobContext* context, DWORD size, const BYTE* head, DWORD headSize, std::vector<BYTE>& out) {
-  out.assign(head, head + headSize);
-  return ReadPayloadInSteps(context, size, headSize, [&](DWORD capacity) {
-    out.resize(capacity);
+  try {
+    out.assign(head, head + headSize);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (size == headSize) return true;
+  return ReadPayloadInSteps(context, size, headSize, [&](DWORD capacity) -> BYTE* {
+    try {
+      out.resize(capacity);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
     return out.data();
   });
 }
