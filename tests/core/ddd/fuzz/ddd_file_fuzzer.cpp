@@ -66,8 +66,9 @@ void ReadItem(DddOpenFile* main, DddOpenFile* linked, WORD ddmid) {
 
 void ReadCategory(DddOpenFile* main, DddOpenFile* linked, WORD category, WORD first) {
   const bool items = category == DDD_CAT_DEVICE_OPTION || category == DDD_CAT_DOCUMENT_ITEM;
-  const WORD last = static_cast<WORD>(std::min<DWORD>(DWORD{first} + kRecordsPerInput - 1, 0xFFFF));
-  for (WORD index = first; index <= last; ++index) {
+  const DWORD end = std::min<DWORD>(DWORD{first} + kRecordsPerInput, 0x10000);
+  for (DWORD at = first; at < end; ++at) {
+    const auto index = static_cast<WORD>(at);
     for (BOOL full : {TRUE, FALSE}) {
       DddRecordHeader* record = nullptr;
       if (ddd_GetDataByIndexX(full, main, linked, category, index, &record) != DDD_OK) continue;
