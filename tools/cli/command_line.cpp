@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "tool_files.h"
+
 namespace kvt::cli {
 
 namespace {
@@ -95,6 +97,18 @@ std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec
     line.given_.push_back({name, value});
   }
   return line;
+}
+
+int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const CommandLine& line)) {
+  int exitCode = kExitOk;
+  const std::optional<CommandLine> line = ReadCommandLine(argc, argv, tool, &exitCode);
+  if (line) exitCode = run(*line);
+  std::string error;
+  if (!FlushStandardOutput(&error)) {
+    Failure(tool, error);
+    if (exitCode == kExitOk) exitCode = kExitFailure;
+  }
+  return exitCode;
 }
 
 int UsageError(const ToolSpec& tool, const std::string& message) {

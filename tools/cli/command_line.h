@@ -9,11 +9,11 @@
 //
 //   constexpr kvt::cli::Option kOptions[] = {{"--device", kvt::cli::kTakesValue}};
 //   constexpr kvt::cli::ToolSpec kTool{"kvtprint", kUsage, kOptions};
-//   int exitCode = 0;
-//   const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-//   if (!line) return exitCode;
-//   if (line->operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
-//   if (const std::string* device = line->Value("--device")) ...
+//   int Run(const kvt::cli::CommandLine& line) {
+//     if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
+//     if (const std::string* device = line.Value("--device")) ...
+//   }
+//   int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }
 #pragma once
 
 #include <optional>
@@ -64,6 +64,11 @@ class CommandLine {
 // Reads the arguments. Nullopt when the tool has nothing more to do: help or version was printed
 // (*exitCode 0) or the line is wrong (message and usage on standard error, *exitCode kExitUsage).
 std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec& tool, int* exitCode);
+
+// A tool's whole run: reads the command line (answering help, version and a wrong line itself), runs
+// the tool on it and answers its exit status. What the tool printed on standard output is flushed;
+// output that cannot be written is a failure.
+int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const CommandLine& line));
 
 // A wrong command line found after reading it: "NAME: message" and the usage on standard error.
 // Answers kExitUsage.

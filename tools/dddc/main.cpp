@@ -41,33 +41,27 @@ bool FormatVersion(const std::string& text, uint32_t* version) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  std::string error;
-  if (line->Has("--list-damages")) {
-    if (argc != 2) return kvt::cli::UsageError(kTool, "--list-damages takes nothing else");
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.Has("--list-damages")) {
+    if (!line.operands().empty() || line.Has("-o") || line.Has("--format-version") || line.Has("--damage")) return kvt::cli::UsageError(kTool, "--list-damages takes nothing else");
     for (const dddc::Damage& d : dddc::damages()) std::printf("%-30s %s\n", d.name, d.description);
-    return kvt::cli::FlushStandardOutput(&error) ? kvt::cli::kExitOk : kvt::cli::Failure(kTool, error);
+    return kvt::cli::kExitOk;
   }
-  const std::string* folder = line->Value("-o");
-  if (folder == nullptr || line->operands().size() != 1) {
+  const std::string* folder = line.Value("-o");
+  if (folder == nullptr || line.operands().size() != 1) {
     return kvt::cli::UsageError(kTool, "takes -o FOLDER and one model source");
   }
   dddc::CompileOptions options;
-  if (const std::string* version = line->Value("--format-version");
+  if (const std::string* version = line.Value("--format-version");
       version != nullptr && !FormatVersion(*version, &options.formatVersion)) {
     return kvt::cli::UsageError(kTool, "--format-version takes a number, not '" + *version + "'");
   }
-  const std::string* damage = line->Value("--damage");
+  const std::string* damage = line.Value("--damage");
   if (damage != nullptr && !dddc::isDamage(*damage)) {
     return kvt::cli::UsageError(kTool, "no damage is named '" + *damage + "' (see --list-damages)");
   }
-  const std::string& source = line->operands()[0];
-  std::string text;
+  const std::string& source = line.operands()[0];
+  std::string text, error;
   if (!kvt::cli::ReadInput(source, &text, &error)) return kvt::cli::Failure(kTool, error);
   try {
     dddc::CompiledModel model = dddc::compileModelText(text, kvt::cli::FileLabel(source), options);
@@ -78,3 +72,7 @@ int main(int argc, char** argv) {
   }
   return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -18,17 +18,16 @@ constexpr const char* kUsage =
 
 constexpr kvt::cli::ToolSpec kTool{"ddddump", kUsage, {}};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  if (line->operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one device-description file");
-  const std::string& path = line->operands()[0];
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one device-description file");
+  const std::string& path = line.operands()[0];
   if (path == "-") return kvt::cli::UsageError(kTool, "reads a file by name, not standard input: its linked file lies beside it");
   std::string json, what;
   if (ddddump::dumpModelFile(path, &json, &what) != DDD_OK) return kvt::cli::Failure(kTool, what);
   std::fputs(json.c_str(), stdout);
-  return kvt::cli::FlushStandardOutput(&what) ? kvt::cli::kExitOk : kvt::cli::Failure(kTool, what);
+  return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -52,14 +52,9 @@ bool PutParameter(const std::string& word, std::vector<uint8_t>& out) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  if (line->operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a source and a form file");
-  const std::string& sourcePath = line->operands()[0];
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a source and a form file");
+  const std::string& sourcePath = line.operands()[0];
   std::string text, error;
   if (!kvt::cli::ReadInput(sourcePath, &text, &error)) return kvt::cli::Failure(kTool, error);
   const std::string source = kvt::cli::FileLabel(sourcePath);
@@ -78,6 +73,10 @@ int main(int argc, char** argv) {
     }
   }
   const std::string_view form(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!kvt::cli::WriteOutput(line->operands()[1], form, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::WriteOutput(line.operands()[1], form, &error)) return kvt::cli::Failure(kTool, error);
   return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

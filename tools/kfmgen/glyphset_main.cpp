@@ -32,14 +32,9 @@ void Put32(std::vector<uint8_t>* b, uint32_t v) {
 }
 void Put16(std::vector<uint8_t>* b, uint16_t v) { b->push_back(uint8_t(v)), b->push_back(uint8_t(v >> 8)); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  if (line->operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one output file");
-  const std::string& output = line->operands()[0];
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one output file");
+  const std::string& output = line.operands()[0];
   const std::vector<kfmgen::Cp932Char> chars = kfmgen::Cp932Characters();
   if (chars.empty()) return kvt::cli::Failure(kTool, "no CP932 conversion");
   // Unicode -> Shift-JIS: a character with several codes takes the one its conversion gives, the code
@@ -76,3 +71,7 @@ int main(int argc, char** argv) {
   std::fprintf(output == "-" ? stderr : stdout, "%zu glyphs in %zu runs, %zu bytes\n", handles.size(), runs.size(), size);
   return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -112,14 +112,9 @@ void PrintFields(FT_Face face, int first, int last) {
               widths.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  const std::vector<std::string>& operands = line->operands();
-  const bool shiftJis = line->Has("--shift-jis");
+int Run(const kvt::cli::CommandLine& line) {
+  const std::vector<std::string>& operands = line.operands();
+  const bool shiftJis = line.Has("--shift-jis");
   if (shiftJis ? operands.size() != 3 : operands.size() != 1 && operands.size() != 3) {
     return kvt::cli::UsageError(kTool, shiftJis ? "--shift-jis takes a font, a face name and a device id"
                                                 : "takes a font and optionally the first and last character");
@@ -131,12 +126,11 @@ int main(int argc, char** argv) {
   }
   FontFile font;
   if (const std::string problem = font.Open(operands[0]); !problem.empty()) return kvt::cli::Failure(kTool, problem);
-  if (shiftJis) {
-    exitCode = PrintShiftJisKfm(font.face(), operands[1], operands[2]);
-  } else {
-    PrintFields(font.face(), first, last);
-  }
-  std::string error;
-  if (exitCode == kvt::cli::kExitOk && !kvt::cli::FlushStandardOutput(&error)) return kvt::cli::Failure(kTool, error);
-  return exitCode;
+  if (shiftJis) return PrintShiftJisKfm(font.face(), operands[1], operands[2]);
+  PrintFields(font.face(), first, last);
+  return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -147,12 +147,6 @@ bool ItemId(const std::string& text, uint32_t* id) {
   return true;
 }
 
-std::string Hex(uint32_t id) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", id);
-  return text;
-}
-
 // The model's printer in the sandbox with its defaults, and the data core on its model.
 class Model {
  public:
@@ -216,7 +210,7 @@ bool SetItem(const Model& model, Record* record, const std::vector<kvt::print::M
   if (item != nullptr) type = item->shown != DdmTypeSame ? item->shown : item->type;
   WORD status;
   if (type == DdmTypeLogFont) {
-    *error = "item " + Hex(id) + " is a font; set its members one by one";
+    *error = "item " + kvt::print::ItemIdText(id) + " is a font; set its members one by one";
     return false;
   }
   if (type == DdmTypeWStr && !rule) {
@@ -240,7 +234,7 @@ bool SetItem(const Model& model, Record* record, const std::vector<kvt::print::M
     status = dma_SetValue(id, devmode, printerData, type, size, &stored);
   }
   if (status != DdmOk) {
-    *error = "item " + Hex(id) + " not set, status " + std::to_string(status);
+    *error = "item " + kvt::print::ItemIdText(id) + " not set, status " + std::to_string(status);
     return false;
   }
   return true;
@@ -249,7 +243,7 @@ bool SetItem(const Model& model, Record* record, const std::vector<kvt::print::M
 // One line an item: "0x0007 Orientation: *Portrait (1) | Landscape (2)".
 void PrintOptions(const std::vector<kvt::print::ModelItem>& items) {
   for (const kvt::print::ModelItem& item : items) {
-    std::cout << Hex(item.id) << ' ' << item.name << ": ";
+    std::cout << kvt::print::ItemIdText(item.id) << ' ' << item.name << ": ";
     if (item.isRange) {
       std::cout << item.low << " to " << item.high;
       if (item.current) std::cout << ", *" << *item.current;
@@ -264,12 +258,6 @@ void PrintOptions(const std::vector<kvt::print::ModelItem>& items) {
   }
 }
 
-int Finish(int exitCode) {
-  std::string error;
-  if (!kvt::cli::FlushStandardOutput(&error)) return kvt::cli::Failure(kTool, error);
-  return exitCode;
-}
-
 int New(const kvt::cli::CommandLine& line, const std::string& path) {
   Model model;
   std::string error;
@@ -279,7 +267,7 @@ int New(const kvt::cli::CommandLine& line, const std::string& path) {
   if (!kvt::cli::WriteOutput(path, std::string_view(reinterpret_cast<const char*>(devmode.data()), size), &error)) {
     return kvt::cli::Failure(kTool, error);
   }
-  return Finish(kvt::cli::kExitOk);
+  return kvt::cli::kExitOk;
 }
 
 int Print(const std::string& path) {
@@ -291,7 +279,7 @@ int Print(const std::string& path) {
   } else {
     dma_PrintItems(std::cout, record.block, record.size, nullptr);
   }
-  return Finish(kvt::cli::kExitOk);
+  return kvt::cli::kExitOk;
 }
 
 int Set(const kvt::cli::CommandLine& line, const std::string& path) {
@@ -309,7 +297,7 @@ int Set(const kvt::cli::CommandLine& line, const std::string& path) {
   if (!kvt::cli::WriteOutput(path, std::string_view(reinterpret_cast<const char*>(record.block), record.size), &error)) {
     return kvt::cli::Failure(kTool, error);
   }
-  return Finish(kvt::cli::kExitOk);
+  return kvt::cli::kExitOk;
 }
 
 int Options(const kvt::cli::CommandLine& line) {
@@ -321,24 +309,23 @@ int Options(const kvt::cli::CommandLine& line) {
   if (!model.Open(line, &error)) return kvt::cli::Failure(kTool, error);
   const RuleRecords records(model, withFile ? &record : nullptr);
   PrintOptions(model.settings().Items(records.devmode, records.printerData));
-  return Finish(kvt::cli::kExitOk);
+  return kvt::cli::kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  const std::vector<std::string>& operands = line->operands();
+int Run(const kvt::cli::CommandLine& line) {
+  const std::vector<std::string>& operands = line.operands();
   const std::string command = operands.empty() ? "" : operands[0];
-  const bool model = line->Has("--model");
-  if (command == "new" && operands.size() == 2) return New(*line, operands[1]);
-  if (command == "print" && operands.size() == 2 && !model && !line->Has("--short")) return Print(operands[1]);
-  if (line->Has("--short")) return kvt::cli::UsageError(kTool, "--short goes with new only");
-  if (command == "set" && operands.size() >= 4 && operands.size() % 2 == 0) return Set(*line, operands[1]);
-  if (command == "options" && operands.size() <= 2) return Options(*line);
+  const bool model = line.Has("--model");
+  if (command == "new" && operands.size() == 2) return New(line, operands[1]);
+  if (command == "print" && operands.size() == 2 && !model && !line.Has("--short")) return Print(operands[1]);
+  if (line.Has("--short")) return kvt::cli::UsageError(kTool, "--short goes with new only");
+  if (command == "set" && operands.size() >= 4 && operands.size() % 2 == 0) return Set(line, operands[1]);
+  if (command == "options" && operands.size() <= 2) return Options(line);
   if (command == "print" && model) return kvt::cli::UsageError(kTool, "print reads no model");
   return kvt::cli::UsageError(kTool, command.empty() ? "takes a command: new, print, set or options"
                                                      : "wrong arguments for " + command);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

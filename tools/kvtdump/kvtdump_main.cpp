@@ -32,9 +32,7 @@ constexpr kvt::cli::ToolSpec kTool{"kvtdump", kUsage, kOptions};
 // After the listing: a line on standard error for each output not written and one that sums the
 // problems up.
 int Finish(const std::string& file, const std::vector<kvt::dump::KvtIssue>& issues,
-           std::vector<std::string> unwritten) {
-  std::string error;
-  if (!kvt::cli::FlushStandardOutput(&error)) unwritten.push_back(error);
+           const std::vector<std::string>& unwritten) {
   for (const std::string& problem : unwritten) kvt::cli::Failure(kTool, problem);
   if (!issues.empty()) {
     kvt::cli::Failure(kTool, file + ": " + std::to_string(issues.size()) +
@@ -48,21 +46,16 @@ void ListIssues(const std::vector<kvt::dump::KvtIssue>& issues) {
   for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  if (line->operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one file");
-  const std::string& path = line->operands()[0];
-  const std::string* glyphPage = line->Value("--glyphs");
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one file");
+  const std::string& path = line.operands()[0];
+  const std::string* glyphPage = line.Value("--glyphs");
   if (glyphPage != nullptr && *glyphPage == "-") {
     return kvt::cli::UsageError(kTool, "--glyphs needs a file: the listing goes to standard output");
   }
-  const bool checkOnly = line->Has("--check-only");
+  const bool checkOnly = line.Has("--check-only");
   kvt::dump::KvtDumpOptions options;
-  if (const std::string* prefix = line->Value("--images")) options.imagePrefix = *prefix;
+  if (const std::string* prefix = line.Value("--images")) options.imagePrefix = *prefix;
 
   const std::string file = kvt::cli::FileLabel(path);
   std::string text, error;
@@ -91,3 +84,7 @@ int main(int argc, char** argv) {
   }
   return Finish(file, issues, unwritten);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

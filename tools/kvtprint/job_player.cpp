@@ -1,6 +1,5 @@
 #include "job_player.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/zolt/fax_records.h"
@@ -16,12 +15,6 @@
 namespace kvt::print {
 
 namespace {
-
-std::string HexId(uint32_t id) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", id);
-  return text;
-}
 
 // The identifier of the item a setting names, by identifier or by the model's name for it.
 bool SettingId(const Setting& s, const ModelSettings* model, std::vector<ModelItem>* named,
@@ -52,7 +45,7 @@ bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* d
     DWORD stored = 0, shown = 0, size = 0;
     if (dma_GetInfo(id, &stored, &shown, &size, nullptr, devmode->data(), printerData->data(), nullptr, nullptr,
                     nullptr) != 0) {
-      *error = "unknown item " + HexId(id);
+      *error = "unknown item " + ItemIdText(id);
       return false;
     }
     // The model's rule, as the records stand after the settings before this one.
@@ -64,9 +57,11 @@ bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* d
                             static_cast<DWORD>((s.text.size() + 1) * sizeof(char16_t)), &text);
     } else {
       int64_t number = s.number;
-      if (rule && !ResolveValue(*rule, s.valueText, &number, error)) return false;
+      // A setting made in code rather than read from a script carries its number only.
+      const std::string text = s.valueText.empty() && !s.isString ? std::to_string(s.number) : s.valueText;
+      if (rule && !ResolveValue(*rule, text, &number, error)) return false;
       if (!rule && s.choiceName) {
-        *error = "item " + HexId(id) + " has no choices to name: " + s.valueText + " is no number";
+        *error = "item " + ItemIdText(id) + " has no choices to name: " + s.valueText + " is no number";
         return false;
       }
       const DWORD type = shown != 0 ? shown : stored;
@@ -76,7 +71,7 @@ bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* d
       status = dma_SetValue(id, devmode->data(), printerData->data(), type, bytes, &value);
     }
     if (status != 0) {
-      *error = "item " + HexId(id) + " refused the value (status " + std::to_string(status) + ")";
+      *error = "item " + ItemIdText(id) + " refused the value (status " + std::to_string(status) + ")";
       return false;
     }
   }

@@ -93,9 +93,9 @@ struct Setting {
   bool isString;
   int64_t number;
   std::u16string text;
-  std::string itemName;     // set instead of id when the item is named
-  std::string valueText;    // the value as written, for the model's choice names and messages
-  bool choiceName = false;  // the value is an unquoted word: the name of one of the item's choices
+  std::string itemName = {};   // set instead of id when the item is named
+  std::string valueText = {};  // the value as written, for the model's choice names and messages
+  bool choiceName = false;     // the value is an unquoted word: the name of one of the item's choices
 };
 
 // A fax destination; the job's destinations go to the driver as one address block.

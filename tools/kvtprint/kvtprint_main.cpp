@@ -60,16 +60,11 @@ std::string SpoolDevice(const std::string& job, const kvt::print::JobScript& scr
   return "";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  if (line->operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
-  const std::string& jobPath = line->operands()[0];
-  const std::string& streamPath = line->operands()[1];
-  const std::string* devicePath = line->Value("--device");
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
+  const std::string& jobPath = line.operands()[0];
+  const std::string& streamPath = line.operands()[1];
+  const std::string* devicePath = line.Value("--device");
   if (devicePath != nullptr && *devicePath == "-" && streamPath == "-") {
     return kvt::cli::UsageError(kTool, "the stream and the device output cannot both go to standard output");
   }
@@ -101,6 +96,9 @@ int main(int argc, char** argv) {
   // What the run says about its outputs goes where they do not.
   const bool dataOnStandardOutput = streamPath == "-" || (devicePath != nullptr && *devicePath == "-");
   (dataOnStandardOutput ? std::cerr : std::cout) << summary;
-  if (!kvt::cli::FlushStandardOutput(&error)) return kvt::cli::Failure(kTool, error);
   return issues.empty() ? kvt::cli::kExitOk : kvt::cli::kExitFailure;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -92,16 +92,11 @@ std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
   return problem;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  const std::vector<std::string>& operands = line->operands();
+int Run(const kvt::cli::CommandLine& line) {
+  const std::vector<std::string>& operands = line.operands();
   if (operands.size() != 5) return kvt::cli::UsageError(kTool, "takes a printer, a document, a stream and two outputs");
   Options options;
-  if (const std::string problem = ReadOptions(*line, &options); !problem.empty()) {
+  if (const std::string problem = ReadOptions(line, &options); !problem.empty()) {
     return kvt::cli::UsageError(kTool, problem);
   }
   std::string text, error;
@@ -129,3 +124,7 @@ int main(int argc, char** argv) {
   }
   return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

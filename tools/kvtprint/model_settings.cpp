@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "core/fields/cdm_item_io.h"
 #include "core/handle/cddd_handle.h"
 #include "core/handle/select_item_info.h"
+#include "core/paper/paper_match.h"
 #include "core/util/resource_service.h"
 #include "core_session.h"
 #include "platform/spool/spooler.h"
@@ -22,6 +24,8 @@
 namespace kvt::print {
 
 namespace {
+
+constexpr uint32_t kPaperSizeItem = 0x0008;  // dmPaperSize
 
 // The categories whose records are the items a user sets: document items, then device options.
 constexpr WORD kItemCategories[] = {DDD_CAT_DOCUMENT_ITEM, DDD_CAT_DEVICE_OPTION};
@@ -72,12 +76,6 @@ bool WholeNumber(const std::string& text, int64_t* value) {
   if (text.empty() || *end != '\0' || errno != 0) return false;
   *value = n;
   return true;
-}
-
-std::string Hex(uint32_t id) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", id);
-  return text;
 }
 
 }  // namespace
@@ -132,6 +130,11 @@ std::optional<ModelItem> ModelSettings::Rule(uint32_t id, const std::vector<BYTE
         const CdmSelectItemData& choice = info->items[i];
         const int64_t value = cdmDmConvertLONG(info->valueType, &choice.value);
         item.choices.push_back({choice.name != nullptr ? ChoiceName(choice.name) : std::to_string(value), value});
+      }
+      // An application may also ask for a size of its own (width and length in their items), which
+      // the driver fits into the device's custom range.
+      if (WORD w0, l0, w1, l1; id == kPaperSizeItem && cdmGetPaperSize(session_->ddd, &w0, &l0, &w1, &l1)) {
+        item.choices.push_back({"User-defined size", kPaperUser});
       }
       return item;
     case kSelectRange:
@@ -196,13 +199,19 @@ const ModelItem* FindItemByName(const std::vector<ModelItem>& items, const std::
     *error = "the model has no item named \"" + name + "\" (kvtdm options lists them)";
   } else {
     std::string ids;
-    for (const ModelItem* item : *found) ids += (ids.empty() ? "" : ", ") + Hex(item->id);
+    for (const ModelItem* item : *found) ids += (ids.empty() ? "" : ", ") + ItemIdText(item->id);
     *error = "items " + ids + " are all named \"" + name + "\": give the identifier";
   }
   return nullptr;
 }
 
-std::string ItemLabel(const ModelItem& item) { return "item " + Hex(item.id) + " " + item.name; }
+std::string ItemIdText(uint32_t id) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", id & 0xFFFF);
+  return text;
+}
+
+std::string ItemLabel(const ModelItem& item) { return "item " + ItemIdText(item.id) + " " + item.name; }
 
 std::string AllowedValues(const ModelItem& item) {
   if (item.isRange) return std::to_string(item.low) + " to " + std::to_string(item.high);

@@ -74,7 +74,9 @@ bool ResolveValue(const ModelItem& item, const std::string& text, int64_t* value
 const ModelItem* FindItemByName(const std::vector<ModelItem>& items, const std::string& name, NameScope scope,
                                 std::string* error);
 
-// "0x0007 Orientation"
+// "0x0007"
+std::string ItemIdText(uint32_t id);
+// "item 0x0007 Orientation"
 std::string ItemLabel(const ModelItem& item);
 // What the item allows: "Portrait (1) | Landscape (2)" or "1 to 999".
 std::string AllowedValues(const ModelItem& item);

@@ -24,17 +24,12 @@ constexpr const char* kUsage =
 
 constexpr kvt::cli::ToolSpec kTool{"rescheck", kUsage, {}};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  if (line->operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a resource module and an expectations file");
-  const std::string& modulePath = line->operands()[0];
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a resource module and an expectations file");
+  const std::string& modulePath = line.operands()[0];
   if (modulePath == "-") return kvt::cli::UsageError(kTool, "reads the resource module by name, not from standard input");
   try {
-    const kvt::rescheck::Expectations expected = kvt::rescheck::LoadExpectations(line->operands()[1]);
+    const kvt::rescheck::Expectations expected = kvt::rescheck::LoadExpectations(line.operands()[1]);
     if (access(modulePath.c_str(), R_OK) != 0) {
       return kvt::cli::Failure(kTool, modulePath + ": cannot be read (" + std::strerror(errno) + ")");
     }
@@ -43,10 +38,12 @@ int main(int argc, char** argv) {
     const std::vector<kvt::rescheck::Finding> findings = kvt::rescheck::CheckModule(module, expected);
     kvt::res::FreeDataModule(module);
     for (const kvt::rescheck::Finding& finding : findings) std::printf("%s\n", kvt::rescheck::Describe(finding).c_str());
-    std::string error;
-    if (!kvt::cli::FlushStandardOutput(&error)) return kvt::cli::Failure(kTool, error);
     return findings.empty() ? kvt::cli::kExitOk : kvt::cli::kExitFailure;
   } catch (const std::exception& e) {
     return kvt::cli::Failure(kTool, e.what());
   }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

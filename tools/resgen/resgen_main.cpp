@@ -109,13 +109,8 @@ void MakeLayoutPictures(const std::string& description, const std::string& outpu
   WriteFile(files, out / "ui_layer_tables.h", RowTables(tables));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int exitCode = 0;
-  const auto line = kvt::cli::ReadCommandLine(argc, argv, kTool, &exitCode);
-  if (!line) return exitCode;
-  const std::vector<std::string>& operands = line->operands();
+int Run(const kvt::cli::CommandLine& line) {
+  const std::vector<std::string>& operands = line.operands();
   const std::string mode = operands.empty() ? "" : operands[0];
   if (!((mode == "layout" || mode == "pictures") && operands.size() == 3) && !(mode == "dialogs" && operands.size() >= 3)) {
     return kvt::cli::UsageError(kTool, "takes layout, pictures or dialogs and their files");
@@ -131,3 +126,7 @@ int main(int argc, char** argv) {
   std::string error;
   return files.Commit(&error) ? kvt::cli::kExitOk : kvt::cli::Failure(kTool, error);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

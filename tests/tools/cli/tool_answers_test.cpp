@@ -180,6 +180,7 @@ const InputCase kInputs[] = {
     {"kvtdm", "print {}", ".dm", "0123456789", "holds 10 bytes", "holds 0 bytes"},
     {"kvtprint", "{} out.kvt", ".job", "no such command here", "line 1", "the job has no page"},
     {"kvtdump", "{}", ".kvt", "\x1b%-12345X@PJL garbage", "problem", "not a KVT stream or device output (empty file)"},
+    {"kvtdump", "{}", ".txt", "This is text.", "not a KVT stream or device output", ""},
     {"kfmgen", "{}", ".ttf", "not a font", "not a font file", "not a font file"},
     {"rescheck", "'" KVT_BIN_DIR "/kvtres.vrm' {}", ".yaml", "strings: [", "end of sequence", ""},
     {"kvtspoolplay", "printer doc {} out.prn sizes.txt", ".kvt", "", "", ""},
