@@ -143,8 +143,8 @@ TEST_F(DeviceSheetTest, TheUserPaperDialogChecksWhatIsTypedAndStoresTheEditedSlo
       kvt::test::Click(GetDlgItem(dialog, kPaperOk));
     });
   });
-  EXPECT_EQ(shown, (std::vector<std::u16string>{u"210.0", u"297.0", u"&Width: 90.0 - 297.0 mm",
-                                                u"&Length: 148.0 - 1200.0 mm", u"mm"}));
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"210.0", u"297.0", u"&Width (90.0 - 297.0 mm):",
+                                                u"&Length (148.0 - 1200.0 mm):", u"mm"}));
   EXPECT_EQ(Form(printer, u"User Paper 2").cx, 148000);
   EXPECT_EQ(Form(printer, u"User Paper 2").cy, 250000);
   EXPECT_EQ(Form(printer, u"User Paper 1").cx, 210000);
