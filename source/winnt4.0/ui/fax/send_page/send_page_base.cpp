@@ -94,10 +94,11 @@ void SetUp(MsgInfo* info) {
   }
   delete static_cast<FaxAddressData*>(data->faxSendDefault);
   FaxAddressData* initial = nullptr;
-  if ((data->sheetMode & UI_SHEETMODE_APPLICATION) != 0) {
-    initial = ApplicationDefault(info, data);
-  } else if ((initial = new (std::nothrow) FaxAddressData{}) != nullptr &&
-             !uiCopyDevmodeToFaxData(info->devmode, info->printerData, initial)) {
+  if ((data->sheetMode & UI_SHEETMODE_APPLICATION) != 0) initial = ApplicationDefault(info, data);
+  // Without the printer's own settings (no default devmode) the entry goes back to what the sheet
+  // opened with, never to a blank record whose line and modes no typed recipient has.
+  if (initial == nullptr && (initial = new (std::nothrow) FaxAddressData{}) != nullptr &&
+      !uiCopyDevmodeToFaxData(info->devmode, info->printerData, initial)) {
     delete initial;
     initial = nullptr;
   }
