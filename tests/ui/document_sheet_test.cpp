@@ -6,6 +6,7 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
+#include "platform/win/codepage.h"
 #include "ui_module_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ constexpr LONG kDialogOk = 1092, kDialogCancel = 1091, kHour = 3371, kHourSpin =
                kBookletMargin = 1511, kInches = 1753;
 // Output page (tab 1) and the manual-tray dialog.
 constexpr LONG kPaperSource = 1016, kManualTrayButton = 1006;
+// Favourites of the paper page, their add and edit dialogs.
+constexpr LONG kFavourites = 1013, kAddFavourite = 1355, kEditFavourite = 1356, kFavouriteName = 1698,
+               kFavouriteList = 1707, kDeleteFavourite = 1708, kEditedName = 1705, kEditedComment = 1702;
 // Detail page (tab 4) and the version dialog.
 constexpr LONG kVersionButton = 3312, kProductText = 1215;
 
@@ -139,6 +143,44 @@ TEST_F(DocumentSheetTest, TheManualTrayOfferLeavesThePaperSourceOnTheBypassTray)
   });
   EXPECT_EQ(source, u"Bypass tray");
   EXPECT_TRUE(enabled);
+}
+
+// Deleting a newer favourite in the edit dialog keeps the page on the favourite it had chosen; the
+// question names the favourites; names and comments typed there stay within their bytes in code
+// page 932.
+TEST_F(DocumentSheetTest, TheEditDialogKeepsThePagesFavouriteAcrossADeletion) {
+  std::u16string chosen, question, name, comment;
+  Play([&](HWND sheet) {
+    for (const char16_t* added : {u"Older", u"Newer"}) {
+      Open(sheet, kAddFavourite, [added](HWND dialog) {
+        Retype(GetDlgItem(dialog, kFavouriteName), added);
+        Click(GetDlgItem(dialog, kDialogOk));
+      });
+    }
+    Select(Page(sheet, kFavourites), u"Older");
+    Open(sheet, kEditFavourite, [&](HWND dialog) {
+      ASSERT_TRUE(SetAnsiCodePage(932));
+      Select(GetDlgItem(dialog, kFavouriteList), u"Older");
+      Retype(GetDlgItem(dialog, kEditedName), std::u16string(20, u'\u30E1'));
+      name = Text(GetDlgItem(dialog, kEditedName));
+      Retype(GetDlgItem(dialog, kEditedComment), std::u16string(130, u'\u30E1'));
+      comment = Text(GetDlgItem(dialog, kEditedComment));
+      Retype(GetDlgItem(dialog, kEditedName), u"Older");
+      ASSERT_TRUE(SetAnsiCodePage(1252));
+      Select(GetDlgItem(dialog, kFavouriteList), u"Newer");
+      ResetMessageBoxes();
+      ScriptMessageBoxAnswers({IDOK});
+      Click(GetDlgItem(dialog, kDeleteFavourite));
+      const auto boxes = ShownMessageBoxes();
+      if (!boxes.empty()) question = boxes[0].text;
+      Click(GetDlgItem(dialog, kDialogOk));
+    });
+    chosen = Text(Page(sheet, kFavourites));
+  });
+  EXPECT_EQ(chosen, u"Older");
+  EXPECT_EQ(question, u"Favourites: do you want to delete the selected entry?");
+  EXPECT_EQ(name, std::u16string(16, u'\u30E1'));  // 32 bytes
+  EXPECT_EQ(comment, std::u16string(127, u'\u30E1'));  // 254 bytes
 }
 
 // The version dialog of the detail page shows the model's product text.
