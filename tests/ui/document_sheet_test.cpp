@@ -114,6 +114,20 @@ TEST_F(DocumentSheetTest, TheDelayedPrintTimeIsKeptAndTheHourGoesRound) {
   EXPECT_EQ(DevmodeItem(devmode.data(), 0x01C4), 7u);
 }
 
+// A job type the model refuses without the hard disk says which setting stands in the way.
+TEST_F(DocumentSheetTest, ARefusedJobTypeNamesTheSettingThatRefusesIt) {
+  std::u16string jobType;
+  ResetMessageBoxes();
+  Play([&](HWND sheet) {
+    Select(Page(sheet, kJobType), u"Secure print");
+    jobType = Text(Page(sheet, kJobType));
+  });
+  const auto boxes = ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Job type cannot be set to Secure print with the following settings:\n\nHard disk: Not installed\n");
+  EXPECT_EQ(jobType, u"Normal print");
+}
+
 // The booklet margin's range text follows the unit the dialog shows.
 TEST_F(DocumentSheetTest, TheBookletMarginRangeFollowsTheUnit) {
   std::u16string millimetres, inches;
