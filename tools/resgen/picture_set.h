@@ -14,8 +14,9 @@ struct PictureGroup {
   bool icon = false;
   std::vector<uint32_t> ids;
   int width = 0, height = 0;  // bitmaps; icons hold a 16 x 16 and a 32 x 32 image
-  bool ramp = false;          // bitmaps: a 256-entry colour table with every entry in use
+  bool ramp = false;          // bitmaps: the colour-adjustment sample (256-entry table, object ranges)
   bool pattern = false;       // bitmaps: a small fill pattern
+  bool grey = false;          // bitmaps: drawn in greys only (the pictures of black-and-white settings)
 };
 
 // Reads the description; throws DescriptionError on an empty or repeated ID.
