@@ -39,7 +39,8 @@ class MissingFace : public ::testing::Test {
   void TearDown() override { test::HideFontFiles({}); }
 };
 
-// Without the oblique DejaVu faces the job's DejaVu Sans italic comes from the upright face, slanted.
+// Without the oblique DejaVu faces the job's DejaVu Sans italic comes from the upright face with
+// italics simulated; the resident font the driver prints it with is the one it picks with them.
 TEST_F(MissingFace, StyleTheSystemLacksIsSimulated) {
   test::HideFontFiles({"DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"});
   const PlayResult missing = Play(ReadJob("text_fonts.job"));
