@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kvt::test {
 
@@ -13,5 +14,17 @@ struct ToolRun {
 // Runs the build's tool with arguments (shell words) in folder; standard output and error are kept
 // apart through two files in that folder.
 ToolRun RunTool(const std::string& folder, const std::string& tool, const std::string& arguments);
+
+// One of several runs started at once: the build's tool, its arguments (no shell) and the sandbox root
+// it runs in.
+struct ToolCall {
+  std::string tool;
+  std::vector<std::string> arguments;
+  std::string root;
+};
+
+// Starts every call at the same time, as several programs run side by side on one machine, and waits
+// for them all; their outputs are kept apart in files of folder. The runs answer in the calls' order.
+std::vector<ToolRun> RunToolsTogether(const std::string& folder, const std::vector<ToolCall>& calls);
 
 }  // namespace kvt::test

@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
     std::cerr << "kvtprint: " << argv[1] << ": " << error << "\n";
     return 1;
   }
-  const kvt::print::PlayResult result = kvt::print::PlayJob(job);
+  // Other processes may print on the sandbox printer at the same time: the hold keeps a job that sets
+  // the printer up otherwise apart from them until its device output is written.
+  kvt::print::PrinterHold hold;
+  const kvt::print::PlayResult result = kvt::print::PlayJob(job, &hold);
   if (!WriteFile(argv[2], result.stream)) {
     std::cerr << "kvtprint: " << argv[2] << ": cannot be written\n";
     return 1;

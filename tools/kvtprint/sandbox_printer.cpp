@@ -70,34 +70,10 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
   return true;
 }
 
-// The services the data core needs, held as a driver module holds them between attach and detach.
-class CoreSession {
- public:
-  CoreSession() : module_(GetModuleHandleW(kSetupModule)) {
-    if (module_ == nullptr) return;
-    driver_bindModuleStrings(module_);
-    resourceStarted_ = resource_startToUse(module_, nullptr) == TRUE;
-    accessStarted_ = resourceStarted_ && ddm_AccessInit(module_) == TRUE;
-  }
-  ~CoreSession() {
-    if (accessStarted_) ddm_AccessEnd();
-    if (resourceStarted_) resource_finishToUse();
-    if (module_ != nullptr) driver_unbindModuleStrings(module_);
-  }
-  CoreSession(const CoreSession&) = delete;
-  CoreSession& operator=(const CoreSession&) = delete;
-  bool ready() const { return accessStarted_; }
-
- private:
-  HMODULE module_;
-  bool resourceStarted_ = false;
-  bool accessStarted_ = false;
-};
-
 // The model's default devmode and printer data, the printer data then stored for the printer as its
 // administrator would store it.
 bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
-  CoreSession session;
+  DataCoreSession session;
   if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
   std::u16string name = printer->name;
   PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -123,6 +99,19 @@ bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
 
 }  // namespace
 
+DataCoreSession::DataCoreSession() : module_(GetModuleHandleW(kSetupModule)) {
+  if (module_ == nullptr) return;
+  driver_bindModuleStrings(module_);
+  resourceStarted_ = resource_startToUse(module_, nullptr) == TRUE;
+  accessStarted_ = resourceStarted_ && ddm_AccessInit(module_) == TRUE;
+}
+
+DataCoreSession::~DataCoreSession() {
+  if (accessStarted_) ddm_AccessEnd();
+  if (resourceStarted_) resource_finishToUse();
+  if (module_ != nullptr) driver_unbindModuleStrings(module_);
+}
+
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error) {
   *printer = SandboxPrinter{};
   spool::PrinterSetup setup;
@@ -142,7 +131,7 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
                              std::string* error, const std::vector<BYTE>& hiddenMarkSettings,
                              const std::vector<BYTE>& faxRecipients) {
   if (printerData.size() != kPrinterDataSize) return Fail(error, "the printer data has the wrong size");
-  CoreSession session;
+  DataCoreSession session;
   if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
   std::u16string name = printer->name;
   PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};

@@ -41,6 +41,22 @@ struct SandboxPrinter {
   std::vector<BYTE> printerData;  // 4460 bytes: the printer data as stored
 };
 
+// The services the user-mode data core needs (the resource module's strings, item access), held as a
+// driver module holds them between attach and detach; ready() says whether they started.
+class DataCoreSession {
+ public:
+  DataCoreSession();
+  ~DataCoreSession();
+  DataCoreSession(const DataCoreSession&) = delete;
+  DataCoreSession& operator=(const DataCoreSession&) = delete;
+  bool ready() const { return accessStarted_; }
+
+ private:
+  HMODULE module_;
+  bool resourceStarted_ = false;
+  bool accessStarted_ = false;
+};
+
 // Installs (or replaces) the printer and opens it. False with a one-line reason on any failure; the
 // printer is then closed again.
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error);
