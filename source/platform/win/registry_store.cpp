@@ -211,6 +211,13 @@ LONG RegistryStore::Save() {
   // process's changes go over it.
   kvt::hostfile::ExclusiveLock writer(path_ + ".lock");
   Refresh();
+  // Changes that came back to what the file holds (a value staged and removed again) leave it alone.
+  bool same = seen_ != kvt::hostfile::FileStamp{};
+  for (int i = 0; same && i < kRootCount; ++i) same = SameTree(*roots_[i], *base_[i]);
+  if (same) {
+    changed_ = false;
+    return ERROR_SUCCESS;
+  }
   if (!kvt::hostfile::ReplaceAtomically(path_, Serialize(roots_))) return ERROR_CANTWRITE;
   seen_ = kvt::hostfile::StampOf(path_);
   CopyRoots(roots_, base_);
