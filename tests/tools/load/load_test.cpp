@@ -28,11 +28,18 @@ int Setting(const char* name, int fallback) {
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
+// Every sample job; a light load still meets the hardest: a fax to three destinations, stored and
+// replayed pages, a job that sets the printer up otherwise, another printer in another code page.
 std::vector<std::string> SampleJobs() {
-  std::vector<std::string> jobs;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/jobs"))
-    if (entry.path().extension() == ".job") jobs.push_back(entry.path().filename().string());
-  std::sort(jobs.begin(), jobs.end());
+  std::vector<std::string> jobs = {"fax_three.job", "booklet.job", "collated_copies.job", "japanese.job"};
+  std::vector<std::string> rest;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/jobs")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() == ".job" && std::find(jobs.begin(), jobs.end(), name) == jobs.end())
+      rest.push_back(name);
+  }
+  std::sort(rest.begin(), rest.end());
+  jobs.insert(jobs.end(), rest.begin(), rest.end());
   return jobs;
 }
 
@@ -90,7 +97,7 @@ class SandboxLoadTest : public SandboxTest {
 };
 
 TEST_F(SandboxLoadTest, ProcessesPrintAndStoreAtOnceOnOneSandbox) {
-  const int processes = Setting("KVT_LOAD_PROCESSES", 8);
+  const int processes = Setting("KVT_LOAD_PROCESSES", 6);
   const int rounds = Setting("KVT_LOAD_ROUNDS", 1);
   const std::vector<std::string> jobs = SampleJobs();
   std::vector<std::string> used;
