@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/spool/spl_host.h"
 #include "spool/job/kvt_stream_builder.h"
 #include "spool/job/spl_test_printer.h"
+#include "winnt4.0/render/kvt_records.h"
 
 namespace kvt::test {
 namespace {
@@ -28,18 +30,30 @@ void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uin
   for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
 }
 
-// A float-form image carrying an application's PNG of 65535 x 10922 colour pixels whose data chunk
-// is empty: 74 bytes of image fields and 57 of PNG, 137 bytes with the command header.
-std::vector<uint8_t> HugePngImage() {
-  constexpr uint16_t kWidth = 65535, kHeight = 10922;
+// A float-form image carrying an application's PNG of the given colour pixels, its data chunk the
+// rows coded by zlib (rows of zeros) or empty.
+std::vector<uint8_t> CodedPngImage(uint16_t width, uint16_t height, bool withRows) {
+  std::vector<uint8_t> header{0, 0, 0, 0, 0, 0, 0, 0, 8, 2, 0, 0, 0};
+  header[2] = static_cast<uint8_t>(width >> 8);
+  header[3] = static_cast<uint8_t>(width);
+  header[6] = static_cast<uint8_t>(height >> 8);
+  header[7] = static_cast<uint8_t>(height);
+  std::vector<uint8_t> data;
+  if (withRows) {
+    const std::vector<uint8_t> rows((size_t{width} * 3 + 1) * height, 0);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    data.resize(size);
+    EXPECT_EQ(compress2(data.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9), Z_OK);
+    data.resize(size);
+  }
   std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  PutChunk(png, "IHDR", {0, 0, 0xFF, 0xFF, 0, 0, 0x2A, 0xAA, 8, 2, 0, 0, 0});
-  PutChunk(png, "IDAT", {});
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", data);
   PutChunk(png, "IEND", {});
   std::vector<uint8_t> image;
   for (float v : {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) PutF32(image, v);
-  PutU16(image, kWidth);
-  PutU16(image, kHeight);
+  PutU16(image, width);
+  PutU16(image, height);
   image.insert(image.end(), {0, 0, 0, 0, 0, 0});  // no mask
   image.insert(image.end(), {2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 8});  // pixels: colour, PNG-coded
   PutU32(image, static_cast<uint32_t>(png.size()));
@@ -50,6 +64,10 @@ std::vector<uint8_t> HugePngImage() {
   image.insert(image.end(), png.begin(), png.end());
   return KvtStream().Command('C', 'q', image).bytes();
 }
+
+// 65535 x 10922 colour pixels and an empty data chunk: 74 bytes of image fields and 57 of PNG, 137
+// bytes with the command header.
+std::vector<uint8_t> HugePngImage() { return CodedPngImage(65535, 10922, false); }
 
 // A mask command whose fixed part agrees with a length of about 2 GiB: mask data behind the 29 bytes.
 std::vector<uint8_t> HugeMaskHeader() {
@@ -106,6 +124,54 @@ TEST_F(SplHostTest, APngLargerThanItsDataCanFillFailsTheJobAtOnce) {
   EXPECT_FALSE(outcome.allWritesOk);
   EXPECT_EQ(outcome.output, (std::vector<uint8_t>{'E', 'c', 2, 1, 3}));
   EXPECT_LT(TakeLargestBlockAskedFor(), kModestBlock);
+}
+
+// The job's layout: both papers of the given size in tenths of a millimetre, at 300 dots per inch.
+std::vector<uint8_t> LayoutPayload(uint16_t width, uint16_t length) {
+  stream::LayoutInfo layout{};
+  for (stream::KvtPaperRecord* paper : {&layout.inputPaper, &layout.outputPaper}) {
+    paper->width = width;
+    paper->length = length;
+  }
+  layout.resolutionX = layout.resolutionY = 300;
+  std::vector<uint8_t> bytes(sizeof layout);
+  std::memcpy(bytes.data(), &layout, sizeof layout);
+  return bytes;
+}
+
+// A PNG whose data does fill its pixels is decoded only when the job's page at its resolution could
+// carry them: 800 x 800 colour pixels (1.9 MB) fit an A4 page at 300 dpi but not an A8 one.
+TEST_F(SplHostTest, ACodedPngLargerThanItsPageFailsTheJobBeforeItsPixelsAreTaken) {
+  constexpr uint16_t kSide = 800;
+  constexpr size_t kPixelBytes = size_t{kSide} * kSide * 3;
+  const std::vector<uint8_t> image = CodedPngImage(kSide, kSide, true);
+  const std::vector<uint8_t> pageStart{'E', 'c', 2, 1, 3};
+  struct PageCase {
+    const char* name;
+    uint16_t width, length;
+    bool decoded;
+  };
+  for (const PageCase& c : {PageCase{"A4", 2100, 2970, true}, PageCase{"A8", 520, 740, false}}) {
+    SCOPED_TRACE(c.name);
+    const auto stream = KvtStream()
+                            .OpenJob()
+                            .Command(0xFF, 0xD5, LayoutPayload(c.width, c.length))
+                            .Command(0xFF, 0xED, StartPagePayload(0, 0))
+                            .Bytes(image)
+                            .Command('F', 'C')
+                            .CloseJob();
+    TakeLargestBlockAskedFor();
+    const auto outcome = Print(stream.bytes(), 0);
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.allWritesOk, c.decoded);
+    if (c.decoded) {
+      EXPECT_GT(outcome.output.size(), pageStart.size());
+      EXPECT_GE(TakeLargestBlockAskedFor(), kPixelBytes);
+    } else {
+      EXPECT_EQ(outcome.output, pageStart);
+      EXPECT_LT(TakeLargestBlockAskedFor(), kPixelBytes);
+    }
+  }
 }
 
 // The name that opens the output arrives like any payload: empty, short, or longer than the first
