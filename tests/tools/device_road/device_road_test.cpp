@@ -3,6 +3,8 @@
 // however the spooler cuts the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "device_decode.h"
 #include "device_road_fixture.h"
 
@@ -52,6 +54,33 @@ TEST_F(DeviceRoadTest, SameDeviceBytesWholeInSpoolerBuffersAndByteByByte) {
     ASSERT_TRUE(cut.ok) << cut.error;
     EXPECT_EQ(cut.bytes, whole.bytes);
   }
+}
+
+// The spooler runs a raw job as start, writes, end, close: a stream that fails at its second command
+// fails the one write that carries it, and a stream that stops inside its job (caught only when the
+// data ends) leaves a job the spooler is told has failed. Neither is reported printed.
+TEST_F(DeviceRoadTest, AStreamThatFailsIsNeverReportedPrinted) {
+  const auto good = StreamOf("page\n  text 300 300 \"a\"\n");
+  ASSERT_LT(good.size(), size_t{64 * 1024}) << "one small write";
+  const auto unknownCode = Changed(good, "FF F4", 0, [](const dump::KvtParsedCommand&) {
+    return std::vector<uint8_t>{'q', 'Q', 0, 0, 0, 0};
+  });
+  const DeviceOutput failed = SpoolToDevice(printer_.name, job_.documentName, unknownCode, 0);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.error.find("failed the job after 1 stream buffers"), std::string::npos) << failed.error;
+  EXPECT_TRUE(failed.bytes.empty());
+
+  std::vector<dump::KvtIssue> issues;
+  const auto commands = dump::SplitStream(good.data(), good.size(), issues);
+  const auto pageEnd = std::find_if(commands.begin(), commands.end(),
+                                    [](const dump::KvtParsedCommand& c) { return dump::CodeText(c.code) == "FF EB"; });
+  ASSERT_NE(pageEnd, commands.end());
+  const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(pageEnd->offset));
+  const DeviceOutput unfinished = SpoolToDevice(printer_.name, job_.documentName, cut, 0);
+  EXPECT_FALSE(unfinished.ok);
+  EXPECT_NE(unfinished.error.find("reported the job failed"), std::string::npos) << unfinished.error;
+  EXPECT_FALSE(dump::DecodeDeviceOutput(unfinished.bytes.data(), unfinished.bytes.size(), nullptr).empty())
+      << "what reached the device has no end";
 }
 
 }  // namespace

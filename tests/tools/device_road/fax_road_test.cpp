@@ -293,34 +293,6 @@ TEST_F(FaxRoadTest, EachDestinationsMonitorJobIsStartedWhenSentAndResetWhenNot) 
   EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "reset", "started"}));
 }
 
-// A stream changed at one command: a copy of the good stream with that command's bytes replaced.
-std::vector<uint8_t> Changed(const std::vector<uint8_t>& stream, const std::string& code, int occurrence,
-                             const std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>& replace) {
-  std::vector<dump::KvtIssue> issues;
-  int seen = 0;
-  for (const auto& c : dump::SplitStream(stream.data(), stream.size(), issues)) {
-    if (dump::CodeText(c.code) != code || seen++ != occurrence) continue;
-    std::vector<uint8_t> out(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(c.offset));
-    const std::vector<uint8_t> replacement = replace(c);
-    out.insert(out.end(), replacement.begin(), replacement.end());
-    out.insert(out.end(), c.payload + c.length, stream.data() + stream.size());
-    return out;
-  }
-  ADD_FAILURE() << code << " not found";
-  return stream;
-}
-
-std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<uint8_t> payload) {
-  const auto length = static_cast<uint32_t>(payload.size());
-  std::vector<uint8_t> out = {static_cast<uint8_t>(c.code & 0xFF), static_cast<uint8_t>(c.code >> 8),
-                              static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                              static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
-}
-
-std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }
-
 TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
   const std::vector<uint8_t> good = FaxThreeStream();
   // Destination 1's recipient name: 41 characters and no terminator, right before its company.
