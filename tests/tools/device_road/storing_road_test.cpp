@@ -11,6 +11,9 @@
 #include "device_decode.h"
 #include "device_objects.h"
 #include "device_road_fixture.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/user/dialog.h"
+#include "platform/user/test_driver.h"
 #include "platform/win/win32.h"
 
 namespace kvt::print {
@@ -197,6 +200,49 @@ TEST_F(StoringRoadTest, FormRegistrationKeepsTheFirstPageInTheFormFile) {
             0)
       << "a form is kept, not shown";
   EXPECT_NE(decoded_.find("name=\"LETTER\""), std::string::npos);
+}
+
+// A fax whose cover sheet lies on the form that form_register.job stored sends that form again first:
+// the stored file holds the form's page objects alone, and the re-sent job frames them as the
+// registration job did, so the device gets a sound job that registers the same page.
+TEST_F(StoringRoadTest, ARegisteredFormIsSentAgainAsASoundJob) {
+  Device(Stream("form_register.job"));
+  std::vector<uint8_t> form;
+  {
+    std::ifstream in(root() + "/drive_c/Forms/LETTER.zfd", std::ios::binary);
+    form.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(form.empty());
+  std::string error;
+  ASSERT_TRUE(ParseJobScript("document \"Cover on LETTER\"\nset 0x0178 1\nset 0x0179 1\n"
+                             "set 0x0725 \"C:\\\\Forms\"\nset 0x0152 \"LETTER\"\n"
+                             "set 0x0726 \"C:\\\\Forms\\\\LETTER.zfd\"\npage\n  text 300 300 \"Fax page\"\n",
+                             &job_, &error))
+      << error;
+  job_.configModule = u"kvtfaxui.dll";
+  // The fax variant's send sheet asks for the recipient at the document's start.
+  test::QueueDialogScript([](HWND sheet) {
+    HWND page = test::FindDialog(4000);
+    ASSERT_NE(page, nullptr);
+    test::Type(GetDlgItem(page, 4018), u"0311112222");
+    test::Type(GetDlgItem(page, 4019), u"Office");
+    test::Click(GetDlgItem(page, 4003));
+    test::Ok(sheet);
+  });
+  spool::ResetJobs();
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  ASSERT_TRUE(played.ok) << played.error;
+  const std::vector<spool::JobRecord> jobs = spool::Jobs();
+  ASSERT_EQ(jobs.size(), 1u) << "the form's own raw job";
+  EXPECT_EQ(jobs[0].document, u"LETTER.zfd");
+  const std::vector<uint8_t> sent = spool::JobBytes(jobs[0].id);
+  std::ostringstream text;
+  for (const auto& issue : dump::DecodeDeviceOutput(sent.data(), sent.size(), &text))
+    ADD_FAILURE() << issue.offset << ": " << issue.message << "\n" << text.str();
+  EXPECT_NE(text.str().find("form registration  name=\"LETTER\""), std::string::npos) << text.str();
+  EXPECT_NE(std::search(sent.begin(), sent.end(), form.begin(), form.end()), sent.end()) << "the form's page";
+  EXPECT_TRUE(SpoolToDevice(printer_.name, job_.documentName, played.stream).ok);
 }
 
 // The road tests' sheets model feeds insert sheets from a tray of their own: the device gets the
