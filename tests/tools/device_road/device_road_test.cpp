@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "device_decode.h"
 #include "device_road_fixture.h"
@@ -81,6 +82,25 @@ TEST_F(DeviceRoadTest, AStreamThatFailsIsNeverReportedPrinted) {
   EXPECT_NE(unfinished.error.find("reported the job failed"), std::string::npos) << unfinished.error;
   EXPECT_FALSE(dump::DecodeDeviceOutput(unfinished.bytes.data(), unfinished.bytes.size(), nullptr).empty())
       << "what reached the device has no end";
+}
+
+// Timing texts count from the job's start, also those of pages stored before the job-start text (a fax
+// body, a registered form): with the clock held still every one reads 0 ms.
+TEST_F(DeviceRoadTest, EveryTimingTextCountsFromTheJobsStart) {
+  for (const char* name : {"fax_three.job", "form_register.job"}) {
+    SCOPED_TRACE(name);
+    const auto stream = Stream(name);
+    const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
+    ASSERT_TRUE(device.ok) << device.error;
+    std::ostringstream text;
+    dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text);
+    const std::string decoded = text.str();
+    const std::regex elapsed("timing text  text=\"?\\[(\\d+)ms\\]");
+    size_t texts = 0;
+    for (std::sregex_iterator m(decoded.begin(), decoded.end(), elapsed), end; m != end; ++m, ++texts)
+      EXPECT_EQ((*m)[1].str(), "0") << m->str();
+    EXPECT_GE(texts, 5u);
+  }
 }
 
 }  // namespace

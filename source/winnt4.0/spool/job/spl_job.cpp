@@ -128,6 +128,8 @@ HANDLE DDI_DrvSplStartDoc(HANDLE printer, DWORD jobId) {
   context->printer = printer;
   context->jobId = jobId;
   context->stateFlags.store(kSplStateCreated);
+  // Timing texts count from the job's start; pages stored before the job-start text count from here.
+  context->timeBase = GetTickCount();
   TFReg_SetRegRoot(context->tempRoot, kDefaultTempRoot);
   context->heap = HeapCreate(0, 0, 0);
   if (context->heap == nullptr) {
