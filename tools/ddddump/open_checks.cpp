@@ -1,4 +1,4 @@
-// Naming the fault of a pair that does not open.
+// Reading a host file, naming why it cannot be read.
 #include "open_checks.h"
 
 #include <cerrno>
@@ -6,44 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/ddd/ddd_file.h"
 #include "core/ddd/ddd_format.h"
 
 namespace ddddump {
-
-namespace {
-
-// A fixed header text up to its NUL (at most its field's width).
-std::string headerField(const std::vector<uint8_t>& bytes, DWORD offset, DWORD size) {
-  std::string out;
-  for (DWORD i = 0; i < size && bytes[offset + i] != 0; ++i) out.push_back(static_cast<char>(bytes[offset + i]));
-  return out;
-}
-
-// "" for a sound header, else what is wrong with it.
-std::string headerProblem(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < DDD_HEADER_SIZE) {
-    return "the file ends at byte " + std::to_string(bytes.size()) + ", inside its " +
-           std::to_string(DDD_HEADER_SIZE) + "-byte header";
-  }
-  WORD major, minor, build;
-  if (!DFILE_strToVersion(reinterpret_cast<const char*>(bytes.data()) + DDD_VERSION_TEXT_OFFSET, DDD_VERSION_TEXT_SIZE,
-                          &major, &minor, &build)) {
-    return "the version text \"" + headerField(bytes, DDD_VERSION_TEXT_OFFSET, DDD_VERSION_TEXT_SIZE) +
-           "\" is not of the form TEXT:MAJOR.MINOR.BUILD (major and minor up to 255, build up to 65535)";
-  }
-  return "";
-}
-
-bool hasDddExtension(const std::string& path) {
-  size_t dot = path.find_last_of('.');
-  size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string ext = path.substr(dot + 1);
-  return ext.size() == 3 && (ext[0] | 0x20) == 'd' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'd';
-}
-
-}  // namespace
 
 bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std::string* problem) {
   std::ifstream in(hostPath, std::ios::binary);
@@ -62,24 +27,6 @@ bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std:
     return false;
   }
   return true;
-}
-
-std::string openProblem(const std::string& hostPath, const std::vector<uint8_t>& mainBytes) {
-  if (!hasDddExtension(hostPath)) return "not a device-description file: the name must end in .DDD";
-  std::string problem = headerProblem(mainBytes);
-  if (!problem.empty()) return "damaged: " + problem;
-  std::string name = headerField(mainBytes, DDD_LINKED_NAME_OFFSET, DDD_LINKED_NAME_SIZE);
-  if (name.empty()) return "";
-  if (name.find_first_of("/\\:") != std::string::npos) {
-    return "damaged: the linked file name \"" + name + "\" in its header is not a plain file name";
-  }
-  size_t slash = hostPath.find_last_of('/');
-  std::string linkedPath = (slash == std::string::npos ? "" : hostPath.substr(0, slash + 1)) + name;
-  std::vector<uint8_t> linked;
-  if (!readHostFile(linkedPath, &linked, &problem)) return "its linked file " + name + ": " + problem;
-  problem = headerProblem(linked);
-  if (!problem.empty()) return "its linked file " + name + ": damaged: " + problem;
-  return "";
 }
 
 }  // namespace ddddump

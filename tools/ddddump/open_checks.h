@@ -1,5 +1,4 @@
-// Why a device-description file cannot be dumped, in words: a file that cannot be read, an empty
-// one, a name that is not a DDD, a damaged header, or a linked file that is missing or damaged.
+// Reading a host file for the tools, with why it cannot be read in words.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +9,5 @@ namespace ddddump {
 
 // The whole host file; false with *problem set when it is missing, unreadable or empty.
 bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std::string* problem);
-
-// What keeps a pair from opening, checked on the main file's bytes and then on its linked file; ""
-// when neither the name nor the headers show a fault.
-std::string openProblem(const std::string& hostPath, const std::vector<uint8_t>& mainBytes);
 
 }  // namespace ddddump

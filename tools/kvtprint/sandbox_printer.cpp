@@ -15,6 +15,7 @@
 #include "core/util/resource_service.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/module.h"
+#include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 
@@ -106,7 +107,9 @@ bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
   CdddHandle* ddd = cddd_Open(admin);
   if (ddd == nullptr) {
     ClosePrinter(admin);
-    return Fail(error, "cannot open the printer's device description");
+    // A damaged model is named with what is wrong with it.
+    const std::u16string problem = cddd_LastOpenProblem();
+    return Fail(error, problem.empty() ? "cannot open the printer's device description" : win::ToUtf8(problem));
   }
   printer->devmode.assign(kDevmodeLongSize, 0);
   printer->printerData.assign(kPrinterDataSize, 0);

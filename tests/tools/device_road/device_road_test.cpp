@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 
 #include "device_decode.h"
@@ -101,6 +102,27 @@ TEST_F(DeviceRoadTest, EveryTimingTextCountsFromTheJobsStart) {
       EXPECT_EQ((*m)[1].str(), "0") << m->str();
     EXPECT_GE(texts, 5u);
   }
+}
+
+// The colour model cut from its 28,203 bytes to 27,000 is refused at its first read, when the printer
+// is set up: the job does not print, and the error names the file and where the damage lies.
+TEST_F(DeviceRoadTest, ADamagedModelIsRefusedWithTheFileAndTheDamage) {
+  const std::filesystem::path folder = std::filesystem::path(root()) / "cut model";
+  std::filesystem::create_directories(folder);
+  for (const char* file : {"MFC4500.DDD", "MFC4500L.DDD"})
+    std::filesystem::copy_file(std::filesystem::path(KVT_BIN_DIR) / file, folder / file);
+  std::filesystem::resize_file(folder / "MFC4500.DDD", 27000);
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(JobText("sample.job"), &job_, &error)) << error;
+  job_.modelFolder = folder.string();
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  EXPECT_FALSE(played.ok);
+  EXPECT_TRUE(played.stream.empty());
+  EXPECT_NE(played.error.find("\\MFC4500.DDD: damaged: icons record 3 (id 3 at offset 26922 of the main file) is "
+                              "damaged: its read stopped at offset 26930 (27000 bytes)"),
+            std::string::npos)
+      << played.error;
 }
 
 }  // namespace
