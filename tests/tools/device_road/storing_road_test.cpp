@@ -245,6 +245,34 @@ TEST_F(StoringRoadTest, ARegisteredFormIsSentAgainAsASoundJob) {
   EXPECT_TRUE(SpoolToDevice(printer_.name, job_.documentName, played.stream).ok);
 }
 
+// A booklet folds its pages onto sheets of its own, where an insert between the application's sheets
+// has no place: the booklet of three pages prints on one sheet (two faces) without the insert.
+TEST_F(StoringRoadTest, ABookletWithInsertSheetsPrintsWithoutThem) {
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/tests/renderjob/jobs/insert_sheets.job", std::ios::binary);
+  std::stringstream script;
+  script << in.rdbuf();
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(std::regex_replace(script.str(), std::regex("set 0x0196 1"), "set 0x0196 1\nset 0x0141 2"),
+                             &job_, &error))
+      << error;
+  job_.modelFolder = KVT_SHEETS_MODEL_DIR;
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  ASSERT_TRUE(played.ok) << played.error;
+  const auto sheets = Sheets(Device(played.stream));
+  EXPECT_EQ(sheets.size(), 2u) << "one folded sheet, both faces";
+  long glyphs = 0;
+  for (const Sheet& sheet : sheets) {
+    EXPECT_TRUE(sheet.objects.front().find("tray=1") != std::string::npos) << sheet.objects.front();
+    EXPECT_FALSE(std::any_of(sheet.objects.begin(), sheet.objects.end(),
+                             [](const std::string& o) { return o.starts_with("uncharged show page"); }))
+        << "no insert sheet";
+    glyphs += std::count_if(sheet.objects.begin(), sheet.objects.end(),
+                            [](const std::string& o) { return o.starts_with("show glyph"); });
+  }
+  EXPECT_EQ(glyphs, 18) << "the three pages' \"Page n\"";
+}
+
 // The road tests' sheets model feeds insert sheets from a tray of their own: the device gets the
 // insert as a blank, uncharged sheet from tray 2 before the second page's sheet, in both orders.
 TEST_F(StoringRoadTest, InsertSheetReachesTheDeviceFromItsTrayBeforeItsSheet) {
