@@ -1,6 +1,8 @@
 // kvtprint: plays a job script through kvtrender and writes the KVT stream it makes to a file; the
 // stream is checked as kvtdump checks it. With --device the stream then goes through kvtspool on the
-// sandbox printer, and the device bytes it writes into the print job go to a second file.
+// sandbox printer, and the device bytes it writes into the print job go to a second file; each further
+// print job kvtspool sends (a fax's further destinations) goes to a file named like it with -2, -3 ...
+// before the extension. Every file written is named on stdout.
 // Usage: kvtprint <job script> <stream file> [--device <device file>]
 // Exit status: 0 printed, 1 unreadable or unsound job script, failed job or unwritable output, 2 usage,
 // 3 stream check problems, 4 sandbox printer or device road failed.
@@ -24,7 +26,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: kvtprint <job script> <stream file> [--device <device file>]\n"
     "Plays a job script through kvtrender and writes its KVT stream; with --device the stream goes on\n"
-    "through kvtspool on a sandbox printer and the device bytes go to the device file.\n";
+    "through kvtspool on a sandbox printer and the device bytes go to the device file (a fax to several\n"
+    "destinations: one file per destination, the device file's name with -2, -3 ... before its extension).\n";
 
 bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -32,7 +35,16 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
   return static_cast<bool>(out);
 }
 
-// The stream through kvtspool on the sandbox printer into `path`; 0, or the exit status of a failure.
+// The name of the n-th device job's file (n from 2): "-n" before the extension of `path`.
+std::string MoreJobPath(const std::string& path, size_t n) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
+}
+
+// The stream through kvtspool on the sandbox printer into `path` (and further files for further print
+// jobs); 0, or the exit status of a failure.
 int WriteDeviceOutput(const char* jobPath, const kvt::print::JobScript& job, const std::vector<uint8_t>& stream,
                       const char* path) {
   kvt::print::SandboxPrinter printer;
@@ -55,12 +67,22 @@ int WriteDeviceOutput(const char* jobPath, const kvt::print::JobScript& job, con
     std::cerr << "kvtprint: " << path << ": cannot be written\n";
     return 1;
   }
+  std::vector<std::string> morePaths;
+  for (size_t i = 0; i < device.moreJobs.size(); ++i) {
+    morePaths.push_back(MoreJobPath(path, i + 2));
+    if (!WriteFile(morePaths.back().c_str(), device.moreJobs[i])) {
+      std::cerr << "kvtprint: " << morePaths.back() << ": cannot be written\n";
+      return 1;
+    }
+  }
   if (!device.ok) {
     std::cerr << "kvtprint: " << jobPath << ": the device road failed: " << device.error << "\n";
     return 4;
   }
   std::cout << path << ": " << device.bytes.size() << " device bytes in " << device.writeSizes.size()
             << " writes\n";
+  for (size_t i = 0; i < morePaths.size(); ++i)
+    std::cout << morePaths[i] << ": " << device.moreJobs[i].size() << " device bytes\n";
   return 0;
 }
 

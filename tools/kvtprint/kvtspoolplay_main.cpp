@@ -1,6 +1,7 @@
 // kvtspoolplay: the spooler side of kvtprint's device road, in a process of its own. It spools a KVT
 // stream file through kvtspool on a printer installed in the sandbox (KVT_ROOT) and writes the device
-// bytes, and the size of each write (one a line), to files.
+// bytes, and the size of each write (one a line), to files; the bytes of each further print job
+// kvtspool started (a fax's further destinations) go to "<device file>-2", "<device file>-3" ...
 // Usage: kvtspoolplay <printer> <document> <stream file> <device file> <sizes file>
 //        [--piece N] [--code-page N] [--clock y,m,dow,d,h,min,s,ms] [--ticks N]
 //        [--fail-job-start N] [--fail-job-end N]   the N-th job started / ended on the printer fails
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
   out.write(reinterpret_cast<const char*>(device.bytes.data()), static_cast<std::streamsize>(device.bytes.size()));
   std::ofstream sizes(argv[5], std::ios::trunc);
   for (DWORD size : device.writeSizes) sizes << size << '\n';
+  for (size_t i = 0; i < device.moreJobs.size(); ++i) {
+    std::ofstream more(std::string(argv[4]) + "-" + std::to_string(i + 2), std::ios::binary | std::ios::trunc);
+    more.write(reinterpret_cast<const char*>(device.moreJobs[i].data()),
+               static_cast<std::streamsize>(device.moreJobs[i].size()));
+    if (!more) out.setstate(std::ios::failbit);
+  }
   if (!out || !sizes) {
     std::cerr << "kvtspoolplay: cannot write " << argv[4] << "\n";
     return 1;

@@ -109,6 +109,21 @@ TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) 
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
 }
 
+// kvtprint as a user runs it: every destination's job reaches a file of its own, each named on stdout,
+// and each decodes as that destination's complete job.
+TEST_F(FaxRoadTest, KvtprintWritesEveryDestinationsJobToAFileOfItsOwn) {
+  const std::string job = std::string(KVT_SOURCE_DIR) + "/data/jobs/fax_three.job";
+  const test::ToolRun run = test::RunTool(root(), "kvtprint", "'" + job + "' fax.kvt --device fax.prn");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = i == 0 ? "fax.prn" : "fax-" + std::to_string(i + 1) + ".prn";
+    EXPECT_NE(run.out.find(name + ": "), std::string::npos) << run.out;
+    std::ifstream in(std::filesystem::path(root()) / name, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ExpectDestinationJob(Decoded(bytes), kDestinations[i]);
+  }
+}
+
 TEST_F(FaxRoadTest, EveryDestinationsJobCarriesTheDocumentName) {
   spool::ResetJobs();
   const DeviceOutput device = Spool(FaxThreeStream());
