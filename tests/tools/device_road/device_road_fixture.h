@@ -42,11 +42,11 @@ inline std::vector<uint8_t> Changed(const std::vector<uint8_t>& stream, const st
 // A command of the same code with another payload.
 inline std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<uint8_t> payload) {
   const auto length = static_cast<uint32_t>(payload.size());
-  std::vector<uint8_t> out = {static_cast<uint8_t>(c.code & 0xFF), static_cast<uint8_t>(c.code >> 8),
-                              static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                              static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
+  const uint8_t header[6] = {static_cast<uint8_t>(c.code & 0xFF), static_cast<uint8_t>(c.code >> 8),
+                             static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                             static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+  payload.insert(payload.begin(), std::begin(header), std::end(header));
+  return payload;
 }
 
 inline std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <regex>
@@ -15,9 +17,16 @@
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
 #include "platform/win/win32.h"
+#include "support/tool_run.h"
 
 namespace kvt::print {
 namespace {
+
+uint32_t KvtLe32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 
 // A sheet as the device gets it; timing texts carry times and are left out.
 struct Sheet {
@@ -200,6 +209,42 @@ TEST_F(StoringRoadTest, FormRegistrationKeepsTheFirstPageInTheFormFile) {
             0)
       << "a form is kept, not shown";
   EXPECT_NE(decoded_.find("name=\"LETTER\""), std::string::npos);
+}
+
+// On a model whose headers hold the booklet's sheet count, a booklet job's prepared header gets the
+// count over its placeholder once the pages are counted; a placeholder so near the header's end that
+// the count would run past it fails the job rather than sending the booklet without its count.
+TEST_F(StoringRoadTest, ABookletHeaderGetsItsSheetCountOrTheJobFails) {
+  const std::string folder = root() + "/big header model";
+  std::filesystem::create_directories(folder);
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+  const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string model = std::regex_replace(source, std::regex("capabilities_0: 0x0007000C"),
+                                               "capabilities_0: 0x0407000C");
+  ASSERT_NE(model, source);
+  std::ofstream(folder + "/model.yaml") << model;
+  const test::ToolRun compiled = test::RunTool(folder, "dddc", "-o '" + folder + "' model.yaml");
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+  const std::string job = std::regex_replace(JobText("booklet.job"), std::regex("set 0x01BE 0"),
+                                             "set 0x01BE 1\nset 0x1426 2\nset 0x0530 1\nset 0x0535 1");
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(job, &job_, &error)) << error;
+  job_.modelFolder = folder;
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  ASSERT_TRUE(played.ok) << played.error;
+  Device(played.stream);
+  EXPECT_NE(decoded_.find("@BKTP=4\""), std::string::npos) << "the count for six pages";
+  const std::vector<uint8_t> cut = Changed(played.stream, "FF D7", 0, [](const dump::KvtParsedCommand& c) {
+    std::vector<uint8_t> p = Payload(c);
+    const uint32_t entrySize = KvtLe32(p.data() + 4), length = KvtLe32(p.data() + 16);
+    const uint32_t nearTheEnd = length - 3;
+    std::memcpy(p.data() + 16 + entrySize, &nearTheEnd, 4);
+    return CommandBytes(c, p);
+  });
+  const DeviceOutput device = SpoolToDevice(job_.printerName, job_.documentName, cut);
+  EXPECT_FALSE(device.ok);
+  EXPECT_EQ(std::string(device.bytes.begin(), device.bytes.end()).find("@BKTP"), std::string::npos);
 }
 
 // A fax whose cover sheet lies on the form that form_register.job stored sends that form again first:

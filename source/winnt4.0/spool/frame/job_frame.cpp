@@ -64,9 +64,12 @@ bool WritePreparedHeader(SplJobContext* context, CdddHandle* ddd) {
   if (JobInfoWord(context, kJobInfoBookletAt) == 1) {
     const BYTE* offsets = block + kJclHeadersFixed + static_cast<size_t>(count) * entrySize;
     const DWORD placeholder = KvtU32(offsets + 4 * static_cast<size_t>(context->faxDestination));
-    // Out of memory leaves the blank placeholder, which the device reads as no count.
-    zolt_overwriteZOLTCommandsBKTP(ddd->main, ddd->linked, BookletSheetCount(context), placeholder,
-                                   reinterpret_cast<char*>(entry + 4), length);
+    // Out of memory leaves the blank placeholder, which the device reads as no count; a count that
+    // does not fit the header fails it.
+    if (zolt_overwriteZOLTCommandsBKTP(ddd->main, ddd->linked, BookletSheetCount(context), placeholder,
+                                       reinterpret_cast<char*>(entry + 4), length) == kBktpDoesNotFit) {
+      return false;
+    }
   }
   return _PutData(context, entry + 4, length);
 }
