@@ -32,7 +32,7 @@ def read(path):
 
 # Device-description pairs, one seed for each part of the walk: {u8 part, u16 first record, u32 main
 # size, main, linked}.
-DDD_PARTS = 26
+DDD_PARTS = 27
 for main, linked in (("MFC4500.DDD", "MFC4500L.DDD"), ("PM2200.DDD", None), ("PJ3000.DDD", None)):
     main_bytes = read(os.path.join(bin_dir, main))
     linked_bytes = read(os.path.join(bin_dir, linked)) if linked else b""

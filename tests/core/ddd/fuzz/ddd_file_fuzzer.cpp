@@ -3,15 +3,18 @@
 // whole walk: part 0 the printer-information elements of both files, the file information, the
 // library names, registry bases and logo; parts 1 to 24 four records of that category from the first
 // record on (full and short, by index and by id; for the option and item categories also their
-// sub-records and access by item identifier); any other part access by item identifier to a fixed
-// set of items. Everything read is freed.
+// sub-records and access by item identifier); part 25 access by item identifier to a fixed set of
+// items; part 26 the whole-pair check an open makes. The part byte counts modulo 27. Everything read
+// is freed.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "core/ddd/ddd_access.h"
+#include "core/ddd/ddd_check.h"
 #include "core/ddd/ddd_index.h"
 #include "core/ddd/ddd_printer_info.h"
 #include "core/ddd/ddd_read.h"
@@ -23,6 +26,8 @@ constexpr WORD kMostElements = 64;
 constexpr WORD kRecordsPerInput = 4;
 constexpr BYTE kPrinterInfoPart = 0;
 constexpr BYTE kLastCategory = 24;
+constexpr BYTE kFixedItemsPart = 25;
+constexpr BYTE kParts = 27;  // the last one checks the pair whole
 
 void ReadPrinterInfo(DddOpenFile* file) {
   for (WORD item = 0; item <= DDD_PRINTER_INFO_ITEMS; ++item) {
@@ -99,6 +104,11 @@ void ReadFileWide(DddOpenFile* main, DddOpenFile* linked) {
 void ReadPart(DddOpenFile* main, DddOpenFile* linked, BYTE part, WORD first) {
   if (part == kPrinterInfoPart) return ReadFileWide(main, linked);
   if (part <= kLastCategory) return ReadCategory(main, linked, part, first);
+  if (part > kFixedItemsPart) {
+    std::string problem;
+    ddd_CheckPair(main, linked, &problem);
+    return;
+  }
   for (WORD ddmid : {0x0001, 0x0103, 0x8001, 0x8002, 0x8003, 0x800B}) ReadItem(main, linked, ddmid);
 }
 
@@ -107,7 +117,7 @@ void ReadPart(DddOpenFile* main, DddOpenFile* linked, BYTE part, WORD first) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kHead = 7;
   if (size < kHead) return 0;
-  const BYTE part = data[0];
+  const BYTE part = data[0] % kParts;
   WORD first;
   std::memcpy(&first, data + 1, 2);
   uint32_t mainSize;
