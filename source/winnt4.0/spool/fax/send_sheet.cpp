@@ -1,6 +1,7 @@
 #include "winnt4.0/spool/fax/send_sheet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/ddd/ddd_printer_info.h"
@@ -54,11 +55,17 @@ std::u16string ItemText(SplJobContext* context, DWORD id, size_t chars) {
       type != kTextItem || value == 0) {
     return {};
   }
-  const auto* text = reinterpret_cast<const WCHAR*>(value);
+  // The text lies in a packed record and may start at an odd address: its units are copied out.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(value);
   const size_t limit = size != 0 ? std::min<size_t>(size / 2, chars) : chars;
-  size_t n = 0;
-  while (n < limit && text[n] != 0) ++n;
-  return std::u16string(text, n);
+  std::u16string text;
+  for (size_t n = 0; n < limit; ++n) {
+    char16_t unit;
+    std::memcpy(&unit, bytes + n * sizeof unit, sizeof unit);
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
 }
 
 // A field of the block, cut at its end when it has no terminator.
