@@ -1,4 +1,5 @@
-// Reading a host file for the tools, with why it cannot be read in words.
+// Reading a host file for the tools, with why it cannot be read in words, and telling a linked file
+// given in place of its main file.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +10,9 @@ namespace ddddump {
 
 // The whole host file; false with *problem set when it is missing, unreadable or empty.
 bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std::string* problem);
+
+// "" unless the bytes are those of a linked file (the second file of a pair, which the main file's
+// header names); then what it is, with the main file of its folder that names it when there is one.
+std::string linkedFileNote(const std::string& hostPath, const std::vector<uint8_t>& bytes);
 
 }  // namespace ddddump
