@@ -1,5 +1,5 @@
-// Reading a host file for the tools, with why it cannot be read in words, and telling a linked file
-// given in place of its main file.
+// Reading a host file for the tools, with why it cannot be read in words, and telling the linked file
+// of a pair from a main file.
 #pragma once
 
 #include <cstdint>

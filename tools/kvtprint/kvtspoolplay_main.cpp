@@ -125,9 +125,9 @@ int Run(const kvt::cli::CommandLine& line) {
     return kvt::cli::Failure(kTool, error);
   }
   for (size_t i = 0; i < device.moreJobs.size(); ++i) {
-    const std::vector<uint8_t>& job = device.moreJobs[i];
+    const std::vector<uint8_t>& more = device.moreJobs[i];
     if (!outputs.Stage(operands[3] + "-" + std::to_string(i + 2),
-                       std::string_view(reinterpret_cast<const char*>(job.data()), job.size()), &error)) {
+                       std::string_view(reinterpret_cast<const char*>(more.data()), more.size()), &error)) {
       return kvt::cli::Failure(kTool, error);
     }
   }
