@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, -DKVT_FUZZ=ON, in build-fuzz) and runs each of them: new inputs
-# go to out/fuzz/corpus/<target>, crashes, hangs and leaks to out/fuzz/crashes/<target>/, the log to
-# out/fuzz/logs/<target>.log; a summary of executions and coverage is printed at the end.
+# Builds the libFuzzer targets (clang, -DKVT_FUZZ=ON, in build-fuzz) and runs each of them, --jobs at a
+# time: new inputs go to out/fuzz/corpus/<target>, crashes, hangs, leaks and allocations of 512 MB or
+# more to out/fuzz/crashes/<target>/, the log to out/fuzz/logs/<target>.log; a summary of executions
+# and coverage is printed at the end.
 #   bash scripts/fuzz.sh [--seconds N] [--jobs N] [target ...]   fuzz each target N seconds (default 600)
 #   bash scripts/fuzz.sh --smoke                                  run every target once over its seeds (CI)
 # The exit status is non-zero when a target does not build or any run found a fault.
@@ -16,7 +17,7 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --smoke) smoke=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -25,9 +26,11 @@ done
 bash scripts/deps.sh
 build=build-fuzz
 # Line tables are all a crash report needs.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DKVT_FUZZ=ON -DKVT_BENCH=OFF >/dev/null
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DKVT_FUZZ=ON -DKVT_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs" --target kvtfuzzers
 
 out=out/fuzz
@@ -41,7 +44,7 @@ while IFS='=' read -r name folder; do
   if [ -d "$folder/corpus/$name" ]; then cp "$folder/corpus/$name"/* "$seeds/$name/"; fi
   if [ -x "$build/bin/${name}_seeds" ]; then "$build/bin/${name}_seeds" "$seeds/$name"; fi
 done < "$build/fuzzers.txt"
-ASAN_OPTIONS=detect_leaks=0 python3 scripts/fuzz_seeds.py "$build/bin" "$PWD" "$seeds"
+ASAN_OPTIONS=detect_leaks=0 python3 scripts/fuzz_seeds.py "$build/bin" "$PWD" "$seeds" "$jobs"
 
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(cut -d= -f1 "$build/fuzzers.txt" | grep -v '^$')
@@ -52,7 +55,9 @@ run_one() {
   folder=$(grep "^$name=" "$build/fuzzers.txt" | cut -d= -f2)
   local corpus="$out/corpus/$name" crashes="$out/crashes/$name/"
   mkdir -p "$corpus" "$crashes"
-  local args=(-artifact_prefix="$crashes" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1)
+  # No single allocation may reach 512 MB, far below the 2 GiB a block of the platform may have: a
+  # size read from the input that decides an allocation shows here.
+  local args=(-artifact_prefix="$crashes" -timeout=25 -rss_limit_mb=2560 -malloc_limit_mb=512 -print_final_stats=1)
   if [ -f "$folder/$name.dict" ]; then args+=(-dict="$folder/$name.dict"); fi
   if [ "$smoke" -eq 1 ]; then
     args+=(-runs=0)

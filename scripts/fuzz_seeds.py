@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Makes the fuzz targets' seeds that come from the build: the sample models as {u32 main size, main,
-linked} pairs, KVT streams of the sample jobs, fresh devmodes, the resource modules, ICC profiles made
-by lcms2, the registry file a sandbox printer leaves, and a few escapes of each code with the sizes
-they take. Usage: fuzz_seeds.py BIN_DIR SOURCE_DIR CORPUS_ROOT"""
+linked} pairs, KVT streams of every job in data/jobs and of a job that sends coded JPEG and PNG
+images, fresh devmodes, the resource modules, ICC profiles made by lcms2, the registry file a sandbox
+printer leaves, a few runs of kvtdma calls, and a few escapes of each code with the sizes they take.
+The jobs are printed JOBS at a time (default 2). Usage: fuzz_seeds.py BIN_DIR SOURCE_DIR CORPUS_ROOT [JOBS]"""
+import concurrent.futures
 import ctypes
+import glob
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 bin_dir, source_dir, corpus = sys.argv[1:4]
+jobs = int(sys.argv[4]) if len(sys.argv) > 4 else 2
 
 
 def seed(target, name, data):
@@ -26,26 +30,76 @@ def read(path):
         return f.read()
 
 
-# Device-description pairs.
+# Device-description pairs, one seed for each part of the walk: {u8 part, u16 first record, u32 main
+# size, main, linked}.
+DDD_PARTS = 27
 for main, linked in (("MFC4500.DDD", "MFC4500L.DDD"), ("PM2200.DDD", None), ("PJ3000.DDD", None)):
     main_bytes = read(os.path.join(bin_dir, main))
     linked_bytes = read(os.path.join(bin_dir, linked)) if linked else b""
-    seed("ddd_file_fuzzer", main, struct.pack("<I", len(main_bytes)) + main_bytes + linked_bytes)
+    for part in range(DDD_PARTS):
+        seed("ddd_file_fuzzer", "%s.%02d" % (main, part),
+             struct.pack("<BHI", part, 1, len(main_bytes)) + main_bytes + linked_bytes)
 
-# KVT streams of the smaller sample jobs, and the registry file the sandbox printer leaves.
+# Coded images as an application sends them: a JPEG, a colour PNG and a palette PNG of a small picture.
+WIDTH, HEIGHT = 24, 16
+
+
+def png(colour_type, rows, palette=b""):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, colour_type, 0, 0, 0)
+    body = zlib.compress(b"".join(b"\0" + row for row in rows))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + (chunk(b"PLTE", palette) if palette else b"") +
+            chunk(b"IDAT", body) + chunk(b"IEND", b""))
+
+
+def pixel(x, y):
+    return bytes((x * 10, y * 15, 240 - x * 10))
+
+
+def coded_images(folder):
+    rgb = [b"".join(pixel(x, y) for x in range(WIDTH)) for y in range(HEIGHT)]
+    indexes = [bytes((x // 3 + y * 3) % 20 for x in range(WIDTH)) for y in range(HEIGHT)]
+    palette = b"".join(bytes((i * 12, 250 - i * 11, (i * 77) % 256)) for i in range(20))
+    files = {"picture.png": png(2, rgb), "palette.png": png(3, indexes, palette)}
+    ppm = b"P6 %d %d 255\n" % (WIDTH, HEIGHT) + b"".join(rgb)
+    files["picture.jpg"] = subprocess.run(["cjpeg", "-quality", "90"], input=ppm, check=True,
+                                          stdout=subprocess.PIPE).stdout
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    script = os.path.join(folder, "coded_images.job")
+    with open(script, "w") as f:
+        f.write('document "Coded"\nset 0x010E 2\npage\n')
+        for y, name, pieces in ((400, "picture.jpg", 3), (1400, "picture.png", 1), (2400, "palette.png", 2)):
+            f.write('  coded_image 300 %d %d "%s"\n' % (y, pieces, os.path.join(folder, name)))
+    return script
+
+
+def print_stream(job):
+    """The KVT stream of one job script, printed in a sandbox of its own; the sandbox's registry file too."""
+    with tempfile.TemporaryDirectory() as root:
+        stream = os.path.join(root, "job.kvt")
+        subprocess.run([os.path.join(bin_dir, "kvtprint"), job, stream], env=dict(os.environ, KVT_ROOT=root),
+                       check=True, stdout=subprocess.DEVNULL)
+        return read(stream), read(os.path.join(root, "registry.dat"))
+
+
+with tempfile.TemporaryDirectory() as images:
+    scripts = sorted(glob.glob(os.path.join(source_dir, "data/jobs/*.job"))) + [coded_images(images)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        printed = list(pool.map(print_stream, scripts))
+for job, (stream, registry) in zip(scripts, printed):
+    seed("kvt_stream_fuzzer", os.path.basename(job)[:-len(".job")] + ".kvt", stream)
+seed("registry_file_fuzzer", "registry.dat", printed[0][1])
+
 with tempfile.TemporaryDirectory() as root:
-    env = dict(os.environ, KVT_ROOT=root)
-    for job in ("text_fonts", "custom_paper", "banner_sheet", "nup4_duplex"):
-        stream = os.path.join(root, job + ".kvt")
-        subprocess.run([os.path.join(bin_dir, "kvtprint"), os.path.join(source_dir, "data/jobs", job + ".job"), stream],
-                       env=env, check=True, stdout=subprocess.DEVNULL)
-        seed("kvt_stream_fuzzer", job + ".kvt", read(stream))
-    seed("registry_file_fuzzer", "registry.dat", read(os.path.join(root, "registry.dat")))
     # Devmodes in both forms.
     for name, extra in (("long.dm", []), ("short.dm", ["--short"])):
         path = os.path.join(root, name)
         subprocess.run([os.path.join(bin_dir, "kvtdm"), "new", path] + extra, check=True)
-        seed("devmode_fuzzer", name, read(path))
+        for conversion in range(4):  # the devmode fuzzer's first byte chooses the conversion
+            seed("devmode_fuzzer", "%s.%d" % (name, conversion), bytes((conversion,)) + read(path))
         seed("make_environment_fuzzer", name, read(path))
     # A fresh devmode cut to 436 bytes whose header gives 216 bytes of driver data.
     short = bytearray(read(os.path.join(root, "short.dm"))[:436])
@@ -94,6 +148,18 @@ with tempfile.TemporaryDirectory() as folder:
         lcms.cmsSaveProfileToFile(profile, path.encode())
         lcms.cmsCloseProfile(profile)
         seed("icc_profile_fuzzer", name, read(path))
+
+# Calls of kvtdma's exports: bytes of a fixed pseudo-random sequence, which the target reads as the
+# caller's lists and a run of calls.
+state = 2463534242
+for n, size in enumerate((64, 256, 700, 1500, 3000)):
+    data = bytearray()
+    for _ in range(size):
+        state ^= (state << 13) & 0xFFFFFFFF
+        state ^= state >> 17
+        state ^= (state << 5) & 0xFFFFFFFF
+        data.append(state & 0xFF)
+    seed("dma_api_fuzzer", "calls%d" % n, bytes(data))
 
 # Escapes: {u8 code choice, u16 input size, u16 output size, input}, one run per code with the sizes
 # the escape takes (the choice indexes the fuzzer's code list).

@@ -1,18 +1,19 @@
 // kvtspool's stored-page replay: 80 pages are stored in the page store, then every page is replayed
-// with its page start regenerated, as a job with driver-made copies does. The yardstick is a plain
-// copy of a file as large as the store, in the same 1024-byte pieces.
+// with its page start regenerated, as a job with driver-made copies does. The yardstick is a job that
+// prints the same 80 pages directly; the counter x_direct_print is the replayed job's time over the
+// direct job's, the least process CPU time of five prints each, taken in turn.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "../spool_job_bench.h"
-#include "platform/win/win32.h"
 #include "spool/job/kvt_stream_builder.h"
 
 namespace {
 
 constexpr int kPages = 80;
-constexpr DWORD kPiece = 1024;
 using kvt::bench::kSpoolerBuffer;
 
 using kvt::test::PutU16;
@@ -62,38 +63,53 @@ std::vector<uint8_t> StoreAndReplayStream() {
   return stream.CloseJob().bytes();
 }
 
+// The same pages printed as they come.
+std::vector<uint8_t> DirectStream() {
+  kvt::test::KvtStream stream;
+  stream.OpenJob();
+  for (int page = 0; page < kPages; ++page) DrawPage(stream);
+  return stream.CloseJob().bytes();
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The replayed device bytes per second (the store is written once and read once per job).
 void BM_ReplayStoredPages(benchmark::State& state) {
   kvt::bench::SpoolEnv env;
   env.Start();
   kvt::spool::SplHost host;
-  const size_t deviceBytes = kvt::bench::PrintJobs(state, host, StoreAndReplayStream());
+  const std::vector<uint8_t> replayed = StoreAndReplayStream(), direct = DirectStream();
+  const size_t deviceBytes = kvt::bench::PrintJobs(state, host, replayed);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * deviceBytes));
+  auto cpuOf = [&](const std::vector<uint8_t>& stream) {
+    const double start = ProcessCpuSeconds();
+    host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
+    const double spent = ProcessCpuSeconds() - start;
+    kvt::spool::ResetJobs();
+    return spent;
+  };
+  double replay = 1e30, print = 1e30;
+  for (int i = 0; i < 5; ++i) {
+    replay = std::min(replay, cpuOf(replayed));
+    print = std::min(print, cpuOf(direct));
+  }
+  state.counters["x_direct_print"] = replay / print;
   env.Stop();
 }
 BENCHMARK(BM_ReplayStoredPages)->Unit(benchmark::kMillisecond)->UseRealTime();  // the parser thread works
 
-// Writing a file as large as the replayed output and reading it back into another, 1024 bytes at a time.
-void BM_PlainCopy(benchmark::State& state) {
+void BM_PrintPagesDirectly(benchmark::State& state) {
   kvt::bench::SpoolEnv env;
   env.Start();
   kvt::spool::SplHost host;
-  const size_t size = host.Print(kvt::test::kSplPrinter, StoreAndReplayStream(), kSpoolerBuffer).output.size();
-  const std::vector<uint8_t> bytes(size, 0x5A);
-  std::vector<uint8_t> piece(kPiece);
-  for (auto _ : state) {
-    HANDLE source = CreateFileW(u"C:\\store.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    HANDLE target = CreateFileW(u"C:\\copy.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD done = 0;
-    WriteFile(source, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
-    SetFilePointer(source, 0, nullptr, FILE_BEGIN);
-    while (ReadFile(source, piece.data(), kPiece, &done, nullptr) && done != 0) WriteFile(target, piece.data(), done, &done, nullptr);
-    CloseHandle(source);
-    CloseHandle(target);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+  const size_t deviceBytes = kvt::bench::PrintJobs(state, host, DirectStream());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * deviceBytes));
   env.Stop();
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPagesDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

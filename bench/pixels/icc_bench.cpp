@@ -1,9 +1,10 @@
 // The ICC engine's conversion of a 4096 x 4096 B, G, R image against lcms2's transform of the same
-// profile to sRGB, in the same run; the counter lcms_ratio is engine time / lcms2 time.
+// profile to sRGB, in the same run; the counter lcms_ratio is engine time / lcms2 time, the least
+// thread CPU time of five turns each, taken in turn so that both see the same machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "icc_test_profiles.h"
@@ -41,13 +42,18 @@ void BM_IccConvert4096(benchmark::State& state) {
   // The same work by lcms2, timed here so that both run on the same machine state.
   icctest::Profile srgb(cmsCreate_sRGBProfile());
   cmsHTRANSFORM t = cmsCreateTransform(prof.h, TYPE_BGR_8, srgb.h, TYPE_BGR_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+  auto threadSeconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  };
   auto timeIt = [&](auto&& run) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
   };
   double lcms = 1e30, engine = 1e30;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     lcms = std::min(lcms, timeIt([&] { cmsDoTransform(t, in.data(), out.data(), pixels); }));
     engine = std::min(engine, timeIt([&] { cil_CST_Conv_sBGR(&set, in.data(), out.data(), pixels); }));
   }

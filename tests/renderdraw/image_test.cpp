@@ -126,6 +126,47 @@ TEST_F(ImageTest, MaskRopsSendBlackAndWhiteImagesAsMasks) {
   EXPECT_EQ(Codes().back(), "C Q");
 }
 
+// Rows translated on their way out come from the source area: its first row and first pixel, one
+// row after another.
+TEST_F(ImageTest, TranslatedRowsComeFromTheSourceArea) {
+  engine::Owned<SURFOBJ> rgb32 = Bitmap(BMF_32BPP, 4, 3);
+  for (LONG y = 0; y < 3; ++y)
+    for (LONG x = 0; x < 4; ++x)
+      std::fill_n(engine::BitmapRow(rgb32.get(), y) + 4 * x, 3, static_cast<BYTE>(16 * y + x));
+  engine::Owned<XLATEOBJ> identity(engine::CreateIdentityXlate());
+  const POINTL from{1, 1};
+  const RECTL target{0, 0, 2, 2};
+  ASSERT_TRUE(render::DoSourceCopy(pdev(), nullptr, rgb32.get(), nullptr, 2, 2, &from, nullptr, &target,
+                                   identity.get(), nullptr, nullptr, render::kOpRop3, render::kRopSourceCopy));
+  std::vector<Command> w = Written();
+  ASSERT_EQ(w.back().code, "C Q");
+  const std::vector<BYTE>& image = w.back().payload;
+  ASSERT_EQ(image.size(), 58u + 12);
+  EXPECT_EQ(std::vector<BYTE>(image.begin() + 58, image.end()),
+            (std::vector<BYTE>{0x11, 0x11, 0x11, 0x12, 0x12, 0x12, 0x21, 0x21, 0x21, 0x22, 0x22, 0x22}));
+
+  // A 4-bit mask whose first pixel is odd is realigned: pixels 1-4 of 0 1 0 1 1, white is 1.
+  engine::Owned<SURFOBJ> nibbles = Bitmap(BMF_4BPP, 5, 2);
+  for (LONG y = 0; y < 2; ++y) {
+    BYTE* row = engine::BitmapRow(nibbles.get(), y);
+    row[0] = 0x01;
+    row[1] = 0x01;
+    row[2] = 0x10;
+  }
+  std::vector<ULONG> table(16, 0xFFFFFF);
+  table[0] = 0;
+  engine::Owned<XLATEOBJ> blackWhite(engine::CreateTableXlate(table));
+  engine::Owned<BRUSHOBJ> brush(engine::CreateSolidBrush(0x0000FF));
+  const POINTL second{1, 0};
+  const RECTL strip{0, 0, 4, 2};
+  ASSERT_TRUE(render::DoSourceCopy(pdev(), nullptr, nibbles.get(), nullptr, 4, 2, &second, nullptr, &strip,
+                                   blackWhite.get(), brush.get(), nullptr, render::kOpRop3, 0xB8));
+  w = Written();
+  ASSERT_EQ(w.back().code, "C P");
+  EXPECT_EQ(w.back().view().u8(29), 0xB0);
+  EXPECT_EQ(w.back().view().u8(30), 0xB0);
+}
+
 // Coded images of applications: the header carries their fields, the palette follows it, the
 // pieces come after.
 TEST_F(ImageTest, DirectImagesHeaderPaletteAndPieces) {

@@ -156,8 +156,9 @@ bool local_Upgrade_PD(const BYTE* stored, const PdKey& key, const BYTE* defaults
 
 int CommonConvertPrinterData(const BYTE* stored, BYTE* out, CdddHandle* ddd) {
   if (stored == nullptr || out == nullptr || ddd == nullptr) return -1;
-  std::vector<BYTE> devmode(kDevmodeLongSize), defaults(kPrinterDataSize);
-  if (cdm_SetDefaultDevmode(ddd, devmode.data(), defaults.data(), kDefaultPrinterName) != TRUE) return -1;
+  // Only the printer data's defaults are needed: no default devmode is built beside them.
+  std::vector<BYTE> defaults(kPrinterDataSize);
+  if (cdm_SetDefaultDevmode(ddd, nullptr, defaults.data(), kDefaultPrinterName) != TRUE) return -1;
   PdKey current{}, key{};
   if (!ReadKey(defaults.data(), &current) || !ReadKey(stored, &key)) {
     std::memcpy(out, defaults.data(), kPrinterDataSize);

@@ -51,8 +51,10 @@ std::u16string LastPart(const std::u16string& path) {
 
 }  // namespace
 
-std::optional<DWORD> WriteFaultLimit(const std::u16string& name, uint64_t position, DWORD count, bool& shortWrite) {
+std::optional<DWORD> WriteFaultLimit(const std::u16string& name, int fd, DWORD count, bool& shortWrite) {
   std::lock_guard<std::mutex> guard(g_faultLock);
+  if (Faults().empty()) return std::nullopt;
+  const auto position = static_cast<uint64_t>(lseek(fd, 0, SEEK_CUR));
   for (auto it = Faults().begin(); it != Faults().end(); ++it) {
     if (it->atByte < position || it->atByte >= position + count || !WildcardMatch(it->pattern, name)) continue;
     DWORD limit = static_cast<DWORD>(it->atByte - position);
@@ -185,9 +187,8 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD writ
   if (!file) return FALSE;
   if (!(file->access & kAccessWrite) || file->directory) return Fail(ERROR_ACCESS_DENIED);
   if (buffer == nullptr && toWrite > 0) return Fail(ERROR_INVALID_PARAMETER);
-  off_t position = lseek(file->fd, 0, SEEK_CUR);
   bool shortWrite = false;
-  std::optional<DWORD> limit = WriteFaultLimit(file->name, static_cast<uint64_t>(position), toWrite, shortWrite);
+  std::optional<DWORD> limit = WriteFaultLimit(file->name, file->fd, toWrite, shortWrite);
   DWORD count = limit ? *limit : toWrite;
   DWORD done = 0;
   while (done < count) {

@@ -87,9 +87,10 @@ DWORD AttributesOf(mode_t mode, const std::string& name);
 HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags,
                 bool ownerOnly = false);
 
-// The bytes of a write of `count` at `position` to file `name` that may land before an injected
-// fault; nullopt when no fault fires. `shortWrite` tells the kind of the fault.
-std::optional<DWORD> WriteFaultLimit(const std::u16string& name, uint64_t position, DWORD count, bool& shortWrite);
+// The bytes of a write of `count` at the current position of `fd` to file `name` that may land before
+// an injected fault; nullopt when no fault fires (the position is asked only while faults are set).
+// `shortWrite` tells the kind of the fault.
+std::optional<DWORD> WriteFaultLimit(const std::u16string& name, int fd, DWORD count, bool& shortWrite);
 
 // Windows wildcard match (* and ?), without case.
 bool WildcardMatch(std::u16string_view pattern, std::u16string_view name);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace kvt::win {
 namespace {
@@ -42,6 +43,7 @@ std::unordered_set<Heap*>& Heaps() {
   return *value;
 }
 uint64_t g_failAt = 0;  // counts down; the allocation that reaches 1 fails
+SIZE_T g_largestAsked = 0;  // the largest block asked for since the last reset or look
 
 Heap* ProcessHeap() {
   static Heap* heap = [] {
@@ -50,6 +52,11 @@ Heap* ProcessHeap() {
     return h;
   }();
   return heap;
+}
+
+// Remembers the size of a block asked for, granted or not. Under g_lock.
+void NoteAsked(SIZE_T bytes) {
+  if (bytes > g_largestAsked) g_largestAsked = bytes;
 }
 
 // Counts one allocation against the injected fault; true when this one must fail. Under g_lock.
@@ -88,6 +95,7 @@ HGLOBAL HandleOf(void* address, const GlobalBlock& block) {
 
 HGLOBAL DoGlobalAlloc(UINT flags, SIZE_T bytes) {
   std::lock_guard<std::mutex> guard(g_lock);
+  NoteAsked(bytes);
   void* p = InjectedFailure() ? nullptr : RawAlloc(bytes, (flags & GMEM_ZEROINIT) != 0);
   if (p == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -104,6 +112,7 @@ HGLOBAL DoGlobalAlloc(UINT flags, SIZE_T bytes) {
 
 HGLOBAL DoGlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
   std::lock_guard<std::mutex> guard(g_lock);
+  NoteAsked(bytes);
   void* address = Resolve(memory);
   if (address == nullptr) return nullptr;
   GlobalBlock& block = Globals()[address];
@@ -195,6 +204,7 @@ Heap* FindHeap(HANDLE heap) {
 void ResetMemoryFaults() {
   std::lock_guard<std::mutex> guard(g_lock);
   g_failAt = 0;
+  g_largestAsked = 0;
 }
 
 }  // namespace kvt::win
@@ -215,6 +225,11 @@ size_t LiveHeapBlocks(HANDLE heap) {
 void FailAllocationAt(uint64_t n) {
   std::lock_guard<std::mutex> guard(kvt::win::g_lock);
   kvt::win::g_failAt = n;
+}
+
+size_t TakeLargestBlockAskedFor() {
+  std::lock_guard<std::mutex> guard(kvt::win::g_lock);
+  return std::exchange(kvt::win::g_largestAsked, 0);
 }
 
 }  // namespace kvt::test
@@ -286,6 +301,7 @@ HANDLE WINAPI GetProcessHeap() {
 
 LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
   std::lock_guard<std::mutex> guard(g_lock);
+  NoteAsked(bytes);
   Heap* h = FindHeap(heap);
   if (h == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -304,6 +320,7 @@ LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
 
 LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) {
   std::lock_guard<std::mutex> guard(g_lock);
+  NoteAsked(bytes);
   Heap* h = FindHeap(heap);
   auto it = h == nullptr ? decltype(h->blocks)::iterator{} : h->blocks.find(memory);
   if (h == nullptr || it == h->blocks.end()) {

@@ -23,6 +23,9 @@ size_t LiveHeapBlocks(HANDLE heap);
 // The n-th allocation from now (1 = the next one) of GlobalAlloc, LocalAlloc, HeapAlloc or one of
 // their ReAllocs fails with ERROR_NOT_ENOUGH_MEMORY; 0 switches the fault off.
 void FailAllocationAt(uint64_t n);
+// The largest block asked of GlobalAlloc, LocalAlloc, HeapAlloc or their ReAllocs, granted or not,
+// since the last reset or the last call.
+size_t TakeLargestBlockAskedFor();
 
 // ---- files ----
 enum class WriteFault {

@@ -92,14 +92,6 @@ std::vector<uint8_t> DrawImagePayload(const ImageSpec& s) {
   return p;
 }
 
-std::vector<uint8_t> StartPage() {
-  std::vector<uint8_t> payload{2, 1, 3};
-  PutF32(payload, 210.0f);
-  PutF32(payload, 297.0f);
-  PutU32(payload, 0);
-  return payload;
-}
-
 class ImageRoadTest : public SplModelPrinterTest {
  protected:
   void SetUp() override {
@@ -119,7 +111,7 @@ class ImageRoadTest : public SplModelPrinterTest {
   std::vector<uint8_t> Spool(const std::vector<ImageSpec>& images, uint8_t rop = kRopSourceCopy) {
     KvtStream stream;
     stream.OpenJob().Command(0xFF, 0xFC, devmode_).Command(0xFF, 0xDB, printerData_).Command(0xFF, 0xDC);
-    stream.Command(0xFF, 0xED, StartPage());
+    stream.Command(0xFF, 0xED, StartPagePayload(210.0f, 297.0f));
     stream.Command('A', 'L', {2, rop, 0, 0, 0});
     for (const ImageSpec& image : images) stream.Command('C', image.floatForm ? 'q' : 'Q', DrawImagePayload(image));
     stream.Command(0xFF, 0xEB).Command(0xFF, 0xEA).CloseJob();

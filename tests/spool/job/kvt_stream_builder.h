@@ -65,6 +65,15 @@ inline std::vector<uint8_t> BigF32(float value) {
           static_cast<uint8_t>(bits)};
 }
 
+// FF ED for a page of the given paper size (0 x 0: the paper's own): colour mode 2, bin 1, paper 3.
+inline std::vector<uint8_t> StartPagePayload(float width, float length) {
+  std::vector<uint8_t> payload{2, 1, 3};
+  PutF32(payload, width);
+  PutF32(payload, length);
+  PutU32(payload, 0);
+  return payload;
+}
+
 // BP with n points (x = i, y = -i), 6 + 4n bytes.
 inline std::vector<uint8_t> LineToPayload(uint16_t points) {
   std::vector<uint8_t> payload;

@@ -20,14 +20,6 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
   return all;
 }
 
-std::vector<uint8_t> StartPagePayload(float width, float length) {
-  std::vector<uint8_t> payload{2, 1, 3};
-  PutF32(payload, width);
-  PutF32(payload, length);
-  PutU32(payload, 0);
-  return payload;
-}
-
 // One page with state objects the cache must thin out, a path, a dash style and a string.
 KvtStream PageStream() {
   std::vector<uint8_t> dashes{6};

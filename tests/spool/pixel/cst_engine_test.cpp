@@ -304,6 +304,73 @@ TEST(CstProfile, RefusesBrokenAndUnsupportedProfiles) {
   EXPECT_EQ(cil_Create_CST_Param_ProfData(nullptr, monitor.data(), monitor.size()), -1);
 }
 
+// The conversion of one pixel written straight from the set's curves, matrix, white cell and 3-D
+// table: the pixel tables the engine folds from them must give exactly these bytes.
+void ReferencePixel(const CstParam& set, const BYTE* bgr, BYTE* out) {
+  const int64_t lin[3] = {set.curve[0][bgr[2]], set.curve[1][bgr[1]], set.curve[2][bgr[0]]};
+  const int64_t f[3] = {lin[0] & 0xFFF, lin[1] & 0xFFF, lin[2] & 0xFFF};
+  // Tetrahedral interpolation: the corners from 0 to 7 in the order of falling fractions.
+  auto tetra = [&](auto corner, int64_t rgb[3]) {
+    int axis[3] = {0, 1, 2};
+    std::stable_sort(axis, axis + 3, [&](int a, int b) { return f[a] > f[b]; });
+    for (int ch = 0; ch < 3; ++ch) {
+      int vertex = 0;
+      int64_t sum = (4096 - f[axis[0]]) * corner(0, ch);
+      for (int k = 0; k < 3; ++k) {
+        vertex |= 4 >> axis[k];
+        sum += (f[axis[k]] - (k < 2 ? f[axis[k + 1]] : 0)) * corner(vertex, ch);
+      }
+      rgb[ch] = std::clamp<int64_t>(sum >> 16, 0, 4095);
+    }
+  };
+  int64_t rgb[3];
+  if (set.kind == kCstTable) {
+    const size_t stride[3] = {17 * 17 * 3, 17 * 3, 3};
+    const WORD* cell = set.dlut + (lin[0] >> 12) * stride[0] + (lin[1] >> 12) * stride[1] + (lin[2] >> 12) * stride[2];
+    tetra([&](int v, int ch) -> int64_t { return cell[(v & 4 ? stride[0] : 0) + (v & 2 ? stride[1] : 0) + (v & 1 ? stride[2] : 0) + ch]; }, rgb);
+  } else if (set.whiteCorrection != 0 && lin[0] > 0xEFFF && lin[1] > 0xEFFF && lin[2] > 0xEFFF) {
+    tetra([&](int v, int ch) -> int64_t { return set.whiteOut[v][ch]; }, rgb);
+  } else {
+    for (int row = 0; row < 3; ++row) {
+      int64_t sum = 0;
+      for (int col = 0; col < 3; ++col) sum += int64_t{set.matrix[row][col] >> 2} * lin[col];
+      rgb[row] = std::clamp<int64_t>(sum >> 18, 0, 4095);
+    }
+  }
+  for (int ch = 0; ch < 3; ++ch) out[2 - ch] = XYZ2sRGBTrc()[rgb[ch]];
+}
+
+TEST(CstConvert, PixelTablesGiveTheSetsOwnArithmetic) {
+  std::vector<std::vector<uint8_t>> profiles;
+  for (Curve curve : {Curve::kGamma22, Curve::kTabulated, Curve::kIdentity})
+    profiles.push_back(Bytes(icctest::MatrixMonitor(curve).h));
+  profiles.push_back(Bytes(icctest::TableScanner(Lut::kLut16, true, 17).h));
+  profiles.push_back(Bytes(icctest::TableScanner(Lut::kLut16, false, 9).h));
+  profiles.push_back(Bytes(icctest::TableScanner(Lut::kLut8, true, 9).h));
+  std::vector<ParamSet> sets(profiles.size() + 15);
+  for (size_t i = 0; i < profiles.size(); ++i)
+    ASSERT_EQ(cil_Create_CST_Param_ProfData(&sets[i].set, profiles[i].data(), profiles[i].size()), 0);
+  size_t next = profiles.size();
+  for (LONG kelvin : {5000, 6500, 9300})
+    for (LONG gamma : {10, 14, 18, 22, 26}) ASSERT_EQ(cil_Create_CST_Param_WpGm(&sets[next++].set, kelvin, gamma), 0);
+  // Every channel value in every position, the colours of a photo and the corner near white.
+  std::vector<BYTE> in = TestColours();
+  const std::vector<uint8_t> photo = pixeltest::MakeRaster(pixeltest::Raster::kPhoto, 64, 64, 3);
+  in.insert(in.end(), photo.begin(), photo.end());
+  for (int b = 0; b < 256; b += 5)
+    for (int g = 0; g < 256; g += 3) in.insert(in.end(), {BYTE(b), BYTE(g), BYTE(255 - (b + g) % 256)});
+  for (int v = 0; v < 16 * 16 * 16; ++v) in.insert(in.end(), {BYTE(240 + v % 16), BYTE(240 + v / 16 % 16), BYTE(240 + v / 256)});
+  for (const ParamSet& p : sets) {
+    const std::vector<BYTE> out = Convert(p.set, in);
+    for (size_t i = 0; i < in.size(); i += 3) {
+      BYTE expected[3];
+      ReferencePixel(p.set, &in[i], expected);
+      ASSERT_EQ(std::vector<BYTE>(out.begin() + i, out.begin() + i + 3), std::vector<BYTE>(expected, expected + 3))
+          << "kind " << p.set.kind << ", pixel " << i / 3 << " (" << int(in[i]) << ", " << int(in[i + 1]) << ", " << int(in[i + 2]) << ")";
+    }
+  }
+}
+
 TEST(CstProfile, ScannerWithOnlyMatrixTagsUsesTheMatrix) {
   std::vector<uint8_t> b = Bytes(icctest::MatrixMonitor(Curve::kGamma22).h);
   std::memcpy(&b[12], "scnr", 4);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/msgbox.h"
+#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "support/sandbox_fixture.h"
 #include "winnt4.0/spool/out/drvio.h"
@@ -50,7 +52,7 @@ class PageStoreTest : public SandboxTest {
     return got < 0 ? "<error>" : std::string(buffer, static_cast<size_t>(got));
   }
   void Patch(DWORD offset, const std::vector<BYTE>& bytes) {
-    HANDLE file = data_->pageStore.file.file;
+    HANDLE file = data_->pageStore.file.record.file;
     ASSERT_EQ(drvio_file_seekSet(file, static_cast<LONG>(offset)), static_cast<LONG>(offset));
     DWORD done = 0;
     ASSERT_TRUE(drvio_file_write(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done));
@@ -147,9 +149,76 @@ TEST_F(PageStoreTest, ADamagedBlockHeaderStopsTheReadInsideThePage) {
   }
 }
 
+// Writes gather in a 64 KB block and a replay reads through one: runs shorter and longer than the
+// block, blocks whose chain crosses the gathered bytes, and small reads over block edges all come
+// back as written.
+TEST_F(PageStoreTest, PagesLargerThanTheFileBlockComeBackWhole) {
+  const std::vector<DWORD> runs = {1, 2047, 70000, 65536, 65535, 3, 131072, 500};
+  ASSERT_EQ(jobData_page_startToUse(data_, 0, 80, 2, kListRoot), 0);
+  std::vector<std::string> pages(2);
+  for (WORD page = 0; page < 2; ++page) {
+    ASSERT_EQ(jobData_page_startToStore(data_, page), 0);
+    for (size_t i = 0; i < runs.size(); ++i) {
+      std::string run(runs[i], '\0');
+      for (DWORD k = 0; k < runs[i]; ++k) run[k] = static_cast<char>('a' + (k * 7 + i + page) % 26);
+      Write(run);
+      pages[page] += run;
+      ASSERT_EQ(jobData_page_writeCmdBlock(data_, kBlockEndPage, 0, nullptr), 0);
+    }
+    ASSERT_EQ(jobData_page_endToStore(data_), 0);
+  }
+  for (WORD page = 0; page < 2; ++page) {
+    ASSERT_EQ(jobData_page_startToRead(data_, page), 0);
+    std::string back;
+    for (;;) {
+      char piece[1000];
+      const LONG got = jobData_page_readToNextCmdBlock(data_, sizeof(piece), piece);
+      ASSERT_GE(got, 0);
+      back.append(piece, static_cast<size_t>(got));
+      if (got != 0) continue;
+      CmdBlockHeader header{};
+      const int read = jobData_page_readCmdBlockHeader(data_, &header);
+      ASSERT_GE(read, 0);
+      if (read == 0) break;
+      EXPECT_EQ(header.type, kBlockEndPage);
+    }
+    EXPECT_TRUE(back == pages[page]) << "page " << page;
+    jobData_page_endToRead(data_);
+  }
+}
+
+// Bytes gather before they reach the file, so a full disk shows the retry box by the end of the
+// page at the latest: OK stores the page whole, Cancel fails the page and every later use.
+TEST_F(PageStoreTest, AFullDiskIsMetByTheEndOfThePage) {
+  for (int answer : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(answer);
+    ASSERT_EQ(jobData_page_startToUse(data_, 0, 80, 1, kListRoot), 0);
+    ASSERT_EQ(jobData_page_startToStore(data_, 0), 0);
+    InjectWriteFault(u"QVP*.tmp", 5000, WriteFault::kFail);
+    ScriptMessageBoxAnswers({answer});
+    const std::string bytes(9000, 'k');
+    Write(bytes);
+    EXPECT_EQ(jobData_page_endToStore(data_), answer == IDOK ? 0 : -1);
+    EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+    if (answer == IDOK) {
+      ASSERT_EQ(jobData_page_startToRead(data_, 0), 0);
+      std::string back(9000, '\0');
+      EXPECT_EQ(jobData_page_readToNextCmdBlock(data_, 9000, back.data()), 9000);
+      EXPECT_EQ(back, bytes);
+      jobData_page_endToRead(data_);
+    } else {
+      EXPECT_EQ(jobData_page_startToRead(data_, 0), -1);
+      EXPECT_EQ(jobData_page_startToStore(data_, 1), -1);
+    }
+    ClearWriteFaults();
+    ResetMessageBoxes();
+    jobData_page_endToUse(data_);
+  }
+}
+
 TEST_F(PageStoreTest, TheStoreFileIsGoneAfterUse) {
   StoreOnePage();
-  const std::u16string path = data_->pageStore.file.path;
+  const std::u16string path = data_->pageStore.file.record.path;
   ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(jobData_page_endToUse(data_), 0);
   EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);

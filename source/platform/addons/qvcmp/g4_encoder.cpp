@@ -1,5 +1,7 @@
 #include "platform/addons/qvcmp/g4_encoder.h"
 
+#include <cstring>
+
 #include "platform/addons/qvcmp/bit_sink.h"
 
 namespace {
@@ -72,41 +74,68 @@ void PutRun(BitSink& sink, int run, bool black) {
   PutCode(sink, black ? kBlackTerminating[run] : kWhiteTerminating[run]);
 }
 
-// One row with the pixel test and the search for changing elements; positions past the end are white.
-class Row {
+// The changing elements of a row: the positions whose colour differs from the pixel before them (an
+// imaginary white pixel stands before the row), left to right, so the first makes black; then the
+// width twice, where the coder's searches stop. A row is read 64 pixels at a time.
+class Changes {
  public:
-  Row(const uint8_t* bits, int width) : bits_(bits), width_(width) {}
-  bool Pixel(int x) const {
-    return bits_ != nullptr && x < width_ && ((bits_[x >> 3] >> (7 - (x & 7))) & 1) != 0;
-  }
-  // The first position at or after `from` whose colour is not `colour`, or the width.
-  int NextChange(int from, bool colour) const {
-    if (bits_ == nullptr) return colour || from >= width_ ? from : width_;
-    const uint8_t same = colour ? 0xFF : 0x00;  // a whole byte of this colour is skipped at once
-    int x = from;
-    while (x < width_) {
-      if ((x & 7) == 0 && x + 8 <= width_ && bits_[x >> 3] == same) {
-        x += 8;
-      } else if (Pixel(x) == colour) {
-        ++x;
+  explicit Changes(int width) : width_(width) { positions_.reserve(static_cast<size_t>(width) + 2); }
+
+  void Read(const uint8_t* bits) {
+    positions_.clear();
+    const int bytes = (width_ + 7) / 8;
+    uint64_t before = 0;  // the last pixel of the previous word, in the top bit
+    for (int at = 0; at < bytes; at += 8) {
+      uint64_t word = 0;
+      if (bytes - at >= 8) {
+        std::memcpy(&word, bits + at, 8);
+        word = __builtin_bswap64(word);  // the first pixel in the top bit
       } else {
-        break;
+        for (int i = 0; at + i < bytes; ++i) word |= static_cast<uint64_t>(bits[at + i]) << (56 - 8 * i);
       }
+      const int x0 = at * 8;
+      // A set bit marks a pixel unlike its left neighbour; pixels past the width do not count.
+      uint64_t changes = word ^ (word >> 1 | before);
+      if (width_ - x0 < 64) changes &= ~(~uint64_t{0} >> (width_ - x0));
+      while (changes != 0) {
+        const int offset = __builtin_clzll(changes);
+        positions_.push_back(x0 + offset);
+        changes ^= (uint64_t{1} << 63) >> offset;
+      }
+      before = word << 63;
     }
-    return x;
+    positions_.push_back(width_);
+    positions_.push_back(width_);
+  }
+
+  // The all-white row above the first.
+  void Clear() { positions_.assign(2, width_); }
+
+  int operator[](size_t i) const { return positions_[i]; }
+  // The index of the first change after x (x inside the row), searched from `from` on.
+  size_t FirstAfter(int x, size_t from) const {
+    while (positions_[from] <= x) ++from;
+    return from;
   }
 
  private:
-  const uint8_t* bits_;
   int width_;
+  std::vector<int> positions_;
 };
 
-void EncodeRow(BitSink& sink, const Row& line, const Row& reference, int width) {
+// Codes a row against the one above it. a0 moves only to the right, so each list is walked once; the
+// colour at a0 is the parity of the changes up to it (odd: black).
+void EncodeRow(BitSink& sink, const Changes& line, const Changes& reference, int width) {
   int a0 = 0;
-  int a1 = line.Pixel(0) ? 0 : line.NextChange(0, false);
-  int b1 = reference.Pixel(0) ? 0 : reference.NextChange(0, false);
+  bool black = false;  // the colour at a0; the row starts on the imaginary white pixel
+  size_t i = 0, j = 0;  // the first change after a0 in the row and in the row above
   for (;;) {
-    const int b2 = b1 < width ? reference.NextChange(b1, reference.Pixel(b1)) : width;
+    const int a1 = line[i];
+    // b1: the first change above a0 to the other colour than a0's; every other change flips colour,
+    // and change j makes black when j is even.
+    const size_t b1Index = ((j & 1) == 0) != black ? j : j + 1;
+    const int b1 = reference[b1Index];
+    const int b2 = b1 < width ? reference[b1Index + 1] : width;
     if (b2 < a1) {
       PutCode(sink, kPass);
       a0 = b2;
@@ -114,17 +143,16 @@ void EncodeRow(BitSink& sink, const Row& line, const Row& reference, int width) 
       PutCode(sink, kVertical[d + 3]);
       a0 = a1;
     } else {
-      const int a2 = a1 < width ? line.NextChange(a1, line.Pixel(a1)) : width;
-      const bool black = a0 + a1 != 0 && line.Pixel(a0);
+      const int a2 = a1 < width ? line[i + 1] : width;
       PutCode(sink, kHorizontal);
       PutRun(sink, a1 - a0, black);
       PutRun(sink, a2 - a1, !black);
       a0 = a2;
     }
     if (a0 >= width) break;
-    const bool colour = line.Pixel(a0);
-    a1 = line.NextChange(a0, colour);
-    b1 = reference.NextChange(reference.NextChange(a0, !colour), colour);
+    i = line.FirstAfter(a0, i);
+    j = reference.FirstAfter(a0, j);
+    black = (i & 1) != 0;
   }
 }
 
@@ -132,11 +160,12 @@ void EncodeRow(BitSink& sink, const Row& line, const Row& reference, int width) 
 
 std::vector<uint8_t> G4Encode(const uint8_t* bitmap, int width, int lines, int bytesPerLine) {
   BitSink sink;
-  const uint8_t* previous = nullptr;
+  Changes rows[2] = {Changes(width), Changes(width)};
+  rows[1].Clear();
   for (int y = 0; y < lines; ++y) {
-    const uint8_t* row = bitmap + static_cast<size_t>(y) * bytesPerLine;
-    EncodeRow(sink, Row(row, width), Row(previous, width), width);
-    previous = row;
+    Changes& line = rows[y & 1];
+    line.Read(bitmap + static_cast<size_t>(y) * bytesPerLine);
+    EncodeRow(sink, line, rows[(y & 1) ^ 1], width);
   }
   PutCode(sink, kEol);
   PutCode(sink, kEol);

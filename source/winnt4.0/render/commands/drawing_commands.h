@@ -77,6 +77,8 @@ BOOL kvt_drawboxF(PKVTSTREAM s, BYTE drawMode, const RECTFL* box);
 
 // Pixels of an image or mask: `rows` points at the top row of the source rectangle, whose first
 // pixel is pixel `firstPixel` of that row; rows are `stride` bytes apart (negative for bottom-up).
+// Rows that must be made first (translated colours) come from `makeRow` instead, one at a time as the
+// command is written, top row first: row y with its first pixel at bit 0, valid until the next call.
 struct KvtImageSource {
   const BYTE* rows;
   LONG stride;
@@ -86,6 +88,8 @@ struct KvtImageSource {
   ULONG height;
   const ULONG* palette;  // indexed images
   ULONG paletteEntries;
+  const BYTE* (*makeRow)(void* context, ULONG y) = nullptr;
+  void* rowContext = nullptr;
 };
 // Where an image lands: x, y and the matrix m11, m12, m21, m22, dx, dy.
 struct KvtPlacement {

@@ -23,16 +23,17 @@ constexpr DWORD kMaxPaletteEntries = 256;
 WORD RequestedMethod(DWORD item) { return item == 1 ? kMethodAlla : item == 2 ? kMethodJpeg : kNoCompression; }
 
 // Reads the rows of a source starting at bit 0, shifting them into a scratch row when the first
-// pixel is not on a byte boundary.
+// pixel is not on a byte boundary; rows the source makes come as made.
 class RowReader {
  public:
   explicit RowReader(const KvtImageSource& src)
-      : src_(src), firstBit_((src.firstPixel * src.bitsPerPixel) % 8),
+      : src_(src), firstBit_(src.makeRow != nullptr ? 0 : (src.firstPixel * src.bitsPerPixel) % 8),
         bytes_((static_cast<uint64_t>(src.bitsPerPixel) * src.width + 7) / 8) {
     if (firstBit_ != 0) scratch_.resize(bytes_);
   }
   uint64_t bytes() const { return bytes_; }
   const BYTE* row(ULONG y) {
+    if (src_.makeRow != nullptr) return src_.makeRow(src_.rowContext, y);
     const BYTE* from = src_.rows + static_cast<ptrdiff_t>(y) * src_.stride +
                        (static_cast<uint64_t>(src_.firstPixel) * src_.bitsPerPixel) / 8;
     if (firstBit_ == 0) return from;
@@ -54,8 +55,8 @@ class RowReader {
 
 bool ValidSource(const KvtImageSource& src) {
   const ULONG b = src.bitsPerPixel;
-  return src.rows != nullptr && (b == 1 || b == 2 || b == 4 || b == 8 || b == 24) && src.width <= 0xFFFF &&
-         src.height <= 0xFFFF;
+  return (src.rows != nullptr || src.makeRow != nullptr) && (b == 1 || b == 2 || b == 4 || b == 8 || b == 24) &&
+         src.width <= 0xFFFF && src.height <= 0xFFFF;
 }
 
 template <size_t N>

@@ -104,12 +104,67 @@ ULONG DirectColor(const BYTE* row, LONG x, ULONG bits, XLATEOBJ* xlate, ULONG fl
 
 bool BlackOrWhite(ULONG c) { return c == 0 || c == kWhite; }
 
-// An image on its way to the writers: the source as it is, or translated (and reduced) rows.
+// The rows of an image or mask translated one at a time while its command is written; the scratch
+// rows are allocated before the command starts.
+struct RowTranslation {
+  SURFOBJ* source = nullptr;
+  SourceArea area{};
+  XLATEOBJ* xlate = nullptr;
+  ULONG flags = 0;
+  ULONG bits = 0;
+  std::vector<BYTE> row;
+  std::vector<BYTE> nibbles;  // a 4-bit mask row realigned to an even first pixel
+};
+
+// An image on its way to the writers: the source as it is, rows translated as they are written, or
+// the rows of a reduced image.
 struct PreparedImage {
   KvtImageSource image{};
+  RowTranslation translation;
   std::vector<BYTE> pixels;
   std::vector<ULONG> palette;
 };
+
+// The source bytes of row y of the area.
+const BYTE* AreaRow(const RowTranslation& t, ULONG y) {
+  return Row(t.source, t.area.y + static_cast<LONG>(y)) + static_cast<size_t>(t.area.x) * (t.bits / 8);
+}
+
+// A 16-, 24- or 32-bit row as 24-bit B, G, R.
+void TranslateImageRow(const RowTranslation& t, ULONG y, BYTE* to) {
+  const BYTE* src = AreaRow(t, y);
+  if (t.flags == 0)
+    std::copy(src, src + 3 * static_cast<size_t>(t.area.width), to);
+  else
+    XlateColor(src, to, t.xlate, t.flags, t.bits, static_cast<ULONG>(t.area.width));
+}
+
+const BYTE* MakeImageRow(void* context, ULONG y) {
+  auto& t = *static_cast<RowTranslation*>(context);
+  TranslateImageRow(t, y, t.row.data());
+  return t.row.data();
+}
+
+// A row of 4, 8 or more bits as 1-bit mask pixels.
+const BYTE* MakeMaskRow(void* context, ULONG y) {
+  auto& t = *static_cast<RowTranslation*>(context);
+  const SourceArea& a = t.area;
+  const BYTE* src = Row(t.source, a.y + static_cast<LONG>(y));
+  if (t.bits == 4 && a.x % 2 != 0) {
+    // Realign an odd first pixel to the high nibble.
+    std::fill(t.nibbles.begin(), t.nibbles.end(), 0);
+    for (LONG x = 0; x < a.width; ++x) {
+      const LONG p = a.x + x;
+      const BYTE v = static_cast<BYTE>(p % 2 == 0 ? src[p / 2] >> 4 : src[p / 2] & 0x0F);
+      t.nibbles[x / 2] |= static_cast<BYTE>(x % 2 == 0 ? v << 4 : v);
+    }
+    src = t.nibbles.data();
+  } else {
+    src += static_cast<size_t>(a.x) * t.bits / 8;
+  }
+  XlateColorAndXbppTo1bppForRop184(src, t.row.data(), t.xlate, t.flags, t.bits, static_cast<ULONG>(a.width));
+  return t.row.data();
+}
 
 bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xlate, const RECTL& target,
                   bool convert, PreparedImage* out) {
@@ -130,30 +185,30 @@ bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xl
     return true;
   }
   const ULONG flags = CheckXlateObj(xlate, bits);
-  if (bits == 24 && flags == 0 && !convert) {
-    img.rows = Row(source, a.y);
-    img.stride = source->lDelta;
-    img.bitsPerPixel = 24;
-    img.firstPixel = static_cast<ULONG>(a.x);
+  img.bitsPerPixel = 24;
+  ResoConv conversion;
+  if (!convert || !ResoConv_Setup(pdev, &conversion, a.width, a.height, target)) {
+    if (bits == 24 && flags == 0) {
+      img.rows = Row(source, a.y);
+      img.stride = source->lDelta;
+      img.firstPixel = static_cast<ULONG>(a.x);
+      return true;
+    }
+    out->translation =
+        RowTranslation{source, a, xlate, flags, bits, std::vector<BYTE>(3 * static_cast<size_t>(a.width)), {}};
+    img.makeRow = MakeImageRow;
+    img.rowContext = &out->translation;
     return true;
   }
-  const size_t rowBytes = 3 * static_cast<size_t>(a.width);
-  std::vector<BYTE> row(rowBytes);
-  ResoConv conversion;
-  const bool reduce = convert && ResoConv_Setup(pdev, &conversion, a.width, a.height, target);
-  const ULONG outWidth = reduce ? conversion.outputWidth : img.width;
-  const ULONG outHeight = reduce ? conversion.outputHeight : img.height;
+  // A reduced image is made whole first: its height is the rows the reduction gives.
+  const RowTranslation rows{source, a, xlate, flags, bits, {}, {}};
+  std::vector<BYTE> row(3 * static_cast<size_t>(a.width));
+  const ULONG outWidth = conversion.outputWidth, outHeight = conversion.outputHeight;
   out->pixels.resize(3 * static_cast<size_t>(outWidth) * outHeight);
   ULONG produced = 0;
   for (LONG y = 0; y < a.height; ++y) {
-    const BYTE* src = Row(source, a.y + y) + static_cast<size_t>(a.x) * (bits / 8);
-    BYTE* to = reduce ? row.data() : out->pixels.data() + rowBytes * y;
-    if (flags == 0)
-      std::copy(src, src + rowBytes, to);
-    else
-      XlateColor(src, to, xlate, flags, bits, static_cast<ULONG>(a.width));
-    if (!reduce) continue;
-    const int done = ResoConv_ConvertData(&conversion, row.data(), static_cast<ULONG>(rowBytes), 24);
+    TranslateImageRow(rows, static_cast<ULONG>(y), row.data());
+    const int done = ResoConv_ConvertData(&conversion, row.data(), static_cast<ULONG>(row.size()), 24);
     if (done < 0) return false;
     if (done > 0 && produced < outHeight)
       ResoConv_GetLineData(&conversion, out->pixels.data() + 3 * static_cast<size_t>(outWidth) * produced++,
@@ -161,14 +216,13 @@ bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xl
   }
   img.rows = out->pixels.data();
   img.stride = static_cast<LONG>(3 * outWidth);
-  img.bitsPerPixel = 24;
   img.width = outWidth;
-  img.height = reduce ? produced : outHeight;
+  img.height = produced;
   return img.height > 0;
 }
 
 // The 1-bit rows of an image drawn as a mask in the brush colour.
-bool PrepareMask(SURFOBJ* source, const SourceArea& a, XLATEOBJ* xlate, PreparedImage* out) {
+void PrepareMask(SURFOBJ* source, const SourceArea& a, XLATEOBJ* xlate, PreparedImage* out) {
   const ULONG bits = ConvertBpp(source->iBitmapFormat);
   KvtImageSource& img = out->image;
   img.width = static_cast<ULONG>(a.width);
@@ -178,32 +232,14 @@ bool PrepareMask(SURFOBJ* source, const SourceArea& a, XLATEOBJ* xlate, Prepared
     img.rows = Row(source, a.y);
     img.stride = source->lDelta;
     img.firstPixel = static_cast<ULONG>(a.x);
-    return true;
+    return;
   }
-  const size_t rowBytes = (static_cast<size_t>(a.width) + 7) / 8;
-  out->pixels.resize(rowBytes * a.height);
-  const ULONG flags = CheckXlateObj(xlate, bits);
-  std::vector<BYTE> nibbles;
-  for (LONG y = 0; y < a.height; ++y) {
-    const BYTE* src = Row(source, a.y + y);
-    if (bits == 4 && a.x % 2 != 0) {
-      // Realign an odd first pixel to the high nibble.
-      nibbles.assign((static_cast<size_t>(a.width) + 1) / 2, 0);
-      for (LONG x = 0; x < a.width; ++x) {
-        const LONG p = a.x + x;
-        const BYTE v = static_cast<BYTE>(p % 2 == 0 ? src[p / 2] >> 4 : src[p / 2] & 0x0F);
-        nibbles[x / 2] |= static_cast<BYTE>(x % 2 == 0 ? v << 4 : v);
-      }
-      src = nibbles.data();
-    } else {
-      src += static_cast<size_t>(a.x) * bits / 8;
-    }
-    XlateColorAndXbppTo1bppForRop184(src, out->pixels.data() + rowBytes * y, xlate, flags, bits,
-                                     static_cast<ULONG>(a.width));
-  }
-  img.rows = out->pixels.data();
-  img.stride = static_cast<LONG>(rowBytes);
-  return true;
+  const bool realign = bits == 4 && a.x % 2 != 0;
+  out->translation = RowTranslation{source, a, xlate, CheckXlateObj(xlate, bits), bits,
+                                    std::vector<BYTE>((static_cast<size_t>(a.width) + 7) / 8),
+                                    std::vector<BYTE>(realign ? (static_cast<size_t>(a.width) + 1) / 2 : 0)};
+  img.makeRow = MakeMaskRow;
+  img.rowContext = &out->translation;
 }
 
 BOOL WriteBox(KvtStream* s, const RECTL& rect) {
@@ -280,8 +316,9 @@ BOOL DoSourceCopy(Pdev* pdev, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, LON
 
   const bool convert = !asMask && kind == kOpRop3 && operation == kRopSourceCopy && bits >= 16;
   PreparedImage prepared;
-  if (!(asMask ? PrepareMask(source, area, xlate, &prepared)
-               : PrepareImage(pdev, source, area, xlate, area.target, convert, &prepared)))
+  if (asMask)
+    PrepareMask(source, area, xlate, &prepared);
+  else if (!PrepareImage(pdev, source, area, xlate, area.target, convert, &prepared))
     return FALSE;
   const KvtImageSource& image = prepared.image;
   const RECTL& t = area.target;

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,46 @@
 namespace {
 
 constexpr BYTE kPresent = 2;
+
+// Deflate codes at most 258 bytes in two bits: no compressed data inflates to more than 1032 times
+// its own length.
+constexpr uint64_t kDeflateLargestRatio = 1032;
+// Where the PNG's header (the first chunk, which the reader has checked) gives bits and colour type.
+constexpr size_t kBitDepthAt = 24;
+constexpr size_t kColourTypeAt = 25;
+// Samples a pixel by PNG colour type: gray, -, colour, palette index, gray and alpha, -, colour and alpha.
+constexpr BYTE kSamplesByColourType[7] = {1, 0, 3, 1, 2, 0, 4};
+
+// A page without a layout from the job is taken as A3 at 600 dots per inch.
+constexpr WORD kFallbackPaperWidth = 2970;  // tenths of a millimetre
+constexpr WORD kFallbackPaperLength = 4200;
+constexpr WORD kFallbackResolution = 600;
+constexpr uint64_t kTenthsPerInch = 254;
+constexpr uint64_t kDeviceBytesPerPixel = 3;
+
+uint64_t PagePixels(uint64_t width, uint64_t length, uint64_t resolutionX, uint64_t resolutionY) {
+  return (width * resolutionX + kTenthsPerInch - 1) / kTenthsPerInch *
+         ((length * resolutionY + kTenthsPerInch - 1) / kTenthsPerInch);
+}
+
+// The most bytes an image of the job may take: its larger paper at its resolution, in the device's
+// deepest pixels.
+uint64_t LargestPageImage(const SplJobContext* context) {
+  const kvt::stream::LayoutInfo& l = context->layoutInfo;
+  uint64_t pixels = std::max(PagePixels(l.inputPaper.width, l.inputPaper.length, l.resolutionX, l.resolutionY),
+                             PagePixels(l.outputPaper.width, l.outputPaper.length, l.resolutionX, l.resolutionY));
+  if (pixels == 0)
+    pixels = PagePixels(kFallbackPaperWidth, kFallbackPaperLength, kFallbackResolution, kFallbackResolution);
+  return pixels * kDeviceBytesPerPixel;
+}
+
+// The fewest bytes the PNG's rows inflate to (a filter byte a row and the packed samples, interlaced
+// or not).
+uint64_t SmallestInflatedRows(const BYTE* png, uint64_t width, uint64_t height) {
+  const BYTE type = png[kColourTypeAt];
+  const uint64_t samples = type < sizeof(kSamplesByColourType) ? kSamplesByColourType[type] : 1;
+  return height + width * height * png[kBitDepthAt] * samples / 8;
+}
 
 }  // namespace
 
@@ -23,16 +65,21 @@ KvtObject* DecodeCodedPng(SplJobContext* context, const ImageLayout& layout, con
   const BYTE* p = coded->Payload();
   const DWORD width = KvtU16(p + layout.width);
   const DWORD height = KvtU16(p + layout.width + 2);
+  const BYTE* png = p + KvtU32(p + layout.imageOffset);
+  const DWORD pngLength = KvtU32(p + layout.imageLength);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, p + KvtU32(p + layout.imageOffset), KvtU32(p + layout.imageLength)))
-    return nullptr;
+  if (!png_image_begin_read_from_memory(&image, png, pngLength)) return nullptr;
   image.format = PNG_FORMAT_BGR;
-  if (image.width != width || image.height != height) {
+  const uint64_t bytes = uint64_t{width} * kDeviceBytesPerPixel * height;
+  // The pixels are made before they are decoded: their size must be one the PNG's data can fill and
+  // its page can carry.
+  if (image.width != width || image.height != height ||
+      SmallestInflatedRows(png, width, height) > kDeflateLargestRatio * pngLength ||
+      bytes > LargestPageImage(context)) {
     png_image_free(&image);
     return nullptr;
   }
-  const uint64_t bytes = uint64_t{width} * 3 * height;
   // The mask, when there is one, keeps its place in front of the image.
   const DWORD mask = p[layout.maskMarker] == kPresent ? KvtU32(p + layout.maskLength) : 0;
   if (layout.fixed + mask + bytes > 0xFFFFFFFFull) {

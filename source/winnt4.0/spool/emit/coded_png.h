@@ -12,5 +12,6 @@ constexpr BYTE kCodedPng = 8;
 bool IsCodedPng(const ImageLayout& layout, const BYTE* payload);
 
 // A new image object with the PNG's pixels (blue, green, red), or null when the PNG does not decode
-// to the image's size; the coded object is left to the caller.
+// to the image's size, or when that size is more than the PNG's data could fill or more than the
+// job's page holds at its resolution; the coded object is left to the caller.
 KvtObject* DecodeCodedPng(SplJobContext* context, const ImageLayout& layout, const KvtObject* coded);

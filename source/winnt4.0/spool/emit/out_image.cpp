@@ -25,6 +25,8 @@ constexpr ImageLayout kLayouts[] = {
     {kvt::stream::KvtImage, 58, 16, 16, 20, 22, 26, 27, 28, 29, 31, 33, 38, 40, 44, 48, 52, 54},
     {kvt::stream::KvtImageF, 74, 32, 32, 36, 38, 42, 43, 44, 45, 47, 49, 54, 56, 60, 64, 68, 70},
 };
+constexpr DWORD kLargestImageFixedPart = 74;
+static_assert(kLayouts[0].fixed <= kLargestImageFixedPart && kLayouts[1].fixed <= kLargestImageFixedPart);
 
 void PutBig(std::vector<BYTE>& out, const BYTE* field, size_t width) {
   for (size_t i = width; i > 0; --i) out.push_back(field[i - 1]);
@@ -96,15 +98,13 @@ const ImageLayout* FindImageLayout(WORD code) {
 BOOL ParseDrawImage(SplJobContext* context, const KvtCommandHeader* header) {
   const ImageLayout* layout = FindImageLayout(KvtHeaderCode(*header));
   if (layout == nullptr || header->length < layout->fixed) return FALSE;
-  KvtObject* object = KVTAllocObj(context, header->length, layout->code, OutDrawImage);
+  // The fixed part decides how much follows; nothing is allocated before it has been checked, and the
+  // object grows with the image's data as it arrives.
+  BYTE fixed[kLargestImageFixedPart];
+  if (!ReadPayload(context, fixed, layout->fixed) || !CheckImage(*layout, fixed, header->length)) return FALSE;
+  KvtObject* object = ReadObjectPayload(context, header->length, layout->code, OutDrawImage, fixed, layout->fixed);
   if (object == nullptr) return FALSE;
   BYTE* p = object->Payload();
-  // The fixed part decides how much follows; nothing more is read before it has been checked.
-  if (!ReadPayload(context, p, layout->fixed) || !CheckImage(*layout, p, header->length) ||
-      !ReadPayload(context, p + layout->fixed, header->length - layout->fixed)) {
-    KVTFreeObj(context, object);
-    return FALSE;
-  }
   PlaceParts(*layout, p);
   if (IsCodedPng(*layout, p)) {
     KvtObject* plain = DecodeCodedPng(context, *layout, object);

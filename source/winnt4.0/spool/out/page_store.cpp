@@ -52,38 +52,21 @@ LONG StoredIndex(const PageStore& store, WORD page) {
   return index < store.storedPages ? static_cast<LONG>(index) : -1;
 }
 
-// Appends at the end of the file.
-bool Append(PageStore& store, const void* bytes, DWORD count) {
-  if (tempFile_seekLast(&store.file) < 0) return false;
-  return tempFile_write(&store.file, bytes, count) == static_cast<LONG>(count);
-}
-
-bool PutU32At(PageStore& store, DWORD offset, DWORD value) {
-  BYTE bytes[4];
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
-  return tempFile_seekSet(&store.file, offset) >= 0 && tempFile_write(&store.file, bytes, 4) == 4;
-}
-
-bool ReadAt(PageStore& store, DWORD offset, void* buffer, DWORD count) {
-  return tempFile_seekSet(&store.file, offset) >= 0 && tempFile_read(&store.file, buffer, count) == static_cast<LONG>(count);
-}
-
 // cmdBlock_write: the block goes at the file's end, chained from the previous block of the page.
 int cmdBlock_write(PageStore& store, WORD type, WORD length, const void* parameter) {
   CmdBlockCursor& cursor = store.cursor;
   if (cursor.mode != kCursorWriting || (length != 0 && parameter == nullptr)) return -1;
-  const LONG at = tempFile_seekLast(&store.file);
-  if (at < 0) return -1;
-  const auto offset = static_cast<DWORD>(at);
+  const DWORD offset = storeFile_size(&store.file);
   if (cursor.first == kNoCmdBlock) {
     cursor.first = offset;
-  } else if (!PutU32At(store, cursor.mark + 4, offset - cursor.mark)) {
+  } else if (!storeFile_putU32At(&store.file, cursor.mark + 4, offset - cursor.mark)) {
     return -1;
   }
   BYTE header[kHeaderSize] = {static_cast<BYTE>(type), static_cast<BYTE>(type >> 8), static_cast<BYTE>(length),
                               static_cast<BYTE>(length >> 8)};
-  if (!Append(store, header, kHeaderSize) || !Append(store, parameter, length)) return -1;
-  if (tempFile_getWritten(&store.file) != offset + kHeaderSize + length) return -1;
+  if (!storeFile_append(&store.file, header, kHeaderSize) || !storeFile_append(&store.file, parameter, length))
+    return -1;
+  if (storeFile_size(&store.file) != offset + kHeaderSize + length) return -1;
   cursor.mark = offset;
   return 0;
 }
@@ -98,7 +81,7 @@ void jobData_page_enable(JobData* data) {
   store.slotSize = 0;
   store.cursor = CmdBlockCursor{};
   store.inUse = false;
-  tempFile_init(&store.file, FALSE, data->resourceInstance, nullptr);
+  storeFile_init(&store.file, data->resourceInstance, nullptr);
 }
 
 void jobData_page_disable(JobData* data) {
@@ -114,8 +97,8 @@ int jobData_page_startToUse(JobData* data, WORD firstPage, DWORD slotSize, WORD 
   store.firstPage = firstPage;
   const DWORD pages = count == 0 ? 1 : count > kLastStorablePage ? kLastStorablePage + 1u : count;
   if (!Grow(store, pages)) return -1;
-  tempFile_init(&store.file, FALSE, data->resourceInstance, listRoot);
-  if (tempFile_open(&store.file) != 0) {
+  storeFile_init(&store.file, data->resourceInstance, listRoot);
+  if (!storeFile_open(&store.file)) {
     FreeArrays(store);
     return -1;
   }
@@ -132,11 +115,11 @@ int jobData_page_endToUse(JobData* data) {
   store.storedPages = 0;
   const bool hadFile = store.inUse;
   store.inUse = false;
-  return tempFile_closeAndDelete(&store.file) == 0 && hadFile ? 0 : -1;
+  return storeFile_closeAndDelete(&store.file) == 0 && hadFile ? 0 : -1;
 }
 
 BOOL jobData_page_isEnable(const JobData* data) {
-  return data != nullptr && Store(data).inUse && tempFile_status(&Store(data).file) == 1;
+  return data != nullptr && Store(data).inUse && storeFile_isOpen(&Store(data).file);
 }
 
 int jobData_page_startToStore(JobData* data, WORD page) {
@@ -151,7 +134,7 @@ int jobData_page_startToStore(JobData* data, WORD page) {
   const DWORD wanted = index < store.capacity ? index + 1 : store.capacity * 2u + 1u;
   if (!Grow(store, wanted < kLastStorablePage + 1u ? wanted : kLastStorablePage + 1u)) return -1;
   std::memset(store.colorRecords + static_cast<size_t>(index) * store.slotSize, 0, store.slotSize);
-  const DWORD size = tempFile_getWritten(&store.file);
+  const DWORD size = storeFile_size(&store.file);
   store.offsets[index] = {size, size, kNoCmdBlock};
   store.cursor = CmdBlockCursor{kCursorWriting, kNoCmdBlock, kNoCmdBlock, size, size};
   data->state = kChannelPageStore;
@@ -161,9 +144,10 @@ int jobData_page_startToStore(JobData* data, WORD page) {
 int jobData_page_endToStore(JobData* data) {
   if (data == nullptr || data->state != kChannelPageStore) return -1;
   PageStore& store = Store(data);
-  const int flushed = jobData_flush(data);
+  // The page's bytes reach the file before the page counts as stored.
+  const int flushed = jobData_flush(data) == 0 && storeFile_flush(&store.file) ? 0 : -1;
   const DWORD index = store.storedPages;
-  store.offsets[index].end = tempFile_getWritten(&store.file);
+  store.offsets[index].end = storeFile_size(&store.file);
   store.offsets[index].firstBlock = store.cursor.first;
   store.cursor = CmdBlockCursor{};
   data->state = kChannelPrinter;
@@ -173,7 +157,7 @@ int jobData_page_endToStore(JobData* data) {
 
 LONG jobData_page_writeStream(JobData* data, DWORD count, const void* bytes) {
   if (!jobData_page_isEnable(data)) return -1;
-  return Append(Store(data), bytes, count) ? static_cast<LONG>(count) : -1;
+  return storeFile_append(&Store(data).file, bytes, count) ? static_cast<LONG>(count) : -1;
 }
 
 int jobData_page_writeCmdBlock(JobData* data, WORD type, WORD length, const void* parameter) {
@@ -220,7 +204,7 @@ LONG jobData_page_readToNextCmdBlock(JobData* data, DWORD count, void* buffer) {
   if (cursor.mode != kCursorReading || cursor.current > cursor.mark) return -1;
   const DWORD left = cursor.mark - cursor.current;
   const DWORD take = left < count ? left : count;
-  if (take != 0 && !ReadAt(store, cursor.current, buffer, take)) return -1;
+  if (take != 0 && !storeFile_read(&store.file, cursor.current, buffer, take)) return -1;
   cursor.current += take;
   return static_cast<LONG>(take);
 }
@@ -233,7 +217,7 @@ int jobData_page_readCmdBlockHeader(JobData* data, CmdBlockHeader* header) {
   if (cursor.current == cursor.end) return 0;
   if (static_cast<uint64_t>(cursor.current) + kHeaderSize > cursor.end) return -1;
   BYTE raw[kHeaderSize];
-  if (!ReadAt(store, cursor.current, raw, kHeaderSize)) return -1;
+  if (!storeFile_read(&store.file, cursor.current, raw, kHeaderSize)) return -1;
   header->type = static_cast<WORD>(raw[0] | (raw[1] << 8));
   header->length = static_cast<WORD>(raw[2] | (raw[3] << 8));
   header->distance = static_cast<DWORD>(raw[4]) | (static_cast<DWORD>(raw[5]) << 8) |
@@ -254,7 +238,7 @@ int jobData_page_readCmdBlockParam(JobData* data, DWORD count, void* buffer) {
   PageStore& store = Store(data);
   CmdBlockCursor& cursor = store.cursor;
   if (cursor.mode != kCursorReading || static_cast<uint64_t>(cursor.current) + count > cursor.mark) return -1;
-  if (count != 0 && !ReadAt(store, cursor.current, buffer, count)) return -1;
+  if (count != 0 && !storeFile_read(&store.file, cursor.current, buffer, count)) return -1;
   cursor.current += count;
   return 0;
 }

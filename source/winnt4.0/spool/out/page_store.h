@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "winnt4.0/spool/pixel/color/few_color.h"
-#include "winnt4.0/spool/tempfile/temp_file.h"
+#include "winnt4.0/spool/out/store_file.h"
 
 struct JobData;
 
@@ -60,7 +60,7 @@ struct CmdBlockCursor {
 };
 
 struct PageStore {
-  TempFileRecord file;
+  StoreFile file;
   WORD firstPage = 0;
   WORD storedPages = 0;
   WORD capacity = 0;  // pages the arrays hold

@@ -6,5 +6,8 @@
 
 inline constexpr DWORD kJclHeadersFixed = 16;
 
+// Whether the count and entry size of the fixed part leave room for the entries and the offsets table
+// inside a block of `size` bytes.
+bool JclHeadersCountsFit(const BYTE* fixed, DWORD size);
 // Whether the count, entry size, every entry's text and the offsets table lie inside the block.
 bool JclHeadersFit(const BYTE* block, DWORD size);

@@ -68,6 +68,14 @@ KvtObject* KVTAllocMore(SplJobContext* context, KvtObject* object, DWORD size) {
   return chunk;
 }
 
+KvtObject* KVTResizeObj(SplJobContext* context, KvtObject* object, DWORD size) {
+  if (object->next != nullptr || object->size <= kSpareLargest || size < object->size) return nullptr;
+  auto* grown = static_cast<KvtObject*>(HeapReAlloc(context->heap, 0, object, sizeof(KvtObject) + size));
+  if (grown == nullptr) return nullptr;
+  grown->size = size;
+  return grown;
+}
+
 void KVTFreeObj(SplJobContext* context, KvtObject* object) {
   while (object != nullptr) {
     KvtObject* next = object->next;

@@ -33,6 +33,10 @@ struct KvtObject {
 KvtObject* KVTAllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter);
 KvtObject* KVTAllocMore(SplJobContext* context, KvtObject* object, DWORD size);
 void KVTFreeObj(SplJobContext* context, KvtObject* object);
+// The object, without extra chunks, grown to `size` payload bytes (its payload kept, the rest
+// unset); it may move. Null when memory runs out (the object stays as it was) or when the object is
+// one of the small ones kept for reuse, whose size cannot change.
+KvtObject* KVTResizeObj(SplJobContext* context, KvtObject* object, DWORD size);
 // A copy of the object with its whole chain; null when the heap is exhausted.
 KvtObject* KVTCopyObj(SplJobContext* context, const KvtObject* object);
 

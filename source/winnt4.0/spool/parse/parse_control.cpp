@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/devmode/ddm_effective.h"
 #include "platform/win/win32.h"
@@ -39,36 +41,36 @@ BOOL ReadExact(SplJobContext* context, const KvtCommandHeader* header, void* des
   return header->length == size && ReadPayload(context, destination, size);
 }
 
+// A new GlobalAlloc'd copy of the bytes; null when memory runs out.
+BYTE* GlobalCopy(const std::vector<BYTE>& bytes) {
+  auto* block = static_cast<BYTE*>(GlobalAlloc(GPTR, bytes.size()));
+  if (block != nullptr && !bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+  return block;
+}
+
 // A u32 count n, then n bytes: the block is replaced by a new GlobalAlloc'd one.
 BOOL ReadCountedBlock(SplJobContext* context, const KvtCommandHeader* header, SplDataBlock* block) {
   DWORD count = 0;
   if (header->length <= 3 || !ReadPayload(context, &count, 4) || header->length - 4 != count) return FALSE;
-  auto* data = static_cast<BYTE*>(GlobalAlloc(GPTR, count));
+  std::vector<BYTE> bytes;
+  if (!ReadPayloadBlock(context, count, nullptr, 0, bytes)) return FALSE;
+  BYTE* data = GlobalCopy(bytes);
   if (data == nullptr) return FALSE;
-  if (!ReadPayload(context, data, count)) {
-    GlobalFree(data);
-    return FALSE;
-  }
   if (block->data != nullptr) GlobalFree(block->data);
   block->data = data;
   block->size = count;
   return TRUE;
 }
 
-// A UTF-16 name payload of any length, terminated; null when the stream ends or memory runs out.
-WCHAR* ReadName(SplJobContext* context, DWORD length) {
-  const DWORD chars = length / 2;
-  auto* name = static_cast<WCHAR*>(HeapAlloc(context->heap, HEAP_ZERO_MEMORY, (static_cast<SIZE_T>(chars) + 1) * 2));
-  if (name == nullptr) return nullptr;
-  // An odd trailing byte lands in the terminator's place and is dropped there.
-  if (!ReadPayload(context, name, length)) {
-    HeapFree(context->heap, 0, name);
-    return nullptr;
-  }
-  name[chars] = 0;
-  return name;
+// A UTF-16 name payload of any length; an odd trailing byte is dropped. False when the stream ends
+// first or memory runs out.
+bool ReadName(SplJobContext* context, DWORD length, std::u16string* name) {
+  std::vector<BYTE> bytes;
+  if (!ReadPayloadBlock(context, length, nullptr, 0, bytes)) return false;
+  name->resize(length / 2);
+  if (!name->empty()) std::memcpy(name->data(), bytes.data(), name->size() * sizeof(WCHAR));
+  return true;
 }
-
 
 }  // namespace
 
@@ -117,11 +119,10 @@ BOOL Parse_ctrl_disable(SplJobContext* context, const KvtCommandHeader* header) 
 }
 
 BOOL Parse_ctrl_open(SplJobContext* context, const KvtCommandHeader* header) {
-  WCHAR* name = ReadName(context, header->length);
-  if (name == nullptr) return FALSE;
-  const BOOL ok = jobOutput_open(context, context->printer, name[0] != 0 ? name : kUnknownDocument) == 0;
-  HeapFree(context->heap, 0, name);
-  return ok;
+  std::u16string name;
+  if (!ReadName(context, header->length, &name)) return FALSE;
+  // The name ends at its first terminator.
+  return jobOutput_open(context, context->printer, name.c_str()[0] != 0 ? name.c_str() : kUnknownDocument) == 0;
 }
 
 BOOL Parse_ctrl_close(SplJobContext* context, const KvtCommandHeader* header) {
@@ -247,12 +248,17 @@ BOOL Parse_ctrl_SetSheetPaper(SplJobContext* context, const KvtCommandHeader* he
 }
 
 BOOL Parse_ctrl_setJCLHeaders(SplJobContext* context, const KvtCommandHeader* header) {
-  auto* block = static_cast<BYTE*>(GlobalAlloc(GPTR, header->length));
-  if (block == nullptr || !ReadPayload(context, block, header->length) ||
-      !JclHeadersFit(block, header->length)) {
-    if (block != nullptr) GlobalFree(block);
+  // The counts come first: a block whose entries cannot fit its length fails before anything is taken.
+  BYTE fixed[kJclHeadersFixed];
+  if (header->length < kJclHeadersFixed || !ReadPayload(context, fixed, kJclHeadersFixed) ||
+      !JclHeadersCountsFit(fixed, header->length))
     return FALSE;
-  }
+  std::vector<BYTE> bytes;
+  if (!ReadPayloadBlock(context, header->length, fixed, kJclHeadersFixed, bytes) ||
+      !JclHeadersFit(bytes.data(), header->length))
+    return FALSE;
+  BYTE* block = GlobalCopy(bytes);
+  if (block == nullptr) return FALSE;
   if (context->jclHeaders != nullptr) GlobalFree(context->jclHeaders);
   context->jclHeaders = block;
   context->jclHeadersSize = header->length;

@@ -17,7 +17,8 @@ constexpr DWORD kDiscardChunk = 4096;
 constexpr DWORD kLargestFixedPart = 64;
 
 // Reads the payload into a new object of the given code; null fails the command. The fixed part
-// holds every count and offset, so the whole payload is checked before the object is built.
+// holds every count and offset, so the whole payload is checked before the object is built, and the
+// object grows with the rest of the payload as it arrives.
 KvtObject* ReadObject(SplJobContext* context, const KvtCommandHeader* header, WORD code) {
   const ObjectRule* rule = FindObjectRule(code);
   const KvtEmitter emitter = FindEmitter(code);
@@ -26,11 +27,8 @@ KvtObject* ReadObject(SplJobContext* context, const KvtCommandHeader* header, WO
   BYTE fixed[kLargestFixedPart];
   PartSpan spans[2];
   if (!ReadPayload(context, fixed, rule->fixed) || !LocateParts(*rule, fixed, header->length, spans)) return nullptr;
-  KvtObject* object = KVTAllocObj(context, header->length, code, emitter);
-  if (object == nullptr) return nullptr;
-  std::memcpy(object->Payload(), fixed, rule->fixed);
-  if (!ReadPayload(context, object->Payload() + rule->fixed, header->length - rule->fixed) ||
-      !CheckPartContent(code, object->Payload(), header->length)) {
+  KvtObject* object = ReadObjectPayload(context, header->length, code, emitter, fixed, rule->fixed);
+  if (object != nullptr && !CheckPartContent(code, object->Payload(), header->length)) {
     KVTFreeObj(context, object);
     return nullptr;
   }

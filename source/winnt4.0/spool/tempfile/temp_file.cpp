@@ -139,26 +139,27 @@ LONG tempFile_read(TempFileRecord* record, void* buffer, DWORD count) {
   if (record == nullptr || !IsOpen(record) || record->access == 0 || buffer == nullptr) return -1;
   if (static_cast<uint64_t>(record->position) + count > record->size) return -1;
   DWORD moved = 0;
-  if (!drvio_file_read(record->file, buffer, count, &moved) || moved != count) return -1;
+  if (!drvio_file_read(record->file, buffer, count, &moved) || moved != count) {
+    // Wherever the failed read left the file, it goes back to the recorded position.
+    drvio_file_seekSet(record->file, static_cast<LONG>(record->position));
+    return -1;
+  }
   record->position += moved;
   return static_cast<LONG>(moved);
 }
 
+// The record knows the file's position and, since the file is ours alone and only we write it, its
+// end: a seek to where the file already is asks nothing of the file.
 LONG tempFile_seekSet(TempFileRecord* record, DWORD offset) {
   if (record == nullptr || !IsOpen(record) || record->access == 0 || offset > record->size) return -1;
+  if (offset == record->position) return static_cast<LONG>(offset);
   const LONG position = drvio_file_seekSet(record->file, static_cast<LONG>(offset));
   if (position < 0) return -1;
   record->position = static_cast<DWORD>(position);
   return position;
 }
 
-LONG tempFile_seekLast(TempFileRecord* record) {
-  if (record == nullptr || !IsOpen(record) || record->access == 0) return -1;
-  const LONG position = drvio_file_seekLast(record->file, 0);
-  if (position < 0) return -1;
-  record->position = static_cast<DWORD>(position);
-  return position;
-}
+LONG tempFile_seekLast(TempFileRecord* record) { return record != nullptr ? tempFile_seekSet(record, record->size) : -1; }
 
 int tempFile_status(const TempFileRecord* record) {
   return record != nullptr && IsOpen(record) && record->access != 0 ? 1 : -1;

@@ -54,6 +54,27 @@ bool PutText(std::string_view text, size_t maxBytes, WCHAR (&field)[N]) {
   return MultiByteToWideChar(CP_ACP, 0, text.data(), length, field, chars) == chars;
 }
 
+// An open file as the reader's byte source: each read asks the file for exactly its bytes.
+class HandleByteSource final : public kvt::phone::ByteSource {
+ public:
+  explicit HandleByteSource(HANDLE file) : file_(file) {}
+  bool ReadAt(uint64_t offset, void* dst, size_t n) override {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD got = 0;
+    return offset <= kLargestOffset && n <= kLargestOffset && SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) &&
+           ReadFile(file_, dst, static_cast<DWORD>(n), &got, nullptr) && got == n;
+  }
+  uint64_t Size() override {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(file_, &size) && size.QuadPart >= 0 ? static_cast<uint64_t>(size.QuadPart) : 0;
+  }
+
+ private:
+  static constexpr uint64_t kLargestOffset = 0x7FFFFFFF;
+  HANDLE file_;
+};
+
 void TakeTable(QvtAddressListInfo* record, kvt::phone::ByteSource& source, bool groups) {
   const auto& table = groups ? record->index->groups : record->index->individuals;
   const WORD slots = groups ? record->groupSlots : record->individualSlots;
@@ -83,21 +104,18 @@ void TakeTable(QvtAddressListInfo* record, kvt::phone::ByteSource& source, bool 
 const int kQvtTabValues[kQvtTabCount] = {kQvtTabAll, kQvtTabSearch, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
                                          16, 32, 48, 64, 80};
 
-QvtLoad uiCreateQvtAddressListInfo(std::vector<uint8_t> file, QvtAddressListInfo* record) {
+QvtLoad uiCreateQvtAddressListInfo(kvt::phone::ByteSource& file, QvtAddressListInfo* record) {
   if (record == nullptr) return QvtLoad::kUnreadable;
   kvt::phone::TelHeader header{};
-  if (file.size() < sizeof header) return QvtLoad::kMalformed;
-  std::memcpy(&header, file.data(), sizeof header);
+  if (file.Size() < sizeof header || !file.ReadAt(0, &header, sizeof header)) return QvtLoad::kMalformed;
   const bool version0100 = std::memcmp(header.version, "0100", 4) == 0;
   if (std::memcmp(header.magic, kvt::phone::kTelMagic, 4) != 0 ||
       (!version0100 && std::memcmp(header.version, kvt::phone::kTelVersion0200, 4) != 0)) {
     return QvtLoad::kMalformed;
   }
   QvtAddressListInfo made;
-  made.file = std::move(file);
   made.index = std::make_unique<kvt::phone::TelIndex>();
-  kvt::phone::MemoryByteSource source(made.file);
-  if (ReadTelIndex(source, *made.index) != kvt::phone::TelReadResult::kOk) return QvtLoad::kMalformed;
+  if (ReadTelIndex(file, *made.index) != kvt::phone::TelReadResult::kOk) return QvtLoad::kMalformed;
   if (made.index->is0200) {
     made.individualSlots = std::min<WORD>(made.index->header.maxIndividuals, kvt::phone::kMaxIndividuals);
     made.groupSlots = std::min<WORD>(made.index->header.maxGroups, kvt::phone::kMaxGroups);
@@ -106,10 +124,15 @@ QvtLoad uiCreateQvtAddressListInfo(std::vector<uint8_t> file, QvtAddressListInfo
     made.groupSlots = kVersion0100Slots;
   }
   made.individualAt.assign(made.individualSlots, -1);
-  TakeTable(&made, source, false);
-  TakeTable(&made, source, true);
+  TakeTable(&made, file, false);
+  TakeTable(&made, file, true);
   *record = std::move(made);
   return QvtLoad::kOk;
+}
+
+QvtLoad uiCreateQvtAddressListInfo(std::span<const uint8_t> file, QvtAddressListInfo* record) {
+  kvt::phone::MemoryByteSource source(file);
+  return uiCreateQvtAddressListInfo(source, record);
 }
 
 QvtLoad uiCreateQVTData(LPCWSTR path, QvtAddressListInfo* record) {
@@ -117,18 +140,10 @@ QvtLoad uiCreateQVTData(LPCWSTR path, QvtAddressListInfo* record) {
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return QvtLoad::kUnreadable;
-  LARGE_INTEGER size{};
-  std::vector<uint8_t> bytes;
-  bool read = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= 0x7FFFFFFF;
-  if (read) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    read = bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-                             got == bytes.size());
-  }
+  HandleByteSource source(file);
+  const QvtLoad loaded = uiCreateQvtAddressListInfo(source, record);
   CloseHandle(file);
-  if (!read) return QvtLoad::kUnreadable;
-  return uiCreateQvtAddressListInfo(std::move(bytes), record);
+  return loaded;
 }
 
 std::optional<std::string_view> uiGetSrchString(const QvtEntry& entry, int field) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,8 @@ struct QvtEntry {
   kvt::phone::GroupRecord team;    // a group
 };
 
+// What the dialog took from the file when it loaded; the file is not read again while it is open.
 struct QvtAddressListInfo {
-  std::vector<uint8_t> file;  // the whole file, unchanged while the dialog is open
   std::unique_ptr<kvt::phone::TelIndex> index;
   WORD individualSlots = 0;  // 1024 for "0100", the header's maximum for "0200"
   WORD groupSlots = 0;
@@ -39,11 +40,14 @@ enum class QvtLoad { kOk, kUnreadable, kMalformed };
 inline constexpr LONG kQvtUnreadableMessage = 5007;
 inline constexpr LONG kQvtMalformedMessage = 5008;
 
-// Reads the file at path whole (shared for reading and writing) and takes it in. Entries whose
-// record lies outside the file, is too long, of the wrong kind or does not decode are left out one
-// by one; the rest of the book stays usable.
+// Opens the file at path (shared for reading and writing) and takes in its index and the records the
+// index points at, each no longer than a record can be: the file's size never decides what is
+// read. Entries whose record lies outside the file, is too long, of the wrong kind or does not
+// decode are left out one by one; the rest of the book stays usable.
 QvtLoad uiCreateQVTData(LPCWSTR path, QvtAddressListInfo* record);
-QvtLoad uiCreateQvtAddressListInfo(std::vector<uint8_t> file, QvtAddressListInfo* record);
+QvtLoad uiCreateQvtAddressListInfo(kvt::phone::ByteSource& file, QvtAddressListInfo* record);
+// The same for a whole file in memory.
+QvtLoad uiCreateQvtAddressListInfo(std::span<const uint8_t> file, QvtAddressListInfo* record);
 
 // Tab values: all entries, the search result; 1-11 reading rows; 16, 32 ... 80 favourites.
 inline constexpr int kQvtTabAll = 15;

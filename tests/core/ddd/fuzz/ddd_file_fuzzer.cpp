@@ -1,12 +1,20 @@
-// A device-description pair from arbitrary bytes: {u32 main size, main file, linked file}. Every
-// printer-information element, every record of every category (full and short, by index and by id),
-// the option items of every option, and access by item identifier are read and freed.
+// A device-description pair from arbitrary bytes: {u8 part, u16 first record, u32 main size, main
+// file, linked file}. One input reads one part of the pair, so that each costs a small share of the
+// whole walk: part 0 the printer-information elements of both files, the file information, the
+// library names, registry bases and logo; parts 1 to 24 four records of that category from the first
+// record on (full and short, by index and by id; for the option and item categories also their
+// sub-records and access by item identifier); part 25 access by item identifier to a fixed set of
+// items; part 26 the whole-pair check an open makes. The part byte counts modulo 27. Everything read
+// is freed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "core/ddd/ddd_access.h"
+#include "core/ddd/ddd_check.h"
 #include "core/ddd/ddd_index.h"
 #include "core/ddd/ddd_printer_info.h"
 #include "core/ddd/ddd_read.h"
@@ -14,8 +22,12 @@
 
 namespace {
 
-constexpr WORD kMostRecords = 300;  // per category; a larger count only repeats the same reads
 constexpr WORD kMostElements = 64;
+constexpr WORD kRecordsPerInput = 4;
+constexpr BYTE kPrinterInfoPart = 0;
+constexpr BYTE kLastCategory = 24;
+constexpr BYTE kFixedItemsPart = 25;
+constexpr BYTE kParts = 27;  // the last one checks the pair whole
 
 void ReadPrinterInfo(DddOpenFile* file) {
   for (WORD item = 0; item <= DDD_PRINTER_INFO_ITEMS; ++item) {
@@ -57,25 +69,29 @@ void ReadItem(DddOpenFile* main, DddOpenFile* linked, WORD ddmid) {
   ddma_IsDefaultOption(main, linked, ddmid);
 }
 
-void ReadRecords(DddOpenFile* main, DddOpenFile* linked) {
-  for (WORD category = 1; category <= 24; ++category) {
-    WORD n = ddd_GetNumOfData(main, category);
-    for (WORD index = 1; index <= n + 1 && index <= kMostRecords; ++index) {
-      for (BOOL full : {TRUE, FALSE}) {
-        DddRecordHeader* record = nullptr;
-        if (ddd_GetDataByIndexX(full, main, linked, category, index, &record) != DDD_OK) continue;
-        const WORD id = record->id;
-        ddd_Free(&record);
-        if (ddd_GetDataByIDX(full, main, linked, category, id, 0, &record) == DDD_OK) ddd_Free(&record);
-        if (!full || (category != DDD_CAT_DEVICE_OPTION && category != DDD_CAT_DOCUMENT_ITEM)) continue;
-        for (WORD sub = 1; sub <= 3; ++sub) {
-          if (ddd_GetDataByIDX(TRUE, main, linked, category, id, sub, &record) == DDD_OK) ddd_Free(&record);
-        }
-        ReadItem(main, linked, id);
+void ReadCategory(DddOpenFile* main, DddOpenFile* linked, WORD category, WORD first) {
+  const bool items = category == DDD_CAT_DEVICE_OPTION || category == DDD_CAT_DOCUMENT_ITEM;
+  const DWORD end = std::min<DWORD>(DWORD{first} + kRecordsPerInput, 0x10000);
+  for (DWORD at = first; at < end; ++at) {
+    const auto index = static_cast<WORD>(at);
+    for (BOOL full : {TRUE, FALSE}) {
+      DddRecordHeader* record = nullptr;
+      if (ddd_GetDataByIndexX(full, main, linked, category, index, &record) != DDD_OK) continue;
+      const WORD id = record->id;
+      ddd_Free(&record);
+      if (ddd_GetDataByIDX(full, main, linked, category, id, 0, &record) == DDD_OK) ddd_Free(&record);
+      if (!full || !items) continue;
+      for (WORD sub = 1; sub <= 3; ++sub) {
+        if (ddd_GetDataByIDX(TRUE, main, linked, category, id, sub, &record) == DDD_OK) ddd_Free(&record);
       }
+      ReadItem(main, linked, id);
     }
   }
-  for (WORD ddmid : {0x0001, 0x0103, 0x8001, 0x8002, 0x8003, 0x800B}) ReadItem(main, linked, ddmid);
+}
+
+void ReadFileWide(DddOpenFile* main, DddOpenFile* linked) {
+  ReadPrinterInfo(main);
+  if (linked->open) ReadPrinterInfo(linked);
   WORD v1 = 0, v2 = 0;
   dddFreeBlock(ddd_GetPrinterLogoBitmap(main, linked, &v1, &v2));
   for (WORD kind = 0; kind < 16; ++kind) {
@@ -85,13 +101,28 @@ void ReadRecords(DddOpenFile* main, DddOpenFile* linked) {
   }
 }
 
+void ReadPart(DddOpenFile* main, DddOpenFile* linked, BYTE part, WORD first) {
+  if (part == kPrinterInfoPart) return ReadFileWide(main, linked);
+  if (part <= kLastCategory) return ReadCategory(main, linked, part, first);
+  if (part > kFixedItemsPart) {
+    std::string problem;
+    ddd_CheckPair(main, linked, &problem);
+    return;
+  }
+  for (WORD ddmid : {0x0001, 0x0103, 0x8001, 0x8002, 0x8003, 0x800B}) ReadItem(main, linked, ddmid);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
+  constexpr size_t kHead = 7;
+  if (size < kHead) return 0;
+  const BYTE part = data[0] % kParts;
+  WORD first;
+  std::memcpy(&first, data + 1, 2);
   uint32_t mainSize;
-  std::memcpy(&mainSize, data, 4);
-  data += 4, size -= 4;
+  std::memcpy(&mainSize, data + 3, 4);
+  data += kHead, size -= kHead;
   if (mainSize > size) mainSize = static_cast<uint32_t>(size);
   DddOpenFile main{}, linked{};
   main.fileNumber = DDD_FILE_MAIN;
@@ -102,9 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       linked.fileNumber = DDD_FILE_LINKED;
       if (ddd_VersionCheck(&linked) != DDD_OK) DFILE_CloseFileX(&linked);
     }
-    ReadPrinterInfo(&main);
-    if (linked.open) ReadPrinterInfo(&linked);
-    ReadRecords(&main, &linked);
+    ReadPart(&main, &linked, part, first);
   }
   DFILE_CloseFileX(&linked);
   DFILE_CloseFileX(&main);

@@ -1,11 +1,12 @@
-// Devmodes and printer data from outside: the bytes as a stored devmode (CommonConvertDevmode, which
-// the environment of a printer's job runs its stored devmode through), as a devmode an application
-// hands in (cdm_ModifyDevmode under both check operations), and as stored printer data
-// (CommonConvertPrinterData), on the colour model's printer in a sandbox made once.
+// Devmodes and printer data from outside, one conversion per input, chosen by its first byte: the
+// rest of the bytes as a stored devmode (CommonConvertDevmode, which the environment of a printer's job
+// runs its stored devmode through), as a devmode an application hands in (cdm_ModifyDevmode under
+// either check operation), or as stored printer data (CommonConvertPrinterData), on the colour
+// model's printer in a sandbox made once. One conversion an input keeps each run short: the two
+// conversions that build the model's defaults cost most of it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -46,20 +47,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t conversion = data[0] % 4;
+  ++data, --size;
   CdddHandle* ddd = g_sandbox->ddd;
-  const std::vector<BYTE> record = AsRecord(data, size);
-  std::vector<BYTE> out(kDevmodeLongSize);
-  DWORD outSize = kDevmodeShortSize;
-  CommonConvertDevmode(kPrinter, ddd, record.data(), out.data(), &outSize, CDM_CONVERT);
-
-  for (WORD operation : {kCdmOpCheck, kCdmOpCheckCaps}) {
-    std::vector<BYTE> driver = g_defaults, printerData = g_printerData;
-    cdm_ModifyDevmode(ddd, reinterpret_cast<KVTDEVMODE*>(driver.data()), record.data(), printerData.data(), nullptr,
-                      operation);
+  if (conversion == 3) {
+    std::vector<BYTE> stored(kPrinterDataSize), converted(kPrinterDataSize);
+    std::memcpy(stored.data(), data, std::min<size_t>(size, kPrinterDataSize));
+    CommonConvertPrinterData(stored.data(), converted.data(), ddd);
+    return 0;
   }
-
-  std::vector<BYTE> stored(kPrinterDataSize), converted(kPrinterDataSize);
-  std::memcpy(stored.data(), data, std::min<size_t>(size, kPrinterDataSize));
-  CommonConvertPrinterData(stored.data(), converted.data(), ddd);
+  const std::vector<BYTE> record = AsRecord(data, size);
+  if (conversion == 0) {
+    std::vector<BYTE> out(kDevmodeLongSize);
+    DWORD outSize = kDevmodeShortSize;
+    CommonConvertDevmode(kPrinter, ddd, record.data(), out.data(), &outSize, CDM_CONVERT);
+    return 0;
+  }
+  std::vector<BYTE> driver = g_defaults, printerData = g_printerData;
+  cdm_ModifyDevmode(ddd, reinterpret_cast<KVTDEVMODE*>(driver.data()), record.data(), printerData.data(), nullptr,
+                    conversion == 1 ? kCdmOpCheck : kCdmOpCheckCaps);
   return 0;
 }

@@ -1,35 +1,59 @@
+#include "winnt4.0/spool/pixel/color/cst_convert.h"
+
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "winnt4.0/spool/pixel/color/cst_param.h"
 #include "winnt4.0/spool/pixel/color/cst_tables.h"
 
 namespace {
 
 constexpr int32_t kMax12 = 4095;
+constexpr int32_t kOne12 = 4096;
+constexpr size_t kGridPoints = kDlutPoints * kDlutPoints * kDlutPoints;
 
-int32_t Limit12(int64_t v) { return v < 0 ? 0 : v > kMax12 ? kMax12 : static_cast<int32_t>(v); }
+// Outputs are nearly always inside 0..4095: one test finds that.
+int32_t Limit12(int64_t v) {
+  if (static_cast<uint64_t>(v) <= kMax12) [[likely]]
+    return static_cast<int32_t>(v);
+  return v < 0 ? 0 : kMax12;
+}
 
-// Tetrahedral interpolation in a cell of 16-bit corners (index r*4 + g*2 + b) with 12-bit fractions;
-// the weights sum to 4096, so the result is 12-bit.
-template <typename Corner>
-void Tetra(Corner corner, int32_t fr, int32_t fg, int32_t fb, int32_t out[3]) {
-  int a, b;  // the two inner corners
-  int32_t w0, w1, w2, w3;
-  if (fr >= fg) {
-    if (fg >= fb) a = 4, b = 6, w0 = 4096 - fr, w1 = fr - fg, w2 = fg - fb, w3 = fb;
-    else if (fr >= fb) a = 4, b = 5, w0 = 4096 - fr, w1 = fr - fb, w2 = fb - fg, w3 = fg;
-    else a = 1, b = 5, w0 = 4096 - fb, w1 = fb - fr, w2 = fr - fg, w3 = fg;
-  } else {
-    if (fr >= fb) a = 2, b = 6, w0 = 4096 - fg, w1 = fg - fr, w2 = fr - fb, w3 = fb;
-    else if (fg >= fb) a = 2, b = 3, w0 = 4096 - fg, w1 = fg - fb, w2 = fb - fr, w3 = fr;
-    else a = 1, b = 3, w0 = 4096 - fb, w1 = fb - fg, w2 = fg - fr, w3 = fr;
-  }
+// The tetrahedron of a cell that holds a point with 12-bit fractions, found without branches: the
+// two inner corners (index r*4 + g*2 + b) follow the order of the fractions, and the corners 0,
+// inner, inner, 7 weigh 4096 - high, high - middle, middle - low and low, which sum to 4096. Where
+// two fractions are equal, the corner they disagree on weighs 0, so either choice gives the same.
+struct Tetrahedron {
+  int order;  // (fr >= fg) * 4 + (fg >= fb) * 2 + (fr >= fb); 1 and 6 cannot happen
+  int32_t weight[4];
+};
+
+constexpr int kInnerCorners[8][2] = {{1, 3}, {0, 0}, {2, 3}, {2, 6}, {1, 5}, {4, 5}, {0, 0}, {4, 6}};
+
+inline Tetrahedron TetrahedronOf(int32_t fr, int32_t fg, int32_t fb) {
+  const int order = (fr >= fg) << 2 | (fg >= fb) << 1 | (fr >= fb);
+  const int32_t high = fr >= fg ? (fr >= fb ? fr : fb) : (fg >= fb ? fg : fb);
+  const int32_t low = fr <= fg ? (fr <= fb ? fr : fb) : (fg <= fb ? fg : fb);
+  const int32_t middle = fr + fg + fb - high - low;
+  return {order, {kOne12 - high, high - middle, middle - low, low}};
+}
+
+// Tetrahedral interpolation between the eight white-correction outputs.
+void WhiteCell(const CstParam& set, int32_t fr, int32_t fg, int32_t fb, int32_t out[3]) {
+  const Tetrahedron t = TetrahedronOf(fr, fg, fb);
+  const LONG(&c)[8][3] = set.whiteOut;
+  const int a = kInnerCorners[t.order][0], b = kInnerCorners[t.order][1];
   for (int ch = 0; ch < 3; ++ch) {
-    const int64_t sum = int64_t{w0} * corner(0, ch) + int64_t{w1} * corner(a, ch) + int64_t{w2} * corner(b, ch) +
-                        int64_t{w3} * corner(7, ch);
+    const int64_t sum = int64_t{t.weight[0]} * c[0][ch] + int64_t{t.weight[1]} * c[a][ch] +
+                        int64_t{t.weight[2]} * c[b][ch] + int64_t{t.weight[3]} * c[7][ch];
     out[ch] = Limit12(sum >> 16);
   }
+}
+
+// All three linear values above 0xEFFF.
+bool InWhiteCell(const CstParam& set, BYTE r, BYTE g, BYTE b) {
+  return set.curve[0][r] > 0xEFFF && set.curve[1][g] > 0xEFFF && set.curve[2][b] > 0xEFFF;
 }
 
 void Store(const BYTE* trc, const int32_t rgb[3], BYTE* dst) {
@@ -38,42 +62,83 @@ void Store(const BYTE* trc, const int32_t rgb[3], BYTE* dst) {
   dst[2] = trc[rgb[0]];
 }
 
+// Grid points between neighbours along R, G and B; the offset of a cell corner from the cell's first
+// point, and of the two inner corners by order.
+constexpr DWORD kPointStride[3] = {kDlutPoints * kDlutPoints, kDlutPoints, 1};
+constexpr DWORD CornerOffset(int corner) {
+  return (corner & 4 ? kPointStride[0] : 0) + (corner & 2 ? kPointStride[1] : 0) + (corner & 1 ? kPointStride[2] : 0);
+}
+constexpr auto kInnerOffset = [] {
+  std::array<std::array<DWORD, 2>, 8> offsets{};
+  for (int order = 0; order < 8; ++order)
+    for (int k = 0; k < 2; ++k) offsets[order][k] = CornerOffset(kInnerCorners[order][k]);
+  return offsets;
+}();
+
+// A corner is 16-bit and the weights sum to 4096, so a weighted sum takes 28 bits: R and G are
+// summed side by side in the halves of one 64-bit number, B alone, and the top twelve bits of each
+// sum are the result.
 void ConvertTable(const CstParam& set, const BYTE* src, BYTE* dst, DWORD pixels) {
   const BYTE* trc = XYZ2sRGBTrc().data();
-  const WORD* dlut = set.dlut;
-  constexpr size_t kStride[3] = {kDlutPoints * kDlutPoints * 3, kDlutPoints * 3, 3};
+  const CstPixelTables& t = set.pixel;
+  const uint64_t* rg = t.gridRedGreen;
+  const DWORD* blue = t.gridBlue;
+  constexpr DWORD kLast = CornerOffset(7);
   for (DWORD i = 0; i < pixels; ++i, src += 3, dst += 3) {
-    const int32_t r = set.curve[0][src[2]], g = set.curve[1][src[1]], b = set.curve[2][src[0]];
-    const WORD* cell = dlut + (r >> 12) * kStride[0] + (g >> 12) * kStride[1] + (b >> 12) * kStride[2];
-    auto corner = [&](int v, int ch) -> int32_t {
-      return cell[(v & 4 ? kStride[0] : 0) + (v & 2 ? kStride[1] : 0) + (v & 1 ? kStride[2] : 0) + ch];
-    };
-    int32_t out[3];
-    Tetra(corner, r & 0xFFF, g & 0xFFF, b & 0xFFF, out);
-    Store(trc, out, dst);
+    const BYTE r = src[2], g = src[1], b = src[0];
+    const DWORD cell = t.cellOffset[0][r] + t.cellOffset[1][g] + t.cellOffset[2][b];
+    const Tetrahedron tetra = TetrahedronOf(t.cellFraction[0][r], t.cellFraction[1][g], t.cellFraction[2][b]);
+    const DWORD a = cell + kInnerOffset[tetra.order][0], c = cell + kInnerOffset[tetra.order][1], last = cell + kLast;
+    const uint32_t w0 = tetra.weight[0], w1 = tetra.weight[1], w2 = tetra.weight[2], w3 = tetra.weight[3];
+    const uint64_t sumRG = w0 * rg[cell] + w1 * rg[a] + w2 * rg[c] + w3 * rg[last];
+    const uint32_t sumB = w0 * blue[cell] + w1 * blue[a] + w2 * blue[c] + w3 * blue[last];
+    dst[0] = trc[std::min<uint32_t>(sumB >> 16, kMax12)];
+    dst[1] = trc[std::min<uint32_t>(static_cast<uint32_t>(sumRG >> 48), kMax12)];
+    dst[2] = trc[std::min<uint32_t>(static_cast<uint32_t>(sumRG) >> 16, kMax12)];
   }
 }
 
+// Each output is the sum of the three inputs' folded terms; inside the white cell, when the set
+// corrects it, the interpolation between its outputs.
+template <bool kWhiteCorrection>
 void ConvertMatrix(const CstParam& set, const BYTE* src, BYTE* dst, DWORD pixels) {
   const BYTE* trc = XYZ2sRGBTrc().data();
-  int64_t m[3][3];
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) m[row][col] = set.matrix[row][col] >> 2;
-  const bool whiteCorrection = set.whiteCorrection != 0;
-  auto whiteCorner = [&](int v, int ch) -> int32_t { return set.whiteOut[v][ch]; };
+  const auto& term = set.pixel.matrixTerm;
   for (DWORD i = 0; i < pixels; ++i, src += 3, dst += 3) {
-    const int32_t r = set.curve[0][src[2]], g = set.curve[1][src[1]], b = set.curve[2][src[0]];
-    int32_t out[3];
-    if (whiteCorrection && r > 0xEFFF && g > 0xEFFF && b > 0xEFFF) {
-      Tetra(whiteCorner, r & 0xFFF, g & 0xFFF, b & 0xFFF, out);
-    } else {
-      for (int row = 0; row < 3; ++row) out[row] = Limit12((m[row][0] * r + m[row][1] * g + m[row][2] * b) >> 18);
+    const BYTE r = src[2], g = src[1], b = src[0];
+    if (kWhiteCorrection && InWhiteCell(set, r, g, b)) {
+      int32_t out[3];
+      WhiteCell(set, set.curve[0][r] & 0xFFF, set.curve[1][g] & 0xFFF, set.curve[2][b] & 0xFFF, out);
+      Store(trc, out, dst);
+      continue;
     }
-    Store(trc, out, dst);
+    const int64_t* tr = term[0][r];
+    const int64_t* tg = term[1][g];
+    const int64_t* tb = term[2][b];
+    dst[0] = trc[Limit12((tr[2] + tg[2] + tb[2]) >> 18)];
+    dst[1] = trc[Limit12((tr[1] + tg[1] + tb[1]) >> 18)];
+    dst[2] = trc[Limit12((tr[0] + tg[0] + tb[0]) >> 18)];
   }
 }
 
 }  // namespace
+
+void MakeCstPixelTables(CstParam* set) {
+  CstPixelTables& t = set->pixel;
+  for (int ch = 0; ch < 3; ++ch) {
+    for (int v = 0; v < 256; ++v) {
+      const int32_t linear = set->curve[ch][v];
+      for (int row = 0; row < 3; ++row) t.matrixTerm[ch][v][row] = int64_t{set->matrix[row][ch] >> 2} * linear;
+      t.cellOffset[ch][v] = static_cast<DWORD>(linear >> 12) * kPointStride[ch];
+      t.cellFraction[ch][v] = static_cast<WORD>(linear & 0xFFF);
+    }
+  }
+  if (set->kind != kCstTable || set->dlut == nullptr) return;
+  for (size_t p = 0; p < kGridPoints; ++p) {
+    t.gridRedGreen[p] = set->dlut[p * 3] | uint64_t{set->dlut[p * 3 + 1]} << 32;
+    t.gridBlue[p] = set->dlut[p * 3 + 2];
+  }
+}
 
 void cil_CST_Conv_sBGR(const CstParam* set, const BYTE* src, BYTE* dst, DWORD pixels) {
   if (src == nullptr || dst == nullptr) return;
@@ -83,6 +148,8 @@ void cil_CST_Conv_sBGR(const CstParam* set, const BYTE* src, BYTE* dst, DWORD pi
   }
   if (set->kind == kCstTable)
     ConvertTable(*set, src, dst, pixels);
+  else if (set->whiteCorrection != 0)
+    ConvertMatrix<true>(*set, src, dst, pixels);
   else
-    ConvertMatrix(*set, src, dst, pixels);
+    ConvertMatrix<false>(*set, src, dst, pixels);
 }

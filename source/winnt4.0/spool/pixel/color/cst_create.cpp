@@ -5,6 +5,7 @@
 
 #include "core/color/icc_header.h"
 #include "platform/win/memory.h"
+#include "winnt4.0/spool/pixel/color/cst_convert.h"
 #include "winnt4.0/spool/pixel/color/cst_dlut.h"
 #include "winnt4.0/spool/pixel/color/cst_matrix.h"
 #include "winnt4.0/spool/pixel/color/cst_param.h"
@@ -70,6 +71,7 @@ int FillFromProfile(CstParam* set, const IccProfileInfo& p) {
     }
     set->dlut = dlut;
     set->kind = kCstTable;
+    MakeCstPixelTables(set);
     return 0;
   }
   const bool all = std::all_of(std::begin(p.hasTrc), std::end(p.hasTrc), [](bool b) { return b; }) &&
@@ -84,6 +86,7 @@ int FillFromProfile(CstParam* set, const IccProfileInfo& p) {
   if (!MakeRGB2sRGBMatrix(set->matrix, P, p.white)) return -7;
   for (int ch = 0; ch < 3; ++ch) std::copy(p.trc[ch].begin(), p.trc[ch].end(), set->curve[ch]);
   set->kind = kCstMatrix;
+  MakeCstPixelTables(set);
   return 0;
 }
 
@@ -131,6 +134,7 @@ int cil_Create_CST_Param_WpGm(CstParam* set, LONG whitePoint, LONG gamma) {
   set->whiteCorrection = 0;
   if (wp->whiteCorrection) MakeWhiteCorrection(set);
   set->kind = kCstMatrix;
+  MakeCstPixelTables(set);
   return 0;
 }
 

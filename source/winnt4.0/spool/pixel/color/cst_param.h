@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/win/types.h"
 
@@ -15,6 +16,17 @@ enum CstKind : LONG {
   kCstTable = 1,   // curves and 3-D table
 };
 
+// What the pixel loop looks up, made with the set: for the matrix kind each curve folded into its
+// matrix column, for the table kind each input value's cell and fraction and the grid laid out for
+// summing R and G together.
+struct CstPixelTables {
+  int64_t matrixTerm[3][256][3];  // [input R, G, B][value][output row]: (coefficient >> 2) x linear
+  DWORD cellOffset[3][256];       // [input R, G, B][value]: first grid point of the value's cell along the axis
+  WORD cellFraction[3][256];      // [input R, G, B][value]: 12-bit position inside the cell
+  uint64_t gridRedGreen[kDlutPoints * kDlutPoints * kDlutPoints];  // each grid point's R | G << 32
+  DWORD gridBlue[kDlutPoints * kDlutPoints * kDlutPoints];
+};
+
 // A colour-transform parameter set.
 struct CstParam {
   WORD curve[3][256];  // R, G, B input value to linear light 0-65535
@@ -23,6 +35,7 @@ struct CstParam {
   LONG kind;
   LONG whiteOut[8][3];  // outputs of the cell next to white; vertex index r*4 + g*2 + b, 1 = 0xFFFF
   LONG whiteCorrection;
+  CstPixelTables pixel;  // made from the curves, the matrix and the kind
 };
 
 // What the caller asks of a profile: its path in ANSI.
