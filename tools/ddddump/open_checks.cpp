@@ -1,15 +1,15 @@
 // Reading a host file, naming why it cannot be read, and telling a linked file from a main file.
 #include "open_checks.h"
 
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "core/ddd/ddd_file.h"
+#include "core/ddd/ddd_check.h"
 #include "core/ddd/ddd_format.h"
 
 namespace ddddump {
@@ -21,21 +21,6 @@ std::string headerField(const std::vector<uint8_t>& bytes, DWORD offset, DWORD s
   std::string out;
   for (DWORD i = 0; i < size && bytes[offset + i] != 0; ++i) out.push_back(static_cast<char>(bytes[offset + i]));
   return out;
-}
-
-// "" for a sound header, else what is wrong with it.
-std::string headerProblem(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < DDD_HEADER_SIZE) {
-    return "the file ends at byte " + std::to_string(bytes.size()) + ", inside its " +
-           std::to_string(DDD_HEADER_SIZE) + "-byte header";
-  }
-  WORD major, minor, build;
-  if (!DFILE_strToVersion(reinterpret_cast<const char*>(bytes.data()) + DDD_VERSION_TEXT_OFFSET, DDD_VERSION_TEXT_SIZE,
-                          &major, &minor, &build)) {
-    return "the version text \"" + headerField(bytes, DDD_VERSION_TEXT_OFFSET, DDD_VERSION_TEXT_SIZE) +
-           "\" is not of the form TEXT:MAJOR.MINOR.BUILD (major and minor up to 255, build up to 65535)";
-  }
-  return "";
 }
 
 bool hasDddExtension(const std::string& path) {
@@ -84,7 +69,7 @@ std::string mainFileNaming(const std::string& hostPath) {
 std::string linkedFileNote(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
   // A linked file has a sound header that names no linked file, and its category table is marked
   // with the linked file's number.
-  if (!headerProblem(bytes).empty() || !headerField(bytes, DDD_LINKED_NAME_OFFSET, DDD_LINKED_NAME_SIZE).empty() ||
+  if (!dddHeaderProblem(bytes.data(), static_cast<DWORD>(bytes.size())).empty() || !headerField(bytes, DDD_LINKED_NAME_OFFSET, DDD_LINKED_NAME_SIZE).empty() ||
       bytes.size() < DDD_CATEGORY_BASE) {
     return "";
   }

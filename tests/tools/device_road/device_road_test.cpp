@@ -104,25 +104,28 @@ TEST_F(DeviceRoadTest, EveryTimingTextCountsFromTheJobsStart) {
   }
 }
 
-// The colour model cut 1,200 bytes short is refused at its first read, when the printer is set up: the
-// job does not print, and the error names the file and where the damage lies.
+// The colour model cut short, near its end or in its middle, is refused at its first read, when the
+// printer is set up: the job does not print, and the error names the file and where the damage lies.
 TEST_F(DeviceRoadTest, ADamagedModelIsRefusedWithTheFileAndTheDamage) {
-  const std::filesystem::path folder = std::filesystem::path(root()) / "cut model";
-  std::filesystem::create_directories(folder);
-  for (const char* file : {"MFC4500.DDD", "MFC4500L.DDD"})
-    std::filesystem::copy_file(std::filesystem::path(KVT_BIN_DIR) / file, folder / file);
-  const uintmax_t cut = std::filesystem::file_size(folder / "MFC4500.DDD") - 1200;
-  std::filesystem::resize_file(folder / "MFC4500.DDD", cut);
-  std::string error;
-  ASSERT_TRUE(ParseJobScript(JobText("sample.job"), &job_, &error)) << error;
-  job_.modelFolder = folder.string();
-  engine::Reset();
-  const PlayResult played = PlayJob(job_);
-  EXPECT_FALSE(played.ok);
-  EXPECT_TRUE(played.stream.empty());
-  const std::regex damage("\\\\MFC4500\\.DDD: damaged: \\w+ record \\d+ \\(id \\d+ at offset \\d+ of the main "
-                          "file\\) is damaged: its read stopped at offset \\d+ \\(" + std::to_string(cut) + " bytes\\)");
-  EXPECT_TRUE(std::regex_search(played.error, damage)) << played.error;
+  for (const uintmax_t size : {27000u, 20000u}) {
+    SCOPED_TRACE(size);
+    const std::filesystem::path folder = std::filesystem::path(root()) / ("cut model " + std::to_string(size));
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"MFC4500.DDD", "MFC4500L.DDD"})
+      std::filesystem::copy_file(std::filesystem::path(KVT_BIN_DIR) / file, folder / file);
+    ASSERT_GT(std::filesystem::file_size(folder / "MFC4500.DDD"), size);
+    std::filesystem::resize_file(folder / "MFC4500.DDD", size);
+    std::string error;
+    ASSERT_TRUE(ParseJobScript(JobText("sample.job"), &job_, &error)) << error;
+    job_.modelFolder = folder.string();
+    engine::Reset();
+    const PlayResult played = PlayJob(job_);
+    EXPECT_FALSE(played.ok);
+    EXPECT_TRUE(played.stream.empty());
+    const std::regex named("\\\\MFC4500\\.DDD: damaged: \\w+ record \\d+ \\(id \\d+ at offset \\d+ of the main "
+                           "file\\) is damaged: its read stopped at offset \\d+ \\(" + std::to_string(size) + " bytes\\)");
+    EXPECT_TRUE(std::regex_search(played.error, named)) << played.error;
+  }
 }
 
 }  // namespace

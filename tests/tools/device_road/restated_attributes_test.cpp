@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 
+#include "device_decode.h"
 #include "device_objects.h"
 #include "device_road_fixture.h"
 
@@ -46,11 +47,19 @@ std::vector<std::string> RestatedObjects(const std::vector<uint8_t>& bytes) {
   std::vector<std::string> restated;
   std::map<std::string, std::string> inForce;
   bool afterPhysicalEnd = false;
+  // The objects begin after the two version lines; an object that cannot be read ends the check as a
+  // finding, so a job is never passed on objects that were not looked at.
   const std::string text(bytes.begin(), bytes.end());
-  size_t at = text.find("EA");
-  while (at < bytes.size()) {
+  const size_t version = text.find("%QVKVT-");
+  const size_t firstEnd = version == std::string::npos ? version : text.find('\n', version);
+  const size_t secondEnd = firstEnd == std::string::npos ? firstEnd : text.find('\n', firstEnd + 1);
+  if (secondEnd == std::string::npos) return {"no version lines before the objects"};
+  for (size_t at = secondEnd + 1;;) {
     dump::DeviceObject object;
-    if (!dump::ReadDeviceObject(bytes.data(), bytes.size(), at, &object)) break;
+    if (!dump::ReadDeviceObject(bytes.data(), bytes.size(), at, &object)) {
+      restated.push_back(std::to_string(at) + ": unreadable object: " + object.text);
+      break;
+    }
     const bool timing = object.code == Code('E', 'P');
     if (object.code == Code('E', 'c') ||
         (timing && afterPhysicalEnd && object.text.find("StartPage") != std::string::npos)) {
@@ -80,7 +89,16 @@ TEST_F(DeviceRoadTest, NoJobRestatesAnUnchangedAttributeOnAPage) {
     const auto stream = Stream(name);
     const DeviceOutput device = SpoolToDevice(job_.printerName, job_.documentName, stream);
     ASSERT_TRUE(device.ok) << device.error;
-    EXPECT_EQ(RestatedObjects(device.bytes), std::vector<std::string>{});
+    // Every device job of the run: a fax sends one to each destination.
+    std::vector<std::vector<uint8_t>> deviceJobs = {device.bytes};
+    deviceJobs.insert(deviceJobs.end(), device.moreJobs.begin(), device.moreJobs.end());
+    for (size_t i = 0; i < deviceJobs.size(); ++i) {
+      SCOPED_TRACE("device job " + std::to_string(i + 1));
+      const std::vector<uint8_t>& bytes = deviceJobs[i];
+      for (const auto& issue : dump::DecodeDeviceOutput(bytes.data(), bytes.size(), nullptr))
+        ADD_FAILURE() << "decoded at " << issue.offset << ": " << issue.message;
+      EXPECT_EQ(RestatedObjects(bytes), std::vector<std::string>{});
+    }
   }
 }
 

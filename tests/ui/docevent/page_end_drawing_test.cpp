@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
+#include "device_decode.h"
 #include "docevent_dc_fixture.h"
 #include "platform/gdi/gdi_printer.h"
 #include "platform/win/test_hooks.h"
@@ -57,7 +59,12 @@ TEST_F(PageEndDrawing, APaperOffsetOfTheWrongSizeIsRefused) {
   std::string error;
   ASSERT_TRUE(Print({}, job, &error)) << error;
   EXPECT_EQ(pageEscapeAnswers_, (std::vector<int>{-1, -1, 1}));
-  EXPECT_FALSE(DeviceBytes(&error).empty()) << error;
+  const std::vector<uint8_t> device = DeviceBytes(&error);
+  ASSERT_FALSE(device.empty()) << error;
+  std::ostringstream decoded;
+  for (const auto& issue : dump::DecodeDeviceOutput(device.data(), device.size(), &decoded))
+    ADD_FAILURE() << issue.offset << ": " << issue.message;
+  EXPECT_EQ(decoded.str().find(" 0 pages"), std::string::npos) << "the page reaches the device";
 }
 
 TEST_F(PageEndDrawing, APositionedStampIsDrawnOnEachPageInsideItsBracket) {

@@ -1,6 +1,5 @@
 #include "winnt4.0/render/storing/page_storing.h"
 
-
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/duplex_query.h"
 #include "winnt4.0/render/doc/job_control.h"
