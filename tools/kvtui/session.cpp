@@ -232,6 +232,7 @@ bool ScriptPlayer::PlayChild(HWND window, const std::vector<Step>& steps, size_t
     return false;
   }
   if (!child->opened) {
+    kvt::test::ForgetDialogScripts();  // the block must not play in a later window
     Fail(button.line, "button " + std::to_string(button.control) + " opened no dialog");
     return false;
   }
