@@ -8,6 +8,7 @@
 #include "platform/spool/spooler.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/win32.h"
+#include "support/model_source.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ const UiControlInfo kEditInfo = {kEditRows, 5, 0, 0, kNoHelp, nullptr, 0};
 
 }  // namespace
 
-// The colour source with the layout, poster-tile, zoom-flag and zoom items, so the poster texts can
-// name them.
+// The colour source with the layout, poster-tile, zoom-flag and zoom items in the shapes the poster
+// texts of these tests name.
 YAML::Node PosterSource() {
   YAML::Node source = ColorSource();
   YAML::Node items = source["document_items"], choices = source["document_option_items"];
@@ -68,7 +69,7 @@ YAML::Node PosterSource() {
       n["select_items"].push_back(c["id"]);
       choices.push_back(c);
     }
-    items.push_back(n);
+    kvt::test::PutItem(items, n);
   }
   return source;
 }
