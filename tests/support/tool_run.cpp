@@ -22,9 +22,10 @@ std::string FileText(const std::string& path) {
 
 }  // namespace
 
-ToolRun RunTool(const std::string& folder, const std::string& tool, const std::string& arguments) {
-  const std::string command = "cd '" + folder + "' && '" + std::string(KVT_BIN_DIR) + "/" + tool + "' " + arguments +
-                              " >tool-out.txt 2>tool-err.txt";
+ToolRun RunTool(const std::string& folder, const std::string& tool, const std::string& arguments,
+                const std::string& shell) {
+  const std::string command = "cd '" + folder + "' && { " + shell + "'" + std::string(KVT_BIN_DIR) + "/" + tool + "' " +
+                              arguments + "; } >tool-out.txt 2>tool-err.txt";
   kvt::registry::FlushRegistryFile();  // the tool reads what this test set up
   const int status = std::system(command.c_str());
   ToolRun r;

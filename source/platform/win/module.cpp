@@ -293,8 +293,17 @@ bool InstallFile(const std::string& hostPath, const std::u16string& windowsPath)
   for (size_t i = 3; i < full->size(); ++i)
     if ((*full)[i] == u'\\') CreateDirectoryW(full->substr(0, i).c_str(), nullptr);
   std::ofstream out(kvt::HostPath(*full), std::ios::binary | std::ios::trunc);
-  out << in.rdbuf();
-  return static_cast<bool>(out);
+  // Piece by piece, each write checked: a disk that fills part way leaves a short copy, and that is
+  // a failure (errno tells why).
+  std::vector<char> piece(1 << 16);
+  while (out) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (in.gcount() > 0) out.write(piece.data(), in.gcount());
+    if (!in) break;
+  }
+  const bool wholeSource = in.eof() && !in.bad();
+  out.close();
+  return wholeSource && !out.fail();
 }
 
 }  // namespace kvt::test

@@ -31,14 +31,15 @@ int AddOption(YAML::Node& source, const std::string& name, const std::string& va
   return id;
 }
 
+// Adds a document item; one the sample model already describes gives way to this one.
 void AddItem(YAML::Node& source, const std::string& id, const std::string& name, int method,
              const std::vector<int>& options) {
   std::string list;
   for (int option : options) list += (list.empty() ? "" : ", ") + std::to_string(option);
-  kvt::test::PutItem(source["document_items"], YAML::Load("{id: " + id + ", name: '" + name + "', select_method: " +
-                                                std::to_string(method) + ", default_index: 1, size: 0, select_items: [" +
-                                                list + "], conflicts: [], requirements: [], icon: 0, second_text: '" +
-                                                name + "'}"));
+  kvt::test::PutItem(source["document_items"],
+                     YAML::Load("{id: " + id + ", name: '" + name + "', select_method: " + std::to_string(method) +
+                                ", default_index: 1, size: 0, select_items: [" + list +
+                                "], conflicts: [], requirements: [], icon: 0, second_text: '" + name + "'}"));
 }
 
 void AddPaperItems(YAML::Node& source) {
