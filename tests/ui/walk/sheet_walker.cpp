@@ -4,6 +4,7 @@
 #include "core/devmode/kvtdevmode.h"
 #include "core/handle/select_item_info.h"
 #include "core/util/resource_service.h"
+#include "framework/button_control.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_accessors.h"
 #include "framework/window_records.h"
@@ -14,7 +15,6 @@
 #include "platform/win/path_map.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -43,9 +43,15 @@ std::string Show(const Value& value) { return value.text ? "\"" + Utf8(value.str
 
 // Buttons the walk leaves alone: the dialog's own ends and help, and those that throw settings or
 // stores away.
-bool LeftAlone(HWND button) {
+bool LeftAlone(HWND button, const UiControlTbl& row) {
   const LONG id = GetDlgCtrlID(button);
   if (id == IDOK || id == IDCANCEL || id == 9 || id == 1090) return true;
+  // A row that makes its button the window's OK, Cancel, Defaults or Help ends or resets the window.
+  if (const auto* param = static_cast<const UiButtonParam*>(row.param); param != nullptr) {
+    if (param->kind == UI_BTN_OK || param->kind == UI_BTN_CANCEL || param->kind == UI_BTN_DEFAULT || param->kind == UI_BTN_HELP) {
+      return true;
+    }
+  }
   const std::string text = Utf8(kvt::test::Text(button));
   for (const char* word : {"Delete", "De&lete", "&Delete", "Remove", "Defaults", "&Defaults", "Web", "Clear"}) {
     if (text.find(word) != std::string::npos) return true;
@@ -225,7 +231,7 @@ void SheetWalker::WalkRow(HWND window, const UiControlTbl& row, const std::strin
   }
   const std::string cls = ClassOf(control);
   if (cls == "Button" && (ButtonKind(control) == BS_PUSHBUTTON || ButtonKind(control) == BS_DEFPUSHBUTTON)) {
-    if (!LeftAlone(control)) WalkButton(window, control, at, depth);
+    if (!LeftAlone(control, row)) WalkButton(window, control, at, depth);
     return;
   }
   if (items.empty() || !worked) return;
