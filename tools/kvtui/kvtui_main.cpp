@@ -26,6 +26,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
 #include "sandbox_printer.h"
+#include "sandbox_root.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,12 +42,11 @@ namespace {
 
 using kvt::ui::Options;
 
-constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
+using kvt::cli::kExitFailure;
+using kvt::cli::kExitOk;
+using kvt::cli::kExitUsage;
 
-int Failure(const std::string& what) {
-  std::fprintf(stderr, "kvtui: %s\n", what.c_str());
-  return kExitFailure;
-}
+int Failure(const std::string& what) { return kvt::cli::Failure(kvt::ui::kTool, what); }
 
 // The application's devmode file: a public part at least, at most the long form.
 bool ReadDevmodeFile(const std::string& path, std::vector<BYTE>* devmode, std::string* error) {
@@ -155,13 +155,15 @@ int PlayOnTemplate(const Options& options, const kvt::ui::Script& script, kvt::u
   return player->failed() ? kExitFailure : kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Reads the script before the sandbox is prepared, so that a wrong one is told first.
+int Run(const kvt::cli::CommandLine& line) {
   int exitCode = kExitOk;
-  std::optional<Options> options = kvt::ui::ReadOptions(argc, argv, &exitCode);
+  std::optional<Options> options = kvt::ui::ReadOptions(line, &exitCode);
   if (!options) return exitCode;
+  kvt::cli::SandboxRoot sandbox;
+  std::string error;
   if (!options->picture.picture.empty()) {
+    if (!sandbox.Prepare(&error)) return Failure(error);
     options->picture.module = options->module;
     return kvt::ui::RenderPicture(options->picture);
   }
@@ -169,7 +171,6 @@ int main(int argc, char** argv) {
   if (!file) return Failure(options->script + ": cannot be read (" + std::strerror(errno) + ")");
   std::stringstream source;
   source << file.rdbuf();
-  std::string error;
   const auto script = kvt::ui::ParseScript(source.str(), &error);
   if (!script) {
     std::fprintf(stderr, "kvtui: %s: %s\n", options->script.c_str(), error.c_str());
@@ -178,8 +179,13 @@ int main(int argc, char** argv) {
   std::error_code made;
   std::filesystem::create_directories(options->outDir, made);
   if (made) return Failure(options->outDir + ": cannot be made (" + made.message() + ")");
+  if (!sandbox.Prepare(&error)) return Failure(error);
   const std::string prefix = std::filesystem::path(options->script).stem().string() + "-";
   kvt::ui::ScriptPlayer player({options->outDir, prefix, options->script});
   if (!options->printer.empty()) return PlayOnPrinter(*options, *script, &player);
   return PlayOnTemplate(*options, *script, &player);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kvt::ui::kTool, Run); }

@@ -1,14 +1,13 @@
 #include "kvtui_options.h"
 
-#include <cstdio>
-#include <functional>
 #include <map>
 #include <set>
-#include <vector>
 
 namespace kvt::ui {
 
-const char* const kUsage =
+namespace {
+
+constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
     "       kvtui --printer <name> --script <file.ui> [--out <folder>] [--mode app|defaults|device|send]\n"
     "             [--variant printer|fax] [--rights user|admin] [--devmode <file>] [--dump-settings]\n"
@@ -26,25 +25,21 @@ const char* const kUsage =
     "  --rights admin    the user may change the printer's settings (default: user, who may not)\n"
     "  --devmode <file>  the devmode the application hands over (app mode) or the picture is drawn for\n"
     "  --dump-settings   print the devmode the sheet returns and the printer data it stored, item by item\n"
-    "Options take their value as \"--opt value\" or \"--opt=value\", in any order.\n"
+    "  -h, --help        this text; --version the package version\n"
+    "Options take their value as \"--opt value\" or \"--opt=value\", in any order. The sandbox is\n"
+    "KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
     "Exit status: 0 the script played as written, 1 a step failed (refused, a message box or file\n"
     "dialog no line answers, a picture not written), 2 a wrong command line or script.\n";
 
-namespace {
-
-constexpr int kExitUsage = 2;
-
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "kvtui: %s\n%s", what.c_str(), kUsage);
-  return kExitUsage;
-}
-
-// Options that take a value, and the flags.
-const std::set<std::string> kValueOptions = {"--module", "--script", "--out",     "--printer", "--sheet",
-                                             "--mode",   "--ddd",    "--rights",  "--variant", "--codepage",
-                                             "--picture", "--model", "--devmode", "--set",     "--bpp",
-                                             "--png"};
-const std::set<std::string> kFlags = {"--dump-settings"};
+using kvt::cli::kFlag;
+using kvt::cli::kRepeatedValue;
+using kvt::cli::kTakesValue;
+constexpr kvt::cli::Option kOptions[] = {
+    {"--module", kTakesValue},  {"--script", kTakesValue},  {"--out", kTakesValue},     {"--printer", kTakesValue},
+    {"--sheet", kTakesValue},   {"--mode", kTakesValue},    {"--ddd", kTakesValue},     {"--rights", kTakesValue},
+    {"--variant", kTakesValue}, {"--codepage", kTakesValue}, {"--picture", kTakesValue}, {"--model", kTakesValue},
+    {"--devmode", kTakesValue}, {"--set", kRepeatedValue},  {"--bpp", kTakesValue},     {"--png", kTakesValue},
+    {"--dump-settings", kFlag}};
 
 struct Given {
   std::string option;
@@ -147,60 +142,26 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
 
 }  // namespace
 
-std::optional<Options> ReadOptions(int argc, char** argv, int* exitCode) {
+const kvt::cli::ToolSpec kTool{"kvtui", kUsage, kOptions};
+
+std::optional<Options> ReadOptions(const kvt::cli::CommandLine& line, int* exitCode) {
+  auto refuse = [exitCode](const std::string& why) {
+    *exitCode = kvt::cli::UsageError(kTool, why);
+    return std::nullopt;
+  };
+  if (!line.operands().empty()) return refuse("unexpected \"" + line.operands().front() + "\"");
   Options options;
   std::set<std::string> given;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "-h" || word == "--help") {
-      std::fputs(kUsage, stdout);
-      *exitCode = 0;
-      return std::nullopt;
-    }
-    if (word == "--version") {
-      std::printf("kvtui (KVT driver package) %s\n", KVTUI_VERSION);
-      *exitCode = 0;
-      return std::nullopt;
-    }
-  }
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
-    Given option{word.substr(0, equals), ""};
-    if (kFlags.count(option.option) != 0) {
-      if (equals != std::string::npos) {
-        *exitCode = UsageError(option.option + " takes no value");
-        return std::nullopt;
-      }
-    } else if (kValueOptions.count(option.option) != 0) {
-      if (equals != std::string::npos) {
-        option.value = word.substr(equals + 1);
-      } else if (i + 1 < argc) {
-        option.value = argv[++i];
-      } else {
-        *exitCode = UsageError(option.option + " needs a value");
-        return std::nullopt;
-      }
-    } else {
-      *exitCode = UsageError(word.rfind("-", 0) == 0 ? "unknown option " + option.option : "unexpected \"" + word + "\"");
-      return std::nullopt;
-    }
-    if (option.option != "--set" && !given.insert(option.option).second) {
-      *exitCode = UsageError(option.option + " is given twice");
-      return std::nullopt;
-    }
-    given.insert(option.option);
-    std::string why;
-    if (!Take(option, &options, &why)) {
-      *exitCode = UsageError(why);
-      return std::nullopt;
+  for (const kvt::cli::Option& option : kOptions) {
+    if (!line.Has(option.name)) continue;
+    given.insert(option.name);
+    for (const std::string& value : line.Values(option.name)) {
+      std::string why;
+      if (!Take({option.name, value}, &options, &why)) return refuse(why);
     }
   }
   std::string why;
-  if (!Consistent(options, given, &why)) {
-    *exitCode = UsageError(why);
-    return std::nullopt;
-  }
+  if (!Consistent(options, given, &why)) return refuse(why);
   return options;
 }
 

@@ -3,6 +3,7 @@
 // "--opt value" or "--opt=value".
 #pragma once
 
+#include "command_line.h"
 #include "picture_command.h"
 
 #include <optional>
@@ -30,10 +31,10 @@ struct Options {
   PictureOptions picture;
 };
 
-extern const char* const kUsage;
+extern const kvt::cli::ToolSpec kTool;
 
-// The options, or nullopt with the exit status in *exitCode: 0 after --help or --version (printed
-// on standard output), 2 for a wrong command line (what is wrong and the usage on standard error).
-std::optional<Options> ReadOptions(int argc, char** argv, int* exitCode);
+// The options of a command line kvt::cli read, or nullopt after a wrong one (what is wrong and the
+// usage on standard error; the answer is kvt::cli::kExitUsage in *exitCode).
+std::optional<Options> ReadOptions(const kvt::cli::CommandLine& line, int* exitCode);
 
 }  // namespace kvt::ui
