@@ -112,7 +112,7 @@ std::vector<BYTE> FaxAddressBlock(const JobScript& job) {
 
 class Player {
  public:
-  explicit Player(const JobScript& job) : job_(job) {}
+  Player(const JobScript& job, PrinterHold* hold) : job_(job), hold_(hold) {}
 
   PlayResult Run() {
     PlayResult result;
@@ -134,8 +134,19 @@ class Player {
                                               : nullptr;
   }
 
+  // Whether the job's settings set the printer up otherwise than installed: its printer data, or the
+  // non-device settings the printer keeps for the user.
+  bool SetsUpThePrinter(const std::vector<BYTE>& devmode, const std::vector<BYTE>& printerData) const {
+    if (printerData != printer_.printerData) return true;
+    const NONDEVDAT* job = JobNonDeviceData(devmode);
+    const NONDEVDAT* installed = JobNonDeviceData(printer_.devmode);
+    return (job == nullptr) != (installed == nullptr) ||
+           (job != nullptr && std::memcmp(job, installed, kDevmodeLongSize - kDevmodeShortSize) != 0);
+  }
+
   bool PlayOnPrinter(PlayResult* out) {
     PlayResult& result = *out;
+    if (hold_ != nullptr) hold_->Share();
     if (!InstallSandboxPrinter(PrinterOptionsOf(job_), &printer_, &result.error)) {
       result.error = "sandbox printer: " + result.error;
       return false;
@@ -143,8 +154,12 @@ class Player {
     // The application starts from the model's default devmode; the printer data is the stored one.
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
-    if (!ApplySettings(&devmode, &printerData, &result.error) ||
-        !StoreSandboxPrinterData(&printer_, printerData, JobNonDeviceData(devmode), &result.error)) {
+    if (!ApplySettings(&devmode, &printerData, &result.error)) {
+      CloseSandboxPrinter(&printer_);
+      return false;
+    }
+    if (hold_ != nullptr && SetsUpThePrinter(devmode, printerData)) hold_->Own();
+    if (!StoreSandboxPrinterData(&printer_, printerData, JobNonDeviceData(devmode), &result.error)) {
       CloseSandboxPrinter(&printer_);
       return false;
     }
@@ -215,6 +230,7 @@ class Player {
   }
 
   const JobScript& job_;
+  PrinterHold* hold_;
   SandboxPrinter printer_;
 };
 
@@ -228,6 +244,6 @@ SandboxPrinterOptions PrinterOptionsOf(const JobScript& job) {
   return options;
 }
 
-PlayResult PlayJob(const JobScript& job) { return Player(job).Run(); }
+PlayResult PlayJob(const JobScript& job, PrinterHold* hold) { return Player(job, hold).Run(); }
 
 }  // namespace kvt::print

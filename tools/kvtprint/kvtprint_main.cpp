@@ -77,7 +77,10 @@ int Run(const kvt::cli::CommandLine& line) {
   kvt::cli::SandboxRoot sandbox;
   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
 
-  const kvt::print::PlayResult result = kvt::print::PlayJob(script);
+  // Other processes may print on the sandbox printer at the same time: the hold keeps a job that sets
+  // the printer up otherwise apart from them until its device output is written.
+  kvt::print::PrinterHold hold;
+  const kvt::print::PlayResult result = kvt::print::PlayJob(script, &hold);
   if (!result.ok) return kvt::cli::Failure(kTool, job + ": the job failed: " + result.error);
   kvt::cli::OutputFiles outputs;
   if (!outputs.Stage(streamPath, Bytes(result.stream), &error)) return kvt::cli::Failure(kTool, error);
