@@ -119,6 +119,18 @@ TEST_F(KvtuiSheet, SetUpLinesPrepareThePrinterTheSheetOpensOn) {
   EXPECT_TRUE(Has(bad.err, "play.ui:1: item 0x0007")) << bad.err;
 }
 
+// Staple and punch positions follow the page round the sheet: the left edge of a portrait page is
+// the top of a landscape one, and the output page's lists show where they went.
+TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
+  const ToolRun run = Play(kPrinter + "--dump-settings",
+                           "printer-data 0x1002 1\nprinter-data 0x1107 2\nopen 520\ntab 1\n"
+                           "select 1018 \"2 staples (left)\"\nselect 1019 \"Left\"\ntab 0\nclick 3837\ntab 1\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1018 ComboBox \"2 staples (top)\" selection 3")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1019 ComboBox \"Top\" selection 2")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x0140 Staple (staple) = 3 \"2 staples (top)\"")) << run.out;
+}
+
 // The printers folder's sheets show Apply; without the right to change the printer their settings
 // are dimmed. An application's sheet has no Apply.
 TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {

@@ -77,16 +77,6 @@ const std::set<LONG> kWithoutOpener = {15, 38
 #endif
 };
 
-// Faults of the pages that the walk finds and their owners are fixing: each entry is part of a finding
-// (in every configuration). An entry that no finding matches any more must go.
-const std::vector<std::string> kKnownPageFaults = {
-#if !KVT_FAX_UI
-    // The output page's staple and punch combo boxes are empty after the mixed-size stapling dialog.
-    "document dialog 2 1003: after its dialog, list 1018 of the window is empty",
-    "document dialog 2 1003: after its dialog, list 1019 of the window is empty",
-#endif
-};
-
 // Rows the walk meets disabled or hidden on the full model, and the state in which a user reaches
 // them; each entry is part of a skipped row, and each must still be skipped.
 struct OtherState {
@@ -292,21 +282,9 @@ TEST_F(SheetWalk, EveryRowOfEveryPageAndChildDialog) {
   for (const OtherState& other : kRowsInOtherStates) {
     EXPECT_EQ(named.count(other.row), 1u) << "the walk now reaches \"" << other.row << "\": take it off the list";
   }
-  std::string unexpected;
-  std::set<std::string> matched;
-  for (const std::string& finding : findings_) {
-    bool known = false;
-    for (const std::string& fault : kKnownPageFaults) {
-      if (finding.find(fault) == std::string::npos) continue;
-      known = true;
-      matched.insert(fault);
-    }
-    if (!known) unexpected += finding + "\n";
-  }
-  EXPECT_TRUE(unexpected.empty()) << "the walk finds:\n" << unexpected;
-  for (const std::string& fault : kKnownPageFaults) {
-    EXPECT_EQ(matched.count(fault), 1u) << "the walk no longer finds \"" << fault << "\": take it off the list";
-  }
+  std::string found;
+  for (const std::string& finding : findings_) found += finding + "\n";
+  EXPECT_TRUE(found.empty()) << "the walk finds:\n" << found;
 }
 
 }  // namespace
