@@ -119,6 +119,29 @@ TEST_F(KvtuiSheet, SetUpLinesPrepareThePrinterTheSheetOpensOn) {
   EXPECT_TRUE(Has(bad.err, "play.ui:1: item 0x0007")) << bad.err;
 }
 
+// The device sheet on a printer that stores an owner name and password, on a system with two faces:
+// the page shows them, the font-substitution dialog lists the faces, the user-paper spins move the
+// size. Without a name, leaving the owner name edit says what the name must be.
+TEST_F(KvtuiSheet, TheDeviceSheetShowsTheStoredOwnerTheSystemsFacesAndSpinsAPaper) {
+  const std::string admin = kPrinter + "--mode device --rights admin --dump-settings";
+  const ToolRun run = Play(admin,
+                           "printer-data 0x1407 7\nprinter-data 0x1401 \"alice\"\nprinter-data 0x1420 \"1234\"\n"
+                           "fonts \"DejaVu Serif\" \"Liberation Sans\"\nopen 501\nshow\n"
+                           "child 1064\n  show\n  cancel\nend\n"
+                           "child 1065\n  spin 1029 up 3\n  spin 1030 down\n  show\n  ok\nend\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1343 Edit \"alice\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1347 Edit \"****\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1223 ListBox \"\" selection 0 [\"DejaVu Serif\t(none)\", \"Liberation Sans\t(none)\"]")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1010 Edit \"210.3\"") && Has(run.out, "1011 Edit \"296.9\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x1420 Password (JobOwnersPassword) = (a password is stored)")) << run.out;
+
+  const ToolRun unnamed = Play(admin, "printer-data 0x1407 7\nopen 501\nclick 1064\nok\n", "unnamed");
+  EXPECT_EQ(unnamed.exitCode, 1);
+  EXPECT_TRUE(Has(unnamed.err, "unnamed.ui:3: no line answers the message box \"Printer Settings\": \"Owner name must be 1 to 31"))
+      << unnamed.err;
+}
+
 // Staple and punch positions follow the page round the sheet: the left edge of a portrait page is
 // the top of a landscape one, and the output page's lists show where they went.
 TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
