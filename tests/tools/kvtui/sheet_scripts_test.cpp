@@ -142,6 +142,23 @@ TEST_F(KvtuiSheet, TheDeviceSheetShowsTheStoredOwnerTheSystemsFacesAndSpinsAPape
       << unnamed.err;
 }
 
+// A scroll bar's thumb let go at a position sets the value beside it; a file dialog takes the
+// script's answer, a path or Cancel, in turn.
+TEST_F(KvtuiSheet, ScrollBarsAndFileDialogsTakeTheScriptsAnswers) {
+  const ToolRun scrolled = Play(kPrinter, "open 520\ntab 2\nchild 1087\n  scroll 1097 thumb 5\n  show\n  ok\nend\nok\n");
+  ASSERT_EQ(scrolled.exitCode, 0) << scrolled.err;
+  EXPECT_TRUE(Has(scrolled.out, "1094 Edit \"-95\"")) << scrolled.out;
+
+  const ToolRun files = Play(kPrinter + "--variant fax",
+                             "open 4000\ntab 0\nanswer-file cancel\nclick 4009\nanswer-file \"C:\\\\book.kfb\"\nclick 4009\ncancel\n");
+  ASSERT_EQ(files.exitCode, 0) << files.err;
+  EXPECT_TRUE(Has(files.out, "file dialog \"Select an Address Book\" -> cancel\n")) << files.out;
+  EXPECT_TRUE(Has(files.out, "file dialog \"Select an Address Book\" -> \"C:\\book.kfb\"")) << files.out;
+  const ToolRun unanswered = Play(kPrinter + "--variant fax", "open 4000\nclick 4009\ncancel\n", "nofile");
+  EXPECT_EQ(unanswered.exitCode, 1);
+  EXPECT_TRUE(Has(unanswered.err, "nofile.ui:2:")) << unanswered.err;
+}
+
 // Staple and punch positions follow the page round the sheet: the left edge of a portrait page is
 // the top of a landscape one, and the output page's lists show where they went.
 TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
