@@ -52,19 +52,22 @@ const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
 // The colour model as it is, and with the capabilities that swap in other windows or show more
 // controls: the accounting page (0x2000000), the form overlay of the stamp page (0x200) and the cover
 // and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40, those of the second
-// finisher kind); in the fax variant the simple fax controller (bit 41,
-// word 1 bit 0x200) with its short communication settings.
+// finisher kind); in the fax variant the simple fax controller (bit 41, word 1 bit 0x200) with its
+// short communication settings. A model with added capabilities walks only the pages they change
+// (the device settings and accounting pages, the stamp, output and fax pages), which keeps the walk
+// short.
 struct Configuration {
   const char16_t* stem;  // the model's file name without ".DDD"
   DWORD capabilities0;   // added to the model's printer-information capability words
   DWORD capabilities1;
+  std::set<LONG> pages;  // the dialog numbers of the pages walked; empty for all
 };
-constexpr Configuration kConfigurations[] = {{u"MFC4500", 0, 0},
-                                             {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0},
-                                             {u"WALKFIN", 0x8000000, 0x40}
+const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
+                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0, {2, 5, 17, 46}},
+                                         {u"WALKFIN", 0x8000000, 0x40, {2}}
 #if KVT_FAX_UI
-                                             ,
-                                             {u"WALKFAX", 0, 0x200}
+                                         ,
+                                         {u"WALKFAX", 0, 0x200, {0, 5}}
 #endif
 };
 
@@ -198,29 +201,42 @@ class SheetWalk : public UiModuleTest {
   }
 
   // Opens the sheet once per page and walks that page, then OK; open() opens the sheet and answers
-  // whether it ended with OK, handed() checks what OK handed on.
-  void WalkSheet(walk::SheetWalker& walker, const std::string& sheet, const std::function<bool()>& open,
-                 const std::function<void(const std::string&)>& handed) {
+  // whether it ended with OK, handed() checks what OK handed on. When only some pages are named, the
+  // others are passed over as a user clicks through the tabs.
+  void WalkSheet(walk::SheetWalker& walker, const std::string& sheet, const std::set<LONG>& only,
+                 const std::function<bool()>& open, const std::function<void(const std::string&)>& handed) {
     int pages = 1;
     for (int t = 0; t < pages; ++t) {
       std::string where = sheet + " page " + std::to_string(t);
-      kvt::test::QueueDialogScript([&, t](HWND frame) {
+      bool walking = false;
+      kvt::test::QueueDialogScript([&](HWND frame) {
         pages = static_cast<int>(SendMessageW(GetDlgItem(frame, IDC_PS_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
         try {
-          kvt::test::SwitchTab(frame, t);
-          const UiWndInfo* record = PageRecord(kvt::test::CurrentPage(frame));
-          if (record == nullptr) {
-            findings_.push_back(where + ": no window record of the build describes the page");
-            return kvt::test::Cancel(frame);
+          const UiWndInfo* record = nullptr;
+          for (;; ++t) {
+            where = sheet + " page " + std::to_string(t);
+            kvt::test::SwitchTab(frame, t);
+            record = PageRecord(kvt::test::CurrentPage(frame));
+            if (record == nullptr) {
+              findings_.push_back(where + ": no window record of the build describes the page");
+              return kvt::test::Cancel(frame);
+            }
+            if (only.empty() || only.count(record->dialogNo) != 0) {
+              where = sheet + " dialog " + std::to_string(record->dialogNo);
+              break;
+            }
+            if (t + 1 == pages) return kvt::test::Cancel(frame);
           }
-          where = sheet + " dialog " + std::to_string(record->dialogNo);
+          walking = true;
           walker.WalkPage(frame, *record, where);
           kvt::test::Ok(frame);
         } catch (const kvt::test::DriverError& e) {
           findings_.push_back(where + ": the walk stopped: " + e.what());
         }
       });
-      if (!open()) findings_.push_back(where + ": OK did not end the sheet");
+      const bool ended = open();
+      if (!walking) continue;
+      if (!ended) findings_.push_back(where + ": OK did not end the sheet");
       handed(where);
     }
   }
@@ -231,14 +247,14 @@ class SheetWalk : public UiModuleTest {
     walk::SheetWalker walker(handle_, ddd_, kBuild);
     std::vector<BYTE> output(kDevmodeLongSize);
     WalkSheet(
-        walker, prefix + " document",
+        walker, prefix + " document", configuration.pages,
         [&] {
           return ui_.documentProperties(nullptr, handle_, name_.data(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
                                         DM_PROMPT | DM_COPY) == 1;
         },
         [&](const std::string& where) { walker.CheckHandedOn(output.data(), nullptr, where); });
     WalkSheet(
-        walker, prefix + " device", [&] { return ui_.printerProperties(nullptr, handle_) != FALSE; },
+        walker, prefix + " device", configuration.pages, [&] { return ui_.printerProperties(nullptr, handle_) != FALSE; },
         [&](const std::string& where) {
           std::vector<BYTE> stored(kPrinterDataSize, 0);
           pd_GetPrinterData(handle_, stored.data(), ddd_);
