@@ -71,14 +71,14 @@ TEST_F(KvtdmTest, NewWritesTheModelsDefaultDevmode) {
 TEST_F(KvtdmTest, SetsItemsByIdentifierOrNameAndKeepsTheFileOnAnyFault) {
   const std::string path = File("set.dm");
   ASSERT_EQ(Run("new " + path).exitCode, 0);
-  const Result set = Run("set " + path + " 0103 'Model \xC3\xBC' 0007 2 0189 0x1000 0120 255 0703 0312 copies 3 "
+  const Result set = Run("set " + path + " 0103 'Model \xC3\xBC' 0007 2 0189 0x1000 012D 255 0703 0312 copies 3 "
                          "'2-sided printing' 'long EDGE'");
   ASSERT_EQ(set.exitCode, 0) << set.output;
   const Result listing = Run("print " + path);
   EXPECT_EQ(LineOf(listing.output, "0x0103"), "0x0103 ModelName                    wstr     \"Model \xC3\xBC\"");
   EXPECT_EQ(LineOf(listing.output, "0x0007"), "0x0007 dmOrientation                i16      2");
   EXPECT_EQ(LineOf(listing.output, "0x0189"), "0x0189 ClrScrM                      u32      4096 (0x00001000)");
-  EXPECT_EQ(LineOf(listing.output, "0x0120"), "0x0120 Gamma                        u16      255 (0x00FF)");
+  EXPECT_EQ(LineOf(listing.output, "0x012D"), "0x012D EspFreeColor                 u32      255 (0x000000FF)");
   EXPECT_EQ(LineOf(listing.output, "0x0703"), "0x0703 BasFaxNumber                 wstr     \"0312\"");
   EXPECT_EQ(LineOf(listing.output, "0x000C"), "0x000C dmCopies                     i16      3");
   EXPECT_EQ(LineOf(listing.output, "0x0010"), "0x0010 dmDuplex                     i16      2");
@@ -93,7 +93,7 @@ TEST_F(KvtdmTest, SetsItemsByIdentifierOrNameAndKeepsTheFileOnAnyFault) {
       {"0103 " + std::string(32, 'x'), 1, "status 4"},  // 66 bytes in a 64-byte item
       {"3000 1", 1, "status 1"},
       {"0151 1", 1, "status 16"},
-      {"0120 256", 1, "no byte value"},  // a byte shown as u16 takes no more than a byte
+      {"0145 256", 1, "no byte value"},  // a byte shown as u16 takes no more than a byte
       {"0007 40000", 1, "item 0x0007 Orientation: 40000 is not allowed; the model allows Portrait (1) | Landscape (2)"},
       {"Orientation Sideways", 1, "Sideways is not allowed"},
       {"Copies -5", 1, "item 0x000C Copies: -5 is not allowed; the model allows 1 to 999"},

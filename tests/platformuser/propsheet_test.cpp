@@ -380,6 +380,55 @@ TEST_F(PropertySheetTest, CompstuiRunsTheSheetFunctionThroughItsReasons) {
   FreeLibrary(library);
 }
 
+// The printers folder's way: its own function adds the driver's, whose pages join one sheet with
+// Apply; the driver's set-result reaches the driver first, then the folder with the driver's handle;
+// the driver is destroyed first.
+LONG CALLBACK FolderFunction(PROPSHEETUI_INFO* info, LPARAM lParam) {
+  g_run->log.push_back("folder " + std::to_string(info->Reason));
+  switch (info->Reason) {
+    case PROPSHEETUI_REASON_INIT:
+      return info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PFNPROPSHEETUIW, reinterpret_cast<LPARAM>(SheetFunction),
+                                   0) != 0
+                 ? 1
+                 : -1;
+    case PROPSHEETUI_REASON_GET_INFO_HEADER: {
+      auto* header = reinterpret_cast<PROPSHEETUI_INFO_HEADER*>(lParam);
+      header->Flags = PSUIHDRF_PROPTITLE;
+      header->pTitle = const_cast<LPWSTR>(u"Folder");
+      return 1;
+    }
+    case PROPSHEETUI_REASON_SET_RESULT: {
+      const auto* result = reinterpret_cast<const SETRESULT_INFO*>(lParam);
+      g_run->log.back() += result->hSetResult == g_run->hComPropSheet ? " from the driver" : " from elsewhere";
+      info->Result = static_cast<ULONG_PTR>(result->Result);
+      return 1;
+    }
+    default: return 1;
+  }
+}
+
+TEST_F(PropertySheetTest, CompstuiRunsAnAddedSheetFunctionInsideTheFirstOnesSheet) {
+  HMODULE library = LoadLibraryA("compstui.dll");
+  ASSERT_NE(library, nullptr);
+  const auto entry = reinterpret_cast<PFNCOMMONPROPERTYSHEETUIW>(GetProcAddress(library, "CommonPropertySheetUIW"));
+  CompstuiRun run;
+  run.instance = module();
+  g_run = &run;
+  QueueDialogScript([](HWND sheet) {
+    EXPECT_EQ(Text(sheet), u"Folder Properties");
+    EXPECT_NE(GetDlgItem(sheet, IDC_PS_APPLYNOW), nullptr);
+    g_run->log.push_back("OK");
+    Ok(sheet);
+  });
+  DWORD result = 0;
+  EXPECT_EQ(entry(nullptr, FolderFunction, 0, &result), CPSUI_OK);
+  EXPECT_EQ(result, 1u);
+  EXPECT_THAT(run.log, ElementsAre("folder 0", "reason 0", "folder 1", "page init", "OK", "apply begins", "reason 3",
+                                   "folder 3 from the driver", "apply ends", "reason 2 1 data 20816", "folder 2"));
+  g_run = nullptr;
+  FreeLibrary(library);
+}
+
 LONG CALLBACK FailingInit(PROPSHEETUI_INFO* info, LPARAM) {
   g_run->log.push_back("reason " + std::to_string(info->Reason));
   return -1;

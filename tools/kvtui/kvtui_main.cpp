@@ -1,162 +1,134 @@
-// kvtui: opens a dialog of the resource module headless, plays a script from data/ui/ on it as a user
-// would, prints what happens and writes each dialog as PNG.
+// kvtui: plays a script of data/ui/ on a dialog template of the resource module or on a sandbox
+// printer's sheet, as a user would: prints what happens and writes each dialog as PNG; or draws one
+// preview picture for a model's settings. docs/ui-scripts.md describes the scripts.
 //
 //   kvtui --module build/bin/kvtres.vrm --script data/ui/settings.ui --out out/ui
+//   kvtui --printer "Ormix MF C4500" --mode defaults --rights admin --script data/ui/document_sheet.ui
 //   kvtui --module build/bin/kvtres.vrm --picture layout --set 0x127=4 --set 0x10=2 --bpp 16 --png out/layout.png
-#include "cli_usage.h"
+#include "driver_core.h"
+#include "kvtui_options.h"
 #include "picture_command.h"
+#include "printer_sheet.h"
 #include "session.h"
+#include "settings_dump.h"
+#include "sheet_setup.h"
 #include "ui_script.h"
 
 #include "core/devmode/kvtdevmode.h"
+#include "core/store/printer_data_access.h"
+#include "core/zolt/fax_records.h"
 #include "platform/res/data_module.h"
-#include "platform/spool/printer_interface_client.h"
-#include "sandbox_printer.h"
 #include "platform/res/resource.h"
-#include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
+#include "control_report.h"
 #include "platform/win/codepage.h"
+#include "platform/win/path_map.h"
+#include "sandbox_printer.h"
+#include "sandbox_root.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-struct Options {
-  std::string module;
-  std::string script;
-  std::string outDir = ".";
-  std::string printer;  // with --printer: a sandbox printer's sheet instead of a bare template
-  std::string sheet = "document";
-  std::string ddd;             // with --ddd: a compiled model's main file instead of the colour model
-  bool administrator = false;  // --rights admin: the sheet opened with full access to the printer
-  std::string variant = "printer";  // with --printer: the printer variant (kvtprnui) or the fax variant (kvtfaxui)
-  UINT codePage = 0;                // with --codepage: the ANSI code page the session runs in (1252 or 932)
-  kvt::ui::PictureOptions picture;
-};
+using kvt::ui::Options;
 
-constexpr const char* kUsage =
-    "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
-    "       kvtui --printer <name> [--sheet document|device] [--variant printer|fax] [--codepage 1252|932]\n"
-    "             [--model colour|mono] [--ddd <model.DDD>] [--rights user|admin] --script <file.ui> [--out <folder>]\n"
-    "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
-    "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n";
+using kvt::cli::kExitFailure;
+using kvt::cli::kExitOk;
+using kvt::cli::kExitUsage;
 
-bool ParseOptions(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (i + 1 >= argc) return false;
-    const std::string value = argv[++i];
-    if (arg == "--module") {
-      options->module = value;
-    } else if (arg == "--script") {
-      options->script = value;
-    } else if (arg == "--out") {
-      options->outDir = value;
-    } else if (arg == "--printer") {
-      options->printer = value;
-    } else if (arg == "--sheet") {
-      options->sheet = value;
-    } else if (arg == "--ddd") {
-      options->ddd = value;
-    } else if (arg == "--rights") {
-      if (value != "user" && value != "admin") return false;
-      options->administrator = value == "admin";
-    } else if (arg == "--variant") {
-      if (value != "printer" && value != "fax") return false;
-      options->variant = value;
-    } else if (arg == "--codepage") {
-      options->codePage = static_cast<UINT>(std::atoi(value.c_str()));
-      if (options->codePage != 1252 && options->codePage != 932) return false;
-    } else if (arg == "--picture") {
-      options->picture.picture = value;
-    } else if (arg == "--model") {
-      options->picture.model = value;
-    } else if (arg == "--devmode") {
-      options->picture.devmode = value;
-    } else if (arg == "--set") {
-      if (!kvt::ui::AddItemSetting(value, options->picture)) return false;
-    } else if (arg == "--bpp") {
-      options->picture.bitsPerPixel = std::atoi(value.c_str());
-    } else if (arg == "--png") {
-      options->picture.png = value;
-    } else {
-      return false;
-    }
+int Failure(const std::string& what) { return kvt::cli::Failure(kvt::ui::kTool, what); }
+
+// The application's devmode file: a public part at least, at most the long form.
+bool ReadDevmodeFile(const std::string& path, std::vector<BYTE>* devmode, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
   }
-  if (!options->picture.picture.empty()) return !options->module.empty() && !options->picture.png.empty();
-  return !options->script.empty() && (!options->module.empty() || !options->printer.empty());
+  devmode->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (devmode->size() < sizeof(DEVMODEW) || devmode->size() > kDevmodeLongSize) {
+    *error = path + ": holds " + std::to_string(devmode->size()) + " bytes; a devmode has 220 to 5348";
+    return false;
+  }
+  return true;
 }
 
-// A sandbox printer's document sheet (DocumentPropertiesW with DM_PROMPT, as an application opens
-// it) or device sheet (PrinterProperties) of kvtprnui, the script played on the sheet's window. The
-// script's "open" line names no template here: the sheet opens on its first page.
-int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
+// The destinations of a fax address block, one line each.
+void PrintFaxDestinations(const std::vector<BYTE>& block) {
+  std::printf("fax destinations\n");
+  for (size_t at = kFaxAddressHeaderSize; at + kFaxAddressDataSize <= block.size(); at += kFaxAddressDataSize) {
+    FaxAddressData data{};
+    std::memcpy(&data, block.data() + at, sizeof data);
+    std::printf("  \"%s\" \"%s\"\n", kvt::ui::OneLine(data.number).c_str(), kvt::ui::OneLine(data.name).c_str());
+  }
+}
+
+int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui::ScriptPlayer* player) {
   kvt::print::SandboxPrinterOptions setup;
-  setup.printerName = std::u16string(options.printer.begin(), options.printer.end());
+  setup.printerName = kvt::win::FromUtf8(options.printer);
   if (options.picture.model == "mono") setup.dataFile = u"PM2200.DDD";
   if (!options.ddd.empty()) {
     const std::filesystem::path model(options.ddd);
-    const std::string file = model.filename().string();
     setup.modelFolder = model.parent_path().string();
-    setup.dataFile = std::u16string(file.begin(), file.end());
+    setup.dataFile = kvt::win::FromUtf8(model.filename().string());
   }
-  if (options.variant == "fax") setup.configModule = u"kvtfaxui.dll";
-  kvt::print::SandboxPrinter printer;
+  if (options.faxVariant) setup.configModule = u"kvtfaxui.dll";
+  std::vector<BYTE> devmode;
   std::string error;
-  if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) {
-    std::fprintf(stderr, "kvtui: %s\n", error.c_str());
-    return 1;
-  }
-  if (options.codePage != 0) kvt::test::SetAnsiCodePage(options.codePage);
-  const bool device = options.sheet == "device";
-  kvt::ui::SessionOptions session{options.outDir, prefix};
-  bool played = true;
-  kvt::test::QueueDialogScript([&](HWND sheet) { played = kvt::ui::PlaySteps(sheet, script, session); });
-  std::printf("%s sheet of \"%s\" opens\n", device ? "device" : "document", options.printer.c_str());
-  LONG result = 0;
-  if (device) {
-    // A user may change the printer's settings only with full access to it.
-    PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE administered = nullptr;
-    if (options.administrator && !OpenPrinterW(setup.printerName.data(), &administered, &full)) {
-      std::fprintf(stderr, "kvtui: cannot open the printer with full access\n");
-      kvt::print::CloseSandboxPrinter(&printer);
-      return 1;
-    }
-    result = PrinterProperties(nullptr, administered != nullptr ? administered : printer.handle);
-    if (administered != nullptr) ClosePrinter(administered);
+  if (!options.devmode.empty() && !ReadDevmodeFile(options.devmode, &devmode, &error)) return Failure(error);
+  kvt::print::SandboxPrinter printer;
+  if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) return Failure(error);
+  auto core = std::make_unique<kvt::ui::DriverCore>();
+  bool ready = core->Start(printer.handle, &error);
+  if (!ready) {
+    Failure(error);
   } else {
-    std::vector<BYTE> output(kDevmodeLongSize);
-    result = DocumentPropertiesW(nullptr, printer.handle, setup.printerName.data(),
-                                 reinterpret_cast<DEVMODEW*>(output.data()), nullptr, DM_PROMPT | DM_COPY);
+    ready = kvt::ui::ApplySetup(script.setup, &printer, *core, &devmode, player);
   }
-  std::printf("sheet ended with %ld\n", static_cast<long>(result));
+  if (ready) {
+    if (options.codePage != 0) kvt::test::SetAnsiCodePage(options.codePage);
+    const kvt::ui::SheetOutcome outcome = kvt::ui::PlayPrinterSheet(options, printer, devmode, script, player);
+    player->Finish();
+    if (options.dumpSettings) {
+      std::vector<BYTE> printerData(kPrinterDataSize, 0);
+      pd_GetPrinterData(printer.handle, printerData.data(), core->ddd());
+      if (options.mode == kvt::ui::SheetMode::kSend) {
+        PrintFaxDestinations(outcome.faxDestinations);
+      } else if (!outcome.devmode.empty()) {
+        kvt::ui::PrintDevmodeItems(*core, printer.handle, outcome.devmode, printerData);
+      }
+      kvt::ui::PrintPrinterDataItems(*core, printer.handle, printer.devmode, printerData);
+    }
+  }
+  core.reset();  // before the printer closes
   kvt::print::CloseSandboxPrinter(&printer);
-  return played && result >= 0 ? 0 : 1;
+  return ready && !player->failed() ? kExitOk : kExitFailure;
 }
 
-int OpenTemplate(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
+int PlayOnTemplate(const Options& options, const kvt::ui::Script& script, kvt::ui::ScriptPlayer* player) {
+  if (!script.setup.empty()) {
+    std::fprintf(stderr, "kvtui: %s: line %d: set-up lines prepare a printer: they need --printer\n", options.script.c_str(),
+                 script.setup.front().line);
+    return kExitUsage;
+  }
   HMODULE module = kvt::res::LoadDataModule(options.module);
-  if (module == nullptr) {
-    std::fprintf(stderr, "kvtui: %s is not a resource module\n", options.module.c_str());
-    return 1;
-  }
+  if (module == nullptr) return Failure(options.module + ": not a resource module");
   if (FindResourceW(module, MAKEINTRESOURCEW(script.templateId), RT_DIALOG) == nullptr) {
-    std::fprintf(stderr, "kvtui: %s has no dialog template %d\n", options.module.c_str(), script.templateId);
     kvt::res::FreeDataModule(module);
-    return 1;
+    return Failure(options.module + ": no dialog template " + std::to_string(script.templateId));
   }
-  kvt::ui::SessionOptions session{options.outDir, prefix};
-  bool played = true;
-  kvt::test::QueueDialogScript([&](HWND window) { played = kvt::ui::PlaySteps(window, script, session); });
+  player->QueueOpeningAnswers(script.steps);
+  kvt::test::QueueDialogScript([&](HWND window) { player->Play(window, script.steps); });
   std::printf("dialog %d opens\n", script.templateId);
   INT_PTR result = DialogBoxParamW(module, MAKEINTRESOURCEW(script.templateId), nullptr, &kvt::ui::RecordingProc, 0);
   if (result == -1) {
@@ -176,42 +148,44 @@ int OpenTemplate(const Options& options, const kvt::ui::Script& script, const st
     header.ppsp = &page;
     result = PropertySheetW(&header);
   }
-  kvt::ui::PrintRecorded();
+  player->Finish();
   std::printf("dialog %d ended with %ld\n", script.templateId, static_cast<long>(result));
   kvt::res::FreeDataModule(module);
-  return played && result != -1 ? 0 : 1;
+  if (result == -1) player->Fail(0, "dialog " + std::to_string(script.templateId) + " did not open");
+  return player->failed() ? kExitFailure : kExitOk;
+}
+
+// Reads the script before the sandbox is prepared, so that a wrong one is told first.
+int Run(const kvt::cli::CommandLine& line) {
+  int exitCode = kExitOk;
+  std::optional<Options> options = kvt::ui::ReadOptions(line, &exitCode);
+  if (!options) return exitCode;
+  kvt::cli::SandboxRoot sandbox;
+  std::string error;
+  if (!options->picture.picture.empty()) {
+    if (!sandbox.Prepare(&error)) return Failure(error);
+    options->picture.module = options->module;
+    return kvt::ui::RenderPicture(options->picture);
+  }
+  std::ifstream file(options->script);
+  if (!file) return Failure(options->script + ": cannot be read (" + std::strerror(errno) + ")");
+  std::stringstream source;
+  source << file.rdbuf();
+  const auto script = kvt::ui::ParseScript(source.str(), &error);
+  if (!script) {
+    std::fprintf(stderr, "kvtui: %s: %s\n", options->script.c_str(), error.c_str());
+    return kExitUsage;
+  }
+  std::error_code made;
+  std::filesystem::create_directories(options->outDir, made);
+  if (made) return Failure(options->outDir + ": cannot be made (" + made.message() + ")");
+  if (!sandbox.Prepare(&error)) return Failure(error);
+  const std::string prefix = std::filesystem::path(options->script).stem().string() + "-";
+  kvt::ui::ScriptPlayer player({options->outDir, prefix, options->script});
+  if (!options->printer.empty()) return PlayOnPrinter(*options, *script, &player);
+  return PlayOnTemplate(*options, *script, &player);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
-  Options options;
-  if (!ParseOptions(argc, argv, &options)) return kvt::cli::Usage(kUsage);
-  if (!options.picture.picture.empty()) {
-    options.picture.module = options.module;
-    return kvt::ui::RenderPicture(options.picture);
-  }
-  std::ifstream file(options.script);
-  if (!file) {
-    std::fprintf(stderr, "kvtui: cannot read %s\n", options.script.c_str());
-    return 1;
-  }
-  std::stringstream source;
-  source << file.rdbuf();
-  std::string error;
-  const auto script = kvt::ui::ParseScript(source.str(), &error);
-  if (!script) {
-    std::fprintf(stderr, "kvtui: %s: %s\n", options.script.c_str(), error.c_str());
-    return 2;
-  }
-  std::error_code made;
-  std::filesystem::create_directories(options.outDir, made);
-  if (made) {
-    std::fprintf(stderr, "kvtui: cannot make %s: %s\n", options.outDir.c_str(), made.message().c_str());
-    return 1;
-  }
-  const std::string prefix = std::filesystem::path(options.script).stem().string() + "-";
-  if (!options.printer.empty()) return OpenPrinterSheet(options, *script, prefix);
-  return OpenTemplate(options, *script, prefix);
-}
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kvt::ui::kTool, Run); }

@@ -1,6 +1,7 @@
 #include "picture_command.h"
 
 #include "bmp_draw.h"
+#include "driver_core.h"
 #include "picture_builders.h"
 #include "picture_page_events.h"
 #include "picture_paint.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace kvt::ui {
 namespace {
@@ -62,14 +64,8 @@ class ModelSession {
     setup.printerName = options.model == "mono" ? u"Ormix P-M2200" : u"Ormix MF-C4500";
     std::string error;
     if (!print::InstallSandboxPrinter(setup, &printer_, &error)) return Fail("the model's printer: " + error);
-    self_ = GetModuleHandleW(nullptr);
-    driver_bindModuleStrings(self_);
-    const std::u16string path = DriverDirectory() + u"\\kvtui.dll";
-    resourceStarted_ = resource_startToUse(self_, path.c_str()) == TRUE;
-    accessStarted_ = resourceStarted_ && ddm_AccessInit(self_) == TRUE;
-    if (!accessStarted_) return Fail("the driver data core does not start (kvtdma)");
-    ui_.ddd = cddd_Open(printer_.handle);
-    if (ui_.ddd == nullptr) return Fail("the model's device description does not open");
+    if (!core_->Start(printer_.handle, &error)) return Fail(error);
+    ui_.ddd = core_->ddd();
     ui_.printer = printer_.handle;
     qvLib_GetDDDCapabilities(ui_.ddd->main, ui_.capabilities);
     ui_.logFonts = fonts_.data();
@@ -79,10 +75,7 @@ class ModelSession {
   }
   ~ModelSession() {
     pv::bmp_EndLCC(&ui_);
-    if (ui_.ddd != nullptr) cddd_Close(ui_.ddd);
-    if (accessStarted_) ddm_AccessEnd();
-    if (resourceStarted_) resource_finishToUse();
-    if (self_ != nullptr) driver_unbindModuleStrings(self_);
+    core_.reset();  // before the printer closes
     print::CloseSandboxPrinter(&printer_);
   }
 
@@ -132,9 +125,7 @@ class ModelSession {
   std::vector<LOGFONTW> fonts_ = {Face(u"Arial"), Face(u"Courier New"), Face(u"Times New Roman")};
   HMODULE resources_;
   print::SandboxPrinter printer_;
-  HMODULE self_ = nullptr;
-  bool resourceStarted_ = false;
-  bool accessStarted_ = false;
+  std::unique_ptr<DriverCore> core_ = std::make_unique<DriverCore>();
   UiData ui_{};
 };
 

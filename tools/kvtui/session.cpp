@@ -1,93 +1,25 @@
 #include "session.h"
 
+#include "control_report.h"
 #include "dialog_picture.h"
+#include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
-#include "platform/win/path_map.h"
 #include "platform/user/dialog.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace kvt::ui {
 namespace {
 
 std::vector<std::string> g_recorded;
-size_t g_boxesPrinted = 0;
 
-// One line of output: line breaks of the text become blanks.
-std::string Utf8(const std::u16string& text) {
-  std::string line = kvt::win::ToUtf8(text);
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  return line;
-}
-
-// The selected line of a list, combo box or tree; -1 when none is selected.
-int SelectedLine(HWND control) {
-  try {
-    return kvt::test::Selection(control);
-  } catch (const kvt::test::DriverError&) {
-    return -1;  // a tree with nothing selected
-  }
-}
-
-std::string ClassOf(HWND window) {
-  WCHAR name[64] = {};
-  GetClassNameW(window, name, 64);
-  return Utf8(name);
-}
-
-void PrintMessageBoxes() {
-  const auto boxes = kvt::test::ShownMessageBoxes();
-  for (; g_boxesPrinted < boxes.size(); ++g_boxesPrinted) {
-    const auto& box = boxes[g_boxesPrinted];
-    std::printf("  message box \"%s\": \"%s\" -> %d\n", Utf8(box.caption).c_str(), Utf8(box.text).c_str(), box.answer);
-  }
-}
-
-// Every control of the window: id, class, text as shown (passwords masked), state, lines.
-void PrintControls(HWND window) {
-  for (HWND control = GetWindow(window, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
-    const std::string cls = ClassOf(control);
-    std::printf("  %d %s \"%s\"%s%s", GetDlgCtrlID(control), cls.c_str(), Utf8(kvt::test::ShownText(control)).c_str(),
-                kvt::test::Visible(control) ? "" : " hidden", kvt::test::Enabled(control) ? "" : " disabled");
-    if (cls == "Button") {
-      const UINT checked = kvt::test::Checked(control);
-      if (checked != BST_UNCHECKED) std::printf(checked == BST_CHECKED ? " checked" : " indeterminate");
-    }
-    if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32") {
-      std::printf(" selection %d [", SelectedLine(control));
-      const auto lines = kvt::test::Lines(control);
-      for (size_t i = 0; i < lines.size(); ++i) std::printf("%s\"%s\"", i == 0 ? "" : ", ", Utf8(lines[i]).c_str());
-      std::printf("]");
-    }
-    std::printf("\n");
-  }
-}
-
-bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
-  const std::string path = options.outDir + "/" + options.prefix + name + ".png";
-  std::string error;
-  if (!WriteDialogPicture(window, path, &error)) {
-    std::printf("  picture not written: %s\n", error.c_str());
-    return false;
-  }
-  std::printf("  picture %s\n", path.c_str());
-  return true;
-}
-
-// The page a property sheet shows, or null for a window that is no sheet.
-HWND ShownPage(HWND window) {
-  try {
-    return kvt::test::CurrentPage(window);
-  } catch (const kvt::test::DriverError&) {
-    return nullptr;
-  }
-}
+bool IsAnswer(const Step& step) { return step.verb == "answer" || step.verb == "answer-file"; }
 
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
@@ -99,57 +31,44 @@ HWND ControlOf(HWND window, int id) {
   return control;
 }
 
-void Play(HWND window, const Step& step, const SessionOptions& options) {
-  const std::string& verb = step.verb;
-  if (verb == "click") return kvt::test::Click(ControlOf(window, step.control));
-  if (verb == "dblclick") return kvt::test::DoubleClick(ControlOf(window, step.control));
-  if (verb == "type") return kvt::test::Type(ControlOf(window, step.control), step.text);
-  if (verb == "select") {
-    if (step.hasText) return kvt::test::Select(ControlOf(window, step.control), std::u16string_view(step.text));
-    return kvt::test::Select(ControlOf(window, step.control), step.number);
+bool IsClass(HWND window, const char16_t* name) {
+  WCHAR found[64] = {};
+  GetClassNameW(window, found, 64);
+  return std::u16string(found) == name;
+}
+
+// What a user does to replace a text: an edit's text is selected whole and typed over; an editable
+// combo box is emptied with Backspace first. Other controls take the keys as they come.
+void ReplaceText(HWND control, const std::u16string& text) {
+  const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+  if (IsClass(control, WC_EDITW)) {
+    if ((style & ES_READONLY) != 0) throw kvt::test::DriverError("control " + std::to_string(GetDlgCtrlID(control)) + " is read-only");
+    kvt::test::Focus(control);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+    if (text.empty() && !kvt::test::Text(control).empty()) return kvt::test::Type(control, u"\b");
+    return kvt::test::Type(control, text);
   }
-  if (verb == "key") return kvt::test::Key(ControlOf(window, step.control), static_cast<WORD>(step.number));
-  if (verb == "scroll") return kvt::test::Scroll(ControlOf(window, step.control), step.number);
-  if (verb == "spin") return kvt::test::Spin(ControlOf(window, step.control), step.number);
-  if (verb == "tab") return kvt::test::SwitchTab(window, step.control);
-  if (verb == "answer") return kvt::test::ScriptMessageBoxAnswers({step.control});
-  if (verb == "show") {
-    PrintControls(window);
-    // A property sheet's page shown, with its controls.
-    if (HWND page = ShownPage(window)) PrintControls(page);
+  if (IsClass(control, WC_COMBOBOXW) && (style & 3) != CBS_DROPDOWNLIST) {
+    const std::u16string backspaces(kvt::test::Text(control).size(), u'\b');
+    kvt::test::Type(control, backspaces + text);
     return;
   }
-  if (verb == "snap") {
-    Snap(window, options, step.name);
-    return;
-  }
-  if (verb == "help") return kvt::test::Help(window);
-  if (verb == "tip") {
-    // The tip a pointer resting on the control's centre would bring up.
-    HWND control = ControlOf(window, step.control);
-    RECT area{};
-    GetClientRect(control, &area);
-    const auto tip = kvt::test::TooltipAt(control, POINT{area.right / 2, area.bottom / 2});
-    std::printf("  tip %d: %s\n", step.control, tip ? ("\"" + Utf8(*tip) + "\"").c_str() : "none");
-    return;
-  }
-  // OK and Cancel end the dialog: its last picture goes first.
-  Snap(window, options, "final");
-  if (verb == "ok") return kvt::test::Ok(window);
-  if (verb == "cancel") return kvt::test::Cancel(window);
+  kvt::test::Type(control, text);
 }
 
 // Notification codes by the class of the control that sends them.
 std::string CodeName(LPARAM control, WORD code) {
-  static const std::map<std::pair<std::string, WORD>, const char*> names = {
-      {{"Edit", EN_SETFOCUS}, "EN_SETFOCUS"},       {{"Edit", EN_KILLFOCUS}, "EN_KILLFOCUS"},
-      {{"Edit", EN_CHANGE}, "EN_CHANGE"},           {{"Edit", EN_UPDATE}, "EN_UPDATE"},
-      {{"Button", BN_CLICKED}, "BN_CLICKED"},       {{"ComboBox", CBN_SELCHANGE}, "CBN_SELCHANGE"},
-      {{"ComboBox", CBN_DROPDOWN}, "CBN_DROPDOWN"}, {{"ComboBox", CBN_CLOSEUP}, "CBN_CLOSEUP"},
-      {{"ComboBox", CBN_SELENDOK}, "CBN_SELENDOK"}, {{"ComboBox", CBN_SELENDCANCEL}, "CBN_SELENDCANCEL"},
-      {{"ComboBox", CBN_SETFOCUS}, "CBN_SETFOCUS"}, {{"ComboBox", CBN_KILLFOCUS}, "CBN_KILLFOCUS"},
-      {{"ListBox", LBN_SELCHANGE}, "LBN_SELCHANGE"}, {{"ListBox", LBN_DBLCLK}, "LBN_DBLCLK"}};
-  const auto found = names.find({ClassOf(reinterpret_cast<HWND>(control)), code});
+  static const std::map<std::pair<std::u16string, WORD>, const char*> names = {
+      {{u"Edit", EN_SETFOCUS}, "EN_SETFOCUS"},       {{u"Edit", EN_KILLFOCUS}, "EN_KILLFOCUS"},
+      {{u"Edit", EN_CHANGE}, "EN_CHANGE"},           {{u"Edit", EN_UPDATE}, "EN_UPDATE"},
+      {{u"Button", BN_CLICKED}, "BN_CLICKED"},       {{u"ComboBox", CBN_SELCHANGE}, "CBN_SELCHANGE"},
+      {{u"ComboBox", CBN_DROPDOWN}, "CBN_DROPDOWN"}, {{u"ComboBox", CBN_CLOSEUP}, "CBN_CLOSEUP"},
+      {{u"ComboBox", CBN_SELENDOK}, "CBN_SELENDOK"}, {{u"ComboBox", CBN_SELENDCANCEL}, "CBN_SELENDCANCEL"},
+      {{u"ComboBox", CBN_SETFOCUS}, "CBN_SETFOCUS"}, {{u"ComboBox", CBN_KILLFOCUS}, "CBN_KILLFOCUS"},
+      {{u"ListBox", LBN_SELCHANGE}, "LBN_SELCHANGE"}, {{u"ListBox", LBN_DBLCLK}, "LBN_DBLCLK"}};
+  WCHAR cls[64] = {};
+  GetClassNameW(reinterpret_cast<HWND>(control), cls, 64);
+  const auto found = names.find({cls, code});
   return found == names.end() ? "code " + std::to_string(code) : found->second;
 }
 
@@ -174,6 +93,181 @@ std::string Describe(UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+ScriptPlayer::ScriptPlayer(SessionOptions options) : options_(std::move(options)) {}
+
+void ScriptPlayer::Fail(int line, const std::string& what) {
+  failed_ = true;
+  if (line > 0) {
+    std::fprintf(stderr, "kvtui: %s:%d: %s\n", options_.scriptName.c_str(), line, what.c_str());
+  } else {
+    std::fprintf(stderr, "kvtui: %s: %s\n", options_.scriptName.c_str(), what.c_str());
+  }
+}
+
+void ScriptPlayer::QueueOpeningAnswers(const std::vector<Step>& steps) {
+  for (openingAnswers_ = 0; openingAnswers_ < steps.size() && IsAnswer(steps[openingAnswers_]); ++openingAnswers_) {
+    const Step& step = steps[openingAnswers_];
+    std::printf("line %d: %s (for the opening)\n", step.line, step.verb.c_str());
+    PlayStep(nullptr, step, options_.prefix);
+  }
+}
+
+bool ScriptPlayer::Play(HWND window, const std::vector<Step>& steps) {
+  return PlayFrom(window, steps, openingAnswers_, options_.prefix);
+}
+
+bool ScriptPlayer::CheckAnswers(int line) {
+  const auto boxes = kvt::test::ShownMessageBoxes();
+  bool answered = true;
+  for (; boxesPrinted_ < boxes.size(); ++boxesPrinted_) {
+    const auto& box = boxes[boxesPrinted_];
+    std::printf("  message box \"%s\": \"%s\" -> %d\n", OneLine(box.caption).c_str(), OneLine(box.text).c_str(), box.answer);
+    if (boxesPrinted_ >= boxAnswers_) {
+      Fail(line, "no line answers the message box \"" + OneLine(box.caption) + "\": \"" + OneLine(box.text) + "\"");
+      answered = false;
+    }
+  }
+  const auto files = kvt::test::ShownFileDialogs();
+  for (; fileDialogsPrinted_ < files.size(); ++fileDialogsPrinted_) {
+    const auto& dialog = files[fileDialogsPrinted_];
+    std::printf("  file dialog \"%s\" -> %s\n", OneLine(dialog.title).c_str(),
+                dialog.ok ? ("\"" + OneLine(dialog.path) + "\"").c_str() : "cancel");
+    if (fileDialogsPrinted_ >= fileAnswers_) {
+      Fail(line, "no line answers the file dialog \"" + OneLine(dialog.title) + "\"");
+      answered = false;
+    }
+  }
+  return answered;
+}
+
+bool ScriptPlayer::Finish() {
+  PrintRecorded();
+  CheckAnswers(0);
+  if (boxesPrinted_ < boxAnswers_) Fail(0, std::to_string(boxAnswers_ - boxesPrinted_) + " answer line(s) found no message box");
+  if (fileDialogsPrinted_ < fileAnswers_) {
+    Fail(0, std::to_string(fileAnswers_ - fileDialogsPrinted_) + " answer-file line(s) found no file dialog");
+  }
+  return !failed_;
+}
+
+bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::string& name, int line) {
+  const std::string path = options_.outDir + "/" + prefix + name + ".png";
+  std::string error;
+  if (!WriteDialogPicture(window, path, &error)) {
+    Fail(line, "picture not written: " + error);
+    return false;
+  }
+  std::printf("  picture %s\n", path.c_str());
+  return true;
+}
+
+void ScriptPlayer::PlayStep(HWND window, const Step& step, const std::string& prefix) {
+  const std::string& verb = step.verb;
+  if (verb == "answer") {
+    ++boxAnswers_;
+    return kvt::test::ScriptMessageBoxAnswers({step.control});
+  }
+  if (verb == "answer-file") {
+    ++fileAnswers_;
+    return kvt::test::QueueFileDialogAnswer({step.hasText, step.text, 0});
+  }
+  if (verb == "click") return kvt::test::Click(ControlOf(window, step.control));
+  if (verb == "dblclick") return kvt::test::DoubleClick(ControlOf(window, step.control));
+  if (verb == "type") return ReplaceText(ControlOf(window, step.control), step.text);
+  if (verb == "append") return kvt::test::Type(ControlOf(window, step.control), step.text);
+  if (verb == "select") {
+    if (step.hasText) return kvt::test::Select(ControlOf(window, step.control), std::u16string_view(step.text));
+    return kvt::test::Select(ControlOf(window, step.control), step.number);
+  }
+  if (verb == "key") return kvt::test::Key(ControlOf(window, step.control), static_cast<WORD>(step.number));
+  if (verb == "scroll") return kvt::test::Scroll(ControlOf(window, step.control), step.number);
+  if (verb == "spin") return kvt::test::Spin(ControlOf(window, step.control), step.number);
+  if (verb == "tab") return kvt::test::SwitchTab(window, step.control);
+  if (verb == "show") return PrintWindowState(window);
+  if (verb == "snap") {
+    Snap(window, prefix, step.name, step.line);
+    return;
+  }
+  if (verb == "help") return kvt::test::Help(window);
+  if (verb == "apply") return kvt::test::Apply(window);
+  if (verb == "tip") {
+    // The tip a pointer resting on the control's centre would bring up.
+    HWND control = ControlOf(window, step.control);
+    RECT area{};
+    GetClientRect(control, &area);
+    const auto tip = kvt::test::TooltipAt(control, POINT{area.right / 2, area.bottom / 2});
+    std::printf("  tip %d: %s\n", step.control, tip ? ("\"" + OneLine(*tip) + "\"").c_str() : "none");
+    return;
+  }
+  // OK and Cancel end the dialog: its last picture goes first.
+  Snap(window, prefix, "final", step.line);
+  if (verb == "ok") return kvt::test::Ok(window);
+  if (verb == "cancel") return kvt::test::Cancel(window);
+}
+
+// A child block: the button's dialog plays the block's steps (its pictures named after the button).
+bool ScriptPlayer::PlayChild(HWND window, const std::vector<Step>& steps, size_t* n, const std::string& prefix) {
+  const Step& button = steps[*n];
+  std::vector<Step> block;
+  for (int depth = 1; ++*n < steps.size();) {
+    depth += steps[*n].verb == "child" ? 1 : steps[*n].verb == "end" ? -1 : 0;
+    if (depth == 0) break;
+    block.push_back(steps[*n]);
+  }
+  // The block's state outlives this call when no dialog takes it now.
+  struct Child {
+    bool opened = false;
+    bool played = false;
+  };
+  auto child = std::make_shared<Child>();
+  const std::string inner = prefix + "child" + std::to_string(button.control) + "-";
+  kvt::test::QueueDialogScript([this, child, block, inner](HWND dialog) {
+    child->opened = true;
+    child->played = PlayFrom(dialog, block, 0, inner);
+  });
+  try {
+    kvt::test::Click(ControlOf(window, button.control));
+  } catch (const kvt::test::DriverError& e) {
+    Fail(button.line, std::string("refused: ") + e.what());
+    return false;
+  }
+  if (!child->opened) {
+    kvt::test::ForgetDialogScripts();  // the block must not play in a later window
+    Fail(button.line, "button " + std::to_string(button.control) + " opened no dialog");
+    return false;
+  }
+  std::printf("line %d: child %d closed\n", button.line, button.control);
+  PrintRecorded();
+  return child->played && CheckAnswers(button.line);
+}
+
+bool ScriptPlayer::PlayFrom(HWND window, const std::vector<Step>& steps, size_t first, const std::string& prefix) {
+  PrintRecorded();
+  if (!CheckAnswers(steps.empty() ? 0 : steps.front().line) || !Snap(window, prefix, "open", 0)) return false;
+  for (int id : LabelsOutsideTheirControls(window)) {
+    std::printf("  the label of control %d does not fit its rectangle\n", id);
+  }
+  for (size_t n = first; n < steps.size(); ++n) {
+    const Step& step = steps[n];
+    std::printf("line %d: %s\n", step.line, step.verb.c_str());
+    if (step.verb == "child") {
+      if (!PlayChild(window, steps, &n, prefix)) return false;
+      continue;
+    }
+    try {
+      PlayStep(window, step, prefix);
+    } catch (const kvt::test::DriverError& e) {
+      Fail(step.line, std::string("refused: ") + e.what());
+      PrintRecorded();
+      return false;
+    }
+    PrintRecorded();
+    if (failed_ || !CheckAnswers(step.line)) return false;
+    if (step.verb == "ok" || step.verb == "cancel") break;
+  }
+  return true;
+}
+
 INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   const std::string text = Describe(message, wParam, lParam);
   if (!text.empty()) g_recorded.push_back(text);
@@ -188,52 +282,6 @@ INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 void PrintRecorded() {
   for (const std::string& line : g_recorded) std::printf("  heard %s\n", line.c_str());
   g_recorded.clear();
-  PrintMessageBoxes();
-}
-
-bool PlaySteps(HWND window, const Script& script, const SessionOptions& options) {
-  PrintRecorded();
-  Snap(window, options, "open");
-  for (int id : LabelsOutsideTheirControls(window)) {
-    std::printf("  the label of control %d does not fit its rectangle\n", id);
-  }
-  for (size_t n = 0; n < script.steps.size(); ++n) {
-    const Step& step = script.steps[n];
-    std::printf("line %d: %s\n", step.line, step.verb.c_str());
-    if (step.verb == "child") {
-      // The block's steps play in the dialog the button opens.
-      Script child{script.templateId, {}};
-      for (int depth = 1; ++n < script.steps.size();) {
-        depth += script.steps[n].verb == "child" ? 1 : script.steps[n].verb == "end" ? -1 : 0;
-        if (depth == 0) break;
-        child.steps.push_back(script.steps[n]);
-      }
-      SessionOptions inner = options;
-      inner.prefix += "child" + std::to_string(step.control) + "-";
-      bool played = true;
-      kvt::test::QueueDialogScript([&](HWND dialog) { played = PlaySteps(dialog, child, inner); });
-      try {
-        kvt::test::Click(ControlOf(window, step.control));
-      } catch (const kvt::test::DriverError& e) {
-        std::printf("  refused: %s\n", e.what());
-        return false;
-      }
-      std::printf("line %d: child %d closed\n", step.line, step.control);
-      PrintRecorded();
-      if (!played) return false;
-      continue;
-    }
-    try {
-      Play(window, step, options);
-    } catch (const kvt::test::DriverError& e) {
-      std::printf("  refused: %s\n", e.what());
-      PrintRecorded();
-      return false;
-    }
-    PrintRecorded();
-    if (step.verb == "ok" || step.verb == "cancel") break;
-  }
-  return true;
 }
 
 }  // namespace kvt::ui

@@ -1,23 +1,26 @@
 #include "ui_script.h"
 
+#include "setup_lines.h"
+
 #include "platform/win/path_map.h"
 
 #include <map>
-#include <sstream>
 
 namespace kvt::ui {
 namespace {
 
-// What each verb takes after it.
-enum class Args { None, Control, ControlNumber, ControlText, ControlNumberOrText, Number, Answer, Name };
+// What each step takes after its verb.
+enum class Args { None, Control, ControlNumber, ControlKey, ControlText, ControlLineOrText, Scroll, Spin, Number,
+                  Answer, FileAnswer, Name };
 
 const std::map<std::string, Args> kVerbs = {
-    {"open", Args::Number},         {"click", Args::Control},      {"dblclick", Args::Control},
-    {"type", Args::ControlText},    {"select", Args::ControlNumberOrText}, {"key", Args::ControlNumber},
-    {"scroll", Args::ControlNumber}, {"spin", Args::ControlNumber}, {"tab", Args::Number},
-    {"answer", Args::Answer},       {"show", Args::None},          {"snap", Args::Name},
-    {"ok", Args::None},             {"cancel", Args::None},        {"help", Args::None},
-    {"child", Args::Control},       {"end", Args::None},           {"tip", Args::Control},
+    {"open", Args::Number},          {"click", Args::Control},       {"dblclick", Args::Control},
+    {"type", Args::ControlText},     {"append", Args::ControlText},  {"select", Args::ControlLineOrText},
+    {"key", Args::ControlKey},       {"scroll", Args::Scroll},       {"spin", Args::Spin},
+    {"tab", Args::Number},           {"answer", Args::Answer},       {"answer-file", Args::FileAnswer},
+    {"show", Args::None},            {"snap", Args::Name},           {"ok", Args::None},
+    {"cancel", Args::None},          {"apply", Args::None},          {"help", Args::None},
+    {"child", Args::Control},        {"end", Args::None},            {"tip", Args::Control},
 };
 
 const std::map<std::string, int> kAnswers = {{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},
@@ -27,100 +30,172 @@ const std::map<std::string, int> kKeys = {{"enter", 0x0D}, {"esc", 0x1B}, {"spac
                                           {"up", 0x26},    {"down", 0x28}, {"left", 0x25},  {"right", 0x27},
                                           {"home", 0x24},  {"end", 0x23}};
 
-bool ReadInt(std::istringstream& in, int* value) { return static_cast<bool>(in >> *value); }
-
-// A quoted text ("\n" and "\"" inside), after the blanks.
-bool ReadQuoted(std::istringstream& in, std::u16string* text) {
-  in >> std::ws;
-  if (in.get() != '"') return false;
-  std::string raw;
-  for (int c = in.get(); c != EOF; c = in.get()) {
+// The words and quoted texts of a line ("\n", "\"" and "\\" inside quotes); a '#' outside quotes
+// ends the line. False for a text whose closing quote is missing.
+bool Tokenize(const std::string& line, std::vector<Argument>* out) {
+  for (size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    Argument argument;
     if (c == '"') {
-      *text = kvt::win::FromUtf8(raw);
-      return true;
-    }
-    if (c == '\\') {
-      const int next = in.get();
-      raw += next == 'n' ? '\n' : static_cast<char>(next);
+      std::string raw;
+      bool closed = false;
+      for (++i; i < line.size(); ++i) {
+        if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          ++i;
+          raw += line[i] == 'n' ? '\n' : line[i];
+        } else {
+          raw += line[i];
+        }
+      }
+      if (!closed) return false;
+      argument.quoted = true;
+      argument.text = kvt::win::FromUtf8(raw);
     } else {
-      raw += static_cast<char>(c);
+      const size_t end = line.find_first_of(" \t\r\"", i);
+      argument.word = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+      i = end == std::string::npos ? line.size() : end;
+      try {
+        size_t used = 0;
+        argument.number = std::stoll(argument.word, &used, 0);
+        argument.isNumber = used == argument.word.size();
+      } catch (const std::exception&) {
+        argument.isNumber = false;
+      }
     }
+    out->push_back(std::move(argument));
   }
-  return false;
+  return true;
+}
+
+bool IntAt(const std::vector<Argument>& args, size_t at, int* value) {
+  if (at >= args.size() || !args[at].isNumber) return false;
+  *value = static_cast<int>(args[at].number);
+  return true;
+}
+
+bool WordAt(const std::vector<Argument>& args, size_t at, const char* word) {
+  return at < args.size() && !args[at].quoted && args[at].word == word;
+}
+
+// Reads the step's arguments (after the verb); the number of arguments used, or 0 when they do not
+// fit the verb.
+size_t ReadStep(Args kind, const std::vector<Argument>& args, Step* step) {
+  switch (kind) {
+    case Args::None: return 1;
+    case Args::Control:
+    case Args::Number: return IntAt(args, 1, &step->control) ? 2 : 0;
+    case Args::ControlNumber: return IntAt(args, 1, &step->control) && IntAt(args, 2, &step->number) ? 3 : 0;
+    case Args::ControlKey: {
+      if (!IntAt(args, 1, &step->control) || args.size() < 3) return 0;
+      const auto key = kKeys.find(args[2].word);
+      if (!args[2].quoted && key != kKeys.end()) {
+        step->number = key->second;
+        return 3;
+      }
+      return IntAt(args, 2, &step->number) ? 3 : 0;
+    }
+    case Args::ControlText:
+      if (!IntAt(args, 1, &step->control) || args.size() < 3 || !args[2].quoted) return 0;
+      step->text = args[2].text;
+      step->hasText = true;
+      return 3;
+    case Args::ControlLineOrText:
+      if (!IntAt(args, 1, &step->control) || args.size() < 3) return 0;
+      if (args[2].quoted) {
+        step->text = args[2].text;
+        step->hasText = true;
+        return 3;
+      }
+      return IntAt(args, 2, &step->number) ? 3 : 0;
+    case Args::Scroll:
+      // "scroll <id> <pos>" or "scroll <id> thumb <pos>": the thumb let go at the position.
+      if (!IntAt(args, 1, &step->control)) return 0;
+      if (WordAt(args, 2, "thumb")) return IntAt(args, 3, &step->number) ? 4 : 0;
+      return IntAt(args, 2, &step->number) ? 3 : 0;
+    case Args::Spin: {
+      // "spin <id> up|down [<clicks>]" or "spin <id> <clicks>" (negative: down).
+      if (!IntAt(args, 1, &step->control)) return 0;
+      const bool up = WordAt(args, 2, "up");
+      if (up || WordAt(args, 2, "down")) {
+        int clicks = 1;
+        const bool counted = args.size() > 3;
+        if (counted && (!IntAt(args, 3, &clicks) || clicks <= 0)) return 0;
+        step->number = up ? clicks : -clicks;
+        return counted ? 4 : 3;
+      }
+      return IntAt(args, 2, &step->number) && step->number != 0 ? 3 : 0;
+    }
+    case Args::Answer: {
+      if (args.size() < 2 || args[1].quoted || kAnswers.count(args[1].word) == 0) return 0;
+      step->control = kAnswers.at(args[1].word);
+      return 2;
+    }
+    case Args::FileAnswer:
+      // A path (quoted), or the word cancel.
+      if (WordAt(args, 1, "cancel")) return 2;
+      if (args.size() < 2 || !args[1].quoted || args[1].text.empty()) return 0;
+      step->text = args[1].text;
+      step->hasText = true;
+      return 2;
+    case Args::Name:
+      if (args.size() < 2 || args[1].quoted || args[1].word.find_first_of("/\\.") != std::string::npos) return 0;
+      step->name = args[1].word;
+      return 2;
+  }
+  return 0;
 }
 
 }  // namespace
 
 std::optional<Script> ParseScript(const std::string& source, std::string* error) {
   Script script;
-  std::istringstream lines(source);
-  std::string text;
   int number = 0;
   auto fail = [&](const std::string& what) {
     *error = "line " + std::to_string(number) + ": " + what;
     return std::nullopt;
   };
-  while (std::getline(lines, text)) {
+  size_t start = 0;
+  while (start < source.size()) {
+    size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    const std::string text = source.substr(start, end - start);
+    start = end + 1;
     ++number;
-    if (const size_t hash = text.find('#'); hash != std::string::npos && text.find('"') > hash) text.resize(hash);
-    std::istringstream in(text);
+    std::vector<Argument> args;
+    if (!Tokenize(text, &args)) return fail("a quoted text has no closing quote");
+    if (args.empty()) continue;
+    if (args[0].quoted) return fail("a line starts with its verb, not with a text");
+    const std::string& verb = args[0].word;
+    if (IsSetupVerb(verb)) {
+      if (script.templateId != 0) return fail("\"" + verb + "\" prepares the printer: it comes before \"open\"");
+      SetupLine line{number, verb, std::vector<Argument>(args.begin() + 1, args.end())};
+      std::string why;
+      if (!CheckSetupLine(line, &why)) return fail(why);
+      script.setup.push_back(std::move(line));
+      continue;
+    }
+    const auto kind = kVerbs.find(verb);
+    if (kind == kVerbs.end()) return fail("unknown step \"" + verb + "\"");
     Step step;
     step.line = number;
-    if (!(in >> step.verb)) continue;
-    const auto verb = kVerbs.find(step.verb);
-    if (verb == kVerbs.end()) return fail("unknown step \"" + step.verb + "\"");
-    bool ok = true;
-    switch (verb->second) {
-      case Args::None: break;
-      case Args::Control: ok = ReadInt(in, &step.control); break;
-      case Args::Number: ok = ReadInt(in, &step.control); break;
-      case Args::ControlText: ok = ReadInt(in, &step.control) && ReadQuoted(in, &step.text); step.hasText = true; break;
-      case Args::ControlNumber: {
-        ok = ReadInt(in, &step.control);
-        std::string word;
-        if (ok && (in >> word)) {
-          const auto key = kKeys.find(word);
-          if (key != kKeys.end() && step.verb == "key") {
-            step.number = key->second;
-          } else {
-            try {
-              size_t used = 0;
-              step.number = std::stoi(word, &used, 0);
-              ok = used == word.size();
-            } catch (const std::exception&) {
-              ok = false;
-            }
-          }
-        } else {
-          ok = false;
-        }
-        break;
-      }
-      case Args::ControlNumberOrText: {
-        ok = ReadInt(in, &step.control);
-        in >> std::ws;
-        if (ok && in.peek() == '"') {
-          ok = ReadQuoted(in, &step.text);
-          step.hasText = true;
-        } else if (ok) {
-          ok = ReadInt(in, &step.number);
-        }
-        break;
-      }
-      case Args::Answer: {
-        std::string word;
-        ok = static_cast<bool>(in >> word) && kAnswers.count(word) != 0;
-        if (ok) step.control = kAnswers.at(word);
-        break;
-      }
-      case Args::Name:
-        ok = static_cast<bool>(in >> step.name) && step.name.find_first_of("/\\.") == std::string::npos;
-        break;
+    step.verb = verb;
+    const size_t used = ReadStep(kind->second, args, &step);
+    if (used == 0) return fail("\"" + verb + "\" is missing or has a bad argument");
+    if (used < args.size()) {
+      const Argument& extra = args[used];
+      return fail("unexpected \"" + (extra.quoted ? kvt::win::ToUtf8(extra.text) : extra.word) + "\" after \"" + verb + "\"");
     }
-    std::string rest;
-    if (!ok) return fail("\"" + step.verb + "\" is missing or has a bad argument");
-    if (in >> rest) return fail("unexpected \"" + rest + "\" after \"" + step.verb + "\"");
-    if (step.verb == "open") {
+    if (verb == "open") {
       if (script.templateId != 0) return fail("\"open\" must come first, once");
       script.templateId = step.control;
       continue;

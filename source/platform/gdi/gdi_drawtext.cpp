@@ -1,5 +1,6 @@
 // DrawTextW: text laid out in a rectangle, on lines or one line, with '&' prefixes and ellipses.
 #include "platform/gdi/gdi_text.h"
+#include "platform/gdi/draw_record.h"
 
 namespace kvt::gdi {
 namespace {
@@ -146,6 +147,7 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     rect->bottom = rect->top + textHeight;
     return textHeight;
   }
+  NoteDrawnText(text, length);
   const RECT limit = canvas.ToSurface(*rect);
   const RECT* clip = (format & DT_NOCLIP) != 0 ? nullptr : &limit;
   const bool opaque = canvas.state().bkMode == OPAQUE;

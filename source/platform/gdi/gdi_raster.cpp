@@ -1,5 +1,6 @@
 // Raster calls: pattern and block transfers, rectangles filled with a brush, single pixels, icons.
 #include "platform/gdi/gdi_blit.h"
+#include "platform/gdi/draw_record.h"
 
 #include <unordered_map>
 
@@ -106,6 +107,7 @@ BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, 
   const Icon* found = Find<Icon>(icon);
   Canvas canvas(dc);
   if (found == nullptr || !canvas.ok() || (flags & DI_NORMAL) == 0) return FALSE;
+  NoteDrawnIcon(icon, found->picture.width, found->picture.height);
   const kvt::test::IconPicture& picture = found->picture;
   const LONG w = width > 0 ? width : picture.width, h = height > 0 ? height : picture.height;
   const POINT at = canvas.ToSurface(x, y);

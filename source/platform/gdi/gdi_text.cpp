@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_printer.h"
+#include "platform/gdi/draw_record.h"
 
 #include <cmath>
 
@@ -129,6 +130,7 @@ BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LP
   if (!canvas.ok() || (text == nullptr && count != 0)) return FALSE;
   const RealizedFont* font = SelectedFont(canvas.state());
   if (font == nullptr) return FALSE;
+  NoteDrawnText(text, count);
   RECT limit{};
   const bool useRect = rect != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
   if (useRect) {

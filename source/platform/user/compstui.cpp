@@ -6,11 +6,16 @@
 //   reason 1 (info header): title, icon and flags of the sheet;
 //   the sheet runs; a page's CPSFUNC_SET_RESULT reaches the function as reason 3 inside that call;
 //   reason 2 (destroy): lParam 1 when the sheet closed with OK.
+// A sheet function may add another one (CPSFUNC_ADD_PFNPROPSHEETUIW), as the printers folder adds a
+// driver's: the added function gets init at once and its pages join the same sheet; its set-result
+// reaches it and then, with its handle, every function above it; it is destroyed before them. Only
+// the first function gives the header (so the Apply button is the first function's choice).
 #include "platform/user/compstui.h"
 
 #include "platform/win/system.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -21,12 +26,33 @@ namespace {
 struct Session {
   PFNPROPSHEETUI function = nullptr;
   PROPSHEETUI_INFO info{};
-  std::vector<HPROPSHEETPAGE> pages;
+  Session* parent = nullptr;
+  std::vector<HPROPSHEETPAGE> pages;  // the first function's session holds the pages of all
+  std::vector<std::unique_ptr<Session>> added;
+  Session* Root() { return parent == nullptr ? this : parent->Root(); }
 };
 
 std::set<Session*>& LiveSessions() {
   static auto* sessions = new std::set<Session*>();
   return *sessions;
+}
+
+LONG Call(Session& session, WORD reason, LPARAM lParam) {
+  session.info.Reason = reason;
+  return session.function(&session.info, lParam);
+}
+
+LONG_PTR CALLBACK ComPropSheet(HANDLE handle, UINT function, LPARAM lParam1, LPARAM lParam2);
+
+void Start(Session& session, PFNPROPSHEETUI function, LPARAM lParam, Session* parent) {
+  session.function = function;
+  session.parent = parent;
+  session.info.cbSize = sizeof(PROPSHEETUI_INFO);
+  session.info.Version = PROPSHEETUI_INFO_VERSION;
+  session.info.hComPropSheet = &session;
+  session.info.pfnComPropSheet = ComPropSheet;
+  session.info.lParamInit = lParam;
+  LiveSessions().insert(&session);
 }
 
 LONG_PTR CALLBACK ComPropSheet(HANDLE handle, UINT function, LPARAM lParam1, LPARAM lParam2) {
@@ -39,31 +65,42 @@ LONG_PTR CALLBACK ComPropSheet(HANDLE handle, UINT function, LPARAM lParam1, LPA
     case CPSFUNC_ADD_HPROPSHEETPAGE: {
       auto page = reinterpret_cast<HPROPSHEETPAGE>(lParam1);
       if (page == nullptr) return 0;
-      session->pages.push_back(page);
+      session->Root()->pages.push_back(page);
       return reinterpret_cast<LONG_PTR>(page);
     }
     case CPSFUNC_ADD_PROPSHEETPAGEW: {
       HPROPSHEETPAGE page = CreatePropertySheetPageW(reinterpret_cast<const PROPSHEETPAGEW*>(lParam1));
       if (page == nullptr) return 0;
-      session->pages.push_back(page);
+      session->Root()->pages.push_back(page);
       return reinterpret_cast<LONG_PTR>(page);
+    }
+    case CPSFUNC_ADD_PFNPROPSHEETUIW: {
+      auto added = std::make_unique<Session>();
+      Start(*added, reinterpret_cast<PFNPROPSHEETUI>(lParam1), lParam2, session);
+      if (added->function == nullptr || Call(*added, PROPSHEETUI_REASON_INIT, lParam2) <= 0) {
+        LiveSessions().erase(added.get());
+        return 0;
+      }
+      session->added.push_back(std::move(added));
+      return reinterpret_cast<LONG_PTR>(session->added.back().get());
     }
     case CPSFUNC_SET_RESULT: {
       SETRESULT_INFO result{sizeof(SETRESULT_INFO), 0, reinterpret_cast<HANDLE>(lParam1), lParam2};
       session->info.Reason = PROPSHEETUI_REASON_SET_RESULT;
       session->function(&session->info, reinterpret_cast<LPARAM>(&result));
+      for (Session* from = session; from->parent != nullptr; from = from->parent) {
+        SETRESULT_INFO passed{sizeof(SETRESULT_INFO), 0, from, static_cast<LRESULT>(from->info.Result)};
+        Call(*from->parent, PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&passed));
+      }
       return 1;
     }
     default: SetLastError(ERROR_NOT_SUPPORTED); return 0;
   }
 }
 
-LONG Call(Session& session, WORD reason, LPARAM lParam) {
-  session.info.Reason = reason;
-  return session.function(&session.info, lParam);
-}
-
+// Destroys the functions a session added (the newest first), then the session's own.
 void EndSession(Session& session, LPARAM destroyArg) {
+  for (auto added = session.added.rbegin(); added != session.added.rend(); ++added) EndSession(**added, destroyArg);
   Call(session, PROPSHEETUI_REASON_DESTROY, destroyArg);
   LiveSessions().erase(&session);
 }
@@ -81,17 +118,12 @@ LONG WINAPI CommonPropertySheetUIW(HWND owner, PFNPROPSHEETUI sheetFunction, LPA
     return ERR_CPSUI_GETLASTERROR;
   }
   Session session;
-  session.function = sheetFunction;
-  session.info.cbSize = sizeof(PROPSHEETUI_INFO);
-  session.info.Version = PROPSHEETUI_INFO_VERSION;
-  session.info.hComPropSheet = &session;
-  session.info.pfnComPropSheet = ComPropSheet;
-  session.info.lParamInit = lParam;
-  LiveSessions().insert(&session);
+  Start(session, sheetFunction, lParam, nullptr);
 
   if (Call(session, PROPSHEETUI_REASON_INIT, lParam) <= 0) {
     // The function freed what it made; the pages it added go with it.
     FreeUnshownPages(session);
+    for (auto& added : session.added) EndSession(*added, 0);
     LiveSessions().erase(&session);
     return ERR_CPSUI_GETLASTERROR;
   }

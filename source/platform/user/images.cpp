@@ -142,6 +142,19 @@ void ForgetLoadedIcons() {
 
 }  // namespace kvt::user
 
+namespace kvt::test {
+
+std::optional<ULONG_PTR> IconResourceId(HICON icon) {
+  IconCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  for (const auto& [key, loaded] : cache.icons) {
+    if (loaded == icon) return key.second;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kvt::test
+
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
   if (name == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   if (instance == nullptr) return IS_INTRESOURCE(name) ? SystemIcon(reinterpret_cast<ULONG_PTR>(name)) : Fail(ERROR_RESOURCE_NAME_NOT_FOUND);

@@ -3,6 +3,8 @@
 
 #include "platform/win/types.h"
 
+#include <optional>
+
 #define IDI_APPLICATION MAKEINTRESOURCEW(32512)
 #define IDI_HAND MAKEINTRESOURCEW(32513)
 #define IDI_QUESTION MAKEINTRESOURCEW(32514)
@@ -33,3 +35,11 @@ HBITMAP WINAPI LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags);
 
 }  // extern "C"
+
+namespace kvt::test {
+
+// The resource number a module's icon was loaded from (LoadIconW with a number); nullopt for an icon
+// made otherwise.
+std::optional<ULONG_PTR> IconResourceId(HICON icon);
+
+}  // namespace kvt::test

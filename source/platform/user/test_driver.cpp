@@ -129,6 +129,8 @@ void QueueDialogScript(std::function<void(HWND window)> script) { kvt::user::Que
 
 size_t PendingDialogScripts() { return kvt::user::PendingModalScripts(); }
 
+void ForgetDialogScripts() { kvt::user::ClearModalScripts(); }
+
 void Click(HWND control) {
   Reachable(control);
   if (IsClass(control, WC_BUTTONW)) {

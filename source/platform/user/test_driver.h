@@ -36,6 +36,8 @@ HWND CurrentPage(HWND sheet);
 // A modal window the script leaves open is cancelled as Esc would.
 void QueueDialogScript(std::function<void(HWND window)> script);
 size_t PendingDialogScripts();
+// Forgets the scripts no window has taken yet (a click that was to open a window opened none).
+void ForgetDialogScripts();
 
 // --- Actions -------------------------------------------------------------------------------------
 void Click(HWND control);

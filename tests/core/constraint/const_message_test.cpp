@@ -58,9 +58,9 @@ TEST_F(MessageTest, ConditionsOnTheChangedItemAreNotListedAndItemsAppearOnce) {
   conditions.push_back(YAML::Load("{op: 2, id: 0x0140, value: {type: u16, value: 0}, join: 3}"));
   ASSERT_NE(Open(source), nullptr);
   Set(0x010A, 3);
-  Set(0x0140, 1);
+  Set(0x0140, 2);
   Set(0x1002, 1);  // the finisher that stapling requires
-  const WORD oneStaple = 1;
+  const WORD oneStaple = 2;
   const std::u16string text = Confirm(0x0140, DdmTypeU16, &oneStaple, FALSE);
   EXPECT_EQ(text, u"Staple cannot be set to 1 staple (top left) with the following settings:\n\nOutput tray: Side tray\n");
 }
@@ -166,7 +166,7 @@ TEST_F(MessageTest, UserPaperSizesInInchesAndBareChangedListings) {
 
 TEST_F(MessageTest, MixedStaplePunchAndRangeTexts) {
   ASSERT_NE(Open(ColorSource()), nullptr);
-  const BYTE staple = 1;
+  const BYTE staple = 2;
   const ConstItemValue test{0x0140, DdmTypeByte, &staple};
   LPWSTR text = nullptr;
   ASSERT_TRUE(cnsMkMsg_ConfirmMixStaplePunch(resource_get_hInstance(), Ctx(), test, 11, &text));

@@ -8,10 +8,10 @@
 #include "platform/spool/spooler.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/win32.h"
+#include "support/model_source.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -41,8 +41,8 @@ const UiControlInfo kEditInfo = {kEditRows, 5, 0, 0, kNoHelp, nullptr, 0};
 
 }  // namespace
 
-// The colour source with the layout, poster-tile, zoom-flag and zoom items, so the poster texts can
-// name them.
+// The colour source with the layout, poster-tile, zoom-flag and zoom items in the shapes the poster
+// texts of these tests name.
 YAML::Node PosterSource() {
   YAML::Node source = ColorSource();
   struct Item {
@@ -55,12 +55,6 @@ YAML::Node PosterSource() {
                {0x0501, "Zoom", "flag", {{"Off", 0}, {"On", 1}}},
                {0x0107, "Zoom percent", "u16", {{"25", 25}, {"400", 400}}}};
   // An item the sample model already describes gives way to the one added here.
-  YAML::Node kept(YAML::NodeType::Sequence);
-  for (const YAML::Node& item : source["document_items"]) {
-    const int id = item["id"].as<int>();
-    if (std::none_of(std::begin(added), std::end(added), [id](const Item& a) { return a.id == id; })) kept.push_back(item);
-  }
-  source["document_items"] = kept;
   YAML::Node items = source["document_items"], choices = source["document_option_items"];
   for (const Item& item : added) {
     YAML::Node n = YAML::Clone(items[0]);
@@ -76,7 +70,7 @@ YAML::Node PosterSource() {
       n["select_items"].push_back(c["id"]);
       choices.push_back(c);
     }
-    items.push_back(n);
+    kvt::test::PutItem(items, n);
   }
   return source;
 }

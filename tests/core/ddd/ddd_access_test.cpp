@@ -134,7 +134,7 @@ TEST_F(DddAccess, ChoicesWithNamesValuesAndIcons) {
   EXPECT_EQ(ddma_GetNameAndDEVMODE(m_.main(), m_.linked(), 0x0140, 0, &name, &value, &type), DDD_ERR_FORMAT);
   DddGuiData* gui = nullptr;
   ASSERT_EQ(ddma_GetGUIData(m_.main(), m_.linked(), 0x0140, 2, &gui), DDD_OK);
-  EXPECT_EQ(std::u16string(gui->name), u"1 staple (top left)");
+  EXPECT_EQ(std::u16string(gui->name), u"2 staples (left)");
   EXPECT_EQ(gui->valueType, DDD_TYPE_U8);
   ASSERT_NE(gui->icon, nullptr);
   EXPECT_EQ(gui->icon->data.data[0], 40);  // a DIB information header

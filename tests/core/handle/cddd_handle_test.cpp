@@ -61,7 +61,7 @@ TEST_F(CdddHandleTest, DefaultsChoicesAndSearch) {
   WORD type = 0, status = 9;
   ASSERT_EQ(cdddGetDefaultDataInfo(handle, 0x0007, &value, &type, &status), TRUE);
   EXPECT_EQ(value, 1u);
-  EXPECT_EQ(cdddGetDefaultDataInfo(handle, 0x0153, &value, &type, &status), FALSE);
+  EXPECT_EQ(cdddGetDefaultDataInfo(handle, 0x012D, &value, &type, &status), FALSE);
   EXPECT_EQ(status, CdddNotFound);
 
   // The raw default record carries the same number; a missing default hands back no block.
@@ -72,7 +72,7 @@ TEST_F(CdddHandleTest, DefaultsChoicesAndSearch) {
   EXPECT_EQ(number, 1);
   cdddGetDefaultPDEVFree(raw);
   raw = &number;
-  EXPECT_EQ(cdddGetDefaultPDEV(handle, 0x0153, &raw, &type, &status), FALSE);
+  EXPECT_EQ(cdddGetDefaultPDEV(handle, 0x012D, &raw, &type, &status), FALSE);
   EXPECT_EQ(raw, nullptr);
   EXPECT_EQ(status, CdddNotFound);
   EXPECT_EQ(cdddGetDefaultPDEV(nullptr, 0x0007, &raw, &type, &status), FALSE);
@@ -92,7 +92,7 @@ TEST_F(CdddHandleTest, DefaultsChoicesAndSearch) {
     LONG value;
     BOOL found;
   } cases[] = {{0x0010, 2, TRUE}, {0x0010, 4, FALSE}, {0x010E, 2, TRUE}, {0x1001, 1, TRUE}, {0x1001, 0, TRUE},
-               {0x0008, 262, TRUE}, {0x0008, 3, FALSE}, {0x0153, 0, FALSE}};
+               {0x0008, 262, TRUE}, {0x0008, 3, FALSE}, {0x012D, 0, FALSE}};
   for (const Case& c : cases) {
     EXPECT_EQ(cdddSearchItemData(handle, c.id, &c.value), c.found) << std::hex << c.id << " " << c.value;
   }

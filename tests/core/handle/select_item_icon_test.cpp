@@ -112,7 +112,7 @@ TEST_F(SelectItemIconTest, ModelChoicesCarryIconsThatGoWithTheList) {
   EXPECT_EQ(cdmGetIconHandle(staple, 0), nullptr);
   EXPECT_NE(cdmGetIconHandle(staple, 1), nullptr);
   EXPECT_EQ(cdmGetPaletteHandle(staple, 1), nullptr);
-  EXPECT_EQ(cdmGetIconHandle(staple, 5), nullptr);
+  EXPECT_EQ(cdmGetIconHandle(staple, 9), nullptr);  // past the list
 
   cdmSelectInfoFree(orientation);
   cdmSelectInfoFree(staple);

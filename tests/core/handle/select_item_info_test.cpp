@@ -199,7 +199,7 @@ TEST_F(SelectItemInfoTest, StepsOfTheBuildCanBeTakenOneByOne) {
 TEST_F(SelectItemInfoTest, UndescribedTextItemsAreFreeInput) {
   CdddHandle* handle = OpenModel(kColorModel);
   ASSERT_NE(handle, nullptr);
-  for (DDMID text : {DDMID{0x0152}, DDMID{0x0728}}) {
+  for (DDMID text : {DDMID{0x0149}, DDMID{0x0728}}) {
     CdmSelectItemInfo* info = cdmCreateSelectItemInfo(nullptr, handle, text, dm(), pd(), nullptr);
     ASSERT_NE(info, nullptr) << std::hex << text;
     EXPECT_EQ(cdmGetSelMethod(info), kSelectInput);
@@ -208,7 +208,7 @@ TEST_F(SelectItemInfoTest, UndescribedTextItemsAreFreeInput) {
     EXPECT_EQ(cdmGetSelectItemData(info, 0), nullptr);
     cdmSelectInfoFree(info);
   }
-  EXPECT_EQ(cdmCreateSelectItemInfo(nullptr, handle, 0x0113, dm(), pd(), nullptr), nullptr)
+  EXPECT_EQ(cdmCreateSelectItemInfo(nullptr, handle, 0x012D, dm(), pd(), nullptr), nullptr)
       << "an undescribed number has no choices to offer";
   CdmSelectItemInfo* address = cdmCreateSelectItemInfo(nullptr, handle, 0x141B, dm(), pd(), nullptr);
   ASSERT_NE(address, nullptr);

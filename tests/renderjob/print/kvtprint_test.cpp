@@ -195,7 +195,7 @@ TEST(JobPlayer, SettingsTakeTheModelsNamesAndItsRules) {
       {"set Orientation Sideways\npage\n", "Sideways is not allowed"},
       {"set \"Pages per sheet\" 2\npage\n", "items 0x0108, 0x0127 are all named \"Pages per sheet\": give the identifier"},
       {"set 0x0189 Bright\npage\n", "Bright is not allowed"},
-      {"set 0x0120 Bright\npage\n", "item 0x0120 has no choices to name: Bright is no number"},
+      {"set 0x012D Bright\npage\n", "item 0x012D has no choices to name: Bright is no number"},
   };
   for (const auto& c : refused) {
     const PlayResult r = Play(c.script);

@@ -59,6 +59,7 @@ class ToolAnswers : public kvt::test::SandboxTest {
     fs::copy_file(kSource + "/data/resources/dialogs/detail.yaml", Path("dialog.yaml"));
     WriteHostFile(Path("expect.yaml"), "strings:\n  - {id: 3}\n");
     WriteHostFile(Path("page.job"), "page\ntext 100 100 \"Hello\"\n");
+    WriteHostFile(Path("sheet.ui"), "open 520\nok\n");
   }
 
   std::string Path(const std::string& name) const { return root() + "/" + name; }
@@ -282,12 +283,14 @@ TEST_F(ToolAnswers, ASandboxRootThatCannotBeUsedIsNamedWithTheReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.root);
     if (c.root == readOnly && !canMount) continue;
-    for (const char* call : {"kvtprint page.job out.kvt", "kvtdm new out.dm"}) {
+    for (const char* call : {"kvtprint page.job out.kvt", "kvtdm new out.dm",
+                             "kvtui --printer 'Ormix MF C4500' --script sheet.ui --out out.pictures"}) {
       const std::string tool = std::string(call).substr(0, std::string(call).find(' '));
       const ToolRun r = Tool(tool, std::string(call).substr(tool.size() + 1), "export KVT_ROOT='" + c.root + "'; " + c.shell);
       EXPECT_EQ(r.exitCode, 1) << call << ": " << r.err;
       EXPECT_NE(r.err.find(c.words), std::string::npos) << call << ": " << r.err;
-      EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("out.dm"))) << call;
+      EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("out.dm")) || fs::exists(Path("out.pictures/sheet-open.png")))
+          << call;
     }
   }
 }
@@ -300,6 +303,7 @@ TEST_F(ToolAnswers, WithoutKvtRootNoScratchRootOutlivesTheRun) {
   EXPECT_EQ(Tool("kvtprint", "page.job a.kvt --device a.prn", shell).exitCode, 0);
   EXPECT_EQ(Tool("kvtprint", "fails.job b.kvt", shell).exitCode, 1);
   EXPECT_EQ(Tool("kvtdm", "new a.dm", shell).exitCode, 0);
+  EXPECT_EQ(Tool("kvtui", "--printer 'Ormix MF C4500' --script sheet.ui --out pictures", shell).exitCode, 0);
   EXPECT_EQ(Files(temporary), std::set<std::string>{});
 }
 

@@ -1,5 +1,5 @@
 // Lines of the favourites settings tree that render a setting in their own way, over the colour
-// model with the items they need added: lengths in the sheet's unit, passwords as stars only (also
+// model with the items they need in their own shapes: lengths in the sheet's unit, passwords as stars only (also
 // scrambled ones), the stamp colour's three parts, colour profiles, fonts and the paper margins.
 #include "constraint_fixture.h"
 #include "core/scrambler/scrambler.h"
@@ -12,6 +12,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
 #include "platform/win/memory.h"
+#include "support/model_source.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ class FavTreeLineTest : public constraint_test::ConstraintTest {
   void SetUp() override {
     ConstraintTest::SetUp();
     YAML::Node source = constraint_test::ColorSource();
-    auto add = [&](const char* text) { source["document_items"].push_back(YAML::Load(text)); };
+    auto add = [&](const char* text) { kvt::test::PutItem(source["document_items"], YAML::Load(text)); };
     add("{id: 0x010C, name: Left margin, select_method: 6, default_index: 1, size: 0, select_items: [76, 77, 78], "
         "conflicts: [], requirements: [], icon: 0, second_text: Margin}");
     add("{id: 0x01B4, name: Box password, select_method: 6, default_index: 3, size: 0, select_items: [76, 77, 78], "

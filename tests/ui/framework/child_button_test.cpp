@@ -193,9 +193,9 @@ TEST_F(ChildButtonTest, AChildSheetIsCaptionedByItsItemAndHandsItsCopyBackAfterO
 
 // A sheet button whose sheet has no caption (its caption item is one the model does not describe)
 // is shown disabled, also when the button labels itself from its item.
-const UiButtonMakeSheet kUndescribedSheet{&kFontsTab, 1, UI_ID_NONE, {0, 0}, UI_ID_NONE, 0x9010, 0};
+const UiButtonMakeSheet kUndescribedSheet{&kFontsTab, 1, UI_ID_NONE, {0, 0}, UI_ID_NONE, 0x902F, 0};
 const UiButtonParam kUndescribedParam{UI_BTN_TABSHEET, &kUndescribedSheet, 0};
-constexpr UiDspInfo kUndescribedItem[] = {{0x9010, 3}};
+constexpr UiDspInfo kUndescribedItem[] = {{0x902F, 3}};
 const UiControlTbl kUndescribedRows[] = {
     {kSheetButton, 1, kUndescribedItem, UI_CTL_PUSHBUTTON, 0, nullptr, &kUndescribedParam, kSheetButton, UI_ID_NONE,
      nullptr},

@@ -174,7 +174,7 @@ TEST_F(ControlSheetTest, ActivationShowsEveryRow) {
   EXPECT_EQ(Lines(Item(kDuplexList)), Texts({u"Off", u"Long edge", u"Short edge"}));
   EXPECT_EQ(Selection(Item(kDuplexList)), 0);
   EXPECT_EQ(Lines(Item(kNupCombo)), Texts({u"1 page", u"2 pages", u"4 pages"}));
-  EXPECT_EQ(Lines(Item(kColourCombo)), Texts({u"Auto colour", u"Grayscale", u"Colour"}));
+  EXPECT_EQ(Lines(Item(kColourCombo)), Texts({u"Auto colour", u"Grayscale", u"Colour", u"Auto colour by page"}));
   EXPECT_EQ(Lines(Item(kManyList)),
             Texts({u"2-sided printing\tOff", u"Colour mode\tAuto colour", u"Collate\tOn"}));
   EXPECT_EQ(Checked(Item(kPortrait)), static_cast<UINT>(BST_CHECKED));

@@ -12,15 +12,15 @@ namespace {
 
 constexpr UiDspInfo kPaper[] = {{0x0008, 3}};
 constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
-constexpr UiDspInfo kPunch[] = {{0x0155, 3}};
+constexpr UiDspInfo kCollate[] = {{0x0012, 3}};
 constexpr UiDspInfo kCopies[] = {{0x000C, 3}};
-constexpr UiDspInfo kNoList[] = {{0x0113, 3}};  // a lightness the model does not describe: no choices
+constexpr UiDspInfo kNoList[] = {{0x012D, 3}};  // a stamp colour the model does not describe: no choices
 constexpr UiDspInfo kFontSize[] = {{306, 3}};
 
 const UiControlTbl kDetailRows[] = {
     {3295, 1, kPaper, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
     {3297, 1, kDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
-    {3292, 1, kPunch, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3292, 1, kCollate, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1010, 1, kNoList, UI_CTL_EDIT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {3290, 1, kCopies, UI_CTL_EDIT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1390, 1, kFontSize, UI_CTL_COMBOBOX, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
@@ -72,11 +72,11 @@ TEST_F(PageTablesTest, PagesShareSelectListsAndConstraintInformationByItem) {
   ASSERT_TRUE(Build(other_, 1, kOtherRows, 2));
   EXPECT_EQ(SelectRefs(0x0008), 2);
   EXPECT_EQ(ConstRefs(0x0008), 2);
-  EXPECT_EQ(SelectRefs(0x0155), 1);
+  EXPECT_EQ(SelectRefs(0x0012), 1);
   // An item without choices gets a display state, no list and no constraint information.
   EXPECT_NE(uiTabGetCtlDspDataState(detail_, &kDetailRows[3]), nullptr);
-  EXPECT_EQ(uiTabGetUiSelInfoTblPtr(detail_, 0x0113), nullptr);
-  EXPECT_EQ(uiTabGetConstInfoByAppointDdmId(detail_, 0x0113), nullptr);
+  EXPECT_EQ(uiTabGetUiSelInfoTblPtr(detail_, 0x012D), nullptr);
+  EXPECT_EQ(uiTabGetConstInfoByAppointDdmId(detail_, 0x012D), nullptr);
   // Display states are the page's own.
   EXPECT_NE(uiTabGetCtlDspDataState(detail_, &kDetailRows[0]), uiTabGetCtlDspDataState(other_, &kOtherRows[0]));
   // One entry: shown position 0 before any value was read.
@@ -170,7 +170,7 @@ TEST_F(PageTablesTest, PreConfigurationFlagsOverrideTheEngine) {
   }
   ui_.ddd->preConfig = kept;
   SHORT action = -1;
-  EXPECT_FALSE(uiTabGetFuncConstAction(detail_, 0x0113, &action, nullptr));  // no record, no flags
+  EXPECT_FALSE(uiTabGetFuncConstAction(detail_, 0x012D, &action, nullptr));  // no record, no flags
   Free(detail_, 13, kDetailRows, 6);
 }
 

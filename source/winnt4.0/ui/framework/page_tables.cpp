@@ -340,7 +340,10 @@ LPCWSTR uiGetPosFuncName(HWND dialog, const UiControlTbl* row, LONG entry) {
 
 LONG uiSelectSearchSelPos(const CdmSelectItemInfo* info, const void* value, WORD type) {
   const LONG count = cdmGetSelectItemNum(info);
-  for (LONG i = 0; value != nullptr && i < count; ++i) {
+  // The first two entries of a typed item are its length bounds, numbers of another type than its
+  // value: only the entry without bounds is compared.
+  const LONG first = cdmGetSelMethod(info) == kSelectInput ? 2 : 0;
+  for (LONG i = first; value != nullptr && i < count; ++i) {
     const CdmSelectItemData* choice = cdmGetSelectItemData(info, i);
     if (choice != nullptr && cdmCompare(type, uiDmValuePtr(type, &choice->value), value) == 0) return i;
   }

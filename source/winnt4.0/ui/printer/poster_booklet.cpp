@@ -41,6 +41,20 @@ std::u16string LoadText(LONG id) {
   return text;
 }
 
+// The sheets-per-part text belongs to a booklet alone: its item's display state would show it
+// again after the layout hid it, so it is hidden once more for any other layout.
+int PartSheetsText(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                   const void* param) {
+  const int result = info != nullptr && info->common != nullptr ? info->common(info, message, wParam, lParam, row, param)
+                                                                 : 0;
+  if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
+  LONG compose = 0;
+  if (!uiCom_GetDmWordValue(info, kComposeType, &compose) || uiPboLayoutOf(compose) != UiPboLayout::Booklet) {
+    Show(info->dialog, row->controlId, false);
+  }
+  return result;
+}
+
 // --- Rows -----------------------------------------------------------------------------------------
 constexpr UiDspInfo kDivision[] = {{0x0128, UI_PRN_PASS}};
 constexpr UiDspInfo kCutLines[] = {{0x0505, UI_PRN_PASS}};
@@ -105,7 +119,7 @@ const UiControlTbl kPosterBookletRows[] = {
     KVT_CARRIER(1765, kStapleBooklet, nullptr),
     {1501, KVT_ITEMS(kSheets), UI_CTL_EDIT, 0, nullptr, &EditTblPboBookletNumber, 1500, 9129, nullptr},
     {1502, KVT_ITEMS(kSheets), UI_CTL_UPDOWN, 0, nullptr, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1503, KVT_ITEMS(kSheets), UI_CTL_STATIC, 0, nullptr, &TextPboHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1503, KVT_ITEMS(kSheets), UI_CTL_STATIC, 0, PartSheetsText, &TextPboHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1505, KVT_ITEMS(kBindingMargin), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9130, nullptr},
     {1533, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1506, KVT_ITEMS(kCreep), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9131, nullptr},

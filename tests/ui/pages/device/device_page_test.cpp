@@ -72,7 +72,7 @@ TEST_F(DevicePage, OwnerKindZeroWithoutTheCapabilityShowsNothingAndKindSevenTheT
   EXPECT_EQ(Value(0x1407), 7);
   EXPECT_TRUE(Enabled(Item(page, kOwnerName)));
   EXPECT_EQ(kvt::test::Text(Item(page, kOwnerName)), u"bob");
-  EXPECT_EQ(kvt::test::Text(Item(page, 1299)), u"Owner &name:");  // the label kept its text
+  EXPECT_EQ(kvt::test::Text(Item(page, 1299)), u"Owner na&me:");  // the item's name with the row's access key
   EXPECT_EQ(GetWindowLongW(Item(page, kOwnerName), GWL_STYLE) & ES_READONLY, 0);
 }
 

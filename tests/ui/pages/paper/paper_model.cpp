@@ -6,6 +6,7 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 #include "core/util/resource_service.h"
+#include "support/model_source.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -16,9 +17,9 @@ namespace ui_test {
 
 namespace {
 
-// Items of the area the sample model leaves out: full-scale printing, print area, the margin paper
-// list (A4, A3, A5), four margins from 0 to 90 mm, the zoom with its manual switch, five print positions, box numbers up to 200, the
-// user ID, the delay time.
+// Items of the area in the shapes these tests need, in place of the model's own: full-scale printing,
+// print area, the margin paper list (A4, A3, A5), four margins from 0 to 90 mm, the zoom with its
+// manual switch, five print positions, box numbers up to 200, the user ID, the delay time.
 // Adds an option item (its id is its position) and gives that id.
 int AddOption(YAML::Node& source, const std::string& name, const std::string& value, int category = 0,
               int ref = 0) {
@@ -33,17 +34,12 @@ int AddOption(YAML::Node& source, const std::string& name, const std::string& va
 // Adds a document item; one the sample model already describes gives way to this one.
 void AddItem(YAML::Node& source, const std::string& id, const std::string& name, int method,
              const std::vector<int>& options) {
-  YAML::Node kept(YAML::NodeType::Sequence);
-  for (const YAML::Node& item : source["document_items"]) {
-    if (item["id"].as<int>() != std::stoi(id, nullptr, 16)) kept.push_back(item);
-  }
-  source["document_items"] = kept;
   std::string list;
   for (int option : options) list += (list.empty() ? "" : ", ") + std::to_string(option);
-  source["document_items"].push_back(YAML::Load("{id: " + id + ", name: '" + name + "', select_method: " +
-                                                std::to_string(method) + ", default_index: 1, size: 0, select_items: [" +
-                                                list + "], conflicts: [], requirements: [], icon: 0, second_text: '" +
-                                                name + "'}"));
+  kvt::test::PutItem(source["document_items"],
+                     YAML::Load("{id: " + id + ", name: '" + name + "', select_method: " + std::to_string(method) +
+                                ", default_index: 1, size: 0, select_items: [" + list +
+                                "], conflicts: [], requirements: [], icon: 0, second_text: '" + name + "'}"));
 }
 
 void AddPaperItems(YAML::Node& source) {

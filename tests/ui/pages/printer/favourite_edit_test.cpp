@@ -91,7 +91,7 @@ TEST_F(FavouriteEditTest, ABaseFavouriteCanOnlyBeMoved) {
 }
 
 // The tree shows the selected favourite: the default one without any "*", a landscape favourite
-// with "*" on that line.
+// with "*" on the orientation's lines only.
 TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
   HWND tree = Control(1759);
   Pick(0);
@@ -105,7 +105,12 @@ TEST_F(FavouriteEditTest, TheTreeMarksWhatDiffersFromTheDefaults) {
   Pick(4);
   const std::vector<std::u16string> mine = kvt::test::Lines(tree);
   EXPECT_NE(std::find(mine.begin(), mine.end(), u"*Orientation : Landscape"), mine.end());
-  EXPECT_EQ(std::count_if(mine.begin(), mine.end(), [](const std::u16string& line) { return line[0] == u'*'; }), 1);
+  // The orientation shows wherever the tree lists it (also as the large paper's of mixed sizes).
+  for (const auto& line : mine) {
+    if (line.front() == u'*') {
+      EXPECT_EQ(line, u"*Orientation : Landscape") << std::string(line.begin(), line.end());
+    }
+  }
   kvt::test::Click(Control(1091));
 }
 

@@ -399,7 +399,7 @@ TEST_F(StampPageTest, RegisteringAFormRefusesAnEmptyNameAndAnOverlongFolder) {
   };
   // An application's settings may hold a folder that fills its item without an end: it is refused
   // with the folder's length message, never cut into another path.
-  const Case cases[] = {{u"", false, u"1 to 8 characters"}, {u"INVOICE", true, u"1 to 127 single-byte"}};
+  const Case cases[] = {{u"", false, u"Form name must be 1 to 8 characters"}, {u"INVOICE", true, u"1 to 127 single-byte"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(uiStampWriteText(0x0152, table_->current.devmode, table_->current.printerData, c.name));
     auto* field = reinterpret_cast<WCHAR*>(folder);

@@ -21,8 +21,6 @@ namespace {
 
 constexpr LONG kFolderEdit = 4201, kFormCombo = 4202;
 constexpr DDMID kItemFormPath = 0x726;
-constexpr WCHAR kFormKey[] = u"Software\\Talvo Brennic\\QV Printer Driver Data\\Telvane\\CoverSheetForms";
-constexpr WCHAR kFormStem[] = u"KVT_FAX_FORMPATH";
 constexpr DWORD kFormPathBuffer = kFormPathChars + 1;
 constexpr LONG kMsgBadForm = 5032;
 constexpr LONG kMsgFormNotOpened = 5033;

@@ -9,6 +9,10 @@
 
 inline constexpr int kFormListMax = 10;
 inline constexpr size_t kFormPathChars = 128;  // item 0x726 without its end
+// Where the user's last forms are kept: values kFormStem1 .. kFormStem10 of this key of
+// HKEY_CURRENT_USER (fax/helpers/fax_reg_list.h).
+inline constexpr WCHAR kFormKey[] = u"Software\\Talvo Brennic\\QV Printer Driver Data\\Telvane\\CoverSheetForms";
+inline constexpr WCHAR kFormStem[] = u"KVT_FAX_FORMPATH";
 
 // The folder (the path cut before its last backslash, the whole path without one) and the short
 // name (after the last backslash, cut at its first ".").

@@ -25,8 +25,6 @@ namespace {
 
 constexpr LONG kCombo = 4301, kRegistName = 4302, kSenderName = 4303, kCompany = 4304, kDelete = 4318,
                kNew = 4319, kRegister = 4320, kEdit = 4321;
-constexpr WCHAR kSenderKey[] = u"Software\\Talvo Brennic\\QV KVT Printer Driver\\Telvane\\SenderInfo";
-constexpr WCHAR kSenderStem[] = u"KVT_FAX_SENDER";
 constexpr UINT kNoneString = 5095;
 constexpr LONG kMsgNoName = 5021, kMsgReplace = 5019, kMsgUnregistered = 5020, kMsgListFull = 5027,
                kMsgListNotSaved = 5199;

@@ -8,6 +8,10 @@
 #include <vector>
 
 inline constexpr int kSenderListMax = 10;
+// Where the user's senders are kept: values kSenderStem1 .. kSenderStem10 of this key of
+// HKEY_CURRENT_USER (fax/helpers/fax_reg_list.h).
+inline constexpr WCHAR kSenderKey[] = u"Software\\Talvo Brennic\\QV KVT Printer Driver\\Telvane\\SenderInfo";
+inline constexpr WCHAR kSenderStem[] = u"KVT_FAX_SENDER";
 
 // The states of the sender dialog's buttons.
 enum SenderState : int {

@@ -1,0 +1,53 @@
+#include "platform/gdi/draw_record.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+struct Record {
+  std::mutex lock;
+  std::atomic<bool> on{false};
+  std::vector<kvt::test::DrawnPart> parts;
+};
+
+Record& TheRecord() {
+  static auto* record = new Record();
+  return *record;
+}
+
+void Note(kvt::test::DrawnPart part) {
+  Record& record = TheRecord();
+  if (!record.on) return;
+  std::lock_guard<std::mutex> guard(record.lock);
+  record.parts.push_back(std::move(part));
+}
+
+}  // namespace
+
+namespace kvt::test {
+
+void RecordDrawing(bool on) {
+  Record& record = TheRecord();
+  std::lock_guard<std::mutex> guard(record.lock);
+  if (on) record.parts.clear();
+  record.on = on;
+}
+
+std::vector<DrawnPart> DrawnParts() {
+  Record& record = TheRecord();
+  std::lock_guard<std::mutex> guard(record.lock);
+  return record.parts;
+}
+
+}  // namespace kvt::test
+
+namespace kvt::gdi {
+
+void NoteDrawnText(const char16_t* text, size_t count) {
+  if (text != nullptr && count > 0) Note({std::u16string(text, count), nullptr, 0, 0});
+}
+
+void NoteDrawnIcon(HICON icon, LONG width, LONG height) { Note({u"", icon, width, height}); }
+
+}  // namespace kvt::gdi

@@ -1,0 +1,293 @@
+// kvtui on printers' sheets in the states a user meets: set-up lines, the ways a sheet opens, the
+// user's rights; its command line; every failure named on standard error with exit 1; and every
+// script of data/ui/ playing as written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "support/sandbox_fixture.h"
+#include "support/tool_run.h"
+
+namespace kvt::test {
+namespace {
+
+const std::string kPrinter = "--printer 'Ormix MF C4500' ";
+
+class KvtuiSheet : public SandboxTest {
+ protected:
+  // Writes the script into the sandbox folder and plays it with these options.
+  ToolRun Play(const std::string& options, const std::string& script, const std::string& name = "play") {
+    const std::string path = root() + "/" + name + ".ui";
+    std::ofstream(path) << script;
+    return RunTool(root(), "kvtui", options + " --script " + path + " --out " + root() + "/out");
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(KvtuiSheet, OptionsComeInAnyOrderAndAWrongLineIsAUsageError) {
+  const ToolRun help = RunTool(root(), "kvtui", "-h");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(Has(help.out, "Exit status: 0")) << help.out;
+  const ToolRun version = RunTool(root(), "kvtui", "--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("kvtui", 0), 0u) << version.out;
+
+  std::ofstream(root() + "/s.ui") << "open 520\nok\n";
+  const ToolRun reordered = RunTool(root(), "kvtui", "--out=" + root() + "/o --script=" + root() + "/s.ui --mode=app " +
+                                                         "--printer='Ormix MF C4500'");
+  EXPECT_EQ(reordered.exitCode, 0) << reordered.err;
+
+  struct Case {
+    const char* options;
+    const char* why;
+  } cases[] = {{"--sheet foo", "--sheet does not take \"foo\""},
+               {"--mode send", "--mode send is a sheet of --variant fax"},
+               {"--rights root", "--rights does not take \"root\""},
+               {"--mode app --sheet device", "--sheet and --mode name the same thing"},
+               {"--dump-settings=yes", "--dump-settings takes no value"},
+               {"--mode", "--mode needs a value"}};
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(root(), "kvtui", kPrinter + "--script " + root() + "/s.ui " + c.options);
+    EXPECT_EQ(run.exitCode, 2) << c.options;
+    EXPECT_TRUE(Has(run.err, c.why)) << c.options << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.options;
+  }
+  // Set-up lines prepare a printer: a bare template has none.
+  const ToolRun setup = Play("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm", "printer-data 0x1412 1\nopen 100\nok\n");
+  EXPECT_EQ(setup.exitCode, 2);
+  EXPECT_TRUE(Has(setup.err, "line 1: set-up lines prepare a printer")) << setup.err;
+}
+
+// Each way a played step can go other than the script says: one line on standard error with the
+// script's line, and exit 1.
+TEST_F(KvtuiSheet, EveryFailureIsNamedWithItsLineAndExitsOne) {
+  std::filesystem::create_directories(root() + "/out/picture-open.png");  // a folder where the picture goes
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* words;
+  } cases[] = {
+      {"refused", "open 520\nclick 4242\nok\n", "refused.ui:2: refused: no control 4242"},
+      {"disabled", "open 520\ntab 3\nclick 1359\nok\n", "disabled.ui:3: refused:"},
+      // Leaving the detail page with the mail notice on and no address shows a message.
+      {"unanswered", "open 520\ntab 4\nclick 3292\ntab 0\ncancel\n", "unanswered.ui:4: no line answers the message box"},
+      {"unused", "open 520\nanswer ok\nok\n", "unused.ui: 1 answer line(s) found no message box"},
+      {"nochild", "open 520\nchild 1006\n  ok\nend\nok\n", "nochild.ui:2: button 1006 opened no dialog"},
+      {"picture", "open 520\nok\n", "picture.ui: picture not written"},
+      {"noapply", "open 520\nselect 1012 2\napply\nok\n", "noapply.ui:3: refused:"},
+      {"firstpage", "open 501\nok\n", "does not open on a page of template 501"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Play(kPrinter, c.script, c.name);
+    EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.out;
+    EXPECT_TRUE(Has(run.err, std::string("kvtui: ") + root())) << c.name << ": " << run.err;
+    EXPECT_TRUE(Has(run.err, c.words)) << c.name << ": " << run.err;
+  }
+}
+
+// The printer's state before its sheet opens: the application's devmode, pre-configuration, the
+// user's stamps and favourites, a named user paper.
+TEST_F(KvtuiSheet, SetUpLinesPrepareThePrinterTheSheetOpensOn) {
+  const ToolRun run = Play(kPrinter,
+                           "devmode 0x0007 2\n"
+                           "preconfig \"duplex.enforced=1\"\n"
+                           "preconfig \"duplex.display=1\"\n"
+                           "user-paper 2 1800 2500 \"Plans\"\n"
+                           "stamp \"Internal\" \"For internal use\"\n"
+                           "favourite \"Two up\" \"Two pages a sheet\" 0x0127=2\n"
+                           "open 520\n"
+                           "show\n"
+                           "tab 3\n"
+                           "show\n"
+                           "tab 0\n"
+                           "select 1012 2\n"
+                           "ok\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.out, "3837 Button \"&Landscape\" checked")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"Two up\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Plans")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"Internal\"")) << run.out;
+  // Duplex is enforced and shown dimmed: the combo box refuses the user.
+  EXPECT_TRUE(Has(run.out, "1012 ComboBox \"Long edge\" disabled")) << run.out;
+  EXPECT_TRUE(Has(run.err, "play.ui:12: refused:")) << run.err;
+
+  const ToolRun bad = Play(kPrinter, "printer-data 0x0007 2\nopen 520\nok\n");
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_TRUE(Has(bad.err, "play.ui:1: item 0x0007")) << bad.err;
+}
+
+// The device sheet on a printer that stores an owner name and password, on a system with two faces:
+// the page shows them, the font-substitution dialog lists the faces, the user-paper spins move the
+// size. Without a name, leaving the owner name edit says what the name must be.
+TEST_F(KvtuiSheet, TheDeviceSheetShowsTheStoredOwnerTheSystemsFacesAndSpinsAPaper) {
+  const std::string admin = kPrinter + "--mode device --rights admin --dump-settings";
+  const ToolRun run = Play(admin,
+                           "printer-data 0x1407 7\nprinter-data 0x1401 \"alice\"\nprinter-data 0x1420 \"1234\"\n"
+                           "fonts \"DejaVu Serif\" \"Liberation Sans\"\nopen 501\nshow\n"
+                           "child 1064\n  show\n  cancel\nend\n"
+                           "child 1065\n  spin 1029 up 3\n  spin 1030 down\n  show\n  ok\nend\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1343 Edit \"alice\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1347 Edit \"****\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1223 ListBox \"\" selection 0 [\"DejaVu Serif\t(none)\", \"Liberation Sans\t(none)\"]")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1010 Edit \"210.3\"") && Has(run.out, "1011 Edit \"296.9\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x1420 Password (JobOwnersPassword) = (a password is stored)")) << run.out;
+
+  const ToolRun unnamed = Play(admin, "printer-data 0x1407 7\nopen 501\nclick 1064\nok\n", "unnamed");
+  EXPECT_EQ(unnamed.exitCode, 1);
+  EXPECT_TRUE(Has(unnamed.err, "unnamed.ui:3: no line answers the message box \"Printer Settings\": \"Owner name must be 1 to 31"))
+      << unnamed.err;
+}
+
+// A scroll bar's thumb let go at a position sets the value beside it; a file dialog takes the
+// script's answer, a path or Cancel, in turn.
+TEST_F(KvtuiSheet, ScrollBarsAndFileDialogsTakeTheScriptsAnswers) {
+  const ToolRun scrolled = Play(kPrinter, "open 520\ntab 2\nchild 1087\n  scroll 1097 thumb 5\n  show\n  ok\nend\nok\n");
+  ASSERT_EQ(scrolled.exitCode, 0) << scrolled.err;
+  EXPECT_TRUE(Has(scrolled.out, "1094 Edit \"-95\"")) << scrolled.out;
+
+  const ToolRun files = Play(kPrinter + "--variant fax",
+                             "open 4000\ntab 0\nanswer-file cancel\nclick 4009\nanswer-file \"C:\\\\book.kfb\"\nclick 4009\ncancel\n");
+  ASSERT_EQ(files.exitCode, 0) << files.err;
+  EXPECT_TRUE(Has(files.out, "file dialog \"Select an Address Book\" -> cancel\n")) << files.out;
+  EXPECT_TRUE(Has(files.out, "file dialog \"Select an Address Book\" -> \"C:\\book.kfb\"")) << files.out;
+  const ToolRun unanswered = Play(kPrinter + "--variant fax", "open 4000\nclick 4009\ncancel\n", "nofile");
+  EXPECT_EQ(unanswered.exitCode, 1);
+  EXPECT_TRUE(Has(unanswered.err, "nofile.ui:2:")) << unanswered.err;
+}
+
+// Staple and punch positions follow the page round the sheet: the left edge of a portrait page is
+// the top of a landscape one, and the output page's lists show where they went.
+TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
+  const ToolRun run = Play(kPrinter + "--dump-settings",
+                           "printer-data 0x1002 1\nprinter-data 0x1107 2\nopen 520\ntab 1\n"
+                           "select 1018 \"2 staples (left)\"\nselect 1019 \"Left\"\ntab 0\nclick 3837\ntab 1\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1018 ComboBox \"2 staples (top)\" selection 3")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1019 ComboBox \"Top\" selection 2")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x0140 Staple (staple) = 3 \"2 staples (top)\"")) << run.out;
+}
+
+// The printers folder's sheets show Apply; without the right to change the printer their settings
+// are dimmed. An application's sheet has no Apply.
+TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {
+  const std::string change = "open 520\nselect 1012 2\napply\nok\n";
+  const ToolRun defaults = Play(kPrinter + "--mode defaults --rights admin --dump-settings", change);
+  ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+  EXPECT_TRUE(Has(defaults.out, "printing defaults of \"Ormix MF C4500\" opens")) << defaults.out;
+  EXPECT_TRUE(Has(defaults.out, "0x0010 2-sided printing (dmDuplex) = 3 \"Short edge\"")) << defaults.out;
+  EXPECT_TRUE(Has(defaults.out, "printer data\n")) << defaults.out;
+
+  const ToolRun user = Play(kPrinter + "--mode defaults", change);
+  EXPECT_EQ(user.exitCode, 1);
+  EXPECT_TRUE(Has(user.err, "play.ui:2: refused:") && Has(user.err, "disabled")) << user.err;
+
+  const ToolRun device = Play(kPrinter + "--mode device --rights admin --dump-settings",
+                              "open 501\nselect 1061 \"Name entered below\"\ntype 1343 \"alice\"\napply\nok\n");
+  ASSERT_EQ(device.exitCode, 0) << device.err;
+  EXPECT_TRUE(Has(device.out, "0x1407 Job owner (JobOwnerNameType) = 7 \"Name entered below\"")) << device.out;
+  const ToolRun deviceUser = Play(kPrinter + "--sheet device", "open 501\nselect 1061 \"Name entered below\"\nok\n");
+  EXPECT_EQ(deviceUser.exitCode, 1);
+  EXPECT_TRUE(Has(deviceUser.err, "disabled")) << deviceUser.err;
+}
+
+// The fax variant's send sheet as an application's document start opens it: OK hands the
+// destinations typed on it to the graphics driver.
+TEST_F(KvtuiSheet, TheSendSheetOfADocumentStartHandsOverItsDestinations) {
+  const ToolRun run = Play(kPrinter + "--variant fax --mode send --dump-settings",
+                           "open 4000\ntype 4018 \"0311112222\"\ntype 4019 \"Ann Lee\"\nclick 4003\n"
+                           "type 4018 \"0622223333\"\nappend 4018 \"4\"\ntype 4019 \"Bo\"\nclick 4003\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "document start ended with 1")) << run.out;
+  EXPECT_TRUE(Has(run.out, "fax destinations\n  \"0311112222\" \"Ann Lee\"\n  \"06222233334\" \"Bo\"\n")) << run.out;
+}
+
+// The scripts of data/ui/ and how each is played; every script there has its row.
+struct UiScript {
+  const char* name;
+  const char* options;
+};
+
+const UiScript kUiScripts[] = {
+    {"box_print", "module"},
+    {"cover_insert", "module"},
+    {"cover_insert_finisher", "module"},
+    {"cover_sheet", "module"},
+    {"delay_print", "module"},
+    {"detail_sheet", ""},
+    {"device_sheet", "--mode device --rights admin"},
+    {"device_sheet_accounting", "--mode device --rights admin --ddd accounting"},
+    {"document_sheet", ""},
+    {"favourite_add", "module"},
+    {"favourite_edit", "module"},
+    {"fax_form", "module"},
+    {"fax_send_page", "--variant fax"},
+    {"fax_send_page_ja", "--variant fax --codepage 932"},
+    {"fax_sender", "module"},
+    {"fold_paper", "module"},
+    {"full_scale_tab", "module"},
+    {"graphics_mono_sheet", "--model mono"},
+    {"graphics_sheet", ""},
+    {"margin_tab", "module"},
+    {"output_sheet", ""},
+    {"paper_favourites", ""},
+    {"paper_fax_page", "module"},
+    {"paper_page", ""},
+    {"phone_search", "module"},
+    {"print_area_tab", "module"},
+    {"print_position_tab", "module"},
+    {"sample_print", "module"},
+    {"secure_print", "module"},
+    {"settings", "module"},
+    {"stamp_sheet", ""},
+};
+
+TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
+  std::set<std::string> listed;
+  for (const UiScript& script : kUiScripts) listed.insert(script.name);
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/ui")) {
+    if (entry.path().extension() != ".ui") continue;
+    EXPECT_EQ(listed.count(entry.path().stem().string()), 1u) << entry.path();
+  }
+}
+
+class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {
+ protected:
+  // The colour model with the accounting capability, compiled into the sandbox folder.
+  std::string AccountingModel() {
+    const std::string folder = root() + "/accounting";
+    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+    std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "capabilities_0: 0x0007000C";
+    yaml.replace(yaml.find(from), from.size(), "capabilities_0: 0x0207000C");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/model.yaml") << yaml;
+    const ToolRun compiled = RunTool(root(), "dddc", "-o " + folder + " " + folder + "/model.yaml");
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
+    return folder + "/MFC4500.DDD";
+  }
+};
+
+TEST_P(UiScriptPlays, AsWritten) {
+  const UiScript& script = GetParam();
+  std::string options = script.options;
+  if (options == "module") {
+    options = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm";
+  } else {
+    if (const size_t at = options.find("accounting"); at != std::string::npos) options.replace(at, 10, AccountingModel());
+    options = kPrinter + options;
+  }
+  const ToolRun run = RunTool(root(), "kvtui",
+                              options + " --script " + KVT_SOURCE_DIR + "/data/ui/" + script.name + ".ui --out " + root());
+  EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DataUi, UiScriptPlays, ::testing::ValuesIn(kUiScripts),
+                         [](const ::testing::TestParamInfo<UiScript>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kvt::test

@@ -1,0 +1,306 @@
+// The whole-sheet walk of one variant (the build this test is compiled with) on the colour model with
+// every option installed: every page of the document and device sheets, every child dialog a button
+// opens, every row of every page table (sheet_walker.h). The sheets run in the printer-interface
+// module as the spooler loads it; the rows come from the same build's tables. Windows that only a
+// model capability brings (the accounting page, the cover and insert dialogs) are walked on the colour
+// model with that capability.
+#include "sheet_walker.h"
+
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/store/printer_data_access.h"
+#include "framework/window_list.h"
+#include "compiler.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/user/controls.h"
+#include "platform/user/propsheet.h"
+#include "platform/user/test_driver.h"
+#include "platform/win/win32.h"
+#include "ui_module_fixture.h"
+
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+using kvt::test::UiModuleTest;
+
+#if KVT_FAX_UI
+constexpr UiBuild kBuild = UiBuild::kFax;
+constexpr char16_t kModule[] = u"kvtfaxui.dll";
+#else
+constexpr UiBuild kBuild = UiBuild::kPrinter;
+constexpr char16_t kModule[] = u"kvtprnui.dll";
+#endif
+
+// The installed options of the full configuration: duplex unit, finisher (the saddle kind), paper
+// feeder, fax unit with its line kit, hard disk.
+struct Option {
+  DDMID id;
+  DWORD value;
+};
+constexpr Option kFullConfiguration[] = {{0x1001, 1}, {0x1002, 1}, {0x1107, 2}, {0x1003, 1},
+                                         {0x1004, 1}, {0x1005, 1}, {0x100F, 1}};
+// The same configuration as the device auto-configuration add-on reports it.
+const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
+    {u"DuplexModule#0", 1}, {u"FinisherType#0", 4}, {u"InTrayHCF#0", 1}, {u"HardDisk#0", 1}};
+
+// The colour model as it is, and with the capabilities that swap in other windows or show more
+// controls: the accounting page (0x2000000), the form overlay of the stamp page (0x200) and the cover
+// and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40, those of the second
+// finisher kind); in the fax variant the simple fax controller (bit 41, word 1 bit 0x200) with its
+// short communication settings. A model with added capabilities walks only the pages they change
+// (the device settings and accounting pages, the stamp, output and fax pages), which keeps the walk
+// short.
+struct Configuration {
+  const char16_t* stem;  // the model's file name without ".DDD"
+  DWORD capabilities0;   // added to the model's printer-information capability words
+  DWORD capabilities1;
+  std::set<LONG> pages;  // the dialog numbers of the pages walked; empty for all
+};
+const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
+                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0, {2, 5, 17, 46}},
+                                         {u"WALKFIN", 0x8000000, 0x40, {2}}
+#if KVT_FAX_UI
+                                         ,
+                                         {u"WALKFAX", 0, 0x200, {0, 5}}
+#endif
+};
+
+// Windows no sheet opens: the N-up orientation record and the folding dialog have no opener; the
+// fax variant's print-type button has no row, so its job-type dialogs cannot open.
+const std::set<LONG> kWithoutOpener = {15, 38
+#if KVT_FAX_UI
+                                       ,
+                                       22, 42, 43, 44
+#endif
+};
+
+// Rows the walk meets disabled or hidden on the full model, and the state in which a user reaches
+// them; each entry is part of a skipped row, and each must still be skipped.
+struct OtherState {
+  const char* row;
+  const char* reachedWhen;
+};
+const OtherState kRowsInOtherStates[] = {
+    {"device dialog 5 1343 disabled", "the owner kind is \"Name entered below\" (the walk chose the next kind)"},
+    {"device dialog 5 1347 disabled", "the owner kind is \"Name entered below\""},
+    {"device dialog 6 1752 disabled", "the paper type shown is a user paper type"},
+    {"device dialog 46 3479 hidden", "the outside accounting component is installed"},
+    {"dialog 47 1343 disabled", "the owner kind is \"Name entered below\""},
+    {"dialog 47 1347 disabled", "the owner kind is \"Name entered below\""},
+    {"document dialog 17 1537 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
+    {"document dialog 17 1539 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
+    {"document dialog 17 1540 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
+    {"document dialog 17 1542 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
+    {"document dialog 17 1543 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
+    {"document dialog 17 1544 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
+    {"document dialog 17 1546 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
+    {"document dialog 17 1547 hidden", "the hidden-mark add-on is installed and serves the model"},
+#if KVT_FAX_UI
+    {"document dialog 0 4003 disabled", "a recipient is typed"},
+    {"document dialog 0 4004 disabled", "a recipient of the list is chosen"},
+    {"document dialog 0 4005 disabled", "a recipient of the list is chosen"},
+    {"document dialog 0 4006 disabled", "the list holds recipients"},
+    {"dialog 30 4106 > dialog 32 4302 disabled", "a sender is being made or edited"},
+    {"dialog 30 4106 > dialog 32 4303 disabled", "a sender is being made or edited"},
+    {"dialog 30 4106 > dialog 32 4304 disabled", "a sender is being made or edited"},
+    {"dialog 30 4106 > dialog 32 4305 disabled", "a sender is being made or edited"},
+    {"dialog 30 4106 > dialog 32 4306 disabled", "a sender is being made or edited"},
+    {"dialog 30 4106 > dialog 32 4318 disabled", "a stored sender is chosen"},
+    {"dialog 30 4106 > dialog 32 4321 disabled", "a stored sender is chosen"},
+    {"document dialog 0 4024 > dialog 30 4111 hidden", "the user interface is Japanese"},
+    {"document dialog 0 4024 > dialog 30 4112 hidden", "the user interface is Japanese"},
+#else
+    {"document dialog 1 1356 > dialog 36 1702 disabled", "a favourite of the user is chosen"},
+    {"document dialog 1 1356 > dialog 36 1705 disabled", "a favourite of the user is chosen"},
+    {"document dialog 1 1356 > dialog 36 1708 disabled", "a favourite of the user is chosen"},
+    {"document dialog 1 1356 > dialog 36 1710 disabled", "a favourite of the user is chosen"},
+    {"document dialog 1 1356 > dialog 36 1716 disabled", "a favourite of the user is chosen"},
+#endif
+};
+
+class SheetWalk : public UiModuleTest {
+ protected:
+  void SetUp() override {
+    UiModuleTest::SetUp();
+    Load(kModule);
+    // The device answers the full configuration when the option page asks it.
+    HKEY script = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\KvtTest\\Qvzadc", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &script, nullptr),
+              ERROR_SUCCESS);
+    for (const auto& [key, value] : kDeviceAnswers) {
+      RegSetValueExW(script, key, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+    RegCloseKey(script);
+  }
+  void TearDown() override {
+    ClosePrinterOfConfiguration();
+    UiModuleTest::TearDown();
+  }
+
+  // Installs the configuration's model and a printer on it with every option installed.
+  void InstallConfiguration(const Configuration& configuration) {
+    ClosePrinterOfConfiguration();
+    std::u16string dataFile = std::u16string(configuration.stem) + u".DDD";
+    if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0) {
+      YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+      const std::string stem(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem));
+      source["file_name"] = stem + ".DDD";
+      source["linked_file_name"] = stem + "L.DDD";
+      YAML::Node info = source["printer_info"];
+      info["capabilities_0"] = info["capabilities_0"].as<DWORD>() | configuration.capabilities0;
+      info["capabilities_1"][0] = info["capabilities_1"][0].as<DWORD>() | configuration.capabilities1;
+      const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
+      WriteDriverFile(dataFile, std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
+      WriteDriverFile(std::u16string(configuration.stem) + u"L.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
+    }
+    name_ = u"KVT Walk " + std::u16string(configuration.stem);
+    kvt::spool::PrinterSetup setup;
+    setup.name = name_;
+    setup.dataFile = dataFile;
+    setup.configFile = kModule;
+    ASSERT_TRUE(kvt::spool::AddPrinterWithDriver(setup));
+    PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(name_.data(), &handle_, &allAccess));
+    ddd_ = cddd_Open(handle_);
+    ASSERT_NE(ddd_, nullptr);
+    std::vector<BYTE> printerData(kPrinterDataSize, 0);
+    pd_GetPrinterData(handle_, printerData.data(), ddd_);
+    for (const Option& option : kFullConfiguration) {
+      DWORD type = 0, size = 0;
+      ULONG_PTR now = 0;
+      ASSERT_EQ(ddm_GetValue(option.id, dm(), printerData.data(), &type, &size, &now), DdmOk) << option.id;
+      ctl_SetDDMValue(dm(), printerData.data(), option.id, type, option.value);
+      ASSERT_EQ(ctl_GetDDMValue(dm(), printerData.data(), option.id, type), option.value) << option.id;
+    }
+    ASSERT_TRUE(pd_SetPrinterData(handle_, printerData.data(), ddd_, TRUE));
+  }
+
+  void ClosePrinterOfConfiguration() {
+    if (ddd_ != nullptr) cddd_Close(ddd_);
+    if (handle_ != nullptr) ClosePrinter(handle_);
+    ddd_ = nullptr;
+    handle_ = nullptr;
+  }
+
+  // The record of the page the sheet shows, by its template.
+  static const UiWndInfo* PageRecord(HWND page) {
+    for (const UiWndInfo* root : walk::SheetWalker::RootWindows()) {
+      try {
+        if (root->tabSheet != nullptr && kvt::test::FindDialog(static_cast<int>(root->tabSheet->templateId)) == page) return root;
+      } catch (const kvt::test::DriverError&) {
+      }
+    }
+    return nullptr;
+  }
+
+  // Opens the sheet once per page and walks that page, then OK; open() opens the sheet and answers
+  // whether it ended with OK, handed() checks what OK handed on. When only some pages are named, the
+  // others are passed over as a user clicks through the tabs.
+  void WalkSheet(walk::SheetWalker& walker, const std::string& sheet, const std::set<LONG>& only,
+                 const std::function<bool()>& open, const std::function<void(const std::string&)>& handed) {
+    int pages = 1;
+    for (int t = 0; t < pages; ++t) {
+      std::string where = sheet + " page " + std::to_string(t);
+      bool walking = false;
+      kvt::test::QueueDialogScript([&](HWND frame) {
+        pages = static_cast<int>(SendMessageW(GetDlgItem(frame, IDC_PS_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
+        try {
+          const UiWndInfo* record = nullptr;
+          for (;; ++t) {
+            where = sheet + " page " + std::to_string(t);
+            kvt::test::SwitchTab(frame, t);
+            record = PageRecord(kvt::test::CurrentPage(frame));
+            if (record == nullptr) {
+              findings_.push_back(where + ": no window record of the build describes the page");
+              return kvt::test::Cancel(frame);
+            }
+            if (only.empty() || only.count(record->dialogNo) != 0) {
+              where = sheet + " dialog " + std::to_string(record->dialogNo);
+              break;
+            }
+            if (t + 1 == pages) return kvt::test::Cancel(frame);
+          }
+          walking = true;
+          walker.WalkPage(frame, *record, where);
+          kvt::test::Ok(frame);
+        } catch (const kvt::test::DriverError& e) {
+          findings_.push_back(where + ": the walk stopped: " + e.what());
+        }
+      });
+      const bool ended = open();
+      if (!walking) continue;
+      if (!ended) findings_.push_back(where + ": OK did not end the sheet");
+      handed(where);
+    }
+  }
+
+  void WalkConfiguration(const Configuration& configuration, std::set<LONG>* walked) {
+    InstallConfiguration(configuration);
+    const std::string prefix(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem));
+    walk::SheetWalker walker(handle_, ddd_, kBuild);
+    std::vector<BYTE> output(kDevmodeLongSize);
+    WalkSheet(
+        walker, prefix + " document", configuration.pages,
+        [&] {
+          return ui_.documentProperties(nullptr, handle_, name_.data(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                                        DM_PROMPT | DM_COPY) == 1;
+        },
+        [&](const std::string& where) { walker.CheckHandedOn(output.data(), nullptr, where); });
+    WalkSheet(
+        walker, prefix + " device", configuration.pages, [&] { return ui_.printerProperties(nullptr, handle_) != FALSE; },
+        [&](const std::string& where) {
+          std::vector<BYTE> stored(kPrinterDataSize, 0);
+          pd_GetPrinterData(handle_, stored.data(), ddd_);
+          walker.CheckHandedOn(nullptr, stored.data(), where);
+        });
+    findings_.insert(findings_.end(), walker.findings().begin(), walker.findings().end());
+    walked->insert(walker.walked().begin(), walker.walked().end());
+    skipped_.insert(skipped_.end(), walker.skipped().begin(), walker.skipped().end());
+  }
+
+  std::u16string name_;
+  HANDLE handle_ = nullptr;
+  CdddHandle* ddd_ = nullptr;
+  std::vector<std::string> findings_;
+  std::vector<std::string> skipped_;
+};
+
+TEST_F(SheetWalk, EveryRowOfEveryPageAndChildDialog) {
+  std::set<LONG> walked;
+  for (const Configuration& configuration : kConfigurations) WalkConfiguration(configuration, &walked);
+  // Every window of the build that a sheet can open was walked.
+  for (const UiWindowListing& window : uiWindowList()) {
+    if (!uiWindowInBuild(window, kBuild) || uiWindowTemplate(window, kBuild) == 0 || kWithoutOpener.count(window.dialogNo) != 0) {
+      continue;
+    }
+    if (walked.count(window.dialogNo) == 0) {
+      findings_.push_back("dialog " + std::to_string(window.dialogNo) + " (" + window.role + "): not reached");
+    }
+  }
+  // Every row the walk could not work is one a user reaches in another state, named above.
+  std::set<std::string> named;
+  for (const std::string& row : skipped_) {
+    bool listed = false;
+    for (const OtherState& other : kRowsInOtherStates) {
+      if (row.find(other.row) == std::string::npos) continue;
+      listed = true;
+      named.insert(other.row);
+    }
+    if (!listed) findings_.push_back(row + ": the walk cannot reach it");
+  }
+  for (const OtherState& other : kRowsInOtherStates) {
+    EXPECT_EQ(named.count(other.row), 1u) << "the walk now reaches \"" << other.row << "\": take it off the list";
+  }
+  std::string found;
+  for (const std::string& finding : findings_) found += finding + "\n";
+  EXPECT_TRUE(found.empty()) << "the walk finds:\n" << found;
+}
+
+}  // namespace

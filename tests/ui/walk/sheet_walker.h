@@ -1,0 +1,71 @@
+// The row-by-row walk of a sheet, played by the machine: for every row of a page's table (and of the
+// child dialogs its buttons open) the control must exist, show its item's value, be enabled unless its
+// item is dimmed, take a change as a user makes it and keep it in the window's settings; OK must hand
+// the settings on. What does not hold is written down as a finding that names the row.
+#pragma once
+
+#include "core/devmode/ddm_items.h"
+#include "core/handle/cddd_handle.h"
+#include "framework/ui_description.h"
+#include "framework/window_list.h"
+#include "platform/win/types.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace walk {
+
+// A setting as the window's current copy holds it.
+struct Value {
+  bool text = false;
+  ULONG_PTR number = 0;
+  std::u16string string;
+  bool operator==(const Value& other) const = default;
+};
+
+class SheetWalker {
+ public:
+  SheetWalker(HANDLE printer, CdddHandle* ddd, UiBuild build);
+
+  // Walks the page the sheet shows (the window record of that page), its child dialogs included.
+  void WalkPage(HWND sheet, const UiWndInfo& page, const std::string& where);
+  // After OK: the settings the sheet handed on (a devmode, the stored printer data; null for none)
+  // must hold what the page's copy held at the end.
+  void CheckHandedOn(const void* devmode, const void* printerData, const std::string& where);
+
+  // "<where> <control>: <what>" for every fault, in the order found.
+  const std::vector<std::string>& findings() const { return findings_; }
+  // The dialog numbers of the windows walked.
+  const std::set<LONG>& walked() const { return walkedDialogs_; }
+  // "<where> <control> disabled|hidden" for every row the walk could not work in the state it met.
+  const std::vector<std::string>& skipped() const { return skipped_; }
+  // The root page records of the build, in no particular order.
+  static std::vector<const UiWndInfo*> RootWindows();
+
+ private:
+  void WalkWindow(HWND window, const UiWndInfo& info, const std::string& where, int depth);
+  void WalkRow(HWND window, const UiControlTbl& row, const std::string& where, int depth);
+  void WalkButton(HWND window, HWND control, const std::string& where, int depth);
+  void WalkChild(HWND child, const std::string& where, int depth);
+  void CheckShown(HWND window, HWND control, const UiControlTbl& row, const std::string& where);
+  bool Change(HWND window, HWND control, const UiControlTbl& row, const std::string& where);
+  // The record of a window of this build made from the dialog's template, or null.
+  const UiWndInfo* RecordOf(HWND dialog) const;
+  bool Read(HWND window, DDMID id, Value* value) const;
+  std::vector<DDMID> Items(const UiControlTbl& row) const;
+  void Find(const std::string& where, const std::string& what) { findings_.push_back(where + ": " + what); }
+
+  HANDLE printer_;
+  CdddHandle* ddd_;
+  UiBuild build_;
+  std::map<LONG, const UiWndInfo*> records_;  // dialog number -> record
+  std::map<DDMID, Value> lastValues_;         // the items changed on the page, as left
+  std::set<LONG> walkedDialogs_;
+  std::vector<std::string> findings_;
+  std::vector<std::string> skipped_;
+  HWND page_ = nullptr;
+};
+
+}  // namespace walk
