@@ -4,11 +4,13 @@
 //   kvtui --module build/bin/kvtres.vrm --script data/ui/settings.ui --out out/ui
 //   kvtui --module build/bin/kvtres.vrm --picture layout --set 0x127=4 --set 0x10=2 --bpp 16 --png out/layout.png
 #include "cli_usage.h"
+#include "layout_check.h"
 #include "picture_command.h"
 #include "session.h"
 #include "ui_script.h"
 
 #include "core/devmode/kvtdevmode.h"
+#include "platform/gdi/gdi.h"
 #include "platform/res/data_module.h"
 #include "platform/spool/printer_interface_client.h"
 #include "sandbox_printer.h"
@@ -39,13 +41,15 @@ struct Options {
   bool administrator = false;  // --rights admin: the sheet opened with full access to the printer
   std::string variant = "printer";  // with --printer: the printer variant (kvtprnui) or the fax variant (kvtfaxui)
   UINT codePage = 0;                // with --codepage: the ANSI code page the session runs in (1252 or 932)
+  int pixelsPerInch = 96;           // --ppi: the screen's pixels per inch (96 or 120)
   kvt::ui::PictureOptions picture;
 };
 
 constexpr const char* kUsage =
-    "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
+    "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>] [--ppi 96|120]\n"
     "       kvtui --printer <name> [--sheet document|device] [--variant printer|fax] [--codepage 1252|932]\n"
     "             [--model colour|mono] [--ddd <model.DDD>] [--rights user|admin] --script <file.ui> [--out <folder>]\n"
+    "             [--ppi 96|120]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n";
 
@@ -75,6 +79,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     } else if (arg == "--codepage") {
       options->codePage = static_cast<UINT>(std::atoi(value.c_str()));
       if (options->codePage != 1252 && options->codePage != 932) return false;
+    } else if (arg == "--ppi") {
+      options->pixelsPerInch = std::atoi(value.c_str());
+      if (options->pixelsPerInch != 96 && options->pixelsPerInch != 120) return false;
     } else if (arg == "--picture") {
       options->picture.picture = value;
     } else if (arg == "--model") {
@@ -140,7 +147,7 @@ int OpenPrinterSheet(const Options& options, const kvt::ui::Script& script, cons
   }
   std::printf("sheet ended with %ld\n", static_cast<long>(result));
   kvt::print::CloseSandboxPrinter(&printer);
-  return played && result >= 0 ? 0 : 1;
+  return played && result >= 0 && !kvt::ui::LayoutFaultsFound() ? 0 : 1;
 }
 
 int OpenTemplate(const Options& options, const kvt::ui::Script& script, const std::string& prefix) {
@@ -179,7 +186,7 @@ int OpenTemplate(const Options& options, const kvt::ui::Script& script, const st
   kvt::ui::PrintRecorded();
   std::printf("dialog %d ended with %ld\n", script.templateId, static_cast<long>(result));
   kvt::res::FreeDataModule(module);
-  return played && result != -1 ? 0 : 1;
+  return played && result != -1 && !kvt::ui::LayoutFaultsFound() ? 0 : 1;
 }
 
 }  // namespace
@@ -212,6 +219,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string prefix = std::filesystem::path(options.script).stem().string() + "-";
+  kvt::test::SetScreen(32, options.pixelsPerInch);
   if (!options.printer.empty()) return OpenPrinterSheet(options, *script, prefix);
   return OpenTemplate(options, *script, prefix);
 }

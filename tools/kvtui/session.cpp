@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "dialog_picture.h"
+#include "layout_check.h"
 #include "platform/user/controls.h"
 #include "platform/win/path_map.h"
 #include "platform/user/dialog.h"
@@ -77,6 +78,7 @@ bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
     return false;
   }
   std::printf("  picture %s\n", path.c_str());
+  ReportLayoutFaults(window, options.prefix + name);
   return true;
 }
 
@@ -194,9 +196,6 @@ void PrintRecorded() {
 bool PlaySteps(HWND window, const Script& script, const SessionOptions& options) {
   PrintRecorded();
   Snap(window, options, "open");
-  for (int id : LabelsOutsideTheirControls(window)) {
-    std::printf("  the label of control %d does not fit its rectangle\n", id);
-  }
   for (size_t n = 0; n < script.steps.size(); ++n) {
     const Step& step = script.steps[n];
     std::printf("line %d: %s\n", step.line, step.verb.c_str());

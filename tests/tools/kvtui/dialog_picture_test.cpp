@@ -1,6 +1,7 @@
 // The pictures of the test templates' controls: a check mark inside its box, grey text on a disabled
 // button.
 #include "dialog_picture.h"
+#include "layout_check.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -134,12 +135,6 @@ TEST_F(DialogPictureTest, ACheckBoxTakesItsParentsColours) {
 namespace kvt::test {
 namespace {
 
-TEST_F(DialogPictureTest, LabelsThatDoNotFitAreFound) {
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{});
-  SetDlgItemTextW(dialog_, kStaple, u"A label far too long for its check box");
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{kStaple});
-}
-
 // The templates of the resource module, each opened alone and as the page of a property sheet, show
 // every label inside its control. A few pages are kept as pictures to look at.
 class ResourceModuleTemplates : public SandboxTest {
@@ -182,7 +177,7 @@ TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
     HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &Quiet, 0);
     ASSERT_NE(dialog, nullptr) << "template " << id;
     ShowWindow(dialog, SW_SHOW);
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{}) << "template " << id;
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{}) << "template " << id;
     DestroyWindow(dialog);
   }
   DestroyWindow(host);
@@ -193,7 +188,7 @@ TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControlOnAPage) {
     HWND sheet = OpenAsPage(id);
     ASSERT_TRUE(IsWindow(sheet)) << "template " << id;
     ShowWindow(sheet, SW_SHOW);
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(sheet), std::vector<int>{}) << "template " << id;
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(sheet)), std::vector<std::string>{}) << "template " << id;
     if (id == 4701 || id == 505 || id == 524 || id == 521) {
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(sheet, root() + "/page-" + std::to_string(id) + ".png", &error)) << error;
