@@ -59,14 +59,16 @@ void Collect(HWND window, std::vector<HWND>& out) {
   }
 }
 
-// The part of the control its drawing must stay in: its client area; for a combo box the area left of
-// its arrow.
+// The part of the probe the control's drawing must stay in: its client area; for a combo box
+// everything left of its arrow (a line's icon may stand a pixel over the line, as on Windows, where the
+// field cuts it).
 RECT AllowedArea(HWND control) {
   RECT area{};
   GetClientRect(control, &area);
+  OffsetRect(&area, kProbeMargin, kProbeMargin);
   COMBOBOXINFO combo{};
   combo.cbSize = sizeof combo;
-  if (ClassOf(control) == "ComboBox" && GetComboBoxInfo(control, &combo)) area = combo.rcItem;
+  if (ClassOf(control) == "ComboBox" && GetComboBoxInfo(control, &combo)) area = {0, 0, kProbeMargin + combo.rcItem.right, g_probe.height};
   return area;
 }
 
@@ -89,11 +91,10 @@ bool DrawsOutside(HWND control, HDC screen) {
   UpdateWindow(control);
   kvt::gdi::SetWindowSurfaceProvider(previous);
   const auto picture = kvt::test::InspectBitmap(g_probe.surface);
+  const RECT allowed = AllowedArea(control);
   DeleteObject(g_probe.surface);
   g_probe = {};
   if (!picture) return false;
-  RECT allowed = AllowedArea(control);
-  OffsetRect(&allowed, kProbeMargin, kProbeMargin);
   for (LONG y = 0; y < picture->height; ++y) {
     for (LONG x = 0; x < picture->width; ++x) {
       const bool inside = x >= allowed.left && x < allowed.right && y >= allowed.top && y < allowed.bottom;

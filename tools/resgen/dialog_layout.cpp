@@ -1,6 +1,7 @@
 #include "dialog_layout.h"
 
 #include "layout_description.h"
+#include "text_measure.h"
 
 #include <algorithm>
 #include <map>
@@ -10,11 +11,9 @@
 namespace resgen {
 namespace {
 
-constexpr int kPageWidth = 252, kPageHeight = 218;
 constexpr int kModalWidth = 260;
 constexpr int kMargin = 7, kGap = 4, kRowGap = 3, kColumnGap = 6;
 constexpr int kGroupTop = 11, kGroupSide = 6, kGroupBottom = 5;
-constexpr int kCharWidthTimes2 = 9;  // a character of the dialog font, in half dialog units (a little above the average)
 constexpr int kDropDownHeight = 80;
 constexpr int kFillMinimum = 20, kShrunkMinimum = 30;
 
@@ -27,7 +26,7 @@ struct KindSize {
 const std::map<std::string, KindSize>& KindSizes() {
   static const std::map<std::string, KindSize> sizes = {
       {"label", {0, 8, true}},    {"text", {0, 16, false}},  {"edit", {50, 14, false}},  {"password", {50, 14, false}},
-      {"memo", {0, 36, false}},   {"combo", {110, 14, false}}, {"ecombo", {110, 14, false}}, {"list", {0, 44, false}}, {"mlist", {0, 44, false}}, {"olist", {0, 44, false}},
+      {"memo", {0, 36, false}},   {"combo", {110, 14, false}}, {"ecombo", {110, 14, false}}, {"pcombo", {110, 20, false}}, {"list", {0, 44, false}}, {"mlist", {0, 44, false}}, {"olist", {0, 44, false}},
       {"check", {14, 10, true}},  {"radio", {14, 10, true}}, {"button", {8, 14, true}},  {"default", {8, 14, true}},
       {"spin", {10, 14, false}},  {"slider", {100, 15, false}}, {"scroll", {100, 10, false}}, {"picture", {60, 40, false}},
       {"icon", {20, 20, false}},  {"tree", {0, 60, false}},  {"tabs", {0, 14, false}},  {"dummy", {1, 1, false}}, {"marker", {1, 1, false}}};
@@ -43,8 +42,7 @@ bool Fills(const ControlDescription& c) {
 int TextWidth(const ControlDescription& c) {
   const KindSize& k = KindSizes().at(c.kind);
   if (!k.textSized) return 0;
-  const int text = (static_cast<int>(std::count_if(c.text.begin(), c.text.end(), [](char ch) { return ch != '&'; })) * kCharWidthTimes2 + 1) / 2;
-  return k.width + text + 2;
+  return k.width + TextUnits(c.text) + 2;
 }
 
 int NaturalWidth(const ControlDescription& c) {
@@ -62,6 +60,14 @@ bool Shrinks(const ControlDescription& c) {
 // Dummies (IDs without a visible control) and markers take no room in the rows.
 bool OutOfFlow(const ControlDescription& c) { return c.kind == "dummy" || c.kind == "marker"; }
 
+bool IsCombo(const ControlDescription& c) { return c.kind == "combo" || c.kind == "ecombo" || c.kind == "pcombo"; }
+
+// A row that starts with a label for the controls after it; the labels of such rows in one column or
+// group share one width, so that the controls after them line up.
+bool LeadingLabel(const RowDescription& row) {
+  return !row.isGroup && !row.alignRight && row.controls.size() >= 2 && row.controls[0].kind == "label" && row.controls[0].width == 0;
+}
+
 int NaturalHeight(const ControlDescription& c) { return c.height != 0 ? c.height : KindSizes().at(c.kind).height; }
 
 class Layout {
@@ -70,8 +76,11 @@ class Layout {
 
   // Lays out the rows in a column from (x, y) of the given width; returns the y below them.
   int Rows(const std::vector<RowDescription>& rows, int x, int y, int width) {
+    int labelWidth = 0;
+    for (const RowDescription& row : rows)
+      if (LeadingLabel(row)) labelWidth = std::max(labelWidth, NaturalWidth(row.controls[0]));
     for (const RowDescription& row : rows) {
-      y = row.isGroup ? Group(row, x, y, width) : Row(row, x, y, width);
+      y = row.isGroup ? Group(row, x, y, width) : Row(row, x, y, width, LeadingLabel(row) ? labelWidth : 0);
       y += kRowGap;
     }
     return y - (rows.empty() ? 0 : kRowGap);
@@ -88,7 +97,8 @@ class Layout {
     return bottom;
   }
 
-  int Row(const RowDescription& row, int x, int y, int width) {
+  // Lays out one row; labelWidth, when not 0, is the width of its leading label.
+  int Row(const RowDescription& row, int x, int y, int width, int labelWidth) {
     std::vector<int> widths;
     int fixed = 0, fills = 0, shown = 0;
     for (const ControlDescription& c : row.controls) {
@@ -98,7 +108,7 @@ class Layout {
         continue;
       }
       ++shown;
-      widths.push_back(Fills(c) ? 0 : NaturalWidth(c));
+      widths.push_back(labelWidth != 0 && widths.empty() ? labelWidth : Fills(c) ? 0 : NaturalWidth(c));
       fixed += widths.back();
       fills += Fills(c) ? 1 : 0;
     }
@@ -131,13 +141,14 @@ class Layout {
     int pen = row.alignRight ? x + width - total : x;
     for (size_t i = 0; i < row.controls.size(); ++i) {
       const ControlDescription& c = row.controls[i];
-      PlacedControl p{c, c.x, c.y, c.placed ? c.width : 1, c.placed ? c.height : 1, c.placed ? c.height : 1, false};
+      // Dummies take no room at all: they carry an ID for the code and are never seen.
+      PlacedControl p{c, c.x, c.y, c.placed ? c.width : 0, c.placed ? c.height : 0, c.placed ? c.height : 0, false};
       if (!OutOfFlow(c)) {
         p.x = pen;
         p.width = widths[i];
         p.height = NaturalHeight(c);
         p.y = y + (height - p.height) / 2;
-        p.templateHeight = (c.kind == "combo" || c.kind == "ecombo") ? kDropDownHeight : p.height;
+        p.templateHeight = IsCombo(c) ? kDropDownHeight : p.height;
         pen += widths[i] + kGap;
       }
       controls.push_back(p);
@@ -172,7 +183,7 @@ std::string Statement(const PlacedControl& p) {
   else if (c.kind == "edit") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL";
   else if (c.kind == "password") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL | ES_PASSWORD";
   else if (c.kind == "memo") s << "    EDITTEXT " << id << ", " << rect << ", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL";
-  else if (c.kind == "combo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
+  else if (c.kind == "combo" || c.kind == "pcombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
   else if (c.kind == "ecombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
   else if (c.kind == "list") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
   else if (c.kind == "mlist") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";

@@ -117,7 +117,7 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
       {"unclosed group", false, "group -1 Box {\nlabel 10 Text"},
       {"stray close", false, "}"},
       {"texts wider than the dialog", false, "check 10 A very long check box text that cannot fit | check 11 And another long check box text"},
-      {"page taller than 218", true, "list 10 @100x80\nlist 11 @100x80\nlist 12 @100x80"},
+      {"page taller than a page", true, "list 10 @100x80\nlist 11 @100x80\nlist 12 @100x80"},
       {"an ID twice", false, "label 10 Name: | edit 10"},
       {"a size too narrow for the text", false, "button 10 @20x14 &Browse..."},
   };
@@ -136,7 +136,7 @@ TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
   const std::string layout = "    layout: |\n      label 1 A\n      column\n      label 2 B\n";
   const std::string head = "dialogs:\n  - id: 900\n    title: Test\n    page: true\n";
   EXPECT_THROW(LoadDialogDescriptions({WriteDescription("cols1", head + "    columns: [100]\n" + layout)}), DescriptionError);
-  EXPECT_THROW(LayOutDialog(LoadDialogDescriptions({WriteDescription("cols2", head + "    columns: [200, 100]\n" + layout)}).at(0)), DescriptionError);
+  EXPECT_THROW(LayOutDialog(LoadDialogDescriptions({WriteDescription("cols2", head + "    columns: [200, 200]\n" + layout)}).at(0)), DescriptionError);
   const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription("cols3", head + "    columns: [100, 132]\n" + layout)}).at(0));
   EXPECT_EQ(placed.controls.at(1).x, 7 + 100 + 6);
 }
@@ -154,19 +154,20 @@ TEST(DialogDescription, RowsPlaceControlsApartAndNarrowOnlyTextlessOnes) {
   const std::vector<DialogDescription> dialogs =
       LoadDialogDescriptions({WriteDescription("rows", Dialog(true, "label 1 Paper &size: | combo 2 | button 3 &Browse...\nfooter\n> button 4 OK"))});
   const PlacedDialog placed = LayOutDialog(dialogs.at(0));
-  EXPECT_EQ(placed.width, 252);
-  EXPECT_EQ(placed.height, 218);
+  EXPECT_EQ(placed.width, kPageWidth);
+  EXPECT_EQ(placed.height, kPageHeight);
   ASSERT_EQ(placed.controls.size(), 4u);
   const PlacedControl& label = placed.controls[0];
   const PlacedControl& combo = placed.controls[1];
   const PlacedControl& browse = placed.controls[2];
   EXPECT_LT(label.x + label.width, combo.x);
   EXPECT_LT(combo.x + combo.width, browse.x);
-  EXPECT_LE(browse.x + browse.width, 252 - 7);
+  EXPECT_LE(browse.x + browse.width, kPageWidth - 7);
   EXPECT_EQ(combo.templateHeight, 80);  // the drop-down list
-  EXPECT_EQ(placed.controls[3].x + placed.controls[3].width, 252 - 7);  // aligned right
+  EXPECT_EQ(placed.controls[3].x + placed.controls[3].width, kPageWidth - 7);  // aligned right
   const std::string script = DialogScript({placed});
-  EXPECT_NE(script.find("900 DIALOGEX 0, 0, 252, 218"), std::string::npos) << script;
+  EXPECT_NE(script.find("900 DIALOGEX 0, 0, " + std::to_string(kPageWidth) + ", " + std::to_string(kPageHeight)), std::string::npos)
+      << script;
   EXPECT_NE(script.find("LTEXT \"Paper &size:\", 1,"), std::string::npos) << script;
 }
 
