@@ -100,20 +100,31 @@ class Layout {
   // Lays out one row; labelWidth, when not 0, is the width of its leading label.
   int Row(const RowDescription& row, int x, int y, int width, int labelWidth) {
     std::vector<int> widths;
-    int fixed = 0, fills = 0, shown = 0;
-    for (const ControlDescription& c : row.controls) {
+    int fixed = 0, shown = 0;
+    // An edit of no given width after a label, as the row's last control, takes the rest of the row.
+    size_t lastShown = row.controls.size();
+    for (size_t i = 0; i < row.controls.size(); ++i)
+      if (!OutOfFlow(row.controls[i])) lastShown = i;
+    const auto fills = [&](size_t i) {
+      const ControlDescription& c = row.controls[i];
+      const bool edit = c.kind == "edit" || c.kind == "password";
+      return Fills(c) || (labelWidth != 0 && i == lastShown && i > 0 && edit && c.width == 0);
+    };
+    int fillCount = 0;
+    for (size_t i = 0; i < row.controls.size(); ++i) {
+      const ControlDescription& c = row.controls[i];
       if (c.width != 0 && c.width < TextWidth(c)) Fail(row, "control " + std::to_string(c.id) + " is too narrow for its text");
       if (OutOfFlow(c)) {
         widths.push_back(1);
         continue;
       }
       ++shown;
-      widths.push_back(labelWidth != 0 && widths.empty() ? labelWidth : Fills(c) ? 0 : NaturalWidth(c));
+      widths.push_back(labelWidth != 0 && widths.empty() ? labelWidth : fills(i) ? 0 : NaturalWidth(c));
       fixed += widths.back();
-      fills += Fills(c) ? 1 : 0;
+      fillCount += fills(i) ? 1 : 0;
     }
     const int gaps = std::max(shown - 1, 0) * kGap;
-    const int room = width - gaps - fills * kFillMinimum;
+    const int room = width - gaps - fillCount * kFillMinimum;
     if (fixed > room) {
       // Too wide: controls without text (edits, lists, combos) give up width first, down to a
       // minimum; texts are never cut.
@@ -128,7 +139,7 @@ class Layout {
         if (!OutOfFlow(row.controls[i])) fixed += widths[i];
       }
     }
-    const int fillWidth = fills > 0 ? (width - gaps - fixed) / fills : 0;
+    const int fillWidth = fillCount > 0 ? (width - gaps - fixed) / fillCount : 0;
     int height = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
       if (OutOfFlow(row.controls[i])) continue;

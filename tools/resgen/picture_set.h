@@ -1,6 +1,8 @@
 // The fixed icons and bitmaps of the resource module (data/resources/pictures.yaml): our own simple
-// drawings, each showing its resource ID.
+// drawings of what each picture stands for.
 #pragma once
+
+#include "picture_art.h"
 
 #include <cstdint>
 #include <string>
@@ -11,12 +13,13 @@ namespace resgen {
 struct PictureGroup {
   bool icon = false;
   std::vector<uint32_t> ids;
+  std::string draw;       // the drawing (picture_art.h)
+  PictureFacts facts;     // what it shows
   int width = 0, height = 0;  // bitmaps; icons hold a 16 x 16 and a 32 x 32 image
-  bool ramp = false;          // bitmaps: a 256-entry colour table with every entry in use
-  bool pattern = false;       // bitmaps: a small fill pattern
 };
 
-// Reads the description; throws DescriptionError on an empty or repeated ID.
+// Reads the description; throws DescriptionError on an empty or repeated ID, an unknown drawing or a
+// bitmap without a size.
 std::vector<PictureGroup> LoadPictureSet(const std::string& path);
 
 // Writes each picture into folder and returns the resource lines that name them.

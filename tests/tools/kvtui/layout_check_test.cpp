@@ -80,16 +80,16 @@ TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheControlsAUserSees) {
 // A group box may hold controls; one that straddles its frame lies over it.
 TEST_F(LayoutCheckTest, AGroupBoxHoldsWhatLiesWhollyInsideIt) {
   Open(&Quiet);
-  HWND group = CreateWindowExW(0, WC_BUTTONW, u"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 200, 80, dialog_,
+  HWND group = CreateWindowExW(0, WC_BUTTONW, u"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 4, 4, 166, 64, dialog_,
                                reinterpret_cast<HMENU>(300), nullptr, nullptr);
   ASSERT_NE(group, nullptr);
   SendMessageW(group, WM_SETFONT, SendMessageW(dialog_, WM_GETFONT, 0, 0), FALSE);
   std::vector<std::string> faults = Faults();
   EXPECT_EQ(faults, std::vector<std::string>{}) << testing::PrintToString(faults);
-  SetWindowPos(group, nullptr, 0, 0, 200, 40, SWP_NOZORDER | SWP_NOMOVE);
+  SetWindowPos(group, nullptr, 0, 0, 166, 44, SWP_NOZORDER | SWP_NOMOVE);
   faults = Faults();
   ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find("lies over control 202"), std::string::npos) << faults[0];
+  EXPECT_EQ(faults[0], "control 202 lies over control 300 (\"Group\")");
 }
 
 }  // namespace

@@ -80,18 +80,24 @@ TEST(PictureSet, RepeatedOrBrokenIdsAndSizelessBitmapsAreRefused) {
     const char* what;
     const char* text;
   } const cases[] = {
-      {"an icon twice", "icons:\n  - ids: [252, [250, 253]]\n"},
-      {"a reversed range", "icons:\n  - ids: [[253, 252]]\n"},
-      {"ID 0", "bitmaps:\n  - ids: [0]\n    size: [8, 8]\n"},
-      {"a bitmap without a size", "bitmaps:\n  - ids: [373]\n"},
+      {"an icon twice", "icons:\n  - {ids: [252, [250, 253]], draw: warning}\n"},
+      {"a reversed range", "icons:\n  - {ids: [[253, 252]], draw: warning}\n"},
+      {"ID 0", "bitmaps:\n  - {ids: [0], draw: pattern, size: [8, 8]}\n"},
+      {"a bitmap without a size", "bitmaps:\n  - {ids: [373], draw: colour-sample}\n"},
+      {"an unknown drawing", "icons:\n  - {ids: [252], draw: teapot}\n"},
+      {"a bitmap drawing for an icon", "icons:\n  - {ids: [252], draw: pattern}\n"},
   };
   for (const Case& c : cases) EXPECT_ANY_THROW(LoadPictureSet(WriteDescription("pictures", c.text))) << c.what;
-  // An icon and a bitmap may share an ID: they are resources of different types.
-  const std::vector<PictureGroup> groups =
-      LoadPictureSet(WriteDescription("shared", "icons:\n  - ids: [895]\nbitmaps:\n  - ids: [895]\n    size: [8, 8]\n"));
+  // An icon and a bitmap may share an ID: they are resources of different types. The facts go to
+  // the drawing; a drawing without the facts it needs is refused when it is drawn.
+  const std::vector<PictureGroup> groups = LoadPictureSet(WriteDescription(
+      "shared", "icons:\n  - {ids: [895], draw: duplex, paper: portrait}\nbitmaps:\n  - {ids: [895], draw: pattern, size: [8, 8]}\n"));
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_TRUE(groups[0].icon);
+  EXPECT_EQ(groups[0].facts, (PictureFacts{{"paper", "portrait"}}));
   EXPECT_FALSE(groups[1].icon);
+  EXPECT_THROW(WritePictures({groups[0]}, (std::filesystem::temp_directory_path() / ("resgen_" + std::to_string(::getpid()))).string()),
+               DescriptionError);
 }
 
 std::string Dialog(bool page, const std::string& layout) {
@@ -139,6 +145,19 @@ TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
   EXPECT_THROW(LayOutDialog(LoadDialogDescriptions({WriteDescription("cols2", head + "    columns: [200, 200]\n" + layout)}).at(0)), DescriptionError);
   const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription("cols3", head + "    columns: [100, 132]\n" + layout)}).at(0));
   EXPECT_EQ(placed.controls.at(1).x, 7 + 100 + 6);
+}
+
+// The fields after the labels of one column start at one x, the widest label's; a label of a given
+// width, a label alone and a right-aligned row keep their own; an edit after a label takes the row.
+TEST(DialogDescription, LabelsOfAColumnLineUpTheirFields) {
+  const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription(
+      "aligned", Dialog(false, "label 1 A: | edit 2\nlabel 3 A much longer label: | combo 4\nlabel 5 @20x8 B: | edit 6 @30x14\nlabel 7 Alone"))}).at(0));
+  ASSERT_EQ(placed.controls.size(), 7u);
+  EXPECT_EQ(placed.controls[1].x, placed.controls[3].x);
+  EXPECT_EQ(placed.controls[0].width, placed.controls[2].width);
+  EXPECT_EQ(placed.controls[4].width, 20);
+  EXPECT_EQ(placed.controls[1].x + placed.controls[1].width, placed.width - 7);  // the edit fills its row
+  EXPECT_LT(placed.controls[6].width, placed.controls[2].width);
 }
 
 TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
