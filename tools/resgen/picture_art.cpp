@@ -434,11 +434,13 @@ void Fold(const Grid& g, const PictureFacts& facts) {
   for (size_t i = 1; i < points.size(); ++i) g.Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, kNavy);
 }
 
-// The paper loaded in a tray: a sheet of its orientation.
+// The paper loaded in a tray: a sheet of its orientation, solid enough to keep its shape when the
+// tray list draws it at 12 pixels.
 void Tray(const Grid& g, const PictureFacts& facts) {
   const SheetBox b = PaperBox(Landscape(facts));
-  g.Sheet(b.x, b.y, b.w, b.h);
-  g.TextLines(b.x + 1, b.y + 1, b.w - 2, b.h - 2);
+  g.Fill(b.x, b.y, b.w, b.h, kInk);
+  g.Fill(b.x + 1, b.y + 1, b.w - 2, b.h - 2, 0xD8ECFF);
+  g.Fill(b.x + 2, b.y + 2, b.w - 4, 1, kNavy);
 }
 
 // A recipient's number: a fax machine, or a speed-dial card.
@@ -619,12 +621,14 @@ void ColourSample(PictureCanvas& c, const PictureFacts&) {
 }
 
 // Paper for a preview to draw on: white, inside a thin frame and a shadow two pixels wide.
+// The paper area is 2 pixels inside the picture's edge: a dark edge around it, the shadow below
+// and to its right, the button face beyond.
 void PreviewPaper(PictureCanvas& c, const PictureFacts&) {
   const int w = c.width(), h = c.height();
   c.Fill(0, 0, w, h, kLightGrey);
-  c.Fill(2, 2, w - 2, h - 2, kShadow);
-  c.Fill(0, 0, w - 2, h - 2, kPaper);
-  c.Frame(0, 0, w - 2, h - 2, kInk);
+  c.Fill(3, 3, w - 3, h - 3, kShadow);
+  c.Fill(1, 1, w - 3, h - 3, kPaper);
+  c.Frame(1, 1, w - 3, h - 3, kInk);
 }
 
 // A cover sheet to print on: the paper, and for a saved form a grey border inside it.

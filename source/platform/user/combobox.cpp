@@ -236,11 +236,10 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
       // draws the lines.
       const bool ownerDrawnField = ownerDrawn && !Editable(combo);
       const int field = FieldHeight(model);
-      {
-        // An owner-drawn combo box keeps its field and arrow; the parent draws what the field shows.
-        const ControlFont font(combo, dc);
-        DrawComboLook(combo, dc, brush, ownerDrawnField ? std::u16string() : Find(combo, false)->text, field);
-      }
+      // An owner-drawn combo box keeps its field and arrow; the parent draws what the field shows, in
+      // the combo box's font.
+      const ControlFont font(combo, dc);
+      DrawComboLook(combo, dc, brush, ownerDrawnField ? std::u16string() : Find(combo, false)->text, field);
       if (ownerDrawn) {
         // The selection field, cut at the arrow (unless the label probe looks for what runs under
         // it), then the lines of a dropped list below it.

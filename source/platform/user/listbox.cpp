@@ -57,6 +57,7 @@ void DrawLine(HWND list, HDC dc, int index, UINT action) {
   if (index == model.current && GetFocus() == list) state |= ODS_FOCUS;
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  const ControlFont font(list, dc);  // the parent draws in the list's font
   DrawOwnerItem(list, dc, ODT_LISTBOX, static_cast<UINT>(index), action, state,
                 RECT{area.left, y, area.right, y + model.itemHeight}, static_cast<ULONG_PTR>(model.At(index).data));
   RestoreDC(dc, saved);
