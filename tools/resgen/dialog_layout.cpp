@@ -16,6 +16,7 @@ constexpr int kMargin = 7, kGap = 4, kRowGap = 3, kColumnGap = 6;
 constexpr int kGroupTop = 11, kGroupSide = 6, kGroupBottom = 5;
 constexpr int kDropDownHeight = 80;
 constexpr int kFillMinimum = 20, kShrunkMinimum = 30;
+constexpr int kFieldMaximum = 160;  // an edit or combo box that takes the rest of its row, at most
 
 struct KindSize {
   int width;   // 0: fills what the row leaves
@@ -101,14 +102,15 @@ class Layout {
   int Row(const RowDescription& row, int x, int y, int width, int labelWidth) {
     std::vector<int> widths;
     int fixed = 0, shown = 0;
-    // An edit of no given width after a label, as the row's last control, takes the rest of the row.
+    // An edit or combo box of no given width after a label, as the row's last control, takes the rest
+    // of the row (up to kFieldMaximum), so that the fields of a form end at one edge.
     size_t lastShown = row.controls.size();
     for (size_t i = 0; i < row.controls.size(); ++i)
       if (!OutOfFlow(row.controls[i])) lastShown = i;
     const auto fills = [&](size_t i) {
       const ControlDescription& c = row.controls[i];
-      const bool edit = c.kind == "edit" || c.kind == "password";
-      return Fills(c) || (labelWidth != 0 && i == lastShown && i > 0 && edit && c.width == 0);
+      const bool field = c.kind == "edit" || c.kind == "password" || IsCombo(c);
+      return Fills(c) || (labelWidth != 0 && i == lastShown && i > 0 && field && c.width == 0);
     };
     int fillCount = 0;
     for (size_t i = 0; i < row.controls.size(); ++i) {
@@ -143,7 +145,7 @@ class Layout {
     int height = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
       if (OutOfFlow(row.controls[i])) continue;
-      if (widths[i] == 0) widths[i] = fillWidth;
+      if (widths[i] == 0) widths[i] = Fills(row.controls[i]) ? fillWidth : std::min(fillWidth, kFieldMaximum);
       height = std::max(height, NaturalHeight(row.controls[i]));
     }
     int total = gaps;

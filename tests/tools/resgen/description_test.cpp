@@ -148,7 +148,7 @@ TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
 }
 
 // The fields after the labels of one column start at one x, the widest label's; a label of a given
-// width, a label alone and a right-aligned row keep their own; an edit after a label takes the row.
+// width and a label alone keep their own; a field after a label takes the rest of its row.
 TEST(DialogDescription, LabelsOfAColumnLineUpTheirFields) {
   const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription(
       "aligned", Dialog(false, "label 1 A: | edit 2\nlabel 3 A much longer label: | combo 4\nlabel 5 @20x8 B: | edit 6 @30x14\nlabel 7 Alone"))}).at(0));
@@ -156,7 +156,9 @@ TEST(DialogDescription, LabelsOfAColumnLineUpTheirFields) {
   EXPECT_EQ(placed.controls[1].x, placed.controls[3].x);
   EXPECT_EQ(placed.controls[0].width, placed.controls[2].width);
   EXPECT_EQ(placed.controls[4].width, 20);
-  EXPECT_EQ(placed.controls[1].x + placed.controls[1].width, placed.width - 7);  // the edit fills its row
+  // The edit and the combo box after the aligned labels take their rows, and end at one edge.
+  EXPECT_EQ(placed.controls[1].x + placed.controls[1].width, placed.controls[3].x + placed.controls[3].width);
+  EXPECT_GT(placed.controls[1].width, 50);
   EXPECT_LT(placed.controls[6].width, placed.controls[2].width);
 }
 

@@ -28,7 +28,7 @@ constexpr int kPaperWidth = 203;
 constexpr int kTextOrigin = 7;
 // The smallest text height the preview draws: the paper's 10-point lines come out 3 pixels high at
 // its scale, too small for a glyph to show; this height keeps them readable between their neighbours.
-constexpr LONG kLegibleHeight = 7;
+constexpr LONG kLegibleHeight = 6;
 constexpr int kPictureOffset = 5;
 constexpr double kMillimetresPerInchTenth = 7.952756;  // scale of the 203-pixel paper per dpi
 constexpr double kInchesPerMillimetre = 0.03937008;

@@ -1,0 +1,151 @@
+// Every page and dialog as a user sees it, against pictures that were looked at before they were
+// stored (tests/tools/kvtui/golden): the sheets of both variants on the colour and monochrome models
+// played by the look_*.ui walks of data/ui (at 96 pixels per inch, and the pages at 120), and the
+// templates no button of those sheets opens. A walk must also pass kvtui's layout checks.
+//
+// After a change that is meant to change pictures, look at the new ones and store them with
+//   KVT_UPDATE_GOLDEN=1 build/bin/tools_kvtui_tests --gtest_filter='GoldenPictures.*'
+#include <gtest/gtest.h>
+
+#include "dialog_picture.h"
+#include "kvtui_run.h"
+#include "platform/gdi/gdi.h"
+#include "platform/res/data_module.h"
+#include "platform/res/resource.h"
+#include "platform/user/dialog.h"
+#include "platform/user/propsheet.h"
+#include "support/sandbox_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kvt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = fs::path(KVT_SOURCE_DIR) / "tests/tools/kvtui/golden";
+
+// A pixel differs when a channel is off by more than this; a picture may differ in this share of its
+// pixels (font rasterisers of other versions move a few glyph edges).
+constexpr int kChannelTolerance = 48;
+constexpr double kDifferingShare = 0.005;
+
+bool Updating() { return std::getenv("KVT_UPDATE_GOLDEN") != nullptr; }
+
+// Compares the picture made with its golden one of the same name, or stores it when updating.
+void ExpectLikeGolden(const fs::path& made, const fs::path& golden) {
+  if (Updating()) {
+    fs::create_directories(golden.parent_path());
+    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  png_uint_32 width = 0, height = 0, goldenWidth = 0, goldenHeight = 0;
+  const std::vector<png_byte> ours = ReadPng(made.string(), &width, &height);
+  const std::vector<png_byte> theirs = ReadPng(golden.string(), &goldenWidth, &goldenHeight);
+  ASSERT_FALSE(theirs.empty()) << "no golden picture " << golden;
+  ASSERT_FALSE(ours.empty()) << made;
+  ASSERT_EQ(std::make_pair(width, height), std::make_pair(goldenWidth, goldenHeight)) << made << " against " << golden;
+  size_t differing = 0;
+  for (size_t i = 0; i < ours.size(); i += 3) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(int{ours[i + c]} - int{theirs[i + c]}) > kChannelTolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  EXPECT_LE(differing, static_cast<size_t>(kDifferingShare * width * height)) << made << " differs from " << golden << " in "
+                                                                              << differing << " pixels";
+}
+
+struct Walk {
+  const char* name;     // the folder of its golden pictures
+  const char* options;  // kvtui's options besides --script and --out
+  const char* script;   // in data/ui
+};
+
+constexpr const char* kColour = "--printer \"Ormix MF C4500\"";
+constexpr const char* kMono = "--printer \"Ormix P M2200\" --model mono";
+
+const Walk kWalks[] = {
+    {"document", kColour, "look_document.ui"},
+    {"document_mono", kMono, "look_document_pages.ui"},
+    {"document_120", "--printer \"Ormix MF C4500\" --ppi 120", "look_document_pages.ui"},
+    {"device", "--printer \"Ormix MF C4500\" --sheet device --rights admin", "look_device.ui"},
+    {"device_mono", "--printer \"Ormix P M2200\" --model mono --sheet device --rights admin", "look_device.ui"},
+    {"fax_document", "--printer \"Ormix MF C4500\" --variant fax", "look_fax_document.ui"},
+    {"fax_document_120", "--printer \"Ormix MF C4500\" --variant fax --ppi 120", "look_fax_document.ui"},
+    {"fax_device", "--printer \"Ormix MF C4500\" --variant fax --sheet device --rights admin", "look_fax_device.ui"},
+};
+
+using GoldenPictures = SandboxTest;
+
+TEST_F(GoldenPictures, EveryPageAndDialogOfTheSheetsLooksAsStored) {
+  for (const Walk& walk : kWalks) {
+    SCOPED_TRACE(walk.name);
+    const fs::path out = fs::path(root()) / walk.name;
+    const Outcome run = Kvtui(std::string(walk.options) + " --script " + KVT_SOURCE_DIR + "/data/ui/" + walk.script + " --out " +
+                              out.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (Updating()) fs::remove_all(kGolden / walk.name);
+    // Every picture but the last one of each dialog, which shows it as it was pictured before.
+    std::vector<fs::path> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+      const std::string file = entry.path().filename().string();
+      if (file.size() < 10 || file.substr(file.size() - 10) != "-final.png") made.push_back(entry.path());
+    }
+    std::sort(made.begin(), made.end());
+    for (const fs::path& picture : made) ExpectLikeGolden(picture, kGolden / walk.name / picture.filename());
+    // And no golden picture that the walk no longer makes.
+    ASSERT_TRUE(fs::is_directory(kGolden / walk.name));
+    for (const fs::directory_entry& entry : fs::directory_iterator(kGolden / walk.name))
+      EXPECT_TRUE(fs::exists(out / entry.path().filename())) << entry.path() << " was not made";
+  }
+}
+
+// Templates no button of the walked sheets opens, as they are laid out: the folding dialog, the
+// margin sheet's tabs, the job-type and accounting dialogs, the other cover dialogs, the fax forms,
+// senders, phone book and its duplicate question, the short communication settings and the
+// accounting variants of the device page.
+constexpr int kDialogs[] = {934, 533, 3340, 3377, 3400, 3550, 3520, 867, 3670, 4200, 4300, 4500, 4700, 4423};
+constexpr int kPages[] = {2590, 2770, 2440, 3430, 3580, 4703};
+
+INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+
+TEST_F(GoldenPictures, TemplatesNoSheetButtonOpensLookAsStored) {
+  HMODULE module = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(module, nullptr);
+  const fs::path out = fs::path(root()) / "templates";
+  fs::create_directories(out);
+  if (Updating()) fs::remove_all(kGolden / "templates");
+  const auto picture = [&](HWND window, int id) {
+    ASSERT_NE(window, nullptr) << id;
+    ShowWindow(window, SW_SHOW);
+    const fs::path made = out / (std::to_string(id) + ".png");
+    std::string error;
+    ASSERT_TRUE(kvt::ui::WriteDialogPicture(window, made.string(), &error)) << id << ": " << error;
+    ExpectLikeGolden(made, kGolden / "templates" / made.filename());
+    DestroyWindow(window);
+  };
+  for (int id : kDialogs) picture(CreateDialogParamW(module, MAKEINTRESOURCEW(id), nullptr, &Quiet, 0), id);
+  for (int id : kPages) {
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof(page);
+    page.hInstance = module;
+    page.pszTemplate = MAKEINTRESOURCEW(id);
+    page.pfnDlgProc = &Quiet;
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+    header.pszCaption = u"Sheet";
+    header.nPages = 1;
+    header.ppsp = &page;
+    picture(reinterpret_cast<HWND>(PropertySheetW(&header)), id);
+  }
+  kvt::res::FreeDataModule(module);
+}
+
+}  // namespace
+}  // namespace kvt::test
