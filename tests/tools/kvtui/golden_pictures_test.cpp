@@ -83,12 +83,22 @@ const Walk kWalks[] = {
 using GoldenPictures = SandboxTest;
 
 TEST_F(GoldenPictures, EveryPageAndDialogOfTheSheetsLooksAsStored) {
+  // The walks run side by side, each in a sandbox of its own.
+  std::vector<FILE*> running;
   for (const Walk& walk : kWalks) {
+    const fs::path sandbox = fs::path(root()) / "sandboxes" / walk.name;
+    fs::create_directories(sandbox);
+    running.push_back(StartKvtui(std::string(walk.options) + " --script " + KVT_SOURCE_DIR + "/data/ui/" + walk.script +
+                                     " --out " + (fs::path(root()) / walk.name).string(),
+                                 sandbox.string()));
+  }
+  std::vector<Outcome> outcomes;
+  for (FILE* pipe : running) outcomes.push_back(Finish(pipe));
+  for (size_t i = 0; i < std::size(kWalks); ++i) {
+    const Walk& walk = kWalks[i];
     SCOPED_TRACE(walk.name);
     const fs::path out = fs::path(root()) / walk.name;
-    const Outcome run = Kvtui(std::string(walk.options) + " --script " + KVT_SOURCE_DIR + "/data/ui/" + walk.script + " --out " +
-                              out.string());
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(outcomes[i].status, 0) << outcomes[i].output;
     if (Updating()) fs::remove_all(kGolden / walk.name);
     // Every picture but the last one of each dialog, which shows it as it was pictured before.
     std::vector<fs::path> made;

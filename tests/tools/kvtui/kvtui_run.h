@@ -15,10 +15,15 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
-inline Outcome Kvtui(const std::string& arguments) {
+// Starts kvtui in the background, in its own sandbox root when one is given; Finish collects what it
+// printed and how it ended. Runs that do not share a root may overlap.
+inline FILE* StartKvtui(const std::string& arguments, const std::string& sandboxRoot = "") {
+  const std::string root = sandboxRoot.empty() ? "" : "KVT_ROOT=" + sandboxRoot + " ";
+  return popen((root + KVT_BIN_DIR + "/kvtui " + arguments + " 2>&1").c_str(), "r");
+}
+
+inline Outcome Finish(FILE* pipe) {
   Outcome run;
-  const std::string command = std::string(KVT_BIN_DIR) + "/kvtui " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
@@ -26,6 +31,8 @@ inline Outcome Kvtui(const std::string& arguments) {
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+inline Outcome Kvtui(const std::string& arguments) { return Finish(StartKvtui(arguments)); }
 
 // The picture's RGB bytes; empty when the file is not a PNG.
 inline std::vector<png_byte> ReadPng(const std::string& path, png_uint_32* width, png_uint_32* height = nullptr) {
