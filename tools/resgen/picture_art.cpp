@@ -553,8 +553,8 @@ void GraphicsSample(PictureCanvas& c, const PictureFacts& facts) {
 }
 
 // The sample of the colour adjustments: a fixed colour table in ranges, entries 2-97 for the
-// photograph, 98-113 for text and 114-127 for graphics, the rest greys that never change. Every
-// pixel takes the nearest colour of its object's range.
+// photograph, 98-113 for text and 114-127 for graphics, black and white (the paper) at 0 and 1, the
+// rest greys no pixel uses. Every pixel takes the nearest colour of its object's range.
 void ColourSample(PictureCanvas& c, const PictureFacts&) {
   std::vector<Rgb> table(256);
   table[0] = kBlack;
@@ -570,9 +570,8 @@ void ColourSample(PictureCanvas& c, const PictureFacts&) {
   const Rgb graphics[14] = {0xE04030, 0xF0B020, 0x30A050, 0x3060D0, 0x9040B0, 0x20B0C0, 0xF07090,
                             0xA06020, 0x80C040, 0x6080F0, 0xD0D040, 0x40D090, 0x303030, 0xB0B0B0};
   for (int i = 0; i < 14; ++i) table[static_cast<size_t>(114 + i)] = graphics[i];
-  // Greys of the background, each a little different so that no entry repeats another.
+  // Greys no pixel uses, each a little different so that no entry repeats another.
   for (int i = 128; i < 256; ++i) table[static_cast<size_t>(i)] = static_cast<Rgb>(0xF8F8F8 - (i - 128) * 0x010101);
-  table[128] = 0xFFFFFE;  // the paper
   const auto nearest = [&](Rgb colour, int first, int last) {
     int best = first;
     long bestDistance = -1;
@@ -589,7 +588,7 @@ void ColourSample(PictureCanvas& c, const PictureFacts&) {
   const int w = c.width(), h = c.height(), split = w * 11 / 20;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      Rgb pixel = table[128];
+      Rgb pixel = table[1];  // the paper
       if (x < split) {
         const int horizon = h * 3 / 5 - x / 8;
         const int sx = split * 3 / 4, sy = h / 4, sr = h / 8;

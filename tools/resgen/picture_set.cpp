@@ -4,7 +4,6 @@
 #include "picture_canvas.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <yaml-cpp/yaml.h>
@@ -12,10 +11,10 @@
 namespace resgen {
 namespace {
 
-void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+void Write(kvt::cli::OutputFiles& out, const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::string error;
+  if (!out.Stage(path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
+    throw std::runtime_error(error);
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ std::vector<PictureGroup> LoadPictureSet(const std::string& path) {
   return groups;
 }
 
-std::string WritePictures(const std::vector<PictureGroup>& groups, const std::string& folder) {
+std::string WritePictures(const std::vector<PictureGroup>& groups, const std::string& folder, kvt::cli::OutputFiles& out) {
   std::filesystem::create_directories(folder);
   std::ostringstream rc;
   rc << "/* Made by tools/resgen from pictures.yaml. */\n";
@@ -66,8 +65,8 @@ std::string WritePictures(const std::vector<PictureGroup>& groups, const std::st
     for (uint32_t id : group.ids) {
       const std::filesystem::path path = std::filesystem::path(folder) / ((group.icon ? "icon_" : "bitmap_") + std::to_string(id) + (group.icon ? ".ico" : ".bmp"));
       try {
-        Write(path, group.icon ? IconFile({DrawIconArt(group.draw, group.facts, 16), DrawIconArt(group.draw, group.facts, 32)})
-                               : DrawBitmapArt(group.draw, group.facts, group.width, group.height).BitmapFile());
+        Write(out, path, group.icon ? IconFile({DrawIconArt(group.draw, group.facts, 16), DrawIconArt(group.draw, group.facts, 32)})
+                                    : DrawBitmapArt(group.draw, group.facts, group.width, group.height).BitmapFile());
       } catch (const DescriptionError& e) {
         throw DescriptionError((group.icon ? "icon " : "bitmap ") + std::to_string(id) + ": " + e.what());
       }

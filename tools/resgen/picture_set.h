@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_files.h"
+
 namespace resgen {
 
 struct PictureGroup {
@@ -22,7 +24,8 @@ struct PictureGroup {
 // bitmap without a size.
 std::vector<PictureGroup> LoadPictureSet(const std::string& path);
 
-// Writes each picture into folder and returns the resource lines that name them.
-std::string WritePictures(const std::vector<PictureGroup>& groups, const std::string& folder);
+// Stages each picture for folder (made when missing) and returns the resource lines that name them;
+// throws std::runtime_error when a picture cannot be written.
+std::string WritePictures(const std::vector<PictureGroup>& groups, const std::string& folder, kvt::cli::OutputFiles& out);
 
 }  // namespace resgen

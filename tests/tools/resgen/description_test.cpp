@@ -96,7 +96,8 @@ TEST(PictureSet, RepeatedOrBrokenIdsAndSizelessBitmapsAreRefused) {
   EXPECT_TRUE(groups[0].icon);
   EXPECT_EQ(groups[0].facts, (PictureFacts{{"paper", "portrait"}}));
   EXPECT_FALSE(groups[1].icon);
-  EXPECT_THROW(WritePictures({groups[0]}, (std::filesystem::temp_directory_path() / ("resgen_" + std::to_string(::getpid()))).string()),
+  kvt::cli::OutputFiles files;
+  EXPECT_THROW(WritePictures({groups[0]}, (std::filesystem::temp_directory_path() / ("resgen_" + std::to_string(::getpid()))).string(), files),
                DescriptionError);
 }
 
