@@ -1,10 +1,11 @@
 // Every page and dialog as a user sees it, against pictures that were looked at before they were
 // stored (tests/tools/kvtui/golden): the sheets of both variants on the colour and monochrome models
 // played by the look_*.ui walks of data/ui (at 96 pixels per inch, and the pages at 120), and the
-// templates no button of those sheets opens. A walk must also pass kvtui's layout checks.
+// templates no button of those sheets opens. Every walk, at 96 and at 120 pixels per inch, must also
+// pass kvtui's layout checks.
 //
-// After a change that is meant to change pictures, look at the new ones and store them with
-//   KVT_UPDATE_GOLDEN=1 build/bin/tools_kvtui_tests --gtest_filter='GoldenPictures.*'
+// After a change that is meant to change pictures, store them again with scripts/update-goldens.sh
+// and look at each picture it lists before committing it.
 #include <gtest/gtest.h>
 
 #include "dialog_picture.h"
@@ -60,25 +61,40 @@ void ExpectLikeGolden(const fs::path& made, const fs::path& golden) {
                                                                               << differing << " pixels";
 }
 
+// Which of a walk's pictures are kept as golden pictures; the others are only checked by kvtui.
+enum class Kept { kAll, kPages, kNone };
+
 struct Walk {
   const char* name;     // the folder of its golden pictures
   const char* options;  // kvtui's options besides --script and --out
   const char* script;   // in data/ui
+  Kept kept;
 };
 
 constexpr const char* kColour = "--printer \"Ormix MF C4500\"";
 constexpr const char* kMono = "--printer \"Ormix P M2200\" --model mono";
 
 const Walk kWalks[] = {
-    {"document", kColour, "look_document.ui"},
-    {"document_mono", kMono, "look_document_pages.ui"},
-    {"document_120", "--printer \"Ormix MF C4500\" --ppi 120", "look_document_pages.ui"},
-    {"device", "--printer \"Ormix MF C4500\" --sheet device --rights admin", "look_device.ui"},
-    {"device_mono", "--printer \"Ormix P M2200\" --model mono --sheet device --rights admin", "look_device.ui"},
-    {"fax_document", "--printer \"Ormix MF C4500\" --variant fax", "look_fax_document.ui"},
-    {"fax_document_120", "--printer \"Ormix MF C4500\" --variant fax --ppi 120", "look_fax_document.ui"},
-    {"fax_device", "--printer \"Ormix MF C4500\" --variant fax --sheet device --rights admin", "look_fax_device.ui"},
+    {"document", kColour, "look_document.ui", Kept::kAll},
+    {"document_mono", kMono, "look_document_mono.ui", Kept::kAll},
+    {"document_120", "--printer \"Ormix MF C4500\" --ppi 120", "look_document.ui", Kept::kPages},
+    {"document_mono_120", "--printer \"Ormix P M2200\" --model mono --ppi 120", "look_document_mono.ui", Kept::kNone},
+    {"device", "--printer \"Ormix MF C4500\" --sheet device --rights admin", "look_device.ui", Kept::kAll},
+    {"device_mono", "--printer \"Ormix P M2200\" --model mono --sheet device --rights admin", "look_device.ui", Kept::kAll},
+    {"device_120", "--printer \"Ormix MF C4500\" --sheet device --rights admin --ppi 120", "look_device.ui", Kept::kNone},
+    {"fax_document", "--printer \"Ormix MF C4500\" --variant fax", "look_fax_document.ui", Kept::kAll},
+    {"fax_document_120", "--printer \"Ormix MF C4500\" --variant fax --ppi 120", "look_fax_document.ui", Kept::kAll},
+    {"fax_device", "--printer \"Ormix MF C4500\" --variant fax --sheet device --rights admin", "look_fax_device.ui", Kept::kAll},
+    {"fax_device_120", "--printer \"Ormix MF C4500\" --variant fax --sheet device --rights admin --ppi 120", "look_fax_device.ui",
+     Kept::kNone},
 };
+
+// A picture the walk keeps: not the last one of a dialog, which shows it as it was pictured before,
+// and for a walk that keeps its pages only, none of a dialog a button opened.
+bool IsKept(const Walk& walk, const std::string& file) {
+  if (walk.kept == Kept::kNone || file.ends_with("-final.png")) return false;
+  return walk.kept == Kept::kAll || file.find("-child") == std::string::npos;
+}
 
 using GoldenPictures = SandboxTest;
 
@@ -98,13 +114,12 @@ TEST_F(GoldenPictures, EveryPageAndDialogOfTheSheetsLooksAsStored) {
     const Walk& walk = kWalks[i];
     SCOPED_TRACE(walk.name);
     const fs::path out = fs::path(root()) / walk.name;
-    ASSERT_EQ(outcomes[i].status, 0) << outcomes[i].output;
+    EXPECT_EQ(outcomes[i].status, 0) << outcomes[i].output;
+    if (walk.kept == Kept::kNone || outcomes[i].status != 0) continue;
     if (Updating()) fs::remove_all(kGolden / walk.name);
-    // Every picture but the last one of each dialog, which shows it as it was pictured before.
     std::vector<fs::path> made;
     for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
-      const std::string file = entry.path().filename().string();
-      if (file.size() < 10 || file.substr(file.size() - 10) != "-final.png") made.push_back(entry.path());
+      if (IsKept(walk, entry.path().filename().string())) made.push_back(entry.path());
     }
     std::sort(made.begin(), made.end());
     for (const fs::path& picture : made) ExpectLikeGolden(picture, kGolden / walk.name / picture.filename());
