@@ -131,13 +131,7 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
       // Lines the combo box draws itself are its font's characters with a pixel above and below.
       DefWindowProcW(combo, message, wParam, lParam);
       if ((StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) return 0;
-      HDC dc = GetDC(combo);
-      HGDIOBJ old = SelectObject(dc, wParam != 0 ? reinterpret_cast<HGDIOBJ>(wParam) : GetStockObject(SYSTEM_FONT));
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      SelectObject(dc, old);
-      ReleaseDC(combo, dc);
-      model.itemHeight = metrics.tmHeight + 2;
+      model.itemHeight = FontCharacterHeight(combo, wParam) + 2;
       FitHeight(combo);
       return 0;
     }

@@ -135,13 +135,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       // The lines of a list that draws its own are as high as its font's characters.
       DefWindowProcW(list, message, wParam, lParam);
       if (OwnerDrawn(list)) return 0;
-      HDC dc = GetDC(list);
-      HGDIOBJ old = SelectObject(dc, wParam != 0 ? reinterpret_cast<HGDIOBJ>(wParam) : GetStockObject(SYSTEM_FONT));
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      SelectObject(dc, old);
-      ReleaseDC(list, dc);
-      model.itemHeight = std::max<int>(metrics.tmHeight, 1);
+      model.itemHeight = std::max(FontCharacterHeight(list, wParam), 1);
       FitWholeLines(list);
       return 0;
     }

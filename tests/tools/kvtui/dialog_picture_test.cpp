@@ -2,6 +2,7 @@
 // button.
 #include "dialog_picture.h"
 #include "layout_check.h"
+#include "template_window.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -19,8 +20,6 @@ namespace kvt::test {
 namespace {
 
 constexpr int kControls = 200, kStaple = 204, kDisabled = 216;
-
-INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
 
 struct Picture {
   png_uint_32 width = 0;
@@ -48,7 +47,7 @@ class DialogPictureTest : public SandboxTest {
     SandboxTest::SetUp();
     module_ = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/usertest.vrm");
     ASSERT_NE(module_, nullptr);
-    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &Quiet, 0);
+    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &QuietDialog, 0);
     ASSERT_NE(dialog_, nullptr);
     ShowWindow(dialog_, SW_SHOW);
     font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
@@ -152,20 +151,6 @@ class ResourceModuleTemplates : public SandboxTest {
     kvt::res::FreeDataModule(module_);
     SandboxTest::TearDown();
   }
-  HWND OpenAsPage(int id) {
-    PROPSHEETPAGEW page{};
-    page.dwSize = sizeof(page);
-    page.hInstance = module_;
-    page.pszTemplate = MAKEINTRESOURCEW(id);
-    page.pfnDlgProc = &Quiet;
-    PROPSHEETHEADERW header{};
-    header.dwSize = sizeof(header);
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
-    header.pszCaption = u"Sheet";
-    header.nPages = 1;
-    header.ppsp = &page;
-    return reinterpret_cast<HWND>(PropertySheetW(&header));
-  }
 
   HMODULE module_ = nullptr;
   std::vector<int> templates_;
@@ -174,7 +159,7 @@ class ResourceModuleTemplates : public SandboxTest {
 TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
   HWND host = CreateWindowExW(0, WC_DIALOGW, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
   for (int id : templates_) {
-    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &Quiet, 0);
+    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &QuietDialog, 0);
     ASSERT_NE(dialog, nullptr) << "template " << id;
     ShowWindow(dialog, SW_SHOW);
     EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{}) << "template " << id;
@@ -185,7 +170,7 @@ TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
 
 TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControlOnAPage) {
   for (int id : templates_) {
-    HWND sheet = OpenAsPage(id);
+    HWND sheet = OpenTemplateAsPage(module_, id);
     ASSERT_TRUE(IsWindow(sheet)) << "template " << id;
     ShowWindow(sheet, SW_SHOW);
     EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(sheet)), std::vector<std::string>{}) << "template " << id;

@@ -10,11 +10,11 @@
 
 #include "dialog_picture.h"
 #include "kvtui_run.h"
+#include "template_window.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/data_module.h"
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"
-#include "platform/user/propsheet.h"
 #include "support/sandbox_fixture.h"
 
 #include <algorithm>
@@ -137,8 +137,6 @@ TEST_F(GoldenPictures, EveryPageAndDialogOfTheSheetsLooksAsStored) {
 constexpr int kDialogs[] = {934, 533, 3340, 3377, 3400, 3550, 3520, 867, 3670, 4200, 4300, 4500, 4700, 4423};
 constexpr int kPages[] = {2590, 2770, 2440, 3430, 3580, 4703};
 
-INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
-
 TEST_F(GoldenPictures, TemplatesNoSheetButtonOpensLookAsStored) {
   HMODULE module = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
   ASSERT_NE(module, nullptr);
@@ -154,21 +152,8 @@ TEST_F(GoldenPictures, TemplatesNoSheetButtonOpensLookAsStored) {
     ExpectLikeGolden(made, kGolden / "templates" / made.filename());
     DestroyWindow(window);
   };
-  for (int id : kDialogs) picture(CreateDialogParamW(module, MAKEINTRESOURCEW(id), nullptr, &Quiet, 0), id);
-  for (int id : kPages) {
-    PROPSHEETPAGEW page{};
-    page.dwSize = sizeof(page);
-    page.hInstance = module;
-    page.pszTemplate = MAKEINTRESOURCEW(id);
-    page.pfnDlgProc = &Quiet;
-    PROPSHEETHEADERW header{};
-    header.dwSize = sizeof(header);
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
-    header.pszCaption = u"Sheet";
-    header.nPages = 1;
-    header.ppsp = &page;
-    picture(reinterpret_cast<HWND>(PropertySheetW(&header)), id);
-  }
+  for (int id : kDialogs) picture(CreateDialogParamW(module, MAKEINTRESOURCEW(id), nullptr, &QuietDialog, 0), id);
+  for (int id : kPages) picture(OpenTemplateAsPage(module, id), id);
   kvt::res::FreeDataModule(module);
 }
 

@@ -1,6 +1,7 @@
 // The layout faults kvtui finds in a dialog: a label cut at its control's edge, a control lying over
 // another, a combo box's text under its arrow; a tidy dialog has none.
 #include "layout_check.h"
+#include "template_window.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kControls = 200, kEdit = 201, kList = 202, kStaple = 204, kOwnerDrawn = 209;
 
-INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
 
 // The owner-drawn combo box's lines: their text at the left of the field, as the pages draw theirs.
 INT_PTR CALLBACK DrawingLines(HWND, UINT message, WPARAM, LPARAM lParam) {
@@ -79,7 +79,7 @@ TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheControlsAUserSees) {
 
 // A group box may hold controls; one that straddles its frame lies over it.
 TEST_F(LayoutCheckTest, AGroupBoxHoldsWhatLiesWhollyInsideIt) {
-  Open(&Quiet);
+  Open(&QuietDialog);
   HWND group = CreateWindowExW(0, WC_BUTTONW, u"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 4, 4, 166, 64, dialog_,
                                reinterpret_cast<HMENU>(300), nullptr, nullptr);
   ASSERT_NE(group, nullptr);
