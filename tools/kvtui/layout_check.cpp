@@ -19,7 +19,6 @@ constexpr COLORREF kProbeInk = 0x000000FF;
 // What a probe surface holds before the control draws: a colour no look or picture uses, so that any
 // other pixel is something the control drew.
 constexpr COLORREF kUntouched = 0x00123456;
-constexpr DWORD kUntouchedPixel = 0x00563412;
 
 // A probe: one control drawn alone and unclipped at (kProbeMargin, kProbeMargin) of a surface that
 // reaches that far around it.
@@ -72,33 +71,50 @@ RECT AllowedArea(HWND control) {
   return area;
 }
 
-// Draws the control alone with its labels unclipped: whether anything lands outside its allowed area.
-bool DrawsOutside(HWND control, HDC screen) {
-  RECT client{};
-  GetClientRect(control, &client);
-  g_probe = {control, CreateCompatibleBitmap(screen, client.right + 2 * kProbeMargin, client.bottom + 2 * kProbeMargin),
-             client.right + 2 * kProbeMargin, client.bottom + 2 * kProbeMargin};
+// A surface of the screen's kind, of the given size, filled with the untouched colour.
+HBITMAP UntouchedSurface(HDC screen, LONG width, LONG height) {
+  HBITMAP surface = CreateCompatibleBitmap(screen, width, height);
   HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, g_probe.surface);
+  HGDIOBJ old = SelectObject(memory, surface);
   HBRUSH untouched = CreateSolidBrush(kUntouched);
-  const RECT whole{0, 0, g_probe.width, g_probe.height};
+  const RECT whole{0, 0, width, height};
   FillRect(memory, &whole, untouched);
   DeleteObject(untouched);
   SelectObject(memory, old);
   DeleteDC(memory);
+  return surface;
+}
+
+// The untouched colour as the screen's surfaces store it, so that probes are read as stored.
+DWORD UntouchedValue(HDC screen) {
+  HBITMAP one = UntouchedSurface(screen, 1, 1);
+  const auto values = kvt::test::InspectDeviceValues(one);
+  DeleteObject(one);
+  return values && !values->empty() ? values->front() : 0;
+}
+
+// Draws the control alone with its labels unclipped: whether anything lands outside its allowed area.
+bool DrawsOutside(HWND control, HDC screen, DWORD untouchedValue) {
+  RECT client{};
+  GetClientRect(control, &client);
+  g_probe = {control, nullptr, client.right + 2 * kProbeMargin, client.bottom + 2 * kProbeMargin};
+  g_probe.surface = UntouchedSurface(screen, g_probe.width, g_probe.height);
   const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&ProbeSurface);
   InvalidateRect(control, nullptr, TRUE);
   UpdateWindow(control);
   kvt::gdi::SetWindowSurfaceProvider(previous);
-  const auto picture = kvt::test::InspectBitmap(g_probe.surface);
+  const auto values = kvt::test::InspectDeviceValues(g_probe.surface);
+  const LONG width = g_probe.width, height = g_probe.height;
   const RECT allowed = AllowedArea(control);
   DeleteObject(g_probe.surface);
   g_probe = {};
-  if (!picture) return false;
-  for (LONG y = 0; y < picture->height; ++y) {
-    for (LONG x = 0; x < picture->width; ++x) {
-      const bool inside = x >= allowed.left && x < allowed.right && y >= allowed.top && y < allowed.bottom;
-      if (!inside && picture->At(x, y) != kUntouchedPixel) return true;
+  if (!values || values->size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+  for (LONG y = 0; y < height; ++y) {
+    const DWORD* row = values->data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const bool rowInside = y >= allowed.top && y < allowed.bottom;
+    for (LONG x = 0; x < width; ++x) {
+      if (rowInside && x >= allowed.left && x < allowed.right) continue;
+      if (row[x] != untouchedValue) return true;
     }
   }
   return false;
@@ -149,8 +165,9 @@ std::vector<LayoutFault> FindLayoutFaults(HWND window) {
   std::vector<LayoutFault> faults;
   HDC screen = GetDC(nullptr);
   const COLORREF previousInk = kvt::test::SetLabelProbeInk(kProbeInk);
+  const DWORD untouchedValue = UntouchedValue(screen);
   for (HWND control : controls) {
-    if (!TakesPartInOverlaps(control) || !DrawsOutside(control, screen)) continue;
+    if (!TakesPartInOverlaps(control) || !DrawsOutside(control, screen, untouchedValue)) continue;
     const bool combo = ClassOf(control) == "ComboBox";
     const std::string what = combo ? "its text runs under its arrow"
                                    : TextOf(control).empty() ? "its picture does not fit its rectangle"

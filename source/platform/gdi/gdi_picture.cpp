@@ -45,10 +45,17 @@ std::optional<std::vector<DWORD>> InspectDeviceValues(HBITMAP handle) {
 
 bool WritePngOfPicture(const Picture& picture, const std::string& path) {
   if (picture.width <= 0 || picture.height <= 0) return false;
-  // A picture of at most 256 colours (every dialog) is written with a colour table: a third of the size.
-  std::vector<DWORD> colours = picture.pixels;
-  std::sort(colours.begin(), colours.end());
-  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  // A picture of at most 256 colours (every dialog) is written with a colour table, in the colours'
+  // order: a third of the size.
+  std::vector<DWORD> colours;
+  DWORD last = 0;
+  for (size_t i = 0; i < picture.pixels.size() && colours.size() <= 256; ++i) {
+    const DWORD c = picture.pixels[i];
+    if (i > 0 && c == last) continue;  // lines of one colour are the rule
+    last = c;
+    const auto at = std::lower_bound(colours.begin(), colours.end(), c);
+    if (at == colours.end() || *at != c) colours.insert(at, c);
+  }
   const bool indexed = colours.size() <= 256;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
