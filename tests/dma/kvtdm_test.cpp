@@ -97,7 +97,7 @@ TEST_F(KvtdmTest, SetsItemsByIdentifierOrNameAndKeepsTheFileOnAnyFault) {
       {"0007 40000", 1, "item 0x0007 Orientation: 40000 is not allowed; the model allows Portrait (1) | Landscape (2)"},
       {"Orientation Sideways", 1, "Sideways is not allowed"},
       {"Copies -5", 1, "item 0x000C Copies: -5 is not allowed; the model allows 1 to 999"},
-      {"'Pages per sheet' 2", 1, "items 0x0108, 0x0127 are all named \"Pages per sheet\": give the identifier"},
+      {"Colour 1", 1, "items 0x012C, 0x0175 are all named \"Colour\": give the identifier"},
       {"Sideways 1", 1, "the model has no item named \"Sideways\""},
       {"0130 1", 1, "font"},
       {"0007 1 0103 " + std::string(40, 'y'), 1, "status 4"},  // the first item is not kept either

@@ -63,7 +63,9 @@ TEST_F(Templates, EveryWindowHasATemplateWithItsControlsInsideAndApart) {
         EXPECT_TRUE(ids.insert(c.id).second) << where << " twice";
       }
       const RECT r = VisibleRect(c);
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= dialog.cx && r.bottom <= dialog.cy && c.cx > 0 && c.cy > 0) << where << " leaves the dialog";
+      // Hidden carriers of an ID for the code may take no room at all.
+      const bool sized = (c.cx > 0 && c.cy > 0) || (c.style & WS_VISIBLE_BIT) == 0;
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= dialog.cx && r.bottom <= dialog.cy && sized) << where << " leaves the dialog";
       if ((c.style & WS_VISIBLE_BIT) != 0 && !IsGroupBox(c)) shown.push_back(&c);
     }
     for (size_t i = 0; i < shown.size(); ++i)
@@ -91,13 +93,14 @@ TEST_F(Templates, LayoutPictureControlsHoldThePageAreaAndTheIconStrip) {
   }
 }
 
-TEST_F(Templates, PropertyPagesHaveTheUsualSize) {
+// Every page has the one size of the sheet, room for the paper page's settings beside its picture.
+TEST_F(Templates, PropertyPagesShareOneSize) {
   ASSERT_NE(module_, nullptr);
   for (WORD id : kPropertyPages) {
     DialogTemplate dialog;
     ASSERT_TRUE(Parse(id, dialog)) << id;
-    EXPECT_EQ(dialog.cx, 252) << id;
-    EXPECT_EQ(dialog.cy, 218) << id;
+    EXPECT_EQ(dialog.cx, 300) << id;
+    EXPECT_EQ(dialog.cy, 230) << id;
     EXPECT_NE(dialog.style & 0x40000000, 0u) << id << " is not a child window";
   }
 }

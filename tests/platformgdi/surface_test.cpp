@@ -158,4 +158,29 @@ TEST(Png, SurfaceIsWrittenAsAnRgbPicture) {
   EXPECT_FALSE(kvt::test::WritePngOfDc(nullptr, path));
 }
 
+// Pictures of up to 256 colours are written with a colour table, larger ones as RGB; both read back
+// pixel for pixel.
+TEST(Png, FewColoursTakeAColourTableAndEveryPictureReadsBackExactly) {
+  for (const int colours : {2, 256, 300}) {
+    kvt::test::Picture picture;
+    picture.width = 20;
+    picture.height = 15;
+    for (int i = 0; i < picture.width * picture.height; ++i) picture.pixels.push_back(static_cast<DWORD>((i % colours) * 0x10F));
+    const std::string path = (std::filesystem::temp_directory_path() / "kvt_gdi_png_table.png").string();
+    ASSERT_TRUE(kvt::test::WritePngOfPicture(picture, path)) << colours;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << colours;
+    EXPECT_EQ((image.format & PNG_FORMAT_FLAG_COLORMAP) != 0, colours <= 256) << colours;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << colours;
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+      const DWORD read = static_cast<DWORD>(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
+      ASSERT_EQ(read, picture.pixels[i]) << colours << " colours, pixel " << i;
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 }  // namespace

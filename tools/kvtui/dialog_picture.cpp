@@ -1,7 +1,6 @@
 #include "dialog_picture.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/control_look.h"
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
@@ -19,28 +18,6 @@ struct Target {
   POINT screenOrigin{};
 };
 Target g_target;
-
-// The ink labels are drawn in when probed: pure red, which no standard look uses (as a COLORREF and
-// as a picture's pixel).
-constexpr COLORREF kProbeInk = 0x000000FF;
-constexpr DWORD kProbeInkPixel = 0x00FF0000;
-
-// A label probe: one control drawn alone at (kProbeMargin, kProbeMargin) of a surface that reaches
-// that far around it, unclipped.
-constexpr LONG kProbeMargin = 64;
-struct Probe {
-  HWND control = nullptr;
-  HBITMAP surface = nullptr;
-  LONG width = 0;
-  LONG height = 0;
-};
-Probe g_probe;
-
-bool ProbeSurface(HWND window, bool, kvt::gdi::WindowSurface* out) {
-  if (window != g_probe.control) return false;
-  *out = {g_probe.surface, {kProbeMargin, kProbeMargin}, {0, 0, g_probe.width, g_probe.height}};
-  return true;
-}
 
 RECT Intersect(const RECT& a, const RECT& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -71,15 +48,6 @@ bool Surface(HWND window, bool wholeWindow, kvt::gdi::WindowSurface* out) {
   return true;
 }
 
-// The visible windows of the tree, parents before children.
-void Collect(HWND window, std::vector<HWND>& out) {
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    out.push_back(child);
-    Collect(child, out);
-  }
-}
-
 }  // namespace
 
 std::optional<kvt::test::Picture> PaintDialogPicture(HWND window) {
@@ -108,40 +76,6 @@ bool WriteDialogPicture(HWND window, const std::string& path, std::string* error
     return false;
   }
   return true;
-}
-
-std::vector<int> LabelsOutsideTheirControls(HWND window) {
-  std::vector<HWND> controls;
-  Collect(window, controls);
-  std::vector<int> outside;
-  HDC screen = GetDC(nullptr);
-  const COLORREF previousInk = kvt::test::SetLabelProbeInk(kProbeInk);
-  for (HWND control : controls) {
-    RECT area{};
-    GetClientRect(control, &area);
-    g_probe = {control, nullptr, area.right + 2 * kProbeMargin, area.bottom + 2 * kProbeMargin};
-    g_probe.surface = CreateCompatibleBitmap(screen, g_probe.width, g_probe.height);
-    const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&ProbeSurface);
-    InvalidateRect(control, nullptr, TRUE);
-    UpdateWindow(control);
-    kvt::gdi::SetWindowSurfaceProvider(previous);
-    const auto picture = kvt::test::InspectBitmap(g_probe.surface);
-    DeleteObject(g_probe.surface);
-    g_probe = {};
-    if (!picture) continue;
-    bool out = false;
-    for (LONG y = 0; y < picture->height && !out; ++y) {
-      for (LONG x = 0; x < picture->width && !out; ++x) {
-        const bool inside = x >= kProbeMargin && x < kProbeMargin + area.right && y >= kProbeMargin &&
-                            y < kProbeMargin + area.bottom;
-        out = !inside && picture->At(x, y) == kProbeInkPixel;
-      }
-    }
-    if (out) outside.push_back(GetDlgCtrlID(control));
-  }
-  kvt::test::SetLabelProbeInk(previousInk);
-  ReleaseDC(nullptr, screen);
-  return outside;
 }
 
 }  // namespace kvt::ui

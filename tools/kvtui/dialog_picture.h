@@ -18,8 +18,4 @@ std::optional<kvt::test::Picture> PaintDialogPicture(HWND window);
 // Paints the window and everything in it and writes the PNG; false with *error when it cannot.
 bool WriteDialogPicture(HWND window, const std::string& path, std::string* error);
 
-// The IDs of the controls under window (pages of a sheet included) whose label ink runs out of their
-// rectangle.
-std::vector<int> LabelsOutsideTheirControls(HWND window);
-
 }  // namespace kvt::ui

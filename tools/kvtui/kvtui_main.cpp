@@ -7,6 +7,7 @@
 //   kvtui --module build/bin/kvtres.vrm --picture layout --set 0x127=4 --set 0x10=2 --bpp 16 --png out/layout.png
 #include "driver_core.h"
 #include "kvtui_options.h"
+#include "layout_check.h"
 #include "picture_command.h"
 #include "printer_sheet.h"
 #include "session.h"
@@ -17,6 +18,7 @@
 #include "core/devmode/kvtdevmode.h"
 #include "core/store/printer_data_access.h"
 #include "core/zolt/fax_records.h"
+#include "platform/gdi/gdi.h"
 #include "platform/res/data_module.h"
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"
@@ -112,7 +114,7 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
   }
   core.reset();  // before the printer closes
   kvt::print::CloseSandboxPrinter(&printer);
-  return ready && !player->failed() ? kExitOk : kExitFailure;
+  return ready && !player->failed() && !kvt::ui::LayoutFaultsFound() ? kExitOk : kExitFailure;
 }
 
 int PlayOnTemplate(const Options& options, const kvt::ui::Script& script, kvt::ui::ScriptPlayer* player) {
@@ -152,7 +154,7 @@ int PlayOnTemplate(const Options& options, const kvt::ui::Script& script, kvt::u
   std::printf("dialog %d ended with %ld\n", script.templateId, static_cast<long>(result));
   kvt::res::FreeDataModule(module);
   if (result == -1) player->Fail(0, "dialog " + std::to_string(script.templateId) + " did not open");
-  return player->failed() ? kExitFailure : kExitOk;
+  return player->failed() || kvt::ui::LayoutFaultsFound() ? kExitFailure : kExitOk;
 }
 
 // Reads the script before the sandbox is prepared, so that a wrong one is told first.
@@ -182,6 +184,7 @@ int Run(const kvt::cli::CommandLine& line) {
   if (!sandbox.Prepare(&error)) return Failure(error);
   const std::string prefix = std::filesystem::path(options->script).stem().string() + "-";
   kvt::ui::ScriptPlayer player({options->outDir, prefix, options->script});
+  kvt::test::SetScreen(32, options->pixelsPerInch);
   if (!options->printer.empty()) return PlayOnPrinter(*options, *script, &player);
   return PlayOnTemplate(*options, *script, &player);
 }

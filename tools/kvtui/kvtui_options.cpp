@@ -8,10 +8,10 @@ namespace kvt::ui {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>]\n"
+    "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>] [--ppi 96|120]\n"
     "       kvtui --printer <name> --script <file.ui> [--out <folder>] [--mode app|defaults|device|send]\n"
     "             [--variant printer|fax] [--rights user|admin] [--devmode <file>] [--dump-settings]\n"
-    "             [--model colour|mono] [--ddd <model.DDD>] [--codepage 1252|932]\n"
+    "             [--model colour|mono] [--ddd <model.DDD>] [--codepage 1252|932] [--ppi 96|120]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n"
     "\n"
@@ -25,11 +25,15 @@ constexpr const char* kUsage =
     "  --rights admin    the user may change the printer's settings (default: user, who may not)\n"
     "  --devmode <file>  the devmode the application hands over (app mode) or the picture is drawn for\n"
     "  --dump-settings   print the devmode the sheet returns and the printer data it stored, item by item\n"
+    "  --ppi 96|120      the screen's pixels per inch (96)\n"
     "  -h, --help        this text; --version the package version\n"
     "Options take their value as \"--opt value\" or \"--opt=value\", in any order. The sandbox is\n"
     "KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
+    "Every picture written is checked for what a user would see wrong: a label cut by its control,\n"
+    "controls lying over one another, a combo box's text under its arrow; each is told on stderr.\n"
     "Exit status: 0 the script played as written, 1 a step failed (refused, a message box or file\n"
-    "dialog no line answers, a picture not written), 2 a wrong command line or script.\n";
+    "dialog no line answers, a picture not written) or a picture showed a layout fault, 2 a wrong\n"
+    "command line or script.\n";
 
 using kvt::cli::kFlag;
 using kvt::cli::kRepeatedValue;
@@ -39,7 +43,7 @@ constexpr kvt::cli::Option kOptions[] = {
     {"--sheet", kTakesValue},   {"--mode", kTakesValue},    {"--ddd", kTakesValue},     {"--rights", kTakesValue},
     {"--variant", kTakesValue}, {"--codepage", kTakesValue}, {"--picture", kTakesValue}, {"--model", kTakesValue},
     {"--devmode", kTakesValue}, {"--set", kRepeatedValue},  {"--bpp", kTakesValue},     {"--png", kTakesValue},
-    {"--dump-settings", kFlag}};
+    {"--dump-settings", kFlag}, {"--ppi", kTakesValue}};
 
 struct Given {
   std::string option;
@@ -94,6 +98,10 @@ bool Take(const Given& given, Options* options, std::string* why) {
     if (!oneOf({"1252", "932"})) return false;
     options->codePage = static_cast<unsigned>(std::stoul(v));
   }
+  if (o == "--ppi") {
+    if (!oneOf({"96", "120"})) return false;
+    options->pixelsPerInch = std::stoi(v);
+  }
   if (o == "--bpp") {
     if (!oneOf({"8", "16", "24", "32"})) return false;
     options->picture.bitsPerPixel = std::stoi(v);
@@ -114,7 +122,7 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
   if (!o.picture.picture.empty()) {
     if (o.module.empty() || o.picture.png.empty()) return refuse("--picture needs --module and --png");
     for (const char* other : {"--script", "--printer", "--mode", "--sheet", "--rights", "--variant", "--ddd",
-                              "--codepage", "--dump-settings"}) {
+                              "--codepage", "--dump-settings", "--ppi"}) {
       if (given.count(other) != 0) return refuse(std::string(other) + " does not go with --picture");
     }
     return true;

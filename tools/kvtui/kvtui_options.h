@@ -28,6 +28,7 @@ struct Options {
   unsigned codePage = 0;       // the ANSI code page the session runs in (1252 or 932), 0 for the default
   std::string devmode;         // the application's devmode file
   bool dumpSettings = false;   // print the settings the sheet returns and stores
+  int pixelsPerInch = 96;      // the screen's pixels per inch (96 or 120)
   PictureOptions picture;
 };
 

@@ -2,6 +2,7 @@
 
 #include "control_report.h"
 #include "dialog_picture.h"
+#include "layout_check.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -158,6 +159,7 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
     return false;
   }
   std::printf("  picture %s\n", path.c_str());
+  ReportLayoutFaults(window, prefix + name);
   return true;
 }
 

@@ -108,7 +108,7 @@ const std::vector<std::string>& KnownControlKinds() {
   static const std::vector<std::string> kinds = {
       "label", "text",   "edit",   "password", "memo", "combo",   "ecombo", "list",  "mlist", "check", "radio",
       "button", "default", "spin", "slider",   "scroll", "picture", "icon",  "group", "tree",  "tabs",   "dummy", "marker",
-      "olist"};
+      "olist", "pcombo"};
   return kinds;
 }
 

@@ -39,7 +39,7 @@ struct RowDescription {
 
 struct DialogDescription {
   int32_t id = 0;
-  bool page = false;  // a property page of 252 x 218, else a modal dialog sized to its rows
+  bool page = false;  // a property page (kPageWidth x kPageHeight), else a modal dialog sized to its rows
   int width = 0;      // modal dialogs: their width (0: 260)
   std::string title;
   std::vector<std::vector<RowDescription>> columns;  // side by side; one column unless the dialog asks for more

@@ -1,6 +1,7 @@
 #include "dialog_layout.h"
 
 #include "layout_description.h"
+#include "text_measure.h"
 
 #include <algorithm>
 #include <map>
@@ -10,13 +11,12 @@
 namespace resgen {
 namespace {
 
-constexpr int kPageWidth = 252, kPageHeight = 218;
 constexpr int kModalWidth = 260;
 constexpr int kMargin = 7, kGap = 4, kRowGap = 3, kColumnGap = 6;
 constexpr int kGroupTop = 11, kGroupSide = 6, kGroupBottom = 5;
-constexpr int kCharWidthTimes2 = 9;  // a character of the dialog font, in half dialog units (a little above the average)
 constexpr int kDropDownHeight = 80;
 constexpr int kFillMinimum = 20, kShrunkMinimum = 30;
+constexpr int kFieldMaximum = 160;  // an edit or combo box that takes the rest of its row, at most
 
 struct KindSize {
   int width;   // 0: fills what the row leaves
@@ -27,7 +27,7 @@ struct KindSize {
 const std::map<std::string, KindSize>& KindSizes() {
   static const std::map<std::string, KindSize> sizes = {
       {"label", {0, 8, true}},    {"text", {0, 16, false}},  {"edit", {50, 14, false}},  {"password", {50, 14, false}},
-      {"memo", {0, 36, false}},   {"combo", {110, 14, false}}, {"ecombo", {110, 14, false}}, {"list", {0, 44, false}}, {"mlist", {0, 44, false}}, {"olist", {0, 44, false}},
+      {"memo", {0, 36, false}},   {"combo", {110, 14, false}}, {"ecombo", {110, 14, false}}, {"pcombo", {110, 20, false}}, {"list", {0, 44, false}}, {"mlist", {0, 44, false}}, {"olist", {0, 44, false}},
       {"check", {14, 10, true}},  {"radio", {14, 10, true}}, {"button", {8, 14, true}},  {"default", {8, 14, true}},
       {"spin", {10, 14, false}},  {"slider", {100, 15, false}}, {"scroll", {100, 10, false}}, {"picture", {60, 40, false}},
       {"icon", {20, 20, false}},  {"tree", {0, 60, false}},  {"tabs", {0, 14, false}},  {"dummy", {1, 1, false}}, {"marker", {1, 1, false}}};
@@ -43,8 +43,7 @@ bool Fills(const ControlDescription& c) {
 int TextWidth(const ControlDescription& c) {
   const KindSize& k = KindSizes().at(c.kind);
   if (!k.textSized) return 0;
-  const int text = (static_cast<int>(std::count_if(c.text.begin(), c.text.end(), [](char ch) { return ch != '&'; })) * kCharWidthTimes2 + 1) / 2;
-  return k.width + text + 2;
+  return k.width + TextUnits(c.text) + 2;
 }
 
 int NaturalWidth(const ControlDescription& c) {
@@ -62,6 +61,14 @@ bool Shrinks(const ControlDescription& c) {
 // Dummies (IDs without a visible control) and markers take no room in the rows.
 bool OutOfFlow(const ControlDescription& c) { return c.kind == "dummy" || c.kind == "marker"; }
 
+bool IsCombo(const ControlDescription& c) { return c.kind == "combo" || c.kind == "ecombo" || c.kind == "pcombo"; }
+
+// A row that starts with a label for the controls after it; the labels of such rows in one column or
+// group share one width, so that the controls after them line up.
+bool LeadingLabel(const RowDescription& row) {
+  return !row.isGroup && !row.alignRight && row.controls.size() >= 2 && row.controls[0].kind == "label" && row.controls[0].width == 0;
+}
+
 int NaturalHeight(const ControlDescription& c) { return c.height != 0 ? c.height : KindSizes().at(c.kind).height; }
 
 class Layout {
@@ -70,8 +77,11 @@ class Layout {
 
   // Lays out the rows in a column from (x, y) of the given width; returns the y below them.
   int Rows(const std::vector<RowDescription>& rows, int x, int y, int width) {
+    int labelWidth = 0;
+    for (const RowDescription& row : rows)
+      if (LeadingLabel(row)) labelWidth = std::max(labelWidth, NaturalWidth(row.controls[0]));
     for (const RowDescription& row : rows) {
-      y = row.isGroup ? Group(row, x, y, width) : Row(row, x, y, width);
+      y = row.isGroup ? Group(row, x, y, width) : Row(row, x, y, width, LeadingLabel(row) ? labelWidth : 0);
       y += kRowGap;
     }
     return y - (rows.empty() ? 0 : kRowGap);
@@ -88,22 +98,35 @@ class Layout {
     return bottom;
   }
 
-  int Row(const RowDescription& row, int x, int y, int width) {
+  // Lays out one row; labelWidth, when not 0, is the width of its leading label.
+  int Row(const RowDescription& row, int x, int y, int width, int labelWidth) {
     std::vector<int> widths;
-    int fixed = 0, fills = 0, shown = 0;
-    for (const ControlDescription& c : row.controls) {
+    int fixed = 0, shown = 0;
+    // An edit or combo box of no given width after a label, as the row's last control, takes the rest
+    // of the row (up to kFieldMaximum), so that the fields of a form end at one edge.
+    size_t lastShown = row.controls.size();
+    for (size_t i = 0; i < row.controls.size(); ++i)
+      if (!OutOfFlow(row.controls[i])) lastShown = i;
+    const auto fills = [&](size_t i) {
+      const ControlDescription& c = row.controls[i];
+      const bool field = c.kind == "edit" || c.kind == "password" || IsCombo(c);
+      return Fills(c) || (labelWidth != 0 && i == lastShown && i > 0 && field && c.width == 0);
+    };
+    int fillCount = 0;
+    for (size_t i = 0; i < row.controls.size(); ++i) {
+      const ControlDescription& c = row.controls[i];
       if (c.width != 0 && c.width < TextWidth(c)) Fail(row, "control " + std::to_string(c.id) + " is too narrow for its text");
       if (OutOfFlow(c)) {
         widths.push_back(1);
         continue;
       }
       ++shown;
-      widths.push_back(Fills(c) ? 0 : NaturalWidth(c));
+      widths.push_back(labelWidth != 0 && widths.empty() ? labelWidth : fills(i) ? 0 : NaturalWidth(c));
       fixed += widths.back();
-      fills += Fills(c) ? 1 : 0;
+      fillCount += fills(i) ? 1 : 0;
     }
     const int gaps = std::max(shown - 1, 0) * kGap;
-    const int room = width - gaps - fills * kFillMinimum;
+    const int room = width - gaps - fillCount * kFillMinimum;
     if (fixed > room) {
       // Too wide: controls without text (edits, lists, combos) give up width first, down to a
       // minimum; texts are never cut.
@@ -118,11 +141,11 @@ class Layout {
         if (!OutOfFlow(row.controls[i])) fixed += widths[i];
       }
     }
-    const int fillWidth = fills > 0 ? (width - gaps - fixed) / fills : 0;
+    const int fillWidth = fillCount > 0 ? (width - gaps - fixed) / fillCount : 0;
     int height = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
       if (OutOfFlow(row.controls[i])) continue;
-      if (widths[i] == 0) widths[i] = fillWidth;
+      if (widths[i] == 0) widths[i] = Fills(row.controls[i]) ? fillWidth : std::min(fillWidth, kFieldMaximum);
       height = std::max(height, NaturalHeight(row.controls[i]));
     }
     int total = gaps;
@@ -131,13 +154,14 @@ class Layout {
     int pen = row.alignRight ? x + width - total : x;
     for (size_t i = 0; i < row.controls.size(); ++i) {
       const ControlDescription& c = row.controls[i];
-      PlacedControl p{c, c.x, c.y, c.placed ? c.width : 1, c.placed ? c.height : 1, c.placed ? c.height : 1, false};
+      // Dummies take no room at all: they carry an ID for the code and are never seen.
+      PlacedControl p{c, c.x, c.y, c.placed ? c.width : 0, c.placed ? c.height : 0, c.placed ? c.height : 0, false};
       if (!OutOfFlow(c)) {
         p.x = pen;
         p.width = widths[i];
         p.height = NaturalHeight(c);
         p.y = y + (height - p.height) / 2;
-        p.templateHeight = (c.kind == "combo" || c.kind == "ecombo") ? kDropDownHeight : p.height;
+        p.templateHeight = IsCombo(c) ? kDropDownHeight : p.height;
         pen += widths[i] + kGap;
       }
       controls.push_back(p);
@@ -172,7 +196,7 @@ std::string Statement(const PlacedControl& p) {
   else if (c.kind == "edit") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL";
   else if (c.kind == "password") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL | ES_PASSWORD";
   else if (c.kind == "memo") s << "    EDITTEXT " << id << ", " << rect << ", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL";
-  else if (c.kind == "combo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
+  else if (c.kind == "combo" || c.kind == "pcombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
   else if (c.kind == "ecombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
   else if (c.kind == "list") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
   else if (c.kind == "mlist") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";

@@ -1,6 +1,6 @@
 // Lays the described dialogs out in dialog units and writes them as DIALOGEX resource statements.
 // Rows run top to bottom, controls left to right; nothing overlaps and everything stays inside the
-// dialog (property pages keep the usual 252 x 218 and fail the build when their rows do not fit);
+// dialog (property pages are all kPageWidth x kPageHeight and fail the build when their rows do not fit);
 // a control ID other than -1 stands once in a dialog.
 #pragma once
 
@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace resgen {
+
+// The size of every property page: as wide and high as the paper page's settings and its layout
+// picture need side by side.
+constexpr int kPageWidth = 300, kPageHeight = 230;
 
 struct PlacedControl {
   ControlDescription described;

@@ -47,18 +47,28 @@ LayoutTable ReadTable(const YAML::Node& node) {
   if (table.firstAllowed < kFirstLayoutId || table.lastAllowed > kLastLayoutId || table.firstAllowed > table.lastAllowed)
     Fail(table.name, "range outside the layout pictures");
 
+  // The place is chosen by the values of the named digits (most significant first), or fixed.
   const YAML::Node place = node["place"];
   const std::vector<Place> places = ReadPlaces(place, table.name);
-  size_t placeDigit = table.digits.size();
+  std::vector<size_t> placeDigits;
+  size_t placeCount = 1;
   if (place["digit"]) {
-    const std::string name = place["digit"].as<std::string>();
-    for (size_t i = 0; i < table.digits.size(); ++i)
-      if (table.digits[i].name == name) placeDigit = i;
-    if (placeDigit == table.digits.size()) Fail(table.name, "place names an unknown digit " + name);
-    if (places.size() != table.digits[placeDigit].base) Fail(table.name, "place needs one position per value of " + name);
-  } else if (places.size() != 1) {
-    Fail(table.name, "place without a digit takes one position");
+    std::vector<std::string> names;
+    if (place["digit"].IsSequence()) {
+      for (const YAML::Node& name : place["digit"]) names.push_back(name.as<std::string>());
+    } else {
+      names.push_back(place["digit"].as<std::string>());
+    }
+    for (const std::string& name : names) {
+      size_t found = table.digits.size();
+      for (size_t i = 0; i < table.digits.size(); ++i)
+        if (table.digits[i].name == name) found = i;
+      if (found == table.digits.size()) Fail(table.name, "place names an unknown digit " + name);
+      placeDigits.push_back(found);
+      placeCount *= table.digits[found].base;
+    }
   }
+  if (places.size() != placeCount) Fail(table.name, "place needs one position per value of its digits");
 
   table.rows.resize(rowCount);
   std::vector<bool> covered(rowCount, false);
@@ -78,7 +88,9 @@ LayoutTable ReadTable(const YAML::Node& node) {
     }
   }
   for (size_t row = 0; row < rowCount; ++row) {
-    const size_t which = placeDigit < table.digits.size() ? IndexDigits(table, row)[placeDigit] : 0;
+    const std::vector<uint32_t> digits = IndexDigits(table, row);
+    size_t which = 0;
+    for (size_t d : placeDigits) which = which * table.digits[d].base + digits[d];
     table.rows[row].place = places[which];
   }
   return table;

@@ -1,91 +1,396 @@
 #include "layout_sketch.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
 namespace resgen {
 namespace {
 
-using Sketch = std::function<void(PictureCanvas&, const std::vector<uint32_t>&)>;
+// The digits of the row that draws a picture, by name; a digit the table lacks reads as 0.
+class Digits {
+ public:
+  Digits(const LayoutTable& table, const std::vector<uint32_t>& values) : table_(table), values_(values) {}
+  uint32_t operator[](const std::string& name) const {
+    for (size_t i = 0; i < table_.digits.size(); ++i)
+      if (table_.digits[i].name == name) return values_[i];
+    return 0;
+  }
+  bool Has(const std::string& name) const {
+    return std::any_of(table_.digits.begin(), table_.digits.end(), [&](const Digit& d) { return d.name == name; });
+  }
 
-void Paper(PictureCanvas& c, const std::vector<uint32_t>&) {
-  c.Fill(0, 0, c.width(), c.height(), White);
-  c.Frame(0, 0, c.width(), c.height(), Black);
+ private:
+  const LayoutTable& table_;
+  const std::vector<uint32_t>& values_;
+};
+
+using Sketch = std::function<void(PictureCanvas&, const Digits&)>;
+
+constexpr Rgb kPageTint = 0xF4F4F4;
+
+// The pages per sheet of a table whose N-up digit counts 4, 8, 16 (first digit 0, 1, 2 of the
+// three-way tables) or 2, 4, 8, 16, 32 (five-way tables); tables without one hold single pages, 2-up
+// tables two.
+int PagesOf(const LayoutTable& table, const Digits& d) {
+  for (const Digit& digit : table.digits) {
+    if (digit.name != "N-up") continue;
+    if (digit.base == 3) return 4 << d["N-up"];
+    return 2 << d["N-up"];
+  }
+  if (table.name.find("2up") != std::string::npos || d.Has("booklet direction")) return 2;
+  if (table.name.find("Manyup") != std::string::npos || table.name.find("32up") != std::string::npos) return 32;
+  return 1;
 }
 
-void Page(PictureCanvas& c, const std::vector<uint32_t>& digits) {
-  c.Fill(2, 2, c.width() - 4, c.height() - 4, LightGrey);
-  c.Frame(2, 2, c.width() - 4, c.height() - 4, DarkGrey);
-  const int lines = 2 + static_cast<int>(digits.front() % 4);
-  for (int i = 0; i < lines; ++i) c.Fill(6, 6 + i * 5, c.width() - 12, 2, Black);
+struct Cell {
+  int x, y, w, h;
+};
+
+// The page cells of the sheet in reading order: columns across the longer side.
+std::vector<Cell> Cells(int width, int height, int pages, uint32_t order) {
+  int columns = 1, rows = 1;
+  const bool wide = width >= height;
+  switch (pages) {
+    case 2: columns = wide ? 2 : 1, rows = wide ? 1 : 2; break;
+    case 4: columns = rows = 2; break;
+    case 8: columns = wide ? 4 : 2, rows = wide ? 2 : 4; break;
+    case 16: columns = rows = 4; break;
+    case 32: columns = wide ? 8 : 4, rows = wide ? 4 : 8; break;
+    default: break;
+  }
+  std::vector<Cell> cells;
+  for (int i = 0; i < columns * rows; ++i) {
+    // Order 0 across, 1 across leftward, 2 down, 3 down leftward (2-up: 0 and 1 only).
+    const bool down = order >= 2;
+    int column = down ? i / rows : i % columns;
+    const int row = down ? i % rows : i / columns;
+    if (order % 2 == 1) column = columns - 1 - column;
+    const int x0 = column * width / columns, x1 = (column + 1) * width / columns;
+    const int y0 = row * height / rows, y1 = (row + 1) * height / rows;
+    cells.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  return cells;
 }
 
-// Colour over the lower half of a page, so the page's own lines stay visible.
-void ColourBands(PictureCanvas& c, const std::vector<uint32_t>&) {
-  const int top = c.height() / 2;
-  const int band = (c.height() - top - 4) / 3;
-  c.Fill(4, top, c.width() - 8, band, Red);
-  c.Fill(4, top + band, c.width() - 8, band, Green);
-  c.Fill(4, top + 2 * band, c.width() - 8, band, Blue);
-}
-
-void Back(PictureCanvas& c, const std::vector<uint32_t>&) {
-  c.Fill(0, 0, c.width(), c.height(), Grey);
-  c.Frame(0, 0, c.width(), c.height(), DarkGrey);
-}
-
-void Background(PictureCanvas& c, const std::vector<uint32_t>&) {
-  c.Frame(0, 0, c.width(), c.height(), DarkGrey);
-  for (int y = 4; y < c.height() - 1; y += 4) c.Fill(1, y, c.width() - 2, 1, LightGrey);
-}
-
-void Staple(PictureCanvas& c, const std::vector<uint32_t>& digits) {
-  const uint32_t corner = digits.front() % 4;
-  const int x = corner % 2 == 0 ? 3 : c.width() - 15;
-  const int y = corner < 2 ? 3 : c.height() - 6;
-  c.Fill(x, y, 12, 3, Black);
-}
-
-void Punch(PictureCanvas& c, const std::vector<uint32_t>& digits) {
-  const int holes = 2 + static_cast<int>(digits.size() > 1 ? digits[1] % 3 : 0);
-  const bool left = digits.front() % 2 == 0;
-  for (int i = 0; i < holes; ++i) c.Fill(left ? 3 : c.width() - 7, 10 + i * 10, 4, 4, Black);
-}
-
-void Booklet(PictureCanvas& c, const std::vector<uint32_t>&) {
-  Paper(c, {});
-  c.Fill(c.width() / 2, 0, 1, c.height(), DarkGrey);
-}
-
-void Poster(PictureCanvas& c, const std::vector<uint32_t>& digits) {
-  c.Fill(0, 0, c.width(), c.height(), digits.front() == 0 ? LightGrey : Yellow);
-  c.Frame(0, 0, c.width(), c.height(), Black);
-  const int parts = 2 + static_cast<int>(digits.size() > 2 ? digits[2] : 0);
-  for (int i = 1; i < parts; ++i) {
-    c.Fill(i * c.width() / parts, 0, 1, c.height(), DarkGrey);
-    c.Fill(0, i * c.height() / parts, c.width(), 1, DarkGrey);
+// A page: tinted, edged, with its number and text lines, upside down when turned.
+void PageCell(PictureCanvas& c, const Cell& cell, int number, bool turned) {
+  c.Fill(cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, kPageTint);
+  c.Frame(cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, kGrey);
+  const std::string n = std::to_string(number);
+  const int scale = cell.h >= 40 ? 2 : 1;
+  const int numberWidth = PictureCanvas::DigitsWidth(n, scale);
+  if (cell.w >= numberWidth + 6 && cell.h >= 5 * scale + 6) {
+    const int nx = cell.x + (cell.w - numberWidth) / 2;
+    const int ny = turned ? cell.y + cell.h - 3 - 5 * scale : cell.y + 3;
+    c.Digits(nx, ny, n, kNavy, scale, turned);
+  }
+  if (cell.w < 8 || cell.h < 12) return;
+  const int top = cell.y + 5 + 5 * scale, bottom = cell.y + cell.h - 3;
+  for (int y = top; y < bottom; y += 3) {
+    const bool short_ = (y - top) % 9 == 6;
+    const int length = short_ ? (cell.w - 6) / 2 : cell.w - 6;
+    const int lineY = turned ? cell.y + cell.h - 1 - (y - cell.y) : y;
+    c.Fill(turned ? cell.x + cell.w - 3 - length : cell.x + 3, lineY, length, 1, kDarkGrey);
   }
 }
 
-void CutLine(PictureCanvas& c, const std::vector<uint32_t>& digits) {
-  const int parts = 2 + static_cast<int>(digits.back());
-  for (int i = 1; i < parts; ++i) {
-    c.DashedLine(i * c.width() / parts, 0, i * c.width() / parts, c.height() - 1, Red);
-    c.DashedLine(0, i * c.height() / parts, c.width() - 1, i * c.height() / parts, Red);
+// The paper: white with a dark edge and a shadow.
+void Paper(PictureCanvas& c, const LayoutTable&, const Digits&) {
+  c.Fill(0, 0, c.width(), c.height(), kPaper);
+  c.Frame(0, 0, c.width(), c.height(), kInk);
+}
+
+// The page images of the front: the pages of the N-up in their order, numbered.
+void Pages(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
+  const int pages = PagesOf(table, d);
+  const bool turned = d["rotation"] != 0;
+  const std::vector<Cell> cells = Cells(c.width(), c.height(), pages, d["N-up order"]);
+  for (size_t i = 0; i < cells.size(); ++i) PageCell(c, cells[i], static_cast<int>(i) + 1, turned);
+}
+
+// The order of many small pages: a line through their centres, from the first page on.
+void PageOrder(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
+  const std::vector<Cell> cells = Cells(c.width(), c.height(), PagesOf(table, d), d["N-up order"]);
+  for (size_t i = 1; i < cells.size(); ++i) {
+    const Cell& a = cells[i - 1];
+    const Cell& b = cells[i];
+    c.Line(a.x + a.w / 2, a.y + a.h / 2, b.x + b.w / 2, b.y + b.h / 2, kBlue);
+  }
+  c.Disc(cells.front().x + cells.front().w / 2, cells.front().y + cells.front().h / 2, 2, kBlue);
+}
+
+// Colour in the pages: a small colourful picture in each page, away from its number.
+void Colour(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
+  const int pages = PagesOf(table, d);
+  const bool turned = d["rotation"] != 0;
+  for (const Cell& cell : Cells(c.width(), c.height(), pages, d["N-up order"])) {
+    if (cell.w < 5 || cell.h < 5) {
+      c.Fill(cell.x + 1, cell.y + 1, std::max(cell.w - 2, 1), std::max(cell.h - 2, 1), kRed);
+      continue;
+    }
+    const int w = std::max((cell.w - 4) / 2, 2), h = std::max((cell.h - 4) / 3, 2);
+    const int x = cell.x + cell.w - 2 - w, y = turned ? cell.y + 2 : cell.y + cell.h - 2 - h;
+    c.Fill(x, y, w, h / 2 + 1, kRed);
+    c.Fill(x, y + h / 2, w / 2 + 1, h - h / 2, kBlue);
+    c.Fill(x + w / 2, y + h / 2, w - w / 2, h - h / 2, kGreen);
   }
 }
 
-void Icon(PictureCanvas& c, const std::vector<uint32_t>& digits) {
-  Paper(c, {});
-  const Colour mark[] = {Cyan, Green, Blue, Red};
-  c.Fill(4, 4, c.width() - 8, 6, mark[digits.front() % 4]);
+// The back side of the sheet: the back paper lies behind the front, shown by the strip of it that
+// reaches out at the top and the right (the rest is transparent); the page printed on it shows through
+// the front as a dotted outline, offset the same way.
+void BackPaper(PictureCanvas& c, const LayoutTable&, const Digits&) {
+  const int strip = 8;
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      if (y >= strip && x < c.width() - strip) continue;
+      const bool edge = x == 0 || y == 0 || x == c.width() - 1 || y == c.height() - 1;
+      c.Set(x, y, edge ? kGrey : (y % 3 == 1 && x > 2 && x < c.width() - 3 ? 0xE0E0E0 : kPaper));
+    }
+  }
 }
 
-const std::map<std::string, Sketch>& Sketches() {
-  static const std::map<std::string, Sketch> sketches = {
-      {"paper", Paper},    {"page", Page},       {"colour", ColourBands}, {"back", Back},
-      {"background", Background}, {"staple", Staple}, {"punch", Punch},  {"booklet", Booklet},
-      {"poster", Poster},  {"cutline", CutLine}, {"icon", Icon}};
+void BackPage(PictureCanvas& c, const LayoutTable&, const Digits&) {
+  for (int x = 0; x < c.width(); x += 2) {
+    c.Set(x, 0, kDarkGrey);
+    c.Set(x, c.height() - 1, kDarkGrey);
+  }
+  for (int y = 0; y < c.height(); y += 2) {
+    c.Set(0, y, kDarkGrey);
+    c.Set(c.width() - 1, y, kDarkGrey);
+  }
+}
+
+// Colour on the back: a dotted colour patch in the back page's corner.
+void BackColour(PictureCanvas& c, const LayoutTable&, const Digits&) {
+  for (int y = 3; y < 9; ++y)
+    for (int x = c.width() - 10; x < c.width() - 3; ++x)
+      if ((x + y) % 2 == 0) c.Set(x, y, y < 6 ? kRed : kBlue);
+}
+
+// Staples on the paper: position 0 top left, 1 two at the left, 2 top right, 3 two at the top, 4 two
+// at the right, 5 bottom left, 6 bottom right, 7 two on the middle fold, 8 one at the top left.
+void Staples(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const int w = c.width(), h = c.height();
+  const auto bar = [&](int x, int y, bool vertical) {
+    c.Fill(x, y, vertical ? 2 : 7, vertical ? 7 : 2, kBlack);
+    c.Fill(x + (vertical ? 2 : 0), y + (vertical ? 0 : 2), vertical ? 1 : 7, vertical ? 7 : 1, kDarkGrey);
+  };
+  const auto slant = [&](int x, int y, bool rising) {
+    for (int t = 0; t < 6; ++t) {
+      c.Fill(x + t, rising ? y + 5 - t : y + t, 2, 2, kBlack);
+    }
+  };
+  switch (d["staple position"]) {
+    case 0: slant(3, 3, true); break;
+    case 1: bar(3, h / 4 - 3, true), bar(3, h * 3 / 4 - 4, true); break;
+    case 2: slant(w - 11, 3, false); break;
+    case 3: bar(w / 4 - 3, 3, false), bar(w * 3 / 4 - 4, 3, false); break;
+    case 4: bar(w - 6, h / 4 - 3, true), bar(w - 6, h * 3 / 4 - 4, true); break;
+    case 5: slant(3, h - 11, false); break;
+    case 6: slant(w - 11, h - 11, true); break;
+    case 7: bar(w / 2 - 1, h / 4 - 3, true), bar(w / 2 - 1, h * 3 / 4 - 4, true); break;
+    default: slant(3, 3, true); break;
+  }
+}
+
+// The staples of a booklet: two on its fold.
+void BookletStaples(PictureCanvas& c, const LayoutTable&, const Digits&) {
+  const int x = c.width() / 2 - 1;
+  c.Fill(x, c.height() / 4 - 3, 2, 7, kBlack);
+  c.Fill(x, c.height() * 3 / 4 - 4, 2, 7, kBlack);
+}
+
+// Staples on mixed sizes: kind 1 one at the top left, kind 2 two at the left.
+void MixedStaples(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  if (d["staple kind"] == 2) {
+    c.Fill(10, c.height() / 4 - 3, 2, 7, kBlack);
+    c.Fill(10, c.height() * 3 / 4 - 4, 2, 7, kBlack);
+    return;
+  }
+  for (int t = 0; t < 6; ++t) c.Fill(10 + t, 13 - t, 2, 2, kBlack);
+}
+
+// Punched holes: position 0 left, 1 top, 2 right, 3 bottom; two, three or four holes. The picture
+// is square and serves portrait and landscape sheets, so the holes sit a little inside the edge.
+void Holes(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  // Mixed sizes punch at the left, kinds 1 to 3 making two, three or four holes.
+  const uint32_t position = d["punch position"];
+  const int holes = d.Has("punch kind") ? static_cast<int>(d["punch kind"]) + 1 : static_cast<int>(d["punch holes"]) + 2;
+  const int w = c.width(), h = c.height();
+  for (int i = 0; i < holes; ++i) {
+    const int along = (position % 2 == 0 ? h - 24 : w - 24) * (2 * i + 1) / (2 * holes) + 12;
+    const int x = position == 0 ? 12 : position == 2 ? w - 13 : along;
+    const int y = position == 1 ? 15 : position == 3 ? h - 16 : along;
+    c.Disc(x, y, 2, kInk);
+  }
+}
+
+// A booklet: the open spread, the fold in the middle, pages numbered in reading order.
+void Booklet(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const int w = c.width(), h = c.height();
+  const bool right = d["booklet direction"] != 0;
+  PageCell(c, {0, 0, w / 2, h}, right ? 2 : 1, false);
+  PageCell(c, {w / 2, 0, w - w / 2, h}, right ? 1 : 2, false);
+  c.Fill(w / 2, 0, 1, h, kInk);
+}
+
+// Reverse pages of a booklet: the spread's pages printed upside down.
+void BookletTurned(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const int w = c.width(), h = c.height();
+  const bool right = d["booklet direction"] != 0;
+  PageCell(c, {0, 0, w / 2, h}, right ? 2 : 1, true);
+  PageCell(c, {w / 2, 0, w - w / 2, h}, right ? 1 : 2, true);
+  c.Fill(w / 2, 0, 1, h, kInk);
+}
+
+// A poster: the page's picture split over n by n sheets (2, 3 or 4), in colour or grey.
+void Poster(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const int w = c.width(), h = c.height();
+  const bool colour = d["colour"] != 0;
+  const int n = static_cast<int>(d["poster division"]) + 2;
+  for (int y = 1; y < h - 1; ++y)
+    for (int x = 1; x < w - 1; ++x) c.Set(x, y, colour ? Mix(0x4080E0, 0xD0E8FF, y * 256 / h) : Mix(0x707070, 0xE8E8E8, y * 256 / h));
+  c.Disc(w / 2, h * 3 / 5, std::min(w, h) / 4, colour ? kOrange : kGrey);
+  c.Frame(0, 0, w, h, kInk);
+  for (int i = 1; i < n; ++i) {
+    c.Fill(i * w / n, 1, 1, h - 2, kPaper);
+    c.Fill(1, i * h / n, w - 2, 1, kPaper);
+  }
+}
+
+// The cut lines of a poster: dashed red lines where the sheets meet.
+void CutLines(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const int n = static_cast<int>(d["poster division"]) + 2;
+  for (int i = 1; i < n; ++i) {
+    c.DashedLine(i * c.width() / n, 0, i * c.width() / n, c.height() - 1, kRed);
+    c.DashedLine(0, i * c.height() / n, c.width() - 1, i * c.height() / n, kRed);
+  }
+}
+
+// The icon strip: a framed tile with one small drawing each.
+void Tile(PictureCanvas& c) {
+  c.Fill(0, 0, c.width(), c.height(), 0xF0F0F0);
+  c.Frame(0, 0, c.width(), c.height(), kGrey);
+}
+
+// Direction: a portrait or landscape sheet with an arrow of the reading direction; rotation turns it.
+void Direction(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  Tile(c);
+  const bool landscape = d["orientation"] == 1;
+  const int w = landscape ? 22 : 16, h = landscape ? 16 : 22;
+  const int x = (c.width() - w) / 2, y = (c.height() - h) / 2;
+  c.Fill(x, y, w, h, kPaper);
+  c.Frame(x, y, w, h, kInk);
+  const bool turned = d["rotation"] == 2 || d["rotation"] == 3;
+  const bool mirrored = d["rotation"] == 1 || d["rotation"] == 3;
+  const int tipY = turned ? y + h - 4 : y + 3;
+  const int cx = mirrored ? x + w - 6 : x + 5;
+  c.Triangle(cx, tipY, cx - 3, tipY + (turned ? -4 : 4), cx + 3, tipY + (turned ? -4 : 4), kBlue);
+  c.Fill(cx - 1, turned ? y + 3 : tipY + 4, 3, h - 10, kBlue);
+}
+
+// Collation: stacks of numbered sets (1 2 3, 1 2 3) or pages gathered (1 1, 2 2).
+void Collation(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  Tile(c);
+  const bool collated = d["collated"] != 0;
+  const char* numbers[2][2] = {{"1", "1"}, {"2", "2"}};
+  const char* sets[2][2] = {{"1", "2"}, {"1", "2"}};
+  for (int stack = 0; stack < 2; ++stack) {
+    for (int sheet = 1; sheet >= 0; --sheet) {
+      const int x = 3 + stack * 13 + sheet * 3, y = 4 + sheet * 4;
+      c.Fill(x, y, 9, 13, kPaper);
+      c.Frame(x, y, 9, 13, kInk);
+      c.Digits(x + 3, y + 4, collated ? sets[stack][sheet] : numbers[stack][sheet], kNavy);
+    }
+  }
+}
+
+// Added paper: the sheets of the stack, the front cover (and the banner sheet at the back) coloured
+// when added.
+void AddedPaper(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  Tile(c);
+  const Rgb added[] = {kPaper, 0x80C0F0, 0xF0C040};
+  for (int sheet = 3; sheet >= 0; --sheet) {
+    Rgb fill = kPaper;
+    if (sheet == 0) fill = added[d["added paper"] % 3];
+    if (sheet == 3 && d.Has("banner sheet")) fill = added[d["banner sheet"] % 3];
+    const int x = 4 + sheet * 3, y = 4 + sheet * 2;
+    c.Fill(x, y, 14, 18, fill);
+    c.Frame(x, y, 14, 18, kInk);
+  }
+}
+
+// Merged images: a header line, a stamp and a form overlay on a page, each only when set.
+void Merged(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  Tile(c);
+  c.Fill(6, 3, 18, 24, kPaper);
+  c.Frame(6, 3, 18, 24, kInk);
+  if (d["header and footer"] != 0) {
+    c.Fill(8, 5, 14, 2, kNavy);
+    c.Fill(8, 23, 14, 2, kNavy);
+  }
+  if (d["stamp"] != 0) c.Ring(15, 15, 5, kRed);
+  if (d["form overlay"] != 0) {
+    c.Frame(8, 9, 14, 12, kGreen);
+    c.Fill(8, 14, 14, 1, kGreen);
+  }
+}
+
+// Mixed sizes: a small sheet on a large one, in the document's direction.
+void MixedSizes(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  Tile(c);
+  const bool landscape = d["orientation"] == 1;
+  c.Fill(3, 3, landscape ? 24 : 18, landscape ? 18 : 24, kPaper);
+  c.Frame(3, 3, landscape ? 24 : 18, landscape ? 18 : 24, kInk);
+  c.Fill(3, 3, landscape ? 16 : 12, landscape ? 12 : 16, 0xD8ECFF);
+  c.Frame(3, 3, landscape ? 16 : 12, landscape ? 12 : 16, kInk);
+}
+
+// Folding: the sheet seen from its edge, folded in half, in a Z, in three or twice; the side shows
+// which way the first fold goes.
+void Folding(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  Tile(c);
+  std::vector<std::pair<int, int>> points;
+  switch (d["folding kind"]) {
+    case 0: points = {{5, 8}, {24, 15}, {5, 22}}; break;
+    case 1: points = {{5, 5}, {24, 11}, {5, 17}, {24, 24}}; break;
+    case 2: points = {{24, 7}, {5, 7}, {5, 22}, {21, 22}}; break;
+    default: points = {{5, 5}, {24, 10}, {5, 15}, {24, 20}, {8, 25}}; break;
+  }
+  if (d["folding side"] != 0)
+    for (auto& p : points) p.first = c.width() - 1 - p.first;
+  for (size_t i = 1; i < points.size(); ++i) {
+    c.Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, kNavy);
+    c.Line(points[i - 1].first + 1, points[i - 1].second, points[i].first + 1, points[i].second, kNavy);
+  }
+}
+
+// The size of a sheet of mixed sizes: a square with the sheet's shape and direction inside.
+void SizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const bool wide = d["flag 5"] != 0;
+  const int w = wide ? c.width() - 8 : (c.width() - 8) * 3 / 4, h = wide ? (c.height() - 8) * 3 / 4 : c.height() - 8;
+  const int x = (c.width() - w) / 2, y = (c.height() - h) / 2;
+  c.Fill(x, y, w, h, kPageTint);
+  c.Frame(x, y, w, h, kGrey);
+  const bool turned = d["rotation"] != 0;
+  PageCell(c, {x, y, w, h}, static_cast<int>(d["size class"]) + 1, turned);
+}
+
+// The part of a large sheet that a smaller one covers: a grey area.
+void Covered(PictureCanvas& c, const LayoutTable&, const Digits&) {
+  c.Fill(4, 4, c.width() - 8, c.height() - 8, 0xD0D0D0);
+}
+
+const std::map<std::string, std::function<void(PictureCanvas&, const LayoutTable&, const Digits&)>>& Sketches() {
+  static const std::map<std::string, std::function<void(PictureCanvas&, const LayoutTable&, const Digits&)>> sketches = {
+      {"paper", Paper},          {"page", Pages},           {"page-order", PageOrder},           {"colour", Colour},         {"back", BackPage},
+      {"background", BackPaper}, {"back-colour", BackColour}, {"staple", Staples},       {"booklet-staple", BookletStaples},
+      {"mixed-staple", MixedStaples}, {"punch", Holes},     {"booklet", Booklet},       {"booklet-turned", BookletTurned},
+      {"poster", Poster},        {"cutline", CutLines},     {"direction", Direction},   {"collation", Collation},
+      {"added-paper", AddedPaper}, {"merged", Merged},      {"mixed-sizes", MixedSizes}, {"folding", Folding},
+      {"size", SizeMark},        {"covered", Covered}};
   return sketches;
 }
 
@@ -109,16 +414,11 @@ std::map<uint32_t, LayoutPicture> CollectLayoutPictures(const std::vector<Layout
   return pictures;
 }
 
-PictureCanvas DrawLayoutSketch(const std::string& sketch, int width, int height, const std::vector<uint32_t>& digits) {
-  PictureCanvas canvas(width, height, Magenta);
-  Sketches().at(sketch)(canvas, digits);
-  std::string dotted, plain;
-  for (uint32_t d : digits) {
-    dotted += (dotted.empty() ? "" : ".") + std::to_string(d);
-    plain += std::to_string(d);
-  }
-  const bool dotsFit = static_cast<int>(dotted.size()) * 4 + 2 <= width;
-  canvas.Text(1, height - 8, dotsFit ? dotted : plain);
+PictureCanvas DrawLayoutSketch(const LayoutTable& table, size_t row) {
+  const Place& place = table.rows[row].place;
+  PictureCanvas canvas(place.width, place.height, kMagenta);
+  const std::vector<uint32_t> values = IndexDigits(table, row);
+  Sketches().at(table.sketch)(canvas, table, Digits(table, values));
   return canvas;
 }
 

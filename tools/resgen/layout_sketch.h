@@ -1,5 +1,6 @@
-// Our own simple sketches for the layout pictures: one drawing per sketch kind, on magenta, with the
-// index digits of the row that first uses the picture.
+// Our own drawings of the layout pictures: one drawing per sketch kind, on magenta, of what the digits
+// of the row that first uses the picture stand for (N-up pages numbered in their order, staples at
+// their position ...).
 #pragma once
 
 #include "layout_description.h"
@@ -23,6 +24,7 @@ struct LayoutPicture {
 // that two rows want at different sizes.
 std::map<uint32_t, LayoutPicture> CollectLayoutPictures(const std::vector<LayoutTable>& tables);
 
-PictureCanvas DrawLayoutSketch(const std::string& sketch, int width, int height, const std::vector<uint32_t>& digits);
+// The picture of the table's row, at the row's size.
+PictureCanvas DrawLayoutSketch(const LayoutTable& table, size_t row);
 
 }  // namespace resgen

@@ -1,6 +1,8 @@
 // The fixed icons and bitmaps of the resource module (data/resources/pictures.yaml): our own simple
-// drawings, each showing its resource ID.
+// drawings of what each picture stands for.
 #pragma once
+
+#include "picture_art.h"
 
 #include <cstdint>
 #include <string>
@@ -13,13 +15,13 @@ namespace resgen {
 struct PictureGroup {
   bool icon = false;
   std::vector<uint32_t> ids;
+  std::string draw;       // the drawing (picture_art.h)
+  PictureFacts facts;     // what it shows
   int width = 0, height = 0;  // bitmaps; icons hold a 16 x 16 and a 32 x 32 image
-  bool ramp = false;          // bitmaps: the colour-adjustment sample (256-entry table, object ranges)
-  bool pattern = false;       // bitmaps: a small fill pattern
-  bool grey = false;          // bitmaps: drawn in greys only (the pictures of black-and-white settings)
 };
 
-// Reads the description; throws DescriptionError on an empty or repeated ID.
+// Reads the description; throws DescriptionError on an empty or repeated ID, an unknown drawing or a
+// bitmap without a size.
 std::vector<PictureGroup> LoadPictureSet(const std::string& path);
 
 // Stages each picture for folder (made when missing) and returns the resource lines that name them;

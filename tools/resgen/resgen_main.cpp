@@ -99,9 +99,7 @@ void MakeLayoutPictures(const std::string& description, const std::string& outpu
   const fs::path folder = out / "layout";
   fs::create_directories(folder);
   for (const auto& [id, picture] : pictures) {
-    const resgen::LayoutRow& row = picture.table->rows[picture.row];
-    const resgen::PictureCanvas canvas =
-        resgen::DrawLayoutSketch(picture.table->sketch, row.place.width, row.place.height, resgen::IndexDigits(*picture.table, picture.row));
+    const resgen::PictureCanvas canvas = resgen::DrawLayoutSketch(*picture.table, picture.row);
     const std::vector<uint8_t> bytes = canvas.BitmapFile();
     WriteFile(files, folder / (std::to_string(id) + ".bmp"), std::string(bytes.begin(), bytes.end()));
   }

@@ -188,6 +188,16 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
 
 }  // extern "C"
 
+namespace kvt::gdi {
+
+SIZE IconSize(HICON icon) {
+  Guard guard(Lock());
+  const Icon* found = Find<Icon>(icon);
+  return found == nullptr ? SIZE{0, 0} : SIZE{found->picture.width, found->picture.height};
+}
+
+}  // namespace kvt::gdi
+
 namespace kvt::test {
 
 std::optional<IconPicture> InspectIcon(HICON icon) {

@@ -108,6 +108,13 @@ BOOL WINAPI DestroyIcon(HICON icon);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 }
 
+namespace kvt::gdi {
+
+// An icon's size in pixels; 0 x 0 for a handle that is no icon.
+SIZE IconSize(HICON icon);
+
+}  // namespace kvt::gdi
+
 namespace kvt::test {
 
 // What an icon shows: the colour pixels and, per pixel, whether the AND mask leaves it transparent.

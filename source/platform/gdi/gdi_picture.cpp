@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kvt::gdi;
@@ -44,20 +45,41 @@ std::optional<std::vector<DWORD>> InspectDeviceValues(HBITMAP handle) {
 
 bool WritePngOfPicture(const Picture& picture, const std::string& path) {
   if (picture.width <= 0 || picture.height <= 0) return false;
+  // A picture of at most 256 colours (every dialog) is written with a colour table, in the colours'
+  // order: a third of the size.
+  std::vector<DWORD> colours;
+  DWORD last = 0;
+  for (size_t i = 0; i < picture.pixels.size() && colours.size() <= 256; ++i) {
+    const DWORD c = picture.pixels[i];
+    if (i > 0 && c == last) continue;  // lines of one colour are the rule
+    last = c;
+    const auto at = std::lower_bound(colours.begin(), colours.end(), c);
+    if (at == colours.end() || *at != c) colours.insert(at, c);
+  }
+  const bool indexed = colours.size() <= 256;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  std::vector<png_byte> row(static_cast<size_t>(picture.width) * 3);
+  volatile bool ok = false;  // kept across libpng's error jump
+  std::vector<png_byte> row(static_cast<size_t>(picture.width) * (indexed ? 1 : 3));
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
+    png_set_compression_level(png, 9);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> table;
+    for (DWORD c : colours) table.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+    if (indexed) png_set_PLTE(png, info, table.data(), static_cast<int>(table.size()));
     png_write_info(png, info);
     for (LONG y = 0; y < picture.height; ++y) {
       for (LONG x = 0; x < picture.width; ++x) {
         const DWORD c = picture.At(x, y);
+        if (indexed) {
+          row[static_cast<size_t>(x)] = static_cast<png_byte>(std::lower_bound(colours.begin(), colours.end(), c) - colours.begin());
+          continue;
+        }
         row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(c >> 16);
         row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
         row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);

@@ -1,3 +1,4 @@
+#include "platform/gdi/gdi.h"
 #include "platform/user/driver_messages.h"
 #include "platform/user/control_notify.h"
 #include "platform/user/control_look.h"
@@ -8,6 +9,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
+#include "platform/win/system.h"
 
 namespace kvt::user {
 namespace {
@@ -18,7 +20,11 @@ struct ComboState : ControlState {
   ListModel list;
   bool dropped = false;
   size_t limit = kNoLimit;
+  LONG droppedHeight = 0;  // the template's height: the field with its list dropped
 };
+
+// The selection field: a line with a border of three pixels around it.
+int FieldHeight(const ListModel& model) { return model.itemHeight + 6; }
 
 DWORD Kind(HWND combo) { return StyleOf(combo) & 3; }
 bool Editable(HWND combo) { return Kind(combo) == CBS_SIMPLE || Kind(combo) == CBS_DROPDOWN; }
@@ -43,11 +49,23 @@ void ShowCurrent(HWND combo) {
   InvalidateRect(combo, nullptr, TRUE);
 }
 
+// A drop-down combo box is as high as its field, and as high as its template says while its list is
+// dropped; a simple one keeps its list below the field.
+void FitHeight(HWND combo) {
+  const ComboState& state = StateOf<ComboState>(combo);
+  if (Kind(combo) == CBS_SIMPLE) return;
+  RECT window{};
+  GetWindowRect(combo, &window);
+  const LONG height = state.dropped ? std::max<LONG>(state.droppedHeight, FieldHeight(state.list)) : FieldHeight(state.list);
+  SetWindowPos(combo, nullptr, 0, 0, window.right - window.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void DropDown(HWND combo) {
   ComboState& state = StateOf<ComboState>(combo);
   if (state.dropped || Kind(combo) == CBS_SIMPLE) return;
   NotifyCommand(combo, CBN_DROPDOWN);
   state.dropped = true;
+  FitHeight(combo);
 }
 
 // Closes the list: ok picks the line (CBN_SELENDOK), otherwise the pick is cancelled.
@@ -56,6 +74,7 @@ void CloseUp(HWND combo, bool ok) {
   NotifyCommand(combo, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
   if (!state.dropped) return;
   state.dropped = false;
+  FitHeight(combo);
   NotifyCommand(combo, CBN_CLOSEUP);
 }
 
@@ -97,12 +116,25 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
   ListModel& model = state.list;
   const bool sorted = (StyleOf(combo) & CBS_SORT) != 0;
   switch (message) {
-    case WM_CREATE:
+    case WM_CREATE: {
       if ((StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) {
         model.itemHeight = MeasureOwnerDrawLine(combo, ODT_COMBOBOX, model.itemHeight);
       }
       Find(combo, false)->text.clear();
+      RECT window{};
+      GetWindowRect(combo, &window);
+      state.droppedHeight = window.bottom - window.top;
+      FitHeight(combo);
       return 0;
+    }
+    case WM_SETFONT: {
+      // Lines the combo box draws itself are its font's characters with a pixel above and below.
+      DefWindowProcW(combo, message, wParam, lParam);
+      if ((StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) return 0;
+      model.itemHeight = FontCharacterHeight(combo, wParam) + 2;
+      FitHeight(combo);
+      return 0;
+    }
     case CB_ADDSTRING: return model.Add(TextArg(combo, lParam), DataArg(combo, lParam), sorted);
     case CB_INSERTSTRING: return model.Insert(static_cast<int>(wParam), TextArg(combo, lParam), DataArg(combo, lParam));
     case CB_DELETESTRING: {
@@ -148,6 +180,7 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
         DropDown(combo);
       } else if (state.dropped) {
         state.dropped = false;
+        FitHeight(combo);
         NotifyCommand(combo, CBN_CLOSEUP);
       }
       return TRUE;
@@ -155,6 +188,7 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
     case CB_SETITEMHEIGHT:
       if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return CB_ERR;
       model.itemHeight = LOWORD(lParam);
+      FitHeight(combo);
       return CB_OKAY;
     case CB_GETITEMHEIGHT: return model.itemHeight;
     case WM_SETTEXT: {
@@ -188,30 +222,34 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(combo, &paint);
-      const HBRUSH brush = AskColours(combo, dc, Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
+      // A disabled field takes a static's colours, grey as every disabled control.
+      const HBRUSH brush =
+          AskColours(combo, dc, !IsWindowEnabled(combo) ? WM_CTLCOLORSTATIC : Editable(combo) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
       const bool ownerDrawn = (StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
       // An editable combo box's field is its edit, which shows the typed text even when the parent
       // draws the lines.
       const bool ownerDrawnField = ownerDrawn && !Editable(combo);
-      const int field = model.itemHeight + 6;
-      {
-        // An owner-drawn combo box keeps its field and arrow; the parent draws what the field shows.
-        const ControlFont font(combo, dc);
-        DrawComboLook(combo, dc, brush, ownerDrawnField ? std::u16string() : Find(combo, false)->text, field);
-      }
+      const int field = FieldHeight(model);
+      // An owner-drawn combo box keeps its field and arrow; the parent draws what the field shows, in
+      // the combo box's font.
+      const ControlFont font(combo, dc);
+      DrawComboLook(combo, dc, brush, ownerDrawnField ? std::u16string() : Find(combo, false)->text, field);
       if (ownerDrawn) {
-        // The selection field, then the lines of a dropped list below it.
+        // The selection field, cut at the arrow (unless the label probe looks for what runs under
+        // it), then the lines of a dropped list below it.
         RECT area{};
         GetClientRect(combo, &area);
-        const int arrow = GetSystemMetrics(SM_CXVSCROLL);
         UINT fieldState = ODS_COMBOBOXEDIT | (OwnerDrawState(combo) & ODS_DISABLED);
         if (GetFocus() == combo) fieldState |= ODS_SELECTED | ODS_FOCUS;
         const ULONG_PTR data = model.Valid(model.current) ? static_cast<ULONG_PTR>(model.At(model.current).data) : 0;
         if (ownerDrawnField) {
-          DrawOwnerItem(combo, dc, ODT_COMBOBOX, static_cast<UINT>(model.current), ODA_DRAWENTIRE, fieldState,
-                        RECT{3, 3, area.right - arrow - 3, field - 3}, data);
+          const RECT text = ComboLayout(combo, field).text;
+          const int saved = SaveDC(dc);
+          if (!ProbingLabels()) IntersectClipRect(dc, text.left, text.top, text.right, text.bottom);
+          DrawOwnerItem(combo, dc, ODT_COMBOBOX, static_cast<UINT>(model.current), ODA_DRAWENTIRE, fieldState, text, data);
+          RestoreDC(dc, saved);
         }
-        if (state.dropped) {
+        if (state.dropped && !ProbingLabels()) {
           for (int i = 0; i < model.Count(); ++i) {
             const int y = field + i * model.itemHeight;
             DrawOwnerItem(combo, dc, ODT_COMBOBOX, static_cast<UINT>(i), ODA_DRAWENTIRE, i == model.current ? ODS_SELECTED : 0,
@@ -233,3 +271,21 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
 }
 
 }  // namespace kvt::user
+
+BOOL WINAPI GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info) {
+  kvt::user::Window* window = kvt::user::Find(combo);
+  if (window == nullptr || info == nullptr || info->cbSize != sizeof(COMBOBOXINFO) ||
+      kvt::user::Upper(window->windowClass->name) != kvt::user::Upper(WC_COMBOBOXW)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const auto& state = kvt::user::StateOf<kvt::user::ComboState>(combo);
+  const kvt::user::ComboParts parts = kvt::user::ComboLayout(combo, kvt::user::FieldHeight(state.list));
+  info->rcItem = parts.text;
+  info->rcButton = parts.button;
+  info->stateButton = 0;
+  info->hwndCombo = combo;
+  info->hwndItem = nullptr;
+  info->hwndList = nullptr;
+  return TRUE;
+}

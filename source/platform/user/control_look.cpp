@@ -46,6 +46,27 @@ void Edge(HDC dc, const RECT& r, bool sunken) {
   Line(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottomRight);
 }
 
+// The raised two-pixel edge of buttons, arrows and thumbs: light and dark shadow outside, face and
+// shadow inside.
+void RaisedEdge(HDC dc, const RECT& r) {
+  Line(dc, r.left, r.bottom - 1, r.left, r.top, kvt::user::kLightColour);
+  Line(dc, r.left, r.top, r.right - 1, r.top, kvt::user::kLightColour);
+  Line(dc, r.right - 1, r.top, r.right - 1, r.bottom, kvt::user::kDarkShadowColour);
+  Line(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, kvt::user::kDarkShadowColour);
+  Line(dc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1, kvt::user::kShadowColour);
+  Line(dc, r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2, kvt::user::kShadowColour);
+}
+
+// The sunken two-pixel edge of fields (edits, lists, combo boxes): shadow and light
+// outside, dark shadow and face inside.
+void ClientEdge(HDC dc, const RECT& r) {
+  Edge(dc, r, true);
+  Line(dc, r.left + 1, r.bottom - 2, r.left + 1, r.top + 1, kvt::user::kDarkShadowColour);
+  Line(dc, r.left + 1, r.top + 1, r.right - 2, r.top + 1, kvt::user::kDarkShadowColour);
+  Line(dc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1, kvt::user::kFaceColour);
+  Line(dc, r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2, kvt::user::kFaceColour);
+}
+
 // Text in the context's colour, grey when the control is disabled; the colour is left as it was.
 void Text(HDC dc, HWND control, const std::u16string& text, RECT r, UINT format) {
   const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -95,7 +116,11 @@ void PushButton(HWND button, HDC dc, const RECT& area, bool isDefault, bool push
     FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     InflateRect(&inner, -1, -1);
   }
-  Edge(dc, inner, pushed);
+  if (pushed) {
+    Edge(dc, inner, true);
+  } else {
+    RaisedEdge(dc, inner);
+  }
   if (pushed) OffsetRect(&inner, 1, 1);
   Label(dc, button, TextOf(button), inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
@@ -148,9 +173,45 @@ void RadioDot(HWND button, HDC dc, const RECT& box, bool checked) {
   DeleteObject(shadow);
 }
 
+// One arrow button of a scroll bar, the arrow pointing up or down.
+void ArrowButton(HDC dc, const RECT& r, bool up) {
+  Fill(dc, r, kvt::user::kFaceColour);
+  RaisedEdge(dc, r);
+  const LONG cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  for (int step = 0; step < 4; ++step) {
+    const LONG y = up ? cy - 2 + step : cy + 1 - step;
+    Line(dc, cx - step, y, cx + step + 1, y, kvt::user::kTextColour);
+  }
+}
+
+// A vertical scroll bar: arrows at both ends, a dotted track and a thumb sized by the share of the
+// lines shown and placed by the first one.
+void ScrollBar(HDC dc, const RECT& bar, int first, int shown, int total) {
+  const LONG width = bar.right - bar.left;
+  const LONG arrow = std::min(width, (bar.bottom - bar.top) / 2);
+  ArrowButton(dc, RECT{bar.left, bar.top, bar.right, bar.top + arrow}, true);
+  ArrowButton(dc, RECT{bar.left, bar.bottom - arrow, bar.right, bar.bottom}, false);
+  const RECT track{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow};
+  for (LONG y = track.top; y < track.bottom; ++y) {
+    for (LONG x = track.left; x < track.right; ++x) {
+      SetPixel(dc, x, y, (x + y) % 2 == 0 ? kvt::user::kLightColour : kvt::user::kFaceColour);
+    }
+  }
+  const LONG room = track.bottom - track.top;
+  if (total <= 0 || room < 8) return;
+  const LONG thumb = std::clamp<LONG>(room * shown / total, 8, room);
+  const int hidden = std::max(total - shown, 1);
+  const LONG top = track.top + (room - thumb) * std::clamp(first, 0, hidden) / hidden;
+  const RECT knob{track.left, top, track.right, top + thumb};
+  Fill(dc, knob, kvt::user::kFaceColour);
+  RaisedEdge(dc, knob);
+}
+
 }  // namespace
 
 namespace kvt::user {
+
+bool ProbingLabels() { return Probing(); }
 
 ControlFont::ControlFont(HWND control, HDC dc) : dc_(dc), old_(nullptr) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
@@ -231,7 +292,7 @@ void DrawEditLook(HWND edit, HDC dc, HBRUSH background, const std::u16string& sh
   const RECT area = ClientOf(edit);
   const DWORD style = static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE));
   Background(dc, area, background, kFieldColour);
-  Edge(dc, area, true);
+  ClientEdge(dc, area);
   const RECT inner{area.left + 3, area.top + 1, area.right - 3, area.bottom - 1};
   UINT format = (style & ES_MULTILINE) != 0 ? DT_WORDBREAK | DT_NOPREFIX : DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   if ((style & ES_CENTER) != 0) format |= DT_CENTER;
@@ -239,32 +300,58 @@ void DrawEditLook(HWND edit, HDC dc, HBRUSH background, const std::u16string& sh
   Text(dc, edit, shown, inner, format);
 }
 
-void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight) {
+ComboParts ComboLayout(HWND combo, LONG fieldHeight) {
   const RECT area = ClientOf(combo);
   const RECT field{area.left, area.top, area.right, std::min<LONG>(area.bottom, area.top + fieldHeight)};
-  Background(dc, field, background, kFieldColour);
-  Edge(dc, field, true);
-  const LONG side = field.bottom - field.top - 4;
-  const RECT button{field.right - 2 - side, field.top + 2, field.right - 2, field.bottom - 2};
-  Fill(dc, button, kFaceColour);
-  Edge(dc, button, false);
-  const LONG cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-  const COLORREF arrow = IsWindowEnabled(combo) ? kTextColour : kShadowColour;
-  for (int i = 0; i < 4; ++i) Line(dc, cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, arrow);
-  Text(dc, combo, shown, RECT{field.left + 3, field.top, button.left - 1, field.bottom}, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  const LONG side = GetSystemMetrics(SM_CXVSCROLL);
+  const RECT button{std::max(field.left + 2, field.right - 2 - side), field.top + 2, field.right - 2, field.bottom - 2};
+  return {field, button, RECT{field.left + 3, field.top + 3, std::max(field.left + 3, button.left - 1), field.bottom - 3}};
 }
 
-void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines) {
+void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight) {
+  const ComboParts parts = ComboLayout(combo, fieldHeight);
+  if (Probing()) {
+    // Only the text, unclipped: whatever runs out of the text area runs under the arrow.
+    Label(dc, combo, shown, parts.text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    return;
+  }
+  // A disabled field is grey, as every disabled control.
+  Background(dc, parts.field, background, IsWindowEnabled(combo) ? kFieldColour : kFaceColour);
+  ClientEdge(dc, parts.field);
+  Fill(dc, parts.button, kFaceColour);
+  RaisedEdge(dc, parts.button);
+  const LONG cx = (parts.button.left + parts.button.right) / 2, cy = (parts.button.top + parts.button.bottom) / 2;
+  const COLORREF arrow = IsWindowEnabled(combo) ? kTextColour : kShadowColour;
+  for (int i = 0; i < 4; ++i) Line(dc, cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, arrow);
+  Text(dc, combo, shown, parts.text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+RECT FieldLinesArea(HWND control, const FieldRows& rows) {
+  const RECT area = ClientOf(control);
+  RECT inside{area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
+  const LONG height = std::max<LONG>(rows.lineHeight, 1);
+  const bool overflows = static_cast<LONG>(rows.total) * height > inside.bottom - inside.top;
+  if (overflows && (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & WS_VSCROLL) != 0) {
+    inside.right = std::max(inside.left, inside.right - GetSystemMetrics(SM_CXVSCROLL));
+  }
+  return inside;
+}
+
+void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines, const FieldRows& rows) {
   const RECT area = ClientOf(control);
   Background(dc, area, background, kFieldColour);
-  Edge(dc, area, true);
-  const LONG height = TextHeight(dc);
-  const RECT inside{area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
+  ClientEdge(dc, area);
+  const RECT inside = FieldLinesArea(control, rows);
+  if (inside.right < area.right - 2) {
+    const LONG height = std::max<LONG>(rows.lineHeight, 1);
+    ScrollBar(dc, RECT{inside.right, inside.top, area.right - 2, inside.bottom}, rows.first,
+              static_cast<int>((inside.bottom - inside.top) / height), rows.total);
+  }
   LONG y = inside.top;
   constexpr UINT kFormat = DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_EXPANDTABS;
-  for (size_t index = 0; index < lines.size() && y < inside.bottom; ++index, y += height) {
+  for (size_t index = 0; index < lines.size() && y < inside.bottom; ++index, y += rows.lineHeight) {
     const FieldLine& line = lines[index];
-    RECT row{inside.left + line.indent, y, inside.right, std::min(y + height, inside.bottom)};
+    RECT row{inside.left + line.indent, y, inside.right, std::min(y + rows.lineHeight, inside.bottom)};
     if (!line.selected) {
       Text(dc, control, line.text, row, kFormat);
       continue;
@@ -287,14 +374,14 @@ void DrawTrackLook(HWND control, HDC dc, HBRUSH background, int pos, int low, in
     const LONG y = area.top + 4 + static_cast<LONG>((area.bottom - area.top - 8) * offset / span);
     const RECT thumb{area.left + 2, y - 4, area.right - 2, y + 4};
     Fill(dc, thumb, kFaceColour);
-    Edge(dc, thumb, false);
+    RaisedEdge(dc, thumb);
   } else {
     const LONG cy = (area.top + area.bottom) / 2;
     Edge(dc, RECT{area.left + 4, cy - 2, area.right - 4, cy + 2}, true);
     const LONG x = area.left + 4 + static_cast<LONG>((area.right - area.left - 8) * offset / span);
     const RECT thumb{x - 4, area.top + 2, x + 4, area.bottom - 2};
     Fill(dc, thumb, kFaceColour);
-    Edge(dc, thumb, false);
+    RaisedEdge(dc, thumb);
   }
 }
 
@@ -305,7 +392,7 @@ void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal) {
   for (int i = 0; i < 2; ++i) {
     const RECT& half = halves[i];
     Fill(dc, half, kFaceColour);
-    Edge(dc, half, false);
+    RaisedEdge(dc, half);
     // The arrow: up and down, or left and right.
     const LONG cx = (half.left + half.right) / 2, cy = (half.top + half.bottom) / 2;
     for (int step = 0; step < 3; ++step) {

@@ -12,10 +12,13 @@
 
 namespace kvt::user {
 
+// While the label probe of the tests runs (kvt::test::SetLabelProbeInk).
+bool ProbingLabels();
+
 // The classic system colours the looks use.
 constexpr COLORREF kFaceColour = 0x00C0C0C0, kShadowColour = 0x00808080, kLightColour = 0x00FFFFFF;
 constexpr COLORREF kTextColour = 0x00000000, kFieldColour = 0x00FFFFFF, kHighlightColour = 0x00800000;
-constexpr COLORREF kGreyTextColour = 0x00808080;
+constexpr COLORREF kGreyTextColour = 0x00808080, kDarkShadowColour = 0x00404040;
 
 // A line a control shows in a field: its text, whether it is selected and how far it is indented.
 struct FieldLine {
@@ -40,11 +43,32 @@ class ControlFont {
 void DrawButtonLook(HWND button, HDC dc, HBRUSH background, UINT check, bool pushed);
 void DrawStaticLook(HWND control, HDC dc, HBRUSH background, HANDLE image);
 void DrawEditLook(HWND edit, HDC dc, HBRUSH background, const std::u16string& shown);
-// The selection field (fieldHeight high) of a drop-down combo box with its arrow button.
+
+// Where the parts of a drop-down combo box sit: its field (fieldHeight high), the arrow button inside
+// the field's right edge, as wide as a scroll bar, and the area left of the button that shows the
+// current line (the owner-drawn line's rectangle).
+struct ComboParts {
+  RECT field;
+  RECT button;
+  RECT text;
+};
+ComboParts ComboLayout(HWND combo, LONG fieldHeight);
+// The selection field with its arrow button; shown goes in the text area, cut at the button.
 void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight);
-// A sunken field with lines (list boxes, tree views); the selected one highlighted.
-// Lines start at the first one shown.
-void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines);
+
+// The lines of a field: how many there are in all, the first one shown and their height.
+struct FieldRows {
+  int first = 0;
+  int total = 0;
+  LONG lineHeight = 0;
+};
+// The area inside a field's sunken edge that its lines take: narrower by a scroll bar when the control
+// has WS_VSCROLL and its lines do not all fit.
+RECT FieldLinesArea(HWND control, const FieldRows& rows);
+// A sunken field with lines (list boxes, tree views), the selected one highlighted, and its scroll bar
+// when FieldLinesArea leaves room for one. Lines start at the first one shown; owner-drawn fields
+// pass none and draw theirs in FieldLinesArea.
+void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines, const FieldRows& rows);
 // A track with its thumb at pos within [low, high] on the parent's brush (trackbars and scroll bars).
 void DrawTrackLook(HWND control, HDC dc, HBRUSH background, int pos, int low, int high, bool vertical);
 void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal);

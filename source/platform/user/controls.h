@@ -108,6 +108,7 @@ using EDITWORDBREAKPROCW = int(CALLBACK*)(LPWSTR text, int current, int length, 
 #define LBS_OWNERDRAWVARIABLE 0x0020L
 #define LBS_HASSTRINGS 0x0040L
 #define LBS_USETABSTOPS 0x0080L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
 #define LBS_WANTKEYBOARDINPUT 0x0400L
 #define LBS_EXTENDEDSEL 0x0800L
 #define LB_OKAY 0
@@ -131,6 +132,7 @@ using EDITWORDBREAKPROCW = int(CALLBACK*)(LPWSTR text, int current, int length, 
 #define LB_GETSELITEMS 0x0191
 #define LB_SETTABSTOPS 0x0192
 #define LB_SETTOPINDEX 0x0197
+#define LB_GETITEMRECT 0x0198
 #define LB_GETITEMDATA 0x0199
 #define LB_SETITEMDATA 0x019A
 #define LB_SETCARETINDEX 0x019E
@@ -460,6 +462,17 @@ struct NMTREEVIEWW {
   POINT ptDrag;
 };
 
+struct COMBOBOXINFO {
+  DWORD cbSize;
+  RECT rcItem;    // where the current line shows, left of the button
+  RECT rcButton;  // the drop-down button
+  DWORD stateButton;
+  HWND hwndCombo;
+  HWND hwndItem;
+  HWND hwndList;
+};
+using PCOMBOBOXINFO = COMBOBOXINFO*;
+
 struct TCITEMW {
   UINT mask;
   DWORD dwState;
@@ -479,5 +492,6 @@ BOOL WINAPI GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 int WINAPI SetScrollPos(HWND window, int bar, int pos, BOOL redraw);
 int WINAPI GetScrollPos(HWND window, int bar);
 BOOL WINAPI SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL WINAPI GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info);
 
 }  // extern "C"

@@ -1,13 +1,19 @@
 #include "platform/user/dialog_units.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/window.h"
 
 namespace kvt::user {
 
 BaseUnits DialogFontBaseUnits(WORD pointSize) {
+  constexpr int kClassicPixelsPerInch = 96;
   constexpr BaseUnits kEightPoint{6, 13};
-  if (pointSize == 0 || pointSize == 8) return kEightPoint;
-  return BaseUnits{MulDiv(kEightPoint.x, pointSize, 8), MulDiv(kEightPoint.y, pointSize, 8)};
+  HDC screen = GetDC(nullptr);
+  const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const int points = pointSize == 0 ? 8 : pointSize;
+  return BaseUnits{MulDiv(kEightPoint.x * points, pixelsPerInch, 8 * kClassicPixelsPerInch),
+                   MulDiv(kEightPoint.y * points, pixelsPerInch, 8 * kClassicPixelsPerInch)};
 }
 
 RECT DialogUnitsToPixels(const RECT& units, const BaseUnits& base) {

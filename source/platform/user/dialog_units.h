@@ -1,8 +1,9 @@
 // The base units that turn dialog units into pixels. On Windows they come from the dialog font's
 // average character width and height; the pinned font that stands in for "MS Shell Dlg" measures
-// 6 x 12 at 8 points where Windows' measures 6 x 13, so the classic values of an 8-point dialog font at
-// 96 pixels per inch stand for every font, scaled by its point size, and templates lay out as on
-// Windows. This is the one place to switch to measured metrics.
+// 6 x 12 at 8 points where Windows' measures 6 x 13, so the classic values of an 8-point dialog font
+// stand for every font, scaled by its point size and by the screen's pixels per inch (6 x 13 at 96,
+// 8 x 16 at 120, as Windows' small and large fonts), and templates lay out as on Windows. This is the
+// one place to switch to measured metrics.
 #pragma once
 
 #include "platform/win/types.h"

@@ -1,3 +1,4 @@
+#include "platform/gdi/gdi.h"
 #include "platform/user/control_notify.h"
 #include "platform/user/control_look.h"
 #include "platform/user/controls.h"
@@ -39,18 +40,40 @@ bool LineSelected(HWND list, const ListModel& model, int index) {
   return MultiSelect(list) ? model.At(index).selected : model.current == index;
 }
 
-// Hands one visible owner-drawn line to the parent.
+// The lines' area inside the edge, narrower by the scroll bar when the lines do not all fit.
+RECT LinesArea(HWND list) {
+  const ListModel& model = StateOf<ListBoxState>(list).list;
+  return FieldLinesArea(list, FieldRows{model.top, model.Count(), model.itemHeight});
+}
+
+// Hands one visible owner-drawn line to the parent, cut at the lines' area.
 void DrawLine(HWND list, HDC dc, int index, UINT action) {
   const ListModel& model = StateOf<ListBoxState>(list).list;
-  RECT area{};
-  GetClientRect(list, &area);
-  const int y = (index - model.top) * model.itemHeight;
+  const RECT area = LinesArea(list);
+  const int y = area.top + (index - model.top) * model.itemHeight;
   if (!model.Valid(index) || index < model.top || y >= area.bottom) return;
   UINT state = OwnerDrawState(list) & ODS_DISABLED;
   if (LineSelected(list, model, index)) state |= ODS_SELECTED;
   if (index == model.current && GetFocus() == list) state |= ODS_FOCUS;
-  DrawOwnerItem(list, dc, ODT_LISTBOX, static_cast<UINT>(index), action, state, RECT{0, y, area.right, y + model.itemHeight},
-                static_cast<ULONG_PTR>(model.At(index).data));
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  const ControlFont font(list, dc);  // the parent draws in the list's font
+  DrawOwnerItem(list, dc, ODT_LISTBOX, static_cast<UINT>(index), action, state,
+                RECT{area.left, y, area.right, y + model.itemHeight}, static_cast<ULONG_PTR>(model.At(index).data));
+  RestoreDC(dc, saved);
+}
+
+// A list box shows whole lines: unless it has LBS_NOINTEGRALHEIGHT, it is made as high as the
+// whole lines that fit in it, as Windows does.
+void FitWholeLines(HWND list) {
+  const DWORD style = StyleOf(list);
+  if ((style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) != 0) return;
+  const int line = std::max(StateOf<ListBoxState>(list).list.itemHeight, 1);
+  RECT window{};
+  GetWindowRect(list, &window);
+  const LONG edges = 4;
+  const LONG lines = std::max<LONG>((window.bottom - window.top - edges) / line, 1);
+  SetWindowPos(list, nullptr, 0, 0, window.right - window.left, lines * line + edges, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A user's pick redraws the lines whose selection changed at once (ODA_SELECT), as Windows does.
@@ -105,8 +128,17 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATE:
       if ((StyleOf(list) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0) {
         model.itemHeight = MeasureOwnerDrawLine(list, ODT_LISTBOX, model.itemHeight);
+        FitWholeLines(list);
       }
       return 0;
+    case WM_SETFONT: {
+      // The lines of a list that draws its own are as high as its font's characters.
+      DefWindowProcW(list, message, wParam, lParam);
+      if (OwnerDrawn(list)) return 0;
+      model.itemHeight = std::max(FontCharacterHeight(list, wParam), 1);
+      FitWholeLines(list);
+      return 0;
+    }
     case LB_ADDSTRING: return model.Add(TextArg(list, lParam), DataArg(list, lParam), sorted);
     case LB_INSERTSTRING: return model.Insert(static_cast<int>(wParam), TextArg(list, lParam), DataArg(list, lParam));
     case LB_DELETESTRING: return model.Delete(static_cast<int>(wParam));
@@ -185,9 +217,16 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       model.itemHeight = LOWORD(lParam);
       return LB_OKAY;
     case LB_GETITEMHEIGHT: return model.itemHeight;
+    case LB_GETITEMRECT: {
+      if (!model.Valid(static_cast<int>(wParam)) || lParam == 0) return LB_ERR;
+      const RECT area = LinesArea(list);
+      const LONG y = area.top + (static_cast<LONG>(wParam) - model.top) * model.itemHeight;
+      *reinterpret_cast<RECT*>(lParam) = RECT{area.left, y, area.right, y + model.itemHeight};
+      return LB_OKAY;
+    }
     case WM_LBUTTONDOWN: {
       SetFocus(list);
-      const int index = model.top + static_cast<SHORT>(HIWORD(lParam)) / std::max(model.itemHeight, 1);
+      const int index = model.top + (static_cast<SHORT>(HIWORD(lParam)) - LinesArea(list).top) / std::max(model.itemHeight, 1);
       UserSelects(list, index);
       return 0;
     }
@@ -204,8 +243,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
         if (answer == -2) return 0;
         if (answer >= 0) target = static_cast<int>(answer);
       }
-      RECT area{};
-      GetClientRect(list, &area);
+      const RECT area = LinesArea(list);
       if (target < 0) target = KeyTarget(model, wParam, std::max<int>(1, (area.bottom - area.top) / std::max(model.itemHeight, 1)));
       if (wParam == VK_SPACE && MultiSelect(list)) target = model.current;
       if (target >= 0) UserSelects(list, target);
@@ -222,7 +260,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       }
       {
         const ControlFont font(list, dc);
-        DrawFieldLook(list, dc, brush, lines);
+        DrawFieldLook(list, dc, brush, lines, FieldRows{model.top, model.Count(), model.itemHeight});
       }
       if (OwnerDrawn(list)) {
         for (int i = model.top; i < model.Count(); ++i) DrawLine(list, dc, i, ODA_DRAWENTIRE);

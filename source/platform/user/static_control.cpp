@@ -1,3 +1,4 @@
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/control_notify.h"
 #include "platform/user/control_look.h"
@@ -18,11 +19,26 @@ struct StaticState : ControlState {
 
 DWORD Kind(HWND control) { return StyleOf(control) & SS_TYPEMASK; }
 
+// An icon or bitmap static is as large as its picture, unless it centres the picture in itself.
+void FitImage(HWND control) {
+  const StaticState& state = StateOf<StaticState>(control);
+  if (state.image == nullptr || (StyleOf(control) & SS_CENTERIMAGE) != 0) return;
+  SIZE size{};
+  if (Kind(control) == SS_ICON) {
+    size = kvt::gdi::IconSize(static_cast<HICON>(state.image));
+  } else if (Kind(control) == SS_BITMAP) {
+    BITMAP shape{};
+    if (GetObjectW(state.image, sizeof shape, &shape) != 0) size = {shape.bmWidth, shape.bmHeight};
+  }
+  if (size.cx > 0 && size.cy > 0) SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HANDLE SwapImage(HWND control, HANDLE image) {
   StaticState& state = StateOf<StaticState>(control);
   state.ownsImage = false;  // the image handed back is the caller's from now on
   HANDLE old = state.image;
   state.image = image;
+  FitImage(control);
   InvalidateRect(control, nullptr, TRUE);
   return old;
 }
@@ -48,6 +64,7 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
           state.image = LoadBitmapW(instance, MAKEINTRESOURCEW(state.resourceId));
           state.ownsImage = state.image != nullptr;
         }
+        FitImage(control);
       }
       return 0;
     case WM_NCDESTROY:

@@ -147,9 +147,10 @@ void DoubleClick(HWND control) {
   Reachable(control);
   if (IsClass(control, WC_LISTBOXW)) {
     const int line = static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0));
-    const int height = static_cast<int>(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0));
     const int top = static_cast<int>(SendMessageW(control, LB_GETTOPINDEX, 0, 0));
-    const LPARAM at = MAKELONG(1, std::max(0, line - top) * height + 1);
+    RECT shown{};
+    SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(std::max(line, top)), reinterpret_cast<LPARAM>(&shown));
+    const LPARAM at = MAKELONG(shown.left + 1, shown.top + 1);
     SendMessageW(control, WM_LBUTTONDOWN, 0, at);
     SendMessageW(control, WM_LBUTTONDBLCLK, 0, at);
   } else {
@@ -211,17 +212,16 @@ void Select(HWND control, int line) {
     SendMessageW(control, kvt::user::kComboPickLine, static_cast<WPARAM>(line), 0);
   } else {
     // A click on the line: scroll it into view first.
-    int top = static_cast<int>(SendMessageW(control, LB_GETTOPINDEX, 0, 0));
-    RECT area{};
+    RECT area{}, shown{};
     GetClientRect(control, &area);
-    const int height = std::max<int>(1, static_cast<int>(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0)));
-    const int visible = std::max<int>(1, (area.bottom - area.top) / height);
-    if (line < top || line >= top + visible) {
+    SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&shown));
+    if (shown.top < 0 || shown.bottom > area.bottom) {
       SendMessageW(control, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
-      top = line;
+      SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&shown));
     }
-    SendMessageW(control, WM_LBUTTONDOWN, 0, MAKELONG(1, (line - top) * height + 1));
-    SendMessageW(control, WM_LBUTTONUP, 0, MAKELONG(1, (line - top) * height + 1));
+    const LPARAM at = MAKELONG(shown.left + 1, shown.top + 1);
+    SendMessageW(control, WM_LBUTTONDOWN, 0, at);
+    SendMessageW(control, WM_LBUTTONUP, 0, at);
   }
   Settle();
 }

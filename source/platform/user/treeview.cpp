@@ -260,7 +260,10 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
       }
       const ControlFont font(tree, dc);
       SetTextColor(dc, kTextColour);
-      DrawFieldLook(tree, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), lines);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      DrawFieldLook(tree, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), lines,
+                    FieldRows{static_cast<int>(state.top), static_cast<int>(shown.size()), metrics.tmHeight});
       EndPaint(tree, &paint);
       return 0;
     }

@@ -193,7 +193,7 @@ TEST(JobPlayer, SettingsTakeTheModelsNamesAndItsRules) {
       {"set 0x0007 99\npage\n", "item 0x0007 Orientation: 99 is not allowed; the model allows Portrait (1) | Landscape (2)"},
       {"set Copies -5\npage\n", "item 0x000C Copies: -5 is not allowed; the model allows 1 to 999"},
       {"set Orientation Sideways\npage\n", "Sideways is not allowed"},
-      {"set \"Pages per sheet\" 2\npage\n", "items 0x0108, 0x0127 are all named \"Pages per sheet\": give the identifier"},
+      {"set Colour 1\npage\n", "items 0x012C, 0x0175 are all named \"Colour\": give the identifier"},
       {"set 0x0189 Bright\npage\n", "Bright is not allowed"},
       {"set 0x012D Bright\npage\n", "item 0x012D has no choices to name: Bright is no number"},
   };

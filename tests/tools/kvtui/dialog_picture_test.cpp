@@ -1,6 +1,8 @@
 // The pictures of the test templates' controls: a check mark inside its box, grey text on a disabled
 // button.
 #include "dialog_picture.h"
+#include "layout_check.h"
+#include "template_window.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -18,8 +20,6 @@ namespace kvt::test {
 namespace {
 
 constexpr int kControls = 200, kStaple = 204, kDisabled = 216;
-
-INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
 
 struct Picture {
   png_uint_32 width = 0;
@@ -47,7 +47,7 @@ class DialogPictureTest : public SandboxTest {
     SandboxTest::SetUp();
     module_ = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/usertest.vrm");
     ASSERT_NE(module_, nullptr);
-    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &Quiet, 0);
+    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &QuietDialog, 0);
     ASSERT_NE(dialog_, nullptr);
     ShowWindow(dialog_, SW_SHOW);
     font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
@@ -134,12 +134,6 @@ TEST_F(DialogPictureTest, ACheckBoxTakesItsParentsColours) {
 namespace kvt::test {
 namespace {
 
-TEST_F(DialogPictureTest, LabelsThatDoNotFitAreFound) {
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{});
-  SetDlgItemTextW(dialog_, kStaple, u"A label far too long for its check box");
-  EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog_), std::vector<int>{kStaple});
-}
-
 // The templates of the resource module, each opened alone and as the page of a property sheet, show
 // every label inside its control. A few pages are kept as pictures to look at.
 class ResourceModuleTemplates : public SandboxTest {
@@ -157,20 +151,6 @@ class ResourceModuleTemplates : public SandboxTest {
     kvt::res::FreeDataModule(module_);
     SandboxTest::TearDown();
   }
-  HWND OpenAsPage(int id) {
-    PROPSHEETPAGEW page{};
-    page.dwSize = sizeof(page);
-    page.hInstance = module_;
-    page.pszTemplate = MAKEINTRESOURCEW(id);
-    page.pfnDlgProc = &Quiet;
-    PROPSHEETHEADERW header{};
-    header.dwSize = sizeof(header);
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
-    header.pszCaption = u"Sheet";
-    header.nPages = 1;
-    header.ppsp = &page;
-    return reinterpret_cast<HWND>(PropertySheetW(&header));
-  }
 
   HMODULE module_ = nullptr;
   std::vector<int> templates_;
@@ -179,10 +159,10 @@ class ResourceModuleTemplates : public SandboxTest {
 TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
   HWND host = CreateWindowExW(0, WC_DIALOGW, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
   for (int id : templates_) {
-    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &Quiet, 0);
+    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &QuietDialog, 0);
     ASSERT_NE(dialog, nullptr) << "template " << id;
     ShowWindow(dialog, SW_SHOW);
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{}) << "template " << id;
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{}) << "template " << id;
     DestroyWindow(dialog);
   }
   DestroyWindow(host);
@@ -190,10 +170,10 @@ TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
 
 TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControlOnAPage) {
   for (int id : templates_) {
-    HWND sheet = OpenAsPage(id);
+    HWND sheet = OpenTemplateAsPage(module_, id);
     ASSERT_TRUE(IsWindow(sheet)) << "template " << id;
     ShowWindow(sheet, SW_SHOW);
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(sheet), std::vector<int>{}) << "template " << id;
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(sheet)), std::vector<std::string>{}) << "template " << id;
     if (id == 4701 || id == 505 || id == 524 || id == 521) {
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(sheet, root() + "/page-" + std::to_string(id) + ".png", &error)) << error;

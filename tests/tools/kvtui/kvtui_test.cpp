@@ -1,45 +1,16 @@
 // kvtui as a new user runs it from the README: a script of data/ui/ on kvtres.vrm, pictures written.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "kvtui_run.h"
 #include "support/sandbox_fixture.h"
 
 namespace kvt::test {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome Kvtui(const std::string& arguments) {
-  Outcome run;
-  const std::string command = std::string(KVT_BIN_DIR) + "/kvtui " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-// The picture's RGB bytes; empty when the file is not a PNG.
-std::vector<png_byte> ReadPng(const std::string& path, png_uint_32* width) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  *width = image.width;
-  return pixels;
-}
 
 // A script of data/ui/ played on the colour printer's document sheet.
 Outcome PlayOnPrinterSheet(const std::string& script, const std::string& out) {
@@ -121,6 +92,24 @@ TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   EXPECT_GT(width, 100u);
   EXPECT_NE(opened, filled);  // the typed name and the check mark show
   EXPECT_FALSE(ReadPng(out + "/settings-final.png", &width).empty());
+}
+
+// A dialog whose label is cut and whose edit lies over a check box plays to its end, and kvtui says
+// what a user would see wrong on stderr and ends with 1.
+TEST_F(KvtuiTest, ADialogWithLayoutFaultsFailsTheSession) {
+  std::ofstream(root() + "/cramped.ui") << "open 330\nok\n";
+  const std::string run = std::string(KVT_BIN_DIR) + "/kvtui --module " + KVT_BIN_DIR + "/usertest.vrm --script " + root() +
+                          "/cramped.ui --out " + root() + " 2>" + root() + "/stderr.txt >/dev/null";
+  const int status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string stderrText = ReadHostFile(root() + "/stderr.txt");
+  EXPECT_NE(stderrText.find("cramped-open: control 3301 (\"A label far longer than its rectangle\"): its label does not fit"),
+            std::string::npos)
+      << stderrText;
+  EXPECT_NE(stderrText.find("control 3302 (\"&Collate\") lies over control 3303"), std::string::npos) << stderrText;
+  // Each fault is told once, though every picture of the dialog shows it.
+  EXPECT_EQ(stderrText.find("control 3301", stderrText.find("control 3301") + 1), std::string::npos) << stderrText;
 }
 
 TEST_F(KvtuiTest, BadScriptsAndArgumentsAreRefusedWithTheirReason) {

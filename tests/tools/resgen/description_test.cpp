@@ -80,18 +80,25 @@ TEST(PictureSet, RepeatedOrBrokenIdsAndSizelessBitmapsAreRefused) {
     const char* what;
     const char* text;
   } const cases[] = {
-      {"an icon twice", "icons:\n  - ids: [252, [250, 253]]\n"},
-      {"a reversed range", "icons:\n  - ids: [[253, 252]]\n"},
-      {"ID 0", "bitmaps:\n  - ids: [0]\n    size: [8, 8]\n"},
-      {"a bitmap without a size", "bitmaps:\n  - ids: [373]\n"},
+      {"an icon twice", "icons:\n  - {ids: [252, [250, 253]], draw: warning}\n"},
+      {"a reversed range", "icons:\n  - {ids: [[253, 252]], draw: warning}\n"},
+      {"ID 0", "bitmaps:\n  - {ids: [0], draw: pattern, size: [8, 8]}\n"},
+      {"a bitmap without a size", "bitmaps:\n  - {ids: [373], draw: colour-sample}\n"},
+      {"an unknown drawing", "icons:\n  - {ids: [252], draw: teapot}\n"},
+      {"a bitmap drawing for an icon", "icons:\n  - {ids: [252], draw: pattern}\n"},
   };
   for (const Case& c : cases) EXPECT_ANY_THROW(LoadPictureSet(WriteDescription("pictures", c.text))) << c.what;
-  // An icon and a bitmap may share an ID: they are resources of different types.
-  const std::vector<PictureGroup> groups =
-      LoadPictureSet(WriteDescription("shared", "icons:\n  - ids: [895]\nbitmaps:\n  - ids: [895]\n    size: [8, 8]\n"));
+  // An icon and a bitmap may share an ID: they are resources of different types. The facts go to
+  // the drawing; a drawing without the facts it needs is refused when it is drawn.
+  const std::vector<PictureGroup> groups = LoadPictureSet(WriteDescription(
+      "shared", "icons:\n  - {ids: [895], draw: duplex, paper: portrait}\nbitmaps:\n  - {ids: [895], draw: pattern, size: [8, 8]}\n"));
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_TRUE(groups[0].icon);
+  EXPECT_EQ(groups[0].facts, (PictureFacts{{"paper", "portrait"}}));
   EXPECT_FALSE(groups[1].icon);
+  kvt::cli::OutputFiles files;
+  EXPECT_THROW(WritePictures({groups[0]}, (std::filesystem::temp_directory_path() / ("resgen_" + std::to_string(::getpid()))).string(), files),
+               DescriptionError);
 }
 
 std::string Dialog(bool page, const std::string& layout) {
@@ -117,7 +124,7 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
       {"unclosed group", false, "group -1 Box {\nlabel 10 Text"},
       {"stray close", false, "}"},
       {"texts wider than the dialog", false, "check 10 A very long check box text that cannot fit | check 11 And another long check box text"},
-      {"page taller than 218", true, "list 10 @100x80\nlist 11 @100x80\nlist 12 @100x80"},
+      {"page taller than a page", true, "list 10 @100x80\nlist 11 @100x80\nlist 12 @100x80"},
       {"an ID twice", false, "label 10 Name: | edit 10"},
       {"a size too narrow for the text", false, "button 10 @20x14 &Browse..."},
   };
@@ -136,9 +143,24 @@ TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
   const std::string layout = "    layout: |\n      label 1 A\n      column\n      label 2 B\n";
   const std::string head = "dialogs:\n  - id: 900\n    title: Test\n    page: true\n";
   EXPECT_THROW(LoadDialogDescriptions({WriteDescription("cols1", head + "    columns: [100]\n" + layout)}), DescriptionError);
-  EXPECT_THROW(LayOutDialog(LoadDialogDescriptions({WriteDescription("cols2", head + "    columns: [200, 100]\n" + layout)}).at(0)), DescriptionError);
+  EXPECT_THROW(LayOutDialog(LoadDialogDescriptions({WriteDescription("cols2", head + "    columns: [200, 200]\n" + layout)}).at(0)), DescriptionError);
   const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription("cols3", head + "    columns: [100, 132]\n" + layout)}).at(0));
   EXPECT_EQ(placed.controls.at(1).x, 7 + 100 + 6);
+}
+
+// The fields after the labels of one column start at one x, the widest label's; a label of a given
+// width and a label alone keep their own; a field after a label takes the rest of its row.
+TEST(DialogDescription, LabelsOfAColumnLineUpTheirFields) {
+  const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription(
+      "aligned", Dialog(false, "label 1 A: | edit 2\nlabel 3 A much longer label: | combo 4\nlabel 5 @20x8 B: | edit 6 @30x14\nlabel 7 Alone"))}).at(0));
+  ASSERT_EQ(placed.controls.size(), 7u);
+  EXPECT_EQ(placed.controls[1].x, placed.controls[3].x);
+  EXPECT_EQ(placed.controls[0].width, placed.controls[2].width);
+  EXPECT_EQ(placed.controls[4].width, 20);
+  // The edit and the combo box after the aligned labels take their rows, and end at one edge.
+  EXPECT_EQ(placed.controls[1].x + placed.controls[1].width, placed.controls[3].x + placed.controls[3].width);
+  EXPECT_GT(placed.controls[1].width, 50);
+  EXPECT_LT(placed.controls[6].width, placed.controls[2].width);
 }
 
 TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
@@ -154,19 +176,20 @@ TEST(DialogDescription, RowsPlaceControlsApartAndNarrowOnlyTextlessOnes) {
   const std::vector<DialogDescription> dialogs =
       LoadDialogDescriptions({WriteDescription("rows", Dialog(true, "label 1 Paper &size: | combo 2 | button 3 &Browse...\nfooter\n> button 4 OK"))});
   const PlacedDialog placed = LayOutDialog(dialogs.at(0));
-  EXPECT_EQ(placed.width, 252);
-  EXPECT_EQ(placed.height, 218);
+  EXPECT_EQ(placed.width, kPageWidth);
+  EXPECT_EQ(placed.height, kPageHeight);
   ASSERT_EQ(placed.controls.size(), 4u);
   const PlacedControl& label = placed.controls[0];
   const PlacedControl& combo = placed.controls[1];
   const PlacedControl& browse = placed.controls[2];
   EXPECT_LT(label.x + label.width, combo.x);
   EXPECT_LT(combo.x + combo.width, browse.x);
-  EXPECT_LE(browse.x + browse.width, 252 - 7);
+  EXPECT_LE(browse.x + browse.width, kPageWidth - 7);
   EXPECT_EQ(combo.templateHeight, 80);  // the drop-down list
-  EXPECT_EQ(placed.controls[3].x + placed.controls[3].width, 252 - 7);  // aligned right
+  EXPECT_EQ(placed.controls[3].x + placed.controls[3].width, kPageWidth - 7);  // aligned right
   const std::string script = DialogScript({placed});
-  EXPECT_NE(script.find("900 DIALOGEX 0, 0, 252, 218"), std::string::npos) << script;
+  EXPECT_NE(script.find("900 DIALOGEX 0, 0, " + std::to_string(kPageWidth) + ", " + std::to_string(kPageHeight)), std::string::npos)
+      << script;
   EXPECT_NE(script.find("LTEXT \"Paper &size:\", 1,"), std::string::npos) << script;
 }
 

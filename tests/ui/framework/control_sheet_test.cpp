@@ -350,11 +350,15 @@ TEST_F(ControlSheetTest, OwnerDrawnLinesHaveTheirHeightsPositionsAndColours) {
   EXPECT_TRUE(kvt::test::WritePngOfPicture(*picture, (out / "control-page.png").string()));
 
   constexpr DWORD kWhite = 0x00FFFFFF, kFace = 0x00C0C0C0;
-  // The many-item list's second line (not selected): its text starts 4 pixels in.
+  // The many-item list's second line (not selected): its text starts 4 pixels into the line, which
+  // starts inside the list's 2-pixel edge.
   const POINT many = ClientOrigin(page_, Item(kManyList));
-  const LONG ink = FirstInk(*picture, many.x, many.x + 40, many.y + 15, many.y + 30, kWhite);
-  EXPECT_GE(ink - many.x, 4);
-  EXPECT_LE(ink - many.x, 6);
+  RECT second{};
+  ASSERT_NE(SendMessageW(Item(kManyList), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second)), LB_ERR);
+  const LONG line = many.x + second.left;
+  const LONG ink = FirstInk(*picture, line, line + 40, many.y + second.top, many.y + second.bottom, kWhite);
+  EXPECT_GE(ink - line, 4);
+  EXPECT_LE(ink - line, 6);
   // The disabled combo box's field is drawn on the button face.
   const POINT combo = ClientOrigin(page_, Item(kColourCombo));
   RECT field{};

@@ -114,7 +114,7 @@ TEST_F(PreviewTest, ResourceBitmapsLoadAndMissingOnesAreReported) {
   ASSERT_EQ(kvt::preview::bmp_LoadBitmap(module, nullptr, 903, palette, &bitmap), BmpResult::kDone);
   BITMAP info{};
   ASSERT_NE(GetObjectW(bitmap, sizeof info, &info), 0);
-  EXPECT_EQ(info.bmWidth, 96);
+  EXPECT_EQ(info.bmWidth, 186);  // as wide as the graphics page's picture control
   DeleteObject(bitmap);
   EXPECT_EQ(kvt::preview::bmp_LoadBitmap(module, nullptr, 60000, palette, &bitmap), BmpResult::kResourceMissing);
   EXPECT_EQ(bitmap, nullptr);

@@ -26,6 +26,9 @@ constexpr UINT kFirstFaceString = 5096, kSecondFaceString = 5097;
 constexpr WORD kJapaneseUi = 1041;
 constexpr int kPaperWidth = 203;
 constexpr int kTextOrigin = 7;
+// The smallest text height the preview draws: the paper's 10-point lines come out 3 pixels high at
+// its scale, too small for a glyph to show; this height keeps them readable between their neighbours.
+constexpr LONG kLegibleHeight = 6;
 constexpr int kPictureOffset = 5;
 constexpr double kMillimetresPerInchTenth = 7.952756;  // scale of the 203-pixel paper per dpi
 constexpr double kInchesPerMillimetre = 0.03937008;
@@ -118,7 +121,7 @@ void DrawLines(HWND page, HDC dc, KVTDEVMODE* devmode, PrinterData* printerData,
     const CoverSheetLine& line = lines[i];
     LOGFONTW font{};
     if (!FindFace(dc, line.fontKind == 1 ? kFirstFaceString : kSecondFaceString, westernOnly, &font)) return;
-    font.lfHeight = -static_cast<LONG>(MulDiv(line.size / 10, q, 72) * s);
+    font.lfHeight = -std::max(static_cast<LONG>(MulDiv(line.size / 10, q, 72) * s), kLegibleHeight);
     font.lfWidth = 0;
     font.lfEscapement = 0;
     font.lfOrientation = 0;

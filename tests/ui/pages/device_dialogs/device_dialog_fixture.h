@@ -5,6 +5,7 @@
 #include "framework/button_control.h"
 #include "page_fixture.h"
 #include "dialog_picture.h"
+#include "layout_check.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
@@ -48,7 +49,7 @@ class DeviceDialogTest : public PageTest {
   // No label of the dialog runs out of its control; with KVT_UI_SNAP_DIR set, the dialog is also
   // written there as <name>.png for people to look at.
   static void Snap(HWND dialog, const std::string& name) {
-    EXPECT_TRUE(kvt::ui::LabelsOutsideTheirControls(dialog).empty()) << name;
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{}) << name;
     if (const char* folder = std::getenv("KVT_UI_SNAP_DIR")) {
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/" + name + ".png", &error)) << error;

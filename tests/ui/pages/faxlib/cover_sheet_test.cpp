@@ -13,6 +13,7 @@
 #include "framework/page_fixture.h"
 #include "framework/window_records.h"
 #include "kvtui/dialog_picture.h"
+#include "kvtui/layout_check.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/font_enum.h"
 #include "platform/gdi/gdi_printer.h"
@@ -287,7 +288,7 @@ TEST_F(CoverSheetTest, TheDialogKeepsTheTitleWithinFortyBytesAndAMissingFormKeep
     SetWindowTextW(title, u"");
     Type(title, std::u16string(41, u'x'));
     shownTitle = Text(title);
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{});
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{});
     if (const char* folder = std::getenv("KVT_UI_PICTURES")) {
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/cover_sheet_live.png", &error)) << error;

@@ -14,6 +14,7 @@
 #include "platform/win/win32.h"
 
 #include "kvtui/dialog_picture.h"
+#include "kvtui/layout_check.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(QvtDialogTest, ListsSearchesAndAddsEntriesThatComeBackToThePage) {
     Pick(book, {u"Team 1"});
     Click(Control(kTemplate, 4506));  // Gaku again (a duplicate) and Taro
     recipientLines = Lines(Control(kTemplate, 4511));
-    EXPECT_EQ(kvt::ui::LabelsOutsideTheirControls(dialog), std::vector<int>{});
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{});
     if (const char* folder = std::getenv("KVT_UI_PICTURES")) {
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/phone_search_live.png", &error)) << error;

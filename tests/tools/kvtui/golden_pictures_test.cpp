@@ -1,0 +1,161 @@
+// Every page and dialog as a user sees it, against pictures that were looked at before they were
+// stored (tests/tools/kvtui/golden): the sheets of both variants on the colour and monochrome models
+// played by the look_*.ui walks of data/ui (at 96 pixels per inch, and the pages at 120), and the
+// templates no button of those sheets opens. Every walk, at 96 and at 120 pixels per inch, must also
+// pass kvtui's layout checks.
+//
+// After a change that is meant to change pictures, store them again with scripts/update-goldens.sh
+// and look at each picture it lists before committing it.
+#include <gtest/gtest.h>
+
+#include "dialog_picture.h"
+#include "kvtui_run.h"
+#include "template_window.h"
+#include "platform/gdi/gdi.h"
+#include "platform/res/data_module.h"
+#include "platform/res/resource.h"
+#include "platform/user/dialog.h"
+#include "support/sandbox_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kvt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = fs::path(KVT_SOURCE_DIR) / "tests/tools/kvtui/golden";
+
+// A pixel differs when a channel is off by more than this; a picture may differ in this share of its
+// pixels (font rasterisers of other versions move a few glyph edges).
+constexpr int kChannelTolerance = 48;
+constexpr double kDifferingShare = 0.005;
+
+bool Updating() { return std::getenv("KVT_UPDATE_GOLDEN") != nullptr; }
+
+// Compares the picture made with its golden one of the same name, or stores it when updating.
+void ExpectLikeGolden(const fs::path& made, const fs::path& golden) {
+  if (Updating()) {
+    fs::create_directories(golden.parent_path());
+    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  png_uint_32 width = 0, height = 0, goldenWidth = 0, goldenHeight = 0;
+  const std::vector<png_byte> ours = ReadPng(made.string(), &width, &height);
+  const std::vector<png_byte> theirs = ReadPng(golden.string(), &goldenWidth, &goldenHeight);
+  ASSERT_FALSE(theirs.empty()) << "no golden picture " << golden;
+  ASSERT_FALSE(ours.empty()) << made;
+  ASSERT_EQ(std::make_pair(width, height), std::make_pair(goldenWidth, goldenHeight)) << made << " against " << golden;
+  size_t differing = 0;
+  for (size_t i = 0; i < ours.size(); i += 3) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(int{ours[i + c]} - int{theirs[i + c]}) > kChannelTolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  EXPECT_LE(differing, static_cast<size_t>(kDifferingShare * width * height)) << made << " differs from " << golden << " in "
+                                                                              << differing << " pixels";
+}
+
+// Which of a walk's pictures are kept as golden pictures; the others are only checked by kvtui.
+enum class Kept { kAll, kPages, kNone };
+
+struct Walk {
+  const char* name;     // the folder of its golden pictures
+  const char* options;  // kvtui's options besides --script and --out
+  const char* script;   // in data/ui
+  Kept kept;
+};
+
+constexpr const char* kColour = "--printer \"Ormix MF C4500\"";
+constexpr const char* kMono = "--printer \"Ormix P M2200\" --model mono";
+
+const Walk kWalks[] = {
+    {"document", kColour, "look_document.ui", Kept::kAll},
+    {"document_mono", kMono, "look_document_mono.ui", Kept::kAll},
+    {"document_120", "--printer \"Ormix MF C4500\" --ppi 120", "look_document.ui", Kept::kPages},
+    {"document_mono_120", "--printer \"Ormix P M2200\" --model mono --ppi 120", "look_document_mono.ui", Kept::kNone},
+    {"device", "--printer \"Ormix MF C4500\" --sheet device --rights admin", "look_device.ui", Kept::kAll},
+    {"device_mono", "--printer \"Ormix P M2200\" --model mono --sheet device --rights admin", "look_device.ui", Kept::kAll},
+    {"device_120", "--printer \"Ormix MF C4500\" --sheet device --rights admin --ppi 120", "look_device.ui", Kept::kNone},
+    {"fax_document", "--printer \"Ormix MF C4500\" --variant fax", "look_fax_document.ui", Kept::kAll},
+    {"fax_document_120", "--printer \"Ormix MF C4500\" --variant fax --ppi 120", "look_fax_document.ui", Kept::kAll},
+    {"fax_device", "--printer \"Ormix MF C4500\" --variant fax --sheet device --rights admin", "look_fax_device.ui", Kept::kAll},
+    {"fax_device_120", "--printer \"Ormix MF C4500\" --variant fax --sheet device --rights admin --ppi 120", "look_fax_device.ui",
+     Kept::kNone},
+};
+
+// A picture the walk keeps: not the last one of a dialog, which shows it as it was pictured before,
+// and for a walk that keeps its pages only, none of a dialog a button opened.
+bool IsKept(const Walk& walk, const std::string& file) {
+  if (walk.kept == Kept::kNone || file.ends_with("-final.png")) return false;
+  return walk.kept == Kept::kAll || file.find("-child") == std::string::npos;
+}
+
+using GoldenPictures = SandboxTest;
+
+TEST_F(GoldenPictures, EveryPageAndDialogOfTheSheetsLooksAsStored) {
+  // The walks run side by side, each in a sandbox of its own.
+  std::vector<FILE*> running;
+  for (const Walk& walk : kWalks) {
+    const fs::path sandbox = fs::path(root()) / "sandboxes" / walk.name;
+    fs::create_directories(sandbox);
+    running.push_back(StartKvtui(std::string(walk.options) + " --script " + KVT_SOURCE_DIR + "/data/ui/" + walk.script +
+                                     " --out " + (fs::path(root()) / walk.name).string(),
+                                 sandbox.string()));
+  }
+  std::vector<Outcome> outcomes;
+  for (FILE* pipe : running) outcomes.push_back(Finish(pipe));
+  for (size_t i = 0; i < std::size(kWalks); ++i) {
+    const Walk& walk = kWalks[i];
+    SCOPED_TRACE(walk.name);
+    const fs::path out = fs::path(root()) / walk.name;
+    EXPECT_EQ(outcomes[i].status, 0) << outcomes[i].output;
+    if (walk.kept == Kept::kNone || outcomes[i].status != 0) continue;
+    if (Updating()) fs::remove_all(kGolden / walk.name);
+    std::vector<fs::path> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+      if (IsKept(walk, entry.path().filename().string())) made.push_back(entry.path());
+    }
+    std::sort(made.begin(), made.end());
+    for (const fs::path& picture : made) ExpectLikeGolden(picture, kGolden / walk.name / picture.filename());
+    // And no golden picture that the walk no longer makes.
+    ASSERT_TRUE(fs::is_directory(kGolden / walk.name));
+    for (const fs::directory_entry& entry : fs::directory_iterator(kGolden / walk.name))
+      EXPECT_TRUE(fs::exists(out / entry.path().filename())) << entry.path() << " was not made";
+  }
+}
+
+// Templates no button of the walked sheets opens, as they are laid out: the folding dialog, the
+// margin sheet's tabs, the job-type and accounting dialogs, the other cover dialogs, the fax forms,
+// senders, phone book and its duplicate question, the short communication settings and the
+// accounting variants of the device page.
+constexpr int kDialogs[] = {934, 533, 3340, 3377, 3400, 3550, 3520, 867, 3670, 4200, 4300, 4500, 4700, 4423};
+constexpr int kPages[] = {2590, 2770, 2440, 3430, 3580, 4703};
+
+TEST_F(GoldenPictures, TemplatesNoSheetButtonOpensLookAsStored) {
+  HMODULE module = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(module, nullptr);
+  const fs::path out = fs::path(root()) / "templates";
+  fs::create_directories(out);
+  if (Updating()) fs::remove_all(kGolden / "templates");
+  const auto picture = [&](HWND window, int id) {
+    ASSERT_NE(window, nullptr) << id;
+    ShowWindow(window, SW_SHOW);
+    const fs::path made = out / (std::to_string(id) + ".png");
+    std::string error;
+    ASSERT_TRUE(kvt::ui::WriteDialogPicture(window, made.string(), &error)) << id << ": " << error;
+    ExpectLikeGolden(made, kGolden / "templates" / made.filename());
+    DestroyWindow(window);
+  };
+  for (int id : kDialogs) picture(CreateDialogParamW(module, MAKEINTRESOURCEW(id), nullptr, &QuietDialog, 0), id);
+  for (int id : kPages) picture(OpenTemplateAsPage(module, id), id);
+  kvt::res::FreeDataModule(module);
+}
+
+}  // namespace
+}  // namespace kvt::test

@@ -1,0 +1,96 @@
+// The layout faults kvtui finds in a dialog: a label cut at its control's edge, a control lying over
+// another, a combo box's text under its arrow; a tidy dialog has none.
+#include "layout_check.h"
+#include "template_window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/res/data_module.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "support/sandbox_fixture.h"
+
+namespace kvt::test {
+namespace {
+
+constexpr int kControls = 200, kEdit = 201, kList = 202, kStaple = 204, kOwnerDrawn = 209;
+
+
+// The owner-drawn combo box's lines: their text at the left of the field, as the pages draw theirs.
+INT_PTR CALLBACK DrawingLines(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_DRAWITEM) return FALSE;
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  WCHAR text[128] = {};
+  SendMessageW(item->hwndItem, CB_GETLBTEXT, item->itemID, reinterpret_cast<LPARAM>(text));
+  TextOutW(item->hDC, item->rcItem.left + 2, item->rcItem.top, text, static_cast<int>(std::u16string(text).size()));
+  return TRUE;
+}
+
+class LayoutCheckTest : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    module_ = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/usertest.vrm");
+    ASSERT_NE(module_, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(dialog_);
+    kvt::res::FreeDataModule(module_);
+    SandboxTest::TearDown();
+  }
+  void Open(DLGPROC procedure) {
+    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, procedure, 0);
+    ASSERT_NE(dialog_, nullptr);
+    ShowWindow(dialog_, SW_SHOW);
+  }
+  std::vector<std::string> Faults() { return kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog_)); }
+
+  HMODULE module_ = nullptr;
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheControlsAUserSees) {
+  Open(&DrawingLines);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+  SetDlgItemTextW(dialog_, kStaple, u"A label far too long for its check box");
+  SendDlgItemMessageW(dialog_, kList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A line far wider than its combo box"));
+  SendDlgItemMessageW(dialog_, kList, CB_SETCURSEL, 0, 0);
+  SendDlgItemMessageW(dialog_, kOwnerDrawn, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Drawn by the page, too wide"));
+  SendDlgItemMessageW(dialog_, kOwnerDrawn, CB_SETCURSEL, 0, 0);
+  RECT list{};
+  GetWindowRect(GetDlgItem(dialog_, kList), &list);
+  POINT at{list.left, list.top};
+  ScreenToClient(dialog_, &at);
+  SetWindowPos(GetDlgItem(dialog_, kEdit), nullptr, at.x + 10, at.y + 2, 40, 10, SWP_NOZORDER);
+
+  const std::vector<kvt::ui::LayoutFault> faults = kvt::ui::FindLayoutFaults(dialog_);
+  std::vector<std::pair<kvt::ui::LayoutFaultKind, int>> found;
+  for (const auto& fault : faults) found.emplace_back(fault.kind, fault.control);
+  using Kind = kvt::ui::LayoutFaultKind;
+  EXPECT_EQ(found, (std::vector<std::pair<Kind, int>>{
+                       {Kind::kUnderArrow, kList}, {Kind::kCutLabel, kStaple}, {Kind::kUnderArrow, kOwnerDrawn}, {Kind::kOverlap, kEdit}}))
+      << testing::PrintToString(kvt::ui::FaultTexts(faults));
+  EXPECT_EQ(faults.back().other, kList);
+  EXPECT_EQ(faults[1].text, "control 204 (\"A label far too long for its check box\"): its label does not fit its rectangle");
+}
+
+// A group box may hold controls; one that straddles its frame lies over it.
+TEST_F(LayoutCheckTest, AGroupBoxHoldsWhatLiesWhollyInsideIt) {
+  Open(&QuietDialog);
+  HWND group = CreateWindowExW(0, WC_BUTTONW, u"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 4, 4, 166, 64, dialog_,
+                               reinterpret_cast<HMENU>(300), nullptr, nullptr);
+  ASSERT_NE(group, nullptr);
+  SendMessageW(group, WM_SETFONT, SendMessageW(dialog_, WM_GETFONT, 0, 0), FALSE);
+  std::vector<std::string> faults = Faults();
+  EXPECT_EQ(faults, std::vector<std::string>{}) << testing::PrintToString(faults);
+  SetWindowPos(group, nullptr, 0, 0, 166, 44, SWP_NOZORDER | SWP_NOMOVE);
+  faults = Faults();
+  ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+  EXPECT_EQ(faults[0], "control 202 lies over control 300 (\"Group\")");
+}
+
+}  // namespace
+}  // namespace kvt::test

@@ -1,0 +1,216 @@
+#include "layout_check.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/control_look.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/test_driver.h"
+#include "platform/win/path_map.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace kvt::ui {
+namespace {
+
+// The ink labels are drawn in while probed: pure red, which no standard look uses.
+constexpr COLORREF kProbeInk = 0x000000FF;
+// What a probe surface holds before the control draws: a colour no look or picture uses, so that any
+// other pixel is something the control drew.
+constexpr COLORREF kUntouched = 0x00123456;
+
+// A probe: one control drawn alone and unclipped at (kProbeMargin, kProbeMargin) of a surface that
+// reaches that far around it.
+constexpr LONG kProbeMargin = 64;
+struct Probe {
+  HWND control = nullptr;
+  HBITMAP surface = nullptr;
+  LONG width = 0;
+  LONG height = 0;
+};
+Probe g_probe;
+
+bool ProbeSurface(HWND window, bool, kvt::gdi::WindowSurface* out) {
+  if (window != g_probe.control) return false;
+  *out = {g_probe.surface, {kProbeMargin, kProbeMargin}, {0, 0, g_probe.width, g_probe.height}};
+  return true;
+}
+
+std::string ClassOf(HWND window) {
+  WCHAR name[64] = {};
+  GetClassNameW(window, name, 64);
+  return kvt::win::ToUtf8(name);
+}
+
+std::string TextOf(HWND window) {
+  std::string text = kvt::win::ToUtf8(kvt::test::ShownText(window));
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// The visible windows of the tree, parents before children.
+void Collect(HWND window, std::vector<HWND>& out) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    out.push_back(child);
+    Collect(child, out);
+  }
+}
+
+// The part of the probe the control's drawing must stay in: its client area; for a combo box
+// everything left of its arrow (a line's icon may stand a pixel over the line, as on Windows, where the
+// field cuts it).
+RECT AllowedArea(HWND control) {
+  RECT area{};
+  GetClientRect(control, &area);
+  OffsetRect(&area, kProbeMargin, kProbeMargin);
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof combo;
+  if (ClassOf(control) == "ComboBox" && GetComboBoxInfo(control, &combo)) area = {0, 0, kProbeMargin + combo.rcItem.right, g_probe.height};
+  return area;
+}
+
+// A surface of the screen's kind, of the given size, filled with the untouched colour.
+HBITMAP UntouchedSurface(HDC screen, LONG width, LONG height) {
+  HBITMAP surface = CreateCompatibleBitmap(screen, width, height);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, surface);
+  HBRUSH untouched = CreateSolidBrush(kUntouched);
+  const RECT whole{0, 0, width, height};
+  FillRect(memory, &whole, untouched);
+  DeleteObject(untouched);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return surface;
+}
+
+// The untouched colour as the screen's surfaces store it, so that probes are read as stored.
+DWORD UntouchedValue(HDC screen) {
+  HBITMAP one = UntouchedSurface(screen, 1, 1);
+  const auto values = kvt::test::InspectDeviceValues(one);
+  DeleteObject(one);
+  return values && !values->empty() ? values->front() : 0;
+}
+
+// Draws the control alone with its labels unclipped: whether anything lands outside its allowed area.
+bool DrawsOutside(HWND control, HDC screen, DWORD untouchedValue) {
+  RECT client{};
+  GetClientRect(control, &client);
+  g_probe = {control, nullptr, client.right + 2 * kProbeMargin, client.bottom + 2 * kProbeMargin};
+  g_probe.surface = UntouchedSurface(screen, g_probe.width, g_probe.height);
+  const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&ProbeSurface);
+  InvalidateRect(control, nullptr, TRUE);
+  UpdateWindow(control);
+  kvt::gdi::SetWindowSurfaceProvider(previous);
+  const auto values = kvt::test::InspectDeviceValues(g_probe.surface);
+  const LONG width = g_probe.width, height = g_probe.height;
+  const RECT allowed = AllowedArea(control);
+  DeleteObject(g_probe.surface);
+  g_probe = {};
+  if (!values || values->size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+  for (LONG y = 0; y < height; ++y) {
+    const DWORD* row = values->data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const bool rowInside = y >= allowed.top && y < allowed.bottom;
+    for (LONG x = 0; x < width; ++x) {
+      if (rowInside && x >= allowed.left && x < allowed.right) continue;
+      if (row[x] != untouchedValue) return true;
+    }
+  }
+  return false;
+}
+
+bool IsGroupBox(HWND window) {
+  return ClassOf(window) == "Button" &&
+         (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK) == static_cast<DWORD>(BS_GROUPBOX);
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+// Two sibling controls lie over one another: their rectangles share pixels, unless one is a group box
+// that holds the other whole.
+bool Overlap(HWND a, HWND b) {
+  RECT ra{}, rb{};
+  GetWindowRect(a, &ra);
+  GetWindowRect(b, &rb);
+  if (std::max(ra.left, rb.left) >= std::min(ra.right, rb.right) || std::max(ra.top, rb.top) >= std::min(ra.bottom, rb.bottom)) {
+    return false;
+  }
+  if (IsGroupBox(a) && Contains(ra, rb)) return false;
+  if (IsGroupBox(b) && Contains(rb, ra)) return false;
+  return true;
+}
+
+// Pages and the tab control that holds them lie over the sheet's other controls by design.
+bool TakesPartInOverlaps(HWND window) {
+  const std::string name = ClassOf(window);
+  return name != "#32770" && name != "SysTabControl32";
+}
+
+std::string Name(HWND control) {
+  const std::string text = TextOf(control);
+  return "control " + std::to_string(GetDlgCtrlID(control)) + (text.empty() ? "" : " (\"" + text + "\")");
+}
+
+std::set<std::string> g_reported;
+bool g_found = false;
+
+}  // namespace
+
+std::vector<LayoutFault> FindLayoutFaults(HWND window) {
+  std::vector<HWND> controls;
+  Collect(window, controls);
+  std::vector<LayoutFault> faults;
+  HDC screen = GetDC(nullptr);
+  const COLORREF previousInk = kvt::test::SetLabelProbeInk(kProbeInk);
+  const DWORD untouchedValue = UntouchedValue(screen);
+  for (HWND control : controls) {
+    if (!TakesPartInOverlaps(control) || !DrawsOutside(control, screen, untouchedValue)) continue;
+    const bool combo = ClassOf(control) == "ComboBox";
+    const std::string what = combo ? "its text runs under its arrow"
+                                   : TextOf(control).empty() ? "its picture does not fit its rectangle"
+                                                             : "its label does not fit its rectangle";
+    faults.push_back({combo ? LayoutFaultKind::kUnderArrow : LayoutFaultKind::kCutLabel, GetDlgCtrlID(control), 0,
+                      Name(control) + ": " + what});
+  }
+  kvt::test::SetLabelProbeInk(previousInk);
+  ReleaseDC(nullptr, screen);
+  std::vector<HWND> parents{window};
+  for (HWND control : controls) parents.push_back(control);
+  for (HWND parent : parents) {
+    std::vector<HWND> siblings;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (IsWindowVisible(child) && TakesPartInOverlaps(child)) siblings.push_back(child);
+    }
+    for (size_t i = 0; i < siblings.size(); ++i) {
+      for (size_t j = i + 1; j < siblings.size(); ++j) {
+        if (!Overlap(siblings[i], siblings[j])) continue;
+        faults.push_back({LayoutFaultKind::kOverlap, GetDlgCtrlID(siblings[i]), GetDlgCtrlID(siblings[j]),
+                          Name(siblings[i]) + " lies over " + Name(siblings[j])});
+      }
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> FaultTexts(const std::vector<LayoutFault>& faults) {
+  std::vector<std::string> texts;
+  for (const LayoutFault& fault : faults) texts.push_back(fault.text);
+  return texts;
+}
+
+bool ReportLayoutFaults(HWND window, const std::string& where) {
+  const std::vector<LayoutFault> faults = FindLayoutFaults(window);
+  for (const LayoutFault& fault : faults) {
+    if (!g_reported.insert(fault.text).second) continue;
+    std::fprintf(stderr, "kvtui: %s: %s\n", where.c_str(), fault.text.c_str());
+  }
+  g_found = g_found || !faults.empty();
+  return faults.empty();
+}
+
+bool LayoutFaultsFound() { return g_found; }
+
+}  // namespace kvt::ui
