@@ -3,58 +3,113 @@
 #include "platform/res/module_registry.h"
 #include "platform/res/pe_image.h"
 #include "platform/res/resource.h"
+#include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
+#include <mutex>
 
 namespace kvt::res {
 namespace {
 
 // Resource modules are small; a larger file is not one of ours.
 constexpr off_t kLargestModule = 64 * 1024 * 1024;
+// Files kept read after their last handle is freed, newest last: a process has one resource module,
+// a run of tests one per sandbox.
+constexpr size_t kKeptFiles = 4;
 
-bool ReadWholeFile(const std::string& hostPath, std::vector<BYTE>& bytes, DWORD& error) {
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_MOD_NOT_FOUND;
-    return false;
+// The same file, unchanged since it was read.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified;
+
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
   }
+};
+
+struct KeptFile {
+  FileIdentity identity;
+  std::shared_ptr<const ResourceImage> image;
+};
+
+std::mutex g_lock;
+// Never destroyed: modules may be freed while the process exits.
+std::deque<KeptFile>& KeptFiles() {
+  static auto* files = new std::deque<KeptFile>;
+  return *files;
+}
+
+void ForgetKeptFiles() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  KeptFiles().clear();
+}
+
+// Maps the whole file read-only; the mapping lasts as long as the image that holds it.
+std::shared_ptr<const void> MapFile(int fd, size_t size) {
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (view == MAP_FAILED) return nullptr;
+  return std::shared_ptr<const void>(view, [size](const void* at) { munmap(const_cast<void*>(at), size); });
+}
+
+// The resources of the open file: the ones read before when the file has not changed, else the file
+// mapped and its resource tree read (every range checked against the file's size). Null, with the
+// error, for a file that is no well-formed PE image.
+std::shared_ptr<const ResourceImage> ImageOf(int fd, DWORD& error) {
   struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestModule;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      ok = got > 0;
-      if (ok) done += static_cast<size_t>(got);
-    }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestModule || info.st_size == 0) {
+    error = ERROR_BAD_EXE_FORMAT;
+    return nullptr;
   }
-  close(fd);
-  if (!ok) error = ERROR_BAD_EXE_FORMAT;
-  return ok;
+  const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  std::lock_guard<std::mutex> hold(g_lock);
+  for (const KeptFile& kept : KeptFiles()) {
+    if (kept.identity == identity) return kept.image;
+  }
+  auto image = std::make_shared<ResourceImage>();
+  image->storage = MapFile(fd, static_cast<size_t>(info.st_size));
+  std::string reason;
+  if (image->storage == nullptr ||
+      !ReadPeResources(static_cast<const BYTE*>(image->storage.get()), static_cast<size_t>(info.st_size),
+                       image->entries, reason)) {
+    error = ERROR_BAD_EXE_FORMAT;
+    return nullptr;
+  }
+  if (KeptFiles().size() == kKeptFiles) KeptFiles().pop_front();
+  KeptFiles().push_back(KeptFile{identity, image});
+  return image;
 }
 
 }  // namespace
 
 HMODULE LoadDataModule(const std::string& hostPath) {
-  auto module = std::make_unique<ModuleResources>();
-  module->dataModule = true;
+  // A new sandbox starts with nothing read.
+  static const bool hooked = (kvt::sandbox::OnReset(&ForgetKeptFiles), true);
+  (void)hooked;
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
   DWORD error = 0;
-  if (!ReadWholeFile(hostPath, module->bytes, error)) {
+  std::shared_ptr<const ResourceImage> image = ImageOf(fd, error);
+  close(fd);
+  if (image == nullptr) {
     SetLastError(error);
     return nullptr;
   }
-  std::string reason;
-  if (!ReadPeResources(module->bytes.data(), module->bytes.size(), module->entries, reason)) {
-    SetLastError(ERROR_BAD_EXE_FORMAT);
-    return nullptr;
-  }
+  auto module = std::make_unique<ModuleResources>();
+  module->dataModule = true;
+  module->image = std::move(image);
   // The object's own address is the handle: unique while the module is open.
   HMODULE handle = reinterpret_cast<HMODULE>(module.get());
   RegisterModule(handle, std::move(module));
