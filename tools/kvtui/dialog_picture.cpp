@@ -97,13 +97,13 @@ std::optional<kvt::test::Picture> PaintDialogPicture(HWND window) {
   return picture;
 }
 
-bool WriteDialogPicture(HWND window, const std::string& path, std::string* error) {
+bool WriteDialogPicture(HWND window, const std::string& path, std::string* error, kvt::test::PngEffort effort) {
   const std::optional<kvt::test::Picture> picture = PaintDialogPicture(window);
   if (!picture) {
     *error = "the window has no size";
     return false;
   }
-  if (!kvt::test::WritePngOfPicture(*picture, path)) {
+  if (!kvt::test::WritePngOfPicture(*picture, path, effort)) {
     *error = "cannot write " + path;
     return false;
   }
@@ -129,13 +129,18 @@ std::vector<int> LabelsOutsideTheirControls(HWND window) {
     DeleteObject(g_probe.surface);
     g_probe = {};
     if (!picture) continue;
+    // Only the margin around the control can show ink outside it.
+    const auto inked = [&picture](LONG y, LONG from, LONG to) {
+      for (LONG x = from; x < to; ++x) {
+        if (picture->At(x, y) == kProbeInkPixel) return true;
+      }
+      return false;
+    };
+    const LONG right = kProbeMargin + area.right, bottom = kProbeMargin + area.bottom;
     bool out = false;
     for (LONG y = 0; y < picture->height && !out; ++y) {
-      for (LONG x = 0; x < picture->width && !out; ++x) {
-        const bool inside = x >= kProbeMargin && x < kProbeMargin + area.right && y >= kProbeMargin &&
-                            y < kProbeMargin + area.bottom;
-        out = !inside && picture->At(x, y) == kProbeInkPixel;
-      }
+      const bool beside = y >= kProbeMargin && y < bottom;
+      out = beside ? inked(y, 0, kProbeMargin) || inked(y, right, picture->width) : inked(y, 0, picture->width);
     }
     if (out) outside.push_back(GetDlgCtrlID(control));
   }

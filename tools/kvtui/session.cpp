@@ -72,7 +72,8 @@ void PrintControls(HWND window) {
 bool Snap(HWND window, const SessionOptions& options, const std::string& name) {
   const std::string path = options.outDir + "/" + options.prefix + name + ".png";
   std::string error;
-  if (!WriteDialogPicture(window, path, &error)) {
+  // Every step may write one: quick files keep a session's pace.
+  if (!WriteDialogPicture(window, path, &error, kvt::test::PngEffort::kQuick)) {
     std::printf("  picture not written: %s\n", error.c_str());
     return false;
   }

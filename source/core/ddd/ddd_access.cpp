@@ -537,8 +537,9 @@ WORD ddma_GetDefaultPDEV(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, voi
   WORD r = local_GetDefaultPDEV_from_DDD(main, linked, ddmid, &v, &valueType, &size);
   if (r != DDD_OK) return r;
   const DddLocaleServices* locale = dddLocaleServices();
-  DWORD caps[2];
-  capabilityWords(main, caps);
+  // Only the items the capability words correct read them (a walk of the printer information).
+  DWORD caps[2] = {};
+  if (ddmid == kPaperSizeId || ddmid == kPaperGroupId || ddmid == k8K16KId) capabilityWords(main, caps);
   if (ddmid == kPaperSizeId) {
     if (locale->letterFlag(caps[0] & kLetterDecidesPaper) == 1) r = replaceDefault(&v, &size, 1, 2);
   } else if (ddmid == kPaperGroupId && (caps[1] & 0x1) != 0) {

@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -286,15 +287,15 @@ bool InstallModule(const std::string& name) {
 }
 
 bool InstallFile(const std::string& hostPath, const std::u16string& windowsPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return false;
+  if (access(hostPath.c_str(), R_OK) != 0) return false;
   std::optional<std::u16string> full = kvt::win::FullWindowsPath(windowsPath);
   if (!full) return false;
   for (size_t i = 3; i < full->size(); ++i)
     if ((*full)[i] == u'\\') CreateDirectoryW(full->substr(0, i).c_str(), nullptr);
-  std::ofstream out(kvt::HostPath(*full), std::ios::binary | std::ios::trunc);
-  out << in.rdbuf();
-  return static_cast<bool>(out);
+  // The kernel copies (a resource module is megabytes; a test installs it every time).
+  std::error_code failed;
+  std::filesystem::copy_file(hostPath, kvt::HostPath(*full), std::filesystem::copy_options::overwrite_existing, failed);
+  return !failed;
 }
 
 }  // namespace kvt::test
