@@ -40,10 +40,11 @@ class KvtdmTest : public kvt::test::SandboxTest {
   }
 };
 
-TEST_F(KvtdmTest, PrintsAFreshDevmodeItemByItem) {
+TEST_F(KvtdmTest, NewWritesTheModelsDefaultDevmode) {
   const std::string path = File("fresh.dm");
   ASSERT_EQ(Run("new " + path).exitCode, 0);
-  EXPECT_EQ(ReadHostFile(path), std::string(kDevmodeLongSize, '\0'));
+  const std::string longForm = ReadHostFile(path);
+  ASSERT_EQ(longForm.size(), kDevmodeLongSize);
 
   const Result listing = Run("print " + path);
   ASSERT_EQ(listing.exitCode, 0) << listing.output;
@@ -51,30 +52,36 @@ TEST_F(KvtdmTest, PrintsAFreshDevmodeItemByItem) {
   for (char c : listing.output) lines += c == '\n' ? 1 : 0;
   for (const DdmItemInfo& item : kDdmItems) expected += item.area != DdmAreaPrinterData ? 1 : 0;
   EXPECT_EQ(lines, expected) << "every devmode and NONDEVDAT item, no printer-data item";
-  EXPECT_EQ(LineOf(listing.output, "0x0103"), "0x0103 ModelName                    wstr     \"\"");
-  EXPECT_EQ(LineOf(listing.output, "0x0504"), "0x0504 -                            u32      1 (0x00000001)")
-      << "the inverted flag reads 1 while its bit is clear";
-  EXPECT_EQ(LineOf(listing.output, "0x0007"), "0x0007 dmOrientation                i16      0");
-  EXPECT_NE(LineOf(listing.output, "0x0745"), "");
+  EXPECT_EQ(LineOf(listing.output, "0x0004"), "0x0004 dmSize                       u16      220 (0x00DC)");
+  EXPECT_EQ(LineOf(listing.output, "0x0103"), "0x0103 ModelName                    wstr     \"Ormix MF-C4500\"");
+  EXPECT_EQ(LineOf(listing.output, "0x0007"), "0x0007 dmOrientation                i16      1");
+  EXPECT_EQ(LineOf(listing.output, "0x000C"), "0x000C dmCopies                     i16      1");
   EXPECT_EQ(LineOf(listing.output, "0x1401"), "");
 
   ASSERT_EQ(Run("new " + path + " --short").exitCode, 0);
+  EXPECT_EQ(ReadHostFile(path), longForm.substr(0, kDevmodeShortSize)) << "the short form is the long one's head";
   const Result shortListing = Run("print " + path);
   EXPECT_NE(LineOf(shortListing.output, "0x01D0"), "");
   EXPECT_EQ(LineOf(shortListing.output, "0x0701"), "") << "a short devmode has no NONDEVDAT";
+
+  ASSERT_EQ(Run("new " + path + " --model PM2200.DDD").exitCode, 0);
+  EXPECT_EQ(LineOf(Run("print " + path).output, "0x0103"), "0x0103 ModelName                    wstr     \"Ormix P-M2200\"");
 }
 
-TEST_F(KvtdmTest, SetsItemsThroughTheCoreAndKeepsTheFileOnAnyFault) {
+TEST_F(KvtdmTest, SetsItemsByIdentifierOrNameAndKeepsTheFileOnAnyFault) {
   const std::string path = File("set.dm");
   ASSERT_EQ(Run("new " + path).exitCode, 0);
-  const Result set = Run("set " + path + " 0103 'Model \xC3\xBC' 0007 -2 0189 0xAB00 0110 255 0703 0312");
+  const Result set = Run("set " + path + " 0103 'Model \xC3\xBC' 0007 2 0189 0x1000 0120 255 0703 0312 copies 3 "
+                         "'2-sided printing' 'long EDGE'");
   ASSERT_EQ(set.exitCode, 0) << set.output;
   const Result listing = Run("print " + path);
   EXPECT_EQ(LineOf(listing.output, "0x0103"), "0x0103 ModelName                    wstr     \"Model \xC3\xBC\"");
-  EXPECT_EQ(LineOf(listing.output, "0x0007"), "0x0007 dmOrientation                i16      -2");
-  EXPECT_EQ(LineOf(listing.output, "0x0189"), "0x0189 ClrScrM                      u32      43776 (0x0000AB00)");
-  EXPECT_EQ(LineOf(listing.output, "0x0110"), "0x0110 ClrObjType                   u16      255 (0x00FF)");
+  EXPECT_EQ(LineOf(listing.output, "0x0007"), "0x0007 dmOrientation                i16      2");
+  EXPECT_EQ(LineOf(listing.output, "0x0189"), "0x0189 ClrScrM                      u32      4096 (0x00001000)");
+  EXPECT_EQ(LineOf(listing.output, "0x0120"), "0x0120 Gamma                        u16      255 (0x00FF)");
   EXPECT_EQ(LineOf(listing.output, "0x0703"), "0x0703 BasFaxNumber                 wstr     \"0312\"");
+  EXPECT_EQ(LineOf(listing.output, "0x000C"), "0x000C dmCopies                     i16      3");
+  EXPECT_EQ(LineOf(listing.output, "0x0010"), "0x0010 dmDuplex                     i16      2");
 
   const std::string before = ReadHostFile(path);
   struct Fault {
@@ -83,13 +90,17 @@ TEST_F(KvtdmTest, SetsItemsThroughTheCoreAndKeepsTheFileOnAnyFault) {
     std::string message;
   };
   const Fault faults[] = {
-      {"0103 " + std::string(32, 'x'), 2, "status 4"},  // 66 bytes in a 64-byte item
-      {"3000 1", 2, "status 1"},
-      {"0151 1", 2, "status 16"},
-      {"0110 256", 2, "no byte value"},  // a byte shown as u16 takes no more than a byte
-      {"0007 40000", 2, "no i16 value"},
-      {"0130 1", 2, "font"},
-      {"0007 1 0103 " + std::string(40, 'y'), 2, "status 4"},  // the first item is not kept either
+      {"0103 " + std::string(32, 'x'), 1, "status 4"},  // 66 bytes in a 64-byte item
+      {"3000 1", 1, "status 1"},
+      {"0151 1", 1, "status 16"},
+      {"0120 256", 1, "no byte value"},  // a byte shown as u16 takes no more than a byte
+      {"0007 40000", 1, "item 0x0007 Orientation: 40000 is not allowed; the model allows Portrait (1) | Landscape (2)"},
+      {"Orientation Sideways", 1, "Sideways is not allowed"},
+      {"Copies -5", 1, "item 0x000C Copies: -5 is not allowed; the model allows 1 to 999"},
+      {"'Pages per sheet' 2", 1, "items 0x0108, 0x0127 are all named \"Pages per sheet\": give the identifier"},
+      {"Sideways 1", 1, "the model has no item named \"Sideways\""},
+      {"0130 1", 1, "font"},
+      {"0007 1 0103 " + std::string(40, 'y'), 1, "status 4"},  // the first item is not kept either
       {"0007", 2, "usage"},
   };
   for (const Fault& f : faults) {
@@ -103,12 +114,14 @@ TEST_F(KvtdmTest, SetsItemsThroughTheCoreAndKeepsTheFileOnAnyFault) {
 TEST_F(KvtdmTest, PrinterDataAndShortDevmodesAreTheirOwnRecords) {
   const std::string printerData = File("printer.pd");
   WriteHostFile(printerData, std::string(kPrinterDataSize, '\0'));
-  ASSERT_EQ(Run("set " + printerData + " 1401 owner 1021 1").exitCode, 0);
+  ASSERT_EQ(Run("set " + printerData + " 1401 owner 'duplex unit' Installed").exitCode, 0);
   const Result listing = Run("print " + printerData);
   EXPECT_NE(LineOf(listing.output, "0x1401").find("\"owner\""), std::string::npos) << listing.output;
-  EXPECT_EQ(LineOf(listing.output, "0x1021"), "0x1021 -                            flag     1");
+  EXPECT_EQ(LineOf(listing.output, "0x1001"), "0x1001 -                            flag     1");
   EXPECT_EQ(LineOf(listing.output, "0x0103"), "");
   EXPECT_NE(Run("set " + printerData + " 0103 x").output.find("status 16"), std::string::npos);
+  EXPECT_NE(Run("set " + printerData + " Orientation 1").output.find("items 0x1810, 0x1812, 0x1813"), std::string::npos)
+      << "a printer-data file's names are the printer data's";
 
   const std::string shortForm = File("short.dm");
   ASSERT_EQ(Run("new " + shortForm + " --short").exitCode, 0);
@@ -120,6 +133,21 @@ TEST_F(KvtdmTest, PrinterDataAndShortDevmodesAreTheirOwnRecords) {
   const Result r = Run("print " + odd);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("100 bytes"), std::string::npos);
+}
+
+TEST_F(KvtdmTest, OptionsListTheModelsItemsWithTheirChoices) {
+  const Result defaults = Run("options");
+  ASSERT_EQ(defaults.exitCode, 0) << defaults.output;
+  EXPECT_EQ(LineOf(defaults.output, "0x0007"), "0x0007 Orientation: *Portrait (1) | Landscape (2)");
+  EXPECT_EQ(LineOf(defaults.output, "0x000C"), "0x000C Copies: 1 to 999, *1");
+  EXPECT_EQ(LineOf(defaults.output, "0x1001"), "0x1001 Duplex unit: Not installed (0) | *Installed (1)");
+
+  const std::string path = File("landscape.dm");
+  ASSERT_EQ(Run("new " + path).exitCode, 0);
+  ASSERT_EQ(Run("set " + path + " Orientation Landscape").exitCode, 0);
+  EXPECT_EQ(LineOf(Run("options " + path).output, "0x0007"), "0x0007 Orientation: Portrait (1) | *Landscape (2)")
+      << "the file's value is marked";
+  EXPECT_EQ(LineOf(Run("options --model PM2200.DDD").output, "0x0008"), "0x0008 Paper size: A4 (9) | *Letter (1)");
 }
 
 }  // namespace

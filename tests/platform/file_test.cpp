@@ -5,6 +5,7 @@
 #include "platform/win/security_descriptor.h"
 #include "platform/win/system.h"
 #include "platform/win/test_hooks.h"
+#include "support/child_process.h"
 #include "support/sandbox_fixture.h"
 
 #include <sys/stat.h>
@@ -96,6 +97,28 @@ TEST_F(FileTest, ShareModesBetweenHandlesOfTheProcess) {
     }
     CloseHandle(first);
   }
+}
+
+// A handle that does not share delete keeps other processes from deleting or renaming its file, as
+// it keeps the handles of its own.
+TEST_F(FileTest, AnotherProcessCannotDeleteAFileHeldWithoutDeleteSharing) {
+  MakeFile(u"C:\\held.dat", "held");
+  MakeFile(u"C:\\shared.dat", "shared");
+  kvt::test::ChildProcess other([] {
+    const bool heldStays = !DeleteFileW(u"C:\\held.dat") && GetLastError() == ERROR_SHARING_VIOLATION &&
+                           !MoveFileW(u"C:\\held.dat", u"C:\\moved.dat") && GetLastError() == ERROR_SHARING_VIOLATION;
+    return heldStays && DeleteFileW(u"C:\\shared.dat") ? 0 : 1;
+  });
+  HANDLE held = Open(u"C:\\held.dat", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  HANDLE shared = Open(u"C:\\shared.dat", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_NE(shared, INVALID_HANDLE_VALUE);
+  other.Go();
+  EXPECT_EQ(other.Wait(), 0);
+  CloseHandle(shared);
+  CloseHandle(held);
+  kvt::test::ChildProcess later([] { return DeleteFileW(u"C:\\held.dat") ? 0 : 1; });
+  EXPECT_EQ(later.Wait(), 0);  // closed, the file may go
 }
 
 TEST_F(FileTest, RefusedOpenDoesNotTruncate) {

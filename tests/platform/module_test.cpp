@@ -7,8 +7,14 @@
 #include "support/sandbox_fixture.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -22,6 +28,40 @@ class ModuleTest : public kvt::test::SandboxTest {
     return *reinterpret_cast<int*>(GetProcAddress(module, name));
   }
 };
+
+// Processes of a sandbox install their driver files over each other: what is in place is left alone,
+// and a file that changes arrives by a rename, so that a process mapping the old one keeps it whole.
+TEST_F(ModuleTest, InstallingLeavesWhatIsInPlaceAndReplacesByRename) {
+  const std::string source = root() + "/source.dat";
+  const std::u16string target = kvt::DriverDirectory() + u"\\data.dat";
+  const auto stat = [](const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+  };
+  std::ofstream(source, std::ios::binary) << "first";
+  ASSERT_TRUE(kvt::test::InstallFile(source, target));
+  const std::string installed = kvt::HostPath(target);
+  const struct stat first = stat(installed);
+  ASSERT_TRUE(kvt::test::InstallFile(source, target));
+  EXPECT_EQ(stat(installed).st_ino, first.st_ino);
+  EXPECT_EQ(stat(installed).st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+
+  const int fd = ::open(installed.c_str(), O_RDONLY);
+  void* mapped = ::mmap(nullptr, 5, PROT_READ, MAP_SHARED, fd, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  std::ofstream(source, std::ios::binary | std::ios::trunc) << "second, longer";
+  ASSERT_TRUE(kvt::test::InstallFile(source, target));
+  EXPECT_NE(stat(installed).st_ino, first.st_ino);
+  EXPECT_EQ(std::string(static_cast<const char*>(mapped), 5), "first");
+  ::munmap(mapped, 5);
+  ::close(fd);
+
+  const std::string link = kvt::HostPath(kvt::DriverDirectory() + u"\\libkvttestmod.so");
+  const ino_t linked = stat(link).st_ino;
+  ASSERT_TRUE(kvt::test::InstallModule("kvttestmod"));
+  EXPECT_EQ(stat(link).st_ino, linked);
+}
 
 TEST_F(ModuleTest, DllNameLoadsTheSharedLibraryFromTheDriverDirectory) {
   HMODULE module = LoadLibraryW(u"kvttestmod.dll");

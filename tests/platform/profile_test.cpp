@@ -5,10 +5,13 @@
 #include "platform/win/profile.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
+#include "support/child_process.h"
 #include "support/sandbox_fixture.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +193,35 @@ TEST_F(Profile, BareNamesLieInTheWindowsFolder) {
   ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"k", u"v", u"kvtpkg.ini"));
   EXPECT_TRUE(std::filesystem::exists(kvt::HostPath(std::u16string(folder, n) + u"\\kvtpkg.ini")));
   EXPECT_EQ(GetPrivateProfileIntW(u"s", u"k", 5, u"KVTPKG.INI"), 0u);
+}
+
+
+// Processes editing one file at the same time keep every edit: each is made on the file as the last
+// one left it.
+TEST_F(Profile, EditsOfSeveralProcessesAreAllKept) {
+  constexpr int kProcesses = 4, kKeys = 20;
+  const auto keyName = [](int process, int key) {
+    const std::string name = std::to_string(process) + "." + std::to_string(key);
+    return std::u16string(name.begin(), name.end());
+  };
+  std::vector<std::unique_ptr<kvt::test::ChildProcess>> writers;
+  for (int p = 0; p < kProcesses; ++p) {
+    writers.push_back(std::make_unique<kvt::test::ChildProcess>([p, &keyName] {
+      for (int k = 0; k < kKeys; ++k) {
+        if (!WritePrivateProfileStringW(u"Shared", keyName(p, k).c_str(), u"kept", kFile)) return 1;
+      }
+      return 0;
+    }));
+  }
+  for (auto& writer : writers) writer->Go();
+  for (auto& writer : writers) EXPECT_EQ(writer->Wait(), 0);
+  for (int p = 0; p < kProcesses; ++p) {
+    for (int k = 0; k < kKeys; ++k) {
+      WCHAR value[8] = {};
+      GetPrivateProfileStringW(u"Shared", keyName(p, k).c_str(), u"lost", value, 8, kFile);
+      EXPECT_EQ(std::u16string(value), u"kept");
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/win/registry.h"
 #include "platform/win/registry_store.h"
 #include "platform/win/sandbox.h"
+#include "support/child_process.h"
 #include "support/sandbox_fixture.h"
 
 #include <sys/wait.h>
@@ -328,6 +329,57 @@ TEST_F(Registry, FlushPointsPutChangesIntoTheFile) {
   kvt::sandbox::SetRoot(OtherRoot());
   EXPECT_TRUE(fileHolds(u"LeftBehind"));
   kvt::sandbox::SetRoot(root());
+}
+
+// Every process of a sandbox keeps its writes: another process's changes are laid beside this one's
+// waiting ones, this one sees them at its next call, and a key the other deleted stays deleted
+// unless this one changed it since.
+TEST_F(Registry, ProcessesKeepEachOthersWrites) {
+  HKEY key = Create(HKEY_CURRENT_USER, u"Shared");
+  SetDword(key, u"Old", 1);
+  RegCloseKey(Create(key, u"Untouched"));
+  HKEY changed = Create(key, u"ChangedHere");
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  kvt::test::ChildProcess other([] {
+    HKEY shared = nullptr;
+    DWORD value = 3;
+    const bool done = RegOpenKeyExW(HKEY_CURRENT_USER, u"Shared", 0, KEY_ALL_ACCESS, &shared) == ERROR_SUCCESS &&
+                      RegSetValueExW(shared, u"Theirs", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4) ==
+                          ERROR_SUCCESS &&
+                      RegDeleteValueW(shared, u"Old") == ERROR_SUCCESS &&
+                      RegDeleteKeyW(shared, u"Untouched") == ERROR_SUCCESS &&
+                      RegDeleteKeyW(shared, u"ChangedHere") == ERROR_SUCCESS;
+    return done ? 0 : 1;
+  });
+  SetDword(key, u"Mine", 2);  // waits in this process while the other writes
+  SetDword(changed, u"Kept", 4);
+  other.Go();
+  ASSERT_EQ(other.Wait(), 0);
+
+  DWORD value = 0, size = 4;
+  EXPECT_EQ(RegQueryValueExW(key, u"Theirs", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+  EXPECT_EQ(value, 3u);
+  EXPECT_EQ(ValueNames(key), (Names{u"Theirs", u"Mine"}));
+  EXPECT_EQ(SubkeyNames(key), (Names{u"ChangedHere"}));
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  RegCloseKey(changed);
+  RegCloseKey(key);
+  EXPECT_EQ(kvt::test::DumpRegistry(HKEY_CURRENT_USER),
+            "HKEY_CURRENT_USER\nHKEY_CURRENT_USER\\Shared\n  \"Theirs\" = REG_DWORD 0x00000003\n"
+            "  \"Mine\" = REG_DWORD 0x00000002\nHKEY_CURRENT_USER\\Shared\\ChangedHere\n"
+            "  \"Kept\" = REG_DWORD 0x00000004\n");
+}
+
+// Storing what a value already holds changes nothing on disk.
+TEST_F(Registry, StoringTheSameValueLeavesTheFileAlone) {
+  HKEY key = Create(HKEY_CURRENT_USER, u"Same");
+  SetDword(key, u"Value", 7);
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  const kvt::hostfile::FileStamp before = kvt::hostfile::StampOf(root() + "/registry.dat");
+  SetDword(key, u"Value", 7);
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(kvt::hostfile::StampOf(root() + "/registry.dat"), before);
+  RegCloseKey(key);
 }
 
 // A sandbox root removed while changes wait is not made again when they would be written back.

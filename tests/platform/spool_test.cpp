@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/system.h"
+#include "support/child_process.h"
 #include "support/sandbox_fixture.h"
 
 namespace {
@@ -140,6 +145,36 @@ TEST_F(SpoolerTest, RawJobsLandInFilesWithTheirWriteSizes) {
   ASSERT_TRUE(GetJobW(printer, id, 1, job.data(), 512, &needed));
   EXPECT_FALSE(std::u16string(reinterpret_cast<JOB_INFO_1W*>(job.data())->pUserName).empty());
   ClosePrinter(printer);
+}
+
+// Processes printing at the same time get jobs of their own: no two share a number or a file.
+TEST_F(SpoolerTest, JobsOfSeveralProcessesNeverShareAFile) {
+  constexpr int kProcesses = 4;
+  std::vector<std::unique_ptr<kvt::test::ChildProcess>> printers;
+  for (int p = 0; p < kProcesses; ++p) {
+    printers.push_back(std::make_unique<kvt::test::ChildProcess>([this, p] {
+      HANDLE printer = Open(PRINTER_ACCESS_USE);
+      std::u16string doc = u"Job";
+      DOC_INFO_1W info{doc.data(), nullptr, nullptr};
+      const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+      std::string text = "process " + std::to_string(p);
+      DWORD written = 0;
+      const bool printed = id != 0 && WritePrinter(printer, text.data(), static_cast<DWORD>(text.size()), &written) &&
+                           EndDocPrinter(printer);
+      return printed ? static_cast<int>(id) : 0;
+    }));
+  }
+  for (auto& printer : printers) printer->Go();
+  std::set<int> ids;
+  for (int p = 0; p < kProcesses; ++p) {
+    const int id = printers[p]->Wait();
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(ids.insert(id).second) << "job " << id << " twice";
+    std::ifstream job(root() + "/spool/jobs/job-" + std::to_string(id) + ".prn", std::ios::binary);
+    std::stringstream bytes;
+    bytes << job.rdbuf();
+    EXPECT_EQ(bytes.str(), "process " + std::to_string(p));
+  }
 }
 
 TEST_F(SpoolerTest, JobStartsAndEndsFailWhenTheirFaultIsDueAndStatusIsKept) {

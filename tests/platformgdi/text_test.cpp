@@ -29,15 +29,15 @@ HFONT Font(const char16_t* face, LONG height, LONG escapement = 0, LONG weight =
 }
 
 // FreeType's own one-bit rendering of the glyphs, placed from the pen position on the baseline.
-Ink FreeTypeInk(const std::string& path, int em, const char* text, int x, int baseline) {
+Ink FreeTypeInk(const std::string& path, int em, std::u32string_view text, int x, int baseline) {
   FT_Library library;
   FT_Face face;
   EXPECT_EQ(FT_Init_FreeType(&library), 0);
   EXPECT_EQ(FT_New_Face(library, path.c_str(), 0, &face), 0);
   FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(em), static_cast<FT_UInt>(em));
   Ink ink;
-  for (const char* c = text; *c != 0; ++c) {
-    FT_Load_Char(face, static_cast<FT_ULong>(*c), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO);
+  for (const char32_t c : text) {
+    FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO);
     FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
     const FT_Bitmap& b = face->glyph->bitmap;
     for (unsigned row = 0; row < b.rows; ++row) {
@@ -66,7 +66,7 @@ TEST(TextTest, GlyphsMatchFreeTypesRenderingOfTheSameFile) {
     SetBkMode(canvas.dc(), TRANSPARENT);
     SetTextAlign(canvas.dc(), TA_BASELINE);
     ASSERT_TRUE(TextOutW(canvas.dc(), 5, 30, u"Agy&", 4));
-    EXPECT_EQ(InkOf(canvas, 120, 40, 0xFFFFFF), FreeTypeInk(realized->path, 20, "Agy&", 5, 30));
+    EXPECT_EQ(InkOf(canvas, 120, 40, 0xFFFFFF), FreeTypeInk(realized->path, 20, U"Agy&", 5, 30));
     SIZE extent{};
     ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc(), u"Agy&", 4, &extent));
     TEXTMETRICW metrics{};
@@ -101,6 +101,35 @@ TEST(TextTest, PositiveHeightIsTheCellHeightAndFacesMapToPinnedFiles) {
   EXPECT_TRUE(kvt::test::RealizeFont(bold)->simulateBold);
   EXPECT_TRUE(kvt::test::RealizeFont(bold)->simulateItalic);
   DeleteObject(bold);
+}
+
+// Japanese text in a dialog face: the glyphs Liberation Sans lacks come from the proportional IPA
+// Gothic, as Windows links its dialog fonts to a Japanese face; a character no installed face has
+// keeps the face's own empty box.
+TEST(TextTest, CharactersTheFaceLacksComeFromALinkedFace) {
+  HFONT font = Font(u"MS Shell Dlg", -16);
+  const auto realized = kvt::test::RealizeFont(font);
+  ASSERT_TRUE(realized.has_value());
+  const std::string linked = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+  struct Case {
+    const char16_t* text;
+    std::u32string glyphs;
+    std::string path;
+  };
+  const Case cases[] = {{u"\x65E5\x672C\x8A9E", U"\x65E5\x672C\x8A9E", linked},
+                        {u"\xE000", U"\xE000", realized->path}};
+  for (const Case& c : cases) {
+    DibCanvas canvas(120, 40, 32);
+    PatBlt(canvas.dc(), 0, 0, 120, 40, WHITENESS);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextAlign(canvas.dc(), TA_BASELINE);
+    const int length = static_cast<int>(std::char_traits<char16_t>::length(c.text));
+    ASSERT_TRUE(TextOutW(canvas.dc(), 5, 30, c.text, length));
+    EXPECT_EQ(InkOf(canvas, 120, 40, 0xFFFFFF), FreeTypeInk(c.path, 16, c.glyphs, 5, 30)) << c.path;
+    SelectObject(canvas.dc(), old);
+  }
+  DeleteObject(font);
 }
 
 // The ink's bounding box.

@@ -149,6 +149,33 @@ TEST_F(PropertySheetTest, OkAppliesEveryCreatedPageAndCancelResetsThem) {
                                      "300: PSN_RESET"));
 }
 
+// A dialog that a page opens is owned by the sheet's frame, which takes no input while the dialog
+// runs: the sheet's buttons refuse, and the dialog's own Cancel ends the dialog alone.
+TEST_F(PropertySheetTest, ADialogAPageOpensHoldsTheWholeSheetUntilItEnds) {
+  SetHook([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message != WM_COMMAND || LOWORD(wParam) != IDCANCEL) return std::nullopt;
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+  });
+  INT_PTR dialogResult = 0;
+  QueueDialogScript([&](HWND sheet) {
+    QueueDialogScript([sheet](HWND dialog) {
+      EXPECT_EQ(GetParent(dialog), sheet);
+      EXPECT_FALSE(Enabled(sheet));
+      EXPECT_THROW(Click(GetDlgItem(sheet, IDCANCEL)), DriverError);
+      EXPECT_THROW(Click(GetDlgItem(FindDialog(300), 3002)), DriverError);
+      Cancel(dialog);
+    });
+    dialogResult = DialogBoxParamW(module(), MAKEINTRESOURCEW(kControlsDialog), CurrentPage(sheet), RecordingProc, 0);
+    EXPECT_TRUE(Enabled(sheet));
+    g_pageLog.push_back("dialog ended");
+    Cancel(sheet);
+  });
+  EXPECT_EQ(RunSheet(), 0);
+  EXPECT_EQ(dialogResult, IDCANCEL);
+  EXPECT_THAT(g_pageLog, ElementsAre("300: WM_INITDIALOG", "300: PSN_SETACTIVE", "dialog ended", "300: PSN_RESET"));
+}
+
 TEST_F(PropertySheetTest, ApplyButtonFollowsChangesAndReportsApplyWithZero) {
   QueueDialogScript([](HWND sheet) {
     HWND apply = GetDlgItem(sheet, IDC_PS_APPLYNOW);

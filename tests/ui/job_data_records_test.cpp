@@ -68,18 +68,19 @@ TEST_F(JobDataRecordsTest, UserNameFallsBackToWinlogonThenToUnknownUser) {
   }
 }
 
+// Month, day, hour and minute are two digits each.
 TEST_F(JobDataRecordsTest, DateFollowsTheLocaleOrderAndTimeFitsItsField) {
   SYSTEMTIME now{};
   now.wYear = 2026;
-  now.wMonth = 12;
-  now.wDay = 17;
-  now.wHour = 11;
+  now.wMonth = 1;
+  now.wDay = 7;
+  now.wHour = 9;
   now.wMinute = 5;
   struct Case {
     LCID locale;
     std::u16string date;
   };
-  for (const Case& c : {Case{0x0409, u"12/17/2026"}, Case{0x0809, u"17/12/2026"}, Case{0x0411, u"2026/12/17"}}) {
+  for (const Case& c : {Case{0x0409, u"01/07/2026"}, Case{0x0809, u"07/01/2026"}, Case{0x0411, u"2026/01/07"}}) {
     SetUserLocale(c.locale);
     WCHAR date[11] = {};
     HeaderFooterDate(now, date);
@@ -87,7 +88,7 @@ TEST_F(JobDataRecordsTest, DateFollowsTheLocaleOrderAndTimeFitsItsField) {
   }
   WCHAR time[7] = {};
   HeaderFooterTime(now, time);
-  EXPECT_EQ(std::u16string(time), u"11:5");
+  EXPECT_EQ(std::u16string(time), u"09:05");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "byte_writer.h"
 #include "core/ddd/ddd_schema.h"
@@ -173,15 +174,19 @@ CompiledModel compileModel(const YAML::Node& source, const CompileOptions& optio
 CompiledModel compileModelFile(const std::string& path, const CompileOptions& options) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CompileError(path + ": cannot be read (" + std::strerror(errno) + ")");
-  if (in.peek() == std::ifstream::traits_type::eof()) throw CompileError(path + ": empty file (a model source is a YAML map)");
-  YAML::Node source;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return compileModelText(text.str(), path, options);
+}
+
+CompiledModel compileModelText(const std::string& text, const std::string& label, const CompileOptions& options) {
+  if (text.empty()) throw CompileError(label + ": empty file (a model source is a YAML map)");
   try {
-    source = YAML::Load(in);
-    return compileModel(source, options);
+    return compileModel(YAML::Load(text), options);
   } catch (const YAML::Exception& e) {
-    throw CompileError(path + ": " + e.what());
+    throw CompileError(label + ": " + e.what());
   } catch (const CompileError& e) {
-    throw CompileError(path + ": " + e.what());
+    throw CompileError(label + ": " + e.what());
   }
 }
 

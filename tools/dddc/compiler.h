@@ -38,5 +38,7 @@ struct CompileOptions {
 // Checks the source and compiles it; throws CompileError naming the offending record.
 CompiledModel compileModel(const YAML::Node& source, const CompileOptions& options);
 CompiledModel compileModelFile(const std::string& path, const CompileOptions& options);
+// The same for a source already read; messages start with label (the file's name).
+CompiledModel compileModelText(const std::string& text, const std::string& label, const CompileOptions& options);
 
 }  // namespace dddc

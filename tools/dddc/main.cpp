@@ -4,63 +4,75 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli_usage.h"
+#include "command_line.h"
 #include "compiler.h"
 #include "damage.h"
 #include "model_files.h"
+#include "tool_files.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: dddc [--format-version N] [--damage NAME] -o FOLDER MODEL.yaml\n"
     "       dddc --list-damages\n"
-    "Compiles a YAML model description into its device-description file and linked file in FOLDER;\n"
-    "--damage writes a deliberately broken variant (see --list-damages) for the readers' failure tests.\n";
+    "Compiles a YAML model description (- reads standard input) into its device-description file and\n"
+    "linked file in FOLDER, both or neither.\n"
+    "  -o FOLDER             the folder the files go to\n"
+    "  --format-version N    write files of that format version instead of the source's\n"
+    "  --damage NAME         write a deliberately broken variant, for the readers' failure tests\n"
+    "  --list-damages        list the broken variants\n"
+    "  -h, --help            this text; --version the package version\n"
+    "Exit status: 0 compiled; 1 the source cannot be read or compiled, or the files cannot be written;\n"
+    "2 wrong command line.\n";
+
+constexpr kvt::cli::Option kOptions[] = {{"-o", kvt::cli::kTakesValue},
+                                         {"--format-version", kvt::cli::kTakesValue},
+                                         {"--damage", kvt::cli::kTakesValue},
+                                         {"--list-damages", kvt::cli::kFlag}};
+constexpr kvt::cli::ToolSpec kTool{"dddc", kUsage, kOptions};
+
+// A format version: a number of 32 bits, decimal or 0x hexadecimal.
+bool FormatVersion(const std::string& text, uint32_t* version) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 0);
+  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || n > 0xFFFFFFFFull) return false;
+  *version = static_cast<uint32_t>(n);
+  return true;
+}
+
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.Has("--list-damages")) {
+    if (!line.operands().empty() || line.Has("-o") || line.Has("--format-version") || line.Has("--damage")) return kvt::cli::UsageError(kTool, "--list-damages takes nothing else");
+    for (const dddc::Damage& d : dddc::damages()) std::printf("%-30s %s\n", d.name, d.description);
+    return kvt::cli::kExitOk;
+  }
+  const std::string* folder = line.Value("-o");
+  if (folder == nullptr || line.operands().size() != 1) {
+    return kvt::cli::UsageError(kTool, "takes -o FOLDER and one model source");
+  }
+  dddc::CompileOptions options;
+  if (const std::string* version = line.Value("--format-version");
+      version != nullptr && !FormatVersion(*version, &options.formatVersion)) {
+    return kvt::cli::UsageError(kTool, "--format-version takes a number, not '" + *version + "'");
+  }
+  const std::string* damage = line.Value("--damage");
+  if (damage != nullptr && !dddc::isDamage(*damage)) {
+    return kvt::cli::UsageError(kTool, "no damage is named '" + *damage + "' (see --list-damages)");
+  }
+  const std::string& source = line.operands()[0];
+  std::string text, error;
+  if (!kvt::cli::ReadInput(source, &text, &error)) return kvt::cli::Failure(kTool, error);
+  try {
+    dddc::CompiledModel model = dddc::compileModelText(text, kvt::cli::FileLabel(source), options);
+    if (damage != nullptr) dddc::applyDamage(*damage, model);
+    dddc::writeModelFiles(model, *folder);
+  } catch (const std::exception& e) {  // CompileError, and what yaml-cpp throws on a malformed source
+    return kvt::cli::Failure(kTool, e.what());
+  }
+  return kvt::cli::kExitOk;
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
-  dddc::CompileOptions options;
-  std::string folder, source, damage;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--list-damages") {
-      for (const dddc::Damage& d : dddc::damages()) std::printf("%-30s %s\n", d.name, d.description);
-      return 0;
-    }
-    if (i + 1 < argc && arg == "-o") {
-      folder = argv[++i];
-    } else if (i + 1 < argc && arg == "--format-version") {
-      const char* text = argv[++i];
-      char* end = nullptr;
-      errno = 0;
-      const unsigned long n = std::strtoul(text, &end, 0);
-      if (*text == '\0' || *text == '-' || *end != '\0' || errno != 0 || n > 0xFFFFFFFFul) {
-        std::fprintf(stderr, "dddc: --format-version takes a number, not '%s'\n", text);
-        return kvt::cli::Usage(kUsage);
-      }
-      options.formatVersion = static_cast<uint32_t>(n);
-    } else if (i + 1 < argc && arg == "--damage") {
-      damage = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && source.empty()) {
-      source = arg;
-    } else {
-      return kvt::cli::Usage(kUsage);
-    }
-  }
-  if (folder.empty() || source.empty()) return kvt::cli::Usage(kUsage);
-  if (!damage.empty() && !dddc::isDamage(damage)) {
-    std::fprintf(stderr, "dddc: no damage is named '%s' (see --list-damages)\n", damage.c_str());
-    return kvt::cli::Usage(kUsage);
-  }
-  try {
-    dddc::CompiledModel model = dddc::compileModelFile(source, options);
-    if (!damage.empty()) dddc::applyDamage(damage, model);
-    dddc::writeModelFiles(model, folder);
-  } catch (const std::exception& e) {  // CompileError, and what yaml-cpp throws on a malformed source
-    std::fprintf(stderr, "dddc: %s\n", e.what());
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -1,25 +1,27 @@
 // Model files on the host file system.
 #include "model_files.h"
 
-#include <fstream>
+#include "tool_files.h"
 
 namespace dddc {
 
 namespace {
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw CompileError("cannot write " + path);
+std::string_view Bytes(const CompiledFile& file) {
+  return {reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()};
 }
 
 }  // namespace
 
 void writeModelFiles(const CompiledModel& model, const std::string& folder) {
-  writeFile(folder + "/" + model.main.name, model.main.bytes);
-  if (!model.linked.name.empty() && !model.linked.bytes.empty()) {
-    writeFile(folder + "/" + model.linked.name, model.linked.bytes);
+  // Both files or neither: a main file without its linked file would not open.
+  kvt::cli::OutputFiles files;
+  std::string error;
+  bool written = files.Stage(folder + "/" + model.main.name, Bytes(model.main), &error);
+  if (written && !model.linked.name.empty() && !model.linked.bytes.empty()) {
+    written = files.Stage(folder + "/" + model.linked.name, Bytes(model.linked), &error);
   }
+  if (!written || !files.Commit(&error)) throw CompileError(error);
 }
 
 }  // namespace dddc

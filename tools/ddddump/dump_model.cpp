@@ -430,6 +430,10 @@ WORD dumpModelFile(const std::string& hostPath, std::string* json, std::string* 
     *what = hostPath + ": " + problem;
     return DDD_ERR_FORMAT;
   }
+  if (const std::string note = linkedFileNote(hostPath, bytes); !note.empty()) {
+    *what = hostPath + ": " + note;
+    return DDD_ERR_FORMAT;
+  }
   std::u16string path(hostPath.begin(), hostPath.end());
   DddOpenFile main, linked;
   WORD r = ddd_OpenFileWith(hostLoader, path.c_str(), &main, &linked);

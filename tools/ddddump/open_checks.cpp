@@ -3,6 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -43,7 +46,56 @@ bool hasDddExtension(const std::string& path) {
   return ext.size() == 3 && (ext[0] | 0x20) == 'd' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'd';
 }
 
+std::string fileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// The first main file beside hostPath whose header names it as its linked file; "" for none.
+std::string mainFileNaming(const std::string& hostPath) {
+  const std::filesystem::path file(hostPath);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::error_code error;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (hasDddExtension(name) && !sameName(name, file.filename().string())) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::vector<uint8_t> head(DDD_HEADER_SIZE);
+    if (!in.read(reinterpret_cast<char*>(head.data()), DDD_HEADER_SIZE)) continue;
+    if (sameName(headerField(head, DDD_LINKED_NAME_OFFSET, DDD_LINKED_NAME_SIZE), file.filename().string())) return name;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string linkedFileNote(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
+  // A linked file has a sound header that names no linked file, and its category table is marked
+  // with the linked file's number.
+  if (!headerProblem(bytes).empty() || !headerField(bytes, DDD_LINKED_NAME_OFFSET, DDD_LINKED_NAME_SIZE).empty() ||
+      bytes.size() < DDD_CATEGORY_BASE) {
+    return "";
+  }
+  const uint64_t distance = bytes[DDD_PRINTER_INFO_OFFSET] | bytes[DDD_PRINTER_INFO_OFFSET + 1] << 8 |
+                            bytes[DDD_PRINTER_INFO_OFFSET + 2] << 16 | uint64_t(bytes[DDD_PRINTER_INFO_OFFSET + 3]) << 24;
+  const uint64_t firstEntryFile = DDD_CATEGORY_BASE + distance + 6;
+  if (firstEntryFile >= bytes.size() || bytes[firstEntryFile] == DDD_FILE_MAIN) return "";
+  const std::string main = mainFileNaming(hostPath);
+  return "a linked device-description file, the second file of a model: dump its main file" +
+         (main.empty() ? std::string(", whose header names ") + fileName(hostPath) : " " + main);
+}
 
 bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std::string* problem) {
   std::ifstream in(hostPath, std::ios::binary);

@@ -2,25 +2,29 @@
 // readable source. Each line of the source is one object: its two code letters, then its parameters
 // as b:N (u8), h:N (u16), u:N (u32) or f:X (float), written big-endian as the device reads them.
 // '#' starts a comment.
-//   formgen <source> <form file>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli_usage.h"
+#include "command_line.h"
+#include "tool_files.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: formgen <source> <form file>\n"
-    "Writes the device objects of a readable form source (a code and b:/h:/u:/f: parameters a line).\n";
+    "usage: formgen SOURCE FORM\n"
+    "Writes the device objects of a readable form source (a code and b:/h:/u:/f: parameters a line) to\n"
+    "the form file. - reads standard input or writes standard output.\n"
+    "  -h, --help   this text; --version the package version\n"
+    "Exit status: 0 written; 1 the source cannot be read or has a bad line, or the form cannot be\n"
+    "written; 2 wrong command line.\n";
+
+constexpr kvt::cli::ToolSpec kTool{"formgen", kUsage, {}};
 
 void PutBig(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -48,39 +52,31 @@ bool PutParameter(const std::string& word, std::vector<uint8_t>& out) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
-  if (argc != 3) return kvt::cli::Usage(kUsage);
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << "formgen: cannot read " << argv[1] << "\n";
-    return 1;
-  }
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a source and a form file");
+  const std::string& sourcePath = line.operands()[0];
+  std::string text, error;
+  if (!kvt::cli::ReadInput(sourcePath, &text, &error)) return kvt::cli::Failure(kTool, error);
+  const std::string source = kvt::cli::FileLabel(sourcePath);
+  std::istringstream in(text);
   std::vector<uint8_t> bytes;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    std::istringstream words(line.substr(0, line.find('#')));
+  std::string sourceLine;
+  for (int number = 1; std::getline(in, sourceLine); ++number) {
+    std::istringstream words(sourceLine.substr(0, sourceLine.find('#')));
+    const std::string where = source + ": line " + std::to_string(number) + ": ";
     std::string code;
     if (!(words >> code)) continue;
-    if (code.size() != 2) {
-      std::cerr << "formgen: line " << number << ": an object starts with its two code letters\n";
-      return 1;
-    }
+    if (code.size() != 2) return kvt::cli::Failure(kTool, where + "an object starts with its two code letters");
     bytes.insert(bytes.end(), code.begin(), code.end());
     for (std::string word; words >> word;) {
-      if (!PutParameter(word, bytes)) {
-        std::cerr << "formgen: line " << number << ": bad parameter '" << word << "'\n";
-        return 1;
-      }
+      if (!PutParameter(word, bytes)) return kvt::cli::Failure(kTool, where + "bad parameter '" + word + "'");
     }
   }
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::cerr << "formgen: cannot write " << argv[2] << "\n";
-    return 1;
-  }
-  return 0;
+  const std::string_view form(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!kvt::cli::WriteOutput(line.operands()[1], form, &error)) return kvt::cli::Failure(kTool, error);
+  return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -3,20 +3,27 @@
 // character with several codes, the one the conversion from Unicode chooses).
 // Layout, little-endian with 32-bit slots: u32 size, u32 flags 0, u32 glyphs, u32 runs; per run u16 first
 // character, u16 glyphs, u32 0 (the engine's handle pointer, rebuilt on load); then one u32 handle per glyph.
-//   glyphsetgen <output file>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
-#include "cli_usage.h"
+#include "command_line.h"
 #include "cp932_chars.h"
+#include "tool_files.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: glyphsetgen <output file>\n"
-    "Writes the Shift-JIS glyph set resource of the driver's resource module from code page 932.\n";
+    "usage: glyphsetgen OUTPUT\n"
+    "Writes the Shift-JIS glyph set resource of the driver's resource module from code page 932\n"
+    "(OUTPUT - writes standard output).\n"
+    "  -h, --help   this text; --version the package version\n"
+    "Exit status: 0 written; 1 no code page 932 conversion, or the output cannot be written;\n"
+    "2 wrong command line.\n";
+
+constexpr kvt::cli::ToolSpec kTool{"glyphsetgen", kUsage, {}};
 
 constexpr size_t kMaxBytes = 63928;  // the driver's buffer for the glyph set
 
@@ -25,16 +32,11 @@ void Put32(std::vector<uint8_t>* b, uint32_t v) {
 }
 void Put16(std::vector<uint8_t>* b, uint16_t v) { b->push_back(uint8_t(v)), b->push_back(uint8_t(v >> 8)); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
-  if (argc != 2 || argv[1][0] == '-') return kvt::cli::Usage(kUsage);
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one output file");
+  const std::string& output = line.operands()[0];
   const std::vector<kfmgen::Cp932Char> chars = kfmgen::Cp932Characters();
-  if (chars.empty()) {
-    std::fprintf(stderr, "glyphsetgen: no CP932 conversion\n");
-    return 1;
-  }
+  if (chars.empty()) return kvt::cli::Failure(kTool, "no CP932 conversion");
   // Unicode -> Shift-JIS: a character with several codes takes the one its conversion gives, the code
   // the text path looks its width up with.
   std::map<uint16_t, uint16_t> handles;
@@ -52,8 +54,7 @@ int main(int argc, char** argv) {
   }
   const size_t size = 16 + 8 * runs.size() + 4 * handles.size();
   if (size > kMaxBytes) {
-    std::fprintf(stderr, "glyphsetgen: %zu bytes do not fit the driver's %zu\n", size, kMaxBytes);
-    return 1;
+    return kvt::cli::Failure(kTool, std::to_string(size) + " bytes do not fit the driver's " + std::to_string(kMaxBytes));
   }
   std::vector<uint8_t> out;
   Put32(&out, static_cast<uint32_t>(size));
@@ -62,11 +63,15 @@ int main(int argc, char** argv) {
   Put32(&out, static_cast<uint32_t>(runs.size()));
   for (const auto& r : runs) Put16(&out, r.first), Put16(&out, r.second), Put32(&out, 0);
   for (const auto& h : handles) Put32(&out, h.second);
-  FILE* f = std::fopen(argv[1], "wb");
-  if (f == nullptr || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) {
-    std::fprintf(stderr, "glyphsetgen: cannot write %s\n", argv[1]);
-    return 1;
+  std::string error;
+  if (!kvt::cli::WriteOutput(output, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), &error)) {
+    return kvt::cli::Failure(kTool, error);
   }
-  std::printf("%zu glyphs in %zu runs, %zu bytes\n", handles.size(), runs.size(), size);
-  return 0;
+  // The summary goes beside the glyph set, not into it.
+  std::fprintf(output == "-" ? stderr : stdout, "%zu glyphs in %zu runs, %zu bytes\n", handles.size(), runs.size(), size);
+  return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -1,25 +1,30 @@
 // kfmgen: the font metrics of a pinned TrueType file as the kfm fields of a model source, so that the
 // sample models' resident fonts measure like the fonts that stand in for them on the desktop.
-//   kfmgen <font file> [first last]   prints: ascent, internal_leading, avg_width, max_width, widths
-//   kfmgen --shift-jis <font file> <face> <device id>   prints the whole KFM block of a Shift-JIS font in hex
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "cli_usage.h"
+#include "command_line.h"
 #include "sjis_kfm.h"
+#include "tool_files.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kfmgen <font file> [first last]\n"
-    "       kfmgen --shift-jis <font file> <face> <device id>\n"
+    "usage: kfmgen FONT [FIRST LAST]\n"
+    "       kfmgen --shift-jis FONT FACE DEVICE-ID\n"
     "Prints the kfm fields of a model source (ascent, internal_leading, avg_width, max_width, widths) for\n"
-    "characters first..last (32..255) of a TrueType file, or the whole KFM block of a Shift-JIS font in hex.\n";
+    "characters FIRST..LAST (32..255) of a TrueType file, or with --shift-jis the whole KFM block of a\n"
+    "Shift-JIS font in hex. FONT - reads standard input.\n"
+    "  -h, --help   this text; --version the package version\n"
+    "Exit status: 0 printed; 1 the font cannot be read or measured; 2 wrong command line.\n";
+
+constexpr kvt::cli::Option kOptions[] = {{"--shift-jis", kvt::cli::kFlag}};
+constexpr kvt::cli::ToolSpec kTool{"kfmgen", kUsage, kOptions};
 
 constexpr long kUnitsPerEm = 1000;
 
@@ -32,19 +37,35 @@ bool CharCode(const char* text, int* code) {
   return true;
 }
 
-// Opens the font; false with one line naming the file when FreeType cannot read it.
-bool OpenFace(const char* path, FT_Library* library, FT_Face* face) {
-  if (FT_Init_FreeType(library) != 0) {
-    std::fprintf(stderr, "kfmgen: the font library does not start\n");
-    return false;
+// A font read whole and opened by FreeType; the bytes live as long as the face.
+class FontFile {
+ public:
+  ~FontFile() {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    if (library_ != nullptr) FT_Done_FreeType(library_);
   }
-  const FT_Error error = FT_New_Face(*library, path, 0, face);
-  if (error == 0) return true;
-  std::fprintf(stderr, "kfmgen: %s: %s\n", path,
-               error == FT_Err_Cannot_Open_Resource ? "cannot be read" : "not a font file FreeType can read");
-  FT_Done_FreeType(*library);
-  return false;
-}
+  // Reads and opens the font; "" or what is wrong, naming the file.
+  std::string Open(const std::string& path) {
+    std::string error;
+    if (!kvt::cli::ReadInput(path, &bytes_, &error)) return error;
+    if (FT_Init_FreeType(&library_) != 0) {
+      library_ = nullptr;
+      return "the font library does not start";
+    }
+    if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes_.data()), static_cast<FT_Long>(bytes_.size()), 0,
+                           &face_) != 0) {
+      face_ = nullptr;
+      return kvt::cli::FileLabel(path) + ": not a font file FreeType can read";
+    }
+    return "";
+  }
+  FT_Face face() const { return face_; }
+
+ private:
+  std::string bytes_;
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
 
 // The characters of code page 1252 for bytes 0x80..0x9F; other bytes are their own code.
 constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -55,48 +76,23 @@ constexpr unsigned kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 long Scaled(long units, long unitsPerEm) { return (units * kUnitsPerEm + unitsPerEm / 2) / unitsPerEm; }
 
 // The hex text of a Shift-JIS font's KFM block, as a model source takes it.
-int PrintShiftJisKfm(FT_Face face, const char* faceName, const char* id) {
+int PrintShiftJisKfm(FT_Face face, const std::string& faceName, const std::string& id) {
   char* end = nullptr;
-  const unsigned long deviceId = std::strtoul(id, &end, 0);
-  if (*id == '\0' || *end != '\0' || deviceId > 0xFFFF || std::strlen(faceName) >= 32) {
-    std::fprintf(stderr, "kfmgen: the face name takes at most 31 characters and the device id 16 bits\n");
-    return 2;
+  const unsigned long deviceId = std::strtoul(id.c_str(), &end, 0);
+  if (id.empty() || *end != '\0' || deviceId > 0xFFFF || faceName.size() >= 32) {
+    return kvt::cli::UsageError(kTool, "the face name takes at most 31 characters and the device id 16 bits");
   }
   std::string error;
   const std::vector<uint8_t> block =
-      kfmgen::BuildShiftJisKfm(face, {faceName, static_cast<uint16_t>(deviceId)}, &error);
-  if (block.empty()) {
-    std::fprintf(stderr, "kfmgen: %s\n", error.c_str());
-    return 1;
-  }
+      kfmgen::BuildShiftJisKfm(face, {faceName.c_str(), static_cast<uint16_t>(deviceId)}, &error);
+  if (block.empty()) return kvt::cli::Failure(kTool, error);
   for (uint8_t b : block) std::printf("%02x", b);
   std::printf("\n");
-  return 0;
+  return kvt::cli::kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
-  const bool shiftJis = argc == 5 && std::strcmp(argv[1], "--shift-jis") == 0;
-  if ((argc != 2 && argc != 4 && !shiftJis) || (!shiftJis && argv[1][0] == '-')) return kvt::cli::Usage(kUsage);
-  if (shiftJis) {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (!OpenFace(argv[2], &library, &face)) return 1;
-    const int status = PrintShiftJisKfm(face, argv[3], argv[4]);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return status;
-  }
-  int first = 32, last = 255;
-  if (argc == 4 && (!CharCode(argv[2], &first) || !CharCode(argv[3], &last) || last < first)) {
-    std::fprintf(stderr, "kfmgen: characters must lie in 0..255, first not above last\n");
-    return kvt::cli::Usage(kUsage);
-  }
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  if (!OpenFace(argv[1], &library, &face)) return 1;
+// The kfm fields of characters first..last.
+void PrintFields(FT_Face face, int first, int last) {
   const long upem = face->units_per_EM;
   std::string widths;
   long sum = 0, maximum = 0;
@@ -114,7 +110,27 @@ int main(int argc, char** argv) {
   std::printf("ascent: %ld, internal_leading: %ld, avg_width: %ld, max_width: %ld, first: %d, last: %d, widths: [%s]\n",
               ascent, internal, (sum + (last - first + 1) / 2) / (last - first + 1), maximum, first, last,
               widths.c_str());
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  return 0;
 }
+
+int Run(const kvt::cli::CommandLine& line) {
+  const std::vector<std::string>& operands = line.operands();
+  const bool shiftJis = line.Has("--shift-jis");
+  if (shiftJis ? operands.size() != 3 : operands.size() != 1 && operands.size() != 3) {
+    return kvt::cli::UsageError(kTool, shiftJis ? "--shift-jis takes a font, a face name and a device id"
+                                                : "takes a font and optionally the first and last character");
+  }
+  int first = 32, last = 255;
+  if (!shiftJis && operands.size() == 3 &&
+      (!CharCode(operands[1].c_str(), &first) || !CharCode(operands[2].c_str(), &last) || last < first)) {
+    return kvt::cli::UsageError(kTool, "characters must lie in 0..255, first not above last");
+  }
+  FontFile font;
+  if (const std::string problem = font.Open(operands[0]); !problem.empty()) return kvt::cli::Failure(kTool, problem);
+  if (shiftJis) return PrintShiftJisKfm(font.face(), operands[1], operands[2]);
+  PrintFields(font.face(), first, last);
+  return kvt::cli::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 #include "payload_check.h"
 #include "stream_reader.h"
+#include "tool_files.h"
 
 namespace kvt::dump {
 namespace {
@@ -178,16 +178,16 @@ std::string WriteGlyphPage(const uint8_t* stream, size_t size, const std::string
   GlyphCanvas page(0, 0, 4960, 7016);
   const std::string problem = RenderStreamGlyphs(stream, size, &page);
   if (!problem.empty()) return problem;
-  std::ofstream out(path, std::ios::binary);
-  out << "P4\n" << page.width << ' ' << page.height << '\n';
-  std::vector<char> row(static_cast<size_t>(page.width + 7) / 8);
+  std::string bytes = "P4\n" + std::to_string(page.width) + ' ' + std::to_string(page.height) + '\n';
+  const size_t rowBytes = static_cast<size_t>(page.width + 7) / 8;
   for (int32_t y = 0; y < page.height; ++y) {
-    std::fill(row.begin(), row.end(), 0);
+    const size_t row = bytes.size();
+    bytes.append(rowBytes, '\0');
     for (int32_t x = 0; x < page.width; ++x)
-      if (page.At(x, y)) row[static_cast<size_t>(x / 8)] = static_cast<char>(row[static_cast<size_t>(x / 8)] | (0x80 >> (x % 8)));
-    out.write(row.data(), static_cast<std::streamsize>(row.size()));
+      if (page.At(x, y)) bytes[row + static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
   }
-  return out ? "" : "cannot write " + path;
+  std::string error;
+  return kvt::cli::WriteOutput(path, bytes, &error) ? "" : error;
 }
 
 }  // namespace kvt::dump

@@ -1,22 +1,29 @@
 // PNM output.
 #include "image_files.h"
 
-#include <fstream>
+#include "tool_files.h"
 
 namespace kvt::dump {
 
-bool WritePbm(const std::string& path, uint32_t w, uint32_t h, const uint8_t* rows) {
-  std::ofstream file(path, std::ios::binary);
-  file << "P4\n" << w << ' ' << h << '\n';
-  file.write(reinterpret_cast<const char*>(rows), static_cast<std::streamsize>(((w + 7) / 8) * uint64_t(h)));
-  return static_cast<bool>(file);
+namespace {
+
+std::string Write(const std::string& path, std::string bytes) {
+  std::string error;
+  return kvt::cli::WriteOutput(path, bytes, &error) ? "" : error;
 }
 
-bool WritePpm(const std::string& path, uint32_t w, uint32_t h, const std::vector<uint8_t>& rgb) {
-  std::ofstream file(path, std::ios::binary);
-  file << "P6\n" << w << ' ' << h << "\n255\n";
-  file.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  return static_cast<bool>(file);
+}  // namespace
+
+std::string WritePbm(const std::string& path, uint32_t w, uint32_t h, const uint8_t* rows) {
+  std::string bytes = "P4\n" + std::to_string(w) + ' ' + std::to_string(h) + '\n';
+  bytes.append(reinterpret_cast<const char*>(rows), ((w + 7) / 8) * uint64_t(h));
+  return Write(path, std::move(bytes));
+}
+
+std::string WritePpm(const std::string& path, uint32_t w, uint32_t h, const std::vector<uint8_t>& rgb) {
+  std::string bytes = "P6\n" + std::to_string(w) + ' ' + std::to_string(h) + "\n255\n";
+  bytes.append(rgb.begin(), rgb.end());
+  return Write(path, std::move(bytes));
 }
 
 }  // namespace kvt::dump

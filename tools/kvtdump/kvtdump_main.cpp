@@ -1,81 +1,90 @@
 // kvtdump: decodes a KVT command stream into text (images into PNM files) and checks it; device
 // output (what kvtspool writes into a print job, told by its leading universal exit) is decoded
 // frame and object by object; --glyphs draws the stream's glyphs on a PBM page.
-// Usage: kvtdump [--check-only] [--images PREFIX] [--glyphs PAGE.pbm] FILE
-// Exit status: 0 sound, 1 problems found, 2 usage or file error.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <string>
 #include <vector>
 
-#include "cli_usage.h"
+#include "command_line.h"
 #include "device_decode.h"
 #include "glyph_render.h"
 #include "stream_check.h"
 #include "stream_decode.h"
+#include "tool_files.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: kvtdump [--check-only] [--images PREFIX] [--glyphs PAGE.pbm] FILE\n"
     "Decodes and checks a KVT command stream, or device output as kvtspool writes it into a print job.\n"
-    "Exit status: 0 sound, 1 problems found, 2 usage or file error.\n";
+    "FILE - reads standard input.\n"
+    "  --check-only       list only the problems the check finds\n"
+    "  --images PREFIX    write the stream's images to PREFIX-OFFSET.pbm or .ppm\n"
+    "  --glyphs PAGE.pbm  draw the stream's glyphs on an A4 page at 600 dpi\n"
+    "  -h, --help         this text; --version the package version\n"
+    "Exit status: 0 sound; 1 problems found, or the file cannot be read, is not a KVT stream or\n"
+    "device output, or an image cannot be written; 2 wrong command line.\n";
 
-// One line on standard error that sums the problems up, after they were listed.
-int Problems(const char* path, const std::vector<kvt::dump::KvtIssue>& issues) {
-  if (issues.empty()) return 0;
-  std::cerr << "kvtdump: " << path << ": " << issues.size() << (issues.size() == 1 ? " problem" : " problems")
-            << ", the first at offset " << issues.front().offset << ": " << issues.front().message << '\n';
-  return 1;
+constexpr kvt::cli::Option kOptions[] = {
+    {"--check-only", kvt::cli::kFlag}, {"--images", kvt::cli::kTakesValue}, {"--glyphs", kvt::cli::kTakesValue}};
+constexpr kvt::cli::ToolSpec kTool{"kvtdump", kUsage, kOptions};
+
+// After the listing: a line on standard error for each output not written and one that sums the
+// problems up.
+int Finish(const std::string& file, const std::vector<kvt::dump::KvtIssue>& issues,
+           const std::vector<std::string>& unwritten) {
+  for (const std::string& problem : unwritten) kvt::cli::Failure(kTool, problem);
+  if (!issues.empty()) {
+    kvt::cli::Failure(kTool, file + ": " + std::to_string(issues.size()) +
+                                 (issues.size() == 1 ? " problem" : " problems") + ", the first at offset " +
+                                 std::to_string(issues.front().offset) + ": " + issues.front().message);
+  }
+  return issues.empty() && unwritten.empty() ? kvt::cli::kExitOk : kvt::cli::kExitFailure;
+}
+
+void ListIssues(const std::vector<kvt::dump::KvtIssue>& issues) {
+  for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
+}
+
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 1) return kvt::cli::UsageError(kTool, "takes one file");
+  const std::string& path = line.operands()[0];
+  const std::string* glyphPage = line.Value("--glyphs");
+  if (glyphPage != nullptr && *glyphPage == "-") {
+    return kvt::cli::UsageError(kTool, "--glyphs needs a file: the listing goes to standard output");
+  }
+  const bool checkOnly = line.Has("--check-only");
+  kvt::dump::KvtDumpOptions options;
+  if (const std::string* prefix = line.Value("--images")) options.imagePrefix = *prefix;
+
+  const std::string file = kvt::cli::FileLabel(path);
+  std::string text, error;
+  if (!kvt::cli::ReadInput(path, &text, &error)) return kvt::cli::Failure(kTool, error);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  if (kvt::dump::IsDeviceOutput(bytes, text.size())) {
+    const auto issues = kvt::dump::DecodeDeviceOutput(bytes, text.size(), checkOnly ? nullptr : &std::cout);
+    ListIssues(issues);
+    return Finish(file, issues, {});
+  }
+  if (!kvt::dump::StartsAsKvtStream(bytes, text.size())) {
+    return kvt::cli::Failure(kTool, file + ": not a KVT stream or device output" +
+                                        (text.empty() ? std::string(" (empty file)") : ""));
+  }
+  const auto issues = kvt::dump::CheckStream(bytes, text.size(), kvt::dump::KvtCheckScope::WholeJob);
+  std::vector<std::string> unwritten;
+  if (glyphPage != nullptr) {
+    const std::string problem = kvt::dump::WriteGlyphPage(bytes, text.size(), *glyphPage);
+    if (!problem.empty()) unwritten.push_back("glyphs: " + problem);
+  }
+  if (checkOnly) {
+    ListIssues(issues);
+  } else {
+    const std::vector<std::string> images = kvt::dump::DumpStream(std::cout, bytes, text.size(), options);
+    unwritten.insert(unwritten.end(), images.begin(), images.end());
+  }
+  return Finish(file, issues, unwritten);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
-  kvt::dump::KvtDumpOptions options;
-  bool checkOnly = false;
-  const char* glyphPage = nullptr;
-  const char* path = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--check-only") == 0) {
-      checkOnly = true;
-    } else if (std::strcmp(argv[i], "--images") == 0 && i + 1 < argc) {
-      options.imagePrefix = argv[++i];
-    } else if (std::strcmp(argv[i], "--glyphs") == 0 && i + 1 < argc) {
-      glyphPage = argv[++i];
-    } else if (path == nullptr && argv[i][0] != '-') {
-      path = argv[i];
-    } else {
-      path = nullptr;
-      break;
-    }
-  }
-  if (path == nullptr) return kvt::cli::Usage(kUsage);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cerr << "kvtdump: " << path << ": cannot be read (" << std::strerror(errno) << ")\n";
-    return 2;
-  }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) {
-    std::cerr << "kvtdump: " << path << ": empty file (neither a KVT stream nor device output)\n";
-    return 2;
-  }
-  if (kvt::dump::IsDeviceOutput(bytes.data(), bytes.size())) {
-    const auto issues = kvt::dump::DecodeDeviceOutput(bytes.data(), bytes.size(), checkOnly ? nullptr : &std::cout);
-    for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
-    return Problems(path, issues);
-  }
-  const auto issues = kvt::dump::CheckStream(bytes.data(), bytes.size(), kvt::dump::KvtCheckScope::WholeJob);
-  const std::string glyphProblem = glyphPage != nullptr ? kvt::dump::WriteGlyphPage(bytes.data(), bytes.size(), glyphPage) : "";
-  if (!glyphProblem.empty()) std::cerr << "kvtdump: glyphs: " << glyphProblem << '\n';
-  if (checkOnly) {
-    for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
-  } else {
-    kvt::dump::DumpStream(std::cout, bytes.data(), bytes.size(), options);
-  }
-  return Problems(path, issues);
-}
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -169,6 +169,8 @@ class Decoder {
     Tail(c, v);
   }
 
+  const std::vector<std::string>& unwritten() const { return unwritten_; }
+
  private:
   void Tail(const KvtParsedCommand& c, const PayloadView& v) {
     std::vector<uint8_t> copy(c.payload, c.payload + c.length);
@@ -239,13 +241,22 @@ class Decoder {
   void Pbm(const KvtParsedCommand& c, uint32_t w, uint32_t h, uint64_t at) {
     if (options_.imagePrefix.empty()) return;
     const std::string path = ImagePath(c, "pbm");
-    if (WritePbm(path, w, h, c.payload + at)) out_ << "    image -> " << path << '\n';
+    Written(path, WritePbm(path, w, h, c.payload + at));
   }
 
   void Ppm(const KvtParsedCommand& c, uint32_t w, uint32_t h, const std::vector<uint8_t>& rgb) {
     if (options_.imagePrefix.empty()) return;
     const std::string path = ImagePath(c, "ppm");
-    if (WritePpm(path, w, h, rgb)) out_ << "    image -> " << path << '\n';
+    Written(path, WritePpm(path, w, h, rgb));
+  }
+
+  void Written(const std::string& path, const std::string& problem) {
+    if (problem.empty()) {
+      out_ << "    image -> " << path << '\n';
+    } else {
+      out_ << "    image not written: " << problem << '\n';
+      unwritten_.push_back(problem);
+    }
   }
 
   void Image(const KvtParsedCommand& c, const PayloadView& v, uint64_t shift) {
@@ -276,6 +287,7 @@ class Decoder {
 
   std::ostream& out_;
   const KvtDumpOptions& options_;
+  std::vector<std::string> unwritten_;  // image files not written, with the reason
 };
 
 }  // namespace
@@ -297,7 +309,7 @@ void PrintItemsMasked(std::ostream& out, void* devmode, uint32_t devmodeSize, vo
   }
 }
 
-void DumpStream(std::ostream& out, const uint8_t* data, size_t size, const KvtDumpOptions& options) {
+std::vector<std::string> DumpStream(std::ostream& out, const uint8_t* data, size_t size, const KvtDumpOptions& options) {
   std::vector<KvtIssue> splitIssues;
   Decoder decoder(out, options);
   for (const KvtParsedCommand& c : SplitStream(data, size, splitIssues)) decoder.Command(c);
@@ -308,6 +320,7 @@ void DumpStream(std::ostream& out, const uint8_t* data, size_t size, const KvtDu
     std::snprintf(at, sizeof at, "%08zX", issue.offset);
     out << "  " << at << "  " << issue.message << '\n';
   }
+  return decoder.unwritten();
 }
 
 }  // namespace kvt::dump

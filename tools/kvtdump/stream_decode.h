@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace kvt::dump {
 
@@ -13,7 +14,8 @@ struct KvtDumpOptions {
   std::string imagePrefix;  // images go to <prefix>-<offset>.pbm/.ppm; empty: no image files
 };
 
-void DumpStream(std::ostream& out, const uint8_t* data, size_t size, const KvtDumpOptions& options);
+// Answers the image files that could not be written, each with the reason.
+std::vector<std::string> DumpStream(std::ostream& out, const uint8_t* data, size_t size, const KvtDumpOptions& options);
 
 // The item listing of a devmode or printer data with the values of password items masked.
 void PrintItemsMasked(std::ostream& out, void* devmode, uint32_t devmodeSize, void* printerData);

@@ -34,6 +34,10 @@ std::string CodeText(uint16_t code) {
   return out;
 }
 
+bool StartsAsKvtStream(const uint8_t* data, size_t size) {
+  return size >= 2 && stream::FindCommand(uint16_t(data[0] | data[1] << 8)) != nullptr;
+}
+
 std::vector<KvtParsedCommand> SplitStream(const uint8_t* data, size_t size, std::vector<KvtIssue>& issues) {
   std::vector<KvtParsedCommand> commands;
   size_t at = 0;

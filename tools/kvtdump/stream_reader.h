@@ -23,6 +23,10 @@ struct KvtIssue {
   std::string message;
 };
 
+// True when the data starts with a command the stream knows: it is read as a KVT stream, however
+// damaged later.
+bool StartsAsKvtStream(const uint8_t* data, size_t size);
+
 // Splits the stream; a truncated header or payload ends the split with an issue.
 std::vector<KvtParsedCommand> SplitStream(const uint8_t* data, size_t size, std::vector<KvtIssue>& issues);
 

@@ -1,10 +1,9 @@
 #include "coded_image.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "tool_files.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
 
 namespace kvt::print {
@@ -110,13 +109,14 @@ bool CodedImageSize(const std::string& b, WORD* width, WORD* height, bool* png) 
 }
 
 bool SendCodedImage(SURFOBJ* surface, const std::string& file, LONG x, LONG y, int pieces, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string bytes = text.str();
+  std::string bytes;
+  if (!kvt::cli::ReadInput(file, &bytes, error)) {
+    *error = "coded image: " + *error;
+    return false;
+  }
   WORD width = 0, height = 0;
   bool png = false;
-  if (!in || !CodedImageSize(bytes, &width, &height, &png)) {
+  if (!CodedImageSize(bytes, &width, &height, &png)) {
     *error = "coded image: " + file + " is no JPEG or PNG file";
     return false;
   }

@@ -140,12 +140,11 @@ bool DrawShape(SURFOBJ* surface, PATHOBJ* path, const DrawOp& op, bool filled) {
 
 // An image: copied when its size is the drawn size and no raster operation is asked for, else
 // stretched, or drawn by DrvBitBlt with the operation (and the fill's brush).
-bool DrawImage(SURFOBJ* surface, const DrawOp& op) {
-  std::string error;
+bool DrawImage(SURFOBJ* surface, const DrawOp& op, std::string* error) {
   const LONG w = op.v[2], h = op.v[3];
   Owned<SURFOBJ> bitmap = op.file.empty()
                               ? GeneratedBitmap(std::max<LONG>(1, w / kGeneratedScale), std::max<LONG>(1, h / kGeneratedScale))
-                              : ReadPngBitmap(op.file, &error);
+                              : ReadPngBitmap(op.file, error);
   if (!bitmap) return false;
   Owned<XLATEOBJ> xlate(engine::CreateSwapRedBlueXlate());
   Owned<CLIPOBJ> clip = ClipOf(op.clip);
@@ -166,7 +165,7 @@ bool DrawImage(SURFOBJ* surface, const DrawOp& op) {
 
 }  // namespace
 
-bool PlayDrawOp(SURFOBJ* surface, const DrawOp& op) {
+bool PlayDrawOp(SURFOBJ* surface, const DrawOp& op, std::string* error) {
   switch (op.kind) {
     case DrawKind::Line: {
       Owned<PATHOBJ> path(EngCreatePath());
@@ -184,11 +183,9 @@ bool PlayDrawOp(SURFOBJ* surface, const DrawOp& op) {
     case DrawKind::Curve:
       return DrawShape(surface, PointsPath(op.points, true).get(), op, false);
     case DrawKind::Image:
-      return DrawImage(surface, op);
-    case DrawKind::CodedImage: {
-      std::string error;
-      return SendCodedImage(surface, op.file, op.v[0], op.v[1], op.v[2], &error);
-    }
+      return DrawImage(surface, op, error);
+    case DrawKind::CodedImage:
+      return SendCodedImage(surface, op.file, op.v[0], op.v[1], op.v[2], error);
     case DrawKind::Text:
       break;
   }

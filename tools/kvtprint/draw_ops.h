@@ -2,11 +2,14 @@
 // would call for it.
 #pragma once
 
+#include <string>
+
 #include "job_script.h"
 #include "winnt4.0/render/ddi/ddi_types.h"
 
 namespace kvt::print {
 
-bool PlayDrawOp(SURFOBJ* surface, const DrawOp& op);
+// False when the driver refuses the drawing, or (with *error set) when an image file cannot be read.
+bool PlayDrawOp(SURFOBJ* surface, const DrawOp& op, std::string* error);
 
 }  // namespace kvt::print

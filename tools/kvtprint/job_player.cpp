@@ -14,29 +14,64 @@
 
 namespace kvt::print {
 
+namespace {
+
+// The identifier of the item a setting names, by identifier or by the model's name for it.
+bool SettingId(const Setting& s, const ModelSettings* model, std::vector<ModelItem>* named,
+               const std::vector<BYTE>& devmode, const std::vector<BYTE>& printerData, uint32_t* id, std::string* error) {
+  if (s.itemName.empty()) {
+    *id = s.id;
+    return true;
+  }
+  if (model == nullptr) {
+    *error = "item \"" + s.itemName + "\": items are named only on a printer of a model";
+    return false;
+  }
+  if (named->empty()) *named = model->Items(devmode, printerData);
+  const ModelItem* item = FindItemByName(*named, s.itemName, NameScope::DevmodeFirst, error);
+  if (item == nullptr) return false;
+  *id = item->id;
+  return true;
+}
+
+}  // namespace
+
 bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* devmode, std::vector<BYTE>* printerData,
-                      std::string* error) {
+                      std::string* error, const ModelSettings* model) {
+  std::vector<ModelItem> named;
   for (const Setting& s : settings) {
+    uint32_t id = 0;
+    if (!SettingId(s, model, &named, *devmode, *printerData, &id, error)) return false;
     DWORD stored = 0, shown = 0, size = 0;
-    if (dma_GetInfo(s.id, &stored, &shown, &size, nullptr, devmode->data(), printerData->data(), nullptr, nullptr,
+    if (dma_GetInfo(id, &stored, &shown, &size, nullptr, devmode->data(), printerData->data(), nullptr, nullptr,
                     nullptr) != 0) {
-      *error = "unknown item " + std::to_string(s.id);
+      *error = "unknown item " + ItemIdText(id);
       return false;
     }
+    // The model's rule, as the records stand after the settings before this one.
+    const std::optional<ModelItem> rule = model != nullptr ? model->Rule(id, *devmode, *printerData) : std::nullopt;
     WORD status;
-    if (s.isString) {
+    if (s.isString && !rule) {
       const char16_t* text = s.text.c_str();
-      status = dma_SetValue(s.id, devmode->data(), printerData->data(), DdmTypeWStr,
+      status = dma_SetValue(id, devmode->data(), printerData->data(), DdmTypeWStr,
                             static_cast<DWORD>((s.text.size() + 1) * sizeof(char16_t)), &text);
     } else {
+      int64_t number = s.number;
+      // A setting made in code rather than read from a script carries its number only.
+      const std::string text = s.valueText.empty() && !s.isString ? std::to_string(s.number) : s.valueText;
+      if (rule && !ResolveValue(*rule, text, &number, error)) return false;
+      if (!rule && s.choiceName) {
+        *error = "item " + ItemIdText(id) + " has no choices to name: " + s.valueText + " is no number";
+        return false;
+      }
       const DWORD type = shown != 0 ? shown : stored;
       DWORD bytes = 0;
-      dma_GetDataSize(s.id, type, &bytes);
-      uint64_t value = static_cast<uint64_t>(s.number);
-      status = dma_SetValue(s.id, devmode->data(), printerData->data(), type, bytes, &value);
+      dma_GetDataSize(id, type, &bytes);
+      uint64_t value = static_cast<uint64_t>(number);
+      status = dma_SetValue(id, devmode->data(), printerData->data(), type, bytes, &value);
     }
     if (status != 0) {
-      *error = "item " + std::to_string(s.id) + " refused the value (status " + std::to_string(status) + ")";
+      *error = "item " + ItemIdText(id) + " refused the value (status " + std::to_string(status) + ")";
       return false;
     }
   }
@@ -77,7 +112,7 @@ std::vector<BYTE> FaxAddressBlock(const JobScript& job) {
 
 class Player {
  public:
-  explicit Player(const JobScript& job) : job_(job) {}
+  Player(const JobScript& job, PrinterHold* hold) : job_(job), hold_(hold) {}
 
   PlayResult Run() {
     PlayResult result;
@@ -99,8 +134,19 @@ class Player {
                                               : nullptr;
   }
 
+  // Whether the job's settings set the printer up otherwise than installed: its printer data, or the
+  // non-device settings the printer keeps for the user.
+  bool SetsUpThePrinter(const std::vector<BYTE>& devmode, const std::vector<BYTE>& printerData) const {
+    if (printerData != printer_.printerData) return true;
+    const NONDEVDAT* job = JobNonDeviceData(devmode);
+    const NONDEVDAT* installed = JobNonDeviceData(printer_.devmode);
+    return (job == nullptr) != (installed == nullptr) ||
+           (job != nullptr && std::memcmp(job, installed, kDevmodeLongSize - kDevmodeShortSize) != 0);
+  }
+
   bool PlayOnPrinter(PlayResult* out) {
     PlayResult& result = *out;
+    if (hold_ != nullptr) hold_->Share();
     if (!InstallSandboxPrinter(PrinterOptionsOf(job_), &printer_, &result.error)) {
       result.error = "sandbox printer: " + result.error;
       return false;
@@ -108,8 +154,12 @@ class Player {
     // The application starts from the model's default devmode; the printer data is the stored one.
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
-    if (!ApplyJobSettings(job_.settings, &devmode, &printerData, &result.error) ||
-        !StoreSandboxPrinterData(&printer_, printerData, JobNonDeviceData(devmode), &result.error)) {
+    if (!ApplySettings(&devmode, &printerData, &result.error)) {
+      CloseSandboxPrinter(&printer_);
+      return false;
+    }
+    if (hold_ != nullptr && SetsUpThePrinter(devmode, printerData)) hold_->Own();
+    if (!StoreSandboxPrinterData(&printer_, printerData, JobNonDeviceData(devmode), &result.error)) {
       CloseSandboxPrinter(&printer_);
       return false;
     }
@@ -122,6 +172,14 @@ class Player {
     engine::SetPrinterWriter(nullptr);
     CloseSandboxPrinter(&printer_);
     return ok;
+  }
+
+  // The job's settings, checked against the printer's model (whose session ends before the printer
+  // data is stored).
+  bool ApplySettings(std::vector<BYTE>* devmode, std::vector<BYTE>* printerData, std::string* error) {
+    if (job_.settings.empty()) return true;
+    ModelSettings model;
+    return model.Open(printer_, error) && ApplyJobSettings(job_.settings, devmode, printerData, error, &model);
   }
 
   // The application's side: a printer DC, one document, its pages. The printer interface's document
@@ -146,8 +204,9 @@ class Player {
     if (StartPage(dc) <= 0) return Fail(error, "StartPage failed");
     auto* surface = static_cast<SURFOBJ*>(test::PrinterDcSurface(dc));
     for (const DrawOp& op : ops) {
-      const bool drawn = op.kind == DrawKind::Text ? PlayTextOp(surface, op) : PlayDrawOp(surface, op);
-      if (!drawn) return Fail(error, "a drawing call failed");
+      std::string why;
+      const bool drawn = op.kind == DrawKind::Text ? PlayTextOp(surface, op) : PlayDrawOp(surface, op, &why);
+      if (!drawn) return Fail(error, why.empty() ? "a drawing call failed" : why);
     }
     return EndPage(dc) > 0 || Fail(error, "EndPage failed");
   }
@@ -156,7 +215,10 @@ class Player {
   // printer interface does.
   bool SendFaxAddresses(HDC dc, std::string* error) {
     const std::vector<BYTE> block = FaxAddressBlock(job_);
-    if (block.empty()) return Fail(error, "the fax destinations do not make an address block");
+    if (block.empty()) {
+      return Fail(error, std::to_string(job_.faxDestinations.size()) + " fax destinations: a job takes at most " +
+                             std::to_string(kFaxMaxDestinations));
+    }
     const int answer = ExtEscape(dc, kFaxAddressEscape, static_cast<int>(block.size()),
                                  reinterpret_cast<LPCSTR>(block.data()), 0, nullptr);
     return answer > 0 || Fail(error, "the driver refused the fax address block");
@@ -168,6 +230,7 @@ class Player {
   }
 
   const JobScript& job_;
+  PrinterHold* hold_;
   SandboxPrinter printer_;
 };
 
@@ -181,6 +244,6 @@ SandboxPrinterOptions PrinterOptionsOf(const JobScript& job) {
   return options;
 }
 
-PlayResult PlayJob(const JobScript& job) { return Player(job).Run(); }
+PlayResult PlayJob(const JobScript& job, PrinterHold* hold) { return Player(job, hold).Run(); }
 
 }  // namespace kvt::print

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "job_script.h"
+#include "model_settings.h"
+#include "printer_hold.h"
 #include "sandbox_printer.h"
 
 namespace kvt::print {
@@ -18,12 +20,15 @@ struct PlayResult {
   std::vector<uint8_t> stream;
 };
 
-// Plays the job on the printer it names, with the ANSI code page it names (restored afterwards).
-PlayResult PlayJob(const JobScript& job);
+// Plays the job on the printer it names, with the ANSI code page it names (restored afterwards). With
+// a hold, the printer is shared with the other processes of the sandbox, or owned when the job sets
+// it up otherwise than installed; the hold stays with the caller (for the spooling that follows).
+PlayResult PlayJob(const JobScript& job, PrinterHold* hold = nullptr);
 // Sets the items of a job's settings in its devmode and printer data; false with a one-line reason
-// when an item is unknown or refuses its value.
+// when an item is unknown or refuses its value. With the model, items and choices may be named, and a
+// value the model does not allow is refused with what it allows.
 bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* devmode, std::vector<BYTE>* printerData,
-                      std::string* error);
+                      std::string* error, const ModelSettings* model = nullptr);
 // The sandbox printer a job script names.
 SandboxPrinterOptions PrinterOptionsOf(const JobScript& job);
 

@@ -348,15 +348,19 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
   if (verb == "set") {
     Setting s{};
     int64_t id = 0;
-    if (w.size() != 3 || !ParseNumber(w[1], 1, 0xFFFF, &id)) {
-      *error = "set needs an item identifier and a value";
+    if (w.size() != 3 || w[1].empty() || (!quoted[1] && !ParseNumber(w[1], 1, 0xFFFF, &id) &&
+                                          std::isdigit(static_cast<unsigned char>(w[1][0])))) {
+      *error = "set needs an item identifier or name and a value";
       return false;
     }
     s.id = static_cast<uint32_t>(id);
+    if (id == 0) s.itemName = w[1];
     s.isString = quoted[2];
-    if (s.isString ? !ToUtf16(w[2], &s.text)
-                   : !ParseNumber(w[2], std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(),
-                                  &s.number)) {
+    s.valueText = w[2];
+    // An unquoted value that is no number names one of the item's choices.
+    const bool number = ParseNumber(w[2], std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), &s.number);
+    s.choiceName = !s.isString && !number;
+    if ((s.isString && !ToUtf16(w[2], &s.text)) || (s.choiceName && std::isdigit(static_cast<unsigned char>(w[2][0])))) {
       *error = "bad value for item " + w[1];
       return false;
     }

@@ -5,7 +5,9 @@
 //   printer "Ormix P-J3000" "PJ3000.DDD"   the printer to install and its model's main device
 //                                      description (default: the colour model, "Ormix MF C4500")
 //   codepage 932                     the ANSI code page of the system printing: 1252 (default) or 932
-//   set 0x0127 4                     a setting: item identifier, then a number or a "string"
+//   set 0x0127 4                     a setting: item identifier, then a number or a "string";
+//   set Orientation Landscape          or the model's names for the item and the choice ("quoted"
+//                                      when they hold spaces); the model refuses what it does not allow
 //   fax "0312345678" "Ann Lee" "Lee & Co" 0   a fax destination: number, recipient, company and
 //                                      communication setting (0 normal, 1 confidential box, 2 relay)
 //   fax_title "Quarterly figures"    the cover-sheet title of the fax (at most 40 characters) and
@@ -84,11 +86,16 @@ struct DrawOp {
   uint32_t rop = 0xCCCC;
 };
 
+// A setting: the item by identifier or by the model's name for it, the value as a number, a "string"
+// or the name of one of the item's choices (resolved against the model when the job plays).
 struct Setting {
   uint32_t id;
   bool isString;
   int64_t number;
   std::u16string text;
+  std::string itemName = {};   // set instead of id when the item is named
+  std::string valueText = {};  // the value as written, for the model's choice names and messages
+  bool choiceName = false;     // the value is an unquoted word: the name of one of the item's choices
 };
 
 // A fax destination; the job's destinations go to the driver as one address block.

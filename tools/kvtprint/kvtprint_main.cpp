@@ -1,45 +1,47 @@
 // kvtprint: plays a job script through kvtrender and writes the KVT stream it makes to a file; the
 // stream is checked as kvtdump checks it. With --device the stream then goes through kvtspool on the
 // sandbox printer, and the device bytes it writes into the print job go to a second file.
-// Usage: kvtprint <job script> <stream file> [--device <device file>]
-// Exit status: 0 printed, 1 unreadable or unsound job script, failed job or unwritable output, 2 usage,
-// 3 stream check problems, 4 sandbox printer or device road failed.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
-#include "cli_usage.h"
+#include "command_line.h"
 #include "job_player.h"
 #include "job_script.h"
-#include "platform/win/codepage.h"
-#include "sandbox_printer.h"
 #include "platform/win/sandbox.h"
+#include "sandbox_printer.h"
+#include "sandbox_root.h"
 #include "spool_process.h"
 #include "stream_check.h"
+#include "tool_files.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvtprint <job script> <stream file> [--device <device file>]\n"
-    "Plays a job script through kvtrender and writes its KVT stream; with --device the stream goes on\n"
-    "through kvtspool on a sandbox printer and the device bytes go to the device file.\n";
+    "usage: kvtprint [--device DEVICE] JOB STREAM\n"
+    "Plays a job script through kvtrender and writes its KVT stream to STREAM; with --device the stream\n"
+    "goes on through kvtspool on a sandbox printer and the device bytes go to DEVICE. JOB - reads\n"
+    "standard input; STREAM or DEVICE - writes standard output (the summary then goes to standard\n"
+    "error). The sandbox is KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
+    "  --device DEVICE   also spool the stream into device output\n"
+    "  -h, --help        this text; --version the package version\n"
+    "Exit status: 0 printed; 1 the job script cannot be read or is wrong, the job or the device road\n"
+    "failed (nothing is written), the stream check found problems (the stream is written for kvtdump,\n"
+    "the device road is not taken), or an output cannot be written; 2 wrong command line.\n";
 
-bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+constexpr kvt::cli::Option kOptions[] = {{"--device", kvt::cli::kTakesValue}};
+constexpr kvt::cli::ToolSpec kTool{"kvtprint", kUsage, kOptions};
+
+std::string_view Bytes(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The stream through kvtspool on the sandbox printer into `path`; 0, or the exit status of a failure.
-int WriteDeviceOutput(const char* jobPath, const kvt::print::JobScript& job, const std::vector<uint8_t>& stream,
-                      const char* path) {
+// The stream through kvtspool on the sandbox printer, staged for `path`; "" or what failed.
+std::string SpoolDevice(const std::string& job, const kvt::print::JobScript& script, const std::vector<uint8_t>& stream,
+                        const std::string& path, kvt::cli::OutputFiles* outputs, std::string* summary) {
   kvt::print::SandboxPrinter printer;
   std::string error;
-  if (!kvt::print::InstallSandboxPrinter(kvt::print::PrinterOptionsOf(job), &printer, &error)) {
-    std::cerr << "kvtprint: " << jobPath << ": the sandbox printer cannot be set up: " << error << "\n";
-    return 4;
+  if (!kvt::print::InstallSandboxPrinter(kvt::print::PrinterOptionsOf(script), &printer, &error)) {
+    return job + ": the sandbox printer cannot be set up: " + error;
   }
   kvt::print::CloseSandboxPrinter(&printer);
   // kvtspool runs in a process of its own, as the spooler's; it prints on the same system as the
@@ -48,58 +50,58 @@ int WriteDeviceOutput(const char* jobPath, const kvt::print::JobScript& job, con
   request.program = kvt::print::SpoolProgramBesideThisOne();
   request.root = kvt::sandbox::Root();
   request.printerName = printer.name;
-  request.documentName = job.documentName;
-  request.codePage = job.codePage;
+  request.documentName = script.documentName;
+  request.codePage = script.codePage;
   const kvt::print::DeviceOutput device = kvt::print::SpoolInOwnProcess(request, stream);
-  if (!WriteFile(path, device.bytes)) {
-    std::cerr << "kvtprint: " << path << ": cannot be written\n";
-    return 1;
+  if (!device.ok) return job + ": the device road failed: " + device.error;
+  if (!outputs->Stage(path, Bytes(device.bytes), &error)) return error;
+  *summary += kvt::cli::FileLabel(path, true) + ": " + std::to_string(device.bytes.size()) + " device bytes in " +
+              std::to_string(device.writeSizes.size()) + " writes\n";
+  return "";
+}
+
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
+  const std::string& jobPath = line.operands()[0];
+  const std::string& streamPath = line.operands()[1];
+  const std::string* devicePath = line.Value("--device");
+  if (devicePath != nullptr && *devicePath == "-" && streamPath == "-") {
+    return kvt::cli::UsageError(kTool, "the stream and the device output cannot both go to standard output");
   }
-  if (!device.ok) {
-    std::cerr << "kvtprint: " << jobPath << ": the device road failed: " << device.error << "\n";
-    return 4;
+
+  const std::string job = kvt::cli::FileLabel(jobPath);
+  std::string text, error;
+  if (!kvt::cli::ReadInput(jobPath, &text, &error)) return kvt::cli::Failure(kTool, error);
+  kvt::print::JobScript script;
+  if (!kvt::print::ParseJobScript(text, &script, &error)) return kvt::cli::Failure(kTool, job + ": " + error);
+  kvt::cli::SandboxRoot sandbox;
+  if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
+
+  // Other processes may print on the sandbox printer at the same time: the hold keeps a job that sets
+  // the printer up otherwise apart from them until its device output is written.
+  kvt::print::PrinterHold hold;
+  const kvt::print::PlayResult result = kvt::print::PlayJob(script, &hold);
+  if (!result.ok) return kvt::cli::Failure(kTool, job + ": the job failed: " + result.error);
+  kvt::cli::OutputFiles outputs;
+  if (!outputs.Stage(streamPath, Bytes(result.stream), &error)) return kvt::cli::Failure(kTool, error);
+  std::string summary = kvt::cli::FileLabel(streamPath, true) + ": " + std::to_string(result.stream.size()) + " bytes, " +
+                        std::to_string(script.pages.size()) + " pages\n";
+  const auto issues = kvt::dump::CheckStream(result.stream.data(), result.stream.size(), kvt::dump::KvtCheckScope::WholeJob);
+  for (const auto& issue : issues) {
+    kvt::cli::Failure(kTool, job + ": stream check at " + std::to_string(issue.offset) + ": " + issue.message);
   }
-  std::cout << path << ": " << device.bytes.size() << " device bytes in " << device.writeSizes.size()
-            << " writes\n";
-  return 0;
+  // A stream with problems is still written whole, for kvtdump to show them; it goes no further.
+  if (issues.empty() && devicePath != nullptr) {
+    error = SpoolDevice(job, script, result.stream, *devicePath, &outputs, &summary);
+    if (!error.empty()) return kvt::cli::Failure(kTool, error);
+  }
+  if (!outputs.Commit(&error)) return kvt::cli::Failure(kTool, error);
+  // What the run says about its outputs goes where they do not.
+  const bool dataOnStandardOutput = streamPath == "-" || (devicePath != nullptr && *devicePath == "-");
+  (dataOnStandardOutput ? std::cerr : std::cout) << summary;
+  return issues.empty() ? kvt::cli::kExitOk : kvt::cli::kExitFailure;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (kvt::cli::AsksForHelp(argc, argv)) return kvt::cli::Usage(kUsage, true);
-  const bool device = argc == 5 && std::strcmp(argv[3], "--device") == 0;
-  if ((argc != 3 && !device) || argv[1][0] == '-' || argv[2][0] == '-' || (device && argv[4][0] == '-')) {
-    return kvt::cli::Usage(kUsage);
-  }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "kvtprint: " << argv[1] << ": cannot be read (" << std::strerror(errno) << ")\n";
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  kvt::print::JobScript job;
-  std::string error;
-  if (!kvt::print::ParseJobScript(text.str(), &job, &error)) {
-    std::cerr << "kvtprint: " << argv[1] << ": " << error << "\n";
-    return 1;
-  }
-  const kvt::print::PlayResult result = kvt::print::PlayJob(job);
-  if (!WriteFile(argv[2], result.stream)) {
-    std::cerr << "kvtprint: " << argv[2] << ": cannot be written\n";
-    return 1;
-  }
-  if (!result.ok) {
-    std::cerr << "kvtprint: " << argv[1] << ": the job failed: " << result.error << "\n";
-    return 1;
-  }
-  const auto issues = kvt::dump::CheckStream(result.stream.data(), result.stream.size(), kvt::dump::KvtCheckScope::WholeJob);
-  for (const auto& issue : issues) {
-    std::cerr << "kvtprint: " << argv[1] << ": stream check at " << issue.offset << ": " << issue.message << "\n";
-  }
-  std::cout << argv[2] << ": " << result.stream.size() << " bytes, " << job.pages.size() << " pages\n";
-  if (!issues.empty()) return 3;
-  if (!device) return 0;
-  return WriteDeviceOutput(argv[1], job, result.stream, argv[4]);
-}
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -1,25 +1,43 @@
 // kvtspoolplay: the spooler side of kvtprint's device road, in a process of its own. It spools a KVT
 // stream file through kvtspool on a printer installed in the sandbox (KVT_ROOT) and writes the device
 // bytes, and the size of each write (one a line), to files.
-// Usage: kvtspoolplay <printer> <document> <stream file> <device file> <sizes file>
-//        [--piece N] [--code-page N] [--clock y,m,dow,d,h,min,s,ms] [--ticks N]
-//        [--fail-job-start N] [--fail-job-end N]   the N-th job started / ended on the printer fails
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "command_line.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
+#include "sandbox_root.h"
 #include "spool_road.h"
+#include "tool_files.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: kvtspoolplay [options] PRINTER DOCUMENT STREAM DEVICE SIZES\n"
+    "Spools the KVT stream file STREAM (- reads standard input) through kvtspool on PRINTER, installed in\n"
+    "the sandbox KVT_ROOT, as the document DOCUMENT; writes the device bytes to DEVICE and the size of\n"
+    "each write, one a line, to SIZES: both when the job succeeds, neither when it fails.\n"
+    "  --piece N                       hand the stream on in pieces of N bytes (0: whole; 4096)\n"
+    "  --code-page N                   the system's ANSI code page (1252)\n"
+    "  --clock Y,M,DOW,D,H,MIN,S,MS    a fixed system clock\n"
+    "  --ticks N                       a fixed tick count\n"
+    "  --fail-job-start N              the N-th job started on the printer fails\n"
+    "  --fail-job-end N                the N-th job ended on the printer fails\n"
+    "  -h, --help                      this text; --version the package version\n"
+    "Exit status: 0 spooled; 1 the stream cannot be read, the job failed or an output cannot be\n"
+    "written; 2 wrong command line.\n";
+
+constexpr kvt::cli::Option kOptions[] = {
+    {"--piece", kvt::cli::kTakesValue},          {"--code-page", kvt::cli::kTakesValue},
+    {"--clock", kvt::cli::kTakesValue},          {"--ticks", kvt::cli::kTakesValue},
+    {"--fail-job-start", kvt::cli::kTakesValue}, {"--fail-job-end", kvt::cli::kTakesValue}};
+constexpr kvt::cli::ToolSpec kTool{"kvtspoolplay", kUsage, kOptions};
 
 struct Options {
   size_t piece = kvt::print::kSpoolerBufferSize;
@@ -41,65 +59,72 @@ bool ParseClock(const std::string& text, SYSTEMTIME* clock) {
   return in.eof() || in.peek() == EOF;
 }
 
-bool ParseOptions(int argc, char** argv, Options* options) {
-  for (int i = 6; i < argc; i += 2) {
-    if (i + 1 >= argc) return false;
-    const std::string name = argv[i], value = argv[i + 1];
-    try {
-      if (name == "--piece") options->piece = std::stoul(value);
-      else if (name == "--code-page") options->codePage = static_cast<UINT>(std::stoul(value));
-      else if (name == "--ticks") options->ticks = static_cast<DWORD>(std::stoul(value));
-      else if (name == "--fail-job-start") options->failJobStart = std::stoi(value);
-      else if (name == "--fail-job-end") options->failJobEnd = std::stoi(value);
-      else if (name == "--clock") {
-        SYSTEMTIME clock{};
-        if (!ParseClock(value, &clock)) return false;
-        options->clock = clock;
-      } else {
-        return false;
-      }
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
+// A whole number from 0 to high; false for anything else.
+bool Number(const std::string& text, unsigned long long high, unsigned long long* value) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || n > high) return false;
+  *value = n;
   return true;
 }
 
-}  // namespace
+// The options' values; "" or what is wrong with one.
+std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
+  unsigned long long n = 0;
+  const auto number = [&](const char* name, unsigned long long high, auto apply) -> std::string {
+    const std::string* text = line.Value(name);
+    if (text == nullptr) return "";
+    if (!Number(*text, high, &n)) return std::string(name) + " takes a number up to " + std::to_string(high);
+    apply(n);
+    return "";
+  };
+  std::string problem = number("--piece", 1ull << 30, [&](auto v) { options->piece = v; });
+  if (problem.empty()) problem = number("--code-page", 0xFFFF, [&](auto v) { options->codePage = static_cast<UINT>(v); });
+  if (problem.empty()) problem = number("--ticks", 0xFFFFFFFF, [&](auto v) { options->ticks = static_cast<DWORD>(v); });
+  if (problem.empty()) problem = number("--fail-job-start", 0x7FFFFFFF, [&](auto v) { options->failJobStart = static_cast<int>(v); });
+  if (problem.empty()) problem = number("--fail-job-end", 0x7FFFFFFF, [&](auto v) { options->failJobEnd = static_cast<int>(v); });
+  if (const std::string* clock = line.Value("--clock"); problem.empty() && clock != nullptr) {
+    SYSTEMTIME parsed{};
+    if (!ParseClock(*clock, &parsed)) return "--clock takes eight numbers: year,month,day of week,day,hour,minute,second,ms";
+    options->clock = parsed;
+  }
+  return problem;
+}
 
-int main(int argc, char** argv) {
+int Run(const kvt::cli::CommandLine& line) {
+  const std::vector<std::string>& operands = line.operands();
+  if (operands.size() != 5) return kvt::cli::UsageError(kTool, "takes a printer, a document, a stream and two outputs");
   Options options;
-  if (argc < 6 || !ParseOptions(argc, argv, &options)) {
-    std::cerr << "usage: kvtspoolplay <printer> <document> <stream file> <device file> <sizes file> [--piece N] "
-                 "[--code-page N] [--clock y,m,dow,d,h,min,s,ms] [--ticks N] [--fail-job-start N] [--fail-job-end N]\n";
-    return 1;
+  if (const std::string problem = ReadOptions(line, &options); !problem.empty()) {
+    return kvt::cli::UsageError(kTool, problem);
   }
-  std::ifstream in(argv[3], std::ios::binary);
-  if (!in) {
-    std::cerr << "kvtspoolplay: cannot read " << argv[3] << "\n";
-    return 1;
-  }
-  const std::vector<uint8_t> stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text, error;
+  if (!kvt::cli::ReadInput(operands[2], &text, &error)) return kvt::cli::Failure(kTool, error);
+  kvt::cli::SandboxRoot sandbox;
+  if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
+  const std::vector<uint8_t> stream(text.begin(), text.end());
   // The spooler side runs on the same system as the application.
   kvt::test::SetAnsiCodePage(options.codePage);
   if (options.clock) kvt::test::SetClock(*options.clock);
   if (options.ticks) kvt::test::SetTickCount(options.ticks);
-  const std::u16string printer = kvt::win::FromUtf8(argv[1]);
+  const std::u16string printer = kvt::win::FromUtf8(operands[0]);
   if (options.failJobStart) kvt::spool::FailJobStart(printer, *options.failJobStart);
   if (options.failJobEnd) kvt::spool::FailJobEnd(printer, *options.failJobEnd);
-  const kvt::print::DeviceOutput device = kvt::print::SpoolToDevice(
-      kvt::win::FromUtf8(argv[1]), kvt::win::FromUtf8(argv[2]), stream, options.piece);
-  std::ofstream out(argv[4], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(device.bytes.data()), static_cast<std::streamsize>(device.bytes.size()));
-  std::ofstream sizes(argv[5], std::ios::trunc);
-  for (DWORD size : device.writeSizes) sizes << size << '\n';
-  if (!out || !sizes) {
-    std::cerr << "kvtspoolplay: cannot write " << argv[4] << "\n";
-    return 1;
+  const kvt::print::DeviceOutput device =
+      kvt::print::SpoolToDevice(printer, kvt::win::FromUtf8(operands[1]), stream, options.piece);
+  if (!device.ok) return kvt::cli::Failure(kTool, device.error);
+  std::string sizes;
+  for (DWORD size : device.writeSizes) sizes += std::to_string(size) + '\n';
+  kvt::cli::OutputFiles outputs;
+  if (!outputs.Stage(operands[3], std::string_view(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size()),
+                     &error) ||
+      !outputs.Stage(operands[4], sizes, &error) || !outputs.Commit(&error)) {
+    return kvt::cli::Failure(kTool, error);
   }
-  if (!device.ok) {
-    std::cerr << device.error << "\n";
-    return 4;
-  }
-  return 0;
+  return kvt::cli::kExitOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

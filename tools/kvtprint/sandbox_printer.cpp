@@ -2,19 +2,20 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
-#include "core/devmode/ddm_access.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/handle/cddd_handle.h"
 #include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
 #include "core/usersettings/user_setting_info.h"
-#include "core/util/driver_module_strings.h"
-#include "core/util/resource_service.h"
+#include "core_session.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/module.h"
+#include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 
@@ -22,22 +23,23 @@ namespace kvt::print {
 
 namespace {
 
-constexpr char16_t kSetupModule[] = u"kvtprintsetup.dll";
 constexpr char kResourceModule[] = "kvtres.vrm";
 constexpr char kDriverFile[] = "kvtrender_driver_file.vrm";  // installed under the printer's driver file name
-
-// The build's program folder: where this library, the modules and the compiled models lie.
-std::filesystem::path ProgramFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ProgramFolder), &info) == 0 || info.dli_fname == nullptr) return {};
-  return std::filesystem::path(info.dli_fname).parent_path();
-}
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 bool Fail(std::string* error, const std::string& what) {
   if (error != nullptr) *error = what;
   return false;
+}
+
+// True when the folder holds the file, its name compared as Windows compares names.
+bool HoldsFile(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (win::FoldCase(win::FromUtf8(entry.path().filename().string())) == win::FoldCase(win::FromUtf8(name))) return true;
+  }
+  return ec.value() != 0;  // an unreadable folder is reported when its files are installed
 }
 
 bool InstallFolderFiles(const std::filesystem::path& folder, bool models, std::string* error) {
@@ -50,7 +52,9 @@ bool InstallFolderFiles(const std::filesystem::path& folder, bool models, std::s
     const bool wanted = models ? extension == ".DDD" || extension == ".zfd" : name == kResourceModule;
     if (!wanted) continue;
     if (!test::InstallFile(entry.path().string(), DriverDirectory() + u"\\" + Wide(name))) {
-      return Fail(error, "cannot install " + name + " in the driver directory");
+      const int reason = errno;
+      return Fail(error, "cannot install " + name + " in the driver directory " + HostPath(DriverDirectory()) + " (" +
+                             std::strerror(reason) + ")");
     }
   }
   return true;
@@ -59,6 +63,9 @@ bool InstallFolderFiles(const std::filesystem::path& folder, bool models, std::s
 bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16string& driverFile, std::string* error) {
   const std::filesystem::path programs = ProgramFolder();
   const std::filesystem::path models = options.modelFolder.empty() ? programs : std::filesystem::path(options.modelFolder);
+  if (!HoldsFile(models, win::ToUtf8(options.dataFile))) {
+    return Fail(error, "no model file " + win::ToUtf8(options.dataFile) + " in " + models.string());
+  }
   if (!InstallFolderFiles(programs, false, error) || !InstallFolderFiles(models, true, error)) return false;
   if (!test::InstallFile((programs / kDriverFile).string(), DriverDirectory() + u"\\" + driverFile))
     return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
@@ -69,30 +76,6 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
   }
   return true;
 }
-
-// The services the data core needs, held as a driver module holds them between attach and detach.
-class CoreSession {
- public:
-  CoreSession() : module_(GetModuleHandleW(kSetupModule)) {
-    if (module_ == nullptr) return;
-    driver_bindModuleStrings(module_);
-    resourceStarted_ = resource_startToUse(module_, nullptr) == TRUE;
-    accessStarted_ = resourceStarted_ && ddm_AccessInit(module_) == TRUE;
-  }
-  ~CoreSession() {
-    if (accessStarted_) ddm_AccessEnd();
-    if (resourceStarted_) resource_finishToUse();
-    if (module_ != nullptr) driver_unbindModuleStrings(module_);
-  }
-  CoreSession(const CoreSession&) = delete;
-  CoreSession& operator=(const CoreSession&) = delete;
-  bool ready() const { return accessStarted_; }
-
- private:
-  HMODULE module_;
-  bool resourceStarted_ = false;
-  bool accessStarted_ = false;
-};
 
 // The model's default devmode and printer data, the printer data then stored for the printer as its
 // administrator would store it.
@@ -122,6 +105,12 @@ bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
 }
 
 }  // namespace
+
+std::filesystem::path ProgramFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ProgramFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+  return std::filesystem::path(info.dli_fname).parent_path();
+}
 
 bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter* printer, std::string* error) {
   *printer = SandboxPrinter{};

@@ -14,6 +14,7 @@
 // needs in the driver directory (kvtspool, say) are placed with kvt::test::InstallModule.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct SandboxPrinter {
   std::vector<BYTE> devmode;      // 5348 bytes: the model's default devmode, long form
   std::vector<BYTE> printerData;  // 4460 bytes: the printer data as stored
 };
+
+// The build's program folder: where the set-up library, the modules and the compiled models lie.
+std::filesystem::path ProgramFolder();
 
 // Installs (or replaces) the printer and opens it. False with a one-line reason on any failure; the
 // printer is then closed again.

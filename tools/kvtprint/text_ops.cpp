@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine_draw.h"
 #include "platform/engine/engine_font.h"
+#include "platform/engine/font_set.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
 #include "winnt4.0/render/devfont/font_queries.h"
 
@@ -24,10 +25,12 @@ LONG BaselineOf(FONTOBJ* font, LONG top) {
                                  ifi->fwdUnitsPerEm);
 }
 
-// The engine realizes a font once and hands the same font object to every call that uses it.
+// The engine realizes a font once and hands the same font object to every call that uses it, while
+// the system's font set stays as it was.
 FONTOBJ* RealizedFont(const FontChoice& choice) {
   struct Realized {
     FontChoice choice;
+    unsigned fontSet;
     FONTOBJ* font;
   };
   struct Realizations {
@@ -40,7 +43,7 @@ FONTOBJ* RealizedFont(const FontChoice& choice) {
   std::vector<Realized>& fonts = realized.list;
   for (const Realized& r : fonts) {
     if (r.choice.face == choice.face && r.choice.height == choice.height && r.choice.bold == choice.bold &&
-        r.choice.italic == choice.italic)
+        r.choice.italic == choice.italic && r.fontSet == engine::FontSetGeneration())
       return r.font;
   }
   engine::FontRequest request;
@@ -50,7 +53,7 @@ FONTOBJ* RealizedFont(const FontChoice& choice) {
   request.italic = choice.italic;
   request.resolution = kResolution;
   FONTOBJ* font = engine::CreateTrueTypeFont(request);
-  if (font != nullptr) fonts.push_back({choice, font});
+  if (font != nullptr) fonts.push_back({choice, engine::FontSetGeneration(), font});
   return font;
 }
 

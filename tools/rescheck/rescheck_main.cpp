@@ -1,29 +1,49 @@
 // rescheck: checks a resource module against a list of the IDs and inserts the driver's tables use
 // (see resource_check.h); prints one line per finding and exits 1 when there is any.
+#include "command_line.h"
 #include "platform/res/data_module.h"
 #include "resource_check.h"
+#include "tool_files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: rescheck MODULE.vrm EXPECTATIONS.yaml\n");
-    return 2;
-  }
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rescheck MODULE.vrm EXPECTATIONS.yaml\n"
+    "Checks a resource module against the control, label, help and dim-out IDs of each window, the\n"
+    "strings with their callers' inserts, the icons and the bitmaps listed in EXPECTATIONS.yaml\n"
+    "(- reads standard input); prints one line per finding.\n"
+    "  -h, --help   this text; --version the package version\n"
+    "Exit status: 0 consistent; 1 findings, or a file cannot be read; 2 wrong command line.\n";
+
+constexpr kvt::cli::ToolSpec kTool{"rescheck", kUsage, {}};
+
+int Run(const kvt::cli::CommandLine& line) {
+  if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a resource module and an expectations file");
+  const std::string& modulePath = line.operands()[0];
+  if (modulePath == "-") return kvt::cli::UsageError(kTool, "reads the resource module by name, not from standard input");
   try {
-    const kvt::rescheck::Expectations expected = kvt::rescheck::LoadExpectations(argv[2]);
-    HMODULE module = kvt::res::LoadDataModule(argv[1]);
-    if (module == nullptr) {
-      std::fprintf(stderr, "rescheck: %s is not a readable resource module\n", argv[1]);
-      return 2;
+    const kvt::rescheck::Expectations expected = kvt::rescheck::LoadExpectations(line.operands()[1]);
+    if (access(modulePath.c_str(), R_OK) != 0) {
+      return kvt::cli::Failure(kTool, modulePath + ": cannot be read (" + std::strerror(errno) + ")");
     }
+    HMODULE module = kvt::res::LoadDataModule(modulePath);
+    if (module == nullptr) return kvt::cli::Failure(kTool, modulePath + ": not a resource module (a PE file with resources)");
     const std::vector<kvt::rescheck::Finding> findings = kvt::rescheck::CheckModule(module, expected);
     kvt::res::FreeDataModule(module);
     for (const kvt::rescheck::Finding& finding : findings) std::printf("%s\n", kvt::rescheck::Describe(finding).c_str());
-    return findings.empty() ? 0 : 1;
+    return findings.empty() ? kvt::cli::kExitOk : kvt::cli::kExitFailure;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "rescheck: %s\n", e.what());
-    return 2;
+    return kvt::cli::Failure(kTool, e.what());
   }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

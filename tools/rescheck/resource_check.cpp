@@ -2,6 +2,7 @@
 
 #include "platform/res/dialog_template.h"
 #include "platform/res/resource.h"
+#include "tool_files.h"
 
 #include <algorithm>
 #include <set>
@@ -146,9 +147,12 @@ std::string Describe(const Finding& finding) {
 }
 
 Expectations LoadExpectations(const std::string& path) {
+  std::string text, error;
+  if (!kvt::cli::ReadInput(path, &text, &error)) throw std::runtime_error(error);
+  const std::string label = kvt::cli::FileLabel(path);
+  Expectations expected;
   try {
-    const YAML::Node root = YAML::LoadFile(path);
-    Expectations expected;
+    const YAML::Node root = YAML::Load(text);
     for (const YAML::Node& w : root["windows"])
       expected.windows.push_back({w["template"].as<int32_t>(), IdList(w["controls"]), IdList(w["labels"]), IdList(w["help"]), IdList(w["dimout"])});
     for (const YAML::Node& s : root["strings"])
@@ -156,12 +160,13 @@ Expectations LoadExpectations(const std::string& path) {
                                   s["sequential"] && s["sequential"].as<bool>()});
     for (const YAML::Node& id : root["icons"]) expected.icons.push_back(id.as<UINT>());
     for (const YAML::Node& id : root["bitmaps"]) expected.bitmaps.push_back(id.as<UINT>());
-    for (const StringUse& use : expected.strings)
-      if (use.inserts.find_first_not_of("sdc") != std::string::npos) throw std::runtime_error("string " + std::to_string(use.id) + ": inserts are s, d or c");
-    return expected;
   } catch (const YAML::Exception& e) {
-    throw std::runtime_error(path + ": " + e.what());
+    throw std::runtime_error(label + ": " + e.what());
   }
+  for (const StringUse& use : expected.strings)
+    if (use.inserts.find_first_not_of("sdc") != std::string::npos)
+      throw std::runtime_error(label + ": string " + std::to_string(use.id) + ": inserts are s, d or c");
+  return expected;
 }
 
 }  // namespace kvt::rescheck

@@ -25,6 +25,30 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
+// A fully saturated colour at a point of the hue circle (0-359), at the given brightness.
+void Hue(int degrees, uint8_t brightness, uint8_t (&rgb)[3]) {
+  const int sector = degrees / 60, within = degrees % 60;
+  const auto rising = static_cast<uint8_t>(brightness * within / 60);
+  const auto falling = static_cast<uint8_t>(brightness - rising);
+  const uint8_t table[6][3] = {{brightness, rising, 0},  {falling, brightness, 0}, {0, brightness, rising},
+                               {0, falling, brightness}, {rising, 0, brightness},  {brightness, 0, falling}};
+  std::copy(std::begin(table[sector]), std::end(table[sector]), rgb);
+}
+
+// The colour-adjustment sample's table entry.
+void RampColour(int i, uint8_t (&rgb)[3]) {
+  if (i >= kRampPhotographs.first && i <= kRampPhotographs.last) {
+    Hue((i - kRampPhotographs.first) * 360 / kRampPhotographs.size(), 224, rgb);
+  } else if (i >= kRampText.first && i <= kRampText.last) {
+    Hue((i - kRampText.first) * 360 / kRampText.size(), 112, rgb);
+  } else if (i >= kRampGraphics.first && i <= kRampGraphics.last) {
+    Hue((i - kRampGraphics.first) * 360 / kRampGraphics.size(), 255, rgb);
+  } else {
+    const auto level = static_cast<uint8_t>(i == 1 ? 255 : i < 2 ? 0 : i);
+    std::fill(std::begin(rgb), std::end(rgb), level);
+  }
+}
+
 }  // namespace
 
 PictureCanvas::PictureCanvas(int width, int height, Colour background)
@@ -96,12 +120,7 @@ std::vector<uint8_t> PictureCanvas::InfoAndBits(int32_t headerHeight) const {
   Put32(out, colours);
   for (uint32_t i = 0; i < colours; ++i) {
     uint8_t rgb[3] = {kColourTable[i % kColours][0], kColourTable[i % kColours][1], kColourTable[i % kColours][2]};
-    if (ramp_) {
-      // Four ranges of 64 entries: grey, red, green, blue.
-      const uint8_t level = static_cast<uint8_t>((i % 64) * 4 + 3);
-      const uint32_t range = i / 64;
-      for (uint32_t c = 0; c < 3; ++c) rgb[c] = (range == 0 || range == c + 1) ? level : 0;
-    }
+    if (ramp_) RampColour(static_cast<int>(i), rgb);
     out.push_back(rgb[2]);
     out.push_back(rgb[1]);
     out.push_back(rgb[0]);

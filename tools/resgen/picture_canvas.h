@@ -11,6 +11,13 @@ namespace resgen {
 
 enum Colour : uint8_t { Magenta, White, Black, LightGrey, Grey, DarkGrey, Red, Green, Blue, Cyan, Yellow };
 
+// The colour-table ranges of the colour-adjustment sample, one per kind of object.
+struct RampRange {
+  int first, last;
+  int size() const { return last - first + 1; }
+};
+inline constexpr RampRange kRampPhotographs{2, 97}, kRampText{98, 113}, kRampGraphics{114, 127};
+
 class PictureCanvas {
  public:
   PictureCanvas(int width, int height, Colour background);
@@ -25,7 +32,9 @@ class PictureCanvas {
   // Digits and dots in a 3x5 font on a white box; text that does not fit is cut at the edge.
   void Text(int x, int y, const std::string& text);
 
-  // A 256-entry colour table instead of the 16 fixed colours: grey, red, green and blue ramps of 64.
+  // The colour-adjustment sample's 256-entry table instead of the 16 fixed colours: a spectrum for
+  // photographs, dark colours for text, bright ones for graphics (the ranges below); entries 0 and 1
+  // black and white, 128-255 unused greys.
   void UseColourRamp();
   void Set(int x, int y, uint8_t index);
   uint32_t colourCount() const;

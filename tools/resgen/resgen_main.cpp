@@ -1,30 +1,41 @@
 // resgen: makes generated parts of the resource module.
-//   resgen layout DESCRIPTION.yaml FOLDER   the layout pictures (one bitmap per picture ID), the resource
-//                                           lines that name them and the UiLayerRow tables
-//   resgen dialogs OUTPUT.rc DESCRIPTION... the dialog templates, laid out in dialog units
-//   resgen pictures DESCRIPTION.yaml FOLDER the fixed icons and bitmaps and their resource lines
+#include "command_line.h"
 #include "dialog_layout.h"
 #include "layout_description.h"
 #include "layout_sketch.h"
 #include "picture_set.h"
+#include "tool_files.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: resgen layout DESCRIPTION.yaml FOLDER\n"
+    "       resgen pictures DESCRIPTION.yaml FOLDER\n"
+    "       resgen dialogs OUTPUT.rc DESCRIPTION.yaml...\n"
+    "Makes generated parts of the resource module, every file of a run or none:\n"
+    "  layout     the layout pictures (one bitmap per picture ID), the resource lines that name them\n"
+    "             and the UiLayerRow tables\n"
+    "  pictures   the fixed icons and bitmaps and their resource lines\n"
+    "  dialogs    the dialog templates, laid out in dialog units (OUTPUT.rc - writes standard output)\n"
+    "  -h, --help   this text; --version the package version\n"
+    "Exit status: 0 made; 1 a description cannot be read or is wrong, or a file cannot be written;\n"
+    "2 wrong command line.\n";
+
+constexpr kvt::cli::ToolSpec kTool{"resgen", kUsage, {}};
 
 namespace fs = std::filesystem;
 using resgen::DescriptionError;
 using resgen::LayoutTable;
 using resgen::LayoutPicture;
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+void WriteFile(kvt::cli::OutputFiles& files, const fs::path& path, const std::string& text) {
+  std::string error;
+  if (!files.Stage(path.string(), text, &error)) throw std::runtime_error(error);
 }
 
 std::string ResourceLines(const std::map<uint32_t, LayoutPicture>& pictures, const fs::path& folder) {
@@ -65,54 +76,57 @@ std::string RowTables(const std::vector<LayoutTable>& tables) {
   return h.str();
 }
 
-void MakeDialogs(const std::string& output, const std::vector<std::string>& descriptions) {
+void MakeDialogs(const std::string& output, const std::vector<std::string>& descriptions, kvt::cli::OutputFiles& files) {
   const std::vector<resgen::DialogDescription> dialogs = resgen::LoadDialogDescriptions(descriptions);
   std::vector<resgen::PlacedDialog> placed;
   for (const resgen::DialogDescription& dialog : dialogs) placed.push_back(resgen::LayOutDialog(dialog));
-  WriteFile(output, resgen::DialogScript(placed));
+  WriteFile(files, output, resgen::DialogScript(placed));
 }
 
-void MakePictures(const std::string& description, const std::string& output) {
+void MakePictures(const std::string& description, const std::string& output, kvt::cli::OutputFiles& files) {
   const fs::path out = fs::absolute(output);
-  WriteFile(out / "pictures.rc", resgen::WritePictures(resgen::LoadPictureSet(description), (out / "pictures").string()));
+  fs::create_directories(out / "pictures");
+  WriteFile(files, out / "pictures.rc",
+            resgen::WritePictures(resgen::LoadPictureSet(description), (out / "pictures").string(), files));
 }
 
-void MakeLayoutPictures(const std::string& description, const std::string& output) {
-    const std::vector<LayoutTable> tables = resgen::LoadLayoutDescription(description);
-    for (const LayoutTable& table : tables)
-      if (table.digits.size() > 8) throw DescriptionError("table " + table.name + ": more than 8 digits");
-    const std::map<uint32_t, LayoutPicture> pictures = resgen::CollectLayoutPictures(tables);
-    const fs::path out = fs::absolute(output);
-    const fs::path folder = out / "layout";
-    fs::create_directories(folder);
-    for (const auto& [id, picture] : pictures) {
-      const resgen::LayoutRow& row = picture.table->rows[picture.row];
-      const resgen::PictureCanvas canvas =
-          resgen::DrawLayoutSketch(picture.table->sketch, row.place.width, row.place.height, resgen::IndexDigits(*picture.table, picture.row));
-      const std::vector<uint8_t> bytes = canvas.BitmapFile();
-      WriteFile(folder / (std::to_string(id) + ".bmp"), std::string(bytes.begin(), bytes.end()));
-    }
-    WriteFile(out / "layout_pictures.rc", ResourceLines(pictures, folder));
-    WriteFile(out / "ui_layer_tables.h", RowTables(tables));
+void MakeLayoutPictures(const std::string& description, const std::string& output, kvt::cli::OutputFiles& files) {
+  const std::vector<LayoutTable> tables = resgen::LoadLayoutDescription(description);
+  for (const LayoutTable& table : tables)
+    if (table.digits.size() > 8) throw DescriptionError("table " + table.name + ": more than 8 digits");
+  const std::map<uint32_t, LayoutPicture> pictures = resgen::CollectLayoutPictures(tables);
+  const fs::path out = fs::absolute(output);
+  const fs::path folder = out / "layout";
+  fs::create_directories(folder);
+  for (const auto& [id, picture] : pictures) {
+    const resgen::LayoutRow& row = picture.table->rows[picture.row];
+    const resgen::PictureCanvas canvas =
+        resgen::DrawLayoutSketch(picture.table->sketch, row.place.width, row.place.height, resgen::IndexDigits(*picture.table, picture.row));
+    const std::vector<uint8_t> bytes = canvas.BitmapFile();
+    WriteFile(files, folder / (std::to_string(id) + ".bmp"), std::string(bytes.begin(), bytes.end()));
+  }
+  WriteFile(files, out / "layout_pictures.rc", ResourceLines(pictures, folder));
+  WriteFile(files, out / "ui_layer_tables.h", RowTables(tables));
+}
+
+int Run(const kvt::cli::CommandLine& line) {
+  const std::vector<std::string>& operands = line.operands();
+  const std::string mode = operands.empty() ? "" : operands[0];
+  if (!((mode == "layout" || mode == "pictures") && operands.size() == 3) && !(mode == "dialogs" && operands.size() >= 3)) {
+    return kvt::cli::UsageError(kTool, "takes layout, pictures or dialogs and their files");
+  }
+  kvt::cli::OutputFiles files;
+  try {
+    if (mode == "layout") MakeLayoutPictures(operands[1], operands[2], files);
+    else if (mode == "pictures") MakePictures(operands[1], operands[2], files);
+    else MakeDialogs(operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()), files);
+  } catch (const std::exception& e) {  // DescriptionError, and what yaml-cpp throws on a malformed file
+    return kvt::cli::Failure(kTool, e.what());
+  }
+  std::string error;
+  return files.Commit(&error) ? kvt::cli::kExitOk : kvt::cli::Failure(kTool, error);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (!((mode == "layout" && argc == 4) || (mode == "pictures" && argc == 4) || (mode == "dialogs" && argc >= 4))) {
-    std::fprintf(stderr,
-                 "usage: resgen layout DESCRIPTION.yaml OUTPUT-FOLDER\n       resgen pictures DESCRIPTION.yaml OUTPUT-FOLDER\n"
-                 "       resgen dialogs OUTPUT.rc DESCRIPTION.yaml...\n");
-    return 2;
-  }
-  try {
-    if (mode == "layout") MakeLayoutPictures(argv[2], argv[3]);
-    else if (mode == "pictures") MakePictures(argv[2], argv[3]);
-    else MakeDialogs(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-  } catch (const std::exception& e) {  // DescriptionError, and what yaml-cpp throws on a malformed file
-    std::fprintf(stderr, "resgen: %s\n", e.what());
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return kvt::cli::ToolMain(argc, argv, kTool, Run); }

@@ -192,19 +192,32 @@ bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemVal
   cnstUtil_Init(scratch.rules8);
   cnstUtil_Init(scratch.related);
   ConstEval eval{kPassNormal, &ctx, &test, &scratch, nullptr, nullptr};
-  const bool ok = ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
+  // One line for an item not yet listed (and not the one being changed), with its current value.
+  const auto line = [&](DDMID id) {
+    if (id == test.id || std::find(listed.begin(), listed.end(), id) != listed.end()) return true;
+    if (!SettingLine(module, ctx, id, nullptr, out, unit, sized)) return false;
+    if (listed.size() < kRememberedConditions) listed.push_back(id);
+    return true;
+  };
+  const auto holdingConditions = [&](const DddConstraintsData& rule) {
     if (rule.action == kSkipRuleAction) return true;
     for (WORD c = 0; c < rule.conditions.count; ++c) {
       const DddItem& item = rule.conditions.items[c].item;
-      if (item.ddmid == test.id || item.op == kOpSize) continue;
-      if (std::find(listed.begin(), listed.end(), item.ddmid) != listed.end()) continue;
+      if (item.op == kOpSize || item.ddmid == test.id) continue;
       WORD flags = 0;
       if (cnstUtil_CheckConstAcceptCondition(eval, item, &flags) != kCompareTrue) continue;
-      if (!SettingLine(module, ctx, item.ddmid, nullptr, out, unit, sized)) return false;
-      if (listed.size() < kRememberedConditions) listed.push_back(item.ddmid);
+      if (!line(item.ddmid)) return false;
     }
     return true;
-  });
+  };
+  // An unmet requirement names the setting it needs (the duplex unit, the hard disk ...): without
+  // it a refusal would list no setting at all.
+  const auto requirement = [&](const DddConstraintsData& rule) {
+    if (rule.action == kSkipRuleAction) return true;
+    return line(rule.rule.ddmid) && holdingConditions(rule);
+  };
+  const bool ok = ForMatchedRules(ctx, data, holdingConditions) &&
+                  ForMatchedRules(ctx, data, requirement, DDD_CAT_REQUIREMENT);
   cnstUtil_ClearConstInfo(&scratch);
   if (!ok) return false;
   return local_MakePaperTrayConstString(module, ctx, test, data.conditionFlags, &listed, out, unit);

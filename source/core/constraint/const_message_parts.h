@@ -19,7 +19,8 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
 // One setting line appended to out: the item's name and its value's (its current one when value is null).
 bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstScalar* value, std::u16string* out,
                  const PaperSizeUnit* unit = nullptr, bool sizeString = false);
-// The conflicting settings of the matched category-7 rules, each item once.
+// The conflicting settings of the matched rules, each item once: the holding conditions of the
+// conflicts, then each unmet requirement's own item with its holding conditions.
 bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test, const ConstData& data,
                    std::u16string* out, const PaperSizeUnit* unit = nullptr);
 // The paper and tray items of the condition flags not yet listed, one line each.
@@ -33,14 +34,14 @@ bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& d
 bool ChangedLines(HINSTANCE module, const ConstContext& ctx, const WORD* changed, std::u16string* out,
                   const PaperSizeUnit* unit = nullptr);
 
-// Calls each with every matched category-7 rule of data, in order; false when a rule cannot be
-// read or each says so.
+// Calls each with every matched rule of a category (7, conflicts: array A; 8, requirements: array
+// B) of data, in order; false when a rule cannot be read or each says so.
 template <class F>
-bool ForMatchedRules(const ConstContext& ctx, const ConstData& data, F each) {
-  for (WORD i = 0; i < data.rules7.array.count; ++i) {
+bool ForMatchedRules(const ConstContext& ctx, const ConstData& data, F each, WORD category = DDD_CAT_CONFLICT) {
+  const ConstWordArray& rules = category == DDD_CAT_REQUIREMENT ? data.rules8.array : data.rules7.array;
+  for (WORD i = 0; i < rules.count; ++i) {
     DddRecordHeader* record = nullptr;
-    if (ddd_GetDataByIndexX(TRUE, ctx.ddd->main, ctx.ddd->linked, DDD_CAT_CONFLICT, data.rules7.array.entries[i],
-                            &record) != DDD_OK) {
+    if (ddd_GetDataByIndexX(TRUE, ctx.ddd->main, ctx.ddd->linked, category, rules.entries[i], &record) != DDD_OK) {
       return false;
     }
     const bool ok = each(*reinterpret_cast<DddConstraintsData*>(record));

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/engine/engine_font_internal.h"
+#include "platform/engine/face_match.h"
 
 namespace kvt::engine {
 namespace {
@@ -156,12 +157,12 @@ void PutName(std::vector<BYTE>* block, LONG* offset, const std::u16string& name)
 }
 
 // The engine metrics of a realized TrueType face, in font units.
-void FillMetrics(FontState* s, const FaceChoice& choice, bool bold, bool italic) {
+void FillMetrics(FontState* s, const FaceMatch& choice, bool bold, bool italic) {
   FT_Face face = FaceOf(s);
   s->metrics.assign(sizeof(IFIMETRICS), 0);
   LONG family = 0, faceName = 0, style = 0;
-  PutName(&s->metrics, &family, choice.faceName);
-  PutName(&s->metrics, &faceName, choice.faceName);
+  PutName(&s->metrics, &family, choice.name);
+  PutName(&s->metrics, &faceName, choice.name);
   PutName(&s->metrics, &style, bold && italic ? u"Bold Italic" : bold ? u"Bold" : italic ? u"Italic" : u"Regular");
   auto* ifi = reinterpret_cast<IFIMETRICS*>(s->metrics.data());
   ifi->cjThis = static_cast<ULONG>(s->metrics.size());
@@ -169,8 +170,8 @@ void FillMetrics(FontState* s, const FaceChoice& choice, bool bold, bool italic)
   ifi->dpwszFaceName = faceName;
   ifi->dpwszStyleName = style;
   ifi->dpwszUniqueName = faceName;
-  ifi->jWinCharSet = choice.charSet;
-  ifi->jWinPitchAndFamily = choice.pitchAndFamily;
+  ifi->jWinCharSet = choice.face->charSet;
+  ifi->jWinPitchAndFamily = choice.face->pitchAndFamily;
   ifi->usWinWeight = static_cast<USHORT>((face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400);
   ifi->flInfo = FM_INFO_TECH_TRUETYPE | FM_INFO_ARB_XFORMS | FM_INFO_RIGHT_HANDED;
   if (FT_IS_FIXED_WIDTH(face)) ifi->flInfo |= FM_INFO_CONSTANT_WIDTH;
@@ -264,11 +265,19 @@ const GlyphBitmap* BitmapOf(FontState* s, HGLYPH glyph) {
 }
 
 FONTOBJ* CreateTrueTypeFont(const FontRequest& request) {
-  FaceChoice choice;
-  if (request.emHeight <= 0 || FindFace(request.face, request.bold, request.italic, &choice) == nullptr) return nullptr;
+  if (request.emHeight <= 0) return nullptr;
+  FaceRequest wanted;
+  wanted.face = request.face;
+  wanted.bold = request.bold;
+  wanted.italic = request.italic;
+  wanted.charSet = request.charSet;
+  wanted.pitchAndFamily = request.pitchAndFamily;
+  const std::optional<FaceMatch> match = MatchFace(wanted);
+  if (!match) return nullptr;
+  const FaceMatch& choice = *match;
   std::lock_guard<std::mutex> guard(Lock());
   FT_Face face = nullptr;
-  if (Library() == nullptr || FT_New_Face(Library(), choice.path.c_str(), 0, &face) != 0) return nullptr;
+  if (Library() == nullptr || FT_New_Face(Library(), PathOf(*choice.face).c_str(), 0, &face) != 0) return nullptr;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.emHeight)) != 0) {
     FT_Done_Face(face);
     return nullptr;

@@ -144,23 +144,26 @@ BOOL STROBJ_bEnum(STROBJ* text, ULONG* count, GLYPHPOS** positions);
 namespace kvt::engine {
 
 // What the application asked for: a face of the system, its em height in device pixels, styles. The
-// engine simulates bold or italic when the family has no such face.
+// nearest installed face serves it; the engine simulates bold or italic that face lacks.
 struct FontRequest {
   std::u16string face = u"Liberation Sans";
   LONG emHeight = 50;
   bool bold = false;
   bool italic = false;
+  BYTE charSet = 1;         // as in LOGFONTW; 1 (DEFAULT_CHARSET): the named face's own
+  BYTE pitchAndFamily = 0;  // as in LOGFONTW; what a face not installed is replaced by
   LONG resolution = 600;
   LONG escapement = 0;  // the baseline's angle in tenths of a degree, counter-clockwise on the page
 };
 
-// A realized TrueType font; null when no pinned file serves the face.
+// A realized TrueType font; null for a height below 1 or when no pinned face is installed at all.
 FONTOBJ* CreateTrueTypeFont(const FontRequest& request);
 // A device font of the driver: index iFace of the driver's fonts, metrics from the driver.
 FONTOBJ* CreateDeviceFont(ULONG iFace, IFIMETRICS* driverMetrics, LONG emHeight, FLONG simulations,
                           LONG resolution);
 VOID DeleteFont(FONTOBJ* font);
-// The font file that serves a face and style ("" when none).
+// The font file that serves a face and style ("" when no pinned face is installed), and whether bold
+// and italic are simulated on it.
 std::string FontFileFor(const std::u16string& face, bool bold, bool italic, bool* simulateBold,
                         bool* simulateItalic);
 

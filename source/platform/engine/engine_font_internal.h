@@ -11,17 +11,6 @@
 
 namespace kvt::engine {
 
-// The file and styles that serve a requested face.
-struct FaceChoice {
-  std::string path;
-  bool simulateBold = false;
-  bool simulateItalic = false;
-  std::u16string faceName;
-  BYTE charSet = 0;
-  BYTE pitchAndFamily = 0;
-};
-const FaceChoice* FindFace(const std::u16string& face, bool bold, bool italic, FaceChoice* out);
-
 struct GlyphBitmap {
   std::vector<BYTE> bits;  // GLYPHBITS with its rows
   GLYPHDATA data{};

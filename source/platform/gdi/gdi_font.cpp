@@ -1,7 +1,6 @@
 #include "platform/gdi/gdi_font.h"
 
-#include "platform/engine/engine_font.h"
-#include "platform/engine/face_aliases.h"
+#include "platform/engine/face_match.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,7 +12,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace kvt::gdi {
 namespace {
@@ -21,17 +22,16 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr FT_Fixed kItalicShear = 0x3333;  // 0.2, the slant of a simulated italic
 
-// The family to look for: the alias of a Windows face, the face itself, or for an unknown one the
-// family its character set and pitch ask for.
-std::u16string FamilyFor(const LOGFONTW& lf, bool bold, bool italic) {
-  std::u16string face;
-  for (size_t i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != 0; ++i) face += lf.lfFaceName[i];
-  if (const char16_t* family = engine::FaceAliasFamily(face, engine::FaceAliasUse::kScreen)) return family;
-  if (!face.empty() && !engine::FontFileFor(face, bold, italic, nullptr, nullptr).empty()) return face;
-  if (lf.lfCharSet == SHIFTJIS_CHARSET) return u"IPAGothic";
-  if ((lf.lfPitchAndFamily & 0xF0) == FF_ROMAN) return u"Liberation Serif";
-  if ((lf.lfPitchAndFamily & 0xF0) == FF_MODERN || (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH) return u"Liberation Mono";
-  return u"Liberation Sans";
+// The installed face nearest to the logical font, as the screen maps faces.
+std::optional<engine::FaceMatch> MatchOf(const LOGFONTW& lf, bool bold, bool italic) {
+  engine::FaceRequest request;
+  for (size_t i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != 0; ++i) request.face += lf.lfFaceName[i];
+  request.bold = bold;
+  request.italic = italic;
+  request.charSet = lf.lfCharSet;
+  request.pitchAndFamily = lf.lfPitchAndFamily;
+  request.use = engine::FaceAliasUse::kScreen;
+  return engine::MatchFace(request);
 }
 
 FT_Library Library() {
@@ -71,9 +71,12 @@ std::unique_ptr<FontEntry> Build(const LOGFONTW& lf, int pixelsPerInch) {
   const bool bold = lf.lfWeight >= FW_SEMIBOLD, italic = lf.lfItalic != 0;
   auto entry = std::make_unique<FontEntry>();
   RealizedFont& f = entry->font;
-  f.face = FamilyFor(lf, bold, italic);
-  f.path = engine::FontFileFor(f.face, bold, italic, &f.simulateBold, &f.simulateItalic);
-  if (f.path.empty()) return nullptr;
+  const std::optional<engine::FaceMatch> match = MatchOf(lf, bold, italic);
+  if (!match) return nullptr;
+  f.pinned = match->face;
+  f.path = engine::PathOf(*match->face);
+  f.simulateBold = match->simulateBold;
+  f.simulateItalic = match->simulateItalic;
   FT_Face face = FaceFor(f.path);
   if (face == nullptr) return nullptr;
   f.ftFace = face;
@@ -129,9 +132,23 @@ FontEntry* EntryOf(const RealizedFont& font) {
   return nullptr;
 }
 
+// The face that draws a character: the font's own, or for a character it lacks the nearest linked
+// face that has it (as Windows links fonts), with the glyph's index there. The font's own face, index
+// 0, when no installed face has it.
+std::pair<FT_Face, FT_UInt> GlyphSource(const RealizedFont& font, char32_t c) {
+  FT_Face own = static_cast<FT_Face>(font.ftFace);
+  const FT_UInt index = FT_Get_Char_Index(own, c);
+  if (index != 0 || c < 0x20) return {own, index};
+  for (const engine::PinnedFace* linked : engine::LinkedFaces(*font.pinned)) {
+    FT_Face face = FaceFor(engine::PathOf(*linked));
+    if (face == nullptr) continue;
+    if (const FT_UInt there = FT_Get_Char_Index(face, c); there != 0) return {face, there};
+  }
+  return {own, 0};
+}
+
 // Loads a glyph outline at the font's size with its simulations; false when the face has no outline.
-bool LoadOutline(const RealizedFont& font, FT_UInt index, const FT_Matrix* transform) {
-  FT_Face face = static_cast<FT_Face>(font.ftFace);
+bool LoadOutline(const RealizedFont& font, FT_Face face, FT_UInt index, const FT_Matrix* transform) {
   FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(font.emX), static_cast<FT_UInt>(font.emY));
   FT_Set_Transform(face, nullptr, nullptr);
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
@@ -149,7 +166,7 @@ const RealizedFont* Realize(HFONT handle) {
   const std::string key(reinterpret_cast<const char*>(&font->logFont), sizeof(LOGFONTW));
   const int ppi = TheScreen().pixelsPerInch;
   auto& cache = Realizations();
-  const std::string fullKey = key + std::to_string(ppi);
+  const std::string fullKey = key + std::to_string(ppi) + "/" + std::to_string(engine::FontSetGeneration());
   if (auto it = cache.find(fullKey); it != cache.end()) return &it->second->font;
   auto entry = Build(font->logFont, ppi);
   if (!entry) return nullptr;
@@ -162,11 +179,10 @@ const GlyphImage* GlyphOf(const RealizedFont& font, char32_t c) {
   FontEntry* entry = EntryOf(font);
   if (entry == nullptr) return nullptr;
   if (auto it = entry->glyphs.find(c); it != entry->glyphs.end()) return &it->second;
-  FT_Face face = static_cast<FT_Face>(font.ftFace);
+  const auto [face, index] = GlyphSource(font, c);
   GlyphImage image;
-  const FT_UInt index = FT_Get_Char_Index(face, c);
   // The advance along the baseline comes from the upright glyph; the ink from the slanted and turned one.
-  const bool upright = LoadOutline(font, index, nullptr);
+  const bool upright = LoadOutline(font, face, index, nullptr);
   if (upright) {
     image.advance = static_cast<LONG>((face->glyph->advance.x + 32) >> 6);
     if (font.simulateBold) image.advance += std::max<LONG>(1, font.emY / 24);
@@ -180,7 +196,8 @@ const GlyphImage* GlyphOf(const RealizedFont& font, char32_t c) {
   }
   // A plain glyph's ink is the upright glyph already loaded.
   const bool plain = !font.simulateItalic && font.angle == 0;
-  if ((plain ? upright : LoadOutline(font, index, &matrix)) && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
+  if ((plain ? upright : LoadOutline(font, face, index, &matrix)) &&
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
     const FT_Bitmap& b = face->glyph->bitmap;
     image.left = face->glyph->bitmap_left;
     image.top = face->glyph->bitmap_top;

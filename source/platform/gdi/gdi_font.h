@@ -1,7 +1,9 @@
 // Logical fonts realized on the pinned TrueType files through FreeType: metrics, and glyphs rendered
-// one bit per pixel (no antialiasing) so that every run draws the same pixels.
+// one bit per pixel (no antialiasing) so that every run draws the same pixels. A face the system
+// lacks is served by the nearest installed one, and a glyph the face lacks by a linked face.
 #pragma once
 
+#include "platform/engine/font_set.h"
 #include "platform/gdi/gdi_objects.h"
 
 #include <string>
@@ -19,8 +21,8 @@ struct GlyphImage {
 };
 
 struct RealizedFont {
+  const engine::PinnedFace* pinned = nullptr;  // the installed face that serves the font
   std::string path;
-  std::u16string face;
   void* ftFace = nullptr;  // FT_Face
   LONG emX = 0;
   LONG emY = 0;
@@ -36,7 +38,8 @@ struct RealizedFont {
 // The realization of the font (the system font for a null or unknown handle); null when no file
 // serves it.
 const RealizedFont* Realize(HFONT font);
-// The glyph of a character (code point), rendered at the font's angle.
+// The glyph of a character (code point), rendered at the font's angle; a character the font's face
+// lacks comes from the nearest installed face that has it.
 const GlyphImage* GlyphOf(const RealizedFont& font, char32_t c);
 // Code points of UTF-16 text.
 std::u32string CodePoints(const WCHAR* text, size_t count);

@@ -20,7 +20,6 @@ constexpr MIX kCopyPen = 0x0D0D;
 constexpr FLONG kFillAlternate = 1;
 constexpr double kKappa = 0.5522847498;  // control-point distance of a quarter ellipse
 constexpr double kPi = 3.14159265358979323846;
-constexpr char16_t kFallbackFace[] = u"Liberation Sans";
 
 POINTFIX Fix(double x, double y) {
   return POINTFIX{static_cast<FIX>(std::lround(x * 16)), static_cast<FIX>(std::lround(y * 16))};
@@ -48,20 +47,18 @@ LOGFONTW SelectedLogFont(const DcState& state) {
   return font != nullptr ? font->logFont : LOGFONTW{};
 }
 
+// The nearest installed face serves the logical font: one the system lacks prints in another.
 FONTOBJ* RealizeFont(const LOGFONTW& lf, LONG resolution) {
   engine::FontRequest request;
-  request.face = lf.lfFaceName[0] != 0 ? std::u16string(lf.lfFaceName) : std::u16string(kFallbackFace);
+  request.face = std::u16string(lf.lfFaceName, std::char_traits<WCHAR>::length(lf.lfFaceName));
   request.emHeight = lf.lfHeight != 0 ? std::labs(lf.lfHeight) : 50;
   request.bold = lf.lfWeight >= 700;
   request.italic = lf.lfItalic != 0;
+  request.charSet = lf.lfCharSet;
+  request.pitchAndFamily = lf.lfPitchAndFamily;
   request.resolution = resolution;
   request.escapement = lf.lfEscapement;
-  FONTOBJ* font = engine::CreateTrueTypeFont(request);
-  if (font == nullptr && request.face != kFallbackFace) {
-    request.face = kFallbackFace;
-    font = engine::CreateTrueTypeFont(request);
-  }
-  return font;
+  return engine::CreateTrueTypeFont(request);
 }
 
 // The engine hands baseline points; GDI text is placed by the top of its cell, which a turned font

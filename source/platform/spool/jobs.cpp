@@ -28,10 +28,8 @@ namespace {
 // few system calls.
 class JobFile {
  public:
-  explicit JobFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
-    pending_.reserve(kGather);
-  }
+  // Takes the open descriptor of the job's file (-1: the file could not be made; writes fail).
+  explicit JobFile(int fd) : fd_(fd) { pending_.reserve(kGather); }
   JobFile(JobFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
   JobFile& operator=(JobFile&&) = delete;
   JobFile(const JobFile&) = delete;
@@ -97,6 +95,21 @@ bool FaultDue(std::map<std::u16string, int>& faults, const std::u16string& print
   return true;
 }
 DWORD g_nextJobId = 1;
+
+// Job numbers belong to the sandbox, whose every process prints: a job's number is the first one from
+// this process's next whose file it makes new (exclusive create), so no two jobs share a file. The
+// open file, -1 when it cannot be made for another reason.
+int ClaimJobFile(const std::filesystem::path& folder, DWORD* id, std::string* path) {
+  for (;; ++g_nextJobId) {
+    *id = g_nextJobId;
+    *path = (folder / ("job-" + std::to_string(*id) + ".prn")).string();
+    const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      ++g_nextJobId;
+      return fd;
+    }
+  }
+}
 // The open file of each job that takes writes: opened at its start, closed at its end or abort.
 std::map<DWORD, JobFile> g_jobFiles;
 std::function<void(DWORD)> g_writeGate;
@@ -222,14 +235,13 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   JobRecord job;
-  job.id = g_nextJobId++;
+  const int fd = ClaimJobFile(folder, &job.id, &job.hostFile);
   job.printer = handle->printer.name;
   job.document = info->pDocName != nullptr ? info->pDocName : u"";
   job.datatype = info->pDatatype != nullptr ? info->pDatatype : u"RAW";
   job.owner = UserName();
-  job.hostFile = (folder / ("job-" + std::to_string(job.id) + ".prn")).string();
   g_jobFiles.erase(job.id);
-  g_jobFiles.emplace(job.id, JobFile(job.hostFile));
+  g_jobFiles.emplace(job.id, JobFile(fd));
   if (auto fault = g_pendingFaults.find(job.printer); fault != g_pendingFaults.end()) {
     g_jobFaults[job.id] = fault->second;
     g_pendingFaults.erase(fault);

@@ -120,6 +120,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, size_t size,
       return nullptr;
     }
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // The template's default push button is the dialog's default until the procedure names another.
+    if (SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) state.defaultId = static_cast<WORD>(control.id);
   }
   const HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   if (SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init) != 0 && first != nullptr &&
@@ -142,8 +144,11 @@ bool FindDialogTemplate(HINSTANCE instance, LPCWSTR name, const void*& data, siz
 
 namespace {
 
-INT_PTR RunModalDialog(HWND dialog, HWND owner) {
+INT_PTR RunModalDialog(HWND dialog) {
   if (dialog == nullptr) return -1;
+  // The owner is the top-level window of the one given (a page gives its sheet's frame): while the
+  // dialog runs, nothing of that window takes input.
+  const HWND owner = GetParent(dialog);
   const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOW);
@@ -169,8 +174,7 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND ow
   size_t size = 0;
   if (!kvt::user::FindDialogTemplate(instance, templateName, data, size)) return -1;
   return RunModalDialog(kvt::user::CreateDialogFromTemplate(instance, data, size, owner, proc, init, TemplateIdOf(templateName),
-                                                        kvt::user::DialogKind::kModal),
-                        owner);
+                                                        kvt::user::DialogKind::kModal));
 }
 
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc,
@@ -180,8 +184,7 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, const void* dialogTem
     return -1;
   }
   return RunModalDialog(kvt::user::CreateDialogFromTemplate(instance, dialogTemplate, kvt::user::kUnbounded, owner, proc, init, 0,
-                                                        kvt::user::DialogKind::kModal),
-                        owner);
+                                                        kvt::user::DialogKind::kModal));
 }
 
 HWND WINAPI CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM init) {

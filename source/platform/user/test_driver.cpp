@@ -48,8 +48,10 @@ void Settle() { kvt::user::PumpPosted(); }
 
 bool IsSheetFrame(HWND window) { return IsWindow(window) && GetDlgItem(window, IDC_PS_TABCONTROL) != nullptr; }
 
+// The sheet of a frame or of one of its pages; a dialog the sheet merely owns is no page of it.
 HWND FrameOf(HWND window) {
   if (IsSheetFrame(window)) return window;
+  if ((GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
   HWND parent = GetParent(window);
   if (IsSheetFrame(parent)) return parent;
   return nullptr;

@@ -113,6 +113,7 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   file->directory = S_ISDIR(opened.st_mode);
   file->id = FileId{opened.st_dev, opened.st_ino};
   RegisterOpen(file.get());
+  HoldAgainstDelete(*file);
   SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                      : ERROR_SUCCESS);
   return AddHandle(std::move(file));

@@ -5,6 +5,7 @@
 #include "platform/win/path_map.h"
 #include "platform/win/sandbox.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,20 @@ bool ShareConflict(const FileId& id, DWORD access, DWORD share) {
 }
 
 void RegisterOpen(FileObject* file) { Shares().opens[file->id].push_back(file); }
+
+void HoldAgainstDelete(const FileObject& file) {
+  if (file.access == 0 || file.directory || (file.share & FILE_SHARE_DELETE) != 0) return;
+  while (flock(file.fd, LOCK_SH) != 0 && errno == EINTR) {
+  }
+}
+
+bool HeldByAnotherProcess(const std::string& hostPath) {
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);  // lets the probe's own lock go
+  return held;
+}
 
 ParentDir::ParentDir(const std::string& hostPath, bool followLinks) : follow_(followLinks) {
   if (followLinks) {

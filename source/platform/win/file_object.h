@@ -46,6 +46,11 @@ std::mutex& FileLock();
 // True when an open of `id` with `access` and `share` collides with an open handle. Under FileLock.
 bool ShareConflict(const FileId& id, DWORD access, DWORD share);
 void RegisterOpen(FileObject* file);  // under FileLock
+// Every process of the sandbox sees the delete sharing of the others' handles: a handle with data
+// access that does not share delete holds a shared lock on its file while it is open, and a delete or
+// rename finds the file held when it cannot take that lock exclusively.
+void HoldAgainstDelete(const FileObject& file);
+bool HeldByAnotherProcess(const std::string& hostPath);
 
 // A folder to open names in, with or without following links (FILE_FLAG_OPEN_REPARSE_POINT).
 class ParentDir {

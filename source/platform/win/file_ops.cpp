@@ -30,8 +30,10 @@ std::string HostOf(LPCWSTR name) {
 }
 
 // True when an open handle keeps `host` from being deleted, renamed or replaced. Under FileLock.
-bool HeldWithoutDeleteShare(const struct stat& st) {
-  return ShareConflict(FileId{st.st_dev, st.st_ino}, kAccessDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+// A handle of this process or another holds the file without sharing delete.
+bool HeldWithoutDeleteShare(const struct stat& st, const std::string& hostPath) {
+  return ShareConflict(FileId{st.st_dev, st.st_ino}, kAccessDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) ||
+         (S_ISREG(st.st_mode) && HeldByAnotherProcess(hostPath));
 }
 
 // Copies a string with the buffer rules of the path queries.
@@ -54,7 +56,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR name) {
   if (lstat(host.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, host));
   if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return Fail(ERROR_ACCESS_DENIED);
-  if (HeldWithoutDeleteShare(st)) return Fail(ERROR_SHARING_VIOLATION);
+  if (HeldWithoutDeleteShare(st, host)) return Fail(ERROR_SHARING_VIOLATION);
   if (unlink(host.c_str()) != 0) return Fail(ErrorFromErrno(errno, host));
   return TRUE;
 }
@@ -72,12 +74,12 @@ BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   std::lock_guard<std::mutex> guard(FileLock());
   struct stat source;
   if (lstat(from.c_str(), &source) != 0) return Fail(ErrorFromErrno(errno, from));
-  if (HeldWithoutDeleteShare(source)) return Fail(ERROR_SHARING_VIOLATION);
+  if (HeldWithoutDeleteShare(source, from)) return Fail(ERROR_SHARING_VIOLATION);
   struct stat dest;
   if (lstat(to.c_str(), &dest) == 0 && !(source.st_dev == dest.st_dev && source.st_ino == dest.st_ino)) {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
     if (S_ISDIR(dest.st_mode) || S_ISDIR(source.st_mode) || (dest.st_mode & S_IWUSR) == 0) return Fail(ERROR_ACCESS_DENIED);
-    if (HeldWithoutDeleteShare(dest)) return Fail(ERROR_SHARING_VIOLATION);
+    if (HeldWithoutDeleteShare(dest, to)) return Fail(ERROR_SHARING_VIOLATION);
   }
   if (std::rename(from.c_str(), to.c_str()) != 0) return Fail(ErrorFromErrno(errno, to));
   return TRUE;

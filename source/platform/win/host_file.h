@@ -1,7 +1,8 @@
-// Whole-file reads and atomic replacement of host files, for the stores the platform keeps in the
-// sandbox root (the registry, profile files).
+// Whole-file reads, atomic replacement and locks of host files, for the stores the platform keeps in
+// the sandbox root (the registry, profile files), which every process of the sandbox shares.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kvt::hostfile {
@@ -10,7 +11,33 @@ namespace kvt::hostfile {
 bool ReadAll(const std::string& path, std::string& bytes);
 
 // Writes a temporary file beside the target and renames it over the target, so that a reader sees
-// the old content or the new, never a part. false (the target unchanged) when that fails.
+// the old content or the new, never a part, and a process that maps the old file keeps it whole.
+// false (the target unchanged) when that fails.
 bool ReplaceAtomically(const std::string& path, const std::string& bytes);
+
+// What tells one version of a file from another: a replaced file is a new file. All zero for a file
+// that does not exist.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
+
+// Holds an exclusive lock on a lock file (made when missing) from construction to destruction;
+// waits while another process or thread holds it. Without a lock file (its folder is gone) it holds
+// nothing.
+class ExclusiveLock {
+ public:
+  explicit ExclusiveLock(const std::string& lockPath);
+  ~ExclusiveLock();
+  ExclusiveLock(const ExclusiveLock&) = delete;
+  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 }  // namespace kvt::hostfile

@@ -4,6 +4,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/facts.h"
 #include "platform/win/file.h"
+#include "platform/win/host_file.h"
 #include "platform/win/path_map.h"
 #include "platform/win/system.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -274,6 +276,9 @@ std::string ModuleHostPath(HMODULE module) {
 
 namespace kvt::test {
 
+// Installing into a driver directory that other processes of the sandbox load from and map: what is
+// already in place stays untouched, and anything new arrives whole under its name, by a rename.
+
 bool InstallModule(const std::string& name) {
   std::string self = kvt::win::SelfPath();
   std::string source = self.substr(0, self.rfind('/')) + "/lib" + name + ".so";
@@ -282,20 +287,25 @@ bool InstallModule(const std::string& name) {
   for (size_t i = 3; i <= target.size(); ++i)
     if (target[i] == u'\\') CreateDirectoryW(target.substr(0, i).c_str(), nullptr);
   std::string host = kvt::HostPath(target);
-  unlink(host.c_str());
-  return symlink(source.c_str(), host.c_str()) == 0;
+  std::error_code error;
+  if (std::filesystem::read_symlink(host, error) == source) return true;
+  static std::atomic<unsigned> serial{0};
+  const std::string temp = host + ".new." + std::to_string(getpid()) + "." + std::to_string(serial++);
+  unlink(temp.c_str());
+  return symlink(source.c_str(), temp.c_str()) == 0 && std::rename(temp.c_str(), host.c_str()) == 0;
 }
 
 bool InstallFile(const std::string& hostPath, const std::u16string& windowsPath) {
-  if (access(hostPath.c_str(), R_OK) != 0) return false;
+  std::string bytes;
+  if (!kvt::hostfile::ReadAll(hostPath, bytes)) return false;
   std::optional<std::u16string> full = kvt::win::FullWindowsPath(windowsPath);
   if (!full) return false;
   for (size_t i = 3; i < full->size(); ++i)
     if ((*full)[i] == u'\\') CreateDirectoryW(full->substr(0, i).c_str(), nullptr);
-  // The kernel copies (a resource module is megabytes; a test installs it every time).
-  std::error_code failed;
-  std::filesystem::copy_file(hostPath, kvt::HostPath(*full), std::filesystem::copy_options::overwrite_existing, failed);
-  return !failed;
+  const std::string target = kvt::HostPath(*full);
+  std::string installed;
+  if (kvt::hostfile::ReadAll(target, installed) && installed == bytes) return true;
+  return kvt::hostfile::ReplaceAtomically(target, bytes);
 }
 
 }  // namespace kvt::test

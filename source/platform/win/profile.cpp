@@ -1,8 +1,10 @@
 #include "platform/win/profile.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/host_file.h"
 #include "platform/win/path_map.h"
 #include "platform/win/profile_file.h"
+#include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 
 #include <mutex>
@@ -143,6 +145,9 @@ BOOL Write(const Name& app, const Name& key, const Name& text, const Name& fileN
   const std::string host = HostOf(fileName);
   if (host.empty()) return FALSE;
   std::lock_guard<std::mutex> guard(g_lock);
+  // Every process of the sandbox edits its profile files: one edit at a time, each on the file as the
+  // last one left it.
+  kvt::hostfile::ExclusiveLock writer(kvt::sandbox::Root() + "/profiles.lock");
   IniFile ini;
   const bool existed = ini.Load(host);
   bool changed = true;

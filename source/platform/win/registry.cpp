@@ -162,6 +162,10 @@ LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const B
   OpenKey open;
   if (const LONG rc = Use(store, hKey, KEY_SET_VALUE, open); rc != ERROR_SUCCESS) return rc;
   Value* value = open.key->FindValue(View(lpValueName));
+  // Storing what is already there changes nothing, on disk either.
+  if (value != nullptr && value->type == dwType && value->data.size() == cbData &&
+      std::equal(value->data.begin(), value->data.end(), lpData))
+    return ERROR_SUCCESS;
   if (value == nullptr) {
     open.key->values.push_back(Value{std::u16string(View(lpValueName)), REG_NONE, {}});
     value = &open.key->values.back();

@@ -14,12 +14,25 @@ namespace {
 const char* const kRootNames[kRootCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
                                             "HKEY_USERS"};
 
+// A new machine's registry: HKEY_LOCAL_MACHINE always holds SOFTWARE.
+void NewMachine(std::shared_ptr<Key> (&roots)[kRootCount]) {
+  for (auto& root : roots) root = std::make_shared<Key>();
+  auto software = std::make_shared<Key>();
+  software->name = u"SOFTWARE";
+  software->parent = roots[RootIndex(HKEY_LOCAL_MACHINE)].get();
+  roots[RootIndex(HKEY_LOCAL_MACHINE)]->subkeys[software->name] = software;
+}
+
+void CopyRoots(const std::shared_ptr<Key> (&from)[kRootCount], std::shared_ptr<Key> (&to)[kRootCount]) {
+  for (int i = 0; i < kRootCount; ++i) to[i] = CopyTree(*from[i], nullptr);
+}
+
+}  // namespace
+
 void MarkDeleted(Key& key) {
   key.deleted = true;
   for (auto& [name, sub] : key.subkeys) MarkDeleted(*sub);
 }
-
-}  // namespace
 
 Value* Key::FindValue(std::u16string_view valueName) {
   for (Value& v : values)
@@ -89,28 +102,48 @@ void RegistryStore::EnsureLoaded() {
     kvt::sandbox::OnReset(&RegistryStore::OnRootReset);
     std::atexit(&RegistryStore::OnExit);
   }
-  if (loaded_) return;
+  if (loaded_) {
+    Refresh();
+    return;
+  }
   loaded_ = true;
   changed_ = false;
   lastWrite_ = std::chrono::steady_clock::now();
-  for (auto& root : roots_) root = std::make_shared<Key>();
   path_ = FilePath();
-  const std::string& path = path_;
+  seen_ = kvt::hostfile::StampOf(path_);
+  ReadFile(roots_);
+  CopyRoots(roots_, base_);
+}
+
+void RegistryStore::ReadFile(std::shared_ptr<Key> (&roots)[kRootCount]) {
   std::string bytes;
-  if (!kvt::hostfile::ReadAll(path, bytes)) {
-    // A new machine's registry: HKEY_LOCAL_MACHINE always holds SOFTWARE.
-    auto software = std::make_shared<Key>();
-    software->name = u"SOFTWARE";
-    software->parent = roots_[RootIndex(HKEY_LOCAL_MACHINE)].get();
-    roots_[RootIndex(HKEY_LOCAL_MACHINE)]->subkeys[software->name] = software;
+  if (!kvt::hostfile::ReadAll(path_, bytes)) {
+    NewMachine(roots);
     return;
   }
-  if (!Parse(bytes, roots_)) {
+  if (!Parse(bytes, roots)) {
     // A damaged file is kept aside for a person to look at; the registry starts empty.
-    std::fprintf(stderr, "kvt registry: %s is damaged; moved to %s.damaged, starting empty\n", path.c_str(),
-                 path.c_str());
-    std::rename(path.c_str(), (path + ".damaged").c_str());
-    for (auto& root : roots_) root = std::make_shared<Key>();
+    std::fprintf(stderr, "kvt registry: %s is damaged; moved to %s.damaged, starting empty\n", path_.c_str(),
+                 path_.c_str());
+    std::rename(path_.c_str(), (path_ + ".damaged").c_str());
+    for (auto& root : roots) root = std::make_shared<Key>();
+  }
+}
+
+void RegistryStore::Refresh() {
+  const kvt::hostfile::FileStamp now = kvt::hostfile::StampOf(path_);
+  if (now == seen_) return;
+  seen_ = now;
+  std::shared_ptr<Key> file[kRootCount];
+  ReadFile(file);
+  std::shared_ptr<Key> merged[kRootCount];
+  CopyRoots(file, merged);
+  if (changed_) {
+    for (int i = 0; i < kRootCount; ++i) LayChanges(base_[i].get(), *roots_[i], *merged[i]);
+  }
+  for (int i = 0; i < kRootCount; ++i) {
+    Adopt(*roots_[i], *merged[i]);
+    base_[i] = std::move(file[i]);
   }
 }
 
@@ -119,6 +152,8 @@ void RegistryStore::Forget() {
     if (root) MarkDeleted(*root);
     root.reset();
   }
+  for (auto& root : base_) root.reset();
+  seen_ = {};
   loaded_ = false;
 }
 
@@ -172,7 +207,20 @@ LONG RegistryStore::Save() {
   if (!loaded_) return ERROR_SUCCESS;
   std::error_code ignored;  // a missing root folder is made; failing that, the write reports it
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  // One writer at a time in the whole sandbox: what others wrote is read under the lock, and this
+  // process's changes go over it.
+  kvt::hostfile::ExclusiveLock writer(path_ + ".lock");
+  Refresh();
+  // Changes that came back to what the file holds (a value staged and removed again) leave it alone.
+  bool same = seen_ != kvt::hostfile::FileStamp{};
+  for (int i = 0; same && i < kRootCount; ++i) same = SameTree(*roots_[i], *base_[i]);
+  if (same) {
+    changed_ = false;
+    return ERROR_SUCCESS;
+  }
   if (!kvt::hostfile::ReplaceAtomically(path_, Serialize(roots_))) return ERROR_CANTWRITE;
+  seen_ = kvt::hostfile::StampOf(path_);
+  CopyRoots(roots_, base_);
   changed_ = false;
   lastWrite_ = std::chrono::steady_clock::now();
   return ERROR_SUCCESS;

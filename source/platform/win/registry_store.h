@@ -2,6 +2,7 @@
 // used under the store's lock (RegistryStore::Lock).
 #pragma once
 
+#include "platform/win/host_file.h"
 #include "platform/win/registry.h"
 #include "platform/win/registry_flush.h"
 #include "platform/win/text_case.h"
@@ -32,8 +33,22 @@ struct Key {
   std::map<std::u16string, std::shared_ptr<Key>, text::LessNoCase> subkeys;
 
   Value* FindValue(std::u16string_view valueName);
+  const Value* FindValue(std::u16string_view valueName) const;
   std::shared_ptr<Key> FindSubkey(std::u16string_view keyName) const;
 };
+
+// Marks a key and every key below it deleted: handles on them answer ERROR_KEY_DELETED.
+void MarkDeleted(Key& key);
+// A copy of a key and everything below it, hung below parent.
+std::shared_ptr<Key> CopyTree(const Key& key, Key* parent);
+// Whether two trees hold the same values, rights and subkeys (times aside).
+bool SameTree(const Key& a, const Key& b);
+// Lays what changed from base (null: the key is new) to mine over the file's key: values set or
+// deleted, subkeys made or deleted, rights; the rest of the file's key stays.
+void LayChanges(const Key* base, const Key& mine, Key& file);
+// Makes mine hold what the file's key holds, keeping the key objects that handles point to; keys no
+// longer there are marked deleted.
+void Adopt(Key& mine, const Key& file);
 
 inline constexpr int kRootCount = 4;
 
@@ -63,7 +78,8 @@ class RegistryStore {
 
   std::shared_ptr<Key> Root(int index);
 
-  // Writes the registry file now; ERROR_CANTWRITE when it cannot be written.
+  // Writes the registry file now, this process's changes laid over what other processes wrote
+  // meanwhile; ERROR_CANTWRITE when it cannot be written.
   LONG Save();
   // Marks the key changed now.
   static void Stamp(Key& key);
@@ -81,6 +97,12 @@ class RegistryStore {
  private:
   RegistryStore() = default;
   void EnsureLoaded();
+  // Reads the file into roots: a new machine's registry when there is none, an empty one (the damaged
+  // file set aside) when it cannot be parsed.
+  void ReadFile(std::shared_ptr<Key> (&roots)[kRootCount]);
+  // When another process replaced the file since this one last read or wrote it, the keys in memory
+  // become the file's with this process's unwritten changes laid over them.
+  void Refresh();
   void Forget();
   // WriteBack at a change of root or at exit, into the root folder the keys came from while it exists.
   void WriteBackToItsRoot();
@@ -94,6 +116,10 @@ class RegistryStore {
   std::string path_;      // the file the keys in memory came from
   std::chrono::steady_clock::time_point lastWrite_{};
   std::shared_ptr<Key> roots_[kRootCount];
+  // The file's keys as this process last read or wrote them, and that version's stamp: what roots_
+  // holds beyond them are this process's unwritten changes.
+  std::shared_ptr<Key> base_[kRootCount];
+  kvt::hostfile::FileStamp seen_{};
   std::map<uintptr_t, OpenKey> handles_;
   uintptr_t nextHandle_ = 0x1000;
 };

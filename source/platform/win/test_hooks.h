@@ -45,7 +45,8 @@ void SetFolder(Folder folder, std::optional<std::u16string> windowsPath);
 // Answers false when the library is not built.
 bool InstallModule(const std::string& name);
 // Copies a host file into the sandbox at a Windows path (folders are made); data files such as the
-// resource module or device descriptions go to the driver directory this way.
+// resource module or device descriptions go to the driver directory this way. False, with errno
+// saying why, when the file cannot be read or not be written whole.
 bool InstallFile(const std::string& hostPath, const std::u16string& windowsPath);
 
 // ---- system facts ----

@@ -39,6 +39,16 @@ TEST_F(MessageTest, WarningNamesItemValueConflictsAndSolutions) {
             u"\nThese settings will be changed:\n\n2-sided printing: Off\n\nDo you want to continue?");
 }
 
+// A value refused by a requirement alone (secure print needs the hard disk) names the setting the
+// requirement needs.
+TEST_F(MessageTest, AnUnmetRequirementNamesTheSettingItNeeds) {
+  ASSERT_NE(Open(ColorSource()), nullptr);
+  Set(0x1005, 0);
+  const BYTE securePrint = 1;
+  EXPECT_EQ(Confirm(0x014E, DdmTypeByte, &securePrint, FALSE),
+            u"Job type cannot be set to Secure print with the following settings:\n\nHard disk: Not installed\n");
+}
+
 TEST_F(MessageTest, ConditionsOnTheChangedItemAreNotListedAndItemsAppearOnce) {
   // Rule 3 gains a second condition on the output tray and one on the staple itself.
   YAML::Node source = ColorSource();

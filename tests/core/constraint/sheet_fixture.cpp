@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -44,7 +45,6 @@ const UiControlInfo kEditInfo = {kEditRows, 5, 0, 0, kNoHelp, nullptr, 0};
 // name them.
 YAML::Node PosterSource() {
   YAML::Node source = ColorSource();
-  YAML::Node items = source["document_items"], choices = source["document_option_items"];
   struct Item {
     int id;
     const char* name;
@@ -54,6 +54,14 @@ YAML::Node PosterSource() {
                {0x0128, "Poster tiles", "u16", {{"2 x 2", 0x0202}, {"3 x 3", 0x0303}}},
                {0x0501, "Zoom", "flag", {{"Off", 0}, {"On", 1}}},
                {0x0107, "Zoom percent", "u16", {{"25", 25}, {"400", 400}}}};
+  // An item the sample model already describes gives way to the one added here.
+  YAML::Node kept(YAML::NodeType::Sequence);
+  for (const YAML::Node& item : source["document_items"]) {
+    const int id = item["id"].as<int>();
+    if (std::none_of(std::begin(added), std::end(added), [id](const Item& a) { return a.id == id; })) kept.push_back(item);
+  }
+  source["document_items"] = kept;
+  YAML::Node items = source["document_items"], choices = source["document_option_items"];
   for (const Item& item : added) {
     YAML::Node n = YAML::Clone(items[0]);
     n["id"] = item.id;

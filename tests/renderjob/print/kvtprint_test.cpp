@@ -7,6 +7,7 @@
 #include "job_player.h"
 #include "job_script.h"
 #include "platform/engine/engine_hooks.h"
+#include "platform/engine/font_set.h"
 #include "stream_check.h"
 #include "stream_reader.h"
 
@@ -86,7 +87,8 @@ TEST(JobScript, BadLinesAreNamedWithTheirNumber) {
       {"page\nline 1 2 3\n", "line 2: line needs 4 values"},
       {"text 1 2 \"x\"\n", "line 1: text outside a page"},
       {"page\ncircle 1 2 3 4\n", "line 2: unknown statement 'circle'"},
-      {"set 0x10000 1\npage\n", "line 1: set needs an item identifier and a value"},
+      {"set 0x10000 1\npage\n", "line 1: set needs an item identifier or name and a value"},
+      {"set Orientation 2x\npage\n", "line 1: bad value for item Orientation"},
       {"page\nset 7 1\n", "line 2: settings come before the first page"},
       {"document \"open\npage\n", "line 1: unterminated string"},
       {"page\nrect 1 2 3 99999999\n", "line 2: bad number '99999999'"},
@@ -164,11 +166,88 @@ TEST(JobPlayer, PageEndClosesTheImageRun) {
   EXPECT_LT(runEnd - codes.begin(), firstSideEnd - codes.begin());
 }
 
+// The devmode the job hands the driver, as its stream carries it.
+std::vector<uint8_t> StreamDevmode(const std::vector<uint8_t>& bytes) {
+  std::vector<dump::KvtIssue> issues;
+  for (const auto& c : dump::SplitStream(bytes.data(), bytes.size(), issues)) {
+    if (c.code == stream::KvtSetDevmode) return {c.payload, c.payload + c.length};
+  }
+  return {};
+}
+
+// Items and choices named as the model names them set what their identifiers and values set; a
+// value the model does not allow stops the job with what the model allows.
+TEST(JobPlayer, SettingsTakeTheModelsNamesAndItsRules) {
+  const PlayResult named = Play("set Orientation Landscape\nset \"2-sided printing\" \"long edge\"\nset copies 2\npage\n");
+  ASSERT_TRUE(named.ok) << named.error;
+  const PlayResult numbered = Play("set 0x0007 2\nset 0x0010 2\nset 0x000C 2\npage\n");
+  ASSERT_TRUE(numbered.ok) << numbered.error;
+  EXPECT_FALSE(StreamDevmode(named.stream).empty());
+  EXPECT_EQ(StreamDevmode(named.stream), StreamDevmode(numbered.stream));
+  EXPECT_NE(StreamDevmode(named.stream), StreamDevmode(Play("page\n").stream));
+
+  const struct {
+    const char* script;
+    const char* error;
+  } refused[] = {
+      {"set 0x0007 99\npage\n", "item 0x0007 Orientation: 99 is not allowed; the model allows Portrait (1) | Landscape (2)"},
+      {"set Copies -5\npage\n", "item 0x000C Copies: -5 is not allowed; the model allows 1 to 999"},
+      {"set Orientation Sideways\npage\n", "Sideways is not allowed"},
+      {"set \"Pages per sheet\" 2\npage\n", "items 0x0108, 0x0127 are all named \"Pages per sheet\": give the identifier"},
+      {"set 0x0189 Bright\npage\n", "Bright is not allowed"},
+      {"set 0x0120 Bright\npage\n", "item 0x0120 has no choices to name: Bright is no number"},
+  };
+  for (const auto& c : refused) {
+    const PlayResult r = Play(c.script);
+    EXPECT_FALSE(r.ok) << c.script;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.script << ": " << r.error;
+    EXPECT_TRUE(r.stream.empty()) << c.script;
+  }
+}
+
 TEST(JobPlayer, UnknownItemStopsBeforeAnyOutput) {
   const PlayResult r = Play("set 0x7FFF 1\npage\n");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("unknown item"), std::string::npos);
   EXPECT_TRUE(r.stream.empty());
+}
+
+// A face or style the system lacks never fails a job: the nearest installed face prints the text.
+void ExpectSoundJob(const PlayResult& r) {
+  ASSERT_TRUE(r.ok) << r.error;
+  for (const auto& issue : dump::CheckStream(r.stream.data(), r.stream.size(), dump::KvtCheckScope::WholeJob))
+    ADD_FAILURE() << "at " << issue.offset << ": " << issue.message;
+}
+
+class MissingFace : public ::testing::Test {
+ protected:
+  void TearDown() override { test::HideFontFiles({}); }
+};
+
+// Without the oblique DejaVu faces the job's DejaVu Sans italic comes from the upright face with
+// italics simulated; the resident font the driver prints it with is the one it picks with them.
+TEST_F(MissingFace, StyleTheSystemLacksIsSimulated) {
+  test::HideFontFiles({"DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"});
+  const PlayResult missing = Play(ReadJob("text_fonts.job"));
+  test::HideFontFiles({});
+  ExpectSoundJob(missing);
+  EXPECT_EQ(missing.stream, Play(ReadJob("text_fonts.job")).stream);
+}
+
+// A family the system lacks prints exactly as the family that stands in for it: the glyphs the job
+// downloads (no device fonts) are that family's.
+TEST_F(MissingFace, FamilyTheSystemLacksPrintsInTheNearestFamily) {
+  const auto job = [](const char* face) {
+    return std::string("set 0x0011 1\npage\n  font \"") + face + "\" 80 italic\n  text 300 300 \"Serif text, italic\"\n";
+  };
+  test::HideFontFiles({"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"});
+  const PlayResult missing = Play(job("DejaVu Serif"));
+  test::HideFontFiles({});
+  ExpectSoundJob(missing);
+  const PlayResult standIn = Play(job("Liberation Serif"));
+  ASSERT_TRUE(standIn.ok) << standIn.error;
+  EXPECT_EQ(missing.stream, standIn.stream);
+  EXPECT_NE(Play(job("DejaVu Serif")).stream, standIn.stream);  // the installed family prints its own
 }
 
 }  // namespace

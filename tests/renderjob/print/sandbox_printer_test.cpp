@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <tuple>
 
 #include "platform/spool/spooler.h"
+#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
@@ -37,6 +43,31 @@ TEST_F(SandboxPrinterTest, InstallsTheModelWithItsDefaultsAndStoredPrinterData) 
   EXPECT_NE(std::u16string(driver->pDataFile).find(u"MFC4500.DDD"), std::u16string::npos);
   CloseSandboxPrinter(&printer);
   EXPECT_EQ(printer.handle, nullptr);
+}
+
+// Every program that prints installs the printer again, while others may be loading and mapping its
+// files: installing it as it is installed leaves every file in place and the registry as it was (its
+// file is only ever replaced whole).
+TEST_F(SandboxPrinterTest, InstallingAgainChangesNothingOnDisk) {
+  const auto disk = [this] {
+    std::map<std::string, std::tuple<ino_t, long, off_t>> files;  // inode, modification and size by path
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root() + "/drive_c")) {
+      struct stat st {};
+      ::lstat(entry.path().c_str(), &st);
+      files[entry.path().string()] = {st.st_ino, st.st_mtim.tv_nsec, st.st_size};
+    }
+    return files;
+  };
+  SandboxPrinter printer;
+  std::string error;
+  ASSERT_TRUE(InstallSandboxPrinter({}, &printer, &error)) << error;
+  CloseSandboxPrinter(&printer);
+  const auto installed = disk();
+  const std::string registry = test::DumpRegistry(nullptr);
+  ASSERT_TRUE(InstallSandboxPrinter({}, &printer, &error)) << error;
+  CloseSandboxPrinter(&printer);
+  EXPECT_EQ(disk(), installed);
+  EXPECT_EQ(test::DumpRegistry(nullptr), registry);
 }
 
 TEST_F(SandboxPrinterTest, AnUnknownModelFailsWithAReason) {

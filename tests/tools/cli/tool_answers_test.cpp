@@ -1,24 +1,170 @@
-// Every command-line tool answers alike: --help with its usage on standard output (exit 0), a bad
-// argument with its usage on standard error (exit 2), and a missing, empty or damaged file with one
-// line that names the file and what is wrong (non-zero exit).
+// Every command-line tool answers alike, as users of lp, lpoptions and Ghostscript expect: -h/--help
+// with its usage and exit status on standard output (exit 0), --version, a wrong command line with
+// the usage on standard error (exit 2); options in any order, as --opt value or --opt=value; "-" for
+// standard input and output; a missing, empty or damaged file named with what is wrong (exit 1); no
+// output left behind, or half-written, by a failed run; a sandbox root that cannot be used named
+// with the reason, and no scratch root left behind.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
 
 #include "support/sandbox_fixture.h"
 #include "support/tool_run.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using kvt::test::ToolRun;
+
+const std::string kBin = KVT_BIN_DIR;
+const std::string kSource = KVT_SOURCE_DIR;
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-class ToolAnswers : public kvt::test::SandboxTest {
- protected:
-  ToolRun Tool(const std::string& tool, const std::string& arguments) { return kvt::test::RunTool(root(), tool, arguments); }
+// A run of a tool that succeeds in the fixture's folder, written with its options first (and as
+// --opt=value where it has one) and with them last.
+struct ToolCall {
+  const char* tool;
+  const char* optionsFirst;
+  const char* optionsLast;
+  const char* output;  // a file the run writes, or "" for standard output only
 };
 
+const ToolCall kCalls[] = {
+    {"dddc", "-o . model.yaml", "model.yaml -o .", "PM2200.DDD"},
+    {"ddddump", "'" KVT_BIN_DIR "/PM2200.DDD'", "'" KVT_BIN_DIR "/PM2200.DDD'", ""},
+    {"formgen", "form.form form.zfd", "form.form form.zfd", "form.zfd"},
+    {"kfmgen", "sans.ttf 65 70", "sans.ttf 65 70", ""},
+    {"glyphsetgen", "glyphs.bin", "glyphs.bin", "glyphs.bin"},
+    {"kvtdm", "--model=PM2200.DDD new mono.dm", "new mono.dm --model PM2200.DDD", "mono.dm"},
+    {"kvtdump", "--check-only job.kvt", "job.kvt --check-only", ""},
+    {"kvtprint", "--device=job.prn page.job job.kvt", "page.job job.kvt --device job.prn", "job.prn"},
+    {"kvtspoolplay", "--piece=0 'Ormix MF C4500' doc job.kvt spooled.prn sizes.txt",
+     "'Ormix MF C4500' doc job.kvt spooled.prn sizes.txt --piece 0", "spooled.prn"},
+    {"rescheck", "'" KVT_BIN_DIR "/kvtres.vrm' expect.yaml", "'" KVT_BIN_DIR "/kvtres.vrm' expect.yaml", ""},
+    {"resgen", "dialogs dialogs.rc dialog.yaml", "dialogs dialogs.rc dialog.yaml", "dialogs.rc"},
+};
+
+class ToolAnswers : public kvt::test::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    std::error_code error;
+    fs::copy_file(kSource + "/data/models/ormix_p_m2200.yaml", Path("model.yaml"));
+    fs::copy_file(kSource + "/data/models/faxform.form", Path("form.form"));
+    fs::copy_file("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", Path("sans.ttf"));
+    fs::copy_file(kSource + "/data/resources/dialogs/detail.yaml", Path("dialog.yaml"));
+    WriteHostFile(Path("expect.yaml"), "strings:\n  - {id: 3}\n");
+    WriteHostFile(Path("page.job"), "page\ntext 100 100 \"Hello\"\n");
+  }
+
+  std::string Path(const std::string& name) const { return root() + "/" + name; }
+
+  ToolRun Tool(const std::string& tool, const std::string& arguments, const std::string& shell = "") {
+    return kvt::test::RunTool(root(), tool, arguments, shell);
+  }
+
+  // The stream kvtspoolplay and kvtdump read, printed on the sandbox printer they spool on.
+  void PrintJob() { ASSERT_EQ(Tool("kvtprint", "page.job job.kvt").exitCode, 0); }
+
+  // The names of a folder's files, the tool runs' own output files aside.
+  static std::set<std::string> Files(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "tool-out.txt" && name != "tool-err.txt") names.insert(fs::relative(entry.path(), folder).string());
+    }
+    return names;
+  }
+};
+
+TEST_F(ToolAnswers, HelpVersionAndAWrongCommandLine) {
+  for (const ToolCall& call : kCalls) {
+    SCOPED_TRACE(call.tool);
+    const std::string tool = call.tool;
+    for (const char* help : {"-h", "--help"}) {
+      const ToolRun r = Tool(tool, help);
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(FirstLine(r.out).rfind("usage: " + tool, 0), 0u) << r.out;
+      EXPECT_NE(r.out.find("Exit status: 0 "), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("2 wrong command line"), std::string::npos) << r.out;
+      EXPECT_EQ(r.err, "");
+    }
+    const ToolRun version = Tool(tool, "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, tool + " (KVT driver package) 1.0.0\n");
+    for (const char* arguments : {"", "--no-such-option", "--no-such-option x.DDD", "--help=yes"}) {
+      const ToolRun bad = Tool(tool, arguments);
+      EXPECT_EQ(bad.exitCode, 2) << "'" << arguments << "'";
+      EXPECT_EQ(bad.out, "") << arguments;
+      EXPECT_EQ(bad.err.rfind(tool + ": ", 0), 0u) << arguments << ": " << bad.err;
+      EXPECT_NE(bad.err.find("usage: " + tool), std::string::npos) << arguments << ": " << bad.err;
+    }
+  }
+  // kvtui answers help and a wrong command line the same way.
+  EXPECT_EQ(Tool("kvtui", "--help").exitCode, 0);
+  EXPECT_EQ(Tool("kvtui", "--no-such-option").exitCode, 2);
+}
+
+TEST_F(ToolAnswers, OptionsGoAnywhereAndTakeTheirValueEitherWay) {
+  PrintJob();
+  for (const ToolCall& call : kCalls) {
+    SCOPED_TRACE(call.tool);
+    for (const char* arguments : {call.optionsFirst, call.optionsLast}) {
+      if (*call.output != '\0') fs::remove(Path(call.output));
+      const ToolRun r = Tool(call.tool, arguments);
+      EXPECT_EQ(r.exitCode, 0) << arguments << ": " << r.err;
+      EXPECT_TRUE(*call.output == '\0' || fs::exists(Path(call.output))) << arguments;
+    }
+  }
+  const ToolRun twice = Tool("kvtprint", "page.job job.kvt --device a.prn --device=b.prn");
+  EXPECT_EQ(twice.exitCode, 2);
+  EXPECT_NE(twice.err.find("--device is given twice"), std::string::npos) << twice.err;
+}
+
+TEST_F(ToolAnswers, ADashReadsStandardInputAndWritesStandardOutput) {
+  PrintJob();
+  ASSERT_EQ(Tool("formgen", "form.form form.zfd").exitCode, 0);
+  ASSERT_EQ(Tool("glyphsetgen", "glyphs.bin").exitCode, 0);
+  ASSERT_EQ(Tool("kvtdm", "new fresh.dm").exitCode, 0);
+  ASSERT_EQ(Tool("resgen", "dialogs dialogs.rc dialog.yaml").exitCode, 0);
+  struct Case {
+    const char* tool;
+    const char* arguments;
+    const char* sameAsFile;  // what standard output holds, or null
+    const char* outputWords;
+  } cases[] = {
+      {"formgen", "- - <form.form", "form.zfd", nullptr},
+      {"glyphsetgen", "-", "glyphs.bin", nullptr},
+      {"kvtdm", "new -", "fresh.dm", nullptr},
+      {"kvtdm", "print - <fresh.dm", nullptr, "0x0007 dmOrientation"},
+      {"kvtdm", "set - Orientation Landscape <fresh.dm | '" KVT_BIN_DIR "/kvtdm' print -", nullptr,
+       "0x0007 dmOrientation                i16      2"},
+      {"resgen", "dialogs - dialog.yaml", "dialogs.rc", nullptr},
+      {"kvtdump", "- <job.kvt", nullptr, "check: stream is sound"},
+      {"kvtprint", "- - <page.job | '" KVT_BIN_DIR "/kvtdump' --check-only -", nullptr, ""},
+      {"kfmgen", "- 65 70 <sans.ttf", nullptr, "ascent: "},
+      {"dddc", "-o . - <model.yaml", nullptr, ""},
+      {"rescheck", "'" KVT_BIN_DIR "/kvtres.vrm' - <expect.yaml", nullptr, ""},
+      {"kvtspoolplay", "'Ormix MF C4500' doc - spooled.prn sizes.txt <job.kvt", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+    const ToolRun r = Tool(c.tool, c.arguments);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(c.sameAsFile == nullptr || r.out == ReadHostFile(Path(c.sameAsFile)));
+    EXPECT_TRUE(c.outputWords == nullptr || r.out.find(c.outputWords) != std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(ReadHostFile(Path("PM2200.DDD")) == ReadHostFile(kBin + "/PM2200.DDD"));
+  EXPECT_EQ(Tool("kvtprint", "page.job - --device -").exitCode, 2);
+}
+
 // How a tool is called on one input file ({} stands for it) and what it says about a damaged one.
-struct ToolCase {
+struct InputCase {
   const char* tool;
   const char* call;
   const char* extension;    // of the input file
@@ -27,60 +173,134 @@ struct ToolCase {
   const char* emptyWords;   // what the line about an empty file says
 };
 
-const ToolCase kTools[] = {
+const InputCase kInputs[] = {
     {"dddc", "-o . {}", ".yaml", "papers: [", "end of sequence", "empty file"},
     {"ddddump", "{}", ".DDD", "short", "inside its 224-byte header", "empty file"},
+    {"formgen", "{} out.zfd", ".form", "ABC h:1", "line 1: an object starts with its two code letters", ""},
     {"kvtdm", "print {}", ".dm", "0123456789", "holds 10 bytes", "holds 0 bytes"},
     {"kvtprint", "{} out.kvt", ".job", "no such command here", "line 1", "the job has no page"},
-    {"kvtdump", "{}", ".kvt", "\x1b%-12345X@PJL garbage", "problem", "empty file"},
+    {"kvtdump", "{}", ".kvt", "\x1b%-12345X@PJL garbage", "problem", "not a KVT stream or device output (empty file)"},
+    {"kvtdump", "{}", ".txt", "This is text.", "not a KVT stream or device output", ""},
     {"kfmgen", "{}", ".ttf", "not a font", "not a font file", "not a font file"},
+    {"rescheck", "'" KVT_BIN_DIR "/kvtres.vrm' {}", ".yaml", "strings: [", "end of sequence", ""},
+    {"kvtspoolplay", "printer doc {} out.prn sizes.txt", ".kvt", "", "", ""},
 };
 
-TEST_F(ToolAnswers, HelpAndBadArgumentsAnswerWithTheUsage) {
-  for (const char* tool : {"dddc", "ddddump", "kvtdm", "kvtprint", "kvtdump", "kfmgen", "glyphsetgen", "kvtui"}) {
-    SCOPED_TRACE(tool);
-    const std::string usage = std::string("usage: ") + tool;
-    const ToolRun help = Tool(tool, "--help");
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(FirstLine(help.out).rfind(usage, 0), 0u) << help.out;
-    EXPECT_EQ(help.err, "");
-    for (const char* arguments : {"", "--no-such-option", "--no-such-option x.DDD"}) {
-      const ToolRun bad = Tool(tool, arguments);
-      EXPECT_EQ(bad.exitCode, 2) << "'" << arguments << "'";
-      EXPECT_EQ(bad.out, "") << arguments;
-      EXPECT_NE(bad.err.find(usage), std::string::npos) << arguments << ": " << bad.err;
-    }
-  }
-}
-
-TEST_F(ToolAnswers, MissingEmptyAndDamagedFilesAreNamedWithANonZeroExit) {
-  for (const ToolCase& c : kTools) {
+TEST_F(ToolAnswers, MissingEmptyAndDamagedFilesAreNamedWithTheReason) {
+  for (const InputCase& c : kInputs) {
     SCOPED_TRACE(c.tool);
     const std::string tool = c.tool;
-    auto call = [&](const std::string& file) {
-      std::string arguments = c.call;
-      arguments.replace(arguments.find("{}"), 2, "'" + file + "'");
-      return Tool(tool, arguments);
-    };
     struct Input {
       const char* kind;
       const char* content;  // null: the file is not there
       const char* words;
-    } inputs[] = {{"missing", nullptr, "cannot be read"}, {"empty", "", c.emptyWords}, {"damaged", c.damaged, c.damageWords}};
+    } inputs[] = {{"missing", nullptr, "cannot be read (No such file or directory)"},
+                  {"empty", "", c.emptyWords},
+                  {"damaged", c.damaged, c.damageWords}};
     for (const Input& in : inputs) {
-      const std::string file = root() + "/" + in.kind + c.extension;
+      if (in.content != nullptr && *in.words == '\0') continue;  // a file the tool takes as it is
+      const std::string file = Path(std::string(in.kind) + c.extension);
       if (in.content != nullptr) WriteHostFile(file, in.content);
-      const ToolRun r = call(file);
-      EXPECT_NE(r.exitCode, 0) << in.kind;
-      if (tool != "kvtdump") {
-        EXPECT_NE(r.exitCode, 2) << in.kind << ": 2 is kept for bad arguments";
-      }
+      std::string arguments = c.call;
+      arguments.replace(arguments.find("{}"), 2, "'" + file + "'");
+      const ToolRun r = Tool(tool, arguments);
+      EXPECT_EQ(r.exitCode, 1) << in.kind << ": " << r.err;
       const std::string line = FirstLine(r.err);
       EXPECT_EQ(line.rfind(tool + ": ", 0), 0u) << in.kind << ": " << r.err;
       EXPECT_NE(line.find(file), std::string::npos) << in.kind << ": " << r.err;
       EXPECT_NE(r.err.find(in.words), std::string::npos) << in.kind << ": " << r.err;
     }
   }
+}
+
+TEST_F(ToolAnswers, AFailedRunLeavesNoOutputBehind) {
+  WriteHostFile(Path("coded.job"), "page\ncoded_image 100 100 1 \"missing.jpg\"\n");
+  WriteHostFile(Path("model.job"), "printer \"Other\" \"NOSUCH.DDD\"\npage\n");
+  std::string fax;
+  for (int i = 0; i < 87; ++i) fax += "fax \"0312\" \"Ann\" \"Co\" 0\n";
+  WriteHostFile(Path("fax.job"), fax + "page\n");
+  WriteHostFile(Path("orientation.job"), "set Orientation 99\npage\n");
+  WriteHostFile(Path("bad.form"), "ABC\n");
+  WriteHostFile(Path("bad.yaml"), "file_name: X.DDD\n");
+  ASSERT_EQ(Tool("kvtdm", "new kept.dm").exitCode, 0);
+  const std::string kept = ReadHostFile(Path("kept.dm"));
+  struct Case {
+    const char* tool;
+    const char* arguments;
+    const char* words;  // of the reason
+    const char* shell;
+  } cases[] = {
+      {"kvtprint", "coded.job out/a.kvt --device out/a.prn", "missing.jpg: cannot be read (No such file or directory)", ""},
+      {"kvtprint", "model.job out/a.kvt", "no model file NOSUCH.DDD in ", ""},
+      {"kvtprint", "fax.job out/a.kvt --device out/a.prn", "87 fax destinations: a job takes at most 86", ""},
+      {"kvtprint", "orientation.job out/a.kvt",
+       "item 0x0007 Orientation: 99 is not allowed; the model allows Portrait (1) | Landscape (2)", ""},
+      {"kvtprint", "page.job out/missing/a.kvt", "out/missing/a.kvt: cannot be written (No such file or directory)", ""},
+      {"kvtdm", "set kept.dm Orientation 2 Copies -5", "item 0x000C Copies: -5 is not allowed; the model allows 1 to 999", ""},
+      {"formgen", "bad.form out/a.zfd", "bad.form: line 1", ""},
+      {"dddc", "-o out bad.yaml", "bad.yaml: ", ""},
+      // A disk that fills: the file cannot be written whole.
+      {"glyphsetgen", "out/glyphs.bin", "out/glyphs.bin: cannot be written (File too large)", "ulimit -f 40; trap '' XFSZ; "},
+  };
+  fs::create_directories(Path("out"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+    const ToolRun r = Tool(c.tool, c.arguments, c.shell);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.rfind(std::string(c.tool) + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    EXPECT_EQ(Files(Path("out")), std::set<std::string>{}) << "no output and no temporary file";
+  }
+  EXPECT_EQ(ReadHostFile(Path("kept.dm")), kept) << "a refused setting leaves the file as it was";
+}
+
+TEST_F(ToolAnswers, ASandboxRootThatCannotBeUsedIsNamedWithTheReason) {
+  const std::string file = Path("plain-file");
+  WriteHostFile(file, "x");
+  const std::string readOnly = Path("read-only");
+  fs::create_directories(readOnly);
+  // As root, permissions do not stop a write: the folder is mounted read-only in a namespace of its own.
+  const bool root = geteuid() == 0;
+  if (!root) fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string readOnlyShell =
+      root ? "unshare -m sh -c 'mount --bind \"$KVT_ROOT\" \"$KVT_ROOT\" && mount -o remount,ro,bind \"$KVT_ROOT\" && "
+             "exec \"$0\" \"$@\"' "
+           : "";
+  const bool canMount = !root || std::system(("unshare -m sh -c 'mount --bind " + readOnly + " " + readOnly + "' 2>/dev/null").c_str()) == 0;
+  struct Case {
+    std::string root;
+    std::string shell;
+    std::string words;
+  } cases[] = {
+      {Path("missing"), "", "KVT_ROOT " + Path("missing") + ": cannot be used (No such file or directory)"},
+      {file, "", "KVT_ROOT " + file + ": is not a folder"},
+      {readOnly, readOnlyShell, "KVT_ROOT " + readOnly + ": cannot be written (" + (root ? "Read-only file system" : "Permission denied") + ")"},
+      // A root that fills: the first file that does not fit is named with the reason.
+      {Path("full"), "ulimit -f 200; trap '' XFSZ; ", "cannot install kvtres.vrm in the driver directory " + Path("full") + "/drive_c/"},
+  };
+  fs::create_directories(Path("full"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    if (c.root == readOnly && !canMount) continue;
+    for (const char* call : {"kvtprint page.job out.kvt", "kvtdm new out.dm"}) {
+      const std::string tool = std::string(call).substr(0, std::string(call).find(' '));
+      const ToolRun r = Tool(tool, std::string(call).substr(tool.size() + 1), "export KVT_ROOT='" + c.root + "'; " + c.shell);
+      EXPECT_EQ(r.exitCode, 1) << call << ": " << r.err;
+      EXPECT_NE(r.err.find(c.words), std::string::npos) << call << ": " << r.err;
+      EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("out.dm"))) << call;
+    }
+  }
+}
+
+TEST_F(ToolAnswers, WithoutKvtRootNoScratchRootOutlivesTheRun) {
+  WriteHostFile(Path("fails.job"), "page\ncoded_image 100 100 1 \"missing.jpg\"\n");
+  const std::string temporary = Path("tmp");
+  fs::create_directories(temporary);
+  const std::string shell = "unset KVT_ROOT; TMPDIR='" + temporary + "' ";
+  EXPECT_EQ(Tool("kvtprint", "page.job a.kvt --device a.prn", shell).exitCode, 0);
+  EXPECT_EQ(Tool("kvtprint", "fails.job b.kvt", shell).exitCode, 1);
+  EXPECT_EQ(Tool("kvtdm", "new a.dm", shell).exitCode, 0);
+  EXPECT_EQ(Files(temporary), std::set<std::string>{});
 }
 
 }  // namespace

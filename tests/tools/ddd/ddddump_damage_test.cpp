@@ -102,10 +102,14 @@ TEST_F(DddDumpDamage, OffsetsAndCountsPastTheEndAndOddFilesAreRefused) {
   }
   WriteHostFile(root() + "/EMPTY.DDD", "");
   WriteHostFile(root() + "/model.txt", std::string(300, 'x'));
+  WriteHostFile(root() + "/MFC4500L.DDD", ReadHostFile(std::string(KVT_BIN_DIR) + "/MFC4500L.DDD"));
   const std::pair<std::string, const char*> files[] = {
       {root() + "/EMPTY.DDD", "EMPTY.DDD: empty file"},
       {root() + "/NOSUCH.DDD", "NOSUCH.DDD: cannot be read (No such file or directory)"},
       {root() + "/model.txt", "model.txt: not a device-description file"},
+      {std::string(KVT_BIN_DIR) + "/MFC4500L.DDD",
+       "MFC4500L.DDD: a linked device-description file, the second file of a model: dump its main file MFC4500.DDD"},
+      {root() + "/MFC4500L.DDD", "dump its main file, whose header names MFC4500L.DDD"},
   };
   for (const auto& [path, fragment] : files) {
     const ToolRun r = dump(path);

@@ -180,6 +180,33 @@ TEST_F(KvtuiTest, RendersAPictureForItemsSetByIdAtEveryDepth) {
   EXPECT_EQ(Kvtui(module + " --picture layout --model laser --png " + root() + "/x.png").status, 2);
 }
 
+// Black and white (colour mode 1) shows the colour-adjustment sample and the graphics picture in
+// greys only, on the colour model and on the monochrome one; colour mode 2 keeps the sample's colours.
+TEST_F(KvtuiTest, BlackAndWhiteSettingsArePicturedInGreys) {
+  const std::string module = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm";
+  struct Case {
+    const char* arguments;
+    bool grey;
+  };
+  const Case cases[] = {{"--picture colour --set 0x10E=1", true},
+                        {"--picture colour --set 0x10E=2", false},
+                        {"--picture colour --model mono", true},
+                        {"--picture graphics --model mono", true},
+                        {"--picture graphics --set 0x10E=1", true},
+                        {"--picture graphics --set 0x10E=1 --set 0x10F=8", true}};
+  for (const Case& c : cases) {
+    const std::string png = root() + "/picture.png";
+    const Outcome run = Kvtui(module + " " + c.arguments + " --bpp 24 --png " + png);
+    ASSERT_EQ(run.status, 0) << c.arguments << run.output;
+    png_uint_32 width = 0;
+    const std::vector<png_byte> rgb = ReadPng(png, &width);
+    ASSERT_FALSE(rgb.empty()) << c.arguments;
+    bool grey = true;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) grey = grey && rgb[i] == rgb[i + 1] && rgb[i + 1] == rgb[i + 2];
+    EXPECT_EQ(grey, c.grey) << c.arguments;
+  }
+}
+
 // The colour model's hardware picture with the finisher and the feeder installed: the images of its
 // two image-condition records (a white 16 x 12 box with a black border at 100, 10 and a red 12 x 8
 // one at 20, 70) over the button face, pixel for pixel at every true-colour depth.

@@ -6,10 +6,14 @@
 
 #include "docevent_dc_fixture.h"
 #include "platform/gdi/gdi_printer.h"
+#include "platform/win/test_hooks.h"
 
 namespace kvt::test {
 namespace {
 
+// The header/footer record: 768 bytes, its date text (11 characters) at 732, its time (7) at 754.
+constexpr int kSetHeaderFooter = 0x5007;
+constexpr size_t kHeaderFooterBytes = 768, kDateAt = 732, kTimeAt = 754;
 constexpr int kGetPageInfo = 0x5001, kGetDevMode = 0x5002, kStampMode = 0x5003, kPaperOffset = 0x5004,
               kGetHeaderFooter = 0x5006, kHeaderMode = 0x5008;
 
@@ -108,6 +112,21 @@ TEST_F(PageEndDrawing, TheDocumentEndAddsOnePageForTheHeaderFooter) {
   EXPECT_EQ(Count(end, kHeaderMode), 2u) << "the header bracket opens and closes";
   EXPECT_EQ(nestedEvents_, (std::vector<int>{DOCUMENTEVENT_STARTPAGE, DOCUMENTEVENT_ENDPAGE}))
       << "exactly one page started and ended";
+}
+
+// The header line's date and time as the job hands them to the graphics driver: month, day, hour
+// and minute two digits each (22:04, not 22:4).
+TEST_F(PageEndDrawing, TheHeaderDateAndTimeHaveTwoDigitsEach) {
+  SetClock(SYSTEMTIME{2026, 1, 3, 7, 22, 4, 0, 0});
+  DcJob job;
+  job.settings = {Item(0x0514, 1), Item(0x0515, 1)};
+  std::string error;
+  ASSERT_TRUE(Print({}, job, &error)) << error;
+  const std::vector<BYTE> bytes = InputOf(DOCUMENTEVENT_STARTDOCPOST, kSetHeaderFooter);
+  ASSERT_EQ(bytes.size(), kHeaderFooterBytes);
+  const auto text = [&](size_t at) { return std::u16string(reinterpret_cast<const char16_t*>(bytes.data() + at)); };
+  EXPECT_EQ(text(kTimeAt), u"22:04");
+  EXPECT_EQ(text(kDateAt), u"01/07/2026");
 }
 
 }  // namespace

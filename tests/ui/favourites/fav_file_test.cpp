@@ -157,7 +157,6 @@ TEST_F(FavouriteFileTest, HostileFilesAreRefusedAndChangeNothing) {
       {"unknown section", Header() + "[65000]\nData=1\n"},
       {"not a number", Header() + "[abc]\nData=1\n"},
       {"path item", Header() + "[" + DmaId(0x0176) + "]\nSize=2\nString1=C:\\x\nNum=1\n"},
-      {"password", Header() + "[" + DmaId(0x01B4) + "]\nSize=2\nString1=1\nNum=1\n"},
       {"out of range", Header() + "[" + copies + "]\nData=70000\n"},
       {"not a choice", Header() + "[" + duplex + "]\nData=9\n"},
       {"long text", Header() + "[" + stamp + "]\nSize=2\nString1=" + std::string(400, 's') + "\nNum=1\n"},
@@ -171,15 +170,18 @@ TEST_F(FavouriteFileTest, HostileFilesAreRefusedAndChangeNothing) {
     EXPECT_FALSE(Stored(6)) << c.what;
     EXPECT_EQ(GetCurrentUserUserSelPpMgnNum(printer_, ddd_, 6), 0u) << c.what;
   }
-  // The same frame with sound values is taken.
+  // The same frame with sound values is taken, a box password section with it.
   WriteHostFile(kvt::HostPath(kPath), Header() + "[" + copies + "]\nData=4\n[" + duplex + "]\nData=2\n[" + stamp +
-                                           "]\nSize=6\nString1=DRAFT\nNum=1\n[Paper Margin]\n9=L1,R2,T3,B4\n");
+                                           "]\nSize=6\nString1=DRAFT\nNum=1\n[" + DmaId(0x01B4) +
+                                           "]\nSize=5\nString1=4321\nNum=1\n[Paper Margin]\n9=L1,R2,T3,B4\n");
   ASSERT_EQ(Import(6), TRUE);
   std::vector<BYTE> imported = LoadDevmode(6);
   EXPECT_EQ(Item(imported.data(), 0x000C), 4u);
-  ItemOperand name;
+  ItemOperand name, password;
   ASSERT_TRUE(fav_ReadOperand(0x0129, imported.data(), pd(), &name));
   EXPECT_EQ(name.text, u"DRAFT");
+  ASSERT_TRUE(fav_ReadOperand(0x01B4, imported.data(), pd(), &password));
+  EXPECT_EQ(password.text, u"4321");
   EXPECT_EQ(GetCurrentUserUserSelPpMgnNum(printer_, ddd_, 6), 1u);
 }
 

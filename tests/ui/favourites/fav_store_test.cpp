@@ -4,10 +4,12 @@
 #include "favourites/fav_store.h"
 
 #include "fav_fixture.h"
+#include "platform/win/registry.h"
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,30 +178,42 @@ TEST_F(FavouritesTest, UserFavouriteOfAnotherModelDoesNotLoad) {
   }
 }
 
-TEST_F(FavouritesTest, StoredFavouritesHoldNoPasswords) {
-  const WCHAR* box = u"1234";
-  for (DDMID id : {0x01B4, 0x0742}) {
-    DWORD type = 0, size = 0;
-    ULONG_PTR old = 0;
-    ASSERT_EQ(ddm_GetValue(id, current(), pd(), &type, &size, &old), 0);
-    if (type == DdmTypeWStr) {
-      ASSERT_EQ(ddm_SetValue(id, current(), pd(), type, 10, &box), 0);
-    } else {
-      SetItem(current(), id, 77);
-    }
+// A favourite keeps its passwords (box, fax box and F-code), but never in the clear: the stored
+// devmode holds them empty and the values beside it are scrambled.
+TEST_F(FavouritesTest, StoredFavouritesKeepTheirPasswordsScrambled) {
+  const std::pair<DDMID, std::u16string> passwords[] = {
+      {0x01B4, u"1234"}, {0x0742, u"VVNZYGhjZg=="}, {0x0715, u"5678"}, {0x071A, u"24681357"}};
+  for (const auto& [id, text] : passwords) {
+    const WCHAR* value = text.c_str();
+    ASSERT_EQ(ddm_SetValue(id, current(), pd(), DdmTypeWStr, static_cast<DWORD>((text.size() + 1) * 2), &value), 0)
+        << id;
   }
   const DWORD user = kFavoriteUser;
   ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 7, current(), u"Secret", u"", &user), TRUE);
+  const std::string registry = kvt::test::DumpRegistry(HKEY_CURRENT_USER);
+  for (const auto& [id, text] : passwords) {
+    std::string ascii, utf16;
+    for (char16_t c : text) {
+      ascii += static_cast<char>(c);
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%s%02X 00", utf16.empty() ? "" : " ", static_cast<unsigned>(c));
+      utf16 += hex;
+    }
+    EXPECT_EQ(registry.find(ascii), std::string::npos) << id;
+    EXPECT_EQ(registry.find(utf16), std::string::npos) << id;
+  }
   std::vector<BYTE> stored = LoadDevmode(7);
   ASSERT_FALSE(stored.empty());
-  for (DDMID id : {0x01B4, 0x0742, 0x0715, 0x071A}) {
+  for (const auto& [id, text] : passwords) {
     ItemOperand value;
     ASSERT_TRUE(fav_ReadOperand(id, stored.data(), pd(), &value)) << id;
-    EXPECT_TRUE(value.text.empty()) << id;
-    if (value.type != DdmTypeWStr) {
-      EXPECT_EQ(value.number, 0u) << id;
-    }
+    EXPECT_EQ(value.text, text) << id;
   }
+  // Emptied and saved again, no scrambled password stays behind.
+  const WCHAR* empty = u"";
+  for (const auto& [id, text] : passwords) ASSERT_EQ(ddm_SetValue(id, current(), pd(), DdmTypeWStr, 2, &empty), 0);
+  ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 7, current(), u"Secret", u"", &user), TRUE);
+  EXPECT_EQ(kvt::test::DumpRegistry(HKEY_CURRENT_USER).find("\"Password"), std::string::npos);
 }
 
 }  // namespace

@@ -191,6 +191,31 @@ TEST_F(ChildButtonTest, AChildSheetIsCaptionedByItsItemAndHandsItsCopyBackAfterO
   uiFreeMsgInfo(&info);
 }
 
+// A sheet button whose sheet has no caption (its caption item is one the model does not describe)
+// is shown disabled, also when the button labels itself from its item.
+const UiButtonMakeSheet kUndescribedSheet{&kFontsTab, 1, UI_ID_NONE, {0, 0}, UI_ID_NONE, 0x9010, 0};
+const UiButtonParam kUndescribedParam{UI_BTN_TABSHEET, &kUndescribedSheet, 0};
+constexpr UiDspInfo kUndescribedItem[] = {{0x9010, 3}};
+const UiControlTbl kUndescribedRows[] = {
+    {kSheetButton, 1, kUndescribedItem, UI_CTL_PUSHBUTTON, 0, nullptr, &kUndescribedParam, kSheetButton, UI_ID_NONE,
+     nullptr},
+};
+const UiControlInfo kUndescribedInfo = {kUndescribedRows, 1, 0, 9999, kNoHelp, nullptr, 0};
+const UiWndInfo kUndescribedPage = {kPageNo, &kUndescribedInfo, nullptr};
+
+TEST_F(PageTest, ASheetButtonWhoseSheetCannotOpenIsDisabled) {
+  MakeSheet({&kUndescribedPage, &kChild});
+  HWND page = OpenPage(kPageNo, UI_WND_ROOT, kDetailTemplate, true);
+  ASSERT_NE(page, nullptr);
+  ShowWindow(frame_, SW_SHOW);
+  ShowWindow(page, SW_SHOW);
+  NMHDR activate{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)};
+  SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&activate));
+  EXPECT_FALSE(kvt::test::Enabled(GetDlgItem(page, kSheetButton)));
+  EXPECT_FALSE(uiButtonSheetCanOpen(&ui_, kUncaptionedSheet));
+  EXPECT_TRUE(uiButtonSheetCanOpen(&ui_, kFontsSheet));
+}
+
 // Long-edge duplex: without the duplex unit the check warns and nothing opens (the settings as they
 // were); with the unit nothing conflicts and the child opens.
 TEST_F(ChildButtonTest, TheDialogFormsCheckRunsBeforeOpening) {

@@ -23,11 +23,11 @@ TEST_F(UiMessageTest, AMessageIsMadeWholeOrNotAtAll) {
     const char16_t* low;
     const char16_t* text;  // null: refused
   } cases[] = {
-      {10, u"1", u"1 - 2 mm"},
-      {9, u"1", nullptr},  // 8 characters need a buffer of 10
-      {0, u"1", u"1 - 2 mm"},
+      {13, u"1", u" (1 - 2 mm)"},
+      {12, u"1", nullptr},  // 11 characters need a buffer of 13
+      {0, u"1", u" (1 - 2 mm)"},
       {12, u"123456789012", nullptr},  // an insert that would be left out
-      {288, longNumber.c_str(), nullptr},  // 287 characters
+      {288, longNumber.c_str(), nullptr},  // 290 characters
   };
   for (const Case& c : cases) {
     LPWSTR text = reinterpret_cast<LPWSTR>(1);
@@ -69,10 +69,10 @@ TEST_F(UiMessageTest, LengthRangesInTheSheetsUnit) {
     int outChars;
     const char16_t* text;
   } cases[] = {
-      {50, 2970, 1, 0, 64, u"5.0 - 297.0 mm"},
-      {-125, 1169, 2, 1, 64, u"-1.25 - 11.69 in"},
-      {-5, 30, 0, 0, 64, u"-5 - 30 mm"},
-      {50, 2970, 1, 0, 12, u"5.0 - 297.0"},  // the unit does not fit and is left out
+      {50, 2970, 1, 0, 64, u" (5.0 - 297.0 mm)"},
+      {-125, 1169, 2, 1, 64, u" (-1.25 - 11.69 in)"},
+      {-5, 30, 0, 0, 64, u" (-5 - 30 mm)"},
+      {50, 2970, 1, 0, 16, u" (5.0 - 297.0 )"},  // the unit does not fit and is left out
   };
   for (const Case& c : cases) {
     WCHAR out[64] = {};

@@ -28,6 +28,15 @@ constexpr UINT kTimeFormat = 5178;
 constexpr UINT kDateFormats[3] = {5179, 5180, 5181};  // month-day-year, day-month-year, year-month-day
 constexpr int kFormatChars = 11;
 
+// A number of the date or time as two digits ("%02d"): 7 is "07".
+struct TwoDigits {
+  explicit TwoDigits(WORD value) {
+    text[0] = static_cast<WCHAR>(u'0' + value / 10 % 10);
+    text[1] = static_cast<WCHAR>(u'0' + value % 10);
+  }
+  WCHAR text[3] = {};
+};
+
 // Copies at most maxChars characters and always ends the text.
 void CopyBounded(WCHAR* destination, const WCHAR* source, size_t maxChars) {
   size_t n = 0;
@@ -148,7 +157,8 @@ void HeaderFooterDate(const SYSTEMTIME& now, WCHAR (&field)[11]) {
   WCHAR format[kFormatChars + 1] = {};
   resource_LoadString(kDateFormats[dateOrder], format, kFormatChars + 1);
   WCHAR text[kFormatChars + 1] = {};
-  OrderedSprintf(text, kFormatChars + 1, format, now.wYear, now.wMonth, now.wDay);
+  const TwoDigits month(now.wMonth), day(now.wDay);
+  OrderedSprintf(text, kFormatChars + 1, format, now.wYear, month.text, day.text);
   CopyBounded(field, text, 10);
 }
 
@@ -156,7 +166,8 @@ void HeaderFooterTime(const SYSTEMTIME& now, WCHAR (&field)[7]) {
   WCHAR format[kFormatChars + 1] = {};
   resource_LoadString(kTimeFormat, format, kFormatChars + 1);
   WCHAR text[kFormatChars + 1] = {};
-  OrderedSprintf(text, kFormatChars + 1, format, now.wHour, now.wMinute);
+  const TwoDigits hour(now.wHour), minute(now.wMinute);
+  OrderedSprintf(text, kFormatChars + 1, format, hour.text, minute.text);
   // The format may give up to 10 characters; the field holds 6.
   CopyBounded(field, text, 6);
 }

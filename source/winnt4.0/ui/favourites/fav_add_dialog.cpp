@@ -70,6 +70,14 @@ std::u16string LoadText(LONG id) {
 
 }  // namespace
 
+void fav_KeepEditWithinBytes(HWND dialog, LONG editId, size_t bytes) {
+  const std::u16string typed = Text(dialog, editId, kFavCommentChars * 2);
+  if (AnsiBytes(typed) <= bytes) return;
+  const std::u16string cut = CutToBytes(typed, bytes);
+  SetDlgItemTextW(dialog, editId, cut.c_str());
+  SendDlgItemMessageW(dialog, editId, EM_SETSEL, cut.size(), cut.size());
+}
+
 void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes) {
   const std::u16string label = LoadText(labelId);
   LPWSTR text = nullptr;
@@ -260,9 +268,8 @@ int uiUadCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     SendDlgItemMessageW(dialog, kUadComment, EM_LIMITTEXT, kCommentBytes, 0);
   } else if (message == WM_COMMAND && LOWORD(wParam) == row->controlId) {
     const std::u16string typed = Text(dialog, kUadComment, kFavCommentChars * 2);
-    if (HIWORD(wParam) == EN_CHANGE && AnsiBytes(typed) > kCommentBytes) {
-      // What went beyond the limit is taken back.
-      SetDlgItemTextW(dialog, kUadComment, CutToBytes(typed, kCommentBytes).c_str());
+    if (HIWORD(wParam) == EN_CHANGE) {
+      fav_KeepEditWithinBytes(dialog, kUadComment, kCommentBytes);
     } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
       if (local_CheckUadComment(typed.c_str())) {
         lstrcpynW(area->comment, typed.c_str(), static_cast<int>(std::size(area->comment)));

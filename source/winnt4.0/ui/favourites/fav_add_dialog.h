@@ -14,6 +14,9 @@ BOOL fav_NameFitsRule(LPCWSTR name);
 void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes);
 inline constexpr LONG kFavNameLabel = 4712, kFavCommentLabel = 4713;
 inline constexpr LONG kFavNameBytes = 32, kFavCommentBytes = 255;
+// An edit's text beyond a number of ANSI bytes is taken back (cut at a character), the caret at its
+// end: what a user types never outgrows the name's or comment's room, in any code page.
+void fav_KeepEditWithinBytes(HWND dialog, LONG editId, size_t bytes);
 
 // Name and comment typed into the add dialog: 1 when they pass their character rules and byte
 // limits (an empty text passes; the name must not be a base favourite's).

@@ -177,9 +177,8 @@ bool ButtonClicked(UINT message, WPARAM wParam, const UiControlTbl* row) {
 bool local_setRegUserSel(MsgInfo* info, UserSelWorkArea* area, const UiData* data) {
   HWND dialog = info->dialog;
   const LONG capacity = fav_GetCapacity(data->ddd);
-  const LONG selected = static_cast<LONG>(fav_ItemNumber(info->devmode, info->printerData, kFavSelectedPosition) & 0xFF);
-  const UserSelInfo* before = fav_InfoAt(area, selected);
-  const DWORD selectedIndex = before == nullptr ? kDefaultFavorite : before->index;
+  // By index, not position: a deletion meanwhile has moved the positions.
+  const DWORD selectedIndex = area->editSelectedIndex;
   std::vector<WORD> order;
   for (LONG i = 0; i < Count(dialog); ++i) {
     const UedAllList* entry = EntryAt(dialog, i);
@@ -234,6 +233,10 @@ int uiUedAllList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   if (area == nullptr || row == nullptr) return 0;
   HWND dialog = info->dialog;
   if (message == WM_INITDIALOG) {  // local_initUedAllList
+    const LONG selected =
+        static_cast<LONG>(fav_ItemNumber(info->devmode, info->printerData, kFavSelectedPosition) & 0xFF);
+    const UserSelInfo* current = fav_InfoAt(area, selected);
+    area->editSelectedIndex = current == nullptr ? kDefaultFavorite : current->index;
     for (LONG i = 0; const UserSelInfo* favourite = fav_InfoAt(area, i); ++i) {
       auto* entry = static_cast<UedAllList*>(GlobalAlloc(GPTR, sizeof(UedAllList)));
       if (entry == nullptr) break;
@@ -284,7 +287,7 @@ int uiUedDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const 
   WCHAR caption[128] = {};
   LoadStringW(resource_get_hInstance(), kFavouritesCaption, caption, 128);
   LPWSTR text = nullptr;
-  if (!uiMakeMsg(nullptr, &text, 0, kDeleteQuestion, entry->name)) return 0;
+  if (!uiMakeMsg(nullptr, &text, 0, kDeleteQuestion, caption)) return 0;
   const int answer = uiMsgWindow(dialog, kFavouritesCaption, nullptr, MB_OKCANCEL | MB_ICONINFORMATION,
                                  UI_MSG_NO_STRING, text);
   GlobalFree(text);
@@ -325,6 +328,10 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
   const LONG line = Selection(dialog);
   UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
   if (entry == nullptr || entry->flag != kFavoriteUser) return 0;
+  if (message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == EN_CHANGE) {
+    fav_KeepEditWithinBytes(dialog, kUedName, kFavNameBytes);
+    return 0;
+  }
   const std::u16string name = Text(dialog, kUedName);
   const bool killFocus = message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == EN_KILLFOCUS;
   if (message == UIMSG_OKCHECK) {
@@ -358,6 +365,10 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   HWND dialog = info->dialog;
   if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE)) {
     SendDlgItemMessageW(dialog, kUedComment, EM_LIMITTEXT, kFavCommentBytes, 0);
+    return 0;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == EN_CHANGE) {
+    fav_KeepEditWithinBytes(dialog, kUedComment, kFavCommentBytes);
     return 0;
   }
   if (message != WM_COMMAND || LOWORD(wParam) != row->controlId || HIWORD(wParam) != EN_KILLFOCUS ||

@@ -206,7 +206,7 @@ bool ReadItem(CdddHandle* ddd, KVTDEVMODE* current, void* printerData, LPCWSTR s
               LPCWSTR path, FileItem* item) {
   const auto dmaId = Number(section, 1, 0xFFFF);
   if (!dmaId || !qvLib_ConvertDmaIDtoFuncID(static_cast<WORD>(*dmaId), &item->id, structVersion)) return false;
-  if (!fav_IsExportableItem(item->id)) return false;
+  if (!fav_IsImportableItem(item->id)) return false;
   const DmaGroupRow* group = dma_FindGroup(item->id);
   if (group == nullptr || group->area == DdmAreaPrinterData) return false;
   ULONG_PTR old = 0;
@@ -280,12 +280,13 @@ BOOL qvLib_ConvertDmaIDtoFuncID(WORD dmaId, DDMID* item, WORD structVersion) {
   return *item != 0;
 }
 
-bool fav_IsExportableItem(DDMID id) {
-  if (fav_IsPasswordItem(id)) return false;
+bool fav_IsImportableItem(DDMID id) {
   for (const IdRange& r : kNotExported)
     if (id >= r.first && id <= r.last) return false;
   return true;
 }
+
+bool fav_IsExportableItem(DDMID id) { return !fav_IsPasswordItem(id) && fav_IsImportableItem(id); }
 
 BOOL local_saveUserSelFileString(LPCWSTR section, DWORD type, LPCWSTR text, LPCWSTR path) {
   if (type != DdmTypeWStr || text == nullptr) return FALSE;

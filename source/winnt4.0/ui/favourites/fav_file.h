@@ -20,8 +20,11 @@ inline constexpr DWORD kSectionNamesChars = 2048;
 BOOL qvLib_ConvertFuncIDtoDmaID(DDMID item, WORD* dmaId);
 BOOL qvLib_ConvertDmaIDtoFuncID(WORD dmaId, DDMID* item, WORD structVersion);
 
-// True for an item the file may carry: no identity, versions, paths, position, printer-data item,
-// font or password.
+// True for an item a file read may set: no identity, versions, paths, position, printer-data item or
+// font. A password section of a file is taken.
+bool fav_IsImportableItem(DDMID id);
+// True for an item a file written carries: an importable one that is not a password (passwords never
+// go into a file in the clear).
 bool fav_IsExportableItem(DDMID id);
 
 // Writes a text part ("Size", "String1".. and "Num"); 0 for a type other than 6.

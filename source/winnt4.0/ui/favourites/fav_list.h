@@ -27,6 +27,7 @@ struct UserSelWorkArea {
   WCHAR name[33];
   WCHAR comment[257];
   LONG editPosition;
+  DWORD editSelectedIndex;  // registry index of the page's favourite as the edit dialog opened
   DWORD differs;
   HWND tooltip;
   LONG capacity;

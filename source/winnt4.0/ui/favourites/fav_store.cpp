@@ -1,6 +1,7 @@
 #include "favourites/fav_store.h"
 
 #include "core/devmode/ddm_access.h"
+#include "core/scrambler/scrambler.h"
 #include "core/usersettings/user_key.h"
 #include "favourites/fav_base.h"
 #include "platform/win/win32.h"
@@ -53,6 +54,60 @@ bool ReadFlag(HANDLE printer, CdddHandle* ddd, int index, DWORD* flag) {
 bool WriteText(HANDLE printer, CdddHandle* ddd, const std::u16string& key, LPCWSTR name, LPCWSTR text) {
   const DWORD bytes = static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(WCHAR));
   return SaveCurrentUserData(printer, ddd, text, bytes, REG_SZ, key.c_str(), name) != FALSE;
+}
+
+// A favourite's passwords are kept beside its devmode, scrambled, one value each ("Password01B4" ...):
+// the stored devmode holds them empty, and no password is written in the clear.
+constexpr int kSecretChars = 128;
+
+std::u16string SecretName(DDMID id) {
+  char digits[8];
+  std::snprintf(digits, sizeof(digits), "%04X", static_cast<unsigned>(id));
+  std::u16string name = u"Password";
+  for (const char* p = digits; *p != '\0'; ++p) name += static_cast<char16_t>(*p);
+  return name;
+}
+
+bool SaveSecrets(HANDLE printer, CdddHandle* ddd, const std::u16string& key, const KVTDEVMODE* devmode) {
+  for (DDMID id : kPasswordItems) {
+    DWORD type = 0, size = 0;
+    ULONG_PTR value = 0;
+    if (ddm_GetValue(id, const_cast<KVTDEVMODE*>(devmode), nullptr, &type, &size, &value) != DdmOk ||
+        type != DdmTypeWStr) {
+      continue;
+    }
+    const auto* text = reinterpret_cast<LPCWSTR>(value);
+    const std::u16string name = SecretName(id);
+    if (text == nullptr || text[0] == u'\0') {
+      HKEY open = nullptr;
+      if (OpenCurrentUser(printer, ddd, key.c_str(), &open)) {
+        RegDeleteValueW(open, name.c_str());
+        RegCloseKey(open);
+      }
+      continue;
+    }
+    LPWSTR scrambled = nullptr;
+    const bool saved = qvlib_EncodeOrDecodeData(1, text, &scrambled) && WriteText(printer, ddd, key, name.c_str(), scrambled);
+    if (scrambled != nullptr) GlobalFree(scrambled);
+    if (!saved) return false;
+  }
+  return true;
+}
+
+// The passwords kept beside a favourite put back into its devmode; one too long for its item, or
+// one that does not unscramble, stays empty.
+void LoadSecrets(HANDLE printer, CdddHandle* ddd, int index, KVTDEVMODE* devmode) {
+  for (DDMID id : kPasswordItems) {
+    WCHAR scrambled[kSecretChars + 1] = {};
+    if (!ReadText(printer, ddd, index, SecretName(id).c_str(), scrambled, kSecretChars)) continue;
+    LPWSTR plain = nullptr;
+    if (!qvlib_EncodeOrDecodeData(0, scrambled, &plain) || plain == nullptr) continue;
+    const WCHAR* text = plain;
+    const auto bytes = static_cast<DWORD>((lstrlenW(plain) + 1) * sizeof(WCHAR));
+    ddm_SetValue(id, devmode, nullptr, DdmTypeWStr, bytes, &text);
+    for (volatile WCHAR* p = plain; *p != u'\0'; ++p) *p = u'\0';  // no plain password left behind
+    GlobalFree(plain);
+  }
 }
 
 bool SameModel(KVTDEVMODE* a, KVTDEVMODE* b) {
@@ -114,7 +169,10 @@ BOOL SaveCurrentUserUserSel(HANDLE printer, CdddHandle* ddd, int index, const KV
     const DWORD bytes = dmGetSizeKVTDEVMODE(kDevmodeKindLong);
     std::vector<BYTE> copy(reinterpret_cast<const BYTE*>(devmode), reinterpret_cast<const BYTE*>(devmode) + bytes);
     fav_ClearPasswords(reinterpret_cast<KVTDEVMODE*>(copy.data()));
-    if (!SaveCurrentUserData(printer, ddd, copy.data(), bytes, REG_BINARY, key.c_str(), kFavDevmode)) return FALSE;
+    if (!SaveCurrentUserData(printer, ddd, copy.data(), bytes, REG_BINARY, key.c_str(), kFavDevmode) ||
+        !SaveSecrets(printer, ddd, key, devmode)) {
+      return FALSE;
+    }
   }
   if (name != nullptr && !WriteText(printer, ddd, key, kFavName, name)) return FALSE;
   if (comment != nullptr && !WriteText(printer, ddd, key, kFavComment, comment)) return FALSE;
@@ -130,6 +188,7 @@ BOOL LoadCurrentUserUserSel(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current
     StoredValue v;
     if (!ReadValue(printer, ddd, index, kFavDevmode, &v) || v.type != REG_BINARY) return FALSE;
     if (UpgradeUserSelDevmode(printer, v.data, v.bytes, devmode) == kDmFailed) return FALSE;
+    LoadSecrets(printer, ddd, index, devmode);
     if (current != nullptr && !SameModel(current, devmode)) {
       DWORD stored = 0;
       if (!ReadFlag(printer, ddd, index, &stored) || stored != kFavoriteBase) return FALSE;

@@ -147,17 +147,23 @@ INT_PTR uiButtonMakeDialog(HWND dialog, MsgInfo*, const UiControlTbl*, const UiB
                          record->dialog->procedure, reinterpret_cast<LPARAM>(child));
 }
 
+bool uiButtonSheetCanOpen(const UiData* data, const UiButtonMakeSheet& record) {
+  if (data == nullptr || record.pages == nullptr || record.pageCount == 0) return false;
+  for (DWORD i = 0; i < record.pageCount; ++i) {
+    if (record.pages[i].templateId == 0 || record.pages[i].procedure == nullptr) return false;
+  }
+  return !SheetCaption(data, record).empty();
+}
+
 INT_PTR uiButtonMakeTabSheet(HWND dialog, MsgInfo* info, const UiControlTbl*, const UiButtonMakeSheet* record,
                              UiLParamTbl* child) {
   const UiData* data = info == nullptr ? nullptr : uiGetUiData(dialog);
-  if (data == nullptr || record == nullptr || record->pages == nullptr || record->pageCount == 0) return -1;
+  if (record == nullptr || !uiButtonSheetCanOpen(data, *record)) return -1;
   const std::u16string caption = SheetCaption(data, *record);
-  if (caption.empty()) return -1;
   std::vector<PROPSHEETPAGEW> pages(record->pageCount);
   UINT start = 0;
   for (DWORD i = 0; i < record->pageCount; ++i) {
     const UiDialogBox& box = record->pages[i];
-    if (box.templateId == 0 || box.procedure == nullptr) return -1;
     PROPSHEETPAGEW& page = pages[i];
     page.dwSize = sizeof(PROPSHEETPAGEW);
     page.dwFlags = PSP_HASHELP;

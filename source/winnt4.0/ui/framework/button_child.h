@@ -23,6 +23,9 @@ INT_PTR uiButtonMakeDialog(HWND dialog, MsgInfo* info, const UiControlTbl* row, 
 // caption, a page without template or procedure).
 INT_PTR uiButtonMakeTabSheet(HWND dialog, MsgInfo* info, const UiControlTbl* row, const UiButtonMakeSheet* record,
                              UiLParamTbl* child);
+// True when the record's child property sheet can open: it has a caption and pages that name their
+// template and procedure. A button whose sheet cannot open is shown disabled.
+bool uiButtonSheetCanOpen(const UiData* data, const UiButtonMakeSheet& record);
 // Help for the dialog: its help context in the sheet's help file.
 BOOL uiButtonHelp(MsgInfo* info);
 // 1 when the focus is on the dialog's Cancel button (1091 or IDCANCEL): a field left for Cancel is

@@ -373,6 +373,11 @@ int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const Ui
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
   if (uiIsShowMessage(message, lParam)) {
     if (row->dspCount != 0) uiButtonConstCheck(info, row);
+    const auto* button = static_cast<const UiButtonParam*>(param);
+    if (button != nullptr && button->kind == UI_BTN_TABSHEET && button->record != nullptr &&
+        !uiButtonSheetCanOpen(uiGetUiData(info->dialog), *static_cast<const UiButtonMakeSheet*>(button->record))) {
+      EnableWindow(GetDlgItem(info->dialog, row->controlId), FALSE);
+    }
     return 0;
   }
   return message == WM_COMMAND ? uiButtonCommand(info, message, wParam, lParam, row, param) : 0;

@@ -78,6 +78,9 @@ void uiFuncNameSet(MsgInfo* info, const UiControlTbl* rows, WORD count, BOOL onl
     bool known = false;
     WCHAR text[UI_LABEL_CHARS] = {};
     if (Caption(*info, row, onlyChanged, text, &action, &known)) SetWindowTextW(label, text);
+    // A push button that is its own label keeps the state its handler gave it (its item's
+    // constraint state, or disabled when the window it opens cannot open).
+    if (row.labelId == row.controlId && row.type == UI_CTL_PUSHBUTTON) continue;
     // Without a constraint state of its item a label follows its control, which its handler shows
     // or hides (a control that is its own label is left as the handler made it).
     if (!known) {

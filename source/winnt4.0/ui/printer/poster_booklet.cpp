@@ -109,7 +109,7 @@ const UiControlTbl kPosterBookletRows[] = {
     {1505, KVT_ITEMS(kBindingMargin), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9130, nullptr},
     {1533, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1506, KVT_ITEMS(kCreep), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9131, nullptr},
-    {1511, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, UI_ID_NONE, 9132, nullptr},
+    {1511, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, uiMMInchLimitTxtCtr, &TxtConst_Com, UI_ID_NONE, 9132, nullptr},
     {1509, KVT_ITEMS(kMargin), UI_CTL_EDIT, 0, nullptr, &EditTblPboBookletMargin, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1510, KVT_ITEMS(kMargin), UI_CTL_UPDOWN, 0, nullptr, &SpinTblMarginValue, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1534, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},

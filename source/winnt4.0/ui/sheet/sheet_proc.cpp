@@ -19,11 +19,14 @@ namespace {
 
 constexpr LRESULT kSheetOk = 1;
 
-// The sheet's title: string 5098 of the resource module and the printer's name, in the sheet's UiData.
+// The sheet's title, kept in the sheet's UiData: the printer's name, after string 5098 of the resource
+// module in the fax variant.
 LONG AnswerInfoHeader(int kind, UiData* ui, PROPSHEETUI_INFO_HEADER* header, LPCWSTR printerName) {
   if (ui == nullptr || header == nullptr) return -1;
   WCHAR prefix[kSheetTitleChars + 1] = {};
+#if KVT_FAX_UI
   resource_LoadString(kSheetTitleString, prefix, static_cast<INT>(kSheetTitleChars + 1));
+#endif
   ui_BuildSheetTitle(prefix, printerName, ui->title);
   ui_FillInfoHeader(kind, resource_get_hInstance(), ui->title, header);
   return 1;

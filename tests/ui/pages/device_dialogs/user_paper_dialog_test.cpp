@@ -130,7 +130,7 @@ TEST_F(UserPaperDialogTest, RefusedValuesShowTheirMessageAndTheStoredValueComesB
 
 TEST_F(UserPaperDialogTest, SpinsStepWithinTheRangeAndTheWidthStopsAtTheLength) {
   Run([&](HWND dialog) {
-    EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kWidthRange)), u"&Width: 90.0 - 297.0 mm");
+    EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kWidthRange)), u"&Width (90.0 - 297.0 mm):");
     HWND spin = GetDlgItem(dialog, kWidthSpin);
     TypeInto(dialog, kWidth, u"90.1");
     kvt::test::Focus(GetDlgItem(dialog, kList));

@@ -245,8 +245,9 @@ class ApplicationSendPageTest : public SendPageTest {
   }
 };
 
-TEST_F(ApplicationSendPageTest, WithoutThePrintersDefaultsTheEntryEmpties) {
-  EXPECT_EQ(ui_.faxSendDefault, nullptr) << "the test printer keeps no default devmode";
+// The test printer keeps no default devmode: the entry goes back to the driver's defaults.
+TEST_F(ApplicationSendPageTest, WithoutThePrintersDefaultsTheEntryTakesTheDriversDefaults) {
+  EXPECT_NE(ui_.faxSendDefault, nullptr);
   EXPECT_EQ(Text(0x705), u"From the document");
   TypeRecipient(u"0311112222", u"Ann Lee", u"");
   kvt::test::Click(Item(kAdd));

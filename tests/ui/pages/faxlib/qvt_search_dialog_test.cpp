@@ -226,7 +226,7 @@ TEST_F(QvtDialogTest, TheLimitRefusesAGroupWhole) {
   ASSERT_EQ(uiOpenAddressFileDialog(page_), 1);
   const auto boxes = ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, u"At most 50 recipients can be listed.");
+  EXPECT_EQ(boxes[0].text, u"The recipient list is full: no more recipients can be added.");
   EXPECT_EQ(Info()->recipients.size(), 25u);
 }
 

@@ -30,8 +30,14 @@ int AddOption(YAML::Node& source, const std::string& name, const std::string& va
   return id;
 }
 
+// Adds a document item; one the sample model already describes gives way to this one.
 void AddItem(YAML::Node& source, const std::string& id, const std::string& name, int method,
              const std::vector<int>& options) {
+  YAML::Node kept(YAML::NodeType::Sequence);
+  for (const YAML::Node& item : source["document_items"]) {
+    if (item["id"].as<int>() != std::stoi(id, nullptr, 16)) kept.push_back(item);
+  }
+  source["document_items"] = kept;
   std::string list;
   for (int option : options) list += (list.empty() ? "" : ", ") + std::to_string(option);
   source["document_items"].push_back(YAML::Load("{id: " + id + ", name: '" + name + "', select_method: " +

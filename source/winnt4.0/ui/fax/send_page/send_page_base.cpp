@@ -15,6 +15,7 @@
 #include "framework/ui_message.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/devmode/ddm_access.h"
+#include "core/fields/cdm_handlers.h"
 #include "core/nondev/nondev_store.h"
 #include "core/upgrade/devmode_upgrade.h"
 #include "core/util/resource_service.h"
@@ -51,15 +52,18 @@ bool OnSendSheet(const MsgInfo* info) {
 void FocusNumber(MsgInfo* info) { SetFocus(GetDlgItem(info->dialog, kSendNumber)); }
 
 // The entry fields of an application's document start from the printer's own settings: its
-// default devmode brought up to date with the non-device data of the document-property file that
-// devmode names, else of the printer, else the defaults. Null when any of it fails.
+// default devmode brought up to date (the driver's defaults when the printer keeps none) with the
+// non-device data of the document-property file that devmode names, else of the printer, else the
+// defaults. Null when any of it fails.
 FaxAddressData* ApplicationDefault(MsgInfo* info, UiData* data) {
   auto* printer = reinterpret_cast<PRINTER_INFO_2W*>(MyGetPrinter(data->printer, 2));
   if (printer == nullptr) return nullptr;
   std::vector<BYTE> devmode(kDevmodeLongSize, 0);
   const bool upgraded =
-      printer->pDevMode != nullptr && UpgradeDefaultDevmode(reinterpret_cast<const BYTE*>(printer->pDevMode),
-                                                            devmode.data(), printer->pPrinterName, data->ddd) != kDmFailed;
+      printer->pDevMode != nullptr
+          ? UpgradeDefaultDevmode(reinterpret_cast<const BYTE*>(printer->pDevMode), devmode.data(),
+                                  printer->pPrinterName, data->ddd) != kDmFailed
+          : cdm_SetDefaultDevmode(data->ddd, devmode.data(), nullptr, printer->pPrinterName) != FALSE;
   GlobalFree(printer);
   if (!upgraded) return nullptr;
   NONDEVDAT* nonDev = &reinterpret_cast<KVTDEVMODE_LONG*>(devmode.data())->nonDev;

@@ -13,6 +13,7 @@
 #include "framework/ui_device_queries.h"
 #include "framework/ui_message.h"
 #include "pages/detail/font_dialog.h"
+#include "pages/detail_dialogs/version_dialog.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
@@ -50,7 +51,7 @@ const UiEditTbl EditTblMailAddress = {&kMailAddressEdit};
 const UiEditTbl EditTblAppZoom = {&EditInfoAppZoom};
 
 const UiDialogBox kFontBox = {869, uiDlgFont, 4, UI_ID_NONE, 0, 0};
-const UiDialogBox kVersionBox = {510, uiFrameworkPageProc<8, UI_WND_CHILDDLG>, 8, UI_ID_NONE, 0, 0};
+const UiDialogBox kVersionBox = {510, uiDlgVersion, 8, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kFontDialog = {&kFontBox, 0, 0, 0};
 const UiButtonMakeDisp kVersionDialog = {&kVersionBox, 0, 0, 0};
 const UiButtonParam ButtonDtlConfigFont = {UI_BTN_DIALOG, &kFontDialog, 0};

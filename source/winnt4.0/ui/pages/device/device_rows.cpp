@@ -6,6 +6,8 @@
 #include "framework/simple_controls.h"
 #include "pages/device/device_edit_info.h"
 #include "pages/device/device_handlers.h"
+#include "pages/device_dialogs/font_subst_dialog.h"
+#include "pages/device_dialogs/user_paper_dialog.h"
 
 #include <iterator>
 
@@ -17,8 +19,8 @@ const WORD* const kAdmin = &SubIdTbl_Admin;
 const WORD* const kByControl = &SubIdTbl_AdminDspByControl;
 
 // The child dialogs the pages' buttons open.
-const UiDialogBox kFontSubstBox = {513, uiFrameworkPageProc<23, UI_WND_CHILDDLG>, 23, kNone, 0, 0};
-const UiDialogBox kUserPaperBox = {514, uiFrameworkPageProc<24, UI_WND_CHILDDLG>, 24, kNone, 0, 0};
+const UiDialogBox kFontSubstBox = {513, uiDlgFontSubst, 23, kNone, 0, 0};
+const UiDialogBox kUserPaperBox = {514, uiDlgUserDefine, 24, kNone, 0, 0};
 const UiDialogBox kQmrDetailBox = {3520, uiFrameworkPageProc<47, UI_WND_CHILDDLG>, 47, kNone, 0, 0};
 const UiButtonMakeDisp kFontSubst = {&kFontSubstBox, 0, 0, 0};
 const UiButtonMakeDisp kUserPaper = {&kUserPaperBox, 0, 0, 0};

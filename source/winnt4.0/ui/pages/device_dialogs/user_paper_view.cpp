@@ -197,9 +197,8 @@ void uiSetDefineTitle(HWND dialog, UsrPaperSlot* first) {
     uiCom_MakeMmInchRangeString(module, range.least, range.largest, decimals, first->unit, limits, 64);
     const bool width = axis == Axis::kWidth;
     kvt::preview::uiDspCom_MakeResTitle(module, caption, std::size(caption), width ? kWidthName : kLengthName,
-                                        width ? kWidthKey : kLengthKey, kColon, nullptr);
-    const std::u16string text = std::u16string(caption) + u" " + limits;
-    SetDlgItemTextW(dialog, width ? kWidthRange : kLengthRange, text.c_str());
+                                        width ? kWidthKey : kLengthKey, kColon, limits);
+    SetDlgItemTextW(dialog, width ? kWidthRange : kLengthRange, caption);
   }
 }
 

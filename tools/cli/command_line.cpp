@@ -1,0 +1,124 @@
+// Reading a tool's command line.
+#include "command_line.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "tool_files.h"
+
+namespace kvt::cli {
+
+namespace {
+
+const Option* FindOption(const ToolSpec& tool, std::string_view name) {
+  for (const Option& option : tool.options) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+// "-" and negative numbers are operands; "-x" and "--xyz" are options.
+bool LooksLikeOption(const std::string& word) {
+  return word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
+}  // namespace
+
+bool CommandLine::Has(std::string_view option) const {
+  for (const Given& g : given_) {
+    if (g.option == option) return true;
+  }
+  return false;
+}
+
+const std::string* CommandLine::Value(std::string_view option) const {
+  for (const Given& g : given_) {
+    if (g.option == option) return &g.value;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> CommandLine::Values(std::string_view option) const {
+  std::vector<std::string> values;
+  for (const Given& g : given_) {
+    if (g.option == option) values.push_back(g.value);
+  }
+  return values;
+}
+
+std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec& tool, int* exitCode) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (optionsEnded || !LooksLikeOption(word)) {
+      line.operands_.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (word == "-h" || word == "--help") {
+      std::fputs(tool.usage, stdout);
+      *exitCode = kExitOk;
+      return std::nullopt;
+    }
+    if (word == "--version") {
+      std::printf("%s (KVT driver package) %s\n", tool.name, KVT_PACKAGE_VERSION);
+      *exitCode = kExitOk;
+      return std::nullopt;
+    }
+    const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+    const std::string name = word.substr(0, equals);
+    const Option* option = FindOption(tool, name);
+    if (option == nullptr) {
+      *exitCode = UsageError(tool, "unknown option " + name);
+      return std::nullopt;
+    }
+    std::string value;
+    if (option->form == kFlag) {
+      if (equals != std::string::npos) {
+        *exitCode = UsageError(tool, name + " takes no value");
+        return std::nullopt;
+      }
+    } else if (equals != std::string::npos) {
+      value = word.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      *exitCode = UsageError(tool, name + " needs a value");
+      return std::nullopt;
+    }
+    if (option->form != kRepeatedValue && line.Has(name)) {
+      *exitCode = UsageError(tool, name + " is given twice");
+      return std::nullopt;
+    }
+    line.given_.push_back({name, value});
+  }
+  return line;
+}
+
+int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const CommandLine& line)) {
+  int exitCode = kExitOk;
+  const std::optional<CommandLine> line = ReadCommandLine(argc, argv, tool, &exitCode);
+  if (line) exitCode = run(*line);
+  std::string error;
+  if (!FlushStandardOutput(&error)) {
+    Failure(tool, error);
+    if (exitCode == kExitOk) exitCode = kExitFailure;
+  }
+  return exitCode;
+}
+
+int UsageError(const ToolSpec& tool, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n%s", tool.name, message.c_str(), tool.usage);
+  return kExitUsage;
+}
+
+int Failure(const ToolSpec& tool, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", tool.name, message.c_str());
+  return kExitFailure;
+}
+
+}  // namespace kvt::cli
