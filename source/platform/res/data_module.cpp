@@ -3,7 +3,6 @@
 #include "platform/res/module_registry.h"
 #include "platform/res/pe_image.h"
 #include "platform/res/resource.h"
-#include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 
 #include <fcntl.h>
@@ -12,17 +11,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace kvt::res {
 namespace {
 
 // Resource modules are small; a larger file is not one of ours.
 constexpr off_t kLargestModule = 64 * 1024 * 1024;
-// Files kept read after their last handle is freed, newest last: a process has one resource module,
-// a run of tests one per sandbox.
-constexpr size_t kKeptFiles = 4;
 
 // The same file, unchanged since it was read.
 struct FileIdentity {
@@ -37,21 +33,19 @@ struct FileIdentity {
   }
 };
 
-struct KeptFile {
+// The files open as data modules: while any handle holds a file's resources, another load of the
+// unchanged file shares them. A file no handle holds is read anew, as it may have been rewritten in
+// place since (a file time is too coarse to tell).
+struct OpenFile {
   FileIdentity identity;
-  std::shared_ptr<const ResourceImage> image;
+  std::weak_ptr<const ResourceImage> image;
 };
 
 std::mutex g_lock;
 // Never destroyed: modules may be freed while the process exits.
-std::deque<KeptFile>& KeptFiles() {
-  static auto* files = new std::deque<KeptFile>;
+std::vector<OpenFile>& OpenFiles() {
+  static auto* files = new std::vector<OpenFile>;
   return *files;
-}
-
-void ForgetKeptFiles() {
-  std::lock_guard<std::mutex> hold(g_lock);
-  KeptFiles().clear();
 }
 
 // Maps the whole file read-only; the mapping lasts as long as the image that holds it.
@@ -61,9 +55,9 @@ std::shared_ptr<const void> MapFile(int fd, size_t size) {
   return std::shared_ptr<const void>(view, [size](const void* at) { munmap(const_cast<void*>(at), size); });
 }
 
-// The resources of the open file: the ones read before when the file has not changed, else the file
-// mapped and its resource tree read (every range checked against the file's size). Null, with the
-// error, for a file that is no well-formed PE image.
+// The resources of the open file: those of a handle open on it when it has not changed, else the
+// file mapped and its resource tree read (every range checked against the file's size). Null, with
+// the error, for a file that is no well-formed PE image.
 std::shared_ptr<const ResourceImage> ImageOf(int fd, DWORD& error) {
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestModule || info.st_size == 0) {
@@ -72,8 +66,12 @@ std::shared_ptr<const ResourceImage> ImageOf(int fd, DWORD& error) {
   }
   const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
   std::lock_guard<std::mutex> hold(g_lock);
-  for (const KeptFile& kept : KeptFiles()) {
-    if (kept.identity == identity) return kept.image;
+  std::vector<OpenFile>& files = OpenFiles();
+  std::erase_if(files, [](const OpenFile& file) { return file.image.expired(); });
+  for (const OpenFile& file : files) {
+    if (file.identity == identity) {
+      if (std::shared_ptr<const ResourceImage> image = file.image.lock()) return image;
+    }
   }
   auto image = std::make_shared<ResourceImage>();
   image->storage = MapFile(fd, static_cast<size_t>(info.st_size));
@@ -84,17 +82,13 @@ std::shared_ptr<const ResourceImage> ImageOf(int fd, DWORD& error) {
     error = ERROR_BAD_EXE_FORMAT;
     return nullptr;
   }
-  if (KeptFiles().size() == kKeptFiles) KeptFiles().pop_front();
-  KeptFiles().push_back(KeptFile{identity, image});
+  files.push_back(OpenFile{identity, image});
   return image;
 }
 
 }  // namespace
 
 HMODULE LoadDataModule(const std::string& hostPath) {
-  // A new sandbox starts with nothing read.
-  static const bool hooked = (kvt::sandbox::OnReset(&ForgetKeptFiles), true);
-  (void)hooked;
   const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_MOD_NOT_FOUND);
