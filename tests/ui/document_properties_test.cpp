@@ -1,6 +1,8 @@
 // DrvDocumentProperties and DrvAdvancedDocumentProperties as applications call them: the size
 // query, the merge of the application's devmode and the output sizes.
 #include "core/devmode/kvtdevmode.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/test_driver.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "ui_module_fixture.h"
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace kvt::test {
 namespace {
@@ -125,6 +129,30 @@ TEST_F(DocumentPropertiesTest, PromptWithoutCompstuiFails) {
   EXPECT_FALSE(ui_.advancedDocumentProperties(nullptr, Printer(), name.data(), out, nullptr));
   EXPECT_FALSE(ui_.printerProperties(nullptr, Printer()));
   EXPECT_EQ(output, std::vector<BYTE>(kDevmodeShortSize, kUntouched));
+}
+
+// A model cut short (the colour model's 28,203 bytes cut to 27,000) is refused when its sheet would
+// open: the user is told which file is damaged and where, and no sheet opens on part of it.
+TEST_F(DocumentPropertiesTest, ADamagedModelIsNamedToTheUserAndOpensNoSheet) {
+  HANDLE printer = InstalledPrinter();
+  std::ifstream in(std::string(KVT_BIN_DIR) + "/MFC4500.DDD", std::ios::binary);
+  std::string model{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(model.size(), 27000u);
+  model.resize(27000);
+  WriteDriverFile(u"MFC4500.DDD", model);
+  bool sheetOpened = false;
+  QueueDialogScript([&sheetOpened](HWND) { sheetOpened = true; });
+  std::vector<BYTE> output(kDevmodeShortSize, kUntouched);
+  std::u16string name = kUiPrinter;
+  EXPECT_EQ(ui_.documentProperties(nullptr, printer, name.data(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                                   DM_PROMPT | DM_COPY),
+            -1);
+  EXPECT_FALSE(sheetOpened);
+  const std::vector<MessageBoxRecord> boxes = ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(u"\\MFC4500.DDD: damaged: "), std::u16string::npos);
+  EXPECT_NE(boxes[0].text.find(u"(27000 bytes)"), std::u16string::npos);
+  EXPECT_EQ(boxes[0].flags & MB_ICONSTOP, UINT{MB_ICONSTOP});
 }
 
 }  // namespace

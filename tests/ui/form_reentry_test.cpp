@@ -98,6 +98,33 @@ TEST_F(FormReEntryTest, BodyGoesOutIn512ByteWritesWithTheRightTail) {
   }
 }
 
+// kvtspool keeps a registered form as its page objects alone: the re-sent job puts the frame of the
+// registration job around them (version lines, job start and the form's name from the file name;
+// the form's end and the job end) and a fresh tail, on either header syntax.
+TEST_F(FormReEntryTest, APageOnlyFormIsFramedAsTheRegistrationJobWas) {
+  const std::string page = "Ec" + std::string(700, 'P');
+  for (const char16_t* model : {u"MFC4500.DDD", u"PM2200.DDD"}) {
+    SCOPED_TRACE(std::string(model, model + 6));
+    Use(model);
+    ASSERT_EQ(Send(page), kFormReEntrySent);
+    const auto jobs = spool::Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::vector<BYTE> bytes = spool::JobBytes(jobs[0].id);
+    const std::string sent(bytes.begin(), bytes.end());
+    const size_t versions = sent.find("%QVKVT-");
+    ASSERT_NE(versions, std::string::npos);
+    const size_t opening = sent.find("%\nEA", versions + 1);
+    ASSERT_NE(opening, std::string::npos);
+    EXPECT_EQ(sent[opening + 4] & 0xF0, 0x90) << "the job start's flags";
+    EXPECT_EQ(sent.substr(opening + 5, 11), std::string("EE\0\7invoice", 11));
+    const size_t body = sent.find(page);
+    ASSERT_EQ(body, opening + 16);
+    const std::string after = sent.substr(body + page.size());
+    EXPECT_EQ(after.rfind("EFEB" + kExit, 0), 0u);
+    EXPECT_EQ(after.find("@PJL COMMENT QVJOBINFO END") != std::string::npos, std::u16string(model) == u"MFC4500.DDD");
+  }
+}
+
 TEST_F(FormReEntryTest, BrokenFilesAbortTheJob) {
   Use(u"MFC4500.DDD");
   const std::string language = "@PL> KVT\n";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/ddd/ddd_check.h"
 #include "core/ddd/ddd_index.h"
 #include "core/ddd/ddd_open.h"
 #include "core/ddd/ddd_printer_info.h"
@@ -246,8 +247,6 @@ Json recordJson(const DddCategoryDef& def, const DddRecordHeader* r) {
   return j;
 }
 
-std::string bytesOf(const DddOpenFile* file) { return std::to_string(file->size) + " bytes"; }
-
 // One printer-information element at the position: a text (u16 length, then its body; length 0 is
 // no text) or a little-endian number of the row's size.
 WORD printerInfoElement(DddOpenFile* file, const DddPrinterInfoDef& row, Json* out) {
@@ -268,32 +267,16 @@ WORD printerInfoElement(DddOpenFile* file, const DddPrinterInfoDef& row, Json* o
   return r;
 }
 
-// Walks the whole printer information in file order and checks every read, so that a block that
-// leaves the file is named rather than shown as zeros.
-WORD printerInfo(DddOpenFile* main, Json* out, std::string* what) {
+// The whole printer information in file order.
+WORD printerInfo(DddOpenFile* main, Json* out) {
   Json j = Json::object();
   WORD r = DFILE_Seek(main, 0, DDD_PRINTER_INFO_OFFSET);
   for (const DddPrinterInfoDef* row = _def_PrinterInfo; r == DDD_OK && row->item != DDD_PRINTER_INFO_ITEMS; ++row) {
-    std::string item = "printer information item " + std::to_string(row->item) + " (" + row->name + ")";
-    DWORD at = main->pos;
     WORD count = row->count;
-    if (count == 0 && (r = DFILE_ReadU16(main, &count)) != DDD_OK) {
-      *what = item + ": its element count at offset " + std::to_string(at) + " passes the end of the file (" +
-              bytesOf(main) + ")";
-      return r;
-    }
+    if (count == 0 && (r = DFILE_ReadU16(main, &count)) != DDD_OK) return r;
     std::vector<Json> elements;
-    for (WORD i = 0; i < count; ++i) {
-      at = main->pos;
-      if ((r = printerInfoElement(main, *row, &elements.emplace_back())) != DDD_OK) {
-        *what = item + ": element " + std::to_string(i + 1) + " of " + std::to_string(count) + " at offset " +
-                std::to_string(at) +
-                (r == DDD_ERR_MEMORY ? " cannot be read: out of memory"
-                                     : " passes the end of the file (" + bytesOf(main) + ")");
-        return r;
-      }
-    }
-    if (row->item == DDD_PI_CATEGORY_DISTANCE) continue;
+    for (WORD i = 0; r == DDD_OK && i < count; ++i) r = printerInfoElement(main, *row, &elements.emplace_back());
+    if (r != DDD_OK || row->item == DDD_PI_CATEGORY_DISTANCE) continue;
     if (row->count == 1) {
       j.set(row->name, std::move(elements[0]));
     } else {
@@ -302,78 +285,20 @@ WORD printerInfo(DddOpenFile* main, Json* out, std::string* what) {
       j.set(row->name, a);
     }
   }
-  if (r != DDD_OK) {
-    *what = "the printer information at offset " + std::to_string(DDD_PRINTER_INFO_OFFSET) + " lies past the end (" +
-            bytesOf(main) + ")";
-    return r;
-  }
-  *out = std::move(j);
-  return DDD_OK;
-}
-
-// Positions at the count of a category's index in the main file after checking the category table
-// and the index itself against the end of the file; *count receives the index's entry count.
-WORD categoryIndex(DddOpenFile* main, const DddCategoryDef& def, DWORD* table, WORD* count, std::string* what) {
-  DWORD distance = 0;
-  WORD r = DFILE_Seek(main, 0, DDD_PRINTER_INFO_OFFSET);
-  if (r == DDD_OK) r = DFILE_ReadU32(main, &distance);
-  uint64_t categoryTable = uint64_t{DDD_CATEGORY_BASE} + distance;
-  if (r == DDD_OK && categoryTable > main->size) r = DDD_ERR_FORMAT;
-  if (r != DDD_OK) {
-    *what = "printer information item 0 puts the category table at offset " + std::to_string(categoryTable) +
-            ", past the end of the file (" + bytesOf(main) + ")";
-    return r;
-  }
-  // The whole table first: a table cut short is named as such, not by the index it points to.
-  uint64_t end = categoryTable + 6 + uint64_t{DDD_CATEGORY_COUNT} * 7;
-  if (end > main->size) {
-    *what = "the category table at offset " + std::to_string(categoryTable) + " ends before its " +
-            std::to_string(DDD_CATEGORY_COUNT) + " entries (they need up to offset " + std::to_string(end) + ", " +
-            bytesOf(main) + ")";
-    return DDD_ERR_FORMAT;
-  }
-  uint64_t entry = categoryTable + 6 + static_cast<uint64_t>(dddCategoryPosition(def.category)) * 7;
-  DWORD offset = 0;
-  r = DFILE_Seek(main, 0, static_cast<DWORD>(entry + 3));
-  if (r == DDD_OK) r = DFILE_ReadU32(main, &offset);
-  if (r != DDD_OK) return r;
-  r = DFILE_Seek(main, 0, offset);
-  if (r == DDD_OK) r = DFILE_Skip(main, 4);
-  if (r == DDD_OK) r = DFILE_ReadU16(main, count);
-  if (r != DDD_OK) {
-    *what = "the " + std::string(def.name) + " index at offset " + std::to_string(offset) +
-            " lies past the end of the file (" + bytesOf(main) + ")";
-    return r;
-  }
-  if (uint64_t{offset} + 6 + uint64_t{*count} * 7 > main->size) {
-    *what = "the " + std::string(def.name) + " index at offset " + std::to_string(offset) + " claims " +
-            std::to_string(*count) + " entries, which pass the end of the file (" + bytesOf(main) + ")";
-    return DDD_ERR_FORMAT;
-  }
-  *table = offset;
-  return DDD_OK;
-}
-
-// Names an index entry whose record did not read: its id, where it lies and in which file.
-std::string recordProblem(DddOpenFile* main, DddOpenFile* linked, const DddCategoryDef& def, DWORD table, WORD index,
-                          WORD result) {
-  const BYTE* entry = main->image + table + 6 + (index - 1) * 7u;
-  auto id = static_cast<WORD>(littleEndian(entry + 1, 2));
-  auto offset = static_cast<DWORD>(littleEndian(entry + 3, 4));
-  bool inMain = entry[0] == DDD_FILE_MAIN;
-  const DddOpenFile* holder = inMain ? main : linked;
-  std::string out = std::string(def.name) + " record " + std::to_string(index) + " (id " + std::to_string(id) +
-                    " at offset " + std::to_string(offset) + " of the " + (inMain ? "main" : "linked") + " file)";
-  if (!holder->open) return out + ": the pair has no linked file";
-  if (offset >= holder->size) return out + " lies past the end of the file (" + bytesOf(holder) + ")";
-  if (result == DDD_ERR_MEMORY) return out + " cannot be read: out of memory";
-  // A failed read leaves the position where it started.
-  return out + " is damaged: its read stopped at offset " + std::to_string(holder->pos) + " (" + bytesOf(holder) + ")";
+  if (r == DDD_OK) *out = std::move(j);
+  return r;
 }
 
 }  // namespace
 
 WORD dumpModel(DddOpenFile* main, DddOpenFile* linked, const std::string& fileName, Json* out, std::string* what) {
+  // The reader's own check names damage where it lies; past it every read below succeeds but for memory.
+  std::string problem;
+  WORD r = ddd_CheckPair(main, linked, &problem);
+  if (r != DDD_OK) {
+    *what = "damaged: " + problem;
+    return r;
+  }
   Json j = Json::object();
   j.set("file_name", Json::string(fileName));
   std::string linkedName = headerText(main, DDD_LINKED_NAME_OFFSET, DDD_LINKED_NAME_SIZE);
@@ -383,30 +308,24 @@ WORD dumpModel(DddOpenFile* main, DddOpenFile* linked, const std::string& fileNa
   j.set("format_version", Json::integer(main->formatVersion));
   j.set("model_name", Json::string(headerText(main, DDD_MODEL_NAME_OFFSET, DDD_MODEL_NAME_SIZE)));
   Json info;
-  WORD r = printerInfo(main, &info, what);
-  if (r != DDD_OK) return r;
+  r = printerInfo(main, &info);
   j.set("printer_info", info);
-  // Every index first, so that damage to the tables is named before a record that depends on them.
-  DWORD tables[24] = {};
-  WORD counts[24] = {};
-  for (WORD category = 3; category <= 23; ++category) {
-    r = categoryIndex(main, *dddCategoryDef(category), &tables[category], &counts[category], what);
-    if (r != DDD_OK) return r;
-  }
-  for (WORD category = 3; category <= 23; ++category) {
+  for (WORD category = 3; r == DDD_OK && category <= 23; ++category) {
     const DddCategoryDef* def = dddCategoryDef(category);
     Json list = Json::array();
-    for (WORD index = 1; index <= counts[category]; ++index) {
+    const WORD count = ddd_GetNumOfData(main, category);
+    for (WORD index = 1; r == DDD_OK && index <= count; ++index) {
       DddRecordHeader* record = nullptr;
       r = ddd_GetDataByIndexX(TRUE, main, linked, category, index, &record);
-      if (r != DDD_OK) {
-        *what = recordProblem(main, linked, *def, tables[category], index, r);
-        return r;
-      }
+      if (r != DDD_OK) break;
       list.push(recordJson(*def, record));
       ddd_Free(&record);
     }
     j.set(def->name, list);
+  }
+  if (r != DDD_OK) {
+    *what = r == DDD_ERR_MEMORY ? "cannot be read: out of memory" : "cannot be read";
+    return r;
   }
   *out = std::move(j);
   return DDD_OK;
@@ -436,9 +355,8 @@ WORD dumpModelFile(const std::string& hostPath, std::string* json, std::string* 
   }
   std::u16string path(hostPath.begin(), hostPath.end());
   DddOpenFile main, linked;
-  WORD r = ddd_OpenFileWith(hostLoader, path.c_str(), &main, &linked);
+  WORD r = ddd_OpenFileWith(hostLoader, path.c_str(), &main, &linked, &problem);
   if (r != DDD_OK) {
-    problem = openProblem(hostPath, bytes);
     *what = hostPath + ": " + (problem.empty() ? "cannot be opened" : problem) + " (reader result " +
             std::to_string(r) + ")";
     return r;
@@ -449,7 +367,7 @@ WORD dumpModelFile(const std::string& hostPath, std::string* json, std::string* 
   if (r == DDD_OK) {
     *json = j.print();
   } else {
-    *what = hostPath + ": damaged: " + problem + " (reader result " + std::to_string(r) + ")";
+    *what = hostPath + ": " + problem + " (reader result " + std::to_string(r) + ")";
   }
   ddd_CloseFile(&main, &linked);
   return r;

@@ -1,4 +1,4 @@
-// Naming the fault of a pair that does not open.
+// Reading a host file, naming why it cannot be read, and telling a linked file from a main file.
 #include "open_checks.h"
 
 #include <cerrno>
@@ -114,24 +114,6 @@ bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std:
     return false;
   }
   return true;
-}
-
-std::string openProblem(const std::string& hostPath, const std::vector<uint8_t>& mainBytes) {
-  if (!hasDddExtension(hostPath)) return "not a device-description file: the name must end in .DDD";
-  std::string problem = headerProblem(mainBytes);
-  if (!problem.empty()) return "damaged: " + problem;
-  std::string name = headerField(mainBytes, DDD_LINKED_NAME_OFFSET, DDD_LINKED_NAME_SIZE);
-  if (name.empty()) return "";
-  if (name.find_first_of("/\\:") != std::string::npos) {
-    return "damaged: the linked file name \"" + name + "\" in its header is not a plain file name";
-  }
-  size_t slash = hostPath.find_last_of('/');
-  std::string linkedPath = (slash == std::string::npos ? "" : hostPath.substr(0, slash + 1)) + name;
-  std::vector<uint8_t> linked;
-  if (!readHostFile(linkedPath, &linked, &problem)) return "its linked file " + name + ": " + problem;
-  problem = headerProblem(linked);
-  if (!problem.empty()) return "its linked file " + name + ": damaged: " + problem;
-  return "";
 }
 
 }  // namespace ddddump

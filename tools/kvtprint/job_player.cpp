@@ -241,6 +241,7 @@ SandboxPrinterOptions PrinterOptionsOf(const JobScript& job) {
   options.printerName = job.printerName;
   options.dataFile = job.dataFile;
   options.modelFolder = job.modelFolder;
+  options.configModule = job.configModule;
   return options;
 }
 

@@ -112,6 +112,7 @@ struct JobScript {
   std::u16string dataFile = u"MFC4500.DDD";
   uint32_t codePage = 1252;
   std::string modelFolder;  // a host folder holding the model (a test's own), else the program folder
+  std::u16string configModule = u"kvtprnui.dll";  // the printer's configuration module (a test's: kvtfaxui.dll)
   std::vector<Setting> settings;
   std::vector<FaxDestination> faxDestinations;
   std::u16string faxTitle;    // the cover sheet's, kept in the address block's header

@@ -1,6 +1,8 @@
 // kvtprint: plays a job script through kvtrender and writes the KVT stream it makes to a file; the
 // stream is checked as kvtdump checks it. With --device the stream then goes through kvtspool on the
-// sandbox printer, and the device bytes it writes into the print job go to a second file.
+// sandbox printer, and the device bytes it writes into the print job go to a second file; each further
+// print job kvtspool sends (a fax's further destinations) goes to a file named like it with -2, -3 ...
+// before the extension. Every file written is named in the summary.
 #include <iostream>
 #include <string>
 
@@ -19,7 +21,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: kvtprint [--device DEVICE] JOB STREAM\n"
     "Plays a job script through kvtrender and writes its KVT stream to STREAM; with --device the stream\n"
-    "goes on through kvtspool on a sandbox printer and the device bytes go to DEVICE. JOB - reads\n"
+    "goes on through kvtspool on a sandbox printer and the device bytes go to DEVICE (a fax to several\n"
+    "destinations: one file per destination, DEVICE's name with -2, -3 ... before its extension). JOB - reads\n"
     "standard input; STREAM or DEVICE - writes standard output (the summary then goes to standard\n"
     "error). The sandbox is KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
     "  --device DEVICE   also spool the stream into device output\n"
@@ -33,6 +36,14 @@ constexpr kvt::cli::ToolSpec kTool{"kvtprint", kUsage, kOptions};
 
 std::string_view Bytes(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The name of the n-th device job's file (n from 2): "-n" before the extension of `path`.
+std::string MoreJobPath(const std::string& path, size_t n) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
 }
 
 // The stream through kvtspool on the sandbox printer, staged for `path`; "" or what failed.
@@ -57,6 +68,15 @@ std::string SpoolDevice(const std::string& job, const kvt::print::JobScript& scr
   if (!outputs->Stage(path, Bytes(device.bytes), &error)) return error;
   *summary += kvt::cli::FileLabel(path, true) + ": " + std::to_string(device.bytes.size()) + " device bytes in " +
               std::to_string(device.writeSizes.size()) + " writes\n";
+  if (!device.moreJobs.empty() && path == "-") {
+    return job + ": the job sent " + std::to_string(device.moreJobs.size() + 1) +
+           " device jobs, one file each: --device needs a file name";
+  }
+  for (size_t i = 0; i < device.moreJobs.size(); ++i) {
+    const std::string more = MoreJobPath(path, i + 2);
+    if (!outputs->Stage(more, Bytes(device.moreJobs[i]), &error)) return error;
+    *summary += kvt::cli::FileLabel(more, true) + ": " + std::to_string(device.moreJobs[i].size()) + " device bytes\n";
+  }
   return "";
 }
 

@@ -1,6 +1,7 @@
 // kvtspoolplay: the spooler side of kvtprint's device road, in a process of its own. It spools a KVT
 // stream file through kvtspool on a printer installed in the sandbox (KVT_ROOT) and writes the device
-// bytes, and the size of each write (one a line), to files.
+// bytes, and the size of each write (one a line), to files; the bytes of each further print job
+// kvtspool started (a fax's further destinations) go to "<device file>-2", "<device file>-3" ...
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -22,7 +23,8 @@ constexpr const char* kUsage =
     "usage: kvtspoolplay [options] PRINTER DOCUMENT STREAM DEVICE SIZES\n"
     "Spools the KVT stream file STREAM (- reads standard input) through kvtspool on PRINTER, installed in\n"
     "the sandbox KVT_ROOT, as the document DOCUMENT; writes the device bytes to DEVICE and the size of\n"
-    "each write, one a line, to SIZES: both when the job succeeds, neither when it fails.\n"
+    "each write, one a line, to SIZES: both when the job succeeds, neither when it fails. Each further\n"
+    "print job kvtspool starts (a fax's further destinations) goes to DEVICE-2, DEVICE-3 ...\n"
     "  --piece N                       hand the stream on in pieces of N bytes (0: whole; 4096)\n"
     "  --code-page N                   the system's ANSI code page (1252)\n"
     "  --clock Y,M,DOW,D,H,MIN,S,MS    a fixed system clock\n"
@@ -119,7 +121,17 @@ int Run(const kvt::cli::CommandLine& line) {
   kvt::cli::OutputFiles outputs;
   if (!outputs.Stage(operands[3], std::string_view(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size()),
                      &error) ||
-      !outputs.Stage(operands[4], sizes, &error) || !outputs.Commit(&error)) {
+      !outputs.Stage(operands[4], sizes, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
+  for (size_t i = 0; i < device.moreJobs.size(); ++i) {
+    const std::vector<uint8_t>& more = device.moreJobs[i];
+    if (!outputs.Stage(operands[3] + "-" + std::to_string(i + 2),
+                       std::string_view(reinterpret_cast<const char*>(more.data()), more.size()), &error)) {
+      return kvt::cli::Failure(kTool, error);
+    }
+  }
+  if (!outputs.Commit(&error)) {
     return kvt::cli::Failure(kTool, error);
   }
   return kvt::cli::kExitOk;

@@ -89,7 +89,9 @@ bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
   CdddHandle* ddd = cddd_Open(admin);
   if (ddd == nullptr) {
     ClosePrinter(admin);
-    return Fail(error, "cannot open the printer's device description");
+    // A damaged model is named with what is wrong with it.
+    const std::u16string problem = cddd_LastOpenProblem();
+    return Fail(error, problem.empty() ? "cannot open the printer's device description" : win::ToUtf8(problem));
   }
   printer->devmode.assign(kDevmodeLongSize, 0);
   printer->printerData.assign(kPrinterDataSize, 0);

@@ -104,6 +104,8 @@ DeviceOutput SpoolInOwnProcess(const SpoolProcessRequest& request, const std::ve
   } else {
     const int status = Run(Arguments(request, folder), Environment(request.root), folder + "/errors");
     result.bytes = ReadBytes(folder + "/device");
+    for (int n = 2; std::filesystem::exists(folder + "/device-" + std::to_string(n)); ++n)
+      result.moreJobs.push_back(ReadBytes(folder + "/device-" + std::to_string(n)));
     const std::vector<uint8_t> sizeText = ReadBytes(folder + "/sizes");
     std::istringstream sizes(std::string(sizeText.begin(), sizeText.end()));
     for (DWORD size = 0; sizes >> size;) result.writeSizes.push_back(size);

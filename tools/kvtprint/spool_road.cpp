@@ -1,5 +1,7 @@
 #include "spool_road.h"
 
+#include <set>
+
 #include "platform/spool/spl_host.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/test_hooks.h"
@@ -15,6 +17,12 @@ bool JobReportedError(DWORD jobId) {
     if (job.id == jobId) return (job.status & JOB_STATUS_ERROR) != 0;
   }
   return false;
+}
+
+std::set<DWORD> JobIds() {
+  std::set<DWORD> ids;
+  for (const spool::JobRecord& job : spool::Jobs()) ids.insert(job.id);
+  return ids;
 }
 
 }  // namespace
@@ -34,9 +42,14 @@ DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16stri
     result.error = "the spooler-driver host cannot load kvtspool";
     return result;
   }
+  const std::set<DWORD> before = JobIds();
   const spool::SplJobOutcome outcome = host.Print(printerName, stream, pieceSize, documentName);
   result.bytes = outcome.output;
   result.writeSizes = outcome.writeSizes;
+  for (const spool::JobRecord& job : spool::Jobs()) {
+    if (job.printer == printerName && job.id != outcome.jobId && before.count(job.id) == 0)
+      result.moreJobs.push_back(spool::JobBytes(job.id));
+  }
   if (!outcome.started) {
     result.error = "kvtspool refused the job (DrvSplStartDoc)";
   } else if (!outcome.allWritesOk) {

@@ -16,6 +16,9 @@ struct DeviceOutput {
   std::string error;
   std::vector<uint8_t> bytes;       // what kvtspool wrote into the print job
   std::vector<DWORD> writeSizes;    // the size of each of its WritePrinter calls
+  // The print jobs kvtspool started itself on the printer during the run (a fax's further
+  // destinations), in the order they started.
+  std::vector<std::vector<uint8_t>> moreJobs;
 };
 
 // The spooler hands the stream on in the buffers kvtrender filled: 4096 bytes each.

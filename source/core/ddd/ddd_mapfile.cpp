@@ -32,5 +32,8 @@ WORD mapLoader(LPCWSTR path, BYTE** bytes, DWORD* size) {
 }  // namespace
 
 WORD ddd_OpenFile(LPCWSTR path, DWORD, DddOpenFile* main, DddOpenFile* linked) {
-  return ddd_OpenFileWith(mapLoader, path, main, linked);
+  std::string problem;
+  const WORD r = ddd_OpenFileWith(mapLoader, path, main, linked, &problem);
+  dddKeepOpenProblem(problem);
+  return r;
 }

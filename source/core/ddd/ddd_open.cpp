@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/ddd/ddd_check.h"
 #include "core/ddd/ddd_services.h"
 #include "core/ddd/ddd_strings.h"
 
@@ -46,41 +47,93 @@ WORD DFILE_OpenFileX(DddFileLoader loader, LPCWSTR path, DddOpenFile* file, DddO
   return r;
 }
 
-WORD ddd_OpenFileWith(DddFileLoader loader, LPCWSTR path, DddOpenFile* main, DddOpenFile* linked) {
-  if (loader == nullptr || path == nullptr || main == nullptr || linked == nullptr) return DDD_ERR_FORMAT;
-  *main = DddOpenFile{};
-  *linked = DddOpenFile{};
-  if (!hasDddExtension(path)) return DDD_ERR_FORMAT;
-  main->fileNumber = DDD_FILE_MAIN;
-  WORD r = DFILE_OpenFileX(loader, path, main, nullptr);
-  if (r != DDD_OK) return r;
-  r = ddd_VersionCheck(main);
+namespace {
+
+// Opens one file of a pair and checks its header; *problem says what is wrong when it fails.
+WORD OpenChecked(DddFileLoader loader, LPCWSTR path, DddOpenFile* file, DddOpenFile* mainFile, std::string* problem) {
+  WORD r = DFILE_OpenFileX(loader, path, file, mainFile);
   if (r != DDD_OK) {
-    DFILE_CloseFileX(main);
+    *problem = r == DDD_ERR_MEMORY ? "cannot be read: out of memory" : "cannot be read";
     return r;
   }
-  LPWSTR name = dddAnsiToWide(reinterpret_cast<const char*>(main->image + DDD_LINKED_NAME_OFFSET),
-                              DDD_LINKED_NAME_SIZE, nullptr);
+  r = ddd_VersionCheck(file);
+  if (r != DDD_OK) {
+    *problem = "damaged: " + dddHeaderProblem(file->image, file->size);
+    DFILE_CloseFileX(file);
+  }
+  return r;
+}
+
+// The main file, its linked file and the structure of the pair.
+WORD OpenPair(DddFileLoader loader, LPCWSTR path, DddOpenFile* main, DddOpenFile* linked, std::string* problem) {
+  if (!hasDddExtension(path)) {
+    *problem = "not a device-description file: the name must end in .DDD";
+    return DDD_ERR_FORMAT;
+  }
+  main->fileNumber = DDD_FILE_MAIN;
+  WORD r = OpenChecked(loader, path, main, nullptr, problem);
+  if (r != DDD_OK) return r;
+  const char* field = reinterpret_cast<const char*>(main->image + DDD_LINKED_NAME_OFFSET);
+  LPWSTR name = dddAnsiToWide(field, DDD_LINKED_NAME_SIZE, nullptr);
   if (name == nullptr) {
+    *problem = "cannot be read: out of memory";
     DFILE_CloseFileX(main);
     return DDD_ERR_MEMORY;
   }
   linked->fileNumber = DDD_FILE_LINKED;
   if (name[0] != 0) {
+    const std::string linkedName(field, strnlen(field, DDD_LINKED_NAME_SIZE));
     // The linked name comes from the file: it may only name a file beside the main file.
     LPWSTR linkedPath = dddIsBareFileName(name) ? makeDDDFilePath(path, name) : nullptr;
-    r = linkedPath != nullptr ? DFILE_OpenFileX(loader, linkedPath, linked, main) : DDD_ERR_FORMAT;
-    if (r == DDD_OK) r = ddd_VersionCheck(linked);
-    dddFreeBlock(linkedPath);
-    if (r != DDD_OK) {
-      if (linked->open) DFILE_CloseFileX(linked);
-      linked->fileNumber = DDD_FILE_LINKED;
-      DFILE_CloseFileX(main);
+    if (linkedPath == nullptr) {
+      *problem = "damaged: the linked file name \"" + linkedName + "\" in its header is not a plain file name";
+      r = DDD_ERR_FORMAT;
+    } else {
+      r = OpenChecked(loader, linkedPath, linked, main, problem);
+      if (r != DDD_OK) *problem = "its linked file " + linkedName + ": " + *problem;
     }
+    dddFreeBlock(linkedPath);
   }
   dddFreeBlock(name);
+  if (r == DDD_OK) {
+    r = dddCheckPairOnce(main, linked, problem);
+    if (r != DDD_OK) *problem = "damaged: " + *problem;
+  }
+  if (r != DDD_OK) {
+    if (linked->open) DFILE_CloseFileX(linked);
+    linked->fileNumber = DDD_FILE_LINKED;
+    DFILE_CloseFileX(main);
+  }
   return r;
 }
+
+}  // namespace
+
+WORD ddd_OpenFileWith(DddFileLoader loader, LPCWSTR path, DddOpenFile* main, DddOpenFile* linked,
+                      std::string* problem) {
+  std::string ignored;
+  std::string& said = problem != nullptr ? *problem : ignored;
+  said.clear();
+  if (loader == nullptr || path == nullptr || main == nullptr || linked == nullptr) return DDD_ERR_FORMAT;
+  *main = DddOpenFile{};
+  *linked = DddOpenFile{};
+  return OpenPair(loader, path, main, linked, &said);
+}
+
+namespace {
+
+// A plain buffer: a thread-local object with a destructor would keep a driver module from unloading.
+constexpr size_t kProblemBytes = 512;
+thread_local char lastProblem[kProblemBytes];
+
+}  // namespace
+
+void dddKeepOpenProblem(const std::string& problem) {
+  const size_t kept = problem.copy(lastProblem, kProblemBytes - 1);
+  lastProblem[kept] = 0;
+}
+
+const char* ddd_LastOpenProblem() { return lastProblem; }
 
 WORD ddd_CloseFile(DddOpenFile* main, DddOpenFile* linked) {
   if (main == nullptr || linked == nullptr) return DDD_ERR_FORMAT;

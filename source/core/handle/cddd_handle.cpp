@@ -1,5 +1,6 @@
 #include "core/handle/cddd_handle.h"
 
+#include "core/ddd/ddd_open.h"
 #include "core/util/spooler_query.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
@@ -85,7 +86,12 @@ void FreeChoiceValue(ULONG_PTR value, WORD type) {
   if (type == DDD_TYPE_TEXT && value != 0) GlobalFree(reinterpret_cast<void*>(value));
 }
 
+// Plain buffers: a thread-local object with a destructor would keep a driver module from unloading.
+constexpr size_t kOpenProblemChars = MAX_PATH + 512;
+thread_local WCHAR lastOpenProblem[kOpenProblemChars];
+
 CdddHandle* OpenWithPath(LPCWSTR path) {
+  lastOpenProblem[0] = 0;
   auto* handle = NewZeroed<CdddHandle>();
   if (handle == nullptr) return nullptr;
   handle->main = NewZeroed<DddOpenFile>();
@@ -93,6 +99,12 @@ CdddHandle* OpenWithPath(LPCWSTR path) {
   handle->dataFile = CopyText(path);
   if (handle->main == nullptr || handle->linked == nullptr || handle->dataFile == nullptr ||
       ddd_OpenFile(path, 0, handle->main, handle->linked) != DDD_OK) {
+    const char* problem = ddd_LastOpenProblem();
+    if (problem[0] != 0) {
+      std::u16string text = std::u16string(path) + u": ";
+      for (; *problem != 0; ++problem) text += static_cast<char16_t>(static_cast<unsigned char>(*problem));
+      lastOpenProblem[text.copy(lastOpenProblem, kOpenProblemChars - 1)] = 0;
+    }
     cddd_HandleFree(handle);
     return nullptr;
   }
@@ -133,6 +145,8 @@ CdddHandle* cddd_Open(HANDLE printer) {
 }
 
 CdddHandle* cddd_OpenPath(LPCWSTR path) { return path != nullptr ? OpenWithPath(path) : nullptr; }
+
+std::u16string cddd_LastOpenProblem() { return lastOpenProblem; }
 
 BOOL cddd_Close(CdddHandle* handle) {
   if (handle == nullptr) return FALSE;

@@ -3,6 +3,8 @@
 // (defaults, choices, papers, model facts). Status out-arguments take the values below.
 #pragma once
 
+#include <string>
+
 #include "core/ddd/ddd.h"
 #include "core/devmode/ddm_items.h"
 #include "core/preconfig/preconfig.h"
@@ -31,6 +33,9 @@ LPWSTR cdddGetFileName(HANDLE printer);
 CdddHandle* cddd_Open(HANDLE printer);
 // The same for a device-description file given by path (tools).
 CdddHandle* cddd_OpenPath(LPCWSTR path);
+// Why the last cddd_Open or cddd_OpenPath of this thread failed on the model itself, as
+// "<data file>: <what is wrong>"; empty when it did not.
+std::u16string cddd_LastOpenProblem();
 // 1 when the reader closed cleanly (a model without a linked file included); frees the handle.
 BOOL cddd_Close(CdddHandle* handle);
 // Frees the handle without closing the reader.

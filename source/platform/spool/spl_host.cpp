@@ -71,7 +71,8 @@ SplJobOutcome SplHost::Print(const std::u16string& printerName, const std::vecto
   outcome.jobId = jobId_;
   const size_t piece = pieceSize == 0 ? std::max<size_t>(stream.size(), 1) : pieceSize;
   outcome.allWritesOk = true;
-  driver_.startPage(job);
+  // The spooler's order for a raw job: the writes, then the end of the document and close; no page
+  // calls. Whatever the driver found wrong must show in a write's answer or in the job's status.
   for (size_t at = 0; at < stream.size(); at += piece) {
     const DWORD size = static_cast<DWORD>(std::min(piece, stream.size() - at));
     DWORD written = 0;
@@ -82,8 +83,6 @@ SplJobOutcome SplHost::Print(const std::u16string& printerName, const std::vecto
       break;
     }
   }
-  // The driver may gather small writes and parse them at the page's end: a failure shows there.
-  if (!driver_.endPage(job)) outcome.allWritesOk = false;
   if (!outcome.allWritesOk) driver_.abort(job);
   FinishJob(job, !outcome.allWritesOk);
   outcome.output = JobBytes(outcome.jobId);

@@ -31,7 +31,7 @@ struct SplDriver {
 // What a spooled job came to.
 struct SplJobOutcome {
   bool started = false;           // DrvSplStartDoc gave a job handle
-  bool allWritesOk = false;       // every DrvSplWritePrinter and the DrvSplEndPage after them answered TRUE
+  bool allWritesOk = false;       // every DrvSplWritePrinter answered TRUE with all bytes taken
   size_t writeCalls = 0;          // calls made (feeding stops at the first failure)
   DWORD jobId = 0;                // the RAW job that received the driver's output
   std::vector<uint8_t> output;    // the bytes of that job
@@ -49,8 +49,9 @@ class SplHost {
   bool Loaded() const { return module_ != nullptr && driver_.abort != nullptr; }
   const SplDriver& Driver() const { return driver_; }
 
-  // Runs a whole job on an installed printer, feeding the stream in pieces of `pieceSize` bytes
-  // (0: all at once). After a failed write the job is aborted, then closed, as the spooler does.
+  // Runs a whole job on an installed printer as the spooler runs a raw job: DrvSplStartDoc, the stream
+  // in pieces of `pieceSize` bytes (0: all at once), DrvSplEndDoc and DrvSplClose. After a failed
+  // write the job is aborted, then closed, as the spooler does.
   SplJobOutcome Print(const std::u16string& printerName, const std::vector<uint8_t>& stream, size_t pieceSize,
                       const std::u16string& documentName = u"spooled job");
 

@@ -104,49 +104,25 @@ TEST_F(DddOpen, ALinkedNameWithAFolderIsRefused) {
   EXPECT_EQ(linked.open, 0);
 }
 
-struct DamageCase {
-  const char* damage;
-  WORD openResult;  // the open's result; when it is 0, readResult is what reading everything gives
-  WORD readResult;
-};
-
-TEST_F(DddOpen, DamagedFilesFailCleanlyWithTheReaderResult) {
-  const DamageCase cases[] = {
-      {"truncated-header", DDD_ERR_FORMAT, 0},
-      {"truncated-printer-info", DDD_OK, DDD_ERR_FORMAT},
-      {"truncated-category-table", DDD_OK, DDD_ERR_FORMAT},
-      {"truncated-index", DDD_OK, DDD_ERR_FORMAT},
-      {"truncated-record", DDD_OK, DDD_ERR_FORMAT},
-      {"bad-version-text", DDD_ERR_FORMAT, 0},
-      {"version-no-build", DDD_ERR_FORMAT, 0},
-      {"version-build-wraps", DDD_ERR_FORMAT, 0},
-      {"version-major-wraps", DDD_ERR_FORMAT, 0},
-      {"missing-linked", DDD_ERR_FORMAT, 0},
-      {"truncated-linked", DDD_ERR_FORMAT, 0},
-      {"category-distance-past-end", DDD_OK, DDD_ERR_FORMAT},
-      {"index-offset-past-end", DDD_OK, DDD_ERR_FORMAT},
-      {"index-count-too-large", DDD_OK, DDD_ERR_FORMAT},
-      {"record-offset-past-end", DDD_OK, DDD_ERR_FORMAT},
-      {"printer-info-count-too-large", DDD_OK, DDD_ERR_FORMAT},
-      {"string-length-past-end", DDD_OK, DDD_ERR_FORMAT},
-      {"list-count-too-large", DDD_OK, DDD_ERR_FORMAT},
-  };
-  ASSERT_EQ(std::size(cases), dddc::damages().size()) << "every damage has its expected result";
-  for (const DamageCase& c : cases) {
+// Every kind of damage is refused when the pair is opened, nothing stays open, and the open says what
+// is wrong (the words are checked where a user reads them: ddddump, kvtprint, the printer interface).
+TEST_F(DddOpen, DamagedFilesAreRefusedWhenOpenedWithWhatIsWrong) {
+  for (const dddc::Damage& damage : dddc::damages()) {
+    SCOPED_TRACE(damage.name);
     dddc::CompiledModel model = sample("ormix_mf_c4500.yaml");
-    dddc::applyDamage(c.damage, model);
+    dddc::applyDamage(damage.name, model);
     DddOpenFile main, linked;
-    std::string folder = std::string("c:\\damaged\\") + c.damage + "\\";
-    WORD opened = ddd_OpenFile(install(model, std::u16string(folder.begin(), folder.end())).c_str(), 0, &main, &linked);
-    EXPECT_EQ(opened, c.openResult) << c.damage;
-    if (opened != DDD_OK) {
-      EXPECT_EQ(main.open, 0) << c.damage;
-      EXPECT_EQ(linked.open, 0) << c.damage;
-      continue;
-    }
-    EXPECT_EQ(readEverything(&main, &linked), c.readResult) << c.damage;
-    EXPECT_EQ(ddd_CloseFile(&main, &linked), DDD_OK) << c.damage;
+    const std::string folder = std::string("c:\\damaged\\") + damage.name + "\\";
+    EXPECT_EQ(ddd_OpenFile(install(model, std::u16string(folder.begin(), folder.end())).c_str(), 0, &main, &linked),
+              DDD_ERR_FORMAT);
+    EXPECT_EQ(main.open, 0);
+    EXPECT_EQ(linked.open, 0);
+    EXPECT_STRNE(ddd_LastOpenProblem(), "");
   }
+  DddOpenFile main, linked;
+  ASSERT_EQ(ddd_OpenFile(install(sample("ormix_mf_c4500.yaml")).c_str(), 0, &main, &linked), DDD_OK);
+  EXPECT_STREQ(ddd_LastOpenProblem(), "");
+  ddd_CloseFile(&main, &linked);
 }
 
 }  // namespace

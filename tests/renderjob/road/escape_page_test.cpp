@@ -96,7 +96,7 @@ TEST_F(JobRoadTest, PaperOffsetOpensThePageAndPlacesTheSheetMatrix) {
   EXPECT_EQ(Escape(0x5004, offset, sizeof(offset)), kRefused) << "no document to open a page in";
   std::u16string name = u"offset";
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
-  EXPECT_EQ(Escape(0x5004, offset, 4), 1u) << "another size does nothing";
+  EXPECT_EQ(Escape(0x5004, offset, 4), kRefused) << "another size is refused";
   ASSERT_EQ(Escape(0x5004, offset, sizeof(offset)), 1u);
   EXPECT_NE(JobFlags(pdev()) & render::kJobLogicalPageOpen, 0u);
   ASSERT_TRUE(DrvSendPage(surface()));

@@ -188,9 +188,9 @@ TEST_F(WhitePagesTest, ReverseOrderStoresTheInsertSheetWithItsPage) {
   EXPECT_EQ(Count(codes, "00 EE"), 3) << "the pages come back once each";
 }
 
-// A booklet folds the pages onto sheets of its own, so there is no sheet of the application's for an
-// insert to go before: the job is refused at its first page, nothing stored and no sheet printed.
-TEST_F(WhitePagesTest, ABookletJobWithInsertSheetsIsRefusedAtItsFirstPage) {
+// A booklet folds the pages onto sheets of its own, where an insert between the application's sheets
+// has no place: the booklet prints without its insert sheets, in either order.
+TEST_F(WhitePagesTest, ABookletJobWithInsertSheetsPrintsWithoutThem) {
   constexpr DWORD kItemLayoutKind = 0x0141;
   for (DWORD reverse : {0u, 1u}) {
     SCOPED_TRACE(reverse != 0 ? "reverse order" : "in order");
@@ -200,18 +200,20 @@ TEST_F(WhitePagesTest, ABookletJobWithInsertSheetsIsRefusedAtItsFirstPage) {
                                               {kItemLanguageVersion, 0x1020007}}) {
       SetItem(pdev(), item.id, item.value);
     }
+    const size_t before = Written().size();
     std::u16string name = u"Booklet";
     ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
     ASSERT_TRUE(DrvStartPage(surface()));
-    EXPECT_FALSE(Draw());
+    EXPECT_TRUE(Draw());
     EXPECT_NE(pdev()->jobInfo.booklet, 0u);
-    EXPECT_NE(render::JobFlags(pdev()) & render::kJobAborted, 0u);
-    DrvSendPage(surface());
-    DrvEndDoc(surface(), 0);
-    const Codes codes = Written();
-    EXPECT_EQ(Count(codes, "FF F2"), 0);
-    EXPECT_EQ(Count(codes, "FF F1"), 0);
-    EXPECT_EQ(Count(codes, "FF ED"), 0) << "no insert sheet ahead of the booklet";
+    EXPECT_EQ(pdev()->jobInfo.insertSheets, 0u);
+    EXPECT_TRUE(DrvSendPage(surface()));
+    EXPECT_TRUE(DrvEndDoc(surface(), 0));
+    EXPECT_EQ(render::JobFlags(pdev()) & render::kJobAborted, 0u);
+    const Codes written = Written();
+    const Codes codes(written.begin() + static_cast<std::ptrdiff_t>(before), written.end());
+    EXPECT_EQ(Count(codes, "FF F1"), 1) << "the page is stored for the booklet";
+    EXPECT_EQ(Count(codes, "00 EE"), 1) << "and comes back on its sheet";
   }
 }
 

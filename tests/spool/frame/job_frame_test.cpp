@@ -1,4 +1,4 @@
-// The frame of a job: the version lines, and a job whose printer has no device description.
+// The frame of a job whose printer has no device description.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +10,6 @@
 
 namespace kvt::test {
 namespace {
-
-TEST(JobFrameLines, VersionLinesCarryTheLanguageAndSystemVersions) {
-  EXPECT_EQ(VersionLines(0x20100, 5, 1), "%QVKVT-2.1.0%\n%WINNT-5.1,KVTDRV-2552.1%\n");
-  EXPECT_EQ(VersionLines(0x1020007, 10, 0), "%QVKVT-2.0.7%\n%WINNT-a.0,KVTDRV-2552.1%\n");
-}
 
 class JobFrameTest : public SplPrinterTest {
  protected:

@@ -37,8 +37,10 @@ class JobTailTest : public SandboxTest {
     ASSERT_TRUE(kvt::spool::InstallPrinter(printer));
   }
 
-  // A prepared header of one entry whose placeholder sits after "HEAD\n", and a job of two pages.
-  static std::vector<uint8_t> Job(uint32_t commentSwitch, uint32_t booklet, uint32_t blankBack) {
+  // A prepared header of one entry whose placeholder sits after "HEAD\n" (or where given), and a job
+  // of two pages.
+  static std::vector<uint8_t> Job(uint32_t commentSwitch, uint32_t booklet, uint32_t blankBack,
+                                  uint32_t placeholder = 5) {
     const std::string text = "HEAD\n" + kBlank38 + "\nREST\n";
     std::vector<uint8_t> headers;
     PutU32(headers, 1);
@@ -47,7 +49,7 @@ class JobTailTest : public SandboxTest {
     PutU32(headers, 0);
     PutU32(headers, static_cast<uint32_t>(text.size()));
     headers.insert(headers.end(), text.begin(), text.end());
-    PutU32(headers, 5);
+    PutU32(headers, placeholder);
     std::vector<uint8_t> jobInfo(kJobInfoSize), pageCtrl(kPageCtrlSize);
     jobInfo[76] = static_cast<uint8_t>(blankBack);
     jobInfo[80] = static_cast<uint8_t>(booklet);
@@ -98,6 +100,16 @@ TEST_F(JobTailTest, ABookletJobGetsItsSheetCountOverThePlaceholder) {
     }
     EXPECT_EQ(out.substr(head + 5 + 38, 6), "\nREST\n");
   }
+}
+
+// A placeholder so near the header's end that the count does not fit fails the header and the job:
+// the device never gets a booklet without its sheet count.
+TEST_F(JobTailTest, ASheetCountThatDoesNotFitItsHeaderFailsTheJob) {
+  const uint32_t nearTheEnd = static_cast<uint32_t>(std::string("HEAD\n" + kBlank38 + "\nREST\n").size()) - 3;
+  kvt::spool::SplHost host;
+  const auto outcome = host.Print(kModelPrinter, Job(0, 1, 0, nearTheEnd), 4096);
+  EXPECT_FALSE(outcome.allWritesOk);
+  EXPECT_TRUE(outcome.output.empty()) << "no header, no page";
 }
 
 TEST_F(JobTailTest, TheCommentSwitchPutsTheJobInformationIntoTheTail) {

@@ -72,6 +72,13 @@ std::vector<uint8_t> PageDeviceBytes() {
 
 using SplHostJobTest = SplHostTest;
 
+// The status the driver gave the spooler's job (JOB_STATUS_ERROR: its output did not all go out).
+DWORD JobStatus(DWORD jobId) {
+  for (const spool::JobRecord& job : spool::Jobs())
+    if (job.id == jobId) return job.status;
+  return 0;
+}
+
 TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
   const auto stream = PageStream().bytes();
   for (size_t piece : {size_t{0}, size_t{4096}, size_t{7}, size_t{1}}) {
@@ -83,8 +90,8 @@ TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
   }
 }
 
-// Past the driver's gathering buffer: small writes filling it, writes that do not fit what is left, and
-// writes larger than it bring the same bytes to the device.
+// Writes smaller and larger than the spooler's buffers, and writes that split commands, bring the
+// same bytes to the device.
 TEST_F(SplHostJobTest, SameDeviceBytesHoweverABigStreamIsCut) {
   KvtStream stream;
   stream.OpenJob().Command(0xFF, 0xED, StartPagePayload(210.04f, 297.0f));
@@ -116,34 +123,53 @@ TEST_F(SplHostJobTest, HandlesThatAreNotJobsAndEmptyWritesAreAnsweredAtOnce) {
   host_->FinishJob(job, false);
 }
 
-// A small write is gathered with the next ones, so its failed command shows at the page's end at the
-// latest; a write as large as the gathering buffer is parsed before it returns.
-TEST_F(SplHostJobTest, AfterAFailedCommandEveryWriteFailsAndCloseStillEndsTheJob) {
+// The spooler's own order for a raw job: start, writes, end, close; DrvSplEndDoc answers nothing, so
+// a failure must be heard from the write that brought it (wherever the failing command lies in the
+// buffer), every call after it answers FALSE at once, and the job is not left as printed.
+TEST_F(SplHostJobTest, AFailedCommandFailsTheWriteThatBroughtItAndTheJob) {
   const auto& driver = host_->Driver();
   auto more = KvtStream().Command('F', 'C').bytes();
-  for (bool large : {false, true}) {
-    SCOPED_TRACE(large ? "large write" : "small write");
-    HANDLE job = host_->StartJob(kSplPrinter, u"unknown code");
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> stream;
+  };
+  const Case cases[] = {
+      {"unknown code before more commands", KvtStream().OpenJob().Command('Z', 'Z').Command('F', 'C').bytes()},
+      {"bad payload as the buffer's last command", KvtStream().OpenJob().Command('A', 'D', {1, 2, 3}).bytes()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HANDLE job = host_->StartJob(kSplPrinter, u"failed command");
     ASSERT_NE(job, nullptr);
-    KvtStream stream;
-    // The failed command is not the buffer's last: the parser must stop on it before it takes the rest.
-    stream.OpenJob().Command('Z', 'Z').Command('F', 'C');
-    while (large && stream.bytes().size() < 64 * 1024) stream.Command('F', 'C');
-    const auto bad = stream.bytes();
+    const DWORD jobId = host_->CurrentJobId();
     DWORD written = 1;
-    const BOOL answered = driver.writePrinter(job, const_cast<uint8_t*>(bad.data()), static_cast<DWORD>(bad.size()), &written);
-    if (large) {
-      EXPECT_FALSE(answered);
-      EXPECT_EQ(written, 0u);
-    } else {
-      EXPECT_FALSE(driver.endPage(job));
-    }
+    EXPECT_FALSE(driver.writePrinter(job, const_cast<uint8_t*>(c.stream.data()), static_cast<DWORD>(c.stream.size()),
+                                     &written));
+    EXPECT_EQ(written, 0u);
     EXPECT_FALSE(driver.writePrinter(job, more.data(), static_cast<DWORD>(more.size()), &written));
     EXPECT_EQ(written, 0u);
     EXPECT_FALSE(driver.writePrinter(job, more.data(), 0, &written));
+    EXPECT_FALSE(driver.startPage(job));
     EXPECT_FALSE(driver.endPage(job));
-    host_->FinishJob(job, true);
+    host_->FinishJob(job, false);
+    EXPECT_EQ(JobStatus(jobId) & JOB_STATUS_ERROR, JOB_STATUS_ERROR);
   }
+}
+
+// A stream that stops inside a command or inside its job fails nothing while it is written; the end
+// of data shows it, and the spooler hears it from the job's status.
+TEST_F(SplHostJobTest, AStreamThatEndsInsideItsJobIsReportedFailedAtClose) {
+  const auto page = KvtStream().OpenJob().Command(0xFF, 0xED, StartPagePayload(0, 0));
+  auto inCommand = page;
+  inCommand.Bytes({'A', 'D', 2, 0, 0, 0, 1});
+  for (const auto& stream : {page.bytes(), inCommand.bytes()}) {
+    const auto outcome = Print(stream, 0);
+    EXPECT_TRUE(outcome.allWritesOk);
+    EXPECT_EQ(JobStatus(outcome.jobId) & JOB_STATUS_ERROR, JOB_STATUS_ERROR);
+  }
+  const auto sound = Print(PageStream().bytes(), 0);
+  EXPECT_TRUE(sound.allWritesOk);
+  EXPECT_EQ(JobStatus(sound.jobId), 0u);
 }
 
 // A damaged command followed by FC, which would reach the device at once if the parser went on.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,9 +16,40 @@
 #include "platform/win/test_hooks.h"
 #include "sandbox_printer.h"
 #include "spool_process.h"
+#include "stream_reader.h"
 #include "support/sandbox_fixture.h"
 
 namespace kvt::print {
+
+// A stream changed at one command: a copy of the good stream with the bytes of the occurrence-th
+// command of that code ("FF D9", "AD") replaced.
+inline std::vector<uint8_t> Changed(const std::vector<uint8_t>& stream, const std::string& code, int occurrence,
+                                    const std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>& replace) {
+  std::vector<dump::KvtIssue> issues;
+  int seen = 0;
+  for (const auto& c : dump::SplitStream(stream.data(), stream.size(), issues)) {
+    if (dump::CodeText(c.code) != code || seen++ != occurrence) continue;
+    std::vector<uint8_t> out(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    const std::vector<uint8_t> replacement = replace(c);
+    out.insert(out.end(), replacement.begin(), replacement.end());
+    out.insert(out.end(), c.payload + c.length, stream.data() + stream.size());
+    return out;
+  }
+  ADD_FAILURE() << code << " not found";
+  return stream;
+}
+
+// A command of the same code with another payload.
+inline std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<uint8_t> payload) {
+  const auto length = static_cast<uint32_t>(payload.size());
+  const uint8_t header[6] = {static_cast<uint8_t>(c.code & 0xFF), static_cast<uint8_t>(c.code >> 8),
+                             static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                             static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+  payload.insert(payload.begin(), std::begin(header), std::end(header));
+  return payload;
+}
+
+inline std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }
 
 class DeviceRoadTest : public test::SandboxTest {
  protected:

@@ -3,6 +3,10 @@
 // however the spooler cuts the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
 #include "device_decode.h"
 #include "device_road_fixture.h"
 
@@ -52,6 +56,73 @@ TEST_F(DeviceRoadTest, SameDeviceBytesWholeInSpoolerBuffersAndByteByByte) {
     ASSERT_TRUE(cut.ok) << cut.error;
     EXPECT_EQ(cut.bytes, whole.bytes);
   }
+}
+
+// The spooler runs a raw job as start, writes, end, close: a stream that fails at its second command
+// fails the one write that carries it, and a stream that stops inside its job (caught only when the
+// data ends) leaves a job the spooler is told has failed. Neither is reported printed.
+TEST_F(DeviceRoadTest, AStreamThatFailsIsNeverReportedPrinted) {
+  const auto good = StreamOf("page\n  text 300 300 \"a\"\n");
+  ASSERT_LT(good.size(), size_t{64 * 1024}) << "one small write";
+  const auto unknownCode = Changed(good, "FF F4", 0, [](const dump::KvtParsedCommand&) {
+    return std::vector<uint8_t>{'q', 'Q', 0, 0, 0, 0};
+  });
+  const DeviceOutput failed = SpoolToDevice(printer_.name, job_.documentName, unknownCode, 0);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.error.find("failed the job after 1 stream buffers"), std::string::npos) << failed.error;
+  EXPECT_TRUE(failed.bytes.empty());
+
+  std::vector<dump::KvtIssue> issues;
+  const auto commands = dump::SplitStream(good.data(), good.size(), issues);
+  const auto pageEnd = std::find_if(commands.begin(), commands.end(),
+                                    [](const dump::KvtParsedCommand& c) { return dump::CodeText(c.code) == "FF EB"; });
+  ASSERT_NE(pageEnd, commands.end());
+  const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(pageEnd->offset));
+  const DeviceOutput unfinished = SpoolToDevice(printer_.name, job_.documentName, cut, 0);
+  EXPECT_FALSE(unfinished.ok);
+  EXPECT_NE(unfinished.error.find("reported the job failed"), std::string::npos) << unfinished.error;
+  EXPECT_FALSE(dump::DecodeDeviceOutput(unfinished.bytes.data(), unfinished.bytes.size(), nullptr).empty())
+      << "what reached the device has no end";
+}
+
+// Timing texts count from the job's start, also those of pages stored before the job-start text (a fax
+// body, a registered form): with the clock held still every one reads 0 ms.
+TEST_F(DeviceRoadTest, EveryTimingTextCountsFromTheJobsStart) {
+  for (const char* name : {"fax_three.job", "form_register.job"}) {
+    SCOPED_TRACE(name);
+    const auto stream = Stream(name);
+    const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
+    ASSERT_TRUE(device.ok) << device.error;
+    std::ostringstream text;
+    dump::DecodeDeviceOutput(device.bytes.data(), device.bytes.size(), &text);
+    const std::string decoded = text.str();
+    const std::regex elapsed("timing text  text=\"?\\[(\\d+)ms\\]");
+    size_t texts = 0;
+    for (std::sregex_iterator m(decoded.begin(), decoded.end(), elapsed), end; m != end; ++m, ++texts)
+      EXPECT_EQ((*m)[1].str(), "0") << m->str();
+    EXPECT_GE(texts, 5u);
+  }
+}
+
+// The colour model cut 1,200 bytes short is refused at its first read, when the printer is set up: the
+// job does not print, and the error names the file and where the damage lies.
+TEST_F(DeviceRoadTest, ADamagedModelIsRefusedWithTheFileAndTheDamage) {
+  const std::filesystem::path folder = std::filesystem::path(root()) / "cut model";
+  std::filesystem::create_directories(folder);
+  for (const char* file : {"MFC4500.DDD", "MFC4500L.DDD"})
+    std::filesystem::copy_file(std::filesystem::path(KVT_BIN_DIR) / file, folder / file);
+  const uintmax_t cut = std::filesystem::file_size(folder / "MFC4500.DDD") - 1200;
+  std::filesystem::resize_file(folder / "MFC4500.DDD", cut);
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(JobText("sample.job"), &job_, &error)) << error;
+  job_.modelFolder = folder.string();
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  EXPECT_FALSE(played.ok);
+  EXPECT_TRUE(played.stream.empty());
+  const std::regex damage("\\\\MFC4500\\.DDD: damaged: \\w+ record \\d+ \\(id \\d+ at offset \\d+ of the main "
+                          "file\\) is damaged: its read stopped at offset \\d+ \\(" + std::to_string(cut) + " bytes\\)");
+  EXPECT_TRUE(std::regex_search(played.error, damage)) << played.error;
 }
 
 }  // namespace

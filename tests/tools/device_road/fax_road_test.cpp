@@ -109,6 +109,21 @@ TEST_F(FaxRoadTest, ThreeDestinationsGetAJobEachWithTheirOwnHeaderAndSendSheet) 
   EXPECT_EQ(TemporaryFilesLeft(), 0u);
 }
 
+// kvtprint as a user runs it: every destination's job reaches a file of its own, each named on stdout,
+// and each decodes as that destination's complete job.
+TEST_F(FaxRoadTest, KvtprintWritesEveryDestinationsJobToAFileOfItsOwn) {
+  const std::string job = std::string(KVT_SOURCE_DIR) + "/data/jobs/fax_three.job";
+  const test::ToolRun run = test::RunTool(root(), "kvtprint", "'" + job + "' fax.kvt --device fax.prn");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = i == 0 ? "fax.prn" : "fax-" + std::to_string(i + 1) + ".prn";
+    EXPECT_NE(run.out.find(name + ": "), std::string::npos) << run.out;
+    std::ifstream in(std::filesystem::path(root()) / name, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ExpectDestinationJob(Decoded(bytes), kDestinations[i]);
+  }
+}
+
 TEST_F(FaxRoadTest, EveryDestinationsJobCarriesTheDocumentName) {
   spool::ResetJobs();
   const DeviceOutput device = Spool(FaxThreeStream());
@@ -292,34 +307,6 @@ TEST_F(FaxRoadTest, EachDestinationsMonitorJobIsStartedWhenSentAndResetWhenNot) 
   EXPECT_FALSE(Spool(stream).ok);
   EXPECT_EQ(MonitorSessions(root()), (std::vector<std::string>{"started", "reset", "started"}));
 }
-
-// A stream changed at one command: a copy of the good stream with that command's bytes replaced.
-std::vector<uint8_t> Changed(const std::vector<uint8_t>& stream, const std::string& code, int occurrence,
-                             const std::function<std::vector<uint8_t>(const dump::KvtParsedCommand&)>& replace) {
-  std::vector<dump::KvtIssue> issues;
-  int seen = 0;
-  for (const auto& c : dump::SplitStream(stream.data(), stream.size(), issues)) {
-    if (dump::CodeText(c.code) != code || seen++ != occurrence) continue;
-    std::vector<uint8_t> out(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(c.offset));
-    const std::vector<uint8_t> replacement = replace(c);
-    out.insert(out.end(), replacement.begin(), replacement.end());
-    out.insert(out.end(), c.payload + c.length, stream.data() + stream.size());
-    return out;
-  }
-  ADD_FAILURE() << code << " not found";
-  return stream;
-}
-
-std::vector<uint8_t> CommandBytes(const dump::KvtParsedCommand& c, std::vector<uint8_t> payload) {
-  const auto length = static_cast<uint32_t>(payload.size());
-  std::vector<uint8_t> out = {static_cast<uint8_t>(c.code & 0xFF), static_cast<uint8_t>(c.code >> 8),
-                              static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                              static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
-}
-
-std::vector<uint8_t> Payload(const dump::KvtParsedCommand& c) { return {c.payload, c.payload + c.length}; }
 
 TEST_F(FaxRoadTest, ANameThatFillsItsFieldWithoutEndIsCutThere) {
   const std::vector<uint8_t> good = FaxThreeStream();

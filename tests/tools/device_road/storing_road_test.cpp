@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <regex>
@@ -11,10 +13,20 @@
 #include "device_decode.h"
 #include "device_objects.h"
 #include "device_road_fixture.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/user/dialog.h"
+#include "platform/user/test_driver.h"
 #include "platform/win/win32.h"
+#include "support/tool_run.h"
 
 namespace kvt::print {
 namespace {
+
+uint32_t KvtLe32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 
 // A sheet as the device gets it; timing texts carry times and are left out.
 struct Sheet {
@@ -197,6 +209,113 @@ TEST_F(StoringRoadTest, FormRegistrationKeepsTheFirstPageInTheFormFile) {
             0)
       << "a form is kept, not shown";
   EXPECT_NE(decoded_.find("name=\"LETTER\""), std::string::npos);
+}
+
+// On a model whose headers hold the booklet's sheet count, a booklet job's prepared header gets the
+// count over its placeholder once the pages are counted; a placeholder so near the header's end that
+// the count would run past it fails the job rather than sending the booklet without its count.
+TEST_F(StoringRoadTest, ABookletHeaderGetsItsSheetCountOrTheJobFails) {
+  const std::string folder = root() + "/big header model";
+  std::filesystem::create_directories(folder);
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+  const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string model = std::regex_replace(source, std::regex("capabilities_0: 0x0007000C"),
+                                               "capabilities_0: 0x0407000C");
+  ASSERT_NE(model, source);
+  std::ofstream(folder + "/model.yaml") << model;
+  const test::ToolRun compiled = test::RunTool(folder, "dddc", "-o '" + folder + "' model.yaml");
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+  const std::string job = std::regex_replace(JobText("booklet.job"), std::regex("set 0x01BE 0"),
+                                             "set 0x01BE 1\nset 0x1426 2\nset 0x0530 1\nset 0x0535 1");
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(job, &job_, &error)) << error;
+  job_.modelFolder = folder;
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  ASSERT_TRUE(played.ok) << played.error;
+  Device(played.stream);
+  EXPECT_NE(decoded_.find("@BKTP=4\""), std::string::npos) << "the count for six pages";
+  const std::vector<uint8_t> cut = Changed(played.stream, "FF D7", 0, [](const dump::KvtParsedCommand& c) {
+    std::vector<uint8_t> p = Payload(c);
+    const uint32_t entrySize = KvtLe32(p.data() + 4), length = KvtLe32(p.data() + 16);
+    const uint32_t nearTheEnd = length - 3;
+    std::memcpy(p.data() + 16 + entrySize, &nearTheEnd, 4);
+    return CommandBytes(c, p);
+  });
+  const DeviceOutput device = SpoolToDevice(job_.printerName, job_.documentName, cut);
+  EXPECT_FALSE(device.ok);
+  EXPECT_EQ(std::string(device.bytes.begin(), device.bytes.end()).find("@BKTP"), std::string::npos);
+}
+
+// A fax whose cover sheet lies on the form that form_register.job stored sends that form again first:
+// the stored file holds the form's page objects alone, and the re-sent job frames them as the
+// registration job did, so the device gets a sound job that registers the same page.
+TEST_F(StoringRoadTest, ARegisteredFormIsSentAgainAsASoundJob) {
+  Device(Stream("form_register.job"));
+  std::vector<uint8_t> form;
+  {
+    std::ifstream in(root() + "/drive_c/Forms/LETTER.zfd", std::ios::binary);
+    form.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(form.empty());
+  std::string error;
+  ASSERT_TRUE(ParseJobScript("document \"Cover on LETTER\"\nset 0x0178 1\nset 0x0179 1\n"
+                             "set 0x0725 \"C:\\\\Forms\"\nset 0x0152 \"LETTER\"\n"
+                             "set 0x0726 \"C:\\\\Forms\\\\LETTER.zfd\"\npage\n  text 300 300 \"Fax page\"\n",
+                             &job_, &error))
+      << error;
+  job_.configModule = u"kvtfaxui.dll";
+  // The fax variant's send sheet asks for the recipient at the document's start.
+  test::QueueDialogScript([](HWND sheet) {
+    HWND page = test::FindDialog(4000);
+    ASSERT_NE(page, nullptr);
+    test::Type(GetDlgItem(page, 4018), u"0311112222");
+    test::Type(GetDlgItem(page, 4019), u"Office");
+    test::Click(GetDlgItem(page, 4003));
+    test::Ok(sheet);
+  });
+  spool::ResetJobs();
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  ASSERT_TRUE(played.ok) << played.error;
+  const std::vector<spool::JobRecord> jobs = spool::Jobs();
+  ASSERT_EQ(jobs.size(), 1u) << "the form's own raw job";
+  EXPECT_EQ(jobs[0].document, u"LETTER.zfd");
+  const std::vector<uint8_t> sent = spool::JobBytes(jobs[0].id);
+  std::ostringstream text;
+  for (const auto& issue : dump::DecodeDeviceOutput(sent.data(), sent.size(), &text))
+    ADD_FAILURE() << issue.offset << ": " << issue.message << "\n" << text.str();
+  EXPECT_NE(text.str().find("form registration  name=\"LETTER\""), std::string::npos) << text.str();
+  EXPECT_NE(std::search(sent.begin(), sent.end(), form.begin(), form.end()), sent.end()) << "the form's page";
+  EXPECT_TRUE(SpoolToDevice(printer_.name, job_.documentName, played.stream).ok);
+}
+
+// A booklet folds its pages onto sheets of its own, where an insert between the application's sheets
+// has no place: the booklet of three pages prints on one sheet (two faces) without the insert.
+TEST_F(StoringRoadTest, ABookletWithInsertSheetsPrintsWithoutThem) {
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/tests/renderjob/jobs/insert_sheets.job", std::ios::binary);
+  std::stringstream script;
+  script << in.rdbuf();
+  std::string error;
+  ASSERT_TRUE(ParseJobScript(std::regex_replace(script.str(), std::regex("set 0x0196 1"), "set 0x0196 1\nset 0x0141 2"),
+                             &job_, &error))
+      << error;
+  job_.modelFolder = KVT_SHEETS_MODEL_DIR;
+  engine::Reset();
+  const PlayResult played = PlayJob(job_);
+  ASSERT_TRUE(played.ok) << played.error;
+  const auto sheets = Sheets(Device(played.stream));
+  EXPECT_EQ(sheets.size(), 2u) << "one folded sheet, both faces";
+  long glyphs = 0;
+  for (const Sheet& sheet : sheets) {
+    EXPECT_TRUE(sheet.objects.front().find("tray=1") != std::string::npos) << sheet.objects.front();
+    EXPECT_FALSE(std::any_of(sheet.objects.begin(), sheet.objects.end(),
+                             [](const std::string& o) { return o.starts_with("uncharged show page"); }))
+        << "no insert sheet";
+    glyphs += std::count_if(sheet.objects.begin(), sheet.objects.end(),
+                            [](const std::string& o) { return o.starts_with("show glyph"); });
+  }
+  EXPECT_EQ(glyphs, 18) << "the three pages' \"Page n\"";
 }
 
 // The road tests' sheets model feeds insert sheets from a tray of their own: the device gets the

@@ -131,8 +131,14 @@ bool DocumentEventDcTest::Print(const print::SandboxPrinterOptions& options, con
   } else {
     ok = true;
     // Each page holds a line of text, drawn through GDI, which opens it in kvtrender.
+    pageEscapeAnswers_.clear();
     for (int i = 0; ok && i < job.pages; ++i) {
-      ok = StartPage(dc) > 0 && TextOutW(dc, 300, 300, u"Page", 4) && EndPage(dc) > 0;
+      ok = StartPage(dc) > 0 && TextOutW(dc, 300, 300, u"Page", 4);
+      for (const auto& [code, input] : job.pageEscapes) {
+        pageEscapeAnswers_.push_back(ExtEscape(dc, code, static_cast<int>(input.size()),
+                                               reinterpret_cast<LPCSTR>(input.data()), 0, nullptr));
+      }
+      ok = ok && EndPage(dc) > 0;
     }
     ok = ok && EndDoc(dc) > 0;
     if (!ok) {

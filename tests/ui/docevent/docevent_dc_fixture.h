@@ -36,6 +36,8 @@ struct DcJob {
   bool abortAfterStart = false;  // the application aborts the document once it has started
   std::vector<std::pair<uint32_t, LOGFONTW>> fonts;  // font items set in the devmode
   std::vector<BYTE> faxRecipients;  // the recipients the printer keeps (a FaxAddressInfo block)
+  // Escapes the application sends on each page after its text (code, input); answers in pageEscapeAnswers_.
+  std::vector<std::pair<int, std::vector<BYTE>>> pageEscapes;
 };
 
 class DocumentEventDcTest : public MonitorSandboxTest {
@@ -63,6 +65,7 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   std::vector<RecordedEvent> events_;
   std::vector<int> nestedEvents_;  // events raised inside another event, in order
   std::vector<uint8_t> stream_;    // the KVT stream kvtrender wrote for the last job
+  std::vector<int> pageEscapeAnswers_;  // ExtEscape's answers to the job's page escapes, in order
 
  private:
   // The printer stays installed between the jobs of a test that share its model.

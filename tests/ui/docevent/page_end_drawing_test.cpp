@@ -48,6 +48,18 @@ class PageEndDrawing : public DocumentEventDcTest {
   }
 };
 
+// The paper offset an application sends takes exactly two 32-bit coordinates: another size is
+// refused (-1), as the other escapes refuse a wrong size, and the job goes on.
+TEST_F(PageEndDrawing, APaperOffsetOfTheWrongSizeIsRefused) {
+  DcJob job;
+  job.pageEscapes = {{kPaperOffset, std::vector<BYTE>(4)}, {kPaperOffset, std::vector<BYTE>(12)},
+                     {kPaperOffset, std::vector<BYTE>(8)}};
+  std::string error;
+  ASSERT_TRUE(Print({}, job, &error)) << error;
+  EXPECT_EQ(pageEscapeAnswers_, (std::vector<int>{-1, -1, 1}));
+  EXPECT_FALSE(DeviceBytes(&error).empty()) << error;
+}
+
 TEST_F(PageEndDrawing, APositionedStampIsDrawnOnEachPageInsideItsBracket) {
   for (int frame : {0, 1, 2}) {
     SCOPED_TRACE(frame);

@@ -61,20 +61,6 @@ TEST(StampColors, LightAndGreyForms) {
   EXPECT_EQ(colors[15], RGB(lightGrey, lightGrey, lightGrey));
 }
 
-TEST(StampPlacement, CountsStayWithinTheArea) {
-  kvt::preview::WatermarkPlacement p{};
-  EXPECT_EQ(kvt::preview::wml_create_wmc(106, 151, 10, 10, 0, 0, 0, p), 11 * 16);
-  EXPECT_EQ(kvt::preview::wml_create_wmc(100, 100, 20, 10, 0, 0, 0x202, p), 1);
-  EXPECT_FLOAT_EQ(p.dx, 40);
-  EXPECT_FLOAT_EQ(p.dy, 45);
-  // Rotated past 90 degrees the box is not positive, and a tiny box cannot tile: one tile per side.
-  EXPECT_EQ(kvt::preview::wml_create_wmc(106, 151, 30, 10, 180, 0, 0, p), 1);
-  EXPECT_EQ(kvt::preview::wml_create_wmc(106, 151, 30, 10, 135, 0, 0, p), 11);  // box width < 0, height > 0
-  EXPECT_EQ(kvt::preview::wml_create_wmc(106, 151, 0.001f, 0.001f, 0, 0, 0, p), 1);
-  kvt::preview::PlacedPoint at{};
-  EXPECT_FALSE(kvt::preview::wml_transPos(p, 1, 0, 0, at));
-}
-
 class StampDrawing : public PreviewTest {
  protected:
   std::vector<DWORD> Draw(const StampSettings& s, BmpResult expected = BmpResult::kDone) {
@@ -127,6 +113,20 @@ TEST_F(StampDrawing, RepeatTilesAreClippedToThePaper) {
   s.repeat = true;
   s.positionCode = 0x303;
   EXPECT_GT(CountInk(paper, Draw(s), s, 0xC80000), 100);
+}
+
+// The preview places the stamp as the printed page does, at every angle either way round: a centred
+// stamp shows on the paper whichever way it is turned.
+TEST_F(StampDrawing, ACentredStampShowsAtEveryAngle) {
+  StampSettings bare = Stamp();
+  bare.text.clear();
+  const auto paper = Draw(bare);
+  for (std::int16_t angle : {0, 450, 900, 1350, 1800, -900, -1350, -1800}) {
+    StampSettings s = Stamp();
+    s.positionCode = 0x202;
+    s.angle = angle;
+    EXPECT_GT(CountInk(paper, Draw(s), s, 0xC80000), 20) << angle;
+  }
 }
 
 // Settings that would divide by zero or tile without end leave the paper alone or draw a bounded

@@ -27,5 +27,8 @@ WORD engineLoader(LPCWSTR path, BYTE** bytes, DWORD* size) {
 }  // namespace
 
 WORD ddd_OpenFile(LPCWSTR path, DWORD, DddOpenFile* main, DddOpenFile* linked) {
-  return ddd_OpenFileWith(engineLoader, path, main, linked);
+  std::string problem;
+  const WORD r = ddd_OpenFileWith(engineLoader, path, main, linked, &problem);
+  dddKeepOpenProblem(problem);
+  return r;
 }

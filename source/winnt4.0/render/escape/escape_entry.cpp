@@ -186,7 +186,6 @@ INT GetPageInfo(const Call& c) {
 // The origin of stamps on the physical sheet: the page is opened when needed, then the sheet's matrix
 // for the offset and a fresh clip.
 INT SetPaperOffset(const Call& c) {
-  if (c.inSize != 2 * sizeof(DWORD) || c.in == nullptr) return 1;
   Pdev* pdev = c.pdev;
   if ((JobFlags(pdev) & kJobLogicalPageOpen) == 0 && jobCtrl_StartPage(pdev) != 0) return -1;
   const auto x = static_cast<LONG>(ReadU32(c.in));
@@ -385,7 +384,7 @@ const EscapeRow kEscapes[] = {
     {0x5001, kOptionalU32, Exactly(sizeof(PageInfoRecord)), InBracket::Applies, GetPageInfo},
     {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
     {0x5003, kOptionalU32, kOptionalU32, InBracket::Applies, StampMode},
-    {0x5004, {Size::Any, 0}, kNone, InBracket::Applies, SetPaperOffset},
+    {0x5004, Exactly(2 * sizeof(DWORD)), kNone, InBracket::Applies, SetPaperOffset},
     {0x5005, Exactly(kDevmodeLongSize), kNone, InBracket::Skipped, SetDevMode},
     {0x5006, kNone, Exactly(sizeof(HeaderFooter)), InBracket::Applies, GetHeaderFooter},
     {0x5007, Exactly(sizeof(HeaderFooter)), kNone, InBracket::Skipped, SetHeaderFooter},

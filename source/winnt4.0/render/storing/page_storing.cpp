@@ -1,6 +1,5 @@
 #include "winnt4.0/render/storing/page_storing.h"
 
-#include "core/trace/trace_log.h"
 
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/duplex_query.h"
@@ -194,14 +193,7 @@ INT _pageStoring_dispose(Pdev* pdev) {
 INT StartPhysicalPageStoring(Pdev* pdev) {
   const JobInfo& job = pdev->jobInfo;
   if (Booklet(pdev)) {
-    // Insert sheets go between the sheets of the application's pages, which a booklet folds onto
-    // sheets of its own: an insert would come out ahead of the booklet instead of inside it, so
-    // such a job is refused at its first page.
-    if (job.insertSheets != 0) {
-      Logout_OutputString(u"A booklet job takes no insert sheets: the page is refused");
-      return -1;
-    }
-    // A booklet stores every page, whatever else the job asks.
+    // A booklet stores every page, whatever else the job asks (and takes no insert sheets).
     return _booklet_startBook(pdev) != 0 ? -1 : _booklet_startPage(pdev);
   }
   INT r = 0;

@@ -1,9 +1,13 @@
 #include "winnt4.0/spool/cache/attr_cache.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/parse/code_index.h"
+#include "winnt4.0/spool/parse/object_rules.h"
 
 namespace {
 
@@ -41,6 +45,56 @@ const TargetRow* ColorRow(WORD code) {
 
 const SlotRow* PlainSlotRow(WORD code) {
   static const CodeIndex<SlotRow> index(kPlainSlots);
+  return index.Find(code);
+}
+
+// The bytes of a code's fixed part that the device never gets ('-' in its object's form: a solid
+// colour's use byte, the count and offset of a variable part). Attributes that differ only there are
+// the same to the device; the colour a use byte chose is already in the colour bytes.
+struct UnwrittenRow {
+  WORD code;
+  uint64_t bytes;  // bit i: byte i of the payload
+};
+
+uint64_t UnwrittenBytes(const char* form) {
+  uint64_t bytes = 0;
+  unsigned at = 0;
+  for (const char* f = form; *f != 0 && at < 64; ++f) {
+    switch (*f) {
+      case '-':
+        bytes |= uint64_t{1} << at;
+        at += 1;
+        break;
+      case 'b':
+        at += 1;
+        break;
+      case 'h':
+      case 'k':
+        at += 2;
+        break;
+      case 'l':
+      case 'K':
+      case 'C':
+      case 'F':
+        at += 4;
+        break;
+      default:  // 'P' marks where a variable part goes and takes no payload bytes
+        break;
+    }
+  }
+  return bytes;
+}
+
+const UnwrittenRow* UnwrittenRowOf(WORD code) {
+  static const std::vector<UnwrittenRow> rows = [] {
+    std::vector<UnwrittenRow> made;
+    for (const ObjectRule& rule : ObjectRules()) {
+      const uint64_t bytes = UnwrittenBytes(rule.form);
+      if (bytes != 0) made.push_back({rule.code, bytes});
+    }
+    return made;
+  }();
+  static const CodeIndex<UnwrittenRow> index(rows);
   return index.Find(code);
 }
 
@@ -95,8 +149,17 @@ int GetAttrID(const KvtObject* object) {
 bool IsSameAttr(const KvtObject* cached, const KvtObject* object) {
   if (cached == nullptr) return object == nullptr;
   if (object == nullptr || cached->code != object->code || cached->size != object->size) return false;
-  // Variable parts live inside the payload at their offsets, so equal payloads mean equal objects.
-  return std::memcmp(cached->Payload(), object->Payload(), object->size) == 0;
+  // Variable parts live inside the payload, so equal payloads mean equal objects; the bytes the device
+  // never gets are left out of the comparison.
+  const BYTE* a = cached->Payload();
+  const BYTE* b = object->Payload();
+  const UnwrittenRow* unwritten = UnwrittenRowOf(object->code);
+  if (unwritten == nullptr) return std::memcmp(a, b, object->size) == 0;
+  const DWORD reach = std::min<DWORD>(object->size, 64);
+  for (DWORD i = 0; i < reach; ++i) {
+    if ((unwritten->bytes >> i & 1) == 0 && a[i] != b[i]) return false;
+  }
+  return std::memcmp(a + reach, b + reach, object->size - reach) == 0;
 }
 
 BOOL CGSPutObject(SplJobContext* context, KvtObject* object) {

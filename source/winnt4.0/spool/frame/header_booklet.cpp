@@ -32,19 +32,20 @@ WORD HeaderBookletSheets(const SplJobContext* context) {
   return JobInfoWord(context, kJobInfoBookletAt) == 1 ? BookletSheetCount(context) : 0;
 }
 
-BOOL zolt_overwriteZOLTCommandsBKTP(DddOpenFile* main, DddOpenFile* /*linked*/, WORD sheets, DWORD offset,
-                                    char* text, DWORD length) {
-  if (offset == 0) return TRUE;
+int zolt_overwriteZOLTCommandsBKTP(DddOpenFile* main, DddOpenFile* /*linked*/, WORD sheets, DWORD offset, char* text,
+                                   DWORD length) {
+  if (offset == 0) return kBktpWritten;
   std::string attribute;
   try {
     const std::string value = "@BKTP=" + std::to_string(sheets);
     const bool attributeSyntax = (zoltPrinterInfoNumber(main, kCapabilityWordItem) & kZoltAttributeSyntax) != 0;
     attribute = attributeSyntax ? std::string(kZoltJobAttr) + '"' + value + '"' : value;
   } catch (const std::bad_alloc&) {
-    return FALSE;
+    return kBktpNoMemory;
   }
-  // The placeholder is sized for the longest attribute; a text that would run past the header stays blank.
-  if (offset > length || attribute.size() > length - offset) return TRUE;
+  // The placeholder is sized for the longest attribute: one that would run past the header is a
+  // header that does not fit, and the device must not get the job without its sheet count.
+  if (offset > length || attribute.size() > length - offset) return kBktpDoesNotFit;
   std::memcpy(text + offset, attribute.data(), attribute.size());
-  return TRUE;
+  return kBktpWritten;
 }

@@ -12,7 +12,12 @@ struct SplJobContext;
 WORD BookletSheetCount(const SplJobContext* context);
 // The count the header writer gets: the sheets when JobInfo byte 80 marks a booklet job, else 0.
 WORD HeaderBookletSheets(const SplJobContext* context);
+// Results of zolt_overwriteZOLTCommandsBKTP.
+inline constexpr int kBktpWritten = 1;      // written, or nothing to do (offset 0)
+inline constexpr int kBktpNoMemory = 0;     // the header goes out with its blank placeholder
+inline constexpr int kBktpDoesNotFit = -1;  // the attribute would run past the header text: the header fails
+
 // Writes the booklet attribute for `sheets` over the placeholder at `offset` of a header text of
-// `length` bytes. 1 done (nothing to do for offset 0, or when the text would not fit), 0 out of memory.
-BOOL zolt_overwriteZOLTCommandsBKTP(DddOpenFile* main, DddOpenFile* linked, WORD sheets, DWORD offset, char* text,
-                                    DWORD length);
+// `length` bytes.
+int zolt_overwriteZOLTCommandsBKTP(DddOpenFile* main, DddOpenFile* linked, WORD sheets, DWORD offset, char* text,
+                                   DWORD length);

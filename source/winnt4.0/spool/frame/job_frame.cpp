@@ -1,13 +1,13 @@
 #include "winnt4.0/spool/frame/job_frame.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/devmode/ddm_effective.h"
 #include "core/handle/cddd_handle.h"
+#include "core/zolt/version_lines.h"
 #include "core/zolt/zolt.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
@@ -64,9 +64,12 @@ bool WritePreparedHeader(SplJobContext* context, CdddHandle* ddd) {
   if (JobInfoWord(context, kJobInfoBookletAt) == 1) {
     const BYTE* offsets = block + kJclHeadersFixed + static_cast<size_t>(count) * entrySize;
     const DWORD placeholder = KvtU32(offsets + 4 * static_cast<size_t>(context->faxDestination));
-    // Out of memory leaves the blank placeholder, which the device reads as no count.
-    zolt_overwriteZOLTCommandsBKTP(ddd->main, ddd->linked, BookletSheetCount(context), placeholder,
-                                   reinterpret_cast<char*>(entry + 4), length);
+    // Out of memory leaves the blank placeholder, which the device reads as no count; a count that
+    // does not fit the header fails it.
+    if (zolt_overwriteZOLTCommandsBKTP(ddd->main, ddd->linked, BookletSheetCount(context), placeholder,
+                                       reinterpret_cast<char*>(entry + 4), length) == kBktpDoesNotFit) {
+      return false;
+    }
   }
   return _PutData(context, entry + 4, length);
 }
@@ -186,28 +189,10 @@ std::u16string JobOwnerName(const SplJobContext* context) {
   return job->pUserName != nullptr ? std::u16string(job->pUserName).substr(0, kUserNameChars) : std::u16string();
 }
 
-std::string VersionLines(DWORD languageVersion, DWORD osMajor, DWORD osMinor) {
-  char text[96] = {};
-  std::snprintf(text, sizeof(text), "%sQVKVT-%u.%u.%u%s%c", "%", (languageVersion >> 16) & 0xFF,
-                (languageVersion >> 8) & 0xFF, languageVersion & 0xFF, "%", 0x0A);
-  std::string lines = text;
-  std::snprintf(text, sizeof(text), "%s%s%x.%x,%s%u%u%02u.%u%s%c", "%", "WINNT-", osMajor, osMinor, "KVTDRV-",
-                kDriverBuild[0], kDriverBuild[1], kDriverBuild[2], kDriverBuild[3], "%", 0x0A);
-  return lines + text;
-}
-
 int OutputHeader(SplJobContext* context) {
   DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
   if (version == 0xFFFFFFFFu) version = 0;
-  OSVERSIONINFOW os{};
-  os.dwOSVersionInfoSize = sizeof(os);
-  DWORD major = 4;
-  DWORD minor = 0;
-  if (GetVersionExW(&os)) {
-    major = os.dwMajorVersion;
-    minor = os.dwMinorVersion;
-  }
-  const std::string lines = VersionLines(version, major, minor);
+  const std::string lines = SystemVersionLines(version);
   _PutData(context, lines.data(), static_cast<DWORD>(lines.size()));
   return 0;
 }

@@ -6,8 +6,6 @@
 
 #include "winnt4.0/spool/parse/kvt_object.h"
 
-inline constexpr DWORD kDriverBuild[] = {2, 5, 52, 1};  // "KVTDRV-2552.1"
-
 // EA and EB: their objects go the way of every object, to the emitters below.
 BOOL ParseStartJob(SplJobContext* context, const KvtCommandHeader* header);
 BOOL ParseEndJob(SplJobContext* context, const KvtCommandHeader* header);
@@ -18,7 +16,5 @@ BOOL OutEndJob(SplJobContext* context, const KvtObject* object);
 BOOL OutputZOLT(SplJobContext* context, int mode);
 // The two version lines; write failures surface at the next write.
 int OutputHeader(SplJobContext* context);
-// "%QVKVT-a.b.c%" LF and "%WINNT-x.y,KVTDRV-2552.1%" LF for a language version and OS version.
-std::string VersionLines(DWORD languageVersion, DWORD osMajor, DWORD osMinor);
 // The job's owner, for the header: the signed-in user unless that is SYSTEM, else the job's owner.
 std::u16string JobOwnerName(const SplJobContext* context);

@@ -21,48 +21,22 @@ void EndMonitorJob(SplJobContext* context, bool start) {
 
 bool Aborted(const SplJobContext* context) { return (context->stateFlags.load() & kSplStateAborted) != 0; }
 
-// Hands one buffer to the parser and waits until it has taken all of it or the job ended.
-bool HandOver(SplJobContext* context, const BYTE* buffer, DWORD size) {
-  if (!SplJobOk(context) || context->parserEnded.load() != 0) return false;
-  context->buffer = buffer;
-  context->remaining.store(static_cast<int32_t>(size));
-  SetEvent(context->dataAvailable);
-  WaitForSingleObject(context->dataConsumed, INFINITE);
-  return SplJobOk(context) && !Aborted(context) && context->remaining.load() == 0;
-}
-
-// The staging buffer, made at the first small write; null when the heap has no room (writes then go
-// over one by one).
-BYTE* StagingBuffer(SplJobContext* context) {
-  if (context->staged == nullptr) context->staged = static_cast<BYTE*>(HeapAlloc(context->heap, 0, kSplStageBytes));
-  return context->staged;
-}
-
 void ReleaseBuffer(SplJobContext* context) {
   context->bufferHeld.store(0);
+  context->bufferParsing = false;
   SetEvent(context->dataConsumed);
 }
 
 }  // namespace
 
-bool SplFlushStaged(SplJobContext* context) {
-  const DWORD size = context->stagedSize;
-  context->stagedSize = 0;
-  return size == 0 ? SplJobOk(context) && context->parserEnded.load() == 0 : HandOver(context, context->staged, size);
-}
-
 DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* written) {
   if (written != nullptr) *written = 0;
-  if (!SplJobOk(context) || context->parserEnded.load() != 0) return FALSE;
-  const bool small = size < kSplStageBytes && !Aborted(context) && StagingBuffer(context) != nullptr;
-  if (!small) {
-    if (!SplFlushStaged(context) || !HandOver(context, buffer, size)) return FALSE;
-  } else {
-    if (context->stagedSize + size > kSplStageBytes && !SplFlushStaged(context)) return FALSE;
-    std::memcpy(context->staged + context->stagedSize, buffer, size);
-    context->stagedSize += size;
-    if (context->stagedSize == kSplStageBytes && !SplFlushStaged(context)) return FALSE;
-  }
+  if (!SplJobTakesData(context)) return FALSE;
+  context->buffer = buffer;
+  context->remaining.store(static_cast<int32_t>(size));
+  SetEvent(context->dataAvailable);
+  WaitForSingleObject(context->dataConsumed, INFINITE);
+  if (!SplJobOk(context) || Aborted(context) || context->remaining.load() != 0) return FALSE;
   if (written != nullptr) *written = size;
   return TRUE;
 }
@@ -79,6 +53,8 @@ DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
   DWORD copied = 0;
   for (;;) {
     if (context->bufferHeld.load() == 0) {
+      // The parser wants more: the commands of the last buffer are done, and its writer hears how.
+      if (context->bufferParsing) ReleaseBuffer(context);
       WaitForSingleObject(context->dataAvailable, INFINITE);
       context->bufferHeld.store(1, std::memory_order_release);
     }
@@ -98,13 +74,17 @@ DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
     const int32_t left = remaining - static_cast<int32_t>(take);
     context->remaining.store(left, std::memory_order_release);
     copied += take;
-    if (left == 0) ReleaseBuffer(context);
+    // A used-up buffer is not touched again, but its writer waits until the commands it brought are
+    // parsed: released at the next wait for data, at a failure or when the parser leaves.
+    if (left == 0) {
+      context->bufferHeld.store(0);
+      context->bufferParsing = true;
+    }
     if (copied == wanted) return copied;
   }
 }
 
 void SplParserLeaves(SplJobContext* context) {
   context->parserEnded.store(1);
-  context->bufferHeld.store(0);
-  SetEvent(context->dataConsumed);
+  ReleaseBuffer(context);
 }

@@ -128,6 +128,8 @@ HANDLE DDI_DrvSplStartDoc(HANDLE printer, DWORD jobId) {
   context->printer = printer;
   context->jobId = jobId;
   context->stateFlags.store(kSplStateCreated);
+  // Timing texts count from the job's start; pages stored before the job-start text count from here.
+  context->timeBase = GetTickCount();
   TFReg_SetRegRoot(context->tempRoot, kDefaultTempRoot);
   context->heap = HeapCreate(0, 0, 0);
   if (context->heap == nullptr) {
@@ -169,37 +171,36 @@ BOOL DDI_DrvSplWritePrinter(HANDLE job, LPVOID buffer, DWORD size, LPDWORD writt
 BOOL DDI_DrvSplStartPage(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return FALSE;
-  // What was written before the page is parsed before the page begins; a job that failed on it says so.
-  const bool ok = SplFlushStaged(context);
   if (++context->startPageCalls == 1)
     std::memcpy(context->workingDevmode, context->receivedDevmode, kDevmodeLongSize);
-  return ok ? TRUE : FALSE;
+  return SplJobTakesData(context) ? TRUE : FALSE;
 }
 
 BOOL DDI_DrvSplEndPage(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return FALSE;
-  const bool ok = SplFlushStaged(context);
   ++context->endPageCalls;
-  return ok ? TRUE : FALSE;
+  return SplJobTakesData(context) ? TRUE : FALSE;
 }
 
 void DDI_DrvSplEndDoc(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return;
-  SplFlushStaged(context);
   context->stateFlags.fetch_or(kSplStateEndDoc);
 }
 
 void DDI_DrvSplClose(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return;
-  SplFlushStaged(context);
   StopParser(context);
+  // A failure the parser met after the last write answered, or a stream that ended inside its job,
+  // is told to the spooler: the job is never finished as printed.
+  bool printed = SplJobOk(context) && !jobOutput_isOpened(context);
   // Marked copies go out on this thread, after the parser, from the job it spooled to a file.
   local_OutOfThread_Proc(context);
   // A fax for several destinations goes out now, one job per destination.
-  if (!MultiFax_Close(context)) MarkJobFailed(context);
+  if (!MultiFax_Close(context)) printed = false;
+  if (!printed) MarkJobFailed(context);
   DestroyContext(context);
 }
 

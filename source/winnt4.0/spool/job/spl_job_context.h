@@ -88,8 +88,7 @@ struct SplJobContext {
   std::atomic<DWORD> ok{0};           // never set back to 1 once cleared
   std::atomic<DWORD> parserEnded{0};  // the parser thread has returned
   std::atomic<DWORD> endOfData{0};    // DrvSplClose or DrvSplAbort asked the parser to stop
-  BYTE* staged = nullptr;  // small writes gathered for one hand-over (spl_handover.cpp), from `heap`
-  DWORD stagedSize = 0;
+  bool bufferParsing = false;          // parser thread only: a used-up buffer's writer still waits
 
   BYTE printerData[kPrinterDataSize] = {};
   HANDLE parserThread = nullptr;

@@ -122,9 +122,20 @@ int ReplayPage(SplJobContext* context, WORD page, DWORD flags, const KvtXform& t
     }
   }
   jobData_page_endToRead(data);
-  // What the attribute cache knows is older than the replayed bytes.
-  cgs_init_atPage(context);
   return result;
+}
+
+// A stored page onto the current sheet with the colour-mode argument merged from its sheet side.
+int ReplayOntoSheet(SplJobContext* context, WORD page, DWORD flags, const KvtXform& transform, WORD otherPage,
+                    DWORD fixedMode, WORD trayOverride) {
+  if ((context->pageCtrl.jobFlags & kOutputWritable) == 0) return -1;
+  if (State(context) == 0) return 0;
+  // A page cannot be replayed into itself, nor onto a sheet side it shares with itself.
+  if (State(context) != kSetUp) return -1;
+  if (IsPage(page) && page == otherPage) return -1;
+  BYTE argument = 0;
+  if (_get_margedColorModeArg(context, page, otherPage, fixedMode, &argument) != 0) return -1;
+  return ReplayPage(context, page, flags, transform, argument, trayOverride);
 }
 
 }  // namespace
@@ -186,14 +197,10 @@ int jobOutput_pageStoring_dispose(SplJobContext* context) {
 int jobOutput_output_aStoredPage_withOtherPageColor(SplJobContext* context, WORD page, DWORD flags,
                                                     const KvtXform& transform, WORD otherPage, DWORD fixedMode,
                                                     WORD trayOverride) {
-  if ((context->pageCtrl.jobFlags & kOutputWritable) == 0) return -1;
-  if (State(context) == 0) return 0;
-  // A page cannot be replayed into itself, nor onto a sheet side it shares with itself.
-  if (State(context) != kSetUp) return -1;
-  if (IsPage(page) && page == otherPage) return -1;
-  BYTE argument = 0;
-  if (_get_margedColorModeArg(context, page, otherPage, fixedMode, &argument) != 0) return -1;
-  return ReplayPage(context, page, flags, transform, argument, trayOverride);
+  const int result = ReplayOntoSheet(context, page, flags, transform, otherPage, fixedMode, trayOverride);
+  // The replayed page's attributes are in force now, and the cache does not know them.
+  cgs_init_atPage(context);
+  return result;
 }
 
 int jobOutput_flushCurrentPage_forColors(SplJobContext* context) {
@@ -201,8 +208,9 @@ int jobOutput_flushCurrentPage_forColors(SplJobContext* context) {
   const WORD page = context->storingInitPage;
   if (jobOutput_pageStoring_stop(context, page) != 0) return -1;
   static constexpr KvtXform kIdentity{{1, 0, 0, 1, 0, 0}};
-  const int replayed =
-      jobOutput_output_aStoredPage_withOtherPageColor(context, page, kRegenerateStartPage, kIdentity, kNoPage, 0, kNoPage);
+  // The stored bytes went through the attribute cache on their way in: what it holds is what the page
+  // now carries, and the rest of the page goes on from there.
+  const int replayed = ReplayOntoSheet(context, page, kRegenerateStartPage, kIdentity, kNoPage, 0, kNoPage);
   const int disposed = jobOutput_pageStoring_dispose(context);
   return replayed == 0 && disposed == 0 ? 0 : -1;
 }

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/devmode/ddm_access.h"
+#include "core/devmode/ddm_effective.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/util/device_kind.h"
 #include "core/zolt/job_comment_fill.h"
+#include "core/zolt/version_lines.h"
 #include "core/zolt/zolt.h"
+#include "core/zolt/zolt_writer.h"
 #include "docevent/job_data_records.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/file.h"
@@ -37,6 +40,13 @@ constexpr DWORD kItemMonitorJob = 0x0529;
 constexpr DWORD kItemFormFile = 0x0726;
 constexpr DWORD kItemFormFolder = 0x0725;
 constexpr DWORD kItemFormName = 0x0152;
+constexpr DWORD kItemLanguageVersion = 0x200D;
+constexpr WORD kGlyphMemoryInfo = 6;
+// The device objects that frame a form's page objects: the page start the body begins with, the job
+// start (0x90 with the font-cache mode), the form registration with its name and its end, the job end.
+constexpr BYTE kPageStart[] = {'E', 'c'};
+constexpr BYTE kJobStartFlags = 0x90;
+constexpr BYTE kFormJobClosing[] = {'E', 'F', 'E', 'B'};
 constexpr WCHAR kYen = 0x00A5;
 
 bool ReadAt(HANDLE file, DWORD offset, BYTE* buffer, DWORD size, DWORD* read) {
@@ -156,6 +166,32 @@ class FileScope {
   HANDLE file_;
 };
 
+// The form's name as the registration job wrote it: the file's name without folder and extension,
+// in the ANSI code page.
+std::string FormNameOf(LPCWSTR formFile) {
+  std::u16string name = formFile;
+  const size_t folder = name.find_last_of(u"\\/");
+  if (folder != std::u16string::npos) name.erase(0, folder + 1);
+  const size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos) name.erase(dot);
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), ansi.data(), bytes, nullptr, nullptr);
+  return ansi;
+}
+
+// What goes before a form's page objects: the version lines, the job start and the form's name.
+std::string FormJobOpening(CdddHandle* ddd, BYTE* devmode, BYTE* printerData, LPCWSTR formFile) {
+  DWORD version = CoreDDM_GetValueEx(devmode, printerData, kItemLanguageVersion, 0);
+  if (version == 0xFFFFFFFFu) version = 0;
+  const std::string name = FormNameOf(formFile).substr(0, 0xFFFF);
+  const BYTE flags = kJobStartFlags | (zoltPrinterInfoNumber(ddd->main, kGlyphMemoryInfo) != 0 ? 1 : 0);
+  std::string opening = SystemVersionLines(version);
+  opening += {'E', 'A', static_cast<char>(flags), 'E', 'E', static_cast<char>(name.size() >> 8),
+              static_cast<char>(name.size() & 0xFF)};
+  return opening + name;
+}
+
 // Copies [from, from + amount) of the file to the job in reads of at most 512 bytes.
 bool CopyBody(HANDLE file, HANDLE spooler, DWORD from, DWORD amount) {
   if (SetFilePointer(file, static_cast<LONG>(from), nullptr, FILE_BEGIN) != from) return false;
@@ -178,11 +214,19 @@ int local_FormRent_GetFileInfo_NT(HANDLE file, FormFileInfo* info) {
   if (size == INVALID_FILE_SIZE || high != 0) return 0;
   FormFileInfo found;
   found.size = size;
+  BYTE start[sizeof kPageStart] = {};
+  DWORD read = 0;
+  if (!ReadAt(file, 0, start, sizeof start, &read)) return 0;
+  if (read == sizeof start && std::memcmp(start, kPageStart, sizeof start) == 0) {
+    found.bodyEnd = size;
+    found.kind = kFormFileBody;
+    *info = found;
+    return 1;
+  }
   found.kind = FindLanguageLine(file, size, &found.bodyStart);
   if (found.kind == 0) return 0;
   const DWORD window = std::min(size, kTailWindow);
   std::vector<BYTE> tail(window);
-  DWORD read = 0;
   if (!ReadAt(file, size - window, tail.data(), window, &read) || read != window) return 0;
   for (DWORD i = window; i-- > 0;) {
     const BYTE* at = tail.data() + i;
@@ -273,11 +317,15 @@ int FormReEntry_NT(CdddHandle* ddd, BYTE* devmode, BYTE* printerData, LPCWSTR fo
     registered = local_FormRent_GetJCID(job.handle(), devmode, printerData, jcid);
   }
   const bool ownTail = info.kind == syntax;
+  const bool bodyAlone = info.kind == kFormFileBody;
   const DWORD amount = ownTail ? info.size - info.bodyStart : info.bodyEnd - info.bodyStart;
+  const std::string opening = bodyAlone ? FormJobOpening(ddd, devmode, printerData, formFile) : std::string();
   const bool sent =
       local_FormREnt_WriteZOLTCommands(ddd, devmode, printerData, job.handle(), registered != nullptr ? jcid : nullptr,
                                        0, syntax) == 1 &&
+      (!bodyAlone || WriteWhole(job.handle(), opening.data(), static_cast<INT>(opening.size()))) &&
       CopyBody(file.get(), job.handle(), info.bodyStart, amount) &&
+      (!bodyAlone || WriteWhole(job.handle(), reinterpret_cast<const char*>(kFormJobClosing), sizeof kFormJobClosing)) &&
       (ownTail || local_FormREnt_WriteZOLTCommands(ddd, devmode, printerData, job.handle(), nullptr, 1, syntax) == 1) &&
       job.End();
   if (!sent) {

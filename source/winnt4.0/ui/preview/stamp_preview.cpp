@@ -3,10 +3,10 @@
 #include "bmp_draw.h"
 #include "bmp_load.h"
 
+#include "core/stamps/stamp_placement.h"
 #include "platform/user/window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace kvt::preview {
@@ -41,43 +41,14 @@ HPALETTE MakePalette(const std::array<COLORREF, 16>& colors) {
   return CreatePalette(logical);
 }
 
-struct FrameBox {
-  float width, height;  // the frame (or the text when there is none)
-  float textX, textY;   // the text's offset inside it
-};
-
-FrameBox GetFrameBBox(int frameKind, float w, float h, int pen) {
-  if (frameKind == 1) {
-    const float fw = w * 1.2f + static_cast<float>(pen), fh = h * 1.2f + static_cast<float>(pen);
-    return {fw, fh, (fw - w) / 2, (fh - h) / 2};
-  }
-  if (frameKind == 2) {
-    const float d = std::sqrt(w * w + h * h) + 2.0f * static_cast<float>(pen);
-    return {d, d, (d - w) / 2, (d - h) / 2};
-  }
-  return {w, h, 0, 0};
-}
-
-bool DrawFrame(HDC dc, const WatermarkPlacement& placement, std::int32_t n, int frameKind, const FrameBox& box,
-               int pen, POINT origin) {
-  const float half = static_cast<float>(pen) / 2;
-  if (frameKind == 1) {
-    const PlacedPoint corners[] = {{half, half}, {box.width - half, half}, {box.width - half, box.height - half},
-                                   {half, box.height - half}};
-    POINT points[4];
-    for (int i = 0; i < 4; ++i) {
-      PlacedPoint placed{};
-      if (!wml_transPos(placement, n, corners[i].x, corners[i].y, placed)) return false;
-      points[i] = {origin.x + static_cast<LONG>(placed.x), origin.y + static_cast<LONG>(placed.y)};
-    }
-    return Polygon(dc, points, 4) != 0;
-  }
-  PlacedPoint centre{};
-  if (!wml_transPos(placement, n, box.width / 2, box.height / 2, centre)) return false;
-  const LONG cx = origin.x + static_cast<LONG>(centre.x), cy = origin.y + static_cast<LONG>(centre.y);
-  const LONG rx = static_cast<LONG>((box.width - static_cast<float>(pen)) / 2);
-  const LONG ry = static_cast<LONG>((box.height - static_cast<float>(pen)) / 2);
-  return Ellipse(dc, cx - rx, cy - ry, cx + rx, cy + ry) != 0;
+// The frame of instance n, moved by the paper area's origin.
+bool DrawFrame(HDC dc, const WaterMarkTransform& placement, std::int32_t n, int frameKind, PointF box, int pen,
+               POINT origin) {
+  std::vector<POINT> points;
+  if (!GetFramePoint(frameKind, placement, box, pen, n, &points)) return false;
+  for (POINT& p : points) p = {origin.x + p.x, origin.y + p.y};
+  if (frameKind == kFrameRectangle) return Polygon(dc, points.data(), 4) != 0;
+  return Ellipse(dc, points[0].x, points[0].y, points[1].x, points[1].y) != 0;
 }
 
 // The stamp's instances over the paper area of the memory context; false when a step fails.
@@ -106,20 +77,21 @@ bool DrawStamp(HDC dc, const StampSettings& s, const StampPaper& paper, COLORREF
   const float h = static_cast<float>(measured.bottom - measured.top);
   if (s.italic) w += h * 0.2679492f;
   IntersectClipRect(dc, paper.area.left, paper.area.top, paper.area.right, paper.area.bottom);
-  const int frameKind = s.frameKind == 1 || s.frameKind == 2 ? s.frameKind : 0;
-  const FrameBox box = GetFrameBBox(frameKind, w, h, scaled->penWidth);
-  WatermarkPlacement placement{};
-  const std::int32_t count = wml_create_wmc(
-      static_cast<float>(paper.area.right - paper.area.left), static_cast<float>(paper.area.bottom - paper.area.top),
-      box.width, box.height, static_cast<std::int16_t>(s.angle / 10), frameKind, s.repeat ? 0 : s.positionCode,
-      placement);
+  const int frameKind = s.frameKind == kFrameRectangle || s.frameKind == kFrameEllipse ? s.frameKind : kFrameNone;
+  const PointF box = frameKind == kFrameNone ? PointF{w, h} : GetFrameBBoxSize(frameKind, w, h, scaled->penWidth);
+  const PointF textOffset{(box.x - w) / 2, (box.y - h) / 2};
+  const PointF area{static_cast<float>(paper.area.right - paper.area.left),
+                    static_cast<float>(paper.area.bottom - paper.area.top)};
+  WaterMarkTransform placement{};
+  const LONG count = wml_create_wmc(&area, &box, static_cast<SHORT>(s.angle / 10), frameKind,
+                                    s.repeat ? WORD{0} : static_cast<WORD>(s.positionCode), &placement);
   const POINT origin{paper.area.left, paper.area.top};
   bool ok = true;
-  for (std::int32_t i = 0; ok && i < count; ++i) {
-    PlacedPoint at{};
-    ok = wml_transPos(placement, i, box.textX, box.textY, at) &&
+  for (LONG i = 0; ok && i < count; ++i) {
+    PointF at{};
+    ok = wml_transPos(&placement, &textOffset, i, &at) == 0 &&
          TextOutW(dc, origin.x + static_cast<int>(at.x), origin.y + static_cast<int>(at.y), text, length) != 0;
-    if (ok && frameKind != 0) ok = DrawFrame(dc, placement, i, frameKind, box, scaled->penWidth, origin);
+    if (ok && frameKind != kFrameNone) ok = DrawFrame(dc, placement, i, frameKind, box, scaled->penWidth, origin);
   }
   RestoreDC(dc, saved);
   DeleteObject(font);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "bmp_result.h"
-#include "stamp_placement.h"
 
 #include "platform/gdi/gdi.h"
 

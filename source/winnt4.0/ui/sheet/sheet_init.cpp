@@ -6,6 +6,7 @@
 #include "exports/doc_properties.h"
 #include "framework/drv_ui_doc.h"
 #include "framework/ui_accessors.h"
+#include "framework/ui_message.h"
 #include "framework/tab_list.h"
 #include "platform/spool/printer_interface.h"
 #include "platform/win/memory.h"
@@ -14,6 +15,8 @@
 #include "sheet/sheet_proc.h"
 
 namespace {
+
+constexpr LONG kModelCaptionString = 265;
 
 constexpr DDMID kDdmSendPageHidden = 0x1439;  // 0: the fax send page goes with the document sheet
 // The printer, caller's devmode and mode the sheet is opened for.
@@ -71,7 +74,13 @@ LONG ui_InitSheet(int kind, PROPSHEETUI_INFO* info) {
   if (info == nullptr || info->pfnComPropSheet == nullptr || !OpeningOf(kind, info, &opening)) return -1;
   ui_CheckRegistryOnce(opening.printer);
   UiLParamTbl* table = FillUiLParam(opening.printer, opening.input, opening.fMode);
-  if (table == nullptr) return -1;
+  if (table == nullptr) {
+    // A model that does not read whole is named to the user, file and damage; no sheet opens on part of it.
+    const std::u16string problem = cddd_LastOpenProblem();
+    if (!problem.empty())
+      uiMsgWindow(nullptr, kModelCaptionString, nullptr, MB_OK | MB_ICONSTOP, UI_MSG_NO_STRING, problem.c_str());
+    return -1;
+  }
   UiData* data = table->uiData;
   data->ddd = cddd_Open(opening.printer);
   bool ok = data->ddd != nullptr;
