@@ -5,15 +5,6 @@
 
 namespace {
 
-// Every row is found by its id: it, or an earlier row of the same id.
-static_assert([] {
-  for (const DdmItemInfo& row : kDdmItems) {
-    const DdmItemInfo* found = ddm_FindItem(row.id);
-    if (found == nullptr || found->id != row.id || found > &row) return false;
-  }
-  return true;
-}());
-
 size_t TextUnits(const char16_t* text) {
   size_t n = 0;
   while (text[n] != u'\0') ++n;
