@@ -2,6 +2,7 @@
 // defaults button and a device-capability paper query, in a sandbox printer set up as the tests do.
 #include "constraint_fixture.h"
 #include "core/constraint/const_all_items.h"
+#include "core/ddd/ddd_id_index.h"
 #include "core/devcaps/devcaps.h"
 #include "core/util/resource_service.h"
 
@@ -63,11 +64,16 @@ void BM_EvaluateEveryChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateEveryChoice);
 
-// The all-items pass over settled defaults: every item evaluated once, nothing changed.
-void BM_AllItemsPass(benchmark::State& state) {
+// The all-items pass over settled defaults: every item evaluated once, nothing changed (target: under
+// 0.2 ms); beside it the same pass with the record tables walked as stored, without the id index.
+void BM_AllItemsPass(benchmark::State& state, bool indexed) {
   Env env;
   env.Start();
   CdddHandle* ddd = env.Open(constraint_test::ColorSource());
+  if (!indexed) {
+    dddReleaseIdIndex(ddd->main);
+    dddReleaseIdIndex(ddd->linked);
+  }
   for (auto _ : state) {
     CdmSkipEntry entries[8] = {};
     CdmSkipList skip{entries, 0, 8};
@@ -78,7 +84,8 @@ void BM_AllItemsPass(benchmark::State& state) {
   }
   env.Stop();
 }
-BENCHMARK(BM_AllItemsPass);
+BENCHMARK_CAPTURE(BM_AllItemsPass, indexed, true);
+BENCHMARK_CAPTURE(BM_AllItemsPass, plain_walk, false);
 
 void BM_DeviceCapabilitiesPaperNames(benchmark::State& state) {
   Env env;

@@ -5,9 +5,12 @@
 #include "platform/win/system.h"
 #include "support/sandbox_fixture.h"
 
+#include <iconv.h>
+
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,6 +54,36 @@ TEST_F(CodePage, RoundTripsTheCharactersOfEachPage) {
   for (const Case& c : cases) {
     EXPECT_EQ(ToBytes(c.cp, c.text), c.bytes) << c.cp;
     EXPECT_EQ(ToText(c.cp, c.bytes), c.text) << c.cp;
+  }
+}
+
+// The way back of the single-byte pages is the system converter's for every character: each byte
+// that stands for it, else the default character.
+TEST_F(CodePage, SingleBytePagesWriteEveryCharacterAsTheSystemConverterDoes) {
+  for (const auto& [cp, name] : {std::pair<UINT, const char*>{1252, "CP1252"}, {437, "CP437"}}) {
+    iconv_t converter = iconv_open(name, "UTF-16LE");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << name;
+    int differences = 0;
+    for (char32_t u = 1; u < 0x10000; ++u) {
+      if (u >= 0xD800 && u <= 0xDFFF) continue;
+      const char16_t unit = static_cast<char16_t>(u);
+      char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+      char out[4] = {};
+      char* inAt = in;
+      char* outAt = out;
+      size_t inLeft = 2, outLeft = sizeof out;
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+      const bool converted = iconv(converter, &inAt, &inLeft, &outAt, &outLeft) != static_cast<size_t>(-1);
+      char written = 0;
+      BOOL used = FALSE;
+      WideCharToMultiByte(cp, 0, &unit, 1, &written, 1, nullptr, &used);
+      // What the converter lacks, the page's holes (U+0081 ...) included, is the byte that reads back as it.
+      const bool agrees = converted ? !used && written == out[0]
+                                    : used || ToText(cp, std::string(1, written)) == std::u16string(1, unit);
+      if (!agrees && ++differences < 5) ADD_FAILURE() << name << " U+" << std::hex << static_cast<unsigned>(u);
+    }
+    iconv_close(converter);
+    EXPECT_EQ(differences, 0) << name;
   }
 }
 
@@ -108,6 +141,10 @@ TEST_F(CodePage, InvalidSequences) {
     SetLastError(0);
     EXPECT_EQ(MultiByteToWideChar(c.cp, MB_ERR_INVALID_CHARS, c.bytes.data(), static_cast<int>(c.bytes.size()), nullptr, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    // Nothing of an invalid text reaches the caller's buffer.
+    WCHAR out[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
+    EXPECT_EQ(MultiByteToWideChar(c.cp, MB_ERR_INVALID_CHARS, c.bytes.data(), static_cast<int>(c.bytes.size()), out, 8), 0);
+    EXPECT_EQ(std::u16string(out, 8), u"xxxxxxxx");
   }
 
   EXPECT_EQ(ToBytes(CP_UTF8, u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");

@@ -292,6 +292,26 @@ TEST(DataModule, LoadFreeAndIdentify) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
+// Handles of one file share one reading of it while one of them is open; once none is, the file is
+// read again, so that a file rewritten meanwhile is seen as it is now.
+TEST(DataModule, HandlesOfOneFileShareItsResourcesWhileOneIsOpen) {
+  const std::string path = WriteFile("shared.vrm", BuildPe({{{10, {}}, {1, {}}, 0, {1, 2, 3}}}).bytes);
+  HMODULE first = LoadDataModule(path);
+  HMODULE second = LoadDataModule(path);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  const auto data = [](HMODULE module) { return ResourceBytes(module, MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(1)); };
+  EXPECT_EQ(data(first).data(), data(second).data());
+  EXPECT_TRUE(FreeDataModule(first));
+  EXPECT_EQ(std::vector<BYTE>(data(second).begin(), data(second).end()), (std::vector<BYTE>{1, 2, 3}));
+  EXPECT_TRUE(FreeDataModule(second));
+  WriteFile("shared.vrm", BuildPe({{{10, {}}, {1, {}}, 0, {4, 5, 6}}}).bytes);  // the same size, in place
+  OpenModule again(path);
+  ASSERT_NE(again.get(), nullptr);
+  EXPECT_EQ(std::vector<BYTE>(data(again.get()).begin(), data(again.get()).end()), (std::vector<BYTE>{4, 5, 6}));
+}
+
 TEST(ModuleStrings, ABoundTableAnswersLikeTheModulesOwnResources) {
   HMODULE driver = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x5150));
   const ModuleString strings[] = {{32766, u"kvtdma.dll"}, {32767, u"kvtres.vrm"}, {3, u"three"}};

@@ -65,13 +65,13 @@ std::optional<kvt::test::Picture> PaintDialogPicture(HWND window) {
   return picture;
 }
 
-bool WriteDialogPicture(HWND window, const std::string& path, std::string* error) {
+bool WriteDialogPicture(HWND window, const std::string& path, std::string* error, kvt::test::PngEffort effort) {
   const std::optional<kvt::test::Picture> picture = PaintDialogPicture(window);
   if (!picture) {
     *error = "the window has no size";
     return false;
   }
-  if (!kvt::test::WritePngOfPicture(*picture, path)) {
+  if (!kvt::test::WritePngOfPicture(*picture, path, effort)) {
     *error = "cannot write " + path;
     return false;
   }

@@ -16,6 +16,7 @@ namespace kvt::ui {
 // Paints the window and everything in it; its picture, with the window's top-left corner at (0, 0).
 std::optional<kvt::test::Picture> PaintDialogPicture(HWND window);
 // Paints the window and everything in it and writes the PNG; false with *error when it cannot.
-bool WriteDialogPicture(HWND window, const std::string& path, std::string* error);
+bool WriteDialogPicture(HWND window, const std::string& path, std::string* error,
+                        kvt::test::PngEffort effort = kvt::test::PngEffort::kSmallFile);
 
 }  // namespace kvt::ui

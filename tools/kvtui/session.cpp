@@ -154,7 +154,8 @@ bool ScriptPlayer::Finish() {
 bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::string& name, int line) {
   const std::string path = options_.outDir + "/" + prefix + name + ".png";
   std::string error;
-  if (!WriteDialogPicture(window, path, &error)) {
+  // Every step may write one: quick files keep a session's pace.
+  if (!WriteDialogPicture(window, path, &error, kvt::test::PngEffort::kQuick)) {
     Fail(line, "picture not written: " + error);
     return false;
   }

@@ -7,12 +7,11 @@
 #include "core/fields/cdm_handlers.h"
 #include "platform/win/win32.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -23,10 +22,19 @@ constexpr WORD kMethodHidden = 6;
 
 enum class Step { kUnchanged, kChanged, kFailed };
 
+// What one pass works with: the evaluation record and room for the settings before a change (kept
+// off the heap: a large block per pass would cost more than the pass).
+struct PassWork {
+  ConstData* data;
+  std::array<BYTE, kDevmodeLongSize> dmBefore;
+  std::array<BYTE, kPrinterDataSize> pdBefore;
+};
+
 // Evaluates the item's current value in the defaults pass and writes the solutions of its rules; a
 // change is described by the rules' warning text (none when it cannot be made).
 Step UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devmode, void* printerData, DDMID id,
-                ConstData* data, LPWSTR* message) {
+                PassWork& work, LPWSTR* message) {
+  ConstData* data = work.data;
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
   if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk) return Step::kFailed;
@@ -39,8 +47,10 @@ Step UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devm
   }
   if (data->rules7.array.count == 0 && data->rules8.array.count == 0) return Step::kUnchanged;
   // Only a real difference counts as a change: a solution may write the value already there.
-  const std::vector<BYTE> dmBefore(static_cast<BYTE*>(devmode), static_cast<BYTE*>(devmode) + kDevmodeLongSize);
-  const std::vector<BYTE> pdBefore(static_cast<BYTE*>(printerData), static_cast<BYTE*>(printerData) + kPrinterDataSize);
+  auto& dmBefore = work.dmBefore;
+  auto& pdBefore = work.pdBefore;
+  std::memcpy(dmBefore.data(), devmode, kDevmodeLongSize);
+  std::memcpy(pdBefore.data(), printerData, kPrinterDataSize);
   const ConstContext ctx{ddd, devmode, printerData};
   if (cnstDDD_ApplySolution(TRUE, ctx, nullptr, data->rules7.array.count, data->rules7.array.entries) == kConstFailure ||
       cnstDDD_ApplySolution(FALSE, ctx, nullptr, data->rules8.array.count, data->rules8.array.entries) == kConstFailure) {
@@ -51,7 +61,7 @@ Step UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devm
   if (!changed) return Step::kUnchanged;
   if (message != nullptr) {
     const ConstItemValue test{id, static_cast<WORD>(type), value};
-    ConstContext before{ddd, const_cast<BYTE*>(dmBefore.data()), const_cast<BYTE*>(pdBefore.data())};
+    ConstContext before{ddd, dmBefore.data(), pdBefore.data()};
     // The conflict is described against the settings it was found in.
     cnsMkMsg_MakeConfirm7or8(resource, before, test, *data, TRUE, message);
   }
@@ -84,44 +94,34 @@ INT cdmAllDataConstUpdate(HINSTANCE resource, CdddHandle* ddd, void* uiContext, 
   for (WORD i = 0; i < skip->count; ++i) skip->entries[i].changed = 0;
   std::unique_ptr<ConstData, void (*)(ConstData*)> data(const_AllocConstData(), const_FreeConstData);
   if (data == nullptr) return -1;
+  PassWork work{data.get(), {}, {}};
 
-  int groupCount = 0;
-  const CdmGroup* groups = cdmGroups(&groupCount);
-  std::vector<const CdmGroup*> ordered;
-  for (int g = 0; g < groupCount; ++g) ordered.push_back(&groups[g]);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const CdmGroup* a, const CdmGroup* b) { return a->key < b->key; });
-  for (const CdmGroup* group : ordered) {
-    CdmHandlerRow row{};
-    for (size_t r = 0; cdmGroupRow(*group, r, &row); ++r) {
-      WORD method = 0, status = 0;
-      LONG count = 0;
-      LPWSTR name = nullptr;
-      if (!cdddGetSelectItemInfo(ddd, row.id, &method, &count, &name, &status)) continue;
-      if (name != nullptr) GlobalFree(name);
-      if (method == kMethodNone) return -1;
-      if (method == kMethodEdit || method == kMethodHidden) continue;
-      const Step step = UpdateItem(resource, ddd, uiContext, devmode, printerData, row.id, data.get(), message);
-      if (step == Step::kFailed) return -1;
-      if (step == Step::kUnchanged) continue;
-      if (CdmSkipEntry* entry = FindSkip(skip, row.id)) {
-        entry->changed = 1;  // it keeps changing: leave it and report it at the end
-        if (message != nullptr && *message != nullptr) {
-          GlobalFree(*message);
-          *message = nullptr;
-        }
-        continue;
+  for (const CdmHandlerRow& row : cdmRowsInKeyOrder()) {
+    WORD method = 0, status = 0;
+    if (!cdddGetSelectMethod(ddd, row.id, &method, &status)) continue;
+    if (method == kMethodNone) return -1;
+    if (method == kMethodEdit || method == kMethodHidden) continue;
+    const Step step = UpdateItem(resource, ddd, uiContext, devmode, printerData, row.id, work, message);
+    if (step == Step::kFailed) return -1;
+    if (step == Step::kUnchanged) continue;
+    if (CdmSkipEntry* entry = FindSkip(skip, row.id)) {
+      entry->changed = 1;  // it keeps changing: leave it and report it at the end
+      if (message != nullptr && *message != nullptr) {
+        GlobalFree(*message);
+        *message = nullptr;
       }
-      if (row.id == *lastId) {
-        if (skip->count >= skip->capacity) {
-          if (message != nullptr && *message != nullptr) GlobalFree(*message);
-          if (message != nullptr) *message = nullptr;
-          return -1;
-        }
-        skip->entries[skip->count++] = CdmSkipEntry{row.id, 1};
-      }
-      *lastId = row.id;
-      return 2;
+      continue;
     }
+    if (row.id == *lastId) {
+      if (skip->count >= skip->capacity) {
+        if (message != nullptr && *message != nullptr) GlobalFree(*message);
+        if (message != nullptr) *message = nullptr;
+        return -1;
+      }
+      skip->entries[skip->count++] = CdmSkipEntry{row.id, 1};
+    }
+    *lastId = row.id;
+    return 2;
   }
   for (WORD i = 0; i < skip->count; ++i) {
     if (skip->entries[i].changed != 0) {

@@ -14,23 +14,14 @@ constexpr WORD kOutputPaperSameAsDocument = 267;
 
 bool EndsGroup(const DddCondition& c) { return c.join == 3 || c.join == 4; }
 
-bool IsOptionRecord(const DddRecordHeader* r) {
+bool IsOptionRecord(const DddRuleHolder* r) {
   return r != nullptr && (r->kind == DDD_CAT_DEVICE_OPTION || r->kind == DDD_CAT_DOCUMENT_ITEM);
-}
-
-WORD SizeRefOf(const DddRecordHeader* r) {
-  if (r == nullptr) return 0;
-  if (IsOptionRecord(r)) return reinterpret_cast<const DddOptionData*>(r)->sizeRef;
-  if (r->kind == DDD_CAT_DEVICE_OPTION_ITEM || r->kind == DDD_CAT_DOCUMENT_OPTION_ITEM) {
-    return reinterpret_cast<const DddOptionItemData*>(r)->sizeRef;
-  }
-  return 0;
 }
 
 // Whether the size condition names the item under test (and, for a select item, its value).
 bool NamesItemUnderTest(const ConstEval& eval, const DddItem& condition) {
-  if (condition.ddmid != eval.test->id || eval.itemRecord == nullptr) return false;
-  if (IsOptionRecord(eval.itemRecord)) return condition.value.count == 0;
+  if (condition.ddmid != eval.test->id || eval.itemRules == nullptr) return false;
+  if (IsOptionRecord(eval.itemRules)) return condition.value.count == 0;
   ConstScalar conditionValue{}, tested{};
   if (!cnstUtil_ScalarFromDdd(condition.value, 0, &conditionValue)) return false;
   if (cnstUtil_ReadValueOrCurrent(*eval.ctx, eval.test, eval.test->id, &tested) != kReadOk) return false;
@@ -40,20 +31,12 @@ bool NamesItemUnderTest(const ConstEval& eval, const DddItem& condition) {
 
 // The size record of the condition's item and value; 0 when there is none.
 WORD SizeRefOfCondition(const ConstEval& eval, const DddItem& condition) {
-  if (NamesItemUnderTest(eval, condition)) return SizeRefOf(eval.itemRecord);
-  WORD category = 0;
-  void* record = nullptr;
+  if (NamesItemUnderTest(eval, condition)) return eval.itemRules->sizeRef;
   const void* value = condition.value.count != 0 ? condition.value.value : nullptr;
-  if (ddma_GetDataX(TRUE, eval.ctx->ddd->main, eval.ctx->ddd->linked, condition.ddmid, value, &category, &record) !=
-      DDD_OK) {
-    return 0;
-  }
-  const WORD sizeRef = category == DDD_CAT_FILEINFO ? 0 : SizeRefOf(static_cast<DddRecordHeader*>(record));
-  if (category == DDD_CAT_FILEINFO) {
-    dddFreeBlock(record);
-  } else {
-    ddd_Free(&record, DDD_KIND_ANY);
-  }
+  DddRuleHolder holder{};
+  const WORD r = ddma_GetRuleHolder(eval.ctx->ddd->main, eval.ctx->ddd->linked, condition.ddmid, value, &holder);
+  const WORD sizeRef = r == DDD_OK ? holder.sizeRef : 0;
+  ddma_FreeRuleHolder(&holder);
   return sizeRef;
 }
 

@@ -10,7 +10,7 @@ struct ConstEval {
   const ConstItemValue* test;
   ConstData* result;
   ConstChangedList* involved;       // null when the caller wants no involved-item list
-  const DddRecordHeader* itemRecord;  // option record or select item of the item under test
+  const DddRuleHolder* itemRules;  // of the option record or select item of the item under test
 };
 
 enum ConstMatch : WORD { kNoMatch = 0, kMatchConditions = 1, kMatchError = 2, kMatchNoConditions = 3 };

@@ -24,10 +24,29 @@ void InitArrays(ConstData* data) {
   cnstUtil_InitWordArray(&data->related.array, data->related.inline_, 20);
 }
 
+template <WORD N>
+void FreeHeapBlock(ConstWordArrayInline<N>& a) {
+  if (a.array.entries != nullptr && a.array.entries != a.inline_) std::free(a.array.entries);
+}
+
+// Target (cleared) takes source's entries: its heap block, or a copy of its inline ones. Source is
+// left pointing at nothing it owns; the caller clears it.
+template <WORD N>
+void MoveArray(ConstWordArrayInline<N>& target, ConstWordArrayInline<N>& source) {
+  if (source.array.entries == source.inline_) {
+    std::memcpy(target.inline_, source.inline_, sizeof source.inline_);
+  } else {
+    target.array.entries = source.array.entries;
+    target.array.capacity = source.array.capacity;
+    source.array.entries = source.inline_;
+  }
+  target.array.count = source.array.count;
+}
+
 }  // namespace
 
 ConstData* const_AllocConstData() {
-  auto* data = static_cast<ConstData*>(std::calloc(1, sizeof(ConstData)));
+  auto* data = new (std::nothrow) ConstData{};
   if (data != nullptr) InitArrays(data);
   return data;
 }
@@ -35,16 +54,27 @@ ConstData* const_AllocConstData() {
 void const_FreeConstData(ConstData* data) {
   if (data == nullptr) return;
   cnstUtil_ClearConstInfo(data);
-  std::free(data);
+  delete data;
 }
 
 void cnstUtil_ClearConstInfo(ConstData* data) {
   if (data == nullptr) return;
-  cnstUtil_FreeWordArray(&data->rules7.array, data->rules7.inline_, 8);
-  cnstUtil_FreeWordArray(&data->rules8.array, data->rules8.inline_, 8);
-  cnstUtil_FreeWordArray(&data->related.array, data->related.inline_, 20);
+  FreeHeapBlock(data->rules7);
+  FreeHeapBlock(data->rules8);
+  FreeHeapBlock(data->related);
   std::memset(data, 0, sizeof *data);
   InitArrays(data);
+}
+
+void cnstUtil_MoveConstInfo(ConstData* target, ConstData* source) {
+  cnstUtil_ClearConstInfo(target);
+  target->reserved = source->reserved;
+  target->action = source->action;
+  target->conditionFlags = source->conditionFlags;
+  MoveArray(target->rules7, source->rules7);
+  MoveArray(target->rules8, source->rules8);
+  MoveArray(target->related, source->related);
+  cnstUtil_ClearConstInfo(source);
 }
 
 WORD cnstUtil_CopyConstInfo(ConstData* target, const ConstData* source) {

@@ -60,6 +60,8 @@ void const_FreeConstData(ConstData* data);
 void cnstUtil_ClearConstInfo(ConstData* data);
 // Copies source into target (cleared first), giving the copy its own storage. kConstNoMemory on failure.
 WORD cnstUtil_CopyConstInfo(ConstData* target, const ConstData* source);
+// Moves source's content into target (cleared first) and leaves source cleared; needs no memory.
+void cnstUtil_MoveConstInfo(ConstData* target, ConstData* source);
 
 // Points an array at its inline storage of that capacity, empty.
 void cnstUtil_InitWordArray(ConstWordArray* array, WORD* inlineEntries, WORD capacity);

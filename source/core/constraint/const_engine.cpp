@@ -13,11 +13,6 @@ constexpr WORD kSolutionOwnDefault = 0x8000;
 constexpr WORD kSolutionPaperDefault = 0x8001;
 constexpr DDMID kPaperSize = 0x0008;
 
-bool IsRuleHolder(WORD category) {
-  return category == DDD_CAT_DEVICE_OPTION || category == DDD_CAT_DOCUMENT_ITEM ||
-         category == DDD_CAT_DEVICE_OPTION_ITEM || category == DDD_CAT_DOCUMENT_OPTION_ITEM;
-}
-
 bool ListHas(const WORD* list, WORD value) {
   for (const WORD* p = list; p != nullptr && *p != 0; ++p) {
     if (*p == value) return true;
@@ -109,41 +104,33 @@ WORD DddUpdate(const ConstEval& base, const WORD* changed, const ConstData& save
     if (!touched) return kConstNothingToEvaluate;
   }
   const CdddHandle* ddd = base.ctx->ddd;
-  WORD category = 0;
-  void* found = nullptr;
   const void* value = wholeItem ? nullptr : base.test->value;
-  if (ddma_GetDataX(TRUE, ddd->main, ddd->linked, base.test->id, value, &category, &found) != DDD_OK) {
-    return kConstNothingToEvaluate;
-  }
-  if (category == DDD_CAT_FILEINFO) {
-    dddFreeBlock(found);
-    return kConstNothingToEvaluate;
-  }
-  auto* record = static_cast<DddRecordHeader*>(found);
-  if (!IsRuleHolder(category)) {
-    ddd_Free(&record);
-    return kConstNothingToEvaluate;
-  }
-  const bool option = category == DDD_CAT_DEVICE_OPTION || category == DDD_CAT_DOCUMENT_ITEM;
-  const DddList<WORD>& list7 = option ? reinterpret_cast<DddOptionData*>(record)->constraints7
-                                      : reinterpret_cast<DddOptionItemData*>(record)->constraints7;
-  const DddList<WORD>& list8 = option ? reinterpret_cast<DddOptionData*>(record)->constraints8
-                                      : reinterpret_cast<DddOptionItemData*>(record)->constraints8;
-  if (list7.count == 0 && list8.count == 0) {
-    ddd_Free(&record);
+  DddRuleHolder holder{};
+  if (ddma_GetRuleHolder(ddd->main, ddd->linked, base.test->id, value, &holder) != DDD_OK ||
+      (holder.constraints7.count == 0 && holder.constraints8.count == 0)) {
+    ddma_FreeRuleHolder(&holder);
     return kConstNothingToEvaluate;
   }
   ConstEval eval = base;
-  eval.itemRecord = record;
-  WORD r = cnstUtil_CheckConstAcceptX(eval.pass, 1, DDD_CAT_CONFLICT, *eval.ctx, *eval.test, eval.result, list7,
-                                      eval.involved, nullptr);
+  eval.itemRules = &holder;
+  WORD r = cnstUtil_CheckConstAcceptX(eval.pass, 1, DDD_CAT_CONFLICT, *eval.ctx, *eval.test, eval.result,
+                                      holder.constraints7, eval.involved, nullptr);
   if (r == kConstOk) {
-    r = cnstUtil_CheckConstAcceptX(eval.pass, 1, DDD_CAT_REQUIREMENT, *eval.ctx, *eval.test, eval.result, list8,
-                                   eval.involved, nullptr);
+    r = cnstUtil_CheckConstAcceptX(eval.pass, 1, DDD_CAT_REQUIREMENT, *eval.ctx, *eval.test, eval.result,
+                                   holder.constraints8, eval.involved, nullptr);
   }
-  ddd_Free(&record);
+  ddma_FreeRuleHolder(&holder);
   return r;
 }
+
+// A scratch record on the stack, its heap blocks freed when it goes.
+struct ScopedConstData {
+  ConstData data{};
+  ScopedConstData() { cnstUtil_ClearConstInfo(&data); }
+  ~ScopedConstData() { cnstUtil_ClearConstInfo(&data); }
+  ScopedConstData(const ScopedConstData&) = delete;
+  ScopedConstData& operator=(const ScopedConstData&) = delete;
+};
 
 WORD SolutionValue(const ConstContext& ctx, const DddItem& solution, ConstScalar* out) {
   if (!cnstUtil_ScalarFromDdd(solution.value, 0, out)) return kConstFailure;
@@ -252,24 +239,21 @@ WORD const_UpdateConstDataX(WORD pass, void* uiContext, CdddHandle* ddd, void* d
       return kConstOk;
     }
   }
-  ConstData* saved = const_AllocConstData();
-  if (saved == nullptr) return kConstNoMemory;
-  if (cnstUtil_CopyConstInfo(saved, result) != kConstOk) {
-    const_FreeConstData(saved);
-    return kConstNoMemory;
-  }
-  cnstUtil_ClearConstInfo(result);
+  // The caller's record moves aside (no copy: the evaluation starts from a clear record) and comes
+  // back when nothing was evaluated.
+  ScopedConstData saved;
+  cnstUtil_MoveConstInfo(&saved.data, result);
   const ConstContext ctx{ddd, devmode, printerData};
   const ConstItemValue test{id, type, value};
   ConstChangedList involved{};
   cnstUtil_Init(involved);
   ConstChangedList* involvedList = involvedOut != nullptr ? &involved : nullptr;
 
-  WORD outcome = const_HardUpdateConstData(uiContext, ctx, test, saved, result, involvedList);
+  WORD outcome = const_HardUpdateConstData(uiContext, ctx, test, &saved.data, result, involvedList);
   const bool hardApplied = outcome == kConstOk;
   if (outcome == kConstOk || outcome == kConstNothingToEvaluate) {
     const ConstEval eval{pass, &ctx, &test, result, involvedList, nullptr};
-    const WORD dddOutcome = DddUpdate(eval, changed, *saved, wholeItem);
+    const WORD dddOutcome = DddUpdate(eval, changed, saved.data, wholeItem);
     if (dddOutcome == kConstNothingToEvaluate) {
       outcome = hardApplied ? kConstOk : kConstNothingToEvaluate;
     } else {
@@ -277,10 +261,9 @@ WORD const_UpdateConstDataX(WORD pass, void* uiContext, CdddHandle* ddd, void* d
     }
   }
   if (outcome == kConstNothingToEvaluate) {
-    cnstUtil_CopyConstInfo(result, saved);
+    cnstUtil_MoveConstInfo(result, &saved.data);
     outcome = kConstOk;
   }
-  const_FreeConstData(saved);
   if (outcome == kConstOk && involvedOut != nullptr && involved.array.count != 0) {
     if (cnstUtil_Add(involved, id) != kConstOk) {
       outcome = kConstNoMemory;

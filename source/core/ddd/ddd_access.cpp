@@ -78,20 +78,74 @@ WORD skipText(DddOpenFile* file) {
 }
 
 // The default straight from the file: the option's default index, that select item's value.
-WORD local_GetDefaultPDEV_from_DDD(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, void** value, BYTE* type,
-                                   WORD* size) {
-  WORD category, id;
-  DDMIDtoCategory(ddmid, nullptr, &category, &id);
-  if (!isOption(category)) return DDD_ERR_FORMAT;
+// Positions the file that holds an item's option record at its selection method (past its length,
+// id and name), without reading the rest of the record; *category is the record's category.
+WORD gotoSelectMethod(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, DddOpenFile** file, WORD* category) {
+  WORD id;
+  DDMIDtoCategory(ddmid, nullptr, category, &id);
+  if (!isOption(*category)) return DDD_ERR_FORMAT;
   if (id == 0) return DDD_ERR_NOT_FOUND;
   WORD holder;
-  WORD r = DFILE_GotoData(DDD_LOOKUP_BY_ID, main, linked, DDD_FILE_MAIN, category, id, &holder);
+  WORD r = DFILE_GotoData(DDD_LOOKUP_BY_ID, main, linked, DDD_FILE_MAIN, *category, id, &holder);
   if (r != DDD_OK) return r;
-  DddOpenFile* file = dddFileByNumber(main, linked, holder);
-  WORD defaultIndex, count, itemId;
-  r = DFILE_Skip(file, 6);
+  *file = dddFileByNumber(main, linked, holder);
+  r = DFILE_Skip(*file, 6);
+  return r == DDD_OK ? skipText(*file) : r;
+}
+
+// Positions at the value of the select item the file is positioned at (past its length, id, name,
+// referenced category and id, size reference and both rule lists).
+WORD gotoSelectItemValue(DddOpenFile* file) {
+  WORD r = DFILE_Skip(file, 6);
   if (r == DDD_OK) r = skipText(file);
-  if (r == DDD_OK) r = DFILE_Skip(file, 1);
+  if (r == DDD_OK) r = DFILE_Skip(file, 6);
+  if (r == DDD_OK) r = skipList(file);
+  return r == DDD_OK ? skipList(file) : r;
+}
+
+// The 1-based table position of the first of count select items (entry(n) gives the n-th) whose
+// value equals the given one; 2 when none does. Each value is compared where it lies in the file.
+template <class Entry>
+WORD findSelectItem(DddOpenFile* main, DddOpenFile* linked, WORD itemCategory, WORD count, Entry entry,
+                    const void* value, WORD* index) {
+  for (WORD n = 0; n < count; ++n) {
+    WORD holder = DDD_FILE_MAIN;
+    WORD r = entry(n, index);
+    if (r == DDD_OK) r = DFILE_GotoData(DDD_LOOKUP_BY_INDEX, main, linked, DDD_FILE_MAIN, itemCategory, *index, &holder);
+    DddOpenFile* file = dddFileByNumber(main, linked, holder);
+    DddValue candidate{};
+    if (r == DDD_OK) r = gotoSelectItemValue(file);
+    if (r == DDD_OK) r = LOCAL_ReadDEVValue_refer(file, &candidate);
+    const bool same = r == DDD_OK && sameValue(candidate, value);
+    DFREE_FreeDevmodeValue(&candidate);
+    if (r != DDD_OK || same) return r;
+  }
+  return DDD_ERR_NOT_FOUND;
+}
+
+WORD readRuleLists(DddOpenFile* file, DddRuleHolder* holder) {
+  WORD r = LOCAL_ReadList(DDD_KIND_ID, file, reinterpret_cast<DddList<BYTE>*>(&holder->constraints7));
+  return r == DDD_OK ? LOCAL_ReadList(DDD_KIND_ID, file, reinterpret_cast<DddList<BYTE>*>(&holder->constraints8)) : r;
+}
+
+// The rule part of a select item: past its length, id, name and referenced category and id, the size
+// reference and both lists.
+WORD readSelectItemRules(DddOpenFile* file, DddRuleHolder* holder) {
+  WORD r = DFILE_Skip(file, 6);
+  if (r == DDD_OK) r = skipText(file);
+  if (r == DDD_OK) r = DFILE_Skip(file, 4);
+  if (r == DDD_OK) r = DFILE_ReadU16(file, &holder->sizeRef);
+  return r == DDD_OK ? readRuleLists(file, holder) : r;
+}
+
+WORD local_GetDefaultPDEV_from_DDD(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, void** value, BYTE* type,
+                                   WORD* size) {
+  DddOpenFile* file = nullptr;
+  WORD category;
+  WORD r = gotoSelectMethod(main, linked, ddmid, &file, &category);
+  if (r != DDD_OK) return r;
+  WORD holder, defaultIndex, count, itemId;
+  r = DFILE_Skip(file, 1);
   if (r == DDD_OK) r = DFILE_ReadU16(file, &defaultIndex);
   if (r == DDD_OK) r = DFILE_Skip(file, 6);
   if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
@@ -102,13 +156,8 @@ WORD local_GetDefaultPDEV_from_DDD(DddOpenFile* main, DddOpenFile* linked, WORD 
   if (r == DDD_OK) r = DFILE_GotoData(DDD_LOOKUP_BY_ID, main, linked, DDD_FILE_MAIN, itemCategoryOf(category), itemId, &holder);
   if (r != DDD_OK) return r;
   file = dddFileByNumber(main, linked, holder);
-  r = DFILE_Skip(file, 6);
-  if (r == DDD_OK) r = skipText(file);
-  if (r == DDD_OK) r = DFILE_Skip(file, 6);
-  if (r == DDD_OK) r = skipList(file);
-  if (r == DDD_OK) r = skipList(file);
-  if (r == DDD_OK) r = DFILE_ReadDEVValue(file, type, size, value);
-  return r;
+  r = gotoSelectItemValue(file);
+  return r == DDD_OK ? DFILE_ReadDEVValue(file, type, size, value) : r;
 }
 
 // Writes n into the first bytes of an owned default value, growing it when it is shorter.
@@ -142,6 +191,60 @@ BOOL DDMIDtoCategory(WORD ddmid, const void* value, WORD* category, WORD* record
   if (category != nullptr) *category = c;
   if (recordId != nullptr) *recordId = id;
   return TRUE;
+}
+
+WORD ddma_GetSelectMethod(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, BYTE* method) {
+  if (method == nullptr) return DDD_ERR_FORMAT;
+  *method = 0;
+  DddOpenFile* file = nullptr;
+  WORD category;
+  WORD r = gotoSelectMethod(main, linked, ddmid, &file, &category);
+  return r == DDD_OK ? DFILE_ReadU8(file, method) : r;
+}
+
+WORD ddma_GetRuleHolder(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, const void* value, DddRuleHolder* holder) {
+  if (holder == nullptr) return DDD_ERR_FORMAT;
+  *holder = DddRuleHolder{};
+  if (main == nullptr || linked == nullptr) return DDD_ERR_FORMAT;
+  // The option record: selection method and default index, then the size reference and the lists.
+  DddOpenFile* file = nullptr;
+  WORD category;
+  WORD r = gotoSelectMethod(main, linked, ddmid, &file, &category);
+  if (r == DDD_ERR_FORMAT && !isOption(category)) return DDD_ERR_NOT_FOUND;
+  if (r == DDD_OK) r = DFILE_Skip(file, 3);
+  if (r == DDD_OK) r = DFILE_ReadU16(file, &holder->sizeRef);
+  if (r != DDD_OK) return r;
+  if (value == nullptr) {
+    holder->kind = category;
+    r = skipList(file);
+    return r == DDD_OK ? readRuleLists(file, holder) : r;
+  }
+  // A value names the select item that holds its rules.
+  WORD count;
+  r = DFILE_Skip(file, 4);
+  if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
+  if (r != DDD_OK) return r;
+  if (count == 0) return DDD_ERR_NOT_FOUND;
+  const DWORD ids = file->pos;
+  const WORD itemCategory = itemCategoryOf(category);
+  WORD index = 0, holderFile = DDD_FILE_MAIN;
+  r = findSelectItem(main, linked, itemCategory, count,
+                     [file, ids](WORD n, WORD* entry) {
+                       WORD seek = DFILE_Seek(file, 0, ids + n * 2u);
+                       return seek == DDD_OK ? DFILE_ReadU16(file, entry) : seek;
+                     },
+                     value, &index);
+  if (r == DDD_OK) r = DFILE_GotoData(DDD_LOOKUP_BY_INDEX, main, linked, DDD_FILE_MAIN, itemCategory, index, &holderFile);
+  if (r != DDD_OK) return r;
+  holder->kind = itemCategory;
+  return readSelectItemRules(dddFileByNumber(main, linked, holderFile), holder);
+}
+
+void ddma_FreeRuleHolder(DddRuleHolder* holder) {
+  if (holder == nullptr) return;
+  dddFreeBlock(holder->constraints7.items);
+  dddFreeBlock(holder->constraints8.items);
+  *holder = DddRuleHolder{};
 }
 
 WORD ddma_GetDataX(BOOL full, DddOpenFile* main, DddOpenFile* linked, WORD ddmid, const void* value,
@@ -187,20 +290,20 @@ WORD ddma_GetItemDataByDEVMODE(BOOL full, DddOpenFile* main, DddOpenFile* linked
   *selectItem = nullptr;
   if (option == nullptr || !isOption(option->h.kind) || value == nullptr) return DDD_ERR_FORMAT;
   if (option->selectItems.count == 0) return DDD_ERR_NOT_FOUND;
-  WORD itemCategory = itemCategoryOf(option->h.kind);
-  for (WORD n = 0; n < option->selectItems.count; ++n) {
-    DddRecordHeader* record = nullptr;
-    WORD r = ddd_GetDataByIndexX(full, main, linked, itemCategory, option->selectItems.items[n], &record);
-    if (r != DDD_OK) return r;
-    auto* item = reinterpret_cast<DddOptionItemData*>(record);
-    if (sameValue(item->value, value)) {
-      *category = itemCategory;
-      *selectItem = item;
-      return DDD_OK;
-    }
-    ddd_Free(&record);
-  }
-  return DDD_ERR_NOT_FOUND;
+  const WORD itemCategory = itemCategoryOf(option->h.kind);
+  WORD index = 0;
+  WORD r = findSelectItem(main, linked, itemCategory, option->selectItems.count,
+                          [option](WORD n, WORD* entry) {
+                            *entry = option->selectItems.items[n];
+                            return DDD_OK;
+                          },
+                          value, &index);
+  DddRecordHeader* record = nullptr;
+  if (r == DDD_OK) r = ddd_GetDataByIndexX(full, main, linked, itemCategory, index, &record);
+  if (r != DDD_OK) return r;
+  *category = itemCategory;
+  *selectItem = reinterpret_cast<DddOptionItemData*>(record);
+  return DDD_OK;
 }
 
 WORD ddd_GetItemDataByIndexX(BOOL full, BOOL useDefault, DddOpenFile* main, DddOpenFile* linked,
@@ -434,8 +537,9 @@ WORD ddma_GetDefaultPDEV(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, voi
   WORD r = local_GetDefaultPDEV_from_DDD(main, linked, ddmid, &v, &valueType, &size);
   if (r != DDD_OK) return r;
   const DddLocaleServices* locale = dddLocaleServices();
-  DWORD caps[2];
-  capabilityWords(main, caps);
+  // Only the items the capability words correct read them (a walk of the printer information).
+  DWORD caps[2] = {};
+  if (ddmid == kPaperSizeId || ddmid == kPaperGroupId || ddmid == k8K16KId) capabilityWords(main, caps);
   if (ddmid == kPaperSizeId) {
     if (locale->letterFlag(caps[0] & kLetterDecidesPaper) == 1) r = replaceDefault(&v, &size, 1, 2);
   } else if (ddmid == kPaperGroupId && (caps[1] & 0x1) != 0) {

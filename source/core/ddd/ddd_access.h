@@ -12,6 +12,9 @@ BOOL DDMIDtoCategory(WORD ddmid, const void* value, WORD* category, WORD* record
 // model name (DDMID 1, 0x0103) *record receives a new UTF-16 string instead (freed with dddFreeBlock).
 WORD ddma_GetDataX(BOOL full, DddOpenFile* main, DddOpenFile* linked, WORD ddmid, const void* value,
                    WORD* category, void** record);
+// The selection method of an item's option record (categories 3 and 4), read without the record's
+// name and lists; other items give 1.
+WORD ddma_GetSelectMethod(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, BYTE* method);
 WORD ddma_GetItemDataByDEVMODE(BOOL full, DddOpenFile* main, DddOpenFile* linked, const DddOptionData* option,
                                const void* value, WORD* category, DddOptionItemData** selectItem);
 // The n-th (1-based) choice of an item: a select item, or a tray or paper record in table order.
@@ -28,6 +31,20 @@ WORD ddma_GetNameAndDEVMODE(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, 
 WORD local_SetNameAndDevmode(const DddRecordHeader* record, LPWSTR* name, void** value, WORD* type);
 WORD ddma_GetGUIData(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, WORD n, DddGuiData** gui);
 WORD ddma_GetIconData(DddOpenFile* main, DddOpenFile* linked, const DddRecordHeader* record, DddIconRawData** icon);
+
+// What the constraint engine needs of the record that holds an item's rules, the record that
+// ddma_GetDataX (full) gives for the item and value: its kind (3, 4, 13 or 14), its size reference
+// and its two lists of rule indexes, read where they lie without the record's texts.
+struct DddRuleHolder {
+  WORD kind;
+  WORD sizeRef;
+  DddList<WORD> constraints7;  // owned
+  DddList<WORD> constraints8;  // owned
+};
+// 0, or 2 when the item has no such record (an item of another category, or no select item with
+// the value); a reader result on a damaged file. Freed with ddma_FreeRuleHolder in every case.
+WORD ddma_GetRuleHolder(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, const void* value, DddRuleHolder* holder);
+void ddma_FreeRuleHolder(DddRuleHolder* holder);
 
 // The item's default value (a new owned block) with the locale corrections.
 WORD ddma_GetDefaultPDEV(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, void** value, WORD* type);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/ddd/ddd_id_index.h"
 #include "core/ddd/ddd_services.h"
 #include "core/ddd/ddd_strings.h"
 
@@ -26,12 +27,14 @@ WORD DFILE_OpenImage(DddOpenFile* file, const BYTE* bytes, DWORD size, DddOpenFi
     file->ownsAccel = 1;
   }
   file->open = 1;
+  dddBuildIdIndex(file);
   return DDD_OK;
 }
 
 WORD DFILE_CloseFileX(DddOpenFile* file) {
   if (file == nullptr || !file->open) return DDD_ERR_FORMAT;
   dddFreeBlock(file->image);
+  dddReleaseIdIndex(file);
   if (file->ownsAccel) local_releaseAccel(file->accel);
   *file = DddOpenFile{};
   return DDD_OK;

@@ -18,6 +18,8 @@ struct DddAccel {
   BYTE resourceAllowed;   // cleared once loading module 1 failed
 };
 
+struct DddIdIndex;
+
 struct DddOpenFile {
   BYTE open;
   BYTE* image;  // private copy of the whole file, read-only after loading
@@ -29,10 +31,11 @@ struct DddOpenFile {
   DddOpenFile* mainFile;  // for a linked file; null for a main file
   DddAccel* accel;
   BYTE ownsAccel;
+  DddIdIndex* idIndex;  // the lookup accelerator made at open (ddd_id_index.h), owned; may be null
 };
 
-// Loading and closing an image. DFILE_OpenImage copies size bytes into a private image; with a main
-// file given it shares that file's string access, else it creates its own.
+// Loading and closing an image. DFILE_OpenImage copies size bytes into a private image and indexes
+// its record ids; with a main file given it shares that file's string access, else it creates its own.
 WORD DFILE_OpenImage(DddOpenFile* file, const BYTE* bytes, DWORD size, DddOpenFile* mainFile);
 WORD DFILE_CloseFileX(DddOpenFile* file);
 

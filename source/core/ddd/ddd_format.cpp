@@ -1,6 +1,8 @@
 // The fixed tables of the device-description data format.
 #include "core/ddd/ddd_format.h"
 
+#include <array>
+
 const DddPrinterInfoDef _def_PrinterInfo[DDD_PRINTER_INFO_ITEMS + 1] = {
     {0, 1, 4, "category_distance"},
     {1, 1, 2, "logo_image"},
@@ -45,12 +47,17 @@ const DddPrinterInfoDef _def_PrinterInfo[DDD_PRINTER_INFO_ITEMS + 1] = {
     {40, 0, 0, nullptr},
 };
 
-const WORD kDddCategoryOrder[DDD_CATEGORY_COUNT] = {3,  4,  5,  6,  17, 7,  8,  9,  10, 11, 12,
-                                                    13, 14, 15, 16, 18, 19, 20, 21, 22, 23};
+namespace {
 
-int dddCategoryPosition(WORD category) {
-  for (int i = 0; i < DDD_CATEGORY_COUNT; ++i) {
-    if (kDddCategoryOrder[i] == category) return i;
-  }
-  return -1;
-}
+// Category number -> position in the category table, made from the table's order.
+constexpr WORD kLastCategory = 23;
+constexpr auto kPositions = [] {
+  std::array<signed char, kLastCategory + 1> positions{};
+  positions.fill(-1);
+  for (int i = 0; i < DDD_CATEGORY_COUNT; ++i) positions[kDddCategoryOrder[i]] = static_cast<signed char>(i);
+  return positions;
+}();
+
+}  // namespace
+
+int dddCategoryPosition(WORD category) { return category <= kLastCategory ? kPositions[category] : -1; }

@@ -61,7 +61,8 @@ enum DddPrinterInfoItem : WORD {
 
 // Categories 3-23 in the order of the category table.
 constexpr WORD DDD_CATEGORY_COUNT = 21;
-extern const WORD kDddCategoryOrder[DDD_CATEGORY_COUNT];
+inline constexpr WORD kDddCategoryOrder[DDD_CATEGORY_COUNT] = {3,  4,  5,  6,  17, 7,  8,  9,  10, 11, 12,
+                                                               13, 14, 15, 16, 18, 19, 20, 21, 22, 23};
 // Position of a category in the category table, or -1 when it has no table.
 int dddCategoryPosition(WORD category);
 

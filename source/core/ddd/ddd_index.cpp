@@ -1,6 +1,8 @@
 // Category table and DataOffsetTable lookups.
 #include "core/ddd/ddd_index.h"
 
+#include "core/ddd/ddd_id_index.h"
+
 namespace {
 
 constexpr DWORD kEntrySize = 7;
@@ -44,8 +46,14 @@ WORD DFILE_GotoDataOffsetTable(DddOpenFile* file, WORD category, DWORD extra) {
 }
 
 WORD DFILE_GotoDataOffsetByID(DddOpenFile* file, WORD category, WORD id) {
-  WORD r = DFILE_GotoDataOffsetTable(file, category, 4);
+  DWORD entry;
+  switch (dddFindIndexedId(file, dddCategoryPosition(category), id, &entry)) {
+    case DddIndexedId::kFound: return DFILE_Seek(file, 0, entry);
+    case DddIndexedId::kAbsent: return DDD_ERR_NOT_FOUND;
+    case DddIndexedId::kNoIndex: break;
+  }
   WORD count;
+  WORD r = DFILE_GotoDataOffsetTable(file, category, 4);
   if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
   if (r != DDD_OK) return r;
   for (WORD i = 0; i < count; ++i) {
@@ -61,8 +69,13 @@ WORD DFILE_GotoDataOffsetByID(DddOpenFile* file, WORD category, WORD id) {
 }
 
 WORD DFILE_GotoDataOffsetByIndex(DddOpenFile* file, WORD category, WORD index) {
-  WORD r = DFILE_GotoDataOffsetTable(file, category, 4);
+  DWORD entries;
   WORD count;
+  if (dddIndexedTable(file, dddCategoryPosition(category), &entries, &count)) {
+    if (index == 0 || index > count) return DDD_ERR_NOT_FOUND;
+    return DFILE_Seek(file, 0, entries + static_cast<DWORD>(index - 1) * kEntrySize);
+  }
+  WORD r = DFILE_GotoDataOffsetTable(file, category, 4);
   if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
   if (r != DDD_OK) return r;
   if (index == 0 || index > count) return DDD_ERR_NOT_FOUND;
@@ -118,7 +131,9 @@ WORD DFILE_GotoDataByID(DddOpenFile* main, DddOpenFile* linked, WORD tableFile, 
 }
 
 WORD ddd_GetNumOfData(DddOpenFile* main, WORD category) {
+  DWORD entries;
   WORD count;
+  if (dddIndexedTable(main, dddCategoryPosition(category), &entries, &count)) return count;
   if (DFILE_GotoDataOffsetTable(main, category, 4) != DDD_OK || DFILE_ReadU16(main, &count) != DDD_OK) return 0;
   return count;
 }

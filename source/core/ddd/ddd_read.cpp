@@ -93,24 +93,6 @@ void freeList(WORD kind, DddList<BYTE>& list) {
 
 // A list {u32 length, u16 count, elements}. The array is allocated for the stored count before the
 // elements are read, so a count that the file cannot hold fails on the first missing element.
-WORD LOCAL_ReadList(WORD kind, DddOpenFile* file, DddList<BYTE>* list) {
-  *list = {};
-  size_t bytes = dddElementBytes(kind);
-  if (bytes == 0) return DDD_ERR_FORMAT;
-  WORD count;
-  WORD r = DFILE_Skip(file, 4);
-  if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
-  if (r != DDD_OK || count == 0) return r;
-  if (!countFits(file, count, leastStoredBytes(kind))) return DDD_ERR_FORMAT;
-  list->items = static_cast<BYTE*>(dddAlloc(count * bytes));
-  if (list->items == nullptr) return DDD_ERR_MEMORY;
-  for (WORD i = 0; i < count; ++i) {
-    list->count = static_cast<WORD>(i + 1);
-    r = readElement(file, kind, list->items + i * bytes);
-    if (r != DDD_OK) return r;
-  }
-  return DDD_OK;
-}
 
 WORD skipList(DddOpenFile* file) {
   DWORD length;
@@ -322,6 +304,25 @@ WORD resolveSizes(DddOpenFile* main, DddOpenFile* linked, DddRecordHeader* recor
 }
 
 }  // namespace
+
+WORD LOCAL_ReadList(WORD kind, DddOpenFile* file, DddList<BYTE>* list) {
+  *list = {};
+  size_t bytes = dddElementBytes(kind);
+  if (bytes == 0) return DDD_ERR_FORMAT;
+  WORD count;
+  WORD r = DFILE_Skip(file, 4);
+  if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
+  if (r != DDD_OK || count == 0) return r;
+  if (!countFits(file, count, leastStoredBytes(kind))) return DDD_ERR_FORMAT;
+  list->items = static_cast<BYTE*>(dddAlloc(count * bytes));
+  if (list->items == nullptr) return DDD_ERR_MEMORY;
+  for (WORD i = 0; i < count; ++i) {
+    list->count = static_cast<WORD>(i + 1);
+    r = readElement(file, kind, list->items + i * bytes);
+    if (r != DDD_OK) return r;
+  }
+  return DDD_OK;
+}
 
 size_t dddElementBytes(WORD kind) {
   switch (kind) {

@@ -21,6 +21,10 @@ WORD ddd_GetDataByIndexX(BOOL full, DddOpenFile* main, DddOpenFile* linked, WORD
 WORD ddd_GetDataByIDX(BOOL full, DddOpenFile* main, DddOpenFile* linked, WORD category, WORD id, WORD subIndex,
                       DddRecordHeader** out);
 
+// Reads a list {u32 byte length, u16 count, elements} of an element kind into an owned array (null
+// for an empty list); on failure the elements read so far stay for the caller to free.
+WORD LOCAL_ReadList(WORD kind, DddOpenFile* file, DddList<BYTE>* list);
+
 WORD LOCAL_setSizeData(DddOpenFile* main, DddOpenFile* linked, WORD sizeId, DddPoint* lower, DddPoint* upper);
 
 // Replaces a grouped reference (type 128) by the values of its group; other values stay as they are.

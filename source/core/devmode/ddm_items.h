@@ -5,6 +5,7 @@
 #include "core/devmode/ddm_item_list.h"
 #include "platform/win/types.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -92,10 +93,20 @@ inline constexpr DDMID kDdmPdDriverVersion = 0x200B;
 inline constexpr DDMID kDdmPdStructVersion = 0x200C;
 inline constexpr DDMID kDdmPdlVersion = 0x200D;
 
-// The list row of a stored item, or null.
+// The rows' positions in id order (equal ids in list order), made at compile time for lookups.
+inline constexpr auto kDdmItemsById = [] {
+  std::array<WORD, kDdmItemCount> order{};
+  for (size_t i = 0; i < kDdmItemCount; ++i) order[i] = static_cast<WORD>(i);
+  std::sort(order.begin(), order.end(), [](WORD a, WORD b) {
+    return kDdmItems[a].id != kDdmItems[b].id ? kDdmItems[a].id < kDdmItems[b].id : a < b;
+  });
+  return order;
+}();
+
+// The list row of a stored item (the first, should two rows name it), or null.
 constexpr const DdmItemInfo* ddm_FindItem(DWORD id) {
-  for (const DdmItemInfo& item : kDdmItems) {
-    if (item.id == static_cast<DDMID>(id)) return &item;
-  }
-  return nullptr;
+  const DDMID wanted = static_cast<DDMID>(id);
+  const auto* found = std::lower_bound(kDdmItemsById.begin(), kDdmItemsById.end(), wanted,
+                                       [](WORD row, DDMID key) { return kDdmItems[row].id < key; });
+  return found != kDdmItemsById.end() && kDdmItems[*found].id == wanted ? &kDdmItems[*found] : nullptr;
 }

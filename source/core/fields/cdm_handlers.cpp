@@ -9,6 +9,7 @@
 #include "core/util/user_paper.h"
 #include "platform/win/win32.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -321,9 +322,9 @@ constexpr CdmGroup kGroups[] = {
 };
 
 // The two halves of the combined resolution item are handled through it.
-bool TakesPart(DDMID id) { return id != kDdmPrintQuality && id != kDdmYResolution; }
+constexpr bool TakesPart(DDMID id) { return id != kDdmPrintQuality && id != kDdmYResolution; }
 
-const CdmHandlerRecord* RecordOf(DDMID id) {
+constexpr const CdmHandlerRecord* RecordOf(DDMID id) {
   for (const RecordRange& range : kRecordRanges) {
     if (id >= range.first && id <= range.last) return range.record;
   }
@@ -377,11 +378,6 @@ bool ReadForCheck(DDMID id, void* devmode, void* printerData, LONG* number, cons
 
 }  // namespace
 
-const CdmGroup* cdmGroups(int* count) {
-  if (count != nullptr) *count = static_cast<int>(std::size(kGroups));
-  return kGroups;
-}
-
 namespace {
 
 // Calls visit(id) for each item of the group, in item-list order, until it answers false.
@@ -395,17 +391,37 @@ void ForEachGroupItem(const CdmGroup& group, Visit visit) {
 
 }  // namespace
 
-bool cdmGroupRow(const CdmGroup& group, size_t index, CdmHandlerRow* row) {
-  size_t n = 0;
-  bool found = false;
-  ForEachGroupItem(group, [&](DDMID id) {
-    if (n++ != index) return true;
-    *row = CdmHandlerRow{id, RecordOf(id)};
-    found = true;
-    return false;
-  });
-  return found;
+namespace {
+
+// Calls visit(id) for every handler row in key order.
+template <class Visit>
+constexpr void ForEachRowInKeyOrder(Visit visit) {
+  for (DWORD key = 0; key < kCdmGroupEnd; ++key) {
+    for (const CdmGroup& group : kGroups) {
+      if (group.key != key) continue;
+      for (const DdmItemInfo& item : kDdmItems) {
+        if (item.id >= group.first && item.id <= group.last && TakesPart(item.id)) visit(item.id);
+      }
+    }
+  }
 }
+
+constexpr size_t CountRows() {
+  size_t n = 0;
+  ForEachRowInKeyOrder([&n](DDMID) { ++n; });
+  return n;
+}
+
+constexpr auto kRowsInKeyOrder = [] {
+  std::array<CdmHandlerRow, CountRows()> rows{};
+  size_t n = 0;
+  ForEachRowInKeyOrder([&](DDMID id) { rows[n++] = CdmHandlerRow{id, RecordOf(id)}; });
+  return rows;
+}();
+
+}  // namespace
+
+std::span<const CdmHandlerRow> cdmRowsInKeyOrder() { return kRowsInKeyOrder; }
 
 bool cdmFindHandlerRow(DDMID id, CdmHandlerRow* row) {
   if (ddm_FindItem(id) == nullptr || !TakesPart(id)) return false;

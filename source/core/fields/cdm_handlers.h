@@ -8,6 +8,8 @@
 #include "core/handle/select_item_param.h"
 #include "platform/win/types.h"
 
+#include <span>
+
 // Handler operations.
 inline constexpr WORD kCdmOpDefault = 0x1;
 inline constexpr WORD kCdmOpCheck = 0x2;
@@ -67,13 +69,11 @@ struct CdmGroup {
   DdmArea area;
 };
 inline constexpr DWORD kCdmGroupEnd = 12;
-// The groups in the order of the group table (keys 5-11, 0-4); the all-items constraint pass walks
-// them, row by row with cdmGroupRow, in key order as the default builder does.
-const CdmGroup* cdmGroups(int* count);
 // The handler row of an item, or false when no group holds it.
 bool cdmFindHandlerRow(DDMID id, CdmHandlerRow* row);
-// Rows of a group in order; false past the last.
-bool cdmGroupRow(const CdmGroup& group, size_t index, CdmHandlerRow* row);
+// Every handler row: the groups in key order and each group's items in item-list order, as the
+// default builder walks them (the all-items constraint pass walks them so too).
+std::span<const CdmHandlerRow> cdmRowsInKeyOrder();
 
 // The default of an item: 1 found, 2 none, -1 error. Pre-configuration defaults replace it.
 int cdmGetDefaultData(CdddHandle* handle, DDMID id, LPCWSTR printerName, CdmValue* value);

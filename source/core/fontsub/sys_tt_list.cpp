@@ -52,6 +52,23 @@ bool WriteListFile(const std::u16string& path, const std::vector<BYTE>& bytes) {
   return ok;
 }
 
+// The list file's bytes when it is a plain file of at most the largest list (a link planted at its
+// name is not followed); empty when it cannot be read.
+std::vector<BYTE> ReadListFile(const std::u16string& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  const DWORD size = GetFileSize(file, nullptr);
+  std::vector<BYTE> bytes;
+  if (size != INVALID_FILE_SIZE && size > 0 && size <= kSysTTListLargest + 4) {
+    bytes.resize(size);
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), size, &read, nullptr) || read != size) bytes.clear();
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
 }  // namespace
 
 std::u16string GetSysTTFListFileName() {
@@ -106,7 +123,8 @@ BOOL SetSystemTrueTypeFontList(UiFontInfo* work) {
   uiEnumTrueTypeFaces(work);
   // Too many names or no memory: the list stays empty, as a reader then expects no faces.
   std::vector<BYTE> bytes = work->outOfMemory ? std::vector<BYTE>() : systt_Layout(work->names);
-  bool written = WriteListFile(path, bytes);
   uiFreeFontInfo(work);
-  return written && !bytes.empty();
+  // Every module load lays the list out; the file changes only when the installed fonts did.
+  if (!bytes.empty() && ReadListFile(path) == bytes) return TRUE;
+  return WriteListFile(path, bytes) && !bytes.empty();
 }

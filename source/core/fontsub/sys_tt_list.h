@@ -1,6 +1,7 @@
 // The system TrueType list file "kvtttlist.tmp" in the system directory: u32 n (little-endian), then
 // n bytes of NUL-ended UTF-16 full names of the system's TrueType faces, each once, in enumeration
-// order, and one more NUL. Written at every load of a printer-interface module; read by the renderer.
+// order, and one more NUL. Made at every load of a printer-interface module and written when it
+// differs from the file's content; read by the renderer.
 #pragma once
 
 #include "platform/win/types.h"
@@ -19,7 +20,7 @@ struct UiFontInfo {
   bool outOfMemory = false;
 };
 
-// Writes the list file; 1 only when it was written completely.
+// Writes the list file unless it already holds this list; 1 only when it holds the list completely.
 BOOL SetSystemTrueTypeFontList(UiFontInfo* work);
 // "\\?\" + system directory + "\kvtttlist.tmp", or empty when the system directory is unknown.
 std::u16string GetSysTTFListFileName();

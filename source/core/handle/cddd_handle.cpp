@@ -270,6 +270,20 @@ BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* cou
   return cdddGetSelectItemInfo(handle, id, method, count, name, nullptr, status);
 }
 
+BOOL cdddGetSelectMethod(CdddHandle* handle, DDMID id, WORD* method, WORD* status) {
+  SetStatus(status, CdddFailure);
+  if (handle == nullptr || method == nullptr) return FALSE;
+  BYTE read = 0;
+  const WORD r = ddma_GetSelectMethod(handle->main, handle->linked, id, &read);
+  if (r != DDD_OK) {
+    SetStatus(status, cdddErrSet(r));
+    return FALSE;
+  }
+  *method = read;
+  SetStatus(status, CdddOk);
+  return TRUE;
+}
+
 void cdddSelectItemInfoFree(DddOptionData* record) {
   if (record != nullptr) ddd_Free(&record, DDD_KIND_ANY);
 }

@@ -59,6 +59,9 @@ BOOL cdddSearchItemData(CdddHandle* handle, DDMID id, const void* value);
 BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name,
                            DddOptionData** record, WORD* status);
 BOOL cdddGetSelectItemInfo(CdddHandle* handle, DDMID id, WORD* method, LONG* count, LPWSTR* name, WORD* status);
+// The select method of an item that has an option record (categories 3 and 4), read without making
+// its name or lists; FALSE for any other item.
+BOOL cdddGetSelectMethod(CdddHandle* handle, DDMID id, WORD* method, WORD* status);
 void cdddSelectItemInfoFree(DddOptionData* record);
 // Choice n (from 1) as its record (name, value and icon picture), freed with cdddSelectItemDataFree.
 BOOL cdddGetSelectItemData(CdddHandle* handle, DDMID id, WORD n, DddGuiData** record, WORD* status);

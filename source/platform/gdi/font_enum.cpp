@@ -3,7 +3,7 @@
 #include "platform/gdi/gdi.h"
 
 #include "platform/win/sandbox.h"
-#include "platform/win/wstring.h"
+#include "platform/win/text_case.h"
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
@@ -11,16 +11,16 @@
 #include "platform/engine/face_aliases.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
 namespace {
 
 using kvt::test::FontFace;
-
-std::optional<std::vector<FontFace>> g_testFaces;
-std::mutex g_lock;
 
 std::u16string FromUtf8(const char* text) {
   std::u16string out;
@@ -54,6 +54,8 @@ struct FontConfig {
   decltype(&FcFontSetDestroy) fontSetDestroy = nullptr;
   decltype(&FcPatternGetString) getString = nullptr;
   decltype(&FcConfigDestroy) configDestroy = nullptr;
+  decltype(&FcConfigUptoDate) upToDate = nullptr;
+  decltype(&FcConfigGetRescanInterval) rescanInterval = nullptr;
   bool ok = false;
 };
 
@@ -70,7 +72,8 @@ const FontConfig& Library() {
            bind(f.patternDestroy, "FcPatternDestroy") && bind(f.objectSetCreate, "FcObjectSetCreate") &&
            bind(f.objectSetAdd, "FcObjectSetAdd") && bind(f.objectSetDestroy, "FcObjectSetDestroy") &&
            bind(f.fontList, "FcFontList") && bind(f.fontSetDestroy, "FcFontSetDestroy") &&
-           bind(f.getString, "FcPatternGetString") && bind(f.configDestroy, "FcConfigDestroy");
+           bind(f.getString, "FcPatternGetString") && bind(f.configDestroy, "FcConfigDestroy") &&
+           bind(f.upToDate, "FcConfigUptoDate") && bind(f.rescanInterval, "FcConfigGetRescanInterval");
     return f;
   }();
   return fc;
@@ -90,12 +93,8 @@ void AddWindowsCoreFaces(std::vector<FontFace>& faces) {
   }
 }
 
-std::vector<FontFace> SystemFaces() {
+std::vector<FontFace> ListFaces(const FontConfig& fc, FcConfig* config) {
   std::vector<FontFace> faces;
-  const FontConfig& fc = Library();
-  if (!fc.ok) return faces;
-  FcConfig* config = fc.initLoad();
-  if (config == nullptr) return faces;
   FcPattern* all = fc.patternCreate();
   FcObjectSet* wanted = fc.objectSetCreate();
   for (const char* object : {FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FONTFORMAT}) fc.objectSetAdd(wanted, object);
@@ -119,17 +118,66 @@ std::vector<FontFace> SystemFaces() {
   }
   fc.objectSetDestroy(wanted);
   fc.patternDestroy(all);
-  fc.configDestroy(config);
   AddWindowsCoreFaces(faces);
   return faces;
+}
+
+// The faces as the enumeration serves them: in order, with each family's first face (families
+// told apart exactly, as they are listed) and each family's faces (found without regard to case).
+struct FaceSet {
+  std::vector<FontFace> faces;
+  std::vector<size_t> familyHeads;
+  std::map<std::u16string, std::vector<size_t>, kvt::text::LessNoCase> byFamily;
+};
+
+std::shared_ptr<const FaceSet> MakeFaceSet(std::vector<FontFace> faces) {
+  auto set = std::make_shared<FaceSet>();
+  set->faces = std::move(faces);
+  std::unordered_set<std::u16string> seen;
+  for (size_t i = 0; i < set->faces.size(); ++i) {
+    const std::u16string& family = set->faces[i].family;
+    if (seen.insert(family).second) set->familyHeads.push_back(i);
+    set->byFamily[family].push_back(i);
+  }
+  return set;
+}
+
+// The system's faces, listed once for the process and again only when fontconfig reports that its
+// fonts changed (asked at most once per its rescan interval).
+struct SystemFaces {
+  std::shared_ptr<const FaceSet> set;
+  FcConfig* config = nullptr;  // the configuration the set was listed from
+  std::chrono::steady_clock::time_point nextCheck;
+};
+
+std::shared_ptr<const FaceSet> g_testFaces;  // null: the system's faces
+SystemFaces g_system;
+std::mutex g_lock;
+
+// Under g_lock.
+const std::shared_ptr<const FaceSet>& CurrentSystemFaces() {
+  const FontConfig& fc = Library();
+  const auto now = std::chrono::steady_clock::now();
+  const bool stale = g_system.config != nullptr && now >= g_system.nextCheck && !fc.upToDate(g_system.config);
+  if (g_system.set != nullptr && !stale) return g_system.set;
+  if (g_system.config != nullptr) fc.configDestroy(g_system.config);
+  g_system.config = fc.ok ? fc.initLoad() : nullptr;
+  g_system.set = MakeFaceSet(g_system.config != nullptr ? ListFaces(fc, g_system.config) : std::vector<FontFace>());
+  const int interval = g_system.config != nullptr ? fc.rescanInterval(g_system.config) : 0;
+  // An interval of 0 turns rescanning off.
+  g_system.nextCheck = interval > 0 ? now + std::chrono::seconds(interval) : std::chrono::steady_clock::time_point::max();
+  return g_system.set;
+}
+
+std::shared_ptr<const FaceSet> CurrentFaces() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_testFaces != nullptr ? g_testFaces : CurrentSystemFaces();
 }
 
 void CopyName(WCHAR* out, size_t room, const std::u16string& name) {
   std::memset(out, 0, room * sizeof(WCHAR));
   name.copy(out, std::min(name.size(), room - 1));
 }
-
-bool SameFamily(const std::u16string& a, LPCWSTR b) { return lstrcmpiW(a.c_str(), b) == 0; }
 
 void ResetTestFaces() {
   std::lock_guard<std::mutex> hold(g_lock);
@@ -143,8 +191,9 @@ namespace kvt::test {
 void SetFontList(std::optional<std::vector<FontFace>> faces) {
   static const bool hooked = (kvt::sandbox::OnReset(&ResetTestFaces), true);
   (void)hooked;
+  std::shared_ptr<const FaceSet> set = faces ? MakeFaceSet(std::move(*faces)) : nullptr;
   std::lock_guard<std::mutex> hold(g_lock);
-  g_testFaces = std::move(faces);
+  g_testFaces = std::move(set);
 }
 
 }  // namespace kvt::test
@@ -152,21 +201,11 @@ void SetFontList(std::optional<std::vector<FontFace>> faces) {
 extern "C" int WINAPI EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM data) {
   const DWORD kind = GetObjectType(dc);
   if (proc == nullptr || (kind != OBJ_DC && kind != OBJ_MEMDC)) return 0;
-  std::vector<FontFace> faces;
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (g_testFaces) faces = *g_testFaces;
-  }
-  if (faces.empty() && !g_testFaces) faces = SystemFaces();
-  std::unordered_set<std::u16string> familiesSeen;
+  // A snapshot: the callbacks may enumerate again, and the set may be replaced meanwhile.
+  const std::shared_ptr<const FaceSet> set = CurrentFaces();
   int answer = 1;
-  for (const FontFace& face : faces) {
-    if (family != nullptr && *family != u'\0') {
-      if (!SameFamily(face.family, family)) continue;
-    } else {
-      // One call per family: its first face stands for it.
-      if (!familiesSeen.insert(face.family).second) continue;
-    }
+  auto report = [&](size_t index) {
+    const FontFace& face = set->faces[index];
     ENUMLOGFONTW font{};
     CopyName(font.elfLogFont.lfFaceName, LF_FACESIZE, face.family);
     CopyName(font.elfFullName, LF_FULLFACESIZE, face.fullName);
@@ -177,7 +216,20 @@ extern "C" int WINAPI EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW pr
     metrics.tmWeight = font.elfLogFont.lfWeight;
     metrics.tmItalic = font.elfLogFont.lfItalic;
     answer = proc(&font.elfLogFont, &metrics, face.trueType ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
-    if (answer == 0) break;
+    return answer != 0;
+  };
+  if (family != nullptr && *family != u'\0') {
+    // One call per face of the family.
+    const auto found = set->byFamily.find(std::u16string_view(family));
+    if (found == set->byFamily.end()) return answer;
+    for (size_t index : found->second) {
+      if (!report(index)) break;
+    }
+  } else {
+    // One call per family: its first face stands for it.
+    for (size_t index : set->familyHeads) {
+      if (!report(index)) break;
+    }
   }
   return answer;
 }

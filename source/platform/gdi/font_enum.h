@@ -1,5 +1,6 @@
 // Font enumeration of the application-side GDI: the system's font families and their faces, taken
-// from fontconfig (loaded when first needed). Tests replace the system's list with their own.
+// from fontconfig (loaded when first needed) and kept for the process until fontconfig reports that
+// the installed fonts changed. Tests replace the system's list with their own.
 #pragma once
 
 #include "platform/win/types.h"

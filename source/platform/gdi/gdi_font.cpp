@@ -182,7 +182,8 @@ const GlyphImage* GlyphOf(const RealizedFont& font, char32_t c) {
   const auto [face, index] = GlyphSource(font, c);
   GlyphImage image;
   // The advance along the baseline comes from the upright glyph; the ink from the slanted and turned one.
-  if (LoadOutline(font, face, index, nullptr)) {
+  const bool upright = LoadOutline(font, face, index, nullptr);
+  if (upright) {
     image.advance = static_cast<LONG>((face->glyph->advance.x + 32) >> 6);
     if (font.simulateBold) image.advance += std::max<LONG>(1, font.emY / 24);
   }
@@ -193,8 +194,9 @@ const GlyphImage* GlyphOf(const RealizedFont& font, char32_t c) {
                          static_cast<FT_Fixed>(std::lround(s0 * 65536)), static_cast<FT_Fixed>(std::lround(c0 * 65536))};
     FT_Matrix_Multiply(&turn, &matrix);
   }
+  // A plain glyph's ink is the upright glyph already loaded.
   const bool plain = !font.simulateItalic && font.angle == 0;
-  if (LoadOutline(font, face, index, plain ? nullptr : &matrix) &&
+  if ((plain ? upright : LoadOutline(font, face, index, &matrix)) &&
       FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
     const FT_Bitmap& b = face->glyph->bitmap;
     image.left = face->glyph->bitmap_left;

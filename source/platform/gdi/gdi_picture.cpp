@@ -2,6 +2,7 @@
 #include "platform/gdi/gdi_canvas.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +12,13 @@ using namespace kvt::gdi;
 namespace {
 
 kvt::test::Picture PictureOf(const Bitmap& bitmap) {
-  kvt::test::Picture picture{bitmap.width, bitmap.height, std::vector<DWORD>(bitmap.pixels.size())};
-  for (size_t i = 0; i < bitmap.pixels.size(); ++i) picture.pixels[i] = ColorOfValue(bitmap, bitmap.pixels[i]);
+  kvt::test::Picture picture{bitmap.width, bitmap.height, bitmap.pixels};
+  if (!IsIndexed(bitmap.bitsPixel) && bitmap.bitsPixel != 16) {
+    // Direct colour: the value is the colour, as ColorOfValue answers it.
+    for (DWORD& pixel : picture.pixels) pixel &= 0xFFFFFF;
+    return picture;
+  }
+  for (DWORD& pixel : picture.pixels) pixel = ColorOfValue(bitmap, pixel);
   return picture;
 }
 
@@ -43,7 +49,7 @@ std::optional<std::vector<DWORD>> InspectDeviceValues(HBITMAP handle) {
   return bitmap->pixels;
 }
 
-bool WritePngOfPicture(const Picture& picture, const std::string& path) {
+bool WritePngOfPicture(const Picture& picture, const std::string& path, PngEffort effort) {
   if (picture.width <= 0 || picture.height <= 0) return false;
   // A picture of at most 256 colours (every dialog) is written with a colour table, in the colours'
   // order: a third of the size.
@@ -65,7 +71,14 @@ bool WritePngOfPicture(const Picture& picture, const std::string& path) {
   std::vector<png_byte> row(static_cast<size_t>(picture.width) * (indexed ? 1 : 3));
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_compression_level(png, 9);
+    if (effort == PngEffort::kQuick) {
+      // Pictures of windows repeat mostly from row to row: one filter that takes the row above, and the
+      // quickest compression level.
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+      png_set_compression_level(png, Z_BEST_SPEED);
+    } else {
+      png_set_compression_level(png, Z_BEST_COMPRESSION);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

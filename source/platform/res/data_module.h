@@ -10,7 +10,8 @@
 namespace kvt::res {
 
 // Opens the PE file at a host path as a data module; null (and last error set) when it is missing
-// or not a well-formed PE image.
+// or not a well-formed PE image. The file is mapped, not copied; while a handle holds it, further
+// loads of the unchanged file share its resources instead of reading it again.
 HMODULE LoadDataModule(const std::string& hostPath);
 
 // True when the handle is a data module, which is then released.

@@ -18,9 +18,10 @@ std::unordered_map<HMODULE, std::unique_ptr<ModuleResources>>& Modules() {
 }  // namespace
 
 bool ModuleResources::Owns(const ResourceEntry* entry) const {
-  if (entries.empty()) return false;
+  const std::vector<ResourceEntry>& all = entries();
+  if (all.empty()) return false;
   std::less<const ResourceEntry*> before;
-  return !before(entry, entries.data()) && before(entry, entries.data() + entries.size());
+  return !before(entry, all.data()) && before(entry, all.data() + all.size());
 }
 
 void RegisterModule(HMODULE module, std::unique_ptr<ModuleResources> resources) {

@@ -9,11 +9,18 @@
 
 namespace kvt::res {
 
+// A module's resources: the entries and the bytes they point into (a mapped file, or string blocks
+// built in memory). Every handle open on one file shares one.
+struct ResourceImage {
+  std::shared_ptr<const void> storage;  // keeps the bytes the entries point into
+  std::vector<ResourceEntry> entries;
+};
+
 struct ModuleResources {
   bool dataModule = false;
-  std::vector<BYTE> bytes;  // the file image, or the built string blocks
-  std::vector<ResourceEntry> entries;
+  std::shared_ptr<const ResourceImage> image;
 
+  const std::vector<ResourceEntry>& entries() const { return image->entries; }
   // True when the entry is one of this module's (a resource handle it handed out).
   bool Owns(const ResourceEntry* entry) const;
 };

@@ -26,21 +26,25 @@ void BindModuleStrings(HMODULE module, std::span<const ModuleString> strings) {
     const WORD id = static_cast<WORD>(entry.id);
     blocks[static_cast<WORD>(id / kStringsPerBlock + 1)][id % kStringsPerBlock] = entry.text;
   }
-  auto resources = std::make_unique<ModuleResources>();
+  auto bytes = std::make_shared<std::vector<BYTE>>();
   std::vector<std::pair<WORD, size_t>> offsets;
   for (const auto& [block, texts] : blocks) {
-    offsets.emplace_back(block, resources->bytes.size());
+    offsets.emplace_back(block, bytes->size());
     for (const std::u16string& text : texts) {
-      AppendWord(resources->bytes, static_cast<WORD>(text.size()));
-      for (char16_t ch : text) AppendWord(resources->bytes, static_cast<WORD>(ch));
+      AppendWord(*bytes, static_cast<WORD>(text.size()));
+      for (char16_t ch : text) AppendWord(*bytes, static_cast<WORD>(ch));
     }
   }
+  auto image = std::make_shared<ResourceImage>();
   for (size_t i = 0; i < offsets.size(); ++i) {
-    const size_t end = i + 1 < offsets.size() ? offsets[i + 1].second : resources->bytes.size();
+    const size_t end = i + 1 < offsets.size() ? offsets[i + 1].second : bytes->size();
     ResourceEntry entry{ResourceKey::FromId(kStringType), ResourceKey::FromId(offsets[i].first), 0,
-                        resources->bytes.data() + offsets[i].second, static_cast<DWORD>(end - offsets[i].second)};
-    resources->entries.push_back(std::move(entry));
+                        bytes->data() + offsets[i].second, static_cast<DWORD>(end - offsets[i].second)};
+    image->entries.push_back(std::move(entry));
   }
+  image->storage = std::move(bytes);
+  auto resources = std::make_unique<ModuleResources>();
+  resources->image = std::move(image);
   RegisterModule(module, std::move(resources));
 }
 

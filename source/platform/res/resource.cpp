@@ -22,7 +22,7 @@ const ResourceEntry* ToEntry(HRSRC resource) { return reinterpret_cast<const Res
 
 HRSRC Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
   const ModuleResources* resources = FindModule(module);
-  if (resources == nullptr || resources->entries.empty()) {
+  if (resources == nullptr || resources->entries().empty()) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
   }
@@ -32,12 +32,12 @@ HRSRC Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
   }
   const ResourceKey typeKey = ResourceKey::FromArgument(type);
   const ResourceKey nameKey = ResourceKey::FromArgument(name);
-  if (const ResourceEntry* entry = FindEntry(resources->entries, typeKey, nameKey, language)) {
+  if (const ResourceEntry* entry = FindEntry(resources->entries(), typeKey, nameKey, language)) {
     return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
   }
-  if (!HasType(resources->entries, typeKey)) {
+  if (!HasType(resources->entries(), typeKey)) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-  } else if (FindEntry(resources->entries, typeKey, nameKey, 0) == nullptr) {
+  } else if (FindEntry(resources->entries(), typeKey, nameKey, 0) == nullptr) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
   } else {
     SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);

@@ -38,8 +38,20 @@ int Fail(DWORD error) {
   return 0;
 }
 
+// Where decoded characters go: counted only, or written into the caller's buffer as far as it
+// reaches (the count goes on past its end), so that no decode needs a block of its own.
+struct WideSink {
+  char16_t* buffer;  // null: count only
+  size_t room;
+  size_t count = 0;
+  void push_back(char16_t ch) {
+    if (count < room) buffer[count] = ch;
+    ++count;
+  }
+};
+
 // Decodes UTF-8; an invalid sequence becomes U+FFFD (its longest valid beginning is consumed).
-bool DecodeUtf8(const BYTE* s, size_t n, bool strict, std::u16string& out) {
+bool DecodeUtf8(const BYTE* s, size_t n, bool strict, WideSink& out) {
   size_t i = 0;
   while (i < n) {
     const BYTE b = s[i];
@@ -92,7 +104,7 @@ bool DecodeUtf8(const BYTE* s, size_t n, bool strict, std::u16string& out) {
 }
 
 // Decodes a table code page; an undefined sequence becomes the page's default character.
-bool DecodeTable(const CodePageTable& t, const BYTE* s, size_t n, bool strict, std::u16string& out) {
+bool DecodeTable(const CodePageTable& t, const BYTE* s, size_t n, bool strict, WideSink& out) {
   for (size_t i = 0; i < n;) {
     const BYTE b = s[i];
     char16_t ch = kNoChar;
@@ -201,14 +213,17 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
   const size_t size = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
   const auto* bytes = reinterpret_cast<const BYTE*>(lpMultiByteStr);
   const bool strict = (dwFlags & MB_ERR_INVALID_CHARS) != 0;
-  std::u16string out;
-  const bool ok = table == nullptr ? DecodeUtf8(bytes, size, strict, out) : DecodeTable(*table, bytes, size, strict, out);
-  if (!ok) return Fail(ERROR_NO_UNICODE_TRANSLATION);
-  if (cchWideChar == 0) return static_cast<int>(out.size());
-  const size_t room = static_cast<size_t>(cchWideChar);
-  std::memcpy(lpWideCharStr, out.data(), (out.size() < room ? out.size() : room) * sizeof(WCHAR));
-  if (out.size() > room) return Fail(ERROR_INSUFFICIENT_BUFFER);
-  return static_cast<int>(out.size());
+  auto decode = [&](WideSink& out) {
+    return table == nullptr ? DecodeUtf8(bytes, size, strict, out) : DecodeTable(*table, bytes, size, strict, out);
+  };
+  // Invalid input leaves the caller's buffer untouched: with strict decoding it is checked first.
+  WideSink counted{nullptr, 0};
+  if ((cchWideChar == 0 || strict) && !decode(counted)) return Fail(ERROR_NO_UNICODE_TRANSLATION);
+  if (cchWideChar == 0) return static_cast<int>(counted.count);
+  WideSink out{lpWideCharStr, static_cast<size_t>(cchWideChar)};
+  decode(out);
+  if (out.count > out.room) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  return static_cast<int>(out.count);
 }
 
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,

@@ -111,7 +111,10 @@ std::unique_ptr<CodePageTable> Build(const CodePageSpec& spec) {
     }
   }
   // Backward: the converter's own choice among duplicates, then what only the forward table knows.
-  for (unsigned u = 1; u < 0x10000; ++u) {
+  // A single-byte page has no duplicates and no characters beyond its forward table, so the forward
+  // table turned round is all of it (asking the converter for every character would cost a whole
+  // process start's worth of time).
+  for (unsigned u = 1; t->doubleByte && u < 0x10000; ++u) {
     if (u >= 0xD800 && u <= 0xDFFF) continue;
     const BYTE in[2] = {static_cast<BYTE>(u), static_cast<BYTE>(u >> 8)};
     BYTE out[4];

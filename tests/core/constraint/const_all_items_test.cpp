@@ -1,12 +1,18 @@
 #include "core/constraint/const_all_items.h"
 
 #include "constraint_fixture.h"
+#include "core/ddd/ddd_id_index.h"
+#include "core/devmode/ddm_access.h"
+#include "core/devmode/kvtdevmode.h"
+#include "core/fields/cdm_handlers.h"
 #include "core/util/resource_service.h"
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +41,73 @@ class AllItemsTest : public constraint_test::ConstraintTest {
 
   std::vector<std::u16string> messages_;
 };
+
+// The engine's answers on a sample model as the property pages and the defaults button ask for them:
+// every choice of every item in the normal and the defaults pass, every item as a whole, and the
+// all-items pass (from the defaults, or with every item on its last choice) with its messages and
+// the settings it leaves.
+class PlainWalkTest : public AllItemsTest {
+ protected:
+  struct Answers {
+    std::vector<constraint_test::Outcome> evaluations;
+    std::vector<INT> passes;
+    std::vector<std::u16string> messages;
+    std::vector<BYTE> devmode, printerData;
+    bool operator==(const Answers&) const = default;
+  };
+
+  Answers Collect(bool lastChoices) {
+    EXPECT_TRUE(cdm_SetDefaultDevmode(handle_, dm(), pd(), u"Constraint test"));
+    Answers a;
+    std::vector<std::pair<DDMID, LONG>> last;
+    for (const CdmHandlerRow& row : cdmRowsInKeyOrder()) {
+      const WORD type = static_cast<WORD>(ddm_FindItem(row.id)->type);
+      LPWSTR name = nullptr;
+      void* value = nullptr;
+      WORD valueType = 0;
+      for (WORD n = 1; ddma_GetNameAndDEVMODE(handle_->main, handle_->linked, row.id, n, &name, &value, &valueType) ==
+                       DDD_OK;
+           ++n) {
+        LONG number = 0;
+        if (valueType != DDD_TYPE_TEXT) {
+          std::memcpy(&number, value, valueType == DDD_TYPE_U8 ? 1 : valueType == DDD_TYPE_I16 || valueType == DDD_TYPE_U16 ? 2 : 4);
+          a.evaluations.push_back(Evaluate(row.id, type, &number, kPassNormal));
+          a.evaluations.push_back(Evaluate(row.id, type, &number, kPassDefaults));
+          if (lastChoices) last.emplace_back(row.id, number);
+        }
+        dddFreeBlock(name);
+        dddFreeBlock(value);
+      }
+      a.evaluations.push_back(Evaluate(row.id, type, nullptr, kPassNormal, nullptr, TRUE));
+    }
+    for (const auto& [id, number] : last) {
+      const DdmItemInfo* item = ddm_FindItem(id);
+      if (item->type == DdmTypeWStr || item->type == DdmTypeLogFont) continue;
+      const DWORD raw = static_cast<DWORD>(number);
+      ddm_SetValue(id, dm(), pd(), item->type, item->type == DdmTypeFlag ? 4 : ddm_StoredBytes(*item), &raw);
+    }
+    messages_.clear();
+    a.passes = RunUntilSettled();
+    a.messages = messages_;
+    a.devmode.assign(dm(), dm() + kDevmodeLongSize);
+    a.printerData.assign(pd(), pd() + kPrinterDataSize);
+    return a;
+  }
+};
+
+TEST_F(PlainWalkTest, TheIdIndexGivesTheAnswersOfThePlainWalkOnEverySampleModel) {
+  for (const char* model : {"ormix_mf_c4500.yaml", "ormix_p_m2200.yaml", "ormix_p_j3000.yaml"}) {
+    SCOPED_TRACE(model);
+    ASSERT_NE(Open(YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/" + model)), nullptr);
+    ASSERT_NE(handle_->main->idIndex, nullptr);
+    const Answers indexed[] = {Collect(false), Collect(true)};
+    EXPECT_GT(indexed[0].evaluations.size(), 40u);
+    dddReleaseIdIndex(handle_->main);
+    dddReleaseIdIndex(handle_->linked);
+    EXPECT_TRUE(Collect(false) == indexed[0]);
+    EXPECT_TRUE(Collect(true) == indexed[1]);
+  }
+}
 
 TEST_F(AllItemsTest, SettledDefaultsAnswerOneAtOnce) {
   ASSERT_NE(Open(ColorSource()), nullptr);

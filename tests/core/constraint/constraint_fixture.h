@@ -21,6 +21,7 @@ struct Outcome {
   SHORT action;
   std::vector<WORD> rules7, rules8, related, involved;
   WORD flags;
+  bool operator==(const Outcome&) const = default;
 };
 
 class ConstraintTest : public kvt::test::DriverTest {

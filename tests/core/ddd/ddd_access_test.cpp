@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/ddd/ddd_access.h"
+#include "core/devmode/ddm_items.h"
 #include "core/ddd/ddd_services.h"
 #include "core/ddd/ddd_strings.h"
 #include "ddd_test_model.h"
@@ -349,6 +351,76 @@ TEST_F(DddAccess, CompanionFileNamesAreBareNames) {
   EXPECT_EQ(std::u16string(key), u"Software\\Ormix\\MF-C4500");
   dddFreeBlock(key);
   EXPECT_EQ(ddd_GetRegistry(m_.main(), 2, &key), DDD_ERR_FORMAT);
+}
+
+// The select method and the rule part read in place agree with the records read whole: every item
+// of every sample model, on its own and with each of its choices.
+class DddInPlace : public ::testing::Test {
+ protected:
+  void ExpectSameRules(OpenModel& m, WORD id, const void* value) {
+    WORD category = 0;
+    void* record = nullptr;
+    const WORD whole = ddma_GetDataX(TRUE, m.main(), m.linked(), id, value, &category, &record);
+    const bool holdsRules = whole == DDD_OK && (category == DDD_CAT_DEVICE_OPTION || category == DDD_CAT_DOCUMENT_ITEM ||
+                                                category == DDD_CAT_DEVICE_OPTION_ITEM ||
+                                                category == DDD_CAT_DOCUMENT_OPTION_ITEM);
+    DddRuleHolder holder{};
+    ASSERT_EQ(ddma_GetRuleHolder(m.main(), m.linked(), id, value, &holder) == DDD_OK, holdsRules) << std::hex << id;
+    if (holdsRules) {
+      const bool option = category == DDD_CAT_DEVICE_OPTION || category == DDD_CAT_DOCUMENT_ITEM;
+      const auto* asOption = static_cast<DddOptionData*>(record);
+      const auto* asItem = static_cast<DddOptionItemData*>(record);
+      EXPECT_EQ(holder.kind, category);
+      EXPECT_EQ(holder.sizeRef, option ? asOption->sizeRef : asItem->sizeRef);
+      ExpectSameList(holder.constraints7, option ? asOption->constraints7 : asItem->constraints7);
+      ExpectSameList(holder.constraints8, option ? asOption->constraints8 : asItem->constraints8);
+    }
+    ddma_FreeRuleHolder(&holder);
+    if (category == DDD_CAT_FILEINFO) {
+      dddFreeBlock(record);
+    } else {
+      ddd_Free(&record, DDD_KIND_ANY);
+    }
+  }
+  static void ExpectSameList(const DddList<WORD>& a, const DddList<WORD>& b) {
+    EXPECT_EQ(std::vector<WORD>(a.items, a.items + a.count), std::vector<WORD>(b.items, b.items + b.count));
+  }
+};
+
+TEST_F(DddInPlace, MethodsAndRulesAgreeWithTheWholeRecords) {
+  for (const char* source : {"ormix_mf_c4500.yaml", "ormix_p_m2200.yaml", "ormix_p_j3000.yaml"}) {
+    SCOPED_TRACE(source);
+    OpenModel m(dddc::compileModelFile(std::string(KVT_SOURCE_DIR) + "/data/models/" + source, {}));
+    ASSERT_EQ(m.result(), DDD_OK);
+    int options = 0;
+    for (const DdmItemInfo& item : kDdmItems) {
+      WORD category = 0;
+      void* record = nullptr;
+      const WORD whole = ddma_GetDataX(FALSE, m.main(), m.linked(), item.id, nullptr, &category, &record);
+      const bool option = whole == DDD_OK && (category == DDD_CAT_DEVICE_OPTION || category == DDD_CAT_DOCUMENT_ITEM);
+      BYTE method = 0xFF;
+      EXPECT_EQ(ddma_GetSelectMethod(m.main(), m.linked(), item.id, &method) == DDD_OK, option) << std::hex << item.id;
+      if (option) {
+        EXPECT_EQ(method, static_cast<DddOptionData*>(record)->selectMethod) << std::hex << item.id;
+      }
+      options += option ? 1 : 0;
+      if (category == DDD_CAT_FILEINFO) {
+        dddFreeBlock(record);
+      } else {
+        ddd_Free(&record, DDD_KIND_ANY);
+      }
+      ExpectSameRules(m, item.id, nullptr);
+      LPWSTR name = nullptr;
+      void* value = nullptr;
+      WORD type = 0;
+      for (WORD n = 1; ddma_GetNameAndDEVMODE(m.main(), m.linked(), item.id, n, &name, &value, &type) == DDD_OK; ++n) {
+        ExpectSameRules(m, item.id, value);
+        dddFreeBlock(name);
+        dddFreeBlock(value);
+      }
+    }
+    EXPECT_GT(options, 10);
+  }
 }
 
 TEST(DddNames, OnlyPlainFileNamesNameALibrary) {

@@ -244,3 +244,15 @@ TEST_F(BoundItemAccessTest, ValuesPassedByValue) {
 }
 
 }  // namespace
+
+// The id-ordered index finds every row by its id (the first row, should two name it) and nothing
+// for an id no row has.
+TEST(ItemIndex, FindsEveryRowByItsIdAndNothingElse) {
+  for (const DdmItemInfo& row : kDdmItems) {
+    const DdmItemInfo* found = ddm_FindItem(row.id);
+    ASSERT_NE(found, nullptr) << std::hex << row.id;
+    EXPECT_EQ(found->id, row.id);
+    EXPECT_LE(found, &row) << std::hex << row.id;
+  }
+  for (DWORD id : {DWORD{0}, DWORD{0xFFFF}}) EXPECT_EQ(ddm_FindItem(id), nullptr) << std::hex << id;
+}

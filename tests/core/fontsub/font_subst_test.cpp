@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -140,6 +141,38 @@ TEST_F(FontSubstTest, ListFileHoldsEachTrueTypeFaceOnce) {
   EXPECT_EQ(work.dc, nullptr);
   EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 1; }, 0),
             0);
+}
+
+// A module load that finds the list it would write leaves the file alone; other fonts, a damaged
+// file or a link at its name are written over.
+TEST_F(FontSubstTest, TheListFileIsWrittenOnlyWhenItsContentChanges) {
+  const std::string list = kvt::HostPath(GetSysTTFListFileName());
+  struct stat before {}, after {};
+  const auto inode = [&list](struct stat* info) { return ::lstat(list.c_str(), info) == 0 ? info->st_ino : 0; };
+  kvt::test::SetFontList(std::vector<kvt::test::FontFace>{{u"Arial", u"Regular", u"Arial", true}});
+  ASSERT_TRUE(SetSystemTrueTypeFontList(nullptr));
+  const ino_t first = inode(&before);
+  ASSERT_TRUE(SetSystemTrueTypeFontList(nullptr));
+  EXPECT_EQ(inode(&after), first);  // the same file: it was not written again
+  const std::vector<BYTE> arial = ListFile();
+
+  kvt::test::SetFontList(std::vector<kvt::test::FontFace>{{u"Tahoma", u"Regular", u"Tahoma", true}});
+  ASSERT_TRUE(SetSystemTrueTypeFontList(nullptr));
+  EXPECT_NE(ListFile(), arial);
+
+  kvt::test::SetFontList(std::vector<kvt::test::FontFace>{{u"Arial", u"Regular", u"Arial", true}});
+  WriteHostFile(list, "damaged");
+  ASSERT_TRUE(SetSystemTrueTypeFontList(nullptr));
+  EXPECT_EQ(ListFile(), arial);
+
+  // A link to a file that holds the very list is replaced all the same: the list is no link.
+  const std::string target = root() + "/same-list.bin";
+  WriteHostFile(target, std::string(arial.begin(), arial.end()));
+  ::unlink(list.c_str());
+  ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
+  ASSERT_TRUE(SetSystemTrueTypeFontList(nullptr));
+  EXPECT_FALSE(S_ISLNK((::lstat(list.c_str(), &after), after.st_mode)));
+  EXPECT_EQ(ListFile(), arial);
 }
 
 TEST_F(FontSubstTest, OversizedListLeavesAnEmptyFileAndLinksAreReplaced) {
