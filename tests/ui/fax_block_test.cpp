@@ -1,7 +1,7 @@
 // The fax recipients as a "TLVX001" block, and the check of a stored block's count.
 #include "core/zolt/fax_block.h"
 #include "exports/upgrade_printer_properties.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>

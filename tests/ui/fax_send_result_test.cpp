@@ -4,7 +4,7 @@
 #include "core/tempreg/driver_temp_path.h"
 #include "driver_fixture.h"
 #include "fax/fax_send_result.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"

@@ -4,7 +4,7 @@
 #include "core/trace/trace_log.h"
 #include "core/util/driver_module_strings.h"
 #include "core/util/resource_service.h"
-#include "dll/ui_variant.h"
+#include "framework/ui_variant.h"
 #include "docevent/doc_event_data.h"
 #include "platform/win/win32.h"
 

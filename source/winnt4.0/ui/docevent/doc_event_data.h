@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "core/devmode/kvtdevmode.h"
-#include "dll/ui_variant.h"
+#include "framework/ui_variant.h"
 #include "platform/win/types.h"
 
 inline constexpr size_t kDocNameChars = 261;   // 260 characters and the NUL

@@ -1,4 +1,4 @@
-#include "exports/doc_properties.h"
+#include "sheet/doc_properties.h"
 
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"

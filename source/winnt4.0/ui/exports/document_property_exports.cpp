@@ -1,7 +1,7 @@
 // The document-properties exports: the sheet function and the application calls.
 #include "core/devmode/kvtdevmode.h"
 #include "core/trace/trace_log.h"
-#include "exports/doc_properties.h"
+#include "sheet/doc_properties.h"
 #include "exports/ui_exports.h"
 #include "sheet/sheet_proc.h"
 #include "sheet/sheet_results.h"

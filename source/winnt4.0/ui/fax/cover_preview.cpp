@@ -5,7 +5,7 @@
 #include "core/util/user_locale.h"
 #include "core/zolt/fax_cover_sheet.h"
 #include "fax/fax_page_items.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/msg_info.h"
 #include "framework/ui_accessors.h"
 #include "framework/ui_item_read.h"

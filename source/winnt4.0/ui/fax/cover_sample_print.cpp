@@ -3,7 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/tempreg/driver_temp_path.h"
 #include "core/util/spooler_query.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/msg_info.h"
 #include "framework/ui_message.h"
 #include "platform/gdi/gdi.h"

@@ -9,7 +9,7 @@
 #include "fax/fax_page_items.h"
 #include "fax/send_page/send_page_context.h"
 #include "fax/sender/sender_dialog.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/control_common.h"
 #include "framework/list_line.h"
 #include "framework/list_param.h"

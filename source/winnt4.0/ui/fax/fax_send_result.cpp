@@ -4,7 +4,7 @@
 #include "core/devmode/ddm_items.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/tempreg/temp_file_registry.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "platform/win/win32.h"
 #include "sheet/devmode_output.h"
 #include "sheet/nondev_ui.h"

@@ -1,6 +1,6 @@
 #include "fax/fax_send_sheet.h"
 
-#include "exports/doc_properties.h"
+#include "sheet/doc_properties.h"
 #include "fax/fax_send_result.h"
 #include "sheet/sheet_header.h"
 #include "sheet/sheet_proc.h"

@@ -6,7 +6,7 @@
 #include "fax/qvt_address_list.h"
 #include "fax/recipients/fax_recipient_rules.h"
 #include "fax/send_page/recipient_list_box.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/button_child.h"
 #include "framework/edit_info.h"
 #include "framework/list_line.h"

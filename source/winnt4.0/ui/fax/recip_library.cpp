@@ -9,7 +9,7 @@
 #include "core/util/resource_service.h"
 #include "fax/fax_page_items.h"
 #include "fax/recipients/fax_recipient_rules.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/lparam_table.h"
 #include "framework/msg_info.h"
 #include "framework/ui_accessors.h"

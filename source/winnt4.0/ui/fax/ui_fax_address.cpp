@@ -1,4 +1,4 @@
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 
 #include "core/zolt/fax_block.h"
 #include "platform/win/win32.h"

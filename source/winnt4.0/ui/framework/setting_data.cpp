@@ -2,7 +2,7 @@
 
 #include "platform/win/memory.h"
 #if KVT_FAX_UI
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #endif
 
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "sheet/nondev_ui.h"
 #include "sheet/printer_forms.h"
 #if KVT_FAX_UI
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #else
 #include "favourites/fav_work_area.h"
 #endif

@@ -3,11 +3,11 @@
 #include "core/nondev/nondev_store.h"
 #include "core/tempreg/driver_temp_path.h"
 #include "core/tempreg/temp_file_registry.h"
-#include "dll/ui_variant.h"
+#include "framework/ui_variant.h"
 #include "platform/win/win32.h"
 
 #if KVT_FAX_UI
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #endif
 
 BOOL MakeTempFileName(LPWSTR path) { return drvtmp_CreatePrivateFile(path); }

@@ -3,7 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/util/device_kind.h"
 #include "core/util/resource_service.h"
-#include "exports/doc_properties.h"
+#include "sheet/doc_properties.h"
 #include "framework/drv_ui_doc.h"
 #include "framework/ui_accessors.h"
 #include "framework/ui_message.h"

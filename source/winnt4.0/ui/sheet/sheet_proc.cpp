@@ -2,7 +2,7 @@
 
 #include "core/handle/cddd_handle.h"
 #include "core/util/resource_service.h"
-#include "exports/doc_properties.h"
+#include "sheet/doc_properties.h"
 #include "platform/win/win32.h"
 #include "core/constraint/const_imageable_area.h"
 #include "framework/drv_ui_doc.h"

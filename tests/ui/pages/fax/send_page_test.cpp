@@ -9,7 +9,7 @@
 #include "fax/qvt_search_dialog.h"
 #include "fax/send_page/recipient_list_box.h"
 #include "fax/send_page/send_page.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/page_fixture.h"
 #include "framework/ui_accessors.h"
 #include "framework/window_records.h"

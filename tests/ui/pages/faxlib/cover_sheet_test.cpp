@@ -8,7 +8,7 @@
 #include "fax/cover_sheet_dialog.h"
 #include "fax/helpers/fax_reg_list.h"
 #include "fax/sender/sender_dialog.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/button_child.h"
 #include "framework/page_fixture.h"
 #include "framework/window_records.h"

@@ -1,7 +1,7 @@
 // Dialog 34 opened as the send page's child over phone books written by the phone-book library,
 // played as a user plays it.
 #include "fax/qvt_search_dialog.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/page_fixture.h"
 #include "framework/window_records.h"
 #include "phonebook/tl_api.h"

@@ -1,7 +1,7 @@
 // The recipient dialog library bridge over a page of the colour model's send sheet, with the
 // stand-in library playing the user: what it is handed, and the list after each of its answers.
 #include "fax/recip_library.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/page_fixture.h"
 #include "platform/addons/faxrecip/faxrecip.h"
 #include "platform/user/msgbox.h"

@@ -2,7 +2,7 @@
 // in step with the recipient list: line i shows recipient i.
 #pragma once
 
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/msg_info.h"
 
 #include <string>

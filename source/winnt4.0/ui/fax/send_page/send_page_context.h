@@ -4,7 +4,7 @@
 
 #include "core/zolt/fax_records.h"
 #include "fax/recipients/fax_recipient_rules.h"
-#include "fax/ui_fax_address.h"
+#include "framework/ui_fax_address.h"
 #include "framework/msg_info.h"
 
 // Controls of the send page.
