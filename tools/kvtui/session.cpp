@@ -247,9 +247,6 @@ bool ScriptPlayer::PlayChild(HWND window, const std::vector<Step>& steps, size_t
 bool ScriptPlayer::PlayFrom(HWND window, const std::vector<Step>& steps, size_t first, const std::string& prefix) {
   PrintRecorded();
   if (!CheckAnswers(steps.empty() ? 0 : steps.front().line) || !Snap(window, prefix, "open", 0)) return false;
-  for (int id : LabelsOutsideTheirControls(window)) {
-    std::printf("  the label of control %d does not fit its rectangle\n", id);
-  }
   for (size_t n = first; n < steps.size(); ++n) {
     const Step& step = steps[n];
     std::printf("line %d: %s\n", step.line, step.verb.c_str());
