@@ -250,6 +250,8 @@ TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
   for (const UiScript& script : kUiScripts) listed.insert(script.name);
   for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/ui")) {
     if (entry.path().extension() != ".ui") continue;
+    // The look walks are played, and their pictures compared, by the golden-picture test.
+    if (entry.path().stem().string().rfind("look_", 0) == 0) continue;
     EXPECT_EQ(listed.count(entry.path().stem().string()), 1u) << entry.path();
   }
 }
