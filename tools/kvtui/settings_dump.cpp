@@ -1,5 +1,7 @@
 #include "settings_dump.h"
 
+#include <cstring>
+
 #include "control_report.h"
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"
@@ -26,9 +28,17 @@ std::string ValueText(const DdmItemInfo& item, void* devmode, void* printerData,
   if (info != nullptr && info->name != nullptr && info->name[0] != u'\0') *name = OneLine(info->name);
   if (type == DdmTypeLogFont) return "(font)";
   if (type == DdmTypeWStr) {
-    const auto* text = reinterpret_cast<const char16_t*>(value);
-    if (IsPassword(item)) return text == nullptr || text[0] == u'\0' ? "(no password)" : "(a password is stored)";
-    return "\"" + OneLine(text == nullptr ? u"" : text) + "\"";
+    // The text lies in a packed record and may start at an odd address: its units are copied out.
+    std::u16string text;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(value);
+    for (size_t n = 0; bytes != nullptr && (size == 0 || n < size / 2); ++n) {
+      char16_t unit;
+      std::memcpy(&unit, bytes + n * sizeof unit, sizeof unit);
+      if (unit == 0) break;
+      text.push_back(unit);
+    }
+    if (IsPassword(item)) return text.empty() ? "(no password)" : "(a password is stored)";
+    return "\"" + OneLine(text) + "\"";
   }
   std::string shown = std::to_string(value);
   if (info != nullptr && (info->method == kSelectOnOff || info->method == kSelectList) && info->items != nullptr) {

@@ -148,6 +148,10 @@ struct SystemFaces {
   std::shared_ptr<const FaceSet> set;
   FcConfig* config = nullptr;  // the configuration the set was listed from
   std::chrono::steady_clock::time_point nextCheck;
+  // A driver module that holds this code may be unloaded: the configuration goes with it.
+  ~SystemFaces() {
+    if (config != nullptr) Library().configDestroy(config);
+  }
 };
 
 std::shared_ptr<const FaceSet> g_testFaces;  // null: the system's faces
