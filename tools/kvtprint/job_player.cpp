@@ -10,7 +10,7 @@
 #include "sandbox_printer.h"
 #include "text_ops.h"
 #include "win_ddm/dma_item_core.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::print {
 

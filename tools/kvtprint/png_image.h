@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/engine_draw_hooks.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::print {
 

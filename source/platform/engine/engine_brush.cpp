@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/engine/engine_draw_hooks.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 using FLONG = ULONG;
 

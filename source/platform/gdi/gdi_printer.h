@@ -8,7 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/printer_interface.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 struct DOCINFOW {
   int cbSize;

@@ -16,7 +16,7 @@
 #include "platform/engine/engine_module.h"
 #include "platform/spool/printer_store.h"
 #include "platform/win/module.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::gdi {
 namespace {

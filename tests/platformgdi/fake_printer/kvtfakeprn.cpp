@@ -1,7 +1,7 @@
 // A printer's two modules in one, for the printer-DC tests: a graphics driver whose functions and a
 // configuration module whose document events report to the test's hooks.
 #include "platform/spool/printer_interface.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 extern "C" {
 

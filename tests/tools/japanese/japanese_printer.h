@@ -5,7 +5,7 @@
 #include "platform/engine/engine_font.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::test {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "platform/engine/engine_draw.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

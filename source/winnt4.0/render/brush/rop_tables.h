@@ -2,7 +2,7 @@
 // four-operand ROP codes, converted both ways.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

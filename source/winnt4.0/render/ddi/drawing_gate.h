@@ -2,7 +2,7 @@
 // has not failed, and a started job whose page is opened on the first drawing call.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

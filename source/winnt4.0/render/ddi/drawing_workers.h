@@ -2,7 +2,7 @@
 // starts the job and the page, then writes the drawing through the image, path and brush code.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

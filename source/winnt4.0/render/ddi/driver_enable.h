@@ -2,7 +2,7 @@
 // creates the module-wide locks, which live until the module is unloaded.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 constexpr ULONG kDriverFunctionCount = 24;
 

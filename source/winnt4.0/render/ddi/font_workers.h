@@ -2,7 +2,7 @@
 // the font queries answer for the device fonts of the PDEV's model.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine/engine_font.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 struct POINTE {
   FLOATL x;

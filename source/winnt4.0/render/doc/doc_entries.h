@@ -1,7 +1,7 @@
 // Workers of the document and page entries.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

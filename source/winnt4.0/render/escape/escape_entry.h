@@ -3,7 +3,7 @@
 // Handlers answer 1 done, -1 refused, 0 not available.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

@@ -2,7 +2,7 @@
 // so that kvtspool treats them as one. The record lives with the PDEV.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

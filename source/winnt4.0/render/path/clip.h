@@ -2,7 +2,7 @@
 // cached, so the same clip used again is not written again.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/engine/engine_draw.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

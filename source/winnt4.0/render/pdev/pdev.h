@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine_surface.h"
 #include "platform/win/types.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 #include "winnt4.0/render/doc/job_data.h"
 #include "winnt4.0/render/image/merge_image.h"
 #include "winnt4.0/render/kvt_records.h"

@@ -1,7 +1,7 @@
 // Workers of the PDEV and surface entries.
 #pragma once
 
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine_font.h"
 #include "winnt4.0/render/commands/glyph_commands.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 #include "winnt4.0/render/text/text_context.h"
 
 namespace kvt::render {

@@ -3,7 +3,7 @@
 
 #include "platform/engine/engine_draw.h"
 #include "platform/engine/engine_font.h"
-#include "winnt4.0/render/ddi/ddi_types.h"
+#include "platform/engine/ddi_types.h"
 
 namespace kvt::render {
 

@@ -1,6 +1,7 @@
-// The engine's driver interface as kvtrender sees it: the enable record and function table, the
-// function indexes, the driver handles and the surface object. Records that never leave the process,
-// so they keep native pointers. Objects whose drawing workers are not built yet stay opaque here.
+// The engine's driver interface, as the engine and a graphics driver (kvtrender) share it: the enable
+// record and function table, the function indexes, the driver handles and the surface object. Records
+// that never leave the process, so they keep native pointers. Objects whose drawing workers are not
+// built yet stay opaque here.
 #pragma once
 
 #include "platform/engine/engine.h"
