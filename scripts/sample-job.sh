@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja >/dev/null
+source scripts/plain-build.sh
+cmake -S . -B build -G Ninja "${plain_config[@]}" >/dev/null
 cmake --build build -j "$(nproc)" --target kvtprint kvtspoolplay kvtdump kvtspool kvtjobown qvcmp
 mkdir -p out
 KVT_ROOT="$(mktemp -d)"

@@ -13,12 +13,9 @@ build_and_test() {
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 600)
 }
 
-# Line tables are all the tests' stack traces need, and cost far less to compile than full debug
-# information.
-lines_only="-O2 -g1 -DNDEBUG"
+source scripts/plain-build.sh
 echo "== plain build =="
-build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines_only" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$lines_only"
+build_and_test build "${plain_config[@]}"
 echo "== AddressSanitizer + UBSan build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
