@@ -8,32 +8,95 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace kvt::hostfile {
 
+namespace {
+
+// Appends what is left of an open file to bytes (room made once for a regular file).
+bool ReadRest(int fd, std::string& bytes) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(bytes.size() + static_cast<size_t>(st.st_size));
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+// A temporary name beside path: one per process and write, so that threads replacing the same file
+// never share one.
+std::string TemporaryBeside(const std::string& path) {
+  static std::atomic<unsigned> serial{0};
+  return path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++);
+}
+
+bool RenameOver(const std::string& temp, const std::string& path) {
+  if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
+}
+
+}  // namespace
+
 bool ReadAll(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  bytes = all.str();
-  return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string all;
+  const bool read = ReadRest(fd, all);
+  ::close(fd);
+  if (read) bytes = std::move(all);
+  return read;
 }
 
 bool ReplaceAtomically(const std::string& path, const std::string& bytes) {
-  // One name per process and write, so that threads replacing the same file never share one.
-  static std::atomic<unsigned> serial{0};
-  const std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++);
+  const std::string temp = TemporaryBeside(path);
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (f == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (std::fclose(f) != 0 || !written) {
     std::remove(temp.c_str());
     return false;
   }
-  return true;
+  return RenameOver(temp, path);
+}
+
+bool SameContent(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(a, error);
+  if (error || std::filesystem::file_size(b, error) != size || error) return false;
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  if (!first || !second) return false;
+  std::vector<char> left(65536), right(65536);
+  while (first && second) {
+    first.read(left.data(), static_cast<std::streamsize>(left.size()));
+    second.read(right.data(), static_cast<std::streamsize>(right.size()));
+    if (first.gcount() != second.gcount() ||
+        std::memcmp(left.data(), right.data(), static_cast<size_t>(first.gcount())) != 0) {
+      return false;
+    }
+  }
+  return first.eof() && second.eof();
+}
+
+bool CopyAtomically(const std::string& source, const std::string& path) {
+  const std::string temp = TemporaryBeside(path);
+  std::error_code error;
+  // The kernel copies (no pass of the bytes through this process).
+  if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, error)) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return RenameOver(temp, path);
 }
 
 FileStamp StampOf(const std::string& path) {

@@ -296,16 +296,13 @@ bool InstallModule(const std::string& name) {
 }
 
 bool InstallFile(const std::string& hostPath, const std::u16string& windowsPath) {
-  std::string bytes;
-  if (!kvt::hostfile::ReadAll(hostPath, bytes)) return false;
+  if (access(hostPath.c_str(), R_OK) != 0) return false;
   std::optional<std::u16string> full = kvt::win::FullWindowsPath(windowsPath);
   if (!full) return false;
   for (size_t i = 3; i < full->size(); ++i)
     if ((*full)[i] == u'\\') CreateDirectoryW(full->substr(0, i).c_str(), nullptr);
   const std::string target = kvt::HostPath(*full);
-  std::string installed;
-  if (kvt::hostfile::ReadAll(target, installed) && installed == bytes) return true;
-  return kvt::hostfile::ReplaceAtomically(target, bytes);
+  return kvt::hostfile::SameContent(hostPath, target) || kvt::hostfile::CopyAtomically(hostPath, target);
 }
 
 }  // namespace kvt::test
