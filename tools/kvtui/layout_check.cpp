@@ -109,12 +109,16 @@ bool DrawsOutside(HWND control, HDC screen, DWORD untouchedValue) {
   DeleteObject(g_probe.surface);
   g_probe = {};
   if (!values || values->size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+  const auto touched = [untouchedValue](const DWORD* from, const DWORD* to) {
+    return std::find_if(from, to, [untouchedValue](DWORD value) { return value != untouchedValue; }) != to;
+  };
+  const LONG left = std::clamp(allowed.left, LONG{0}, width), right = std::clamp(allowed.right, left, width);
   for (LONG y = 0; y < height; ++y) {
     const DWORD* row = values->data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-    const bool rowInside = y >= allowed.top && y < allowed.bottom;
-    for (LONG x = 0; x < width; ++x) {
-      if (rowInside && x >= allowed.left && x < allowed.right) continue;
-      if (row[x] != untouchedValue) return true;
+    if (y < allowed.top || y >= allowed.bottom) {
+      if (touched(row, row + width)) return true;
+    } else if (touched(row, row + left) || touched(row + right, row + width)) {
+      return true;
     }
   }
   return false;

@@ -11,6 +11,7 @@
 #include "platform/user/test_driver.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -153,14 +154,25 @@ bool ScriptPlayer::Finish() {
 
 bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::string& name, int line) {
   const std::string path = options_.outDir + "/" + prefix + name + ".png";
-  std::string error;
-  // Every step may write one: quick files keep a session's pace.
-  if (!WriteDialogPicture(window, path, &error, kvt::test::PngEffort::kQuick)) {
-    Fail(line, "picture not written: " + error);
-    return false;
+  if (window == snapped_) {
+    std::error_code error;
+    std::filesystem::copy_file(snappedPath_, path, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      Fail(line, "picture not written: cannot write " + path + " (" + error.message() + ")");
+      return false;
+    }
+  } else {
+    std::string error;
+    // Every step may write one: quick files keep a session's pace.
+    if (!WriteDialogPicture(window, path, &error, kvt::test::PngEffort::kQuick)) {
+      Fail(line, "picture not written: " + error);
+      return false;
+    }
+    ReportLayoutFaults(window, prefix + name);
+    snapped_ = window;
+    snappedPath_ = path;
   }
   std::printf("  picture %s\n", path.c_str());
-  ReportLayoutFaults(window, prefix + name);
   return true;
 }
 
@@ -251,11 +263,14 @@ bool ScriptPlayer::PlayFrom(HWND window, const std::vector<Step>& steps, size_t 
     const Step& step = steps[n];
     std::printf("line %d: %s\n", step.line, step.verb.c_str());
     if (step.verb == "child") {
-      if (!PlayChild(window, steps, &n, prefix)) return false;
+      const bool played = PlayChild(window, steps, &n, prefix);
+      snapped_ = nullptr;
+      if (!played) return false;
       continue;
     }
     try {
       PlayStep(window, step, prefix);
+      if (step.verb != "snap") snapped_ = nullptr;
     } catch (const kvt::test::DriverError& e) {
       Fail(step.line, std::string("refused: ") + e.what());
       PrintRecorded();

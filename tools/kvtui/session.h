@@ -54,6 +54,10 @@ class ScriptPlayer {
   size_t boxesPrinted_ = 0;
   size_t fileDialogsPrinted_ = 0;
   bool failed_ = false;
+  // The last picture written and its window, while no step has run since: a picture of the same
+  // window then shows the same, and its layout was checked.
+  HWND snapped_ = nullptr;
+  std::string snappedPath_;
 };
 
 // The dialog procedure that records what a plain template's dialog hears; PrintRecorded prints and

@@ -6,7 +6,7 @@ namespace kvt::gdi {
 
 Canvas::Canvas(HDC dc) : dc_(Find<Dc>(dc)) {
   if (dc_ == nullptr) return;
-  HBITMAP surface = dc_->kind == DcKind::Display ? TheScreen().surface : dc_->state.bitmap;
+  HBITMAP surface = dc_->kind == DcKind::Display ? TheScreenSurface() : dc_->state.bitmap;
   bitmap_ = Find<Bitmap>(surface);
   if (bitmap_ == nullptr) return;
   LoadDib(*bitmap_);

@@ -136,19 +136,21 @@ DcState InitialState() {
   return state;
 }
 
-Screen& TheScreen() {
+Screen& TheScreen() { return Table().screen; }
+
+HBITMAP TheScreenSurface() {
   Screen& screen = Table().screen;
   if (screen.surface == nullptr) {
     screen.surface = static_cast<HBITMAP>(AddStock(MakeBitmap(screen.width, screen.height, static_cast<WORD>(screen.bitsPixel))));
   }
-  return screen;
+  return screen.surface;
 }
 
 WindowSurfaceProvider CurrentWindowSurfaceProvider() { return Table().provider; }
 
 HBITMAP ScreenSurface() {
   Guard guard(Lock());
-  return TheScreen().surface;
+  return TheScreenSurface();
 }
 
 WindowSurfaceProvider SetWindowSurfaceProvider(WindowSurfaceProvider provider) {
@@ -363,7 +365,6 @@ bool SetScreen(int bitsPerPixel, int pixelsPerInch, int width, int height) {
   Screen& screen = Table().screen;
   if (screen.surface != nullptr) Table().stock.erase(screen.surface);
   screen = Screen{bitsPerPixel, pixelsPerInch, width, height, nullptr};
-  TheScreen();
   return true;
 }
 

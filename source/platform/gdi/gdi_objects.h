@@ -116,7 +116,7 @@ HBITMAP StockBitmap();  // 1 x 1 monochrome: what a memory context holds at firs
 HFONT StockFont();
 DcState InitialState();
 
-// The screen: depth, resolution and surface.
+// The screen: depth, resolution and surface (made when something first draws on it or reads it).
 struct Screen {
   int bitsPixel = 32;
   int pixelsPerInch = 96;
@@ -125,6 +125,7 @@ struct Screen {
   HBITMAP surface = nullptr;
 };
 Screen& TheScreen();
+HBITMAP TheScreenSurface();
 
 WindowSurfaceProvider CurrentWindowSurfaceProvider();
 size_t CountLiveObjects();
