@@ -279,13 +279,26 @@ namespace kvt::test {
 // Installing into a driver directory that other processes of the sandbox load from and map: what is
 // already in place stays untouched, and anything new arrives whole under its name, by a rename.
 
+namespace {
+
+// Makes the missing folders above a full Windows path (one look when they are all there).
+void MakeFoldersAbove(const std::u16string& path) {
+  const size_t last = path.rfind(u'\\');
+  if (last == std::u16string::npos || last < 3) return;
+  const DWORD attributes = GetFileAttributesW(path.substr(0, last).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+  for (size_t i = 3; i <= last; ++i)
+    if (path[i] == u'\\') CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+}
+
+}  // namespace
+
 bool InstallModule(const std::string& name) {
   std::string self = kvt::win::SelfPath();
   std::string source = self.substr(0, self.rfind('/')) + "/lib" + name + ".so";
   if (access(source.c_str(), F_OK) != 0) return false;
   std::u16string target = kvt::DriverDirectory() + u"\\lib" + kvt::win::FromUtf8(name) + u".so";
-  for (size_t i = 3; i <= target.size(); ++i)
-    if (target[i] == u'\\') CreateDirectoryW(target.substr(0, i).c_str(), nullptr);
+  MakeFoldersAbove(target);
   std::string host = kvt::HostPath(target);
   std::error_code error;
   if (std::filesystem::read_symlink(host, error) == source) return true;
@@ -299,8 +312,7 @@ bool InstallFile(const std::string& hostPath, const std::u16string& windowsPath)
   if (access(hostPath.c_str(), R_OK) != 0) return false;
   std::optional<std::u16string> full = kvt::win::FullWindowsPath(windowsPath);
   if (!full) return false;
-  for (size_t i = 3; i < full->size(); ++i)
-    if ((*full)[i] == u'\\') CreateDirectoryW(full->substr(0, i).c_str(), nullptr);
+  MakeFoldersAbove(*full);
   const std::string target = kvt::HostPath(*full);
   return kvt::hostfile::SameContent(hostPath, target) || kvt::hostfile::CopyAtomically(hostPath, target);
 }
