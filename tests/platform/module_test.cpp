@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -56,6 +57,12 @@ TEST_F(ModuleTest, InstallingLeavesWhatIsInPlaceAndReplacesByRename) {
   EXPECT_EQ(std::string(static_cast<const char*>(mapped), 5), "first");
   ::munmap(mapped, 5);
   ::close(fd);
+  // A file of the same size with other bytes is new too.
+  std::ofstream(source, std::ios::binary | std::ios::trunc) << "second, LONGER";
+  ASSERT_TRUE(kvt::test::InstallFile(source, target));
+  std::ifstream again(installed, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "second, LONGER");
+  EXPECT_FALSE(kvt::test::InstallFile(source + ".missing", target));
 
   const std::string link = kvt::HostPath(kvt::DriverDirectory() + u"\\libkvttestmod.so");
   const ino_t linked = stat(link).st_ino;

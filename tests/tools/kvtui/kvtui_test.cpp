@@ -91,7 +91,8 @@ TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   ASSERT_FALSE(filled.empty());
   EXPECT_GT(width, 100u);
   EXPECT_NE(opened, filled);  // the typed name and the check mark show
-  EXPECT_FALSE(ReadPng(out + "/settings-final.png", &width).empty());
+  // OK right after a picture: the last picture again, under its own name.
+  EXPECT_EQ(ReadPng(out + "/settings-final.png", &width), filled);
 }
 
 // A dialog whose label is cut and whose edit lies over a check box plays to its end, and kvtui says
