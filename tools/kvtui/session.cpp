@@ -156,7 +156,9 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
   const std::string path = options_.outDir + "/" + prefix + name + ".png";
   if (window == snapped_) {
     std::error_code error;
-    std::filesystem::copy_file(snappedPath_, path, std::filesystem::copy_options::overwrite_existing, error);
+    if (path != snappedPath_) {
+      std::filesystem::copy_file(snappedPath_, path, std::filesystem::copy_options::overwrite_existing, error);
+    }
     if (error) {
       Fail(line, "picture not written: cannot write " + path + " (" + error.message() + ")");
       return false;

@@ -95,6 +95,19 @@ TEST_F(KvtuiTest, PlaysTheSettingsScriptAndWritesItsPictures) {
   EXPECT_EQ(ReadPng(out + "/settings-final.png", &width), filled);
 }
 
+// Pictures taken again with no step between, under the name of the one before or another, are all
+// written whole.
+TEST_F(KvtuiTest, PicturesOfAnUnchangedDialogAreWrittenUnderEveryName) {
+  const std::string out = root() + "/again";
+  std::ofstream(root() + "/again.ui") << "open 100\nsnap open\nsnap final\nsnap other\nok\n";
+  const Outcome run = Kvtui("--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --script " + root() + "/again.ui --out " + out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  png_uint_32 width = 0;
+  const auto opened = ReadPng(out + "/again-open.png", &width);
+  ASSERT_FALSE(opened.empty());
+  for (const char* name : {"final", "other"}) EXPECT_EQ(ReadPng(out + "/again-" + std::string(name) + ".png", &width), opened) << name;
+}
+
 // A dialog whose label is cut and whose edit lies over a check box plays to its end, and kvtui says
 // what a user would see wrong on stderr and ends with 1.
 TEST_F(KvtuiTest, ADialogWithLayoutFaultsFailsTheSession) {
