@@ -171,6 +171,24 @@ TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
   EXPECT_TRUE(Has(run.out, "0x0140 Staple (staple) = 3 \"2 staples (top)\"")) << run.out;
 }
 
+// A radio button of an item the model does not describe is dimmed, as a list of such an item is (the
+// monochrome model has no punch holes and no booklet); labels made from an item's name mark a letter
+// of that name as their access key.
+TEST_F(KvtuiSheet, ChoicesTheModelLacksAreDimmedAndLabelsMarkALetterOfTheirName) {
+  const ToolRun mono = Play("--printer 'Ormix P M2200' --model mono",
+                            "open 520\nchild 1352\n  show\n  cancel\nend\ntab 1\nshow\ncancel\n");
+  ASSERT_EQ(mono.exitCode, 0) << mono.err;
+  for (const char* radio : {"1763 Button \"2\" disabled", "1764 Button \"4\" disabled", "1513 Button \"&Normal\" disabled",
+                            "1496 Button \"Open &left\" disabled", "1507 Button \"&Whole\" disabled"}) {
+    EXPECT_TRUE(Has(mono.out, radio)) << radio << "\n" << mono.out;
+  }
+  const ToolRun colour = Play(kPrinter, "open 520\nshow\ntab 1\nshow\ncancel\n");
+  ASSERT_EQ(colour.exitCode, 0) << colour.err;
+  for (const char* label : {"\"&Zoom (%):\"", "\"&Manual feed:\"", "\"Co&vers:\"", "\"Mar&gins:\""})
+    EXPECT_TRUE(Has(colour.out, label)) << label << "\n" << colour.out;
+  EXPECT_FALSE(Has(colour.out, ")(&")) << colour.out;
+}
+
 // The printers folder's sheets show Apply; without the right to change the printer their settings
 // are dimmed. An application's sheet has no Apply.
 TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {

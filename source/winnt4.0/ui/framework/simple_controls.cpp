@@ -66,6 +66,11 @@ LONG RadioPosition(const UiRadioTbl* table, LONG controlId) {
 // Checks the button of the selected position (this row's, or every button of the group), gives this
 // row's button the item's state and hides or disables the buttons of disallowed choices.
 BOOL uiRadioDspApply(MsgInfo* info, const UiControlTbl* row, const UiRadioTbl* table, bool wholeGroup) {
+  // A choice of an item the model does not describe cannot be made: dimmed, as a list of such an item.
+  if (uiGetNowSelInfo(info->dialog, row) == nullptr) {
+    EnableWindow(GetDlgItem(info->dialog, row->controlId), FALSE);
+    return FALSE;
+  }
   const LONG selected = uiTabGetDspSelItemPosByShowPos(info->dialog, row);
   for (DWORD i = 0; i < table->count; ++i) {
     if (!wholeGroup && table->controlIds[i] != row->controlId) continue;
