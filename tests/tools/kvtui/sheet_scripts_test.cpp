@@ -171,6 +171,24 @@ TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
   EXPECT_TRUE(Has(run.out, "0x0140 Staple (staple) = 3 \"2 staples (top)\"")) << run.out;
 }
 
+// A radio button of an item the model does not describe is dimmed, as a list of such an item is (the
+// monochrome model has no punch holes and no booklet); labels made from an item's name mark a letter
+// of that name as their access key.
+TEST_F(KvtuiSheet, ChoicesTheModelLacksAreDimmedAndLabelsMarkALetterOfTheirName) {
+  const ToolRun mono = Play("--printer 'Ormix P M2200' --model mono",
+                            "open 520\nchild 1352\n  show\n  cancel\nend\ntab 1\nshow\ncancel\n");
+  ASSERT_EQ(mono.exitCode, 0) << mono.err;
+  for (const char* radio : {"1763 Button \"2\" disabled", "1764 Button \"4\" disabled", "1513 Button \"&Normal\" disabled",
+                            "1496 Button \"Open &left\" disabled", "1507 Button \"&Whole\" disabled"}) {
+    EXPECT_TRUE(Has(mono.out, radio)) << radio << "\n" << mono.out;
+  }
+  const ToolRun colour = Play(kPrinter, "open 520\nshow\ntab 1\nshow\ncancel\n");
+  ASSERT_EQ(colour.exitCode, 0) << colour.err;
+  for (const char* label : {"\"&Zoom (%):\"", "\"&Manual feed:\"", "\"Co&vers:\"", "\"Mar&gins:\""})
+    EXPECT_TRUE(Has(colour.out, label)) << label << "\n" << colour.out;
+  EXPECT_FALSE(Has(colour.out, ")(&")) << colour.out;
+}
+
 // The printers folder's sheets show Apply; without the right to change the printer their settings
 // are dimmed. An application's sheet has no Apply.
 TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {
@@ -192,6 +210,18 @@ TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {
   const ToolRun deviceUser = Play(kPrinter + "--sheet device", "open 501\nselect 1061 \"Name entered below\"\nok\n");
   EXPECT_EQ(deviceUser.exitCode, 1);
   EXPECT_TRUE(Has(deviceUser.err, "disabled")) << deviceUser.err;
+}
+
+// An owner name left empty is refused once, when the page is applied; Cancel then throws it away
+// without asking again (a message no line answers would fail the script).
+TEST_F(KvtuiSheet, ARefusedOwnerNameIsToldOnceAndCancelDropsIt) {
+  const ToolRun run = Play(kPrinter + "--mode device --rights admin",
+                           "open 501\nselect 1061 \"Name entered below\"\nanswer ok\napply\ncancel\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string message = "message box \"Printer Settings\": \"Owner name must be";
+  const size_t first = run.out.find(message);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(message, first + 1), std::string::npos) << run.out;
 }
 
 // The fax variant's send sheet as an application's document start opens it: OK hands the

@@ -7,6 +7,7 @@
 #include "core/ui_services/ui_number_text.h"
 #include "core/ui_services/ui_services.h"
 #include "core/util/resource_service.h"
+#include "framework/button_child.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
 #include "framework/dispatch.h"
@@ -31,6 +32,10 @@
 #include <string>
 
 namespace {
+
+// The focus moves to Cancel, of a child dialog or of the sheet that holds the page: the user throws
+// the input away, so leaving the edit for it checks nothing (as deactivation by Cancel checks nothing).
+bool FocusGoesToCancel(HWND dialog) { return uiFocusOnCancel(dialog) || uiFocusOnCancel(GetParent(dialog)); }
 
 constexpr LONG kCancelKind = 2;
 constexpr UINT kCaption = 265;
@@ -400,7 +405,7 @@ int uiEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiCo
     case WM_COMMAND:
       if (HIWORD(wParam) == EN_KILLFOCUS) {
         UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
-        if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0) {
+        if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0 && !FocusGoesToCancel(info->dialog)) {
           uiEditKillChange(info, row, edit, (edit->checkMask & UI_EDIT_CHECK_KILLFOCUS) != 0);
         }
         return 0;

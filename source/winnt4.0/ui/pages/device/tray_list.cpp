@@ -36,6 +36,12 @@ void DrawText(HDC dc, int x, int y, const std::u16string& text, size_t limit) {
   TextOutW(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
 }
 
+// Draws a column's text unless the column starts past the line: a narrow field (the output page's tray
+// combo box) would cut it away whole.
+void DrawColumn(const DRAWITEMSTRUCT& draw, int x, int y, const std::u16string& text, size_t limit) {
+  if (x < draw.rcItem.right) DrawText(draw.hDC, x, y, text, limit);
+}
+
 // A dialog-unit column in pixels of the control's dialog.
 int Column(HWND dialog, int units) {
   RECT rect = {units, 0, 0, 0};
@@ -112,15 +118,16 @@ void uiAdcDsp_OwnerDrawTrayLcbx(MsgInfo* info, const UiControlTbl* row, const DR
     LPCWSTR orientationName = nullptr;
     if (paperSize != kAdcPaperUnknown && uiReadItem(info->devmode, info->printerData, items[1], &orientation)) {
       const WORD icon = orientation == 1 ? kPortraitIcon : kLandscapeIcon;
-      if (HICON picture = LoadIconW(uiGetDlgHInst(nullptr), MAKEINTRESOURCEW(icon))) {
+      HICON picture = iconX < draw->rcItem.right ? LoadIconW(uiGetDlgHInst(nullptr), MAKEINTRESOURCEW(icon)) : nullptr;
+      if (picture != nullptr) {
         DrawIconEx(dc, iconX, y, picture, 12, 12, 0, nullptr, DI_NORMAL);
       }
       orientationName = uiDoc_GetNowSelectItemNameByDdmID(info, items[1]);
     }
     const std::u16string size = local_TraySizeText(static_cast<WORD>(paperSize),
                                                    uiDoc_GetNowSelectItemNameByDdmID(info, items[0]), orientationName);
-    DrawText(dc, iconX + kSizeAfterIcon, y, size, kSizeChars);
-    DrawText(dc, typeX, y, TypeText(info, items[2]), kTypeChars);
+    DrawColumn(*draw, iconX + kSizeAfterIcon, y, size, kSizeChars);
+    DrawColumn(*draw, typeX, y, TypeText(info, items[2]), kTypeChars);
     return;
   }
   // Trays without tray items show the paper type the document settings give them.
@@ -132,5 +139,5 @@ void uiAdcDsp_OwnerDrawTrayLcbx(MsgInfo* info, const UiControlTbl* row, const DR
         bypassType == 48)) {
     typeItem = 0x1C5;
   }
-  if (typeItem != 0) DrawText(dc, typeX, y, TypeText(info, typeItem), kTypeChars);
+  if (typeItem != 0) DrawColumn(*draw, typeX, y, TypeText(info, typeItem), kTypeChars);
 }
