@@ -142,6 +142,33 @@ TEST_F(KvtuiSheet, TheDeviceSheetShowsTheStoredOwnerTheSystemsFacesAndSpinsAPape
       << unnamed.err;
 }
 
+// The stores outside the printer data: the device's answers come in when the option page asks it,
+// a spooler form of a user-paper slot is the size its dialog shows, and each password item is held
+// as the sheets hold it (the owner's password as typed: four masked characters, not its scrambled form).
+TEST_F(KvtuiSheet, TheDevicesAnswersTheSpoolersFormsAndPasswordsReachTheDeviceSheet) {
+  const std::string admin = kPrinter + "--mode device --rights admin --dump-settings";
+  const ToolRun run = Play(admin,
+                           "adc DuplexModule 1\nadc FinisherType 2\nadc InTrayHCF 1\nadc HardDisk 1\n"
+                           "adc PaperSizeGroupSetting 1\nadc PrinterRomVersionMajor 2\nadc PrinterRomVersionMinor 0\n"
+                           "adc PrinterRomVersionRevision 0\nadc MemorySizeInMByte 256\nadc FaxMemoryMB 8\n"
+                           "adc PageCounter 1200\nadc NumberOfInputTray 0\nadc _QVZADC_NetworkAddress \"10.0.0.7\"\n"
+                           "form \"User Paper 3\" 1500 2000\n"
+                           "printer-data 0x1407 7\nprinter-data 0x1401 \"alice\"\nprinter-password 0x1420 \"1234\"\n"
+                           "open 501\nshow\n"
+                           "child 1065\n  select 1286 2\n  show\n  cancel\nend\n"
+                           "tab 1\nclick 1749\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1347 Edit \"****\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1010 Edit \"150.0\"") && Has(run.out, "1011 Edit \"200.0\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1750 Edit \"10.0.0.7\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x1002 Finisher  = 1 \"Installed\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x2011 Address (OptNetworkAddress) = \"10.0.0.7\"")) << run.out;
+
+  const ToolRun notPassword = Play(admin, "printer-password 0x1401 \"1234\"\nopen 501\nok\n", "plain");
+  EXPECT_EQ(notPassword.exitCode, 1);
+  EXPECT_TRUE(Has(notPassword.err, "plain.ui:1: item 0x1401 is no password item")) << notPassword.err;
+}
+
 // A scroll bar's thumb let go at a position sets the value beside it; a file dialog takes the
 // script's answer, a path or Cancel, in turn.
 TEST_F(KvtuiSheet, ScrollBarsAndFileDialogsTakeTheScriptsAnswers) {
