@@ -25,6 +25,18 @@ class KvtuiSheet : public SandboxTest {
     return RunTool(root(), "kvtui", options + " --script " + path + " --out " + root() + "/out");
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  // The colour model with one line of its source changed, compiled into a folder of the sandbox.
+  std::string ChangedModel(const std::string& folderName, const std::string& from, const std::string& to) {
+    const std::string folder = root() + "/" + folderName;
+    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+    std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    yaml.replace(yaml.find(from), from.size(), to);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/model.yaml") << yaml;
+    const ToolRun compiled = RunTool(root(), "dddc", "-o " + folder + " " + folder + "/model.yaml");
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
+    return folder + "/MFC4500.DDD";
+  }
 };
 
 TEST_F(KvtuiSheet, OptionsComeInAnyOrderAndAWrongLineIsAUsageError) {
@@ -164,6 +176,14 @@ TEST_F(KvtuiSheet, TheDevicesAnswersTheSpoolersFormsAndPasswordsReachTheDeviceSh
   EXPECT_TRUE(Has(run.out, "0x1002 Finisher  = 1 \"Installed\"")) << run.out;
   EXPECT_TRUE(Has(run.out, "0x2011 Address (OptNetworkAddress) = \"10.0.0.7\"")) << run.out;
 
+  // A model that keeps the owner's password scrambled shows the scrambled item, read back as typed.
+  const std::string scrambling = ChangedModel("scrambling", "capabilities_0: 0x0007000C", "capabilities_0: 0x4007000C");
+  const ToolRun scrambled = Play(admin + " --ddd " + scrambling,
+                                 "printer-data 0x1407 7\nprinter-data 0x1401 \"bob\"\nprinter-password 0x1428 \"5678\"\nopen 501\nshow\nok\n",
+                                 "scrambled");
+  ASSERT_EQ(scrambled.exitCode, 0) << scrambled.err;
+  EXPECT_TRUE(Has(scrambled.out, "1347 Edit \"****\"")) << scrambled.out;
+
   const ToolRun notPassword = Play(admin, "printer-password 0x1401 \"1234\"\nopen 501\nok\n", "plain");
   EXPECT_EQ(notPassword.exitCode, 1);
   EXPECT_TRUE(Has(notPassword.err, "plain.ui:1: item 0x1401 is no password item")) << notPassword.err;
@@ -285,18 +305,9 @@ TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
 
 class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {
  protected:
-  // The colour model with the accounting capability, compiled into the sandbox folder.
+  // The colour model with the accounting capability.
   std::string AccountingModel() {
-    const std::string folder = root() + "/accounting";
-    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
-    std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string from = "capabilities_0: 0x0007000C";
-    yaml.replace(yaml.find(from), from.size(), "capabilities_0: 0x0207000C");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/model.yaml") << yaml;
-    const ToolRun compiled = RunTool(root(), "dddc", "-o " + folder + " " + folder + "/model.yaml");
-    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
-    return folder + "/MFC4500.DDD";
+    return ChangedModel("accounting", "capabilities_0: 0x0007000C", "capabilities_0: 0x0207000C");
   }
 };
 
