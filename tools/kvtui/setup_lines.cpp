@@ -10,7 +10,7 @@ namespace {
 // repeats the letter before it any number of times.
 const std::map<std::string, std::string> kSetupVerbs = {
     {"printer-data", "iv"},       // an item of the printer data the printer stores
-    {"printer-password", "it"},   // a password item of the printer data, stored scrambled
+    {"printer-password", "it"},   // a password item of the printer data, held as that item holds it
     {"devmode", "iv"},            // an item of the devmode the application hands to the sheet
     {"preconfig", "t"},           // a line of the model's pre-configuration file
     {"form", "tnn"},              // a form of the spooler: name, width, length (0.1 mm)

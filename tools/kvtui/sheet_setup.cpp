@@ -19,6 +19,7 @@
 #include "platform/spool/spooler.h"
 #include "platform/win/path_map.h"
 #include "platform/win/profile.h"
+#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 
 #include <algorithm>
@@ -32,6 +33,15 @@ namespace {
 constexpr char16_t kPreconfigSection[] = u"default";
 // Printer-data items of the user papers: widths, lengths and display names of slots 1-20.
 constexpr DWORD kUserPaperWidth = 0x1701, kUserPaperLength = 0x1715, kUserPaperName = 0x1729;
+// The password items of the printer data and how each is held: the owner's and the secure-print
+// passwords of models without the scrambling capability as typed, the rest through the scrambler.
+struct PasswordItem {
+  DWORD id;
+  bool scrambled;
+};
+constexpr PasswordItem kPasswordItems[] = {{0x140A, false}, {0x141C, false}, {0x1420, false}, {0x1427, true},
+                                           {0x1428, true},  {0x1429, true},  {0x1437, true},  {0x143D, true},
+                                           {0x143E, true},  {0x1441, true}};
 
 std::string Hex(long long id) {
   char text[16];
@@ -138,13 +148,20 @@ class Setup {
     return SetItem(printer_->devmode.data(), printerData_.data(), id, value);
   }
 
+  // A password as the printer data holds that item: as typed or scrambled; an empty one stays empty.
   bool SetPassword(long long id, const std::u16string& text) {
-    LPWSTR scrambled = nullptr;
-    if (!qvlib_EncodeOrDecodeData(1, text.c_str(), &scrambled)) return Fail("the password cannot be scrambled");
+    const auto item = std::find_if(std::begin(kPasswordItems), std::end(kPasswordItems),
+                                   [id](const PasswordItem& password) { return password.id == id; });
+    if (item == std::end(kPasswordItems)) return Fail("item " + Hex(id) + " is no password item");
     Argument stored;
     stored.quoted = true;
-    stored.text = scrambled;
-    GlobalFree(scrambled);
+    stored.text = text;
+    if (item->scrambled && !text.empty()) {
+      LPWSTR scrambled = nullptr;
+      if (!qvlib_EncodeOrDecodeData(1, text.c_str(), &scrambled)) return Fail("the password cannot be scrambled");
+      stored.text = scrambled;
+      GlobalFree(scrambled);
+    }
     return SetPrinterData(id, stored);
   }
 
@@ -287,8 +304,11 @@ class Setup {
     return true;
   }
 
-  // "<key>[#<index>]" of the auto-configuration add-on's script: a number, or a text of 256 bytes.
+  // "<key>[#<index>]" of the auto-configuration add-on's script: a number, or a text of 256 bytes; the
+  // add-on stand-in is installed with the first answer.
   bool AdcAnswer(const std::string& key, const Argument& value) {
+    // The sheet loads the add-on by bare name from the driver directory: answers need it there.
+    if (!kvt::test::InstallModule("qvzadc")) return Fail("the auto-configuration add-on is not built");
     const std::u16string name = Utf16(key.find('#') == std::string::npos ? key + "#0" : key);
     HKEY script = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Utf16(kQvzadcTestKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &script,

@@ -199,7 +199,7 @@ TEST_F(SelectItemInfoTest, StepsOfTheBuildCanBeTakenOneByOne) {
 TEST_F(SelectItemInfoTest, UndescribedTextItemsAreFreeInput) {
   CdddHandle* handle = OpenModel(kColorModel);
   ASSERT_NE(handle, nullptr);
-  for (DDMID text : {DDMID{0x0149}, DDMID{0x0728}}) {
+  for (DDMID text : {DDMID{0x0149}, DDMID{0x1436}}) {
     CdmSelectItemInfo* info = cdmCreateSelectItemInfo(nullptr, handle, text, dm(), pd(), nullptr);
     ASSERT_NE(info, nullptr) << std::hex << text;
     EXPECT_EQ(cdmGetSelMethod(info), kSelectInput);

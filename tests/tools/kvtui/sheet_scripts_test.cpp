@@ -25,6 +25,18 @@ class KvtuiSheet : public SandboxTest {
     return RunTool(root(), "kvtui", options + " --script " + path + " --out " + root() + "/out");
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  // The colour model with one line of its source changed, compiled into a folder of the sandbox.
+  std::string ChangedModel(const std::string& folderName, const std::string& from, const std::string& to) {
+    const std::string folder = root() + "/" + folderName;
+    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+    std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    yaml.replace(yaml.find(from), from.size(), to);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/model.yaml") << yaml;
+    const ToolRun compiled = RunTool(root(), "dddc", "-o " + folder + " " + folder + "/model.yaml");
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
+    return folder + "/MFC4500.DDD";
+  }
 };
 
 TEST_F(KvtuiSheet, OptionsComeInAnyOrderAndAWrongLineIsAUsageError) {
@@ -140,6 +152,41 @@ TEST_F(KvtuiSheet, TheDeviceSheetShowsTheStoredOwnerTheSystemsFacesAndSpinsAPape
   EXPECT_EQ(unnamed.exitCode, 1);
   EXPECT_TRUE(Has(unnamed.err, "unnamed.ui:3: no line answers the message box \"Printer Settings\": \"Owner name must be 1 to 31"))
       << unnamed.err;
+}
+
+// The stores outside the printer data: the device's answers come in when the option page asks it,
+// a spooler form of a user-paper slot is the size its dialog shows, and each password item is held
+// as the sheets hold it (the owner's password as typed: four masked characters, not its scrambled form).
+TEST_F(KvtuiSheet, TheDevicesAnswersTheSpoolersFormsAndPasswordsReachTheDeviceSheet) {
+  const std::string admin = kPrinter + "--mode device --rights admin --dump-settings";
+  const ToolRun run = Play(admin,
+                           "adc DuplexModule 1\nadc FinisherType 2\nadc InTrayHCF 1\nadc HardDisk 1\n"
+                           "adc PaperSizeGroupSetting 1\nadc PrinterRomVersionMajor 2\nadc PrinterRomVersionMinor 0\n"
+                           "adc PrinterRomVersionRevision 0\nadc MemorySizeInMByte 256\nadc FaxMemoryMB 8\n"
+                           "adc PageCounter 1200\nadc NumberOfInputTray 0\nadc _QVZADC_NetworkAddress \"10.0.0.7\"\n"
+                           "form \"User Paper 3\" 1500 2000\n"
+                           "printer-data 0x1407 7\nprinter-data 0x1401 \"alice\"\nprinter-password 0x1420 \"1234\"\n"
+                           "open 501\nshow\n"
+                           "child 1065\n  select 1286 2\n  show\n  cancel\nend\n"
+                           "tab 1\nclick 1749\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1347 Edit \"****\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1010 Edit \"150.0\"") && Has(run.out, "1011 Edit \"200.0\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1750 Edit \"10.0.0.7\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x1002 Finisher  = 1 \"Installed\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x2011 Address (OptNetworkAddress) = \"10.0.0.7\"")) << run.out;
+
+  // A model that keeps the owner's password scrambled shows the scrambled item, read back as typed.
+  const std::string scrambling = ChangedModel("scrambling", "capabilities_0: 0x0007000C", "capabilities_0: 0x4007000C");
+  const ToolRun scrambled = Play(admin + " --ddd " + scrambling,
+                                 "printer-data 0x1407 7\nprinter-data 0x1401 \"bob\"\nprinter-password 0x1428 \"5678\"\nopen 501\nshow\nok\n",
+                                 "scrambled");
+  ASSERT_EQ(scrambled.exitCode, 0) << scrambled.err;
+  EXPECT_TRUE(Has(scrambled.out, "1347 Edit \"****\"")) << scrambled.out;
+
+  const ToolRun notPassword = Play(admin, "printer-password 0x1401 \"1234\"\nopen 501\nok\n", "plain");
+  EXPECT_EQ(notPassword.exitCode, 1);
+  EXPECT_TRUE(Has(notPassword.err, "plain.ui:1: item 0x1401 is no password item")) << notPassword.err;
 }
 
 // A scroll bar's thumb let go at a position sets the value beside it; a file dialog takes the
@@ -288,18 +335,9 @@ TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
 
 class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {
  protected:
-  // The colour model with the accounting capability, compiled into the sandbox folder.
+  // The colour model with the accounting capability.
   std::string AccountingModel() {
-    const std::string folder = root() + "/accounting";
-    std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
-    std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string from = "capabilities_0: 0x0007000C";
-    yaml.replace(yaml.find(from), from.size(), "capabilities_0: 0x0207000C");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/model.yaml") << yaml;
-    const ToolRun compiled = RunTool(root(), "dddc", "-o " + folder + " " + folder + "/model.yaml");
-    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
-    return folder + "/MFC4500.DDD";
+    return ChangedModel("accounting", "capabilities_0: 0x0007000C", "capabilities_0: 0x0207000C");
   }
 };
 

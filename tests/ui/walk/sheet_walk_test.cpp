@@ -11,6 +11,9 @@
 #include "core/store/printer_data_access.h"
 #include "framework/window_list.h"
 #include "compiler.h"
+#include "framework/ui_device_queries.h"
+#include "hidden_mark_addon_install.h"
+#include "platform/user/com.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/user/controls.h"
 #include "platform/user/propsheet.h"
@@ -50,12 +53,13 @@ const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
     {u"DuplexModule#0", 1}, {u"FinisherType#0", 4}, {u"InTrayHCF#0", 1}, {u"HardDisk#0", 1}};
 
 // The colour model as it is, and with the capabilities that swap in other windows or show more
-// controls: the accounting page (0x2000000), the form overlay of the stamp page (0x200) and the cover
-// and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40, those of the second
-// finisher kind); in the fax variant the simple fax controller (bit 41, word 1 bit 0x200) with its
-// short communication settings. A model with added capabilities walks only the pages they change
-// (the device settings and accounting pages, the stamp, output and fax pages), which keeps the walk
-// short.
+// controls: the accounting page (0x2000000) with the outside accounting component (bit 43, word 1
+// bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36, word 1 bit 0x10) of the
+// stamp page, and the cover and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40,
+// those of the second finisher kind); in the fax variant the simple fax controller (bit 41, word 1
+// bit 0x200) with its short communication settings. A model with added capabilities walks only the
+// pages they change (the device settings and accounting pages, the stamp, output and fax pages),
+// which keeps the walk short.
 struct Configuration {
   const char16_t* stem;  // the model's file name without ".DDD"
   DWORD capabilities0;   // added to the model's printer-information capability words
@@ -63,7 +67,7 @@ struct Configuration {
   std::set<LONG> pages;  // the dialog numbers of the pages walked; empty for all
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
-                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0, {2, 5, 17, 46}},
+                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}},
                                          {u"WALKFIN", 0x8000000, 0x40, {2}}
 #if KVT_FAX_UI
                                          ,
@@ -80,49 +84,21 @@ const std::set<LONG> kWithoutOpener = {15, 38
 #endif
 };
 
-// Rows the walk meets disabled or hidden on the full model, and the state in which a user reaches
-// them; each entry is part of a skipped row, and each must still be skipped.
-struct OtherState {
-  const char* row;
-  const char* reachedWhen;
-};
-const OtherState kRowsInOtherStates[] = {
-    {"device dialog 5 1343 disabled", "the owner kind is \"Name entered below\" (the walk chose the next kind)"},
-    {"device dialog 5 1347 disabled", "the owner kind is \"Name entered below\""},
-    {"device dialog 6 1752 disabled", "the paper type shown is a user paper type"},
-    {"device dialog 46 3479 hidden", "the outside accounting component is installed"},
-    {"dialog 47 1343 disabled", "the owner kind is \"Name entered below\""},
-    {"dialog 47 1347 disabled", "the owner kind is \"Name entered below\""},
-    {"document dialog 17 1537 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
-    {"document dialog 17 1539 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
-    {"document dialog 17 1540 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
-    {"document dialog 17 1542 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
-    {"document dialog 17 1543 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
-    {"document dialog 17 1544 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
-    {"document dialog 17 1546 hidden", "the model has the form-overlay capability (walked in WALKACC)"},
-    {"document dialog 17 1547 hidden", "the hidden-mark add-on is installed and serves the model"},
 #if KVT_FAX_UI
-    {"document dialog 0 4003 disabled", "a recipient is typed"},
-    {"document dialog 0 4004 disabled", "a recipient of the list is chosen"},
-    {"document dialog 0 4005 disabled", "a recipient of the list is chosen"},
-    {"document dialog 0 4006 disabled", "the list holds recipients"},
-    {"dialog 30 4106 > dialog 32 4302 disabled", "a sender is being made or edited"},
-    {"dialog 30 4106 > dialog 32 4303 disabled", "a sender is being made or edited"},
-    {"dialog 30 4106 > dialog 32 4304 disabled", "a sender is being made or edited"},
-    {"dialog 30 4106 > dialog 32 4305 disabled", "a sender is being made or edited"},
-    {"dialog 30 4106 > dialog 32 4306 disabled", "a sender is being made or edited"},
-    {"dialog 30 4106 > dialog 32 4318 disabled", "a stored sender is chosen"},
-    {"dialog 30 4106 > dialog 32 4321 disabled", "a stored sender is chosen"},
-    {"document dialog 0 4024 > dialog 30 4111 hidden", "the user interface is Japanese"},
-    {"document dialog 0 4024 > dialog 30 4112 hidden", "the user interface is Japanese"},
+// Rows only a Japanese user interface shows (the honorifics of the cover sheet): the language is the
+// resource module's, and this system builds the English module only.
+const std::set<std::pair<LONG, LONG>> kJapaneseUiRows = {{30, 4111}, {30, 4112}};
 #else
-    {"document dialog 1 1356 > dialog 36 1702 disabled", "a favourite of the user is chosen"},
-    {"document dialog 1 1356 > dialog 36 1705 disabled", "a favourite of the user is chosen"},
-    {"document dialog 1 1356 > dialog 36 1708 disabled", "a favourite of the user is chosen"},
-    {"document dialog 1 1356 > dialog 36 1710 disabled", "a favourite of the user is chosen"},
-    {"document dialog 1 1356 > dialog 36 1716 disabled", "a favourite of the user is chosen"},
+const std::set<std::pair<LONG, LONG>> kJapaneseUiRows = {};
 #endif
+
+// The outside accounting component: an object that is there when asked for.
+struct AccountingComponent : IUnknown {
+  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
 };
+AccountingComponent accountingComponent;
 
 class SheetWalk : public UiModuleTest {
  protected:
@@ -138,8 +114,23 @@ class SheetWalk : public UiModuleTest {
       RegSetValueExW(script, key, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
     RegCloseKey(script);
+    // The outside accounting component is registered; the hidden-mark add-on is installed and serves
+    // the colour model.
+    kvt::test::RegisterComponent(uiAccountingComponentClass(), [](REFIID, void** object) {
+      *object = &accountingComponent;
+      return S_OK;
+    });
+    ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
+    HKEY models = nullptr;
+    const std::string modelsKey = std::string(kVeltraceKey) + "\\" + kVeltraceModelsKey;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, modelsKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &models, nullptr),
+              ERROR_SUCCESS);
+    constexpr char kServed[] = "Ormix MF-C4500";
+    RegSetValueExA(models, "TYPE_1", 0, REG_SZ, reinterpret_cast<const BYTE*>(kServed), sizeof kServed);
+    RegCloseKey(models);
   }
   void TearDown() override {
+    kvt::test::UnregisterComponents();
     ClosePrinterOfConfiguration();
     UiModuleTest::TearDown();
   }
@@ -263,13 +254,15 @@ class SheetWalk : public UiModuleTest {
     findings_.insert(findings_.end(), walker.findings().begin(), walker.findings().end());
     walked->insert(walker.walked().begin(), walker.walked().end());
     skipped_.insert(skipped_.end(), walker.skipped().begin(), walker.skipped().end());
+    worked_.insert(walker.worked().begin(), walker.worked().end());
   }
 
   std::u16string name_;
   HANDLE handle_ = nullptr;
   CdddHandle* ddd_ = nullptr;
   std::vector<std::string> findings_;
-  std::vector<std::string> skipped_;
+  std::vector<walk::SheetWalker::Skipped> skipped_;
+  std::set<std::pair<LONG, LONG>> worked_;
 };
 
 TEST_F(SheetWalk, EveryRowOfEveryPageAndChildDialog) {
@@ -284,19 +277,10 @@ TEST_F(SheetWalk, EveryRowOfEveryPageAndChildDialog) {
       findings_.push_back("dialog " + std::to_string(window.dialogNo) + " (" + window.role + "): not reached");
     }
   }
-  // Every row the walk could not work is one a user reaches in another state, named above.
-  std::set<std::string> named;
-  for (const std::string& row : skipped_) {
-    bool listed = false;
-    for (const OtherState& other : kRowsInOtherStates) {
-      if (row.find(other.row) == std::string::npos) continue;
-      listed = true;
-      named.insert(other.row);
-    }
-    if (!listed) findings_.push_back(row + ": the walk cannot reach it");
-  }
-  for (const OtherState& other : kRowsInOtherStates) {
-    EXPECT_EQ(named.count(other.row), 1u) << "the walk now reaches \"" << other.row << "\": take it off the list";
+  // Every row the walk met hidden or disabled was worked in another state or on another model.
+  for (const walk::SheetWalker::Skipped& row : skipped_) {
+    const std::pair<LONG, LONG> key{row.dialogNo, row.controlId};
+    if (worked_.count(key) == 0 && kJapaneseUiRows.count(key) == 0) findings_.push_back(row.row + ": the walk cannot reach it");
   }
   std::string found;
   for (const std::string& finding : findings_) found += finding + "\n";

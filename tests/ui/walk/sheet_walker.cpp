@@ -83,6 +83,36 @@ struct ChosenDialogButton {
 };
 constexpr ChosenDialogButton kChosenDialogButtons[] = {{1, 1699, 3833}};
 
+}  // namespace
+
+// The states a user brings a window into, step by step, for rows the first state leaves hidden or
+// disabled: the typed owner name and password, a user paper type with its name, a fax recipient
+// typed, added and chosen, a sender being made and then stored, a favourite of the user chosen.
+struct OtherState {
+  enum Step { kSelect, kClick, kType };
+  LONG dialogNo;
+  Step step;
+  LONG control;
+  const char16_t* text;  // the line to choose or the text to type
+};
+namespace {
+
+constexpr OtherState kOtherStates[] = {
+    {5, OtherState::kSelect, 1061, u"Name entered below"},
+    {47, OtherState::kSelect, 1061, u"Name entered below"},
+    {6, OtherState::kSelect, 1741, u"User type 1 (13)"},
+    {46, OtherState::kClick, 3479, nullptr},
+    {0, OtherState::kSelect, 4016, nullptr},
+    {0, OtherState::kType, 4018, u"0311112222"},
+    {0, OtherState::kClick, 4003, nullptr},
+    {0, OtherState::kSelect, 4002, nullptr},
+    {0, OtherState::kType, 4008, u"C:\\Fax\\Addresses.csv"},
+    {32, OtherState::kClick, 4319, nullptr},
+    {32, OtherState::kClick, 4320, nullptr},
+    {35, OtherState::kType, 1698, u"Walked"},
+    {36, OtherState::kSelect, 1707, u"Walked"},
+};
+
 struct SelectInfoDeleter {
   void operator()(CdmSelectItemInfo* info) const { cdmSelectInfoFree(info); }
 };
@@ -173,11 +203,27 @@ void SheetWalker::WalkWindow(HWND window, const UiWndInfo& info, const std::stri
   walkedDialogs_.insert(info.dialogNo);
   if (info.controls == nullptr) return;
   // Every setting is changed, then the buttons open their dialogs in the state that leaves.
+  std::vector<const UiControlTbl*> unworked;
   for (const bool buttons : {false, true}) {
     for (WORD r = 0; r < info.controls->rowCount; ++r) {
       const UiControlTbl& row = info.controls->rows[r];
-      if ((row.type == UI_CTL_PUSHBUTTON) == buttons) WalkRow(window, row, where, depth);
+      if ((row.type == UI_CTL_PUSHBUTTON) == buttons && !WalkRow(window, info.dialogNo, row, where, depth)) unworked.push_back(&row);
     }
+  }
+  // The rows left are walked again in each further state of the window; a state may also be what a
+  // later window needs (a favourite named before OK stores it).
+  for (const OtherState& state : kOtherStates) {
+    if (state.dialogNo != info.dialogNo || !BringState(window, state, where)) continue;
+    std::vector<const UiControlTbl*> still;
+    for (const UiControlTbl* row : unworked) {
+      if (!WalkRow(window, info.dialogNo, *row, where, depth)) still.push_back(row);
+    }
+    unworked = std::move(still);
+  }
+  for (const UiControlTbl* row : unworked) {
+    HWND control = GetDlgItem(window, row->controlId);
+    const std::string at = where + " " + std::to_string(row->controlId);
+    skipped_.push_back({at + (kvt::test::Visible(control) ? " disabled" : " hidden"), info.dialogNo, row->controlId});
   }
   // Buttons whose dialog follows a choice on the same window: each choice, then the button.
   for (const ChosenDialogButton& chosen : kChosenDialogButtons) {
@@ -197,14 +243,45 @@ void SheetWalker::WalkWindow(HWND window, const UiWndInfo& info, const std::stri
   }
 }
 
-void SheetWalker::WalkRow(HWND window, const UiControlTbl& row, const std::string& where, int depth) {
-  if (row.controlId == UI_ID_NONE) return;
+bool SheetWalker::BringState(HWND window, const OtherState& state, const std::string& where) {
+  HWND control = GetDlgItem(window, state.control);
+  const std::string at = where + " " + std::to_string(state.control);
+  if (control == nullptr || !kvt::test::Visible(control) || !kvt::test::Enabled(control)) return false;
+  try {
+    switch (state.step) {
+      case OtherState::kSelect:
+        if (state.text == nullptr) {
+          if (kvt::test::Lines(control).empty()) return false;
+          kvt::test::Select(control, 0);
+        } else {
+          kvt::test::Select(control, std::u16string_view(state.text));
+        }
+        break;
+      case OtherState::kClick:
+        kvt::test::Click(control);
+        break;
+      case OtherState::kType:
+        kvt::test::Focus(control);
+        SendMessageW(control, EM_SETSEL, 0, -1);
+        kvt::test::Type(control, state.text);
+        kvt::test::Key(control, 0x09);
+        break;
+    }
+  } catch (const DriverError& e) {
+    Find(at, std::string("the user cannot bring the window into its other state: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool SheetWalker::WalkRow(HWND window, LONG dialogNo, const UiControlTbl& row, const std::string& where, int depth) {
+  if (row.controlId == UI_ID_NONE) return true;
   const std::string at = where + " " + std::to_string(row.controlId);
   HWND control = GetDlgItem(window, row.controlId);
   const std::vector<DDMID> items = Items(row);
   if (control == nullptr) {
     if (!items.empty() || row.type != UI_CTL_CUSTOM) Find(at, "the row's control is not in the dialog");
-    return;
+    return true;
   }
   // A control the user works shows the first of its items the model has: one at least must be
   // described. Items of pictures and texts are only read.
@@ -223,29 +300,29 @@ void SheetWalker::WalkRow(HWND window, const UiControlTbl& row, const std::strin
     }
     undescribed += (undescribed.empty() ? "" : ", ") + Hex(id);
   }
+  // Texts, pictures and value holders are not worked by the user.
+  if (!worked && row.type != UI_CTL_PUSHBUTTON) return true;
+  if (!kvt::test::Visible(control) || !kvt::test::Enabled(control)) return false;
+  worked_.insert({dialogNo, row.controlId});
   if (!undescribed.empty()) Find(at, "the model describes none of its items (" + undescribed + ")");
-  if (!kvt::test::Visible(control) || !kvt::test::Enabled(control)) {
-    // Texts, pictures and value holders are not worked by the user.
-    if (worked || row.type == UI_CTL_PUSHBUTTON) skipped_.push_back(at + (kvt::test::Visible(control) ? " disabled" : " hidden"));
-    return;
-  }
   const std::string cls = ClassOf(control);
   if (cls == "Button" && (ButtonKind(control) == BS_PUSHBUTTON || ButtonKind(control) == BS_DEFPUSHBUTTON)) {
     if (!LeftAlone(control, row)) WalkButton(window, control, at, depth);
-    return;
+    return true;
   }
-  if (items.empty() || !worked) return;
+  if (items.empty()) return true;
   if (ManyItemList(control)) {
     // Each line is an item and its value: both must show.
     for (const std::u16string& line : kvt::test::Lines(control)) {
       const size_t tab = line.find(u'\t');
       if (tab == 0 || tab + 1 >= line.size()) Find(at, "a line shows no item name or no value: \"" + Utf8(line) + "\"");
     }
-    return;
+    return true;
   }
   // A row with a handler of its own shows its items its own way.
   if (row.custom == nullptr) CheckShown(window, control, row, at);
   Change(window, control, row, at);
+  return true;
 }
 
 void SheetWalker::CheckShown(HWND window, HWND control, const UiControlTbl& row, const std::string& at) {

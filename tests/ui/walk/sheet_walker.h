@@ -25,6 +25,9 @@ struct Value {
   bool operator==(const Value& other) const = default;
 };
 
+// A state of a window that a user brings about with one step on its controls (sheet_walker.cpp).
+struct OtherState;
+
 class SheetWalker {
  public:
   SheetWalker(HANDLE printer, CdddHandle* ddd, UiBuild build);
@@ -39,14 +42,24 @@ class SheetWalker {
   const std::vector<std::string>& findings() const { return findings_; }
   // The dialog numbers of the windows walked.
   const std::set<LONG>& walked() const { return walkedDialogs_; }
-  // "<where> <control> disabled|hidden" for every row the walk could not work in the state it met.
-  const std::vector<std::string>& skipped() const { return skipped_; }
+  // A row the walk could not work in any state it brought its window into.
+  struct Skipped {
+    std::string row;  // "<where> <control> disabled|hidden"
+    LONG dialogNo;
+    LONG controlId;
+  };
+  const std::vector<Skipped>& skipped() const { return skipped_; }
+  // The rows worked, as {dialog number, control}.
+  const std::set<std::pair<LONG, LONG>>& worked() const { return worked_; }
   // The root page records of the build, in no particular order.
   static std::vector<const UiWndInfo*> RootWindows();
 
  private:
   void WalkWindow(HWND window, const UiWndInfo& info, const std::string& where, int depth);
-  void WalkRow(HWND window, const UiControlTbl& row, const std::string& where, int depth);
+  // False when the row's control is there but hidden or disabled for the user.
+  bool WalkRow(HWND window, LONG dialogNo, const UiControlTbl& row, const std::string& where, int depth);
+  // Brings the window into another state a user meets, as the user does; false when it cannot.
+  bool BringState(HWND window, const OtherState& state, const std::string& where);
   void WalkButton(HWND window, HWND control, const std::string& where, int depth);
   void WalkChild(HWND child, const std::string& where, int depth);
   void CheckShown(HWND window, HWND control, const UiControlTbl& row, const std::string& where);
@@ -64,7 +77,8 @@ class SheetWalker {
   std::map<DDMID, Value> lastValues_;         // the items changed on the page, as left
   std::set<LONG> walkedDialogs_;
   std::vector<std::string> findings_;
-  std::vector<std::string> skipped_;
+  std::vector<Skipped> skipped_;
+  std::set<std::pair<LONG, LONG>> worked_;
   HWND page_ = nullptr;
 };
 
