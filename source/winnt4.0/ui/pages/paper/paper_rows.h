@@ -4,7 +4,10 @@
 #pragma once
 
 #include "framework/button_control.h"
+#include "framework/edit_info.h"
+#include "framework/list_param.h"
 #include "framework/msg_info.h"
+#include "framework/simple_controls.h"
 
 extern const UiControlInfo uiCtlInfoPaper;
 extern const UiControlInfo uiCtlInfoMargin;
@@ -19,6 +22,12 @@ extern const UiControlInfo uiCtlInfoStowelPrint;
 
 // The 44 layout items the layout picture reads (values only).
 extern const UiDspInfo kPaperLayoutItems[44];
+
+// The parameters of the zoom, N-up and orientation rows, shared with the printer variant's paper
+// page (printer/), which holds its own table and uiCtlInfoPaper.
+extern const UiEditTbl EditTbl_Num_Zoom;
+extern const UiLbCbParam Lbcb_NupNumber, Lbcb_NupOrient;
+extern const UiRadioTbl RadioTblPapOrient;
 
 // Page procedures.
 INT_PTR CALLBACK uiDlgMargin(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
