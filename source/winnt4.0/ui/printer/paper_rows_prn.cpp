@@ -37,16 +37,16 @@ constexpr UiDspInfo kMarginSheetItem[] = {{0x9010, 3}};
 constexpr UiDspInfo kWebPage[] = {{0x9021, 3}};
 constexpr UiDspInfo kFormItems[] = {{0x52E, 3}, {0x52F, 3}};
 
-#define KVT_ROW(id, dsp, type, custom, param, label, key, sub) \
-  {id, static_cast<DWORD>(std::size(dsp)), dsp, type, 0, custom, param, label, key, sub}
-#define KVT_ROW0(id, type, custom, param, label, key, sub) {id, 0, nullptr, type, 0, custom, param, label, key, sub}
-
 constexpr UiDspInfo kCopies[] = {{0xC, 3}};
 constexpr UiDspInfo kDuplex[] = {{0x10, 3}};
 constexpr UiDspInfo kPosterBooklet[] = {{0x901B, 3}};
 constexpr UiDspInfo kColourMode[] = {{0x10E, 3}};
 constexpr UiDspInfo kPrintType[] = {{0x14E, 3}};
 constexpr UiDspInfo kPrintTypeButton[] = {{0x9020, 3}};
+
+#define KVT_ROW(id, dsp, type, custom, param, label, key, sub) \
+  {id, static_cast<DWORD>(std::size(dsp)), dsp, type, 0, custom, param, label, key, sub}
+#define KVT_ROW0(id, type, custom, param, label, key, sub) {id, 0, nullptr, type, 0, custom, param, label, key, sub}
 
 const UiEditTbl EditTblCopies = {&EditInfoCopies};
 const UiLbCbParam Lbcb_Duplex = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr, nullptr,
