@@ -15,21 +15,13 @@
 
 namespace {
 
+using namespace paper_items;
+
 constexpr LONG N = UI_ID_NONE;
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 
-constexpr UiDspInfo kManualZoom[] = {{0x501, 3}};
-constexpr UiDspInfo kZoom[] = {{0x107, 3}};
-constexpr UiDspInfo kPaperSize[] = {{0x8, 3}};
-constexpr UiDspInfo kOrientation[] = {{0x7, 3}};
-constexpr UiDspInfo kOutputPaper[] = {{0x106, 3}};
-constexpr UiDspInfo kNup[] = {{0x127, 3}};
-constexpr UiDspInfo kNupOrder[] = {{0x108, 3}};
 constexpr UiDspInfo kLayoutType[] = {{0x1B5, 3}};
 constexpr UiDspInfo kPageDirection[] = {{0x126, 3}};
-constexpr UiDspInfo kMarginSheetItem[] = {{0x9010, 3}};
-constexpr UiDspInfo kWebPage[] = {{0x9021, 3}};
-constexpr UiDspInfo kFormItems[] = {{0x52E, 3}, {0x52F, 3}};
 constexpr UiDspInfo kBindingEdge[] = {{0x10B, 3}};
 constexpr UiDspInfo kBindingShift[] = {{0x503, 3}};
 constexpr UiDspInfo kFrontMargin[] = {{0x10C, 3}};
