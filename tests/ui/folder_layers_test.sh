@@ -12,26 +12,10 @@ ui_dir=$source_dir/winnt4.0/ui
 layers=(
   "dll 5" "exports 5"
   "sheet 4"
-  "favourites 3" "fax 3" "printer 3" "pages 3" "docevent 3"
+  "printer 3" "favourites 3" "fax 3" "pages 3" "docevent 3"
   "framework 2"
   "preview 1"
 )
-# Includes that still run upward, each to be taken away rather than added to: file and the folder
-# it reaches up to.
-known_upward=(
-  "docevent/fax_steps.cpp fax"
-  "fax/cover_sample_print.cpp sheet"
-  "fax/fax_send_result.cpp sheet"
-  "fax/fax_send_sheet.cpp sheet"
-  "fax/send_page/send_page_base.cpp sheet"
-  "pages/device/option_rows.cpp printer"
-  "pages/paper/paper_rows.cpp favourites"
-  "pages/paper/paper_rows.cpp printer"
-  "preview/picture_control.cpp framework"
-)
-declare -A known
-for entry in "${known_upward[@]}"; do known[$entry]=1; done
-
 declare -A level order
 for i in "${!layers[@]}"; do
   read -r folder lvl <<<"${layers[$i]}"
@@ -53,7 +37,6 @@ for folder_dir in "$ui_dir"/*/; do
     [[ -n ${level[$target]:-} && $target != "$folder" ]] || continue
     if ((level[$target] > level[$folder])) ||
        ((level[$target] == level[$folder] && order[$target] < order[$folder])); then
-      [[ -z ${known["${file#"$ui_dir"/} $target"]:-} ]] || continue
       echo "${file#"$ui_dir"/} includes $target/, which stands above $folder/"
       faults=$((faults + 1))
     fi

@@ -7,6 +7,10 @@
 #include "framework/ui_variant.h"
 #include "docevent/doc_event_data.h"
 #include "platform/win/win32.h"
+#if KVT_FAX_UI
+#include "docevent/fax_steps.h"
+#include "sheet/fax_send_sheet.h"
+#endif
 
 #include <memory>
 #include <new>
@@ -16,6 +20,9 @@ namespace {
 void ProcessAttach(HINSTANCE module) {
   Logout_SetModuleFile(kUiTraceFile);
   docevent_SetOwnModule(module);
+#if KVT_FAX_UI
+  docevent_SetFaxSendSheet(&FaxSendDlg);
+#endif
   driver_bindModuleStrings(module);
   // The driver directory is recorded first: the trace configuration is read from there.
   resource_startToUse(module, nullptr);

@@ -14,7 +14,6 @@
 #include "platform/win/memory.h"
 #include "winnt4.0/addon/halcyra_ready.h"
 #if KVT_FAX_UI
-#include "fax/fax_send_sheet.h"
 #include "platform/spool/printer_interface.h"
 #include "platform/user/window.h"
 #endif
@@ -41,11 +40,14 @@ bool SetAddressFile(DocEventData* data, const std::u16string& path) {
 bool FileExists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 #if KVT_FAX_UI
+FaxSendSheetProc g_faxSendSheet = nullptr;
+
 // The fax send sheet on a copy of the job's devmode: on OK the copy, which names the address file
 // the sheet wrote, becomes the job's devmode.
 bool SendSheetAccepted(HANDLE printer, DocEventData* data) {
+  if (g_faxSendSheet == nullptr) return false;
   std::vector<BYTE> copy(data->devmode, data->devmode + kDevmodeLongSize);
-  const LONG result = FaxSendDlg(GetActiveWindow(), printer, data->documentName, reinterpret_cast<DEVMODEW*>(copy.data()),
+  const LONG result = g_faxSendSheet(GetActiveWindow(), printer, data->documentName, reinterpret_cast<DEVMODEW*>(copy.data()),
                                  reinterpret_cast<DEVMODEW*>(data->devmode), DM_COPY | DM_PROMPT | DM_MODIFY);
   if (result != 1) return false;
   std::memcpy(data->devmode, copy.data(), kDevmodeLongSize);
@@ -54,6 +56,10 @@ bool SendSheetAccepted(HANDLE printer, DocEventData* data) {
 #endif
 
 }  // namespace
+
+#if KVT_FAX_UI
+void docevent_SetFaxSendSheet(FaxSendSheetProc sheet) { g_faxSendSheet = sheet; }
+#endif
 
 int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd) {
   std::u16string file = AddressFile(data);

@@ -14,6 +14,15 @@
 // form cannot be sent.
 int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd);
 
+#if KVT_FAX_UI
+// The fax send sheet STARTDOC shows (owner, printer, the document's title, output and input devmode,
+// DM_* mode; 1 for OK). The module hands its own over when it loads; until then a job that needs
+// the sheet fails as a cancelled one does.
+using FaxSendSheetProc = LONG (*)(HWND owner, HANDLE printer, LPCWSTR title, DEVMODEW* output, DEVMODEW* input,
+                                  DWORD mode);
+void docevent_SetFaxSendSheet(FaxSendSheetProc sheet);
+#endif
+
 // STARTDOCPOST: reads the address file of a fax job whole into the record, which deletes the file
 // when it lets the block go. 1 (also for a job that is no fax), or -1 when the file is not the
 // driver's, cannot be read, or holds no whole destination block.

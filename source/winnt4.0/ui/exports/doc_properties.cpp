@@ -11,11 +11,11 @@
 #include "core/store/spl_module_value.h"
 #include "core/util/codepage_util.h"
 #include "core/util/resource_service.h"
+#include "exports/ui_exports.h"
+#include "framework/devmode_output.h"
 #include "platform/user/compstui.h"
 #include "platform/win/win32.h"
 #include "sheet/call_compstui.h"
-#include "sheet/devmode_output.h"
-#include "exports/ui_exports.h"
 
 #include <atomic>
 #include <cstring>

@@ -17,7 +17,6 @@
 #include "framework/simple_controls.h"
 #include "framework/ui_message.h"
 #include "framework/ui_queries.h"
-#include "printer/output_handlers.h"
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"

@@ -5,6 +5,7 @@
 #include "core/ui_services/ui_data.h"
 #include "core/util/system_util.h"
 #include "favourites/fav_margins.h"
+#include "framework/insert_position.h"
 #include "framework/ui_numbers.h"
 #include "framework/unit_text.h"
 #include "platform/res/resource.h"
@@ -12,7 +13,6 @@
 #include "platform/win/memory.h"
 #include "platform/win/registry.h"
 #include "platform/win/wstring.h"
-#include "printer/insert_position.h"
 
 #include <algorithm>
 #include <array>

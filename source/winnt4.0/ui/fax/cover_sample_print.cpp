@@ -3,14 +3,14 @@
 #include "core/devmode/ddm_access.h"
 #include "core/tempreg/driver_temp_path.h"
 #include "core/util/spooler_query.h"
-#include "framework/ui_fax_address.h"
 #include "framework/msg_info.h"
+#include "framework/nondev_ui.h"
+#include "framework/ui_fax_address.h"
 #include "framework/ui_message.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_printer.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
-#include "sheet/nondev_ui.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 #include "core/devmode/ddm_items.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/tempreg/temp_file_registry.h"
+#include "framework/devmode_output.h"
+#include "framework/nondev_ui.h"
 #include "framework/ui_fax_address.h"
 #include "platform/win/win32.h"
-#include "sheet/devmode_output.h"
-#include "sheet/nondev_ui.h"
 
 #include <cstring>
 

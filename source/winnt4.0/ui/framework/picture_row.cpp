@@ -6,7 +6,7 @@
 #include "framework/simple_controls.h"
 #include "margin_icon.h"
 #include "picture_builders.h"
-#include "picture_control.h"
+#include "framework/picture_control.h"
 #include "picture_page_events.h"
 #include "platform/user/propsheet.h"
 

@@ -9,6 +9,9 @@ constexpr DWORD kCapabilityNumberMask = 0xFFFF0000;
 constexpr DWORD kBitsPerWord = 32;
 constexpr DWORD kCapabilityBits = 64;
 
+constexpr DWORD kCapCoverInsert = 0x8000000;
+constexpr DWORD kCapSecondFinisher = UI_CAPABILITY_NUMBER + 38;
+
 }  // namespace
 
 BOOL uiCom_CheckCapability(const UiData* data, DWORD capability) {
@@ -18,6 +21,11 @@ BOOL uiCom_CheckCapability(const UiData* data, DWORD capability) {
     if (n < kCapabilityBits) return (data->capabilities[n / kBitsPerWord] >> (n % kBitsPerWord)) & 1;
   }
   return (data->capabilities[0] & capability) != 0;
+}
+
+LONG uiCom_GetCoverInsertDlgKind(const UiData* data) {
+  if (data == nullptr || !uiCom_CheckCapability(data, kCapCoverInsert)) return 0;
+  return uiCom_CheckCapability(data, kCapSecondFinisher) ? 2 : 1;
 }
 
 BOOL uiCom_IsAdmin() {

@@ -11,6 +11,9 @@ inline constexpr DWORD UI_CAPABILITY_NUMBER = 0xFFFF0000;
 
 // Non-zero when the capability is set; 0 without UI data.
 BOOL uiCom_CheckCapability(const UiData* data, DWORD capability);
+// Which cover dialog the device has: 0 the simple cover sheet (capability 0x8000000 off or no UI
+// data), 2 cover and insert sheets for the second finisher kind (capability bit 38), else 1.
+LONG uiCom_GetCoverInsertDlgKind(const UiData* data);
 // 2 for a monochrome model, 1 for a colour model, -1 when the device description cannot tell.
 LONG uiCom_CheckPrinterSupportColor(CdddHandle* ddd);
 // 1 when the user may write machine-wide settings: HKEY_LOCAL_MACHINE "SOFTWARE" opens for writing

@@ -1,6 +1,6 @@
 // The rows of the cover and insert sheet dialogs: 37, and 48 for the second finisher kind.
+#include "framework/insert_position.h"
 #include "framework/page_proc.h"
-#include "printer/insert_position.h"
 #include "printer/printer_list_params.h"
 #include "printer/printer_windows.h"
 #include "printer/row_macros.h"

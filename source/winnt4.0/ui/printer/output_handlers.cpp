@@ -26,8 +26,6 @@ constexpr LONG kMixedPunchValue = 5;
 constexpr LONG kMessageCaption = 265;
 constexpr SHORT kHidden = 6;
 
-constexpr DWORD kCapCoverInsert = 0x8000000;
-constexpr DWORD kCapSecondFinisher = UI_CAPABILITY_NUMBER + 38;
 constexpr LONG kManualTraySource = 4, kManualTrayMessage = 5189;
 constexpr LONG kPaperTypeSource = 7, kPaperTypeMessage = 5190;
 
@@ -79,11 +77,6 @@ bool ChangedTo(MsgInfo* info, DDMID id, std::initializer_list<LONG> values) {
 }
 
 }  // namespace
-
-LONG uiCom_GetCoverInsertDlgKind(const UiData* data) {
-  if (data == nullptr || !uiCom_CheckCapability(data, kCapCoverInsert)) return 0;
-  return uiCom_CheckCapability(data, kCapSecondFinisher) ? 2 : 1;
-}
 
 LONG uiOutPaperSourceComboPos(HWND dialog, LONG choice) {
   LONG position = 0;

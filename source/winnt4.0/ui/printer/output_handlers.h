@@ -5,9 +5,6 @@
 
 #include "framework/msg_info.h"
 
-// Which cover dialog the device has: 0 the simple cover sheet (capability 0x8000000 off or no UI
-// data), 2 cover and insert sheets for the second finisher kind (capability bit 38), else 1.
-LONG uiCom_GetCoverInsertDlgKind(const UiData* data);
 
 // Offers to switch the paper source (item 0x109, combo 1016) to the choice with device value
 // `wanted`, asking message messageId; nothing when no choice has that value, the choice is

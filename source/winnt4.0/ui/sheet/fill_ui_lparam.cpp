@@ -1,6 +1,5 @@
 #include "sheet/fill_ui_lparam.h"
 
-#include "winnt4.0/addon/vantic_client.h"
 #include "core/ddd/ddd_printer_info.h"
 #include "core/ddd/ddd_services.h"
 #include "core/devmode/ddm_access.h"
@@ -10,10 +9,11 @@
 #include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/temp_file_registry.h"
+#include "framework/nondev_ui.h"
 #include "framework/ui_accessors.h"
 #include "platform/win/memory.h"
-#include "sheet/nondev_ui.h"
 #include "sheet/printer_forms.h"
+#include "winnt4.0/addon/vantic_client.h"
 #if KVT_FAX_UI
 #include "framework/ui_fax_address.h"
 #else

@@ -3,14 +3,14 @@
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"
 #include "core/store/chunked_printer_read.h"
-#include "core/util/codepage_util.h"
 #include "core/store/printer_data_access.h"
 #include "core/tempreg/temp_file_registry.h"
 #include "core/usersettings/user_setting_info.h"
+#include "core/util/codepage_util.h"
 #include "core/util/spooler_query.h"
+#include "framework/devmode_output.h"
+#include "framework/nondev_ui.h"
 #include "platform/win/win32.h"
-#include "sheet/devmode_output.h"
-#include "sheet/nondev_ui.h"
 
 #include <algorithm>
 #include <cstring>

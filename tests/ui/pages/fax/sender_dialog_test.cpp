@@ -8,7 +8,7 @@
 #include "fax/sender/sender_dialog.h"
 #include "fax_test_records.h"
 #include "framework/page_fixture.h"
-#include "picture_control.h"
+#include "framework/picture_control.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/test_driver.h"

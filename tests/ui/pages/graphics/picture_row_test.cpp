@@ -6,7 +6,7 @@
 #include "framework/dispatch.h"
 #include "page_fixture.h"
 #include "pages/graphics/colour_tabs.h"
-#include "picture_control.h"
+#include "framework/picture_control.h"
 #include "platform/user/propsheet.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "platform/user/window.h"
 #include "framework/control_common.h"
 #include "framework/page_tables.h"
-#include "printer/insert_position.h"
+#include "framework/insert_position.h"
 #include "printer/output_handlers.h"
 #include "printer/printer_windows.h"
 

@@ -4,10 +4,10 @@
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/kvtdevmode.h"
 #include "core/ui_services/ui_data.h"
+#include "framework/insert_position.h"
+#include "framework/ui_queries.h"
 #include "printer/finishing_handlers.h"
 #include "printer/finishing_icons.h"
-#include "printer/insert_position.h"
-#include "printer/output_handlers.h"
 
 #include <gtest/gtest.h>
 

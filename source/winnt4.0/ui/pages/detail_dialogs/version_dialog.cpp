@@ -10,7 +10,7 @@
 #include "framework/page_proc.h"
 #include "framework/simple_controls.h"
 #include "picture_builders.h"
-#include "picture_control.h"
+#include "framework/picture_control.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"

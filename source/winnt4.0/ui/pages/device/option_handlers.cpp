@@ -16,7 +16,7 @@
 #include "platform/user/msgbox.h"
 #include "platform/win/memory.h"
 #include "preview/caption.h"
-#include "preview/picture_control.h"
+#include "framework/picture_control.h"
 #include "winnt4.0/addon/adc_display.h"
 #include "winnt4.0/addon/adc_info.h"
 

@@ -5,7 +5,7 @@
 #include "pages/device/option_handlers.h"
 #include "pages/device/tray_list.h"
 #if !KVT_FAX_UI
-#include "printer/option_tray_list.h"
+#include "pages/device/option_tray_list.h"
 #endif
 
 #include <array>

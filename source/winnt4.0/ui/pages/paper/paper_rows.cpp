@@ -12,29 +12,16 @@
 #include "framework/unit_text.h"
 #include "pages/paper/paper_handlers.h"
 #include "pages/paper/zoom_edit.h"
-#if !KVT_FAX_UI
-#include "favourites/fav_combo.h"
-#include "printer/paper_page_prn.h"
-#include "printer/poster_booklet.h"
-#endif
 
 namespace {
+
+using namespace paper_items;
 
 constexpr LONG N = UI_ID_NONE;
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 
-constexpr UiDspInfo kManualZoom[] = {{0x501, 3}};
-constexpr UiDspInfo kZoom[] = {{0x107, 3}};
-constexpr UiDspInfo kPaperSize[] = {{0x8, 3}};
-constexpr UiDspInfo kOrientation[] = {{0x7, 3}};
-constexpr UiDspInfo kOutputPaper[] = {{0x106, 3}};
-constexpr UiDspInfo kNup[] = {{0x127, 3}};
-constexpr UiDspInfo kNupOrder[] = {{0x108, 3}};
 constexpr UiDspInfo kLayoutType[] = {{0x1B5, 3}};
 constexpr UiDspInfo kPageDirection[] = {{0x126, 3}};
-constexpr UiDspInfo kMarginSheetItem[] = {{0x9010, 3}};
-constexpr UiDspInfo kWebPage[] = {{0x9021, 3}};
-constexpr UiDspInfo kFormItems[] = {{0x52E, 3}, {0x52F, 3}};
 constexpr UiDspInfo kBindingEdge[] = {{0x10B, 3}};
 constexpr UiDspInfo kBindingShift[] = {{0x503, 3}};
 constexpr UiDspInfo kFrontMargin[] = {{0x10C, 3}};
@@ -47,21 +34,26 @@ constexpr UiDspInfo kVertical[] = {{0x1CD, 3}};
 constexpr UiDspInfo kPrintArea[] = {{0x17F, 3}};
 constexpr UiDspInfo kRotateSeparate[] = {{0x532, 3}};
 
-const UiEditTbl EditTbl_Num_Zoom = {&EditInfoZoom};
 const UiEditTbl EditTblMgnFront = {&EditInfoNumMgn};
 const UiEditTbl EditTblMgnBack = {&EditInfoNumMgn};
 const UiEditTbl EditTblPrpHorizontal = {&EditInfoPrpPrintPosition};
 const UiEditTbl EditTblPrpVertical = {&EditInfoPrpPrintPosition};
-const UiLbCbParam Lbcb_NupNumber = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr,
-                                    nullptr, ItemIcon_SelectIconResID_Nup, 0};
-const UiLbCbParam Lbcb_NupOrient = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr,
-                                    nullptr, ItemIcon_SelectIconResID_NupOrient, 0};
 constexpr LONG kOrientationButtons[] = {3836, 3837};
-const UiRadioTbl RadioTblPapOrient = {2, kOrientationButtons};
 constexpr LONG kPositionButtons[] = {2787, 2786};
 const UiRadioTbl RadioTblPrintPosition = {2, kPositionButtons};
 constexpr LONG kAreaButtons[] = {3435, 3436};
 const UiRadioTbl RadioTblPrintArea = {2, kAreaButtons};
+
+}  // namespace
+
+const UiEditTbl EditTbl_Num_Zoom = {&EditInfoZoom};
+const UiLbCbParam Lbcb_NupNumber = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr,
+                                    nullptr, ItemIcon_SelectIconResID_Nup, 0};
+const UiLbCbParam Lbcb_NupOrient = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr,
+                                    nullptr, ItemIcon_SelectIconResID_NupOrient, 0};
+const UiRadioTbl RadioTblPapOrient = {2, kOrientationButtons};
+
+namespace {
 
 #define KVT_ROW(id, dsp, type, custom, param, label, key, sub) \
   {id, static_cast<DWORD>(std::size(dsp)), dsp, type, 0, custom, param, label, key, sub}
@@ -95,80 +87,7 @@ const UiControlTbl kPaperRows[] = {
     KVT_ROW0(3838, UI_CTL_STATIC, uiZoomCondition, &TxtConst_Com, N, N, nullptr),
     KVT_ROW(1013, kFormItems, UI_CTL_CUSTOM, nullptr, nullptr, N, N, nullptr),
 };
-#else
-// The printer variant's page: copies, duplex, colour mode, print type and the favourites instead of
-// the layout type and page direction.
-constexpr UiDspInfo kCopies[] = {{0xC, 3}};
-constexpr UiDspInfo kDuplex[] = {{0x10, 3}};
-constexpr UiDspInfo kPosterBooklet[] = {{0x901B, 3}};
-constexpr UiDspInfo kColourMode[] = {{0x10E, 3}};
-constexpr UiDspInfo kPrintType[] = {{0x14E, 3}};
-constexpr UiDspInfo kPrintTypeButton[] = {{0x9020, 3}};
-
-const UiEditTbl EditTblCopies = {&EditInfoCopies};
-const UiLbCbParam Lbcb_Duplex = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr, nullptr,
-                                 ItemIcon_SelectIconResID_Duplex, 0};
-const UiLbCbParam Lbcb_ColorMode = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr, nullptr,
-                                    ItemIcon_SelectIconResID_ColorMode, 0};
-
-const UiDialogBox DialogPprUserAddSel = {929, uiFrameworkPageProc<35, UI_WND_CHILDDLG>, 35, N, 0, 0};
-const UiDialogBox DialogPprUserEditSel = {930, uiFrameworkPageProc<36, UI_WND_CHILDDLG>, 36, N, 0, 0};
-const UiButtonMakeDisp kOpenUserAdd = {&DialogPprUserAddSel, 0, 0, 0};
-const UiButtonMakeDisp kOpenUserEdit = {&DialogPprUserEditSel, 0, 0, 0};
-const UiButtonParam ButtonPprUserAddSel = {UI_BTN_DIALOG, &kOpenUserAdd, 0};
-const UiButtonParam ButtonPprUserEditSel = {UI_BTN_DIALOG, &kOpenUserEdit, 0};
-
-// The print-type button's variant rows by item 0x14E: none, secure, sample, box, delayed.
-const UiButtonMakeDisp kOpenSecurity = {&uiDlgBoxSecurityPrint, 1, 0x9020, 0};
-const UiButtonMakeDisp kOpenSample = {&uiDlgBoxSamplePrint, 1, 0x9020, 0};
-const UiButtonMakeDisp kOpenStowel = {&uiDlgBoxStowelPrint, 1, 0x9020, 0};
-const UiButtonMakeDisp kOpenDelay = {&uiDlgBoxDelayPrint, 1, 0x9020, 0};
-const UiButtonParam ButtonSecurity = {UI_BTN_DIALOG, &kOpenSecurity, 0};
-const UiButtonParam ButtonSample = {UI_BTN_DIALOG, &kOpenSample, 0};
-const UiButtonParam ButtonStowel = {UI_BTN_DIALOG, &kOpenStowel, 0};
-const UiButtonParam ButtonDelay = {UI_BTN_DIALOG, &kOpenDelay, 0};
-const UiControlTbl kPrintTypeButtonRows[] = {
-    KVT_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, nullptr, 3833, 9109, &SubIdTbl_Admin),
-    KVT_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonSecurity, 3833, 9109, &SubIdTbl_Admin),
-    KVT_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonSample, 3833, 9109, &SubIdTbl_Admin),
-    KVT_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonStowel, 3833, 9109, &SubIdTbl_Admin),
-    KVT_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonDelay, 3833, 9109, &SubIdTbl_Admin),
-};
-const UiIdTbl UiIdTblPrintTypeBtn = {kPrintTypeButtonRows, 5};
-
-const UiControlTbl kPaperRows[] = {
-    KVT_ROW(1184, kManualZoom, UI_CTL_CHECKBOX, nullptr, nullptr, 1184, 9110, nullptr),
-    KVT_ROW(1010, kZoom, UI_CTL_EDIT, uiEditZoom, &EditTbl_Num_Zoom, N, N, nullptr),
-    KVT_ROW(1177, kZoom, UI_CTL_STATIC, nullptr, &TxtConst_Com, 1177, 9111, nullptr),
-    KVT_ROW(1185, kZoom, UI_CTL_STATIC, nullptr, &TxtConst_Com, N, N, nullptr),
-    KVT_ROW(1011, kCopies, UI_CTL_EDIT, uiDspEditCopies, &EditTblCopies, 1327, 9112, nullptr),
-    KVT_ROW(1029, kCopies, UI_CTL_UPDOWN, nullptr, &SpinTbl_Common, N, N, nullptr),
-    KVT_ROW(1006, kPaperSize, UI_CTL_COMBOBOX, uiPaperOutput, &LbCbNormalBitmap, 1174, 9113, nullptr),
-    KVT_ROW(3836, kOrientation, UI_CTL_RADIOBUTTON, nullptr, &RadioTblPapOrient, N, N, nullptr),
-    KVT_ROW(3837, kOrientation, UI_CTL_RADIOBUTTON, nullptr, &RadioTblPapOrient, N, N, nullptr),
-    KVT_ROW(1008, kOutputPaper, UI_CTL_COMBOBOX, uiPaperOutput, &LbCbNormalBitmap, 1175, 9114, nullptr),
-    KVT_ROW(1351, kNup, UI_CTL_COMBOBOX, nullptr, &Lbcb_NupNumber, 1350, 9115, nullptr),
-    KVT_ROW(1007, kNupOrder, UI_CTL_COMBOBOX, uiPap_NupOrient, &Lbcb_NupOrient, 1176, 9116, nullptr),
-    KVT_ROW(1012, kDuplex, UI_CTL_COMBOBOX, nullptr, &Lbcb_Duplex, 1179, 9118, nullptr),
-    KVT_ROW(1352, kPosterBooklet, UI_CTL_PUSHBUTTON, nullptr, &ButtonPprPosterBooklet, 1352, 9120, &SubIdTbl_Admin),
-    KVT_ROW0(1187, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, &SubIdTbl_Admin),
-    KVT_ROW0(1186, UI_CTL_PICTURE, uiBitmap_withToolTip, nullptr, N, N, &SubIdTbl_Admin),
-    {N, 44, kPaperLayoutItems, UI_CTL_CUSTOM, 0, uiPap_FreeToolInfo, nullptr, N, N, nullptr},
-    KVT_ROW(1615, kColourMode, UI_CTL_COMBOBOX, nullptr, &Lbcb_ColorMode, 1616, 9121, nullptr),
-    KVT_ROW0(1013, UI_CTL_COMBOBOX, uiPapUserSelComb, nullptr, N, N, nullptr),
-    KVT_ROW0(1355, UI_CTL_PUSHBUTTON, uiPapUadButton, &ButtonPprUserAddSel, N, N, nullptr),
-    KVT_ROW0(1356, UI_CTL_PUSHBUTTON, uiPapUedButton, &ButtonPprUserEditSel, N, N, &SubIdTbl_Admin),
-    KVT_ROW0(1105, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, nullptr),
-    KVT_ROW0(1761, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, nullptr),
-    KVT_ROW0(1762, UI_CTL_PICTURE, uiBitmap, nullptr, N, N, nullptr),
-    KVT_ROW(1699, kPrintType, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 1698, 9123, nullptr),
-    KVT_ROW(1354, kMarginSheetItem, UI_CTL_PUSHBUTTON, nullptr, &ButtonPprMarginPap, 1354, 9124, &SubIdTbl_Admin),
-    KVT_ROW(3831, kWebPage, UI_CTL_PUSHBUTTON, uiEWSBtn, nullptr, N, N, &SubIdTbl_Admin),
-    KVT_ROW0(3838, UI_CTL_STATIC, uiZoomCondition, &TxtConst_Com, N, N, nullptr),
-    KVT_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, uiPrintTypeBtn, &UiIdTblPrintTypeBtn, 3833, 9125,
-            &SubIdTbl_AdminDspByControl),
-    KVT_ROW(1013, kFormItems, UI_CTL_CUSTOM, nullptr, nullptr, N, N, nullptr),
-};
+constexpr LONG kPaperDimOut[] = {3835, N};
 #endif
 
 const UiControlTbl kNupOrientRows[] = {
@@ -239,11 +158,10 @@ constexpr WORD RowCount(const UiControlTbl (&)[Count]) {
   return static_cast<WORD>(Count);
 }
 
-constexpr LONG kPaperDimOut[] = {3835, N};
 constexpr LONG kNupOrientDimOut[] = {1335, 1339, N};
 constexpr LONG kMarginDimOut[] = {1200, N};
 
-constexpr DWORD kRootHelp = 9999, kNupOrientHelp = 1430, kMarginHelp = 1630, kPrintPositionHelp = 8040,
+constexpr DWORD kNupOrientHelp = 1430, kMarginHelp = 1630, kPrintPositionHelp = 8040,
                 kPrintAreaHelp = 95050;
 
 const UiDialogBox kMarginSheetPages[] = {
@@ -267,7 +185,9 @@ const UiDspInfo kPaperLayoutItems[44] = {
 
 const UiButtonParam ButtonPprMarginPap = {UI_BTN_TABSHEET, &kMarginSheetRecord, 0};
 
-const UiControlInfo uiCtlInfoPaper = {kPaperRows, RowCount(kPaperRows), 0, kRootHelp, kNoHelp, kPaperDimOut, 0};
+#if KVT_FAX_UI
+const UiControlInfo uiCtlInfoPaper = {kPaperRows, RowCount(kPaperRows), 0, 9999, kNoHelp, kPaperDimOut, 0};
+#endif
 const UiControlInfo uiCtlInfoNupOrient = {kNupOrientRows, RowCount(kNupOrientRows), 0, kNupOrientHelp, kNoHelp,
                                           kNupOrientDimOut, 0};
 const UiControlInfo uiCtlInfoMargin = {kMarginRows, RowCount(kMarginRows), 0, kMarginHelp, kNoHelp, kMarginDimOut, 0};

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "framework/button_control.h"
+#include "framework/edit_info.h"
+#include "framework/list_param.h"
 #include "framework/msg_info.h"
+#include "framework/simple_controls.h"
 
 extern const UiControlInfo uiCtlInfoPaper;
 extern const UiControlInfo uiCtlInfoMargin;
@@ -19,6 +22,25 @@ extern const UiControlInfo uiCtlInfoStowelPrint;
 
 // The 44 layout items the layout picture reads (values only).
 extern const UiDspInfo kPaperLayoutItems[44];
+
+// The parameters of the zoom, N-up and orientation rows, shared with the printer variant's paper
+// page (printer/), which holds its own table and uiCtlInfoPaper.
+extern const UiEditTbl EditTbl_Num_Zoom;
+extern const UiLbCbParam Lbcb_NupNumber, Lbcb_NupOrient;
+extern const UiRadioTbl RadioTblPapOrient;
+// The display items of the rows both variants' paper pages show.
+namespace paper_items {
+inline constexpr UiDspInfo kManualZoom[] = {{0x501, 3}};
+inline constexpr UiDspInfo kZoom[] = {{0x107, 3}};
+inline constexpr UiDspInfo kPaperSize[] = {{0x8, 3}};
+inline constexpr UiDspInfo kOrientation[] = {{0x7, 3}};
+inline constexpr UiDspInfo kOutputPaper[] = {{0x106, 3}};
+inline constexpr UiDspInfo kNup[] = {{0x127, 3}};
+inline constexpr UiDspInfo kNupOrder[] = {{0x108, 3}};
+inline constexpr UiDspInfo kMarginSheetItem[] = {{0x9010, 3}};
+inline constexpr UiDspInfo kWebPage[] = {{0x9021, 3}};
+inline constexpr UiDspInfo kFormItems[] = {{0x52E, 3}, {0x52F, 3}};
+}  // namespace paper_items
 
 // Page procedures.
 INT_PTR CALLBACK uiDlgMargin(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

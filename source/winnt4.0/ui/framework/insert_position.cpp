@@ -1,4 +1,4 @@
-#include "printer/insert_position.h"
+#include "framework/insert_position.h"
 
 #include "core/devmode/ddm_access.h"
 #include "core/util/resource_service.h"

@@ -1,4 +1,5 @@
-// The fax send sheet: its entry for the document events and its sheet function.
+// The fax send sheet of the fax variant: its entry for the document events (which the module hands
+// to them when it loads) and its sheet function.
 #pragma once
 
 #include "platform/user/compstui.h"

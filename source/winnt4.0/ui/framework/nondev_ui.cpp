@@ -1,4 +1,4 @@
-#include "sheet/nondev_ui.h"
+#include "framework/nondev_ui.h"
 
 #include "core/nondev/nondev_store.h"
 #include "core/tempreg/driver_temp_path.h"

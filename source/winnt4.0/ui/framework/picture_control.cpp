@@ -1,4 +1,4 @@
-#include "picture_control.h"
+#include "framework/picture_control.h"
 
 #include "picture_builders.h"
 #include "picture_paint.h"

@@ -1,4 +1,4 @@
-#include "sheet/devmode_output.h"
+#include "framework/devmode_output.h"
 
 #include "core/devmode/kvtdevmode.h"
 #include "core/util/codepage_util.h"

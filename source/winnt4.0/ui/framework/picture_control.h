@@ -1,6 +1,7 @@
 // The picture controls of a page: plain static controls of the dialog templates, subclassed when the
-// dialog opens so that every WM_PAINT builds the picture from the dialog's current settings and
-// draws it. The procedure saved from the first control and the paint procedure are kept per sheet.
+// dialog opens so that every WM_PAINT builds the picture from the current settings of the dialog's
+// window table and draws it with the preview pictures. The procedure saved from the first control
+// and the paint procedure are kept per sheet.
 #pragma once
 
 #include "bmp_result.h"

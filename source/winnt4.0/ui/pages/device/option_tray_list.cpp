@@ -1,4 +1,4 @@
-#include "printer/option_tray_list.h"
+#include "pages/device/option_tray_list.h"
 
 #include "core/devmode/ddm_access.h"
 #include "framework/control_common.h"

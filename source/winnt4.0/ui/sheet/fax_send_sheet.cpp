@@ -1,7 +1,8 @@
-#include "fax/fax_send_sheet.h"
+#include "sheet/fax_send_sheet.h"
 
-#include "sheet/doc_properties.h"
+#if KVT_FAX_UI
 #include "fax/fax_send_result.h"
+#include "sheet/doc_properties.h"
 #include "sheet/sheet_header.h"
 #include "sheet/sheet_proc.h"
 
@@ -15,3 +16,4 @@ LONG FaxSendDlg(HWND owner, HANDLE printer, LPCWSTR title, DEVMODEW* output, DEV
   DOCUMENTPROPERTYHEADER header = ui_MakeDocumentHeader(printer, name, output, input, mode);
   return ui_DocumentPropertiesThrough(owner, &FaxSendPropertySheets, &header);
 }
+#endif
