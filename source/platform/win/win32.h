@@ -4,6 +4,7 @@
 #include "platform/win/types.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/fiber.h"
 #include "platform/win/file.h"
 #include "platform/win/memory.h"
 #include "platform/win/module.h"

@@ -48,10 +48,8 @@ TEST_F(JobEndTest, MonitorJobStartsOnlyWhenTheStreamEndsOnASoundJob) {
     ASSERT_NE(context_->monitorJob, nullptr);
     LONG open0 = 0, started0 = 0;
     Counts(&open0, &started0);
-    // The end of data as DrvSplClose and DrvSplAbort post it; the parser holds the last buffer.
+    // The end of data as DrvSplClose and DrvSplAbort post it.
     context_->endOfData.store(1);
-    context_->remaining.store(-1);
-    context_->bufferHeld.store(1);
     BYTE header[6];
     EXPECT_EQ(GetData(context_.get(), header, sizeof header), 0u);
     EXPECT_EQ(context_->monitorJob, nullptr);

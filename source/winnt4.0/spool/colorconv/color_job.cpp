@@ -6,7 +6,7 @@
 
 namespace {
 
-// Jobs run on their own parser threads; the table is shared by all of them.
+// Jobs are parsed on the threads of their spoolers; the table is shared by all of them.
 std::mutex& TableLock() {
   static std::mutex lock;
   return lock;

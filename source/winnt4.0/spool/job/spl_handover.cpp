@@ -6,6 +6,7 @@
 #include "platform/win/win32.h"
 #include "winnt4.0/addon/vantic_client.h"
 #include "winnt4.0/spool/out/job_output.h"
+#include "winnt4.0/spool/parse/parser.h"
 
 namespace {
 
@@ -21,70 +22,88 @@ void EndMonitorJob(SplJobContext* context, bool start) {
 
 bool Aborted(const SplJobContext* context) { return (context->stateFlags.load() & kSplStateAborted) != 0; }
 
-void ReleaseBuffer(SplJobContext* context) {
-  context->bufferHeld.store(0);
-  context->bufferParsing = false;
-  SetEvent(context->dataConsumed);
+// The parser fiber's routine. Once the parser has returned the fiber is never run again.
+void WINAPI ParserMain(LPVOID parameter) {
+  auto* context = static_cast<SplJobContext*>(parameter);
+  Parser(context);
+  context->parserEnded.store(1);
+  for (;;) SwitchToFiber(context->writerFiber);
+}
+
+// Runs the parser on the calling thread until it asks for more data or has ended. Inside the turn.
+void RunParser(SplJobContext* context) {
+  LPVOID self = ConvertThreadToFiber(nullptr);
+  const bool converted = self != nullptr;
+  context->writerFiber = converted ? self : GetCurrentFiber();
+  SwitchToFiber(context->parserFiber);
+  if (converted) ConvertFiberToThread();
 }
 
 }  // namespace
 
+bool SplCreateParser(SplJobContext* context) {
+  context->parserFiber = CreateFiber(0, ParserMain, context);
+  return context->parserFiber != nullptr;
+}
+
+void SplDeleteParser(SplJobContext* context) {
+  if (context->parserFiber != nullptr) DeleteFiber(context->parserFiber);
+  context->parserFiber = nullptr;
+}
+
 DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* written) {
   if (written != nullptr) *written = 0;
-  if (!SplJobTakesData(context)) return FALSE;
-  context->buffer = buffer;
-  context->remaining.store(static_cast<int32_t>(size));
-  SetEvent(context->dataAvailable);
-  WaitForSingleObject(context->dataConsumed, INFINITE);
-  if (!SplJobOk(context) || Aborted(context) || context->remaining.load() != 0) return FALSE;
+  bool taken = false;
+  EnterCriticalSection(&context->parserTurn);
+  // A close or an abort that took the turn first has ended the parser.
+  if (SplJobTakesData(context) && context->endOfData.load() == 0) {
+    context->buffer = buffer;
+    context->remaining = size;
+    RunParser(context);
+    taken = context->remaining == 0;
+    // The parser stopped inside the buffer only if the job ended: the buffer is not kept either way.
+    context->buffer = nullptr;
+    context->remaining = 0;
+  }
+  LeaveCriticalSection(&context->parserTurn);
+  if (!taken || !SplJobOk(context) || Aborted(context)) return FALSE;
   if (written != nullptr) *written = size;
   return TRUE;
+}
+
+void SplStopParser(SplJobContext* context) {
+  // Seen at the parser's next read, also by a parser that another thread's write is running now.
+  context->endOfData.store(1);
+  EnterCriticalSection(&context->parserTurn);
+  if (context->parserFiber != nullptr && context->parserEnded.load() == 0) RunParser(context);
+  LeaveCriticalSection(&context->parserTurn);
 }
 
 DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
   if (!SplJobOk(context)) {
     EndMonitorJob(context, false);
     jobOutput_disable(context);
-    ReleaseBuffer(context);
     return 0;
   }
   if (Aborted(context)) EndMonitorJob(context, false);
   if (wanted == 0) return 0;
   DWORD copied = 0;
   for (;;) {
-    if (context->bufferHeld.load() == 0) {
-      // The parser wants more: the commands of the last buffer are done, and its writer hears how.
-      if (context->bufferParsing) ReleaseBuffer(context);
-      WaitForSingleObject(context->dataAvailable, INFINITE);
-      context->bufferHeld.store(1, std::memory_order_release);
-    }
-    if (context->endOfData.load() != 0 || context->remaining.load() < 0) {
-      // Stopped in the middle of a buffer (abort): its writer must not wait any longer.
-      if (context->remaining.load() > 0) ReleaseBuffer(context);
+    if (context->endOfData.load(std::memory_order_relaxed) != 0) {
       // An abort that arrived while the parser waited still keeps the monitor from starting the job.
       EndMonitorJob(context, SplJobOk(context) && !Aborted(context));
       return copied;
     }
-    const int32_t remaining = context->remaining.load();
-    const DWORD take = std::min<DWORD>(wanted - copied, static_cast<DWORD>(remaining));
-    if (take != 0) std::memcpy(destination + copied, context->buffer, take);
-    context->buffer += take;
-    // The writer reads the count only after the event that ReleaseBuffer sets (or close's wait for
-    // this thread), so an ordered store is enough; a full fence per read would cost more than the copy.
-    const int32_t left = remaining - static_cast<int32_t>(take);
-    context->remaining.store(left, std::memory_order_release);
-    copied += take;
-    // A used-up buffer is not touched again, but its writer waits until the commands it brought are
-    // parsed: released at the next wait for data, at a failure or when the parser leaves.
-    if (left == 0) {
-      context->bufferHeld.store(0);
-      context->bufferParsing = true;
+    if (context->remaining == 0) {
+      // The commands of the last buffer are done: back to its writer, which hears how they went.
+      SwitchToFiber(context->writerFiber);
+      continue;
     }
+    const DWORD take = std::min(wanted - copied, context->remaining);
+    std::memcpy(destination + copied, context->buffer, take);
+    context->buffer += take;
+    context->remaining -= take;
+    copied += take;
     if (copied == wanted) return copied;
   }
-}
-
-void SplParserLeaves(SplJobContext* context) {
-  context->parserEnded.store(1);
-  ReleaseBuffer(context);
 }

@@ -1,5 +1,6 @@
-// The hand-over of stream bytes from the spooler's writing thread to the job's parser thread: two
-// auto-reset events, strictly alternating while the job is sound.
+// The hand-over of stream bytes from the spooler's writing thread to the job's parser. The parser is
+// a fiber that runs on the thread that hands it a buffer: a write runs it until it has taken the
+// whole buffer and asks for more (or the job ended), and no thread waits for another.
 //
 // The writer's contract: every write hands its buffer over and returns only when the parser has taken
 // all of it (or the job ended), with the result of what the parser did with those bytes. A command
@@ -10,16 +11,22 @@
 
 #include "winnt4.0/spool/job/spl_job_context.h"
 
-// Writer side: hands one buffer over and waits until the parser has consumed it or the job ended.
+// Makes the job's parser, which starts at the first buffer. False when there is no memory for it.
+bool SplCreateParser(SplJobContext* context);
+// Releases the parser; it has ended (SplStopParser) unless it never started.
+void SplDeleteParser(SplJobContext* context);
+
+// Writer side: hands one buffer over and runs the parser until it has consumed it or the job ended.
 // Answers the ok flag; *written is the size when it is set, else 0.
 DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* written);
+
+// Ends the data: the parser stops at its next read and has returned when this does. From any thread;
+// a write that runs the parser meanwhile is waited for.
+void SplStopParser(SplJobContext* context);
 
 // Parser side: copies up to `wanted` stream bytes, waiting for buffers as needed. Fewer bytes than
 // wanted mean the end of data, an abort or a failed job.
 DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted);
-
-// The parser thread is leaving: any writer that waits is released.
-void SplParserLeaves(SplJobContext* context);
 
 // False once the job failed or its parser ended: every later call answers FALSE at once.
 inline bool SplJobTakesData(const SplJobContext* context) {

@@ -11,6 +11,6 @@ int SplSendMarkedCopies(SplJobContext* context);
 // Frees the three hidden-mark blocks of the stream and clears their sizes.
 void SplFreeHiddenMarkBlocks(SplJobContext* context);
 
-// The end-of-job work outside the parser thread: the marked copies of a marked job, then the
+// The end-of-job work after the parser has ended: the marked copies of a marked job, then the
 // hidden-mark blocks and the job's temporary spool file are released. 1 when all went well.
 int local_OutOfThread_Proc(SplJobContext* context);

@@ -18,7 +18,6 @@
 #include "winnt4.0/spool/job/spl_hidden_mark.h"
 #include "winnt4.0/spool/job/spl_workers.h"
 #include "winnt4.0/spool/out/job_output.h"
-#include "winnt4.0/spool/parse/parser.h"
 
 namespace {
 
@@ -75,11 +74,6 @@ void ReleaseJobData(SplJobContext* context) {
   SplImage_DisposeJob(context);
 }
 
-void CloseIfSet(HANDLE* handle) {
-  if (*handle != nullptr) CloseHandle(*handle);
-  *handle = nullptr;
-}
-
 void DestroyContext(SplJobContext* context) {
   ReleaseJobData(context);
   // A monitor job that the parser neither started nor reset must not stay open.
@@ -87,9 +81,8 @@ void DestroyContext(SplJobContext* context) {
   context->monitorJob = nullptr;
   if (context->heap != nullptr) jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);
   if (context->jobData != nullptr) jobOutput_disable(context);
-  CloseIfSet(&context->parserThread);
-  CloseIfSet(&context->dataAvailable);
-  CloseIfSet(&context->dataConsumed);
+  SplDeleteParser(context);
+  DeleteCriticalSection(&context->parserTurn);
   if (context->heap != nullptr) HeapDestroy(context->heap);
   context->magic = 0;
   context->~SplJobContext();
@@ -104,14 +97,6 @@ void MarkJobFailed(SplJobContext* context) {
   SetJobW(context->printer, context->jobId, 1, reinterpret_cast<LPBYTE>(&info), 0);
 }
 
-// Asks the parser to stop at its next read and waits until it has.
-void StopParser(SplJobContext* context) {
-  context->endOfData.store(1);
-  context->remaining.store(-1);
-  SetEvent(context->dataAvailable);
-  if (context->parserThread != nullptr) WaitForSingleObject(context->parserThread, INFINITE);
-}
-
 }  // namespace
 
 SplJobContext* SplContextFromHandle(HANDLE job) {
@@ -124,6 +109,7 @@ HANDLE DDI_DrvSplStartDoc(HANDLE printer, DWORD jobId) {
   void* block = GlobalAlloc(GPTR, sizeof(SplJobContext));
   if (block == nullptr) return nullptr;
   auto* context = new (block) SplJobContext{};
+  InitializeCriticalSection(&context->parserTurn);
   context->magic = kSplJobMagic;
   context->printer = printer;
   context->jobId = jobId;
@@ -138,15 +124,8 @@ HANDLE DDI_DrvSplStartDoc(HANDLE printer, DWORD jobId) {
   }
   ReadPrinterNames(context);
   ReadPrinterSetup(context);
-  context->dataAvailable = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  context->dataConsumed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   context->ok.store(1);
-  if (context->dataAvailable == nullptr || context->dataConsumed == nullptr) {
-    DestroyContext(context);
-    return nullptr;
-  }
-  context->parserThread = CreateThread(nullptr, 0, Parser, context, 0, nullptr);
-  if (context->parserThread == nullptr) {
+  if (!SplCreateParser(context)) {
     DestroyContext(context);
     return nullptr;
   }
@@ -192,7 +171,7 @@ void DDI_DrvSplEndDoc(HANDLE job) {
 void DDI_DrvSplClose(HANDLE job) {
   SplJobContext* context = SplContextFromHandle(job);
   if (context == nullptr) return;
-  StopParser(context);
+  SplStopParser(context);
   // A failure the parser met after the last write answered, or a stream that ended inside its job,
   // is told to the spooler: the job is never finished as printed.
   bool printed = SplJobOk(context) && !jobOutput_isOpened(context);
@@ -210,7 +189,7 @@ void DDI_DrvSplAbort(HANDLE job) {
   context->stateFlags.fetch_or(kSplStateAborted);
   // The parser's failure path may close the job output while it runs: stop it first, so the state
   // read below is settled. Without an open output the rest is left to DrvSplClose.
-  StopParser(context);
+  SplStopParser(context);
   if (!jobOutput_isOpened(context)) return;
   ReleaseJobData(context);
   jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);

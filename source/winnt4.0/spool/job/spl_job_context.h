@@ -1,6 +1,6 @@
 // The job context of kvtspool: one per spooled job, handed to the spooler as the job handle. It lives
-// only inside this process, so it holds native pointers; the fields that the spooler's thread and the
-// parser thread both touch are atomics.
+// only inside this process, so it holds native pointers; the fields that a thread may change while
+// another runs the parser are atomics.
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 
 #include "core/devmode/kvtdevmode.h"
 #include "platform/addons/pxaapi/pxa.h"
+#include "platform/win/thread.h"
 #include "platform/win/types.h"
 #include "winnt4.0/render/kvt_records.h"
 #include "winnt4.0/spool/tempfile/temp_registry.h"
@@ -79,19 +80,19 @@ struct SplJobContext {
   std::atomic<DWORD> stateFlags{0};
   HANDLE heap = nullptr;
 
-  // Hand-over between the spooler's writer and the parser thread.
-  HANDLE dataAvailable = nullptr;
-  HANDLE dataConsumed = nullptr;
+  // Hand-over between the spooler's writer and the parser, which runs as a fiber on the thread that
+  // hands it data. `parserTurn` lets one thread at a time run it; the fields below it change only
+  // inside that turn, except those that another thread may set to stop the parser.
+  CRITICAL_SECTION parserTurn;
+  LPVOID parserFiber = nullptr;
+  LPVOID writerFiber = nullptr;       // the thread that runs the parser now: it is switched back to
   const BYTE* buffer = nullptr;
-  std::atomic<int32_t> remaining{0};  // -1: end of data
-  std::atomic<DWORD> bufferHeld{0};
+  DWORD remaining = 0;                // bytes of `buffer` the parser has not taken
   std::atomic<DWORD> ok{0};           // never set back to 1 once cleared
-  std::atomic<DWORD> parserEnded{0};  // the parser thread has returned
+  std::atomic<DWORD> parserEnded{0};  // the parser has returned
   std::atomic<DWORD> endOfData{0};    // DrvSplClose or DrvSplAbort asked the parser to stop
-  bool bufferParsing = false;          // parser thread only: a used-up buffer's writer still waits
 
   BYTE printerData[kPrinterDataSize] = {};
-  HANDLE parserThread = nullptr;
   DWORD startPageCalls = 0;
   DWORD writePrinterCalls = 0;
   DWORD endPageCalls = 0;

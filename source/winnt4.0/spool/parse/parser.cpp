@@ -50,8 +50,7 @@ KvtObject* ReadObjectPayload(SplJobContext* context, DWORD size, WORD code, KvtE
   return nullptr;
 }
 
-DWORD WINAPI Parser(LPVOID parameter) {
-  auto* context = static_cast<SplJobContext*>(parameter);
+void Parser(SplJobContext* context) {
   KvtCommandHeader header{};
   while (GetData(context, reinterpret_cast<BYTE*>(&header), sizeof(header)) == sizeof(header)) {
     const ParseRow* row = FindParseRow(KvtHeaderCode(header));
@@ -64,6 +63,4 @@ DWORD WINAPI Parser(LPVOID parameter) {
     else if (jobOutput_allOpenBits(context))
       jobOutput_informEndDDI(context);
   }
-  SplParserLeaves(context);
-  return 0;
 }

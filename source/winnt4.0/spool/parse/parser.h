@@ -1,4 +1,4 @@
-// The parser thread of a job and its dispatch table: each stream command is looked up by its code
+// The parser of a job and its dispatch table: each stream command is looked up by its code
 // and handed to its handler, which returns non-zero for success.
 #pragma once
 
@@ -21,8 +21,8 @@ extern const ParseRow ParseTable[kParseTableRows + 1];
 // The row of a code, or null when the table has none.
 const ParseRow* FindParseRow(WORD code);
 
-// The thread function: reads and dispatches commands until the data ends or the job fails.
-DWORD WINAPI Parser(LPVOID context);
+// Reads and dispatches commands until the data ends or the job fails.
+void Parser(SplJobContext* context);
 
 // Reads exactly `size` payload bytes; false when the stream ends first.
 bool ReadPayload(SplJobContext* context, void* destination, DWORD size);
