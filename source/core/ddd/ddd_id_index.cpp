@@ -71,8 +71,10 @@ void dddBuildIdIndex(DddOpenFile* file) {
     index->tables[p] = tables[p];
     IdEntry* slice = index->ids + tables[p].first;
     for (WORD n = 0; n < tables[p].count; ++n) slice[n] = IdEntry{IdAt(file, tables[p].entries, n), n};
-    std::sort(slice, slice + tables[p].count,
-              [](const IdEntry& a, const IdEntry& b) { return a.id != b.id ? a.id < b.id : a.entry < b.entry; });
+    // A compiled table lists its records in id order: only a table that does not is sorted, keeping
+    // the table order of equal ids.
+    const auto byId = [](const IdEntry& a, const IdEntry& b) { return a.id < b.id; };
+    if (!std::is_sorted(slice, slice + tables[p].count, byId)) std::stable_sort(slice, slice + tables[p].count, byId);
   }
   file->idIndex = index;
 }

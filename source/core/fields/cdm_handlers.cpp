@@ -380,27 +380,14 @@ bool ReadForCheck(DDMID id, void* devmode, void* printerData, LONG* number, cons
 
 namespace {
 
-// Calls visit(id) for each item of the group, in item-list order, until it answers false.
-template <class Visit>
-void ForEachGroupItem(const CdmGroup& group, Visit visit) {
-  for (const DdmItemInfo& item : kDdmItems) {
-    if (item.id < group.first || item.id > group.last || !TakesPart(item.id)) continue;
-    if (!visit(item.id)) return;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// Calls visit(id) for every handler row in key order.
+// Calls visit(id, group) for every handler row in key order.
 template <class Visit>
 constexpr void ForEachRowInKeyOrder(Visit visit) {
   for (DWORD key = 0; key < kCdmGroupEnd; ++key) {
     for (const CdmGroup& group : kGroups) {
       if (group.key != key) continue;
       for (const DdmItemInfo& item : kDdmItems) {
-        if (item.id >= group.first && item.id <= group.last && TakesPart(item.id)) visit(item.id);
+        if (item.id >= group.first && item.id <= group.last && TakesPart(item.id)) visit(item.id, group);
       }
     }
   }
@@ -408,16 +395,38 @@ constexpr void ForEachRowInKeyOrder(Visit visit) {
 
 constexpr size_t CountRows() {
   size_t n = 0;
-  ForEachRowInKeyOrder([&n](DDMID) { ++n; });
+  ForEachRowInKeyOrder([&n](DDMID, const CdmGroup&) { ++n; });
   return n;
 }
 
 constexpr auto kRowsInKeyOrder = [] {
   std::array<CdmHandlerRow, CountRows()> rows{};
   size_t n = 0;
-  ForEachRowInKeyOrder([&](DDMID id) { rows[n++] = CdmHandlerRow{id, RecordOf(id)}; });
+  ForEachRowInKeyOrder([&](DDMID id, const CdmGroup&) { rows[n++] = CdmHandlerRow{id, RecordOf(id)}; });
   return rows;
 }();
+
+// The area of each row's group, beside kRowsInKeyOrder: the default builder skips the rows of a
+// record it is not given.
+constexpr auto kRowAreas = [] {
+  std::array<DdmArea, CountRows()> areas{};
+  size_t n = 0;
+  ForEachRowInKeyOrder([&](DDMID, const CdmGroup& group) { areas[n++] = group.area; });
+  return areas;
+}();
+
+// The default of a handler row's item, as cdmGetDefaultData answers it.
+int DefaultOfRow(CdddHandle* handle, const CdmHandlerRow& row, LPCWSTR printerName, CdmValue* value);
+
+int SetDefaultOfRow(CdddHandle* handle, void* devmode, const CdmHandlerRow& row, void* printerData,
+                    LPCWSTR printerName) {
+  CdmValue value{};
+  const int found = DefaultOfRow(handle, row, printerName, &value);
+  if (found != 1) return found == 2 ? 2 : 0;
+  const BOOL written = cdm_SetValue(row.id, devmode, printerData, value);
+  cdmGetDefaultDataFree(&value);
+  return written ? 1 : 0;
+}
 
 }  // namespace
 
@@ -439,6 +448,13 @@ int cdmGetDefaultData(CdddHandle* handle, DDMID id, LPCWSTR printerName, CdmValu
   *value = CdmValue{};
   CdmHandlerRow row{};
   if (!cdmFindHandlerRow(id, &row)) return -1;
+  return DefaultOfRow(handle, row, printerName, value);
+}
+
+namespace {
+
+int DefaultOfRow(CdddHandle* handle, const CdmHandlerRow& row, LPCWSTR printerName, CdmValue* value) {
+  const DDMID id = row.id;
   const CdmHandlerRecord* record = row.record;
   WORD status = 1;
   if (record != nullptr && record->staticDefault != nullptr && (record->staticDefault->flags & 1) != 0) {
@@ -468,6 +484,8 @@ int cdmGetDefaultData(CdddHandle* handle, DDMID id, LPCWSTR printerName, CdmValu
   return status == CdddNotFound ? 2 : -1;
 }
 
+}  // namespace
+
 void cdmGetDefaultDataFree(CdmValue* value) {
   if (value == nullptr) return;
   if ((value->type == DdmTypeWStr || value->type == DdmTypeLogFont) && value->value != 0) {
@@ -487,12 +505,9 @@ BOOL cdm_SetValue(DDMID id, void* devmode, void* printerData, const CdmValue& va
 }
 
 int cdmSetDefaultData(CdddHandle* handle, void* devmode, DDMID id, void* printerData, LPCWSTR printerName) {
-  CdmValue value{};
-  const int found = cdmGetDefaultData(handle, id, printerName, &value);
-  if (found != 1) return found == 2 ? 2 : 0;
-  const BOOL written = cdm_SetValue(id, devmode, printerData, value);
-  cdmGetDefaultDataFree(&value);
-  return written ? 1 : 0;
+  CdmHandlerRow row{};
+  if (handle == nullptr || !cdmFindHandlerRow(id, &row)) return 0;
+  return SetDefaultOfRow(handle, devmode, row, printerData, printerName);
 }
 
 BOOL cdmCheckData(CdddHandle* handle, DDMID id, void* devmode, void* printerData, WORD operation) {
@@ -519,16 +534,9 @@ BOOL cdm_SetDefaultDevmode(CdddHandle* handle, void* devmode, void* printerData,
   if (printerData != nullptr) std::memset(printerData, 0, kPrinterDataSize);
   // Every default must land: a write that fails leaves a devmode that is not what it claims to be.
   bool allWritten = true;
-  for (DWORD key = 0; key < kCdmGroupEnd; ++key) {
-    for (const CdmGroup& group : kGroups) {
-      if (group.key != key) continue;
-      if ((group.area == DdmAreaPrinterData ? printerData : devmode) == nullptr) continue;
-      // One walk of the group (an indexed walk would go through the item list once per item).
-      ForEachGroupItem(group, [&](DDMID id) {
-        if (cdmSetDefaultData(handle, devmode, id, printerData, printerName) == 0) allWritten = false;
-        return true;
-      });
-    }
+  for (size_t n = 0; n < kRowsInKeyOrder.size(); ++n) {
+    if ((kRowAreas[n] == DdmAreaPrinterData ? printerData : devmode) == nullptr) continue;
+    if (SetDefaultOfRow(handle, devmode, kRowsInKeyOrder[n], printerData, printerName) == 0) allWritten = false;
   }
   return allWritten ? TRUE : FALSE;
 }
