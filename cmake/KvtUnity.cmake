@@ -232,7 +232,11 @@ set(KVT_UNITY_SKIP
   tools/resgen/picture_art.cpp
 )
 
-# Applies KVT_UNITY_SKIP to every target of the build, in the folder that made it.
+# Libraries compiled file by file: the kernel build's engine services are picked object by object at
+# link time in place of the user-mode files they stand for; a batch would bring in its neighbours too.
+set(KVT_UNITY_OFF_TARGETS kvtcorekernel)
+
+# Applies KVT_UNITY_SKIP and KVT_UNITY_OFF_TARGETS to every target of the build, in the folder that made it.
 function(kvt_apply_unity_skips)
   set(folders ${CMAKE_SOURCE_DIR})
   while(folders)
@@ -241,6 +245,9 @@ function(kvt_apply_unity_skips)
     list(APPEND folders ${subfolders})
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
+      if(target IN_LIST KVT_UNITY_OFF_TARGETS)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+      endif()
       get_target_property(sources ${target} SOURCES)
       if(NOT sources)
         continue()
