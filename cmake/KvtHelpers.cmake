@@ -10,15 +10,25 @@ function(kvt_add_subdirectories)
 endfunction()
 
 # kvt_add_gtest(NAME <name> LABEL <area> SOURCES ... [LIBS ...])
-# One GoogleTest executable, registered with CTest under the area's label. Every test runs
-# against a fresh sandbox root of its own (see source/platform/win/sandbox.h); the test-support
+# One GoogleTest executable, registered with CTest under the area's label, one entry per test suite.
+# Every test runs against a fresh sandbox root of its own (see source/platform/win/sandbox.h); the test-support
 # library (tests/support: the SandboxTest fixture) is linked into every one.
 function(kvt_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kvttestsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE KVT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KVT_BIN_DIR="${KVT_BIN_DIR}")
-  gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+  # CTest runs it one suite per process (cmake/KvtGTestSuites.cmake writes the entries after each build).
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake)
+  add_custom_command(TARGET ${T_NAME} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${T_NAME}> -D NAME=${T_NAME} -D LABEL=${T_LABEL}
+            -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D OUTPUT=${suites_file}
+            -P ${CMAKE_SOURCE_DIR}/cmake/KvtGTestSuites.cmake
+    VERBATIM)
+  if(NOT EXISTS ${suites_file})
+    file(WRITE ${suites_file} "")  # until the program is built
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites_file})
 endfunction()
 
 # Adds every sub-folder of the current folder that holds a CMakeLists.txt, in name order.

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake --build "$build" -j "${KVT_JOBS:-6}"
-(cd "$build" && KVT_UPDATE_GOLDEN=1 ctest -j "${KVT_JOBS:-6}" --output-on-failure -R 'GoldenPicture')
+# CTest runs whole suites, so every suite runs; only the golden comparisons read KVT_UPDATE_GOLDEN.
+(cd "$build" && KVT_UPDATE_GOLDEN=1 ctest -j "${KVT_JOBS:-6}" --output-on-failure)
 echo "== pictures that changed =="
 git status --short -- '*.png'

@@ -68,7 +68,7 @@ Step UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devm
   return Step::kChanged;
 }
 
-CdmSkipEntry* FindSkip(CdmSkipList* skip, WORD id) {
+CdmSkipListEntry* FindSkip(CdmSkipList* skip, WORD id) {
   for (WORD i = 0; i < skip->count; ++i) {
     if (skip->entries[i].id == id) return &skip->entries[i];
   }
@@ -104,7 +104,7 @@ INT cdmAllDataConstUpdate(HINSTANCE resource, CdddHandle* ddd, void* uiContext, 
     const Step step = UpdateItem(resource, ddd, uiContext, devmode, printerData, row.id, work, message);
     if (step == Step::kFailed) return -1;
     if (step == Step::kUnchanged) continue;
-    if (CdmSkipEntry* entry = FindSkip(skip, row.id)) {
+    if (CdmSkipListEntry* entry = FindSkip(skip, row.id)) {
       entry->changed = 1;  // it keeps changing: leave it and report it at the end
       if (message != nullptr && *message != nullptr) {
         GlobalFree(*message);
@@ -118,7 +118,7 @@ INT cdmAllDataConstUpdate(HINSTANCE resource, CdddHandle* ddd, void* uiContext, 
         if (message != nullptr) *message = nullptr;
         return -1;
       }
-      skip->entries[skip->count++] = CdmSkipEntry{row.id, 1};
+      skip->entries[skip->count++] = CdmSkipListEntry{row.id, 1};
     }
     *lastId = row.id;
     return 2;

@@ -7,13 +7,13 @@
 #include "core/handle/cddd_handle.h"
 #include "platform/win/types.h"
 
-struct CdmSkipEntry {
+struct CdmSkipListEntry {
   WORD id;
   WORD changed;
 };
 
 struct CdmSkipList {
-  CdmSkipEntry* entries;
+  CdmSkipListEntry* entries;
   WORD count;
   WORD capacity;
 };

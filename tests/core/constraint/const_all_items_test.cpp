@@ -23,7 +23,7 @@ class AllItemsTest : public constraint_test::ConstraintTest {
  protected:
   // Runs the pass as the defaults button does, while it answers 2; the answers in order.
   std::vector<INT> RunUntilSettled() {
-    CdmSkipEntry entries[8] = {};
+    CdmSkipListEntry entries[8] = {};
     CdmSkipList skip{entries, 0, 8};
     WORD last = 0;
     std::vector<INT> answers;

@@ -96,7 +96,7 @@ class SettingsCopy {
 // its default, for at most one pass per item of the dialog and the pass that finds nothing left. The items whose value the
 // passes changed, most recent first; false when the cascade failed or did not settle.
 bool SettleDefaults(MsgInfo* info, UiData* data, LONG passes, std::vector<DDMID>* changed) {
-  std::vector<CdmSkipEntry> entries(kSkipEntries);
+  std::vector<CdmSkipListEntry> entries(kSkipEntries);
   CdmSkipList skip{entries.data(), 0, static_cast<WORD>(entries.size())};
   bool settled = false;
   WORD last = 0;
