@@ -120,6 +120,7 @@ set(KVT_UNITY_SKIP
   source/winnt4.0/ui/framework/button_control.cpp
   source/winnt4.0/ui/framework/button_file.cpp
   source/winnt4.0/ui/framework/char_class.cpp
+  source/winnt4.0/ui/framework/insert_position.cpp
   source/winnt4.0/ui/framework/labels.cpp
   source/winnt4.0/ui/framework/lifecycle.cpp
   source/winnt4.0/ui/framework/msg_slots.cpp
@@ -161,9 +162,11 @@ set(KVT_UNITY_SKIP
   source/winnt4.0/ui/printer/finishing_rows.cpp
   source/winnt4.0/ui/printer/output_handlers.cpp
   source/winnt4.0/ui/printer/output_rows.cpp
+  source/winnt4.0/ui/printer/paper_rows_prn.cpp
   source/winnt4.0/ui/printer/poster_booklet.cpp
   source/winnt4.0/ui/printer/printer_list_params.cpp
   source/winnt4.0/ui/sheet/fill_ui_lparam.cpp
+  source/winnt4.0/ui/sheet/printer_forms.cpp
   source/winnt4.0/ui/sheet/sheet_results.cpp
   tests/core/constraint/const_confirm_test.cpp
   tests/core/constraint/const_imageable_area_test.cpp
