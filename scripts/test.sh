@@ -19,6 +19,6 @@ build_and_test build "${plain_config[@]}"
 echo "== AddressSanitizer + UBSan build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DKVT_SANITIZE=ON -DKVT_BENCH=OFF
+build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DKVT_SANITIZE=ON -DKVT_BENCH=OFF -DKVT_UNITY=ON
 echo "== fuzz targets: built with clang, each run once over its seeds =="
 bash scripts/fuzz.sh --smoke --jobs "$jobs"
