@@ -97,8 +97,14 @@ thread_local FiberObject* t_running = nullptr;
 
 // Reached through calls that the compiler may not fold: code after a switch can run on another thread,
 // so no thread-local address may be kept across one.
-[[gnu::noinline, gnu::noipa]] FiberObject* RunningFiber() { return t_running; }
-[[gnu::noinline, gnu::noipa]] void SetRunningFiber(FiberObject* fiber) { t_running = fiber; }
+#if defined(__clang__)
+#define KVT_NEVER_FOLDED __attribute__((noinline, optnone))
+#else
+#define KVT_NEVER_FOLDED __attribute__((noinline, noipa))
+#endif
+KVT_NEVER_FOLDED FiberObject* RunningFiber() { return t_running; }
+KVT_NEVER_FOLDED void SetRunningFiber(FiberObject* fiber) { t_running = fiber; }
+#undef KVT_NEVER_FOLDED
 
 #if defined(KVT_FIBER_ASAN)
 // The bounds of the calling thread's own stack, found once per thread.
