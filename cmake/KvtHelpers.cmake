@@ -71,20 +71,23 @@ function(kvt_add_fuzzer)
 endfunction()
 
 # kvt_add_resource_module(TARGET <target> SCRIPT <file.rc> OUTPUT <module> [ALL] [INCLUDES dirs...]
-#                         [DEPENDS files...] [COMMENT text])
+#                         [DEFINES names...] [DEPENDS files...] [COMMENT text])
 # A resource-only PE module as the package ships them: windres compiles the script (through cpp,
-# run in the script's folder) to a COFF object, and ld links it into a DLL image without an entry
-# point. The target builds the module.
+# run in the script's folder, with the names defined) to a COFF object, and ld links it into a DLL
+# image without an entry point. The target builds the module.
 find_program(KVT_WINDRES i686-w64-mingw32-windres REQUIRED)
 find_program(KVT_PE_LD i686-w64-mingw32-ld REQUIRED)
 function(kvt_add_resource_module)
-  cmake_parse_arguments(R "ALL" "TARGET;SCRIPT;OUTPUT;COMMENT" "INCLUDES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(R "ALL" "TARGET;SCRIPT;OUTPUT;COMMENT" "INCLUDES;DEFINES;DEPENDS" ${ARGN})
   get_filename_component(script_dir ${R_SCRIPT} DIRECTORY)
-  get_filename_component(object_name ${R_OUTPUT} NAME_WE)
-  set(object ${CMAKE_CURRENT_BINARY_DIR}/${object_name}.o)
+  get_filename_component(output_dir ${R_OUTPUT} DIRECTORY)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}.o)
   set(include_flags)
   foreach(dir IN LISTS R_INCLUDES)
     list(APPEND include_flags -I ${dir})
+  endforeach()
+  foreach(name IN LISTS R_DEFINES)
+    list(APPEND include_flags -D ${name})
   endforeach()
   if(NOT R_COMMENT)
     get_filename_component(module_name ${R_OUTPUT} NAME)
@@ -93,7 +96,7 @@ function(kvt_add_resource_module)
   add_custom_command(
     OUTPUT ${R_OUTPUT}
     COMMAND ${KVT_WINDRES} --preprocessor=cpp ${include_flags} -i ${R_SCRIPT} -O coff -o ${object}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${KVT_BIN_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
     COMMAND ${KVT_PE_LD} --dll -e 0 -s -o ${R_OUTPUT} ${object}
     WORKING_DIRECTORY ${script_dir}
     DEPENDS ${R_SCRIPT} ${R_DEPENDS}

@@ -42,20 +42,23 @@ bool HoldsFile(const std::filesystem::path& folder, const std::string& name) {
   return ec.value() != 0;  // an unreadable folder is reported when its files are installed
 }
 
-bool InstallFolderFiles(const std::filesystem::path& folder, bool models, std::string* error) {
+bool InstallInDriverDirectory(const std::filesystem::path& file, std::string* error) {
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return Fail(error, "no " + name + " in " + file.parent_path().string());
+  if (test::InstallFile(file.string(), DriverDirectory() + u"\\" + Wide(name))) return true;
+  const int reason = errno;
+  return Fail(error, "cannot install " + name + " in the driver directory " + HostPath(DriverDirectory()) + " (" +
+                         std::strerror(reason) + ")");
+}
+
+// A model folder holds the device descriptions and the fax forms they name.
+bool InstallModelFiles(const std::filesystem::path& folder, std::string* error) {
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return Fail(error, "cannot find " + folder.string());
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    // A model folder holds the device descriptions and the fax forms they name.
     const std::string extension = entry.path().extension().string();
-    const bool wanted = models ? extension == ".DDD" || extension == ".zfd" : name == kResourceModule;
-    if (!wanted) continue;
-    if (!test::InstallFile(entry.path().string(), DriverDirectory() + u"\\" + Wide(name))) {
-      const int reason = errno;
-      return Fail(error, "cannot install " + name + " in the driver directory " + HostPath(DriverDirectory()) + " (" +
-                             std::strerror(reason) + ")");
-    }
+    if ((extension == ".DDD" || extension == ".zfd") && !InstallInDriverDirectory(entry.path(), error)) return false;
   }
   return true;
 }
@@ -66,7 +69,8 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
   if (!HoldsFile(models, win::ToUtf8(options.dataFile))) {
     return Fail(error, "no model file " + win::ToUtf8(options.dataFile) + " in " + models.string());
   }
-  if (!InstallFolderFiles(programs, false, error) || !InstallFolderFiles(models, true, error)) return false;
+  const std::filesystem::path resources = options.language.empty() ? programs : programs / options.language;
+  if (!InstallInDriverDirectory(resources / kResourceModule, error) || !InstallModelFiles(models, error)) return false;
   if (!test::InstallFile((programs / kDriverFile).string(), DriverDirectory() + u"\\" + driverFile))
     return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
   if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");

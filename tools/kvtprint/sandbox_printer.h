@@ -33,6 +33,9 @@ struct SandboxPrinterOptions {
   std::string modelFolder;
   // The printer's configuration module: the printer variant, or kvtfaxui for the fax variant.
   std::u16string configModule = u"kvtprnui.dll";
+  // The user-interface language: empty for the English resource module beside the programs, else the
+  // program folder's language folder ("ja") whose resource module is installed instead.
+  std::string language;
 };
 
 struct SandboxPrinter {

@@ -85,6 +85,7 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
     setup.dataFile = kvt::win::FromUtf8(model.filename().string());
   }
   if (options.faxVariant) setup.configModule = u"kvtfaxui.dll";
+  setup.language = options.language;
   std::vector<BYTE> devmode;
   std::string error;
   if (!options.devmode.empty() && !ReadDevmodeFile(options.devmode, &devmode, &error)) return Failure(error);

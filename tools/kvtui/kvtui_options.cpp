@@ -11,7 +11,7 @@ constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>] [--ppi 96|120]\n"
     "       kvtui --printer <name> --script <file.ui> [--out <folder>] [--mode app|defaults|device|send]\n"
     "             [--variant printer|fax] [--rights user|admin] [--devmode <file>] [--dump-settings]\n"
-    "             [--model colour|mono] [--ddd <model.DDD>] [--codepage 1252|932] [--ppi 96|120]\n"
+    "             [--model colour|mono] [--ddd <model.DDD>] [--codepage 1252|932] [--language en|ja] [--ppi 96|120]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n"
     "\n"
@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  --mode send       the fax send sheet a document start opens (--variant fax)\n"
     "  --rights admin    the user may change the printer's settings (default: user, who may not)\n"
     "  --devmode <file>  the devmode the application hands over (app mode) or the picture is drawn for\n"
+    "  --language ja     the printer's user interface is Japanese (its resource module; default en)\n"
     "  --dump-settings   print the devmode the sheet returns and the printer data it stored, item by item\n"
     "  --ppi 96|120      the screen's pixels per inch (96)\n"
     "  -h, --help        this text; --version the package version\n"
@@ -43,7 +44,7 @@ constexpr kvt::cli::Option kOptions[] = {
     {"--sheet", kTakesValue},   {"--mode", kTakesValue},    {"--ddd", kTakesValue},     {"--rights", kTakesValue},
     {"--variant", kTakesValue}, {"--codepage", kTakesValue}, {"--picture", kTakesValue}, {"--model", kTakesValue},
     {"--devmode", kTakesValue}, {"--set", kRepeatedValue},  {"--bpp", kTakesValue},     {"--png", kTakesValue},
-    {"--dump-settings", kFlag}, {"--ppi", kTakesValue}};
+    {"--dump-settings", kFlag}, {"--ppi", kTakesValue},     {"--language", kTakesValue}};
 
 struct Given {
   std::string option;
@@ -98,6 +99,10 @@ bool Take(const Given& given, Options* options, std::string* why) {
     if (!oneOf({"1252", "932"})) return false;
     options->codePage = static_cast<unsigned>(std::stoul(v));
   }
+  if (o == "--language") {
+    if (!oneOf({"en", "ja"})) return false;
+    options->language = v == "ja" ? "ja" : "";
+  }
   if (o == "--ppi") {
     if (!oneOf({"96", "120"})) return false;
     options->pixelsPerInch = std::stoi(v);
@@ -122,7 +127,7 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
   if (!o.picture.picture.empty()) {
     if (o.module.empty() || o.picture.png.empty()) return refuse("--picture needs --module and --png");
     for (const char* other : {"--script", "--printer", "--mode", "--sheet", "--rights", "--variant", "--ddd",
-                              "--codepage", "--dump-settings", "--ppi"}) {
+                              "--codepage", "--language", "--dump-settings", "--ppi"}) {
       if (given.count(other) != 0) return refuse(std::string(other) + " does not go with --picture");
     }
     return true;
@@ -133,8 +138,8 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
   if (o.script.empty()) return refuse("--script, or --picture, is needed");
   if (o.printer.empty()) {
     if (o.module.empty()) return refuse("--module or --printer is needed");
-    for (const char* printerOnly : {"--mode", "--sheet", "--rights", "--variant", "--ddd", "--codepage", "--devmode",
-                                    "--dump-settings", "--model"}) {
+    for (const char* printerOnly : {"--mode", "--sheet", "--rights", "--variant", "--ddd", "--codepage", "--language",
+                                    "--devmode", "--dump-settings", "--model"}) {
       if (given.count(printerOnly) != 0) return refuse(std::string(printerOnly) + " goes with --printer");
     }
     return true;

@@ -26,6 +26,7 @@ struct Options {
   bool administrator = false;  // the sheet opens with the right to change the printer's settings
   bool faxVariant = false;     // kvtfaxui instead of kvtprnui
   unsigned codePage = 0;       // the ANSI code page the session runs in (1252 or 932), 0 for the default
+  std::string language;        // the user interface's language folder of the resource module ("ja"), empty for English
   std::string devmode;         // the application's devmode file
   bool dumpSettings = false;   // print the settings the sheet returns and stores
   int pixelsPerInch = 96;      // the screen's pixels per inch (96 or 120)

@@ -33,31 +33,6 @@ HWND ControlOf(HWND window, int id) {
   return control;
 }
 
-bool IsClass(HWND window, const char16_t* name) {
-  WCHAR found[64] = {};
-  GetClassNameW(window, found, 64);
-  return std::u16string(found) == name;
-}
-
-// What a user does to replace a text: an edit's text is selected whole and typed over; an editable
-// combo box is emptied with Backspace first. Other controls take the keys as they come.
-void ReplaceText(HWND control, const std::u16string& text) {
-  const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
-  if (IsClass(control, WC_EDITW)) {
-    if ((style & ES_READONLY) != 0) throw kvt::test::DriverError("control " + std::to_string(GetDlgCtrlID(control)) + " is read-only");
-    kvt::test::Focus(control);
-    SendMessageW(control, EM_SETSEL, 0, -1);
-    if (text.empty() && !kvt::test::Text(control).empty()) return kvt::test::Type(control, u"\b");
-    return kvt::test::Type(control, text);
-  }
-  if (IsClass(control, WC_COMBOBOXW) && (style & 3) != CBS_DROPDOWNLIST) {
-    const std::u16string backspaces(kvt::test::Text(control).size(), u'\b');
-    kvt::test::Type(control, backspaces + text);
-    return;
-  }
-  kvt::test::Type(control, text);
-}
-
 // Notification codes by the class of the control that sends them.
 std::string CodeName(LPARAM control, WORD code) {
   static const std::map<std::pair<std::u16string, WORD>, const char*> names = {
@@ -190,7 +165,7 @@ void ScriptPlayer::PlayStep(HWND window, const Step& step, const std::string& pr
   }
   if (verb == "click") return kvt::test::Click(ControlOf(window, step.control));
   if (verb == "dblclick") return kvt::test::DoubleClick(ControlOf(window, step.control));
-  if (verb == "type") return ReplaceText(ControlOf(window, step.control), step.text);
+  if (verb == "type") return kvt::test::TypeOver(ControlOf(window, step.control), step.text);
   if (verb == "append") return kvt::test::Type(ControlOf(window, step.control), step.text);
   if (verb == "select") {
     if (step.hasText) return kvt::test::Select(ControlOf(window, step.control), std::u16string_view(step.text));

@@ -304,12 +304,12 @@ class Setup {
     return true;
   }
 
-  // "<key>[#<index>]" of the auto-configuration add-on's script: a number, or a text of 256 bytes; the
-  // add-on stand-in is installed with the first answer.
+  // "<key>[#<index>]" of the auto-configuration add-on's script: a number, or a text of 256 bytes; a
+  // key without an index answers every index. The add-on stand-in is installed with the first answer.
   bool AdcAnswer(const std::string& key, const Argument& value) {
     // The sheet loads the add-on by bare name from the driver directory: answers need it there.
     if (!kvt::test::InstallModule("qvzadc")) return Fail("the auto-configuration add-on is not built");
-    const std::u16string name = Utf16(key.find('#') == std::string::npos ? key + "#0" : key);
+    const std::u16string name = Utf16(key);
     HKEY script = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Utf16(kQvzadcTestKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &script,
                         nullptr) != ERROR_SUCCESS) {

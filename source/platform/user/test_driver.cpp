@@ -176,6 +176,22 @@ void Type(HWND control, std::u16string_view text) {
   }
 }
 
+void TypeOver(HWND control, std::u16string_view text) {
+  const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+  if (IsClass(control, WC_EDITW)) {
+    if ((style & ES_READONLY) != 0) throw DriverError("control " + std::to_string(GetDlgCtrlID(control)) + " is read-only");
+    Focus(control);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+    if (text.empty() && !Text(control).empty()) return Type(control, u"\b");
+    return Type(control, text);
+  }
+  if (IsClass(control, WC_COMBOBOXW) && (style & 3) != CBS_DROPDOWNLIST) {
+    const std::u16string backspaces(Text(control).size(), u'\b');
+    return Type(control, backspaces + std::u16string(text));
+  }
+  Type(control, text);
+}
+
 void Key(HWND control, WORD virtualKey) {
   Reachable(control);
   if (GetFocus() != control) SetFocus(control);

@@ -45,6 +45,10 @@ void DoubleClick(HWND control);
 void Focus(HWND control);
 // Focuses the control and types each character (WM_CHAR; '\n' is Enter).
 void Type(HWND control, std::u16string_view text);
+// Replaces the control's text as a user does: an edit's text is selected whole and typed over (an
+// empty text deletes it), a read-only edit is refused; an editable combo box is emptied with
+// Backspace first; other controls take the characters as they come.
+void TypeOver(HWND control, std::u16string_view text);
 // A key press on the control (focused first). The dialog keys act as the dialog manager does unless
 // the control asks for them (WM_GETDLGCODE): Tab moves to the next tab stop, Enter presses the default
 // button, Esc cancels; other keys reach the control as WM_KEYDOWN.

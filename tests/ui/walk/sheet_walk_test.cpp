@@ -3,7 +3,8 @@
 // opens, every row of every page table (sheet_walker.h). The sheets run in the printer-interface
 // module as the spooler loads it; the rows come from the same build's tables. Windows that only a
 // model capability brings (the accounting page, the cover and insert dialogs) are walked on the colour
-// model with that capability.
+// model with that capability; the rows only a Japanese user interface shows, under the Japanese
+// resource module.
 #include "sheet_walker.h"
 
 #include "core/devmode/ddm_access.h"
@@ -18,6 +19,9 @@
 #include "platform/user/controls.h"
 #include "platform/user/propsheet.h"
 #include "platform/user/test_driver.h"
+#include "platform/win/module.h"
+#include "platform/win/path_map.h"
+#include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
 #include "ui_module_fixture.h"
 
@@ -50,28 +54,31 @@ constexpr Option kFullConfiguration[] = {{0x1001, 1}, {0x1002, 1}, {0x1107, 2}, 
                                          {0x1004, 1}, {0x1005, 1}, {0x100F, 1}};
 // The same configuration as the device auto-configuration add-on reports it.
 const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
-    {u"DuplexModule#0", 1}, {u"FinisherType#0", 4}, {u"InTrayHCF#0", 1}, {u"HardDisk#0", 1}};
+    {u"DuplexModule", 1}, {u"FinisherType", 4}, {u"InTrayHCF", 1}, {u"HardDisk", 1}};
 
 // The colour model as it is, and with the capabilities that swap in other windows or show more
 // controls: the accounting page (0x2000000) with the outside accounting component (bit 43, word 1
 // bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36, word 1 bit 0x10) of the
 // stamp page, and the cover and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40,
 // those of the second finisher kind); in the fax variant the simple fax controller (bit 41, word 1
-// bit 0x200) with its short communication settings. A model with added capabilities walks only the
-// pages they change (the device settings and accounting pages, the stamp, output and fax pages),
-// which keeps the walk short.
+// bit 0x200) with its short communication settings, and the send page under a Japanese user
+// interface, whose cover sheet shows the honorifics. A model with added capabilities, or another
+// language, walks only the pages they change (the device settings and accounting pages, the stamp,
+// output and fax pages), which keeps the walk short.
 struct Configuration {
   const char16_t* stem;  // the model's file name without ".DDD"
   DWORD capabilities0;   // added to the model's printer-information capability words
   DWORD capabilities1;
-  std::set<LONG> pages;  // the dialog numbers of the pages walked; empty for all
+  std::set<LONG> pages;      // the dialog numbers of the pages walked; empty for all
+  const char* language = "";  // the language folder of the resource module installed; "" for English
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
                                          {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}},
                                          {u"WALKFIN", 0x8000000, 0x40, {2}}
 #if KVT_FAX_UI
                                          ,
-                                         {u"WALKFAX", 0, 0x200, {0, 5}}
+                                         {u"WALKFAX", 0, 0x200, {0, 5}},
+                                         {u"MFC4500", 0, 0, {0}, "ja"}
 #endif
 };
 
@@ -83,14 +90,6 @@ const std::set<LONG> kWithoutOpener = {15, 38
                                        22, 42, 43, 44
 #endif
 };
-
-#if KVT_FAX_UI
-// Rows only a Japanese user interface shows (the honorifics of the cover sheet): the language is the
-// resource module's, and this system builds the English module only.
-const std::set<std::pair<LONG, LONG>> kJapaneseUiRows = {{30, 4111}, {30, 4112}};
-#else
-const std::set<std::pair<LONG, LONG>> kJapaneseUiRows = {};
-#endif
 
 // The outside accounting component: an object that is there when asked for.
 struct AccountingComponent : IUnknown {
@@ -135,9 +134,22 @@ class SheetWalk : public UiModuleTest {
     UiModuleTest::TearDown();
   }
 
+  // Installs the resource module of the language and loads the printer-interface module again, which
+  // reads its language when it starts.
+  void UseLanguage(const std::string& language) {
+    if (language == language_) return;
+    FreeLibrary(module_);
+    module_ = nullptr;
+    const std::string folder = std::string(KVT_BIN_DIR) + (language.empty() ? "" : "/" + language);
+    ASSERT_TRUE(kvt::test::InstallFile(folder + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"));
+    Load(kModule);
+    language_ = language;
+  }
+
   // Installs the configuration's model and a printer on it with every option installed.
   void InstallConfiguration(const Configuration& configuration) {
     ClosePrinterOfConfiguration();
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(configuration.language));
     std::u16string dataFile = std::u16string(configuration.stem) + u".DDD";
     if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0) {
       YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
@@ -151,7 +163,7 @@ class SheetWalk : public UiModuleTest {
       WriteDriverFile(dataFile, std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
       WriteDriverFile(std::u16string(configuration.stem) + u"L.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
     }
-    name_ = u"KVT Walk " + std::u16string(configuration.stem);
+    name_ = u"KVT Walk " + std::u16string(configuration.stem) + kvt::win::FromUtf8(configuration.language);
     kvt::spool::PrinterSetup setup;
     setup.name = name_;
     setup.dataFile = dataFile;
@@ -234,7 +246,9 @@ class SheetWalk : public UiModuleTest {
 
   void WalkConfiguration(const Configuration& configuration, std::set<LONG>* walked) {
     InstallConfiguration(configuration);
-    const std::string prefix(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem));
+    const std::string prefix =
+        std::string(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem)) +
+        configuration.language;
     walk::SheetWalker walker(handle_, ddd_, kBuild);
     std::vector<BYTE> output(kDevmodeLongSize);
     WalkSheet(
@@ -257,6 +271,7 @@ class SheetWalk : public UiModuleTest {
     worked_.insert(walker.worked().begin(), walker.worked().end());
   }
 
+  std::string language_;  // of the resource module installed; "" for English
   std::u16string name_;
   HANDLE handle_ = nullptr;
   CdddHandle* ddd_ = nullptr;
@@ -280,7 +295,7 @@ TEST_F(SheetWalk, EveryRowOfEveryPageAndChildDialog) {
   // Every row the walk met hidden or disabled was worked in another state or on another model.
   for (const walk::SheetWalker::Skipped& row : skipped_) {
     const std::pair<LONG, LONG> key{row.dialogNo, row.controlId};
-    if (worked_.count(key) == 0 && kJapaneseUiRows.count(key) == 0) findings_.push_back(row.row + ": the walk cannot reach it");
+    if (worked_.count(key) == 0) findings_.push_back(row.row + ": the walk cannot reach it");
   }
   std::string found;
   for (const std::string& finding : findings_) found += finding + "\n";

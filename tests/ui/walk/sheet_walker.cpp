@@ -261,9 +261,7 @@ bool SheetWalker::BringState(HWND window, const OtherState& state, const std::st
         kvt::test::Click(control);
         break;
       case OtherState::kType:
-        kvt::test::Focus(control);
-        SendMessageW(control, EM_SETSEL, 0, -1);
-        kvt::test::Type(control, state.text);
+        kvt::test::TypeOver(control, state.text);
         kvt::test::Key(control, 0x09);
         break;
     }
@@ -403,9 +401,7 @@ bool SheetWalker::Change(HWND window, HWND control, const UiControlTbl& row, con
         const LONG typed = ShowsNumber(kvt::test::Text(control), static_cast<ULONG_PTR>(low)) ? high : low;
         text = kvt::win::FromUtf8(std::to_string(typed));
       }
-      kvt::test::Focus(control);
-      SendMessageW(control, EM_SETSEL, 0, -1);
-      kvt::test::Type(control, text);
+      kvt::test::TypeOver(control, text);
       kvt::test::Key(control, 0x09);
     } else if (cls == "msctls_updown32") {
       // The spun number is taken when the focus leaves its edit, as a user's next Tab does. A number

@@ -4,7 +4,8 @@
 // The stand-in keeps its script and its records under HKLM kQvzadcTestKey of the sandbox registry,
 // so that they outlive the library being loaded and freed around each call:
 // - "<key>#<index>": the device's value, REG_DWORD for numbers, REG_BINARY for a string's 256 bytes
-//   exactly as given (a shorter value is padded with zeros);
+//   exactly as given (a shorter value is padded with zeros); "<key>" alone answers every index that
+//   has no value of its own;
 // - "fail:<call>" (any value): the call fails ("OpenDevice", "SelectDevice", "SetAttribute:<name>",
 //   "Get:<key>");
 // - records it writes: "open devices" (REG_DWORD), "attribute:<name>" (REG_DWORD, or REG_SZ for

@@ -43,6 +43,12 @@ bool Scripted(const std::string& name, DWORD* type, BYTE (&data)[kQvzadcStringBy
   return found;
 }
 
+// The scripted value of a key at an index: "<key>#<index>", else "<key>", which answers every index
+// (as the device answers the options that are not kept per tray).
+bool ScriptedKey(LPCSTR key, DWORD index, DWORD* type, BYTE (&data)[kQvzadcStringBytes], DWORD* size) {
+  return Scripted(std::string(key) + "#" + std::to_string(index), type, data, size) || Scripted(key, type, data, size);
+}
+
 bool Fails(const std::string& call) {
   DWORD type = 0, size = 0;
   BYTE data[kQvzadcStringBytes];
@@ -72,7 +78,7 @@ LONG Number(QvzadcHandle handle, LPCSTR key, DWORD index, bool flag, DWORD* valu
   if (device == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
   DWORD type = 0, size = 0;
   BYTE data[kQvzadcStringBytes];
-  if (Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size)) {
+  if (ScriptedKey(key, index, &type, data, &size)) {
     if (type != REG_DWORD) return kFailed;
     std::memcpy(value, data, sizeof *value);
     return kOk;
@@ -152,7 +158,7 @@ QVZADC_EXPORT LONG QVZADC_GetValueString(QvzadcHandle handle, LPCSTR key, DWORD 
   if (device == nullptr || key == nullptr || value == nullptr || Fails(std::string("Get:") + key)) return kFailed;
   DWORD type = 0, size = 0;
   BYTE data[kQvzadcStringBytes];
-  if (Scripted(std::string(key) + "#" + std::to_string(index), &type, data, &size)) {
+  if (ScriptedKey(key, index, &type, data, &size)) {
     if (type != REG_BINARY) return kFailed;
     std::memcpy(value, data, kQvzadcStringBytes);
     return kOk;
