@@ -131,6 +131,24 @@ TEST(ResourceModule, HoldsTheTextsAndBinaryResourcesTheDriverAsksFor) {
   EXPECT_EQ(declared, glyphs.size());
 }
 
+// The module of a Japanese user interface: its language number and the texts that differ by
+// language are Japanese, every resource carries language 1041, and the rest is the English module's.
+TEST(ResourceModule, TheJapaneseModuleSaysItsLanguageAndKeepsTheSharedResources) {
+  OpenModule japanese(std::string(KVT_BIN_DIR) + "/ja/kvtres.vrm");
+  OpenModule english(kResourceModule);
+  ASSERT_NE(japanese.get(), nullptr);
+  ASSERT_NE(english.get(), nullptr);
+  EXPECT_EQ(LoadString(japanese.get(), 5146), u"1041");
+  EXPECT_EQ(LoadString(japanese.get(), 17), u"1041");
+  EXPECT_EQ(LoadString(japanese.get(), 16), u"ユーザー定義");
+  EXPECT_EQ(LoadString(japanese.get(), 6), u"警告");
+  EXPECT_EQ(LoadString(japanese.get(), 265), LoadString(english.get(), 265));
+  constexpr WORD kJapanese = 0x411;
+  EXPECT_NE(FindResourceExW(japanese.get(), RT_DIALOG, MAKEINTRESOURCEW(4100), kJapanese), nullptr);
+  EXPECT_EQ(ResourceBytes(japanese.get(), RT_DIALOG, MAKEINTRESOURCEW(4100)).size(),
+            ResourceBytes(english.get(), RT_DIALOG, MAKEINTRESOURCEW(4100)).size());
+}
+
 TEST(LoadStringW, CutsToTheBufferAndHandsOutThePointerForSizeZero) {
   OpenModule module(kResourceModule);
   ASSERT_NE(module.get(), nullptr);

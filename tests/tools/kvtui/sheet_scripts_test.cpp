@@ -60,7 +60,8 @@ TEST_F(KvtuiSheet, OptionsComeInAnyOrderAndAWrongLineIsAUsageError) {
                {"--rights root", "--rights does not take \"root\""},
                {"--mode app --sheet device", "--sheet and --mode name the same thing"},
                {"--dump-settings=yes", "--dump-settings takes no value"},
-               {"--mode", "--mode needs a value"}};
+               {"--mode", "--mode needs a value"},
+               {"--language fr", "--language does not take \"fr\""}};
   for (const Case& c : cases) {
     const ToolRun run = RunTool(root(), "kvtui", kPrinter + "--script " + root() + "/s.ui " + c.options);
     EXPECT_EQ(run.exitCode, 2) << c.options;
@@ -174,6 +175,8 @@ TEST_F(KvtuiSheet, TheDevicesAnswersTheSpoolersFormsAndPasswordsReachTheDeviceSh
   EXPECT_TRUE(Has(run.out, "1010 Edit \"150.0\"") && Has(run.out, "1011 Edit \"200.0\"")) << run.out;
   EXPECT_TRUE(Has(run.out, "1750 Edit \"10.0.0.7\"")) << run.out;
   EXPECT_TRUE(Has(run.out, "0x1002 Finisher  = 1 \"Installed\"")) << run.out;
+  // The model asks the hard disk at an index of its own: an answer without an index serves every index.
+  EXPECT_TRUE(Has(run.out, "0x1005 Hard disk  = 1 \"Installed\"")) << run.out;
   EXPECT_TRUE(Has(run.out, "0x2011 Address (OptNetworkAddress) = \"10.0.0.7\"")) << run.out;
 
   // A model that keeps the owner's password scrambled shows the scrambled item, read back as typed.
@@ -282,6 +285,21 @@ TEST_F(KvtuiSheet, TheSendSheetOfADocumentStartHandsOverItsDestinations) {
   EXPECT_TRUE(Has(run.out, "fax destinations\n  \"0311112222\" \"Ann Lee\"\n  \"06222233334\" \"Bo\"\n")) << run.out;
 }
 
+// The cover sheet's honorifics show only under a Japanese user interface, the printer's resource
+// module of that language: there a choice is kept for the next opening; under the English one the
+// step is refused.
+TEST_F(KvtuiSheet, TheCoverSheetsHonorificsShowUnderAJapaneseUserInterface) {
+  const std::string script = "open 4000\nchild 4024\n  select 4111 \"Sama\"\n  ok\nend\nchild 4024\n  show\n  cancel\nend\ncancel\n";
+  const ToolRun japanese = Play(kPrinter + "--variant fax --language ja", script, "ja");
+  ASSERT_EQ(japanese.exitCode, 0) << japanese.err;
+  EXPECT_TRUE(Has(japanese.out, "4111 ComboBox \"Sama\" selection 1")) << japanese.out;
+  EXPECT_TRUE(Has(japanese.out, "4115 ComboBox \"Japanese\" selection 0 [\"Japanese\", \"English\"]")) << japanese.out;
+
+  const ToolRun english = Play(kPrinter + "--variant fax --language en", script, "en");
+  EXPECT_EQ(english.exitCode, 1);
+  EXPECT_TRUE(Has(english.err, "en.ui:3: refused: cannot drive control 4111 of dialog 4100 (ComboBox): it is hidden")) << english.err;
+}
+
 // The scripts of data/ui/ and how each is played; every script there has its row.
 struct UiScript {
   const char* name;
@@ -300,6 +318,7 @@ const UiScript kUiScripts[] = {
     {"document_sheet", ""},
     {"favourite_add", "module"},
     {"favourite_edit", "module"},
+    {"fax_cover_sheet_ja", "--variant fax --language ja --codepage 932"},
     {"fax_form", "module"},
     {"fax_send_page", "--variant fax"},
     {"fax_send_page_ja", "--variant fax --codepage 932"},
