@@ -106,14 +106,14 @@ bool ParseFont(const std::vector<std::string>& w, const std::vector<bool>& quote
   int64_t height = 0;
   if (w.size() < 3 || !quoted[1] || w[1].empty() || !ToUtf16(w[1], &chosen.face) ||
       !ParseNumber(w[2], 1, 10000, &height)) {
-    *error = "font needs a \"face\", a height and optionally bold and italic";
+    *error = "font needs a \"face\", a height and optionally bold, italic and device";
     return false;
   }
   chosen.height = static_cast<int32_t>(height);
   for (size_t i = 3; i < w.size(); ++i) {
     bool& flag = w[i] == "bold" ? chosen.bold : w[i] == "italic" ? chosen.italic : chosen.device;
     if (quoted[i] || (w[i] != "bold" && w[i] != "italic" && w[i] != "device") || flag) {
-      *error = "font style '" + w[i] + "' is not bold or italic, or is repeated";
+      *error = "font style '" + w[i] + "' is not bold, italic or device, or is repeated";
       return false;
     }
     flag = true;
@@ -337,6 +337,11 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
   if (IsStyleVerb(verb)) return ParseStyle(w, quoted, style, error);
   if (verb == "polygon" || verb == "curve" || verb == "coded_image" || (verb == "image" && w.size() > 5))
     return ParseShape(w, quoted, job, *style, error);
+  // The job's own statements name what the document start hands over: they come before the first page.
+  if ((verb == "document" || verb == "fax") && !job->pages.empty()) {
+    *error = verb + " comes before the first page";
+    return false;
+  }
   if (verb == "document") {
     if (w.size() != 2 || !quoted[1] || !ToUtf16(w[1], &job->documentName)) {
       *error = "document needs one plain \"name\"";

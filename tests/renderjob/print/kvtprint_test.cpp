@@ -90,13 +90,15 @@ TEST(JobScript, BadLinesAreNamedWithTheirNumber) {
       {"set 0x10000 1\npage\n", "line 1: set needs an item identifier or name and a value"},
       {"set Orientation 2x\npage\n", "line 1: bad value for item Orientation"},
       {"page\nset 7 1\n", "line 2: settings come before the first page"},
+      {"page\ndocument \"late\"\n", "line 2: document comes before the first page"},
+      {"page\nfax \"1\" \"A\" \"B\" 0\n", "line 2: fax comes before the first page"},
       {"document \"open\npage\n", "line 1: unterminated string"},
       {"page\nrect 1 2 3 99999999\n", "line 2: bad number '99999999'"},
       {"# nothing\n", "the job has no page"},
-      {"font Sans 12\npage\n", "line 1: font needs a \"face\", a height and optionally bold and italic"},
-      {"font \"Sans\" 0\npage\n", "line 1: font needs a \"face\", a height and optionally bold and italic"},
-      {"font \"Sans\" 12 bold bold\npage\n", "line 1: font style 'bold' is not bold or italic, or is repeated"},
-      {"font \"Sans\" 12 heavy\npage\n", "line 1: font style 'heavy' is not bold or italic, or is repeated"},
+      {"font Sans 12\npage\n", "line 1: font needs a \"face\", a height and optionally bold, italic and device"},
+      {"font \"Sans\" 0\npage\n", "line 1: font needs a \"face\", a height and optionally bold, italic and device"},
+      {"font \"Sans\" 12 bold bold\npage\n", "line 1: font style 'bold' is not bold, italic or device, or is repeated"},
+      {"font \"Sans\" 12 heavy\npage\n", "line 1: font style 'heavy' is not bold, italic or device, or is repeated"},
   };
   for (const Case& c : cases) {
     JobScript job;

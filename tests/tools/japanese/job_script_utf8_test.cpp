@@ -79,7 +79,7 @@ TEST(JobScriptUtf8, PrinterCodePageAndResidentFontStatements) {
       {"codepage \"932\"\npage\n", "line 1: codepage is 1252 or 932"},
       {"page\ncodepage 932\n", "line 2: codepage comes before the first page"},
       {"font \"Ormix Gothic\" 60 device device\npage\n",
-       "line 1: font style 'device' is not bold or italic, or is repeated"},
+       "line 1: font style 'device' is not bold, italic or device, or is repeated"},
   };
   for (const auto& r : refused) {
     EXPECT_FALSE(ParseJobScript(r.script, &job, &error)) << r.script;
