@@ -71,24 +71,28 @@ TEST(ResourceCheck, MalformedExpectationsAreRefused) {
 namespace kvt::rescheck {
 namespace {
 
-// The built module against the row tables' control and label IDs, window by window.
-TEST(ResourceCheck, TheModuleHoldsEveryControlAndLabelTheWindowsName) {
-  HMODULE module = res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
-  ASSERT_NE(module, nullptr);
-  const Expectations expected = LoadExpectations(std::string(KVT_SOURCE_DIR) + "/tests/tools/rescheck/kvtres_windows.yaml");
-  EXPECT_GE(expected.windows.size(), 50u);
-  for (const Finding& finding : CheckModule(module, expected)) ADD_FAILURE() << Describe(finding);
-  res::FreeDataModule(module);
+// The built modules of every language against a file of expectations: each finding fails the test.
+void CheckBuiltModules(const std::string& expectations) {
+  const Expectations expected = LoadExpectations(std::string(KVT_SOURCE_DIR) + "/tests/tools/rescheck/" + expectations);
+  for (const char* path : {"/kvtres.vrm", "/ja/kvtres.vrm"}) {
+    SCOPED_TRACE(path);
+    HMODULE module = res::LoadDataModule(std::string(KVT_BIN_DIR) + path);
+    ASSERT_NE(module, nullptr);
+    for (const Finding& finding : CheckModule(module, expected)) ADD_FAILURE() << Describe(finding);
+    res::FreeDataModule(module);
+  }
 }
 
-// The built module against the strings the pages load (with their callers' inserts), icons and bitmaps.
+// The built modules against the row tables' control and label IDs, window by window.
+TEST(ResourceCheck, TheModuleHoldsEveryControlAndLabelTheWindowsName) {
+  EXPECT_GE(LoadExpectations(std::string(KVT_SOURCE_DIR) + "/tests/tools/rescheck/kvtres_windows.yaml").windows.size(), 50u);
+  CheckBuiltModules("kvtres_windows.yaml");
+}
+
+// The built modules against the strings the pages load (with their callers' inserts), icons and bitmaps.
 TEST(ResourceCheck, TheModuleHoldsEveryStringIconAndBitmapThePagesUse) {
-  HMODULE module = res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
-  ASSERT_NE(module, nullptr);
-  const Expectations expected = LoadExpectations(std::string(KVT_SOURCE_DIR) + "/tests/tools/rescheck/kvtres_texts_and_pictures.yaml");
-  EXPECT_FALSE(expected.strings.empty());
-  for (const Finding& finding : CheckModule(module, expected)) ADD_FAILURE() << Describe(finding);
-  res::FreeDataModule(module);
+  EXPECT_FALSE(LoadExpectations(std::string(KVT_SOURCE_DIR) + "/tests/tools/rescheck/kvtres_texts_and_pictures.yaml").strings.empty());
+  CheckBuiltModules("kvtres_texts_and_pictures.yaml");
 }
 
 }  // namespace
