@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/res/data_module.h"
 #include "platform/user/msgbox.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
@@ -110,6 +111,20 @@ TEST_F(TempFileTest, AWriteRetriedWithOkLandsWhole) {
   EXPECT_EQ(tempFile_read(&record, back, 8), 8);
   EXPECT_EQ(std::string(back, 8), "abcdefgh");
   tempFile_closeAndDelete(&record);
+}
+
+TEST_F(TempFileTest, TheFailureBoxShowsTheModulesCaptionWhole) {
+  HMODULE english = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(english, nullptr);
+  for (HMODULE module : {english, static_cast<HMODULE>(nullptr)}) {
+    ScriptMessageBoxAnswers({IDCANCEL});
+    EXPECT_EQ(TempFileWriteFailureBox(module, u"d:\\spool\\x.tmp"), IDCANCEL);
+    const auto boxes = ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, module != nullptr ? u"Warning" : u"警告");
+    ResetMessageBoxes();
+  }
+  kvt::res::FreeDataModule(english);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ constexpr WCHAR kFallbackText[] =
     u"印刷作業ファイルに書き込めませんでした。\n%cドライブに十分な空きがあるかどうか確認してください。\n\n"
     u"[OK]を押すと再試行します。\n[キャンセル]を押すと印刷を中止します。";
 constexpr WCHAR kFallbackCaption[] = u"警告";
+// The caption holds up to 15 characters: "Warning" of a module in English is whole, not cut to "War".
+constexpr int kCaptionChars = 16;
 
 using FolderQuery = DWORD (*)(WCHAR* buffer, DWORD size);
 
@@ -59,8 +61,10 @@ BOOL drvio_tmpFileName_make(LPWSTR name) {
 int TempFileWriteFailureBox(HINSTANCE resourceInstance, LPCWSTR path) {
   WCHAR format[256] = {};
   if (LoadStringW(resourceInstance, kFailureTextId, format, 256) == 0) std::u16string(kFallbackText).copy(format, 255);
-  WCHAR caption[4] = {};
-  if (LoadStringW(resourceInstance, kCaptionId, caption, 4) == 0) std::u16string(kFallbackCaption).copy(caption, 3);
+  WCHAR caption[kCaptionChars] = {};
+  if (LoadStringW(resourceInstance, kCaptionId, caption, kCaptionChars) == 0) {
+    std::u16string(kFallbackCaption).copy(caption, kCaptionChars - 1);
+  }
   WCHAR drive = u' ';
   if (path != nullptr && path[0] != 0 && path[1] == u':') {
     drive = path[0];
