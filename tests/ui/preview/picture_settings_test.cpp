@@ -278,7 +278,7 @@ TEST_F(PictureSettingsTest, EachPictureControlGetsTheLayerOfItsBuilder) {
     *parts = layer.Parts().size();
     return result;
   };
-  const Case cases[] = {{1105, BmpResult::kDone, 1},       {1187, BmpResult::kDone, 1},
+  const Case cases[] = {{1105, BmpResult::kDone, 1},       {1187, BmpResult::kDone, 3},
                         {1217, BmpResult::kDone, 1},       {1285, BmpResult::kDone, 1},
                         {1282, BmpResult::kDrawFailed, 0}, {1766, BmpResult::kDrawFailed, 0},
                         {4242, BmpResult::kDrawFailed, 0}};
