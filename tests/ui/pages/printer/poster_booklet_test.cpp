@@ -79,12 +79,12 @@ class NoBookletModelTest : public PosterBookletTest {
   }
 };
 
-TEST_F(NoBookletModelTest, TheUnitRadiosAndThePartTextAreDimmed) {
+TEST_F(NoBookletModelTest, TheMarginItsUnitAndThePartTextAreDimmed) {
   SetValue(kSheetsPerPart, 5);
   HWND dialog = OpenPage(kDialogNo, UI_WND_CHILDDLG, kTemplate, true);
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
-  for (LONG id : {1752, 1753, 1777}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+  for (LONG id : {1509, 1533, 1752, 1753, 1777}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
   EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 1777)), u"") << "no count of sheets the model cannot make";
   DestroyWindow(dialog);
 }
