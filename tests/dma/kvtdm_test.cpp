@@ -147,7 +147,7 @@ TEST_F(KvtdmTest, OptionsListTheModelsItemsWithTheirChoices) {
   ASSERT_EQ(Run("set " + path + " Orientation Landscape").exitCode, 0);
   EXPECT_EQ(LineOf(Run("options " + path).output, "0x0007"), "0x0007 Orientation: Portrait (1) | *Landscape (2)")
       << "the file's value is marked";
-  EXPECT_EQ(LineOf(Run("options --model PM2200.DDD").output, "0x0008"), "0x0008 Paper size: A4 (9) | *Letter (1)");
+  EXPECT_EQ(LineOf(Run("options --model PM2200.DDD").output, "0x0008"), "0x0008 Paper size: A4 (9) | *Letter (1) | User-defined size (256)");
 }
 
 }  // namespace

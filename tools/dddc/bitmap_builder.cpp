@@ -1,4 +1,4 @@
-// Pictures drawn from a fill colour and a one-pixel border.
+// Pictures drawn from a fill colour and a one-pixel border, with rectangles drawn over them.
 #include "bitmap_builder.h"
 
 #include "byte_writer.h"
@@ -9,24 +9,72 @@ namespace dddc {
 
 namespace {
 
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// A rectangle drawn over the picture, its edge in the border colour when it has one.
+struct Part {
+  uint32_t x, y, width, height;
+  Rgb fill, border;
+  bool framed;
+};
+
 struct Picture {
   uint32_t width, height;
-  uint8_t fill[3], border[3];
+  Rgb fill, border;
+  std::vector<Part> parts;  // in drawing order, later ones on top
 };
+
+Rgb readColour(const YAML::Node& c, const std::string& what) {
+  if (!c || !c.IsSequence() || c.size() != 3) throw CompileError(what + ": [r, g, b] needed");
+  uint8_t rgb[3];
+  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<uint8_t>(number(c[i], what, 0, 255));
+  return {rgb[0], rgb[1], rgb[2]};
+}
+
+Part readPart(const YAML::Node& node, const Picture& picture, const std::string& what) {
+  const YAML::Node& at = node["at"];
+  if (!node.IsMap() || !at || !at.IsSequence() || at.size() != 4)
+    throw CompileError(what + ": {at: [x, y, width, height], fill, border} needed");
+  Part part{};
+  part.x = static_cast<uint32_t>(number(at[0], what + ".at", 0, picture.width - 1));
+  part.y = static_cast<uint32_t>(number(at[1], what + ".at", 0, picture.height - 1));
+  part.width = static_cast<uint32_t>(number(at[2], what + ".at", 1, picture.width - part.x));
+  part.height = static_cast<uint32_t>(number(at[3], what + ".at", 1, picture.height - part.y));
+  part.fill = readColour(node["fill"], what + ".fill");
+  part.framed = static_cast<bool>(node["border"]);
+  if (part.framed) part.border = readColour(node["border"], what + ".border");
+  return part;
+}
 
 Picture readPicture(const YAML::Node& node, const std::string& what) {
   if (!node || !node.IsMap()) throw CompileError(what + ": {width, height, fill, border} needed");
   Picture p{};
   p.width = static_cast<uint32_t>(number(node["width"], what + ".width", 1, 256));
   p.height = static_cast<uint32_t>(number(node["height"], what + ".height", 1, 256));
-  auto colour = [&](const char* key, uint8_t* rgb) {
-    const YAML::Node& c = node[key];
-    if (!c || !c.IsSequence() || c.size() != 3) throw CompileError(what + "." + key + ": [r, g, b] needed");
-    for (int i = 0; i < 3; ++i) rgb[i] = static_cast<uint8_t>(number(c[i], what + "." + key, 0, 255));
-  };
-  colour("fill", p.fill);
-  colour("border", p.border);
+  p.fill = readColour(node["fill"], what + ".fill");
+  p.border = readColour(node["border"], what + ".border");
+  if (const YAML::Node& parts = node["parts"]) {
+    if (!parts.IsSequence()) throw CompileError(what + ".parts: a list of rectangles needed");
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      p.parts.push_back(readPart(parts[i], p, what + ".parts[" + std::to_string(i) + "]"));
+  }
   return p;
+}
+
+bool onEdge(uint32_t x, uint32_t y, uint32_t left, uint32_t top, uint32_t width, uint32_t height) {
+  return x == left || y == top || x + 1 == left + width || y + 1 == top + height;
+}
+
+// The colour of a pixel, counted from the top left.
+Rgb colourAt(const Picture& p, uint32_t x, uint32_t y) {
+  Rgb colour = onEdge(x, y, 0, 0, p.width, p.height) ? p.border : p.fill;
+  for (const Part& part : p.parts) {
+    if (x < part.x || y < part.y || x >= part.x + part.width || y >= part.y + part.height) continue;
+    colour = part.framed && onEdge(x, y, part.x, part.y, part.width, part.height) ? part.border : part.fill;
+  }
+  return colour;
 }
 
 uint32_t rowBytes(uint32_t width, uint32_t bits) { return (width * bits + 31) / 32 * 4; }
@@ -47,13 +95,13 @@ void infoHeader(ByteWriter& out, const Picture& p, uint32_t height, uint32_t ima
 
 void pixels(ByteWriter& out, const Picture& p) {
   uint32_t pad = rowBytes(p.width, 24) - p.width * 3;
-  for (uint32_t y = 0; y < p.height; ++y) {
+  // Rows bottom up, as a DIB of positive height keeps them.
+  for (uint32_t row = 0; row < p.height; ++row) {
     for (uint32_t x = 0; x < p.width; ++x) {
-      bool edge = x == 0 || y == 0 || x + 1 == p.width || y + 1 == p.height;
-      const uint8_t* rgb = edge ? p.border : p.fill;
-      out.u8(rgb[2]);
-      out.u8(rgb[1]);
-      out.u8(rgb[0]);
+      const Rgb rgb = colourAt(p, x, p.height - 1 - row);
+      out.u8(rgb.b);
+      out.u8(rgb.g);
+      out.u8(rgb.r);
     }
     for (uint32_t i = 0; i < pad; ++i) out.u8(0);
   }

@@ -9,7 +9,9 @@
 
 namespace dddc {
 
-// {width, height, fill: [r, g, b], border: [r, g, b]}: a 24-bit bitmap file (with its 14-byte header).
+// {width, height, fill: [r, g, b], border: [r, g, b], parts: [{at: [x, y, width, height], fill, border}]}: a
+// 24-bit bitmap file (with its 14-byte header); the parts are drawn in order over the picture, from its
+// top left, each framed in its border colour when it names one.
 std::vector<uint8_t> buildBitmapFile(const YAML::Node& picture, const std::string& what);
 // A bitmap file around a DIB (information header, colour table, bits).
 std::vector<uint8_t> bitmapFileOf(const std::vector<uint8_t>& dib, const std::string& what);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/ddd/ddd_access.h"
@@ -298,7 +299,7 @@ TEST_F(DddAccess, PicturesAndFontMetrics) {
   WORD x, y;
   BYTE* picture = nullptr;
   ASSERT_EQ(ddd_GetImageFromImageCondition(m_.main(), m_.linked(), part, &x, &y, &picture), DDD_OK);
-  EXPECT_EQ(x, 100);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(WORD{44}, WORD{1}));
   EXPECT_NE(picture, nullptr);
   dddFreeBlock(picture);
   ddd_Free(&part);

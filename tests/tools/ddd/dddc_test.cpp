@@ -2,9 +2,11 @@
 // the source rules it enforces.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 
+#include "bitmap_builder.h"
 #include "compiler.h"
 #include "core/ddd/ddd_open.h"
 #include "dump_model.h"
@@ -131,6 +133,9 @@ TEST(Dddc, SourceRulesAreEnforced) {
        "item 0x1001, which holds a flag"},
       {"version_text: \"VER:1.0.1\"\nmodel_name: \"0123456789012345678901234567890123456789012345678901234567890123\"",
        "at most 63"},
+      {"images: [{id: 1, image_kind: 1, value_1: 0, value_2: 0, bitmap: {width: 4, height: 4, fill: [0, 0, 0],\n"
+       "  border: [0, 0, 0], parts: [{at: [2, 2, 3, 1], fill: [9, 9, 9]}]}}]",
+       "parts[0].at: 3 is out of range"},
   };
   for (const RuleCase& c : cases) {
     YAML::Node source = minimal();
@@ -162,6 +167,29 @@ TEST(Dddc, AValueOfSizeZeroStoresNothing) {
     EXPECT_FALSE(dumped["document_option_items"][0]["value"]["value"]) << value;
     EXPECT_EQ(dumped["document_option_items"][1]["value"]["value"].as<int>(), 9) << value;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture's parts are drawn over its face from the top left, in order, each framed when it names a
+// border colour.
+TEST(Dddc, PicturePartsAreDrawnOverTheFaceFromTheTopLeft) {
+  const std::vector<uint8_t> file = dddc::buildBitmapFile(
+      YAML::Load("{width: 4, height: 3, fill: [9, 9, 9], border: [1, 1, 1], parts: [{at: [0, 0, 3, 3], fill: [50, 50, 50],"
+                 " border: [70, 70, 70]}, {at: [1, 1, 1, 1], fill: [200, 0, 0]}]}"),
+      "picture");
+  // 24-bit rows of 12 bytes, bottom up, after the 54 bytes of the headers.
+  const auto pixel = [&](size_t x, size_t y) {
+    const size_t at = 54 + (2 - y) * 12 + x * 3;
+    return std::array<int, 3>{file.at(at + 2), file.at(at + 1), file.at(at)};
+  };
+  using Rgb = std::array<int, 3>;
+  EXPECT_EQ(pixel(1, 1), (Rgb{200, 0, 0})) << "the later part on top";
+  EXPECT_EQ(pixel(0, 0), (Rgb{70, 70, 70})) << "the first part's frame";
+  EXPECT_EQ(pixel(2, 2), (Rgb{70, 70, 70}));
+  EXPECT_EQ(pixel(3, 1), (Rgb{1, 1, 1})) << "the face's border where no part lies";
 }
 
 }  // namespace

@@ -211,8 +211,9 @@ TEST_F(KvtuiTest, BlackAndWhiteSettingsArePicturedInGreys) {
 }
 
 // The colour model's hardware picture with the finisher and the feeder installed: the images of its
-// two image-condition records (a white 16 x 12 box with a black border at 100, 10 and a red 12 x 8
-// one at 20, 70) over the button face, pixel for pixel at every true-colour depth.
+// image-condition records (the body at 44, 1 with its lid and cassettes, the feeder under it at 44, 23,
+// the finisher at 100, 2 with the magenta around its tray left transparent, the fax handset at 32, 5)
+// over the button face, pixel for pixel at every true-colour depth.
 TEST_F(KvtuiTest, HardwarePictureShowsTheModelImagesOfTheInstalledOptions) {
   const std::string module = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm";
   for (const char* bits : {"24", "32"}) {
@@ -227,13 +228,15 @@ TEST_F(KvtuiTest, HardwarePictureShowsTheModelImagesOfTheInstalledOptions) {
       const size_t i = (size_t{y} * width + x) * 3;
       return std::vector<int>{rgb[i], rgb[i + 1], rgb[i + 2]};
     };
-    const std::vector<int> face = {192, 192, 192}, black = {0, 0, 0}, white = {250, 250, 250}, red = {200, 40, 40};
+    const std::vector<int> face = {192, 192, 192}, edge = {70, 70, 70}, lid = {230, 230, 230}, handle = {110, 110, 110},
+                           panel = {40, 60, 120}, handset = {60, 60, 60};
     struct Probe {
       png_uint_32 x, y;
       std::vector<int> colour;
     };
-    for (const Probe& p : {Probe{5, 5, face}, Probe{100, 10, black}, Probe{101, 11, white}, Probe{115, 21, black},
-                           Probe{116, 10, face}, Probe{21, 71, red}, Probe{32, 70, face}}) {
+    for (const Probe& p : {Probe{5, 5, face}, Probe{44, 1, edge}, Probe{50, 3, lid}, Probe{83, 8, panel},
+                           Probe{70, 27, handle}, Probe{44, 31, edge}, Probe{100, 2, edge}, Probe{118, 3, face},
+                           Probe{118, 11, handle}, Probe{36, 10, handset}, Probe{33, 10, face}}) {
       EXPECT_EQ(at(p.x, p.y), p.colour) << bits << " bpp at " << p.x << "," << p.y;
     }
   }

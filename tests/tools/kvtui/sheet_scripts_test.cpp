@@ -221,16 +221,20 @@ TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
   EXPECT_TRUE(Has(run.out, "0x0140 Staple (staple) = 3 \"2 staples (top)\"")) << run.out;
 }
 
-// A radio button of an item the model does not describe is dimmed, as a list of such an item is (the
-// monochrome model has no punch holes and no booklet); labels made from an item's name mark a letter
+// A control of an item the model does not describe is dimmed, as a list of such an item is: radio
+// buttons, edits (left empty), the paper lists and the texts of the item (the monochrome model has no
+// punch holes, no booklet, no zoom and no output paper); labels made from an item's name mark a letter
 // of that name as their access key.
 TEST_F(KvtuiSheet, ChoicesTheModelLacksAreDimmedAndLabelsMarkALetterOfTheirName) {
   const ToolRun mono = Play("--printer 'Ormix P M2200' --model mono",
-                            "open 520\nchild 1352\n  show\n  cancel\nend\ntab 1\nshow\ncancel\n");
+                            "open 520\nshow\nchild 1352\n  show\n  cancel\nend\ntab 1\nshow\ncancel\n");
   ASSERT_EQ(mono.exitCode, 0) << mono.err;
-  for (const char* radio : {"1763 Button \"2\" disabled", "1764 Button \"4\" disabled", "1513 Button \"&Normal\" disabled",
-                            "1496 Button \"Open &left\" disabled", "1507 Button \"&Whole\" disabled"}) {
-    EXPECT_TRUE(Has(mono.out, radio)) << radio << "\n" << mono.out;
+  for (const char* dimmed :
+       {"1763 Button \"&2 holes\" disabled", "1764 Button \"&4 holes\" disabled", "1513 Button \"&Normal\" disabled",
+        "1496 Button \"Open &left\" disabled", "1507 Button \"&Whole\" disabled", "1501 Edit \"\" disabled",
+        "1010 Edit \"\" disabled", "1177 Static \"&Zoom (%):\" disabled", "1008 ComboBox \"\" disabled",
+        "1175 Static \"&Output paper:\" disabled"}) {
+    EXPECT_TRUE(Has(mono.out, dimmed)) << dimmed << "\n" << mono.out;
   }
   const ToolRun colour = Play(kPrinter, "open 520\nshow\ntab 1\nshow\ncancel\n");
   ASSERT_EQ(colour.exitCode, 0) << colour.err;

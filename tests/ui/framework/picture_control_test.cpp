@@ -82,8 +82,9 @@ TEST_F(PictureControlTest, SubclassedPictureControlPaintsFromTheDialogsCurrentSe
   EXPECT_EQ(g_forwarded, std::vector<UINT>{WM_PAINT}) << "and went on to the saved procedure";
   const auto drawn = kvt::test::InspectBitmap(g_surface.surface);
   ASSERT_TRUE(drawn);
-  EXPECT_EQ(drawn->At(0, 0), 0x283C78u) << "the logo's border (40, 60, 120)";
-  EXPECT_EQ(drawn->At(5, 5), 0xE6ECF5u) << "the logo's fill (230, 236, 245)";
+  EXPECT_EQ(drawn->At(0, 0), 0xC0C0C0u) << "the control's grey shows through the logo's masked corner";
+  EXPECT_EQ(drawn->At(1, 8), 0x283C78u) << "the printer body's edge (40, 60, 120)";
+  EXPECT_EQ(drawn->At(5, 6), 0xE6ECF5u) << "the printer body (230, 236, 245)";
   kvt::gdi::SetWindowSurfaceProvider(previous);
   DeleteObject(g_surface.surface);
 

@@ -148,18 +148,20 @@ TEST_F(PictureSettingsTest, HardwarePictureStacksTheImagesOfTheRecordsWhoseCondi
   };
   Set(0x1002, 0);
   Set(0x1003, 0);
-  EXPECT_EQ(parts(1310), 0u);
+  Set(0x1004, 0);
+  EXPECT_EQ(parts(1310), 1u) << "the printer's body, whose record has no conditions";
   Set(0x1002, 1);
   const kvt::preview::HwCondition finisher{0x1002, 1, 0, {1, 0, 0, 0}};
   EXPECT_EQ(kvt::preview::CheckCondition(Source(), finisher), 0);
-  EXPECT_EQ(parts(1310), 1u) << "the model's condition gives a byte for the flag item and compares by value";
+  EXPECT_EQ(parts(1310), 2u) << "the model's condition gives a byte for the flag item and compares by value";
   Set(0x1003, 1);
   kvt::preview::UiPalette palette;
   kvt::preview::UiLayer layer;
   ASSERT_EQ(kvt::preview::bmp_MakeLayerHardware(nullptr, 1187, Source(), palette, layer), BmpResult::kDone);
-  ASSERT_EQ(layer.Parts().size(), 2u);
-  EXPECT_EQ(layer.Parts()[0].x, 100) << "record order: the finisher first";
-  EXPECT_EQ(layer.Parts()[1].x, 20);
+  ASSERT_EQ(layer.Parts().size(), 3u);
+  EXPECT_EQ(std::make_pair(layer.Parts()[0].x, layer.Parts()[0].y), std::make_pair(44, 1)) << "record order: the body first";
+  EXPECT_EQ(std::make_pair(layer.Parts()[1].x, layer.Parts()[1].y), std::make_pair(44, 23)) << "the feeder under it";
+  EXPECT_EQ(layer.Parts()[2].x, 100) << "the finisher beside it";
 
   kvt::preview::HwCondition unknown{0x7777, 0, 0, {}};
   EXPECT_EQ(kvt::preview::CheckCondition(Source(), unknown), -1);
@@ -276,7 +278,7 @@ TEST_F(PictureSettingsTest, EachPictureControlGetsTheLayerOfItsBuilder) {
     *parts = layer.Parts().size();
     return result;
   };
-  const Case cases[] = {{1105, BmpResult::kDone, 1},       {1187, BmpResult::kDone, 1},
+  const Case cases[] = {{1105, BmpResult::kDone, 1},       {1187, BmpResult::kDone, 3},
                         {1217, BmpResult::kDone, 1},       {1285, BmpResult::kDone, 1},
                         {1282, BmpResult::kDrawFailed, 0}, {1766, BmpResult::kDrawFailed, 0},
                         {4242, BmpResult::kDrawFailed, 0}};

@@ -15,6 +15,7 @@
 #include "platform/win/path_map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -68,11 +69,15 @@ bool ManyItemList(HWND control) {
 }
 
 // Whether a text shows the number, in whole units or with decimals ("01", "0.0" for 0).
+// The number as shown with its decimal places: "10.0" shows the stored 100.
 bool ShowsNumber(const std::u16string& text, ULONG_PTR number) {
   const std::string shown = Utf8(text);
   char* end = nullptr;
   const double read = std::strtod(shown.c_str(), &end);
-  return !shown.empty() && end != nullptr && *end == '\0' && read == static_cast<double>(static_cast<LONG>(number));
+  const size_t point = shown.find('.');
+  const double scale = point == std::string::npos ? 1.0 : std::pow(10.0, static_cast<double>(shown.size() - point - 1));
+  return !shown.empty() && end != nullptr && *end == '\0' &&
+         std::lround(read * scale) == static_cast<long>(static_cast<LONG>(number));
 }
 
 // The print-type button opens the dialog of the job type chosen beside it.

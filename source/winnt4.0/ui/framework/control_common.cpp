@@ -47,6 +47,12 @@ BOOL uiUpdateDisplayByConstAction(HWND control, SHORT action) {
   return TRUE;
 }
 
+bool uiDimWithoutChoices(HWND dialog, const UiControlTbl* row) {
+  if (row == nullptr || row->dspCount == 0 || uiGetNowSelInfo(dialog, row) != nullptr) return false;
+  EnableWindow(GetDlgItem(dialog, row->controlId), FALSE);
+  return true;
+}
+
 BOOL uiUpdateDisplayByConstActionForEdit(HWND control, LONG controlId, SHORT action) {
   if (control == nullptr) return FALSE;
   const HWND dialog = GetParent(control);

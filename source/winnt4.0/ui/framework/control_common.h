@@ -14,6 +14,9 @@ BOOL uiUpdateDisplayByConstActionForEdit(HWND control, LONG controlId, SHORT act
 // Applies the action of the item the control shows to it (the edit form for edit rows); 1, or 0
 // when the row has no control or no action can be read.
 BOOL uiCheckFuncConst(HWND dialog, const UiControlTbl* row, SHORT* action);
+// A control whose row names items of which the model describes none offers nothing to choose or type:
+// it is dimmed, as a list of such an item is. True when it was.
+bool uiDimWithoutChoices(HWND dialog, const UiControlTbl* row);
 
 // A control is visible while a reference control of the same dialog shows an item (with a value).
 struct UiShowRule {

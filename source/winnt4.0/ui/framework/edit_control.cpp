@@ -260,7 +260,12 @@ void uiEditFreeCtlData(MsgInfo* info, const UiControlTbl* row) {
 BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
   UiDmData* data = uiGetNowDmData(info->dialog, row);
   HWND control = GetDlgItem(info->dialog, row->controlId);
-  if (data == nullptr || control == nullptr) return FALSE;
+  if (control == nullptr) return FALSE;
+  if (uiDimWithoutChoices(info->dialog, row)) {
+    SetWindowTextW(control, u"");
+    return FALSE;
+  }
+  if (data == nullptr) return FALSE;
   if (IsText(edit)) {
     const auto* stored = reinterpret_cast<LPCWSTR>(data->value);
     LPWSTR plain = nullptr;

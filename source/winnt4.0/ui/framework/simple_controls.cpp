@@ -39,16 +39,8 @@ LONG Stored(DDMID id, LONG value, DWORD scaling) { return scaling == 1 ? uiCalcS
 
 // --- Check box ---------------------------------------------------------------------------------
 
-// A choice of an item the model does not describe cannot be made: its button is dimmed, as a list of
-// such an item is. True when it was.
-bool DimmedWithoutChoices(MsgInfo* info, const UiControlTbl* row) {
-  if (uiGetNowSelInfo(info->dialog, row) != nullptr) return false;
-  EnableWindow(GetDlgItem(info->dialog, row->controlId), FALSE);
-  return true;
-}
-
 BOOL uiCheckBoxDspApply(MsgInfo* info, const UiControlTbl* row) {
-  if (DimmedWithoutChoices(info, row)) return FALSE;
+  if (uiDimWithoutChoices(info->dialog, row)) return FALSE;
   CheckDlgButton(info->dialog, row->controlId, uiCheckBoxState(uiTabGetDspSelItemPosByShowPos(info->dialog, row)));
   SHORT action = 0;
   return uiCheckFuncConst(info->dialog, row, &action);
@@ -75,7 +67,7 @@ LONG RadioPosition(const UiRadioTbl* table, LONG controlId) {
 // Checks the button of the selected position (this row's, or every button of the group), gives this
 // row's button the item's state and hides or disables the buttons of disallowed choices.
 BOOL uiRadioDspApply(MsgInfo* info, const UiControlTbl* row, const UiRadioTbl* table, bool wholeGroup) {
-  if (DimmedWithoutChoices(info, row)) return FALSE;
+  if (uiDimWithoutChoices(info->dialog, row)) return FALSE;
   const LONG selected = uiTabGetDspSelItemPosByShowPos(info->dialog, row);
   for (DWORD i = 0; i < table->count; ++i) {
     if (!wholeGroup && table->controlIds[i] != row->controlId) continue;
@@ -249,6 +241,7 @@ std::u16string CurrentChoiceName(MsgInfo* info, const UiControlTbl* row, LONG po
 }
 
 BOOL uiStaticTextSet(MsgInfo* info, const UiControlTbl* row, const UiTextParam* param) {
+  if (uiDimWithoutChoices(info->dialog, row)) return FALSE;
   if (param->source == UI_TEXT_CHOICE_NAME) {
     const std::u16string name = CurrentChoiceName(info, row, uiTabGetDspSelItemPosByShowPos(info->dialog, row));
     SetDlgItemTextW(info->dialog, row->controlId, name.c_str());

@@ -3,9 +3,11 @@
 #include "core/util/resource_service.h"
 #include "framework/picture_row.h"
 #include "framework/picture_tooltip_row.h"
+#include "framework/control_common.h"
 #include "framework/dispatch.h"
 #include "framework/edit_info.h"
 #include "framework/page_proc.h"
+#include "framework/page_tables.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_device_queries.h"
 #include "framework/ui_layout_queries.h"
@@ -18,7 +20,9 @@
 #include "printer/printer_list_params.h"
 #include "printer/row_macros.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -54,6 +58,9 @@ int PartSheetsText(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
   }
   return result;
 }
+
+int BookletUnitRadio(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                     const void* param);
 
 // --- Rows -----------------------------------------------------------------------------------------
 constexpr UiDspInfo kDivision[] = {{0x0128, UI_PRN_PASS}};
@@ -130,8 +137,8 @@ const UiControlTbl kPosterBookletRows[] = {
     {1531, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1508, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     KVT_CARRIER(1751, kUnit, nullptr),
-    {1752, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &RadioTblPboMMorInch, UI_ID_NONE, 9207, nullptr},
-    {1753, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, uiMmInchUnitRadioCtr, &RadioTblPboMMorInch, UI_ID_NONE, 9208, nullptr},
+    {1752, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9207, nullptr},
+    {1753, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9208, nullptr},
     {2982, KVT_ITEMS(kOutputSide), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2981, 9133, nullptr},
     {2984, KVT_ITEMS(kPageDirection), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2983, 9134, nullptr},
     {2986, KVT_ITEMS(kMixedSizes), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2985, 9135, nullptr},
@@ -141,6 +148,20 @@ const UiControlTbl kPosterBookletRows[] = {
 #undef KVT_CARRIER
 constexpr LONG uiDimOutPosterbooklet[] = {kBookletGroup, UI_ID_NONE};
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+
+constexpr LONG kMarginEdit = 1509;
+
+// The unit radios choose the unit of the booklet margin, the dialog's only length: a model that
+// describes no booklet margin has nothing to show in a unit, and the radios are dimmed.
+int BookletUnitRadio(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                     const void* param) {
+  const int result = uiMmInchUnitRadioCtr(info, message, wParam, lParam, row, param);
+  if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
+  const auto margin = std::find_if(std::begin(kPosterBookletRows), std::end(kPosterBookletRows),
+                                   [](const UiControlTbl& r) { return r.controlId == kMarginEdit; });
+  if (uiGetNowSelInfo(info->dialog, margin) == nullptr) EnableWindow(GetDlgItem(info->dialog, row->controlId), FALSE);
+  return result;
+}
 
 const UiButtonMakeDisp kOpenPosterBooklet = {&uiDlgBoxPosterBooklet, 1, 0x901B, 0};
 
@@ -178,6 +199,8 @@ int uiPosterBookletMakeHelpText(MsgInfo* info, UINT message, WPARAM wParam, LPAR
                                 const void* param) {
   const int result = uiCtDmy(info, message, wParam, lParam, row, param);
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
+  // Without a booklet staple the model makes no booklet parts: the text stays empty and dimmed.
+  if (uiDimWithoutChoices(info->dialog, row)) return result;
   LONG sheets = 0;
   if (!uiCom_GetDmWordValue(info, kSheetsPerPart, &sheets)) sheets = 0;
   const auto n = static_cast<WORD>(sheets);

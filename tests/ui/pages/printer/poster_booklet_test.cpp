@@ -1,5 +1,6 @@
 // The poster and booklet dialog as it opens for each layout kind: the booklet controls it shows,
-// the group's title and the help text of the sheets each booklet part holds.
+// the group's title and the help text of the sheets each booklet part holds; and on a model that
+// describes no booklet staple and no booklet margin.
 #include "framework/window_records.h"
 #include "page_fixture.h"
 #include "platform/user/dialog.h"
@@ -7,6 +8,7 @@
 #include "printer/poster_booklet.h"
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <string>
 #include <vector>
@@ -59,6 +61,32 @@ TEST_F(PosterBookletTest, TheLayoutKindChoosesTheBookletControls) {
     EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 1777)), u"Each part holds 5 sheets (20 pages).");
     DestroyWindow(dialog);
   }
+}
+
+class NoBookletModelTest : public PosterBookletTest {
+ protected:
+  NoBookletModelTest() {
+    installModel_ = [this] {
+      return InstallModelVariant(u"NOBK", [](YAML::Node& source) {
+        YAML::Node kept;
+        for (const YAML::Node& item : source["document_items"]) {
+          const auto id = item["id"].as<unsigned>();
+          if (id != 0x0530 && id != 0x0144) kept.push_back(item);
+        }
+        source["document_items"] = kept;
+      });
+    };
+  }
+};
+
+TEST_F(NoBookletModelTest, TheMarginItsUnitAndThePartTextAreDimmed) {
+  SetValue(kSheetsPerPart, 5);
+  HWND dialog = OpenPage(kDialogNo, UI_WND_CHILDDLG, kTemplate, true);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  for (LONG id : {1509, 1533, 1752, 1753, 1777}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+  EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 1777)), u"") << "no count of sheets the model cannot make";
+  DestroyWindow(dialog);
 }
 
 }  // namespace

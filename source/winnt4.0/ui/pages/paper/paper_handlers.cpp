@@ -1,6 +1,7 @@
 #include "pages/paper/paper_handlers.h"
 
 #include "core/util/resource_service.h"
+#include "framework/control_common.h"
 #include "framework/dispatch.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
@@ -35,7 +36,11 @@ int uiPaperOutput(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     uiTabFreeSelInfoByAppointDdmId(info->dialog, id);
     CdmSelectItemInfo* select = nullptr;
     uiTabSelInfoMakeTbl(info->dialog, resource_get_hInstance(), info->ddd, id, 0, 0, &select);
-    if (select == nullptr) return 0;
+    // A paper item the model does not describe leaves nothing to pick.
+    if (select == nullptr) {
+      uiDimWithoutChoices(info->dialog, row);
+      return 0;
+    }
   }
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }

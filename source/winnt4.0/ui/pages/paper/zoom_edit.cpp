@@ -43,7 +43,7 @@ int PosterCheck(MsgInfo* info, const UiControlTbl* row, UiData* data) {
 int uiEditZoomSetScale(MsgInfo* info, UINT message, const UiControlTbl* row) {
   UiDmData* current = uiGetNowDmData(info->dialog, row);
   LONG manual = 0;
-  if (uiGetNowSelInfo(info->dialog, row) == nullptr || current == nullptr || info->devmode == nullptr ||
+  if (uiDimWithoutChoices(info->dialog, row) || current == nullptr || info->devmode == nullptr ||
       info->printerData == nullptr || !kvt::paper::ReadItem(info, kManualZoom, &manual)) {
     return 0;
   }
