@@ -75,7 +75,7 @@ void BM_AllItemsPass(benchmark::State& state, bool indexed) {
     dddReleaseIdIndex(ddd->linked);
   }
   for (auto _ : state) {
-    CdmSkipEntry entries[8] = {};
+    CdmSkipListEntry entries[8] = {};
     CdmSkipList skip{entries, 0, 8};
     WORD last = 0;
     LPWSTR message = nullptr;

@@ -62,7 +62,11 @@ void cnstUtil_ClearConstInfo(ConstData* data) {
   FreeHeapBlock(data->rules7);
   FreeHeapBlock(data->rules8);
   FreeHeapBlock(data->related);
-  std::memset(data, 0, sizeof *data);
+  // Field by field: it runs for every item a pass evaluates, where a fill of the whole record costs
+  // more than the evaluation's own reads.
+  data->reserved = nullptr;
+  data->action = 0;
+  data->conditionFlags = 0;
   InitArrays(data);
 }
 

@@ -1,14 +1,17 @@
 #include "core/ddd/ddd_check.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
-#include <mutex>
+#include <string>
 #include <string_view>
 
 #include "core/ddd/ddd_format.h"
 #include "core/ddd/ddd_read.h"
 #include "core/ddd/ddd_schema.h"
 #include "core/ddd/ddd_services.h"
+#include "platform/win/atom.h"
 
 namespace {
 
@@ -130,46 +133,18 @@ std::string RecordProblem(DddOpenFile* main, DddOpenFile* linked, const DddCateg
   return out + " is damaged: its read stopped at offset " + std::to_string(holder->pos) + " (" + BytesOf(holder) + ")";
 }
 
-// The images of a pair, told apart by their sizes and the hashes of their bytes.
-struct PairKey {
-  size_t mainHash = 0, linkedHash = 0;
-  DWORD mainSize = 0, linkedSize = 0;
-  bool operator==(const PairKey&) const = default;
-};
-
-PairKey KeyOf(const DddOpenFile* main, const DddOpenFile* linked) {
-  auto hash = [](const DddOpenFile* file) {
+// The images of a pair, told apart by their sizes and the hashes of their bytes, as an atom name: the
+// process's atom table is shared by every module that reads the model, so that a pair is read whole
+// once per process, whichever module opens it first.
+std::u16string SoundPairName(const DddOpenFile* main, const DddOpenFile* linked) {
+  auto hash = [](const DddOpenFile* file) -> size_t {
     return file->open ? std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(file->image), file->size))
                       : 0;
   };
-  return {hash(main), hash(linked), main->size, linked->open ? linked->size : 0};
-}
-
-// The last pairs found sound, a few models' worth.
-class SoundPairs {
- public:
-  bool Known(const PairKey& key) {
-    std::lock_guard<std::mutex> guard(lock_);
-    for (const PairKey& known : keys_)
-      if (known == key) return true;
-    return false;
-  }
-  void Add(const PairKey& key) {
-    std::lock_guard<std::mutex> guard(lock_);
-    keys_[next_] = key;
-    next_ = (next_ + 1) % kKept;
-  }
-
- private:
-  static constexpr size_t kKept = 8;
-  std::mutex lock_;
-  PairKey keys_[kKept] = {};
-  size_t next_ = 0;
-};
-
-SoundPairs& Sound() {
-  static SoundPairs pairs;
-  return pairs;
+  char text[96];
+  std::snprintf(text, sizeof text, "kvt sound model pair %016zx %08x %016zx %08x", hash(main), main->size, hash(linked),
+                linked->open ? linked->size : 0);
+  return std::u16string(text, text + std::strlen(text));
 }
 
 }  // namespace
@@ -214,9 +189,9 @@ WORD ddd_CheckPair(DddOpenFile* main, DddOpenFile* linked, std::string* problem)
 }
 
 WORD dddCheckPairOnce(DddOpenFile* main, DddOpenFile* linked, std::string* problem) {
-  const PairKey key = KeyOf(main, linked);
-  if (Sound().Known(key)) return DDD_OK;
+  const std::u16string name = SoundPairName(main, linked);
+  if (FindAtomW(name.c_str()) != 0) return DDD_OK;
   const WORD r = ddd_CheckPair(main, linked, problem);
-  if (r == DDD_OK) Sound().Add(key);
+  if (r == DDD_OK) AddAtomW(name.c_str());
   return r;
 }

@@ -56,6 +56,18 @@ class Canvas {
       }
     }
   }
+  // Sets every visible pixel of the surface rectangle to one value, a row at a time.
+  void FillVisible(const RECT& area, DWORD value) {
+    for (const RECT& c : clip_) {
+      const LONG left = std::max(area.left, c.left), right = std::min(area.right, c.right);
+      const LONG top = std::max(area.top, c.top), bottom = std::min(area.bottom, c.bottom);
+      if (left >= right) continue;
+      for (LONG y = top; y < bottom; ++y) {
+        DWORD* row = &bitmap_->pixels[static_cast<size_t>(y) * bitmap_->width];
+        std::fill(row + left, row + right, value);
+      }
+    }
+  }
   // Calls f(x, y, value&) for the visible pixels of a horizontal run [x0, x1) of row y.
   template <class F>
   void Span(LONG y, LONG x0, LONG x1, F&& f) {

@@ -16,6 +16,10 @@ RECT SurfaceRect(const Canvas& canvas, const RECT& r) {
 
 void Fill(Canvas& canvas, const RECT& surface, const BrushPaint& paint) {
   if (paint.hollow) return;
+  if (paint.pattern.empty()) {
+    canvas.FillVisible(surface, paint.solid);
+    return;
+  }
   canvas.ForEach(surface, [&](LONG x, LONG y, DWORD& d) { d = paint.At(x, y); });
 }
 

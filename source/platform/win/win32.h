@@ -3,6 +3,7 @@
 
 #include "platform/win/types.h"
 
+#include "platform/win/atom.h"
 #include "platform/win/codepage.h"
 #include "platform/win/fiber.h"
 #include "platform/win/file.h"
