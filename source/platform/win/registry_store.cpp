@@ -130,7 +130,17 @@ void RegistryStore::ReadFile(std::shared_ptr<Key> (&roots)[kRootCount]) {
   }
 }
 
+bool RegistryStore::MayHaveChanged() {
+  // The count is read before the file's stamp, so a write counted after it is found at a later call.
+  if (!writes_.Mapped() && !writes_.Map(path_ + ".lock")) return true;
+  const uint64_t count = writes_.Load();
+  if (count == seenWrites_) return false;
+  seenWrites_ = count;
+  return true;
+}
+
 void RegistryStore::Refresh() {
+  if (!MayHaveChanged()) return;
   const kvt::hostfile::FileStamp now = kvt::hostfile::StampOf(path_);
   if (now == seen_) return;
   seen_ = now;
@@ -154,6 +164,8 @@ void RegistryStore::Forget() {
   }
   for (auto& root : base_) root.reset();
   seen_ = {};
+  writes_.Unmap();
+  seenWrites_ = 0;
   loaded_ = false;
 }
 
@@ -220,6 +232,8 @@ LONG RegistryStore::Save() {
   }
   if (!kvt::hostfile::ReplaceAtomically(path_, Serialize(roots_))) return ERROR_CANTWRITE;
   seen_ = kvt::hostfile::StampOf(path_);
+  // The lock is held: no other writer counts between the count this process saw and its own.
+  if (writes_.Mapped() || writes_.Map(path_ + ".lock")) seenWrites_ = writes_.Increment();
   CopyRoots(roots_, base_);
   changed_ = false;
   lastWrite_ = std::chrono::steady_clock::now();
