@@ -127,7 +127,7 @@ SharedCount::~SharedCount() { Unmap(); }
 
 bool SharedCount::Map(const std::string& path) {
   Unmap();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   struct stat st;
   bool sized = fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(sizeof(uint64_t)) ||

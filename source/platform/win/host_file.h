@@ -55,8 +55,8 @@ class SharedCount {
   SharedCount(const SharedCount&) = delete;
   SharedCount& operator=(const SharedCount&) = delete;
 
-  // Maps the count of an existing file (lengthened to eight bytes when shorter); false when the file
-  // is missing or cannot be mapped.
+  // Maps the count of a file (made when missing, lengthened to eight bytes when shorter; its folder
+  // is not made); false when it cannot be mapped.
   bool Map(const std::string& path);
   void Unmap();
   bool Mapped() const { return word_ != nullptr; }

@@ -103,8 +103,11 @@ class RegistryStore {
   // When another process replaced the file since this one last read or wrote it, the keys in memory
   // become the file's with this process's unwritten changes laid over them.
   void Refresh();
-  // Whether the file may have been replaced since it was last seen: always when the writers' count
-  // cannot be mapped (no process has written the file under its lock yet).
+  // Maps the writers' count, kept in the lock file, and takes it as seen; false when the lock file
+  // cannot be had (its folder is missing).
+  bool MapWrites();
+  // Whether the file may have been replaced since it was last seen: always while the writers' count
+  // is not mapped.
   bool MayHaveChanged();
   void Forget();
   // WriteBack at a change of root or at exit, into the root folder the keys came from while it exists.
