@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstring>
 #include <thread>
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/win/fiber.h"
 #include "platform/win/system.h"
@@ -80,5 +84,52 @@ TEST(FiberTest, ConversionIsRefusedTwice) {
   EXPECT_EQ(GetCurrentFiber(), self);
   EXPECT_TRUE(ConvertFiberToThread());
 }
+
+#if defined(__x86_64__)
+// The rounding modes of the x87 unit and of SSE, which a switch must both carry.
+struct RoundingModes {
+  int x87 = -1;
+  int sse = -1;
+  bool operator==(const RoundingModes&) const = default;
+};
+
+RoundingModes CurrentRounding() {
+  return {std::fegetround(), static_cast<int>((_mm_getcsr() >> 3) & 0xC00)};  // glibc reads the x87 word
+}
+
+struct Rounding {
+  LPVOID fiber = nullptr;
+  LPVOID caller = nullptr;
+  RoundingModes seen;
+};
+
+// Rounds upward from its start and reports the modes it finds each time it is resumed.
+void WINAPI RoundUpward(LPVOID parameter) {
+  auto* rounding = static_cast<Rounding*>(parameter);
+  std::fesetround(FE_UPWARD);
+  for (;;) {
+    SwitchToFiber(rounding->caller);
+    rounding->seen = CurrentRounding();
+  }
+}
+
+TEST(FiberTest, EachFiberKeepsItsOwnRoundingMode) {
+  Rounding rounding;
+  rounding.caller = ConvertThreadToFiber(nullptr);
+  ASSERT_NE(rounding.caller, nullptr);
+  rounding.fiber = CreateFiber(0, RoundUpward, &rounding);
+  ASSERT_NE(rounding.fiber, nullptr);
+  std::fesetround(FE_TOWARDZERO);
+  SwitchToFiber(rounding.fiber);
+  EXPECT_EQ(CurrentRounding(), (RoundingModes{FE_TOWARDZERO, FE_TOWARDZERO}));
+  std::fesetround(FE_DOWNWARD);
+  SwitchToFiber(rounding.fiber);
+  EXPECT_EQ(rounding.seen, (RoundingModes{FE_UPWARD, FE_UPWARD}));
+  EXPECT_EQ(CurrentRounding(), (RoundingModes{FE_DOWNWARD, FE_DOWNWARD}));
+  std::fesetround(FE_TONEAREST);
+  DeleteFiber(rounding.fiber);
+  EXPECT_TRUE(ConvertFiberToThread());
+}
+#endif
 
 }  // namespace

@@ -382,6 +382,31 @@ TEST_F(Registry, StoringTheSameValueLeavesTheFileAlone) {
   RegCloseKey(key);
 }
 
+// A process that read the registry before any process wrote it sees each later write of another
+// process at its next call: the first, which makes the file, and the ones after it.
+TEST_F(Registry, AnEarlyReaderSeesEachWriteOfAnotherProcess) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Later", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  for (DWORD value : {1u, 2u, 3u}) {
+    kvt::test::ChildProcess other([value] {
+      HKEY later = nullptr;
+      const bool done =
+          RegCreateKeyExW(HKEY_CURRENT_USER, u"Later", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &later, nullptr) ==
+              ERROR_SUCCESS &&
+          RegSetValueExW(later, u"Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4) == ERROR_SUCCESS &&
+          RegFlushKey(later) == ERROR_SUCCESS;
+      return done ? 0 : 1;
+    });
+    other.Go();
+    ASSERT_EQ(other.Wait(), 0);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Later", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD seen = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, u"Value", nullptr, nullptr, reinterpret_cast<BYTE*>(&seen), &size), ERROR_SUCCESS);
+    EXPECT_EQ(seen, value);
+    RegCloseKey(key);
+  }
+}
+
 // A sandbox root removed while changes wait is not made again when they would be written back.
 TEST_F(Registry, ARemovedRootIsNotMadeAgainByTheWriteBack) {
   const std::string removed = OtherRoot();

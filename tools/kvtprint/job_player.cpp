@@ -1,5 +1,6 @@
 #include "job_player.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/zolt/fax_records.h"
@@ -87,6 +88,9 @@ void CopyText(const std::u16string& text, WCHAR (&field)[N]) {
   text.copy(field, N - 1);
 }
 
+// The size of the stream the last job of this process brought.
+std::atomic<size_t> g_lastStreamSize{0};
+
 // The address block of the destinations in the core's records; empty for more than a block holds.
 std::vector<BYTE> FaxAddressBlock(const JobScript& job) {
   const std::vector<FaxDestination>& destinations = job.faxDestinations;
@@ -163,6 +167,9 @@ class Player {
       CloseSandboxPrinter(&printer_);
       return false;
     }
+    // A process that plays one job after another mostly plays alike jobs: the stream starts as large
+    // as the last one, so that it grows without being moved again and again.
+    result.stream.reserve(g_lastStreamSize.load(std::memory_order_relaxed));
     engine::SetPrinterWriter([&result](HANDLE, const BYTE* data, DWORD size, DWORD* written) {
       result.stream.insert(result.stream.end(), data, data + size);
       *written = size;
@@ -170,6 +177,7 @@ class Player {
     });
     const bool ok = Play(devmode, &result.error);
     engine::SetPrinterWriter(nullptr);
+    g_lastStreamSize.store(result.stream.size(), std::memory_order_relaxed);
     CloseSandboxPrinter(&printer_);
     return ok;
   }

@@ -1,6 +1,7 @@
 #include "spool_road.h"
 
 #include <set>
+#include <utility>
 
 #include "platform/spool/spl_host.h"
 #include "platform/spool/spool_hooks.h"
@@ -43,9 +44,9 @@ DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16stri
     return result;
   }
   const std::set<DWORD> before = JobIds();
-  const spool::SplJobOutcome outcome = host.Print(printerName, stream, pieceSize, documentName);
-  result.bytes = outcome.output;
-  result.writeSizes = outcome.writeSizes;
+  spool::SplJobOutcome outcome = host.Print(printerName, stream, pieceSize, documentName);
+  result.bytes = std::move(outcome.output);
+  result.writeSizes = std::move(outcome.writeSizes);
   for (const spool::JobRecord& job : spool::Jobs()) {
     if (job.printer == printerName && job.id != outcome.jobId && before.count(job.id) == 0)
       result.moreJobs.push_back(spool::JobBytes(job.id));

@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +10,12 @@
 #include <new>
 #include <vector>
 
+#include "platform/win/fiber_switch.h"
 #include "platform/win/system.h"
+
+#if !defined(KVT_FIBER_OWN_SWITCH)
+#include <ucontext.h>  // slower: every switch saves and restores the signal mask with a system call
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KVT_FIBER_ASAN 1
@@ -38,7 +42,11 @@ struct StackMapping {
 };
 
 struct FiberObject {
+#if defined(KVT_FIBER_OWN_SWITCH)
+  SuspendedStack suspended = nullptr;
+#else
   ucontext_t context{};
+#endif
   LPFIBER_START_ROUTINE start = nullptr;
   LPVOID parameter = nullptr;
   StackMapping mapping;       // none for a thread turned fiber
@@ -125,26 +133,49 @@ void FindThreadStack(FiberObject* fiber) {
 }
 #endif
 
-void SwitchStacks(FiberObject* from, FiberObject* to) {
-#if defined(KVT_FIBER_ASAN)
-  void* fakeStack = nullptr;
-  __sanitizer_start_switch_fiber(&fakeStack, to->stackLow, to->stackSize);
-  swapcontext(&from->context, &to->context);
-  __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+void SwitchContexts(FiberObject* from, FiberObject* to) {
+#if defined(KVT_FIBER_OWN_SWITCH)
+  kvt_SwitchStack(&from->suspended, to->suspended);
 #else
   swapcontext(&from->context, &to->context);
 #endif
 }
 
-void FiberMain() {
+void SwitchStacks(FiberObject* from, FiberObject* to) {
+#if defined(KVT_FIBER_ASAN)
+  void* fakeStack = nullptr;
+  __sanitizer_start_switch_fiber(&fakeStack, to->stackLow, to->stackSize);
+  SwitchContexts(from, to);
+  __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#else
+  SwitchContexts(from, to);
+#endif
+}
+
+[[noreturn]] void FiberMain(void* parameter) {
 #if defined(KVT_FIBER_ASAN)
   __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
 #endif
-  FiberObject* self = RunningFiber();
+  auto* self = static_cast<FiberObject*>(parameter);
   self->start(self->parameter);
   // On Windows the thread would end here, taking its other fibers with it; nothing here relies on that.
   std::fputs("a fiber's routine returned\n", stderr);
   std::abort();
+}
+
+// Lays out the fiber's stack so that the first switch to it runs FiberMain.
+bool PrepareContext(FiberObject* fiber) {
+#if defined(KVT_FIBER_OWN_SWITCH)
+  fiber->suspended = PrepareStack(const_cast<void*>(fiber->stackLow), fiber->stackSize, FiberMain, fiber);
+#else
+  if (getcontext(&fiber->context) != 0) return false;
+  fiber->context.uc_stack.ss_sp = const_cast<void*>(fiber->stackLow);
+  fiber->context.uc_stack.ss_size = fiber->stackSize;
+  fiber->context.uc_link = nullptr;
+  // makecontext passes int arguments only: the fiber finds itself as the running one instead.
+  makecontext(&fiber->context, [] { FiberMain(RunningFiber()); }, 0);
+#endif
+  return true;
 }
 
 }  // namespace
@@ -162,8 +193,7 @@ LPVOID WINAPI CreateFiber(SIZE_T stackSize, LPFIBER_START_ROUTINE start, LPVOID 
   const size_t page = PageSize();
   const size_t usable = stackSize == 0 ? kDefaultStack : (stackSize + page - 1) / page * page;
   auto* fiber = new (std::nothrow) FiberObject;
-  if (fiber == nullptr || !MapStack(usable, &fiber->mapping) || getcontext(&fiber->context) != 0) {
-    if (fiber != nullptr && fiber->mapping.base != nullptr) UnmapStack(fiber->mapping);
+  if (fiber == nullptr || !MapStack(usable, &fiber->mapping)) {
     delete fiber;
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -172,10 +202,12 @@ LPVOID WINAPI CreateFiber(SIZE_T stackSize, LPFIBER_START_ROUTINE start, LPVOID 
   fiber->parameter = parameter;
   fiber->stackLow = static_cast<char*>(fiber->mapping.base) + page;
   fiber->stackSize = fiber->mapping.size - page;
-  fiber->context.uc_stack.ss_sp = const_cast<void*>(fiber->stackLow);
-  fiber->context.uc_stack.ss_size = fiber->stackSize;
-  fiber->context.uc_link = nullptr;
-  makecontext(&fiber->context, FiberMain, 0);
+  if (!PrepareContext(fiber)) {
+    UnmapStack(fiber->mapping);
+    delete fiber;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   return fiber;
 }
 

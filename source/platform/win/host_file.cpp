@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,5 +122,30 @@ ExclusiveLock::ExclusiveLock(const std::string& lockPath)
 ExclusiveLock::~ExclusiveLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the file lets the lock go
 }
+
+SharedCount::~SharedCount() { Unmap(); }
+
+bool SharedCount::Map(const std::string& path) {
+  Unmap();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat st;
+  bool sized = fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(sizeof(uint64_t)) ||
+                                      ftruncate(fd, sizeof(uint64_t)) == 0);
+  void* mapped = sized ? mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  ::close(fd);
+  if (mapped == MAP_FAILED) return false;
+  word_ = static_cast<uint64_t*>(mapped);
+  return true;
+}
+
+void SharedCount::Unmap() {
+  if (word_ != nullptr) munmap(word_, sizeof(uint64_t));
+  word_ = nullptr;
+}
+
+uint64_t SharedCount::Load() const { return std::atomic_ref<uint64_t>(*word_).load(); }
+
+uint64_t SharedCount::Increment() { return std::atomic_ref<uint64_t>(*word_).fetch_add(1) + 1; }
 
 }  // namespace kvt::hostfile

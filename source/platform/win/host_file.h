@@ -46,4 +46,26 @@ class ExclusiveLock {
   int fd_;
 };
 
+// A count kept in the first eight bytes of a file and shared by every process that maps it, so
+// that a process learns of another's change by reading memory rather than asking the file system.
+class SharedCount {
+ public:
+  SharedCount() = default;
+  ~SharedCount();
+  SharedCount(const SharedCount&) = delete;
+  SharedCount& operator=(const SharedCount&) = delete;
+
+  // Maps the count of a file (made when missing, lengthened to eight bytes when shorter; its folder
+  // is not made); false when it cannot be mapped.
+  bool Map(const std::string& path);
+  void Unmap();
+  bool Mapped() const { return word_ != nullptr; }
+  // Only while mapped.
+  uint64_t Load() const;
+  uint64_t Increment();
+
+ private:
+  uint64_t* word_ = nullptr;
+};
+
 }  // namespace kvt::hostfile

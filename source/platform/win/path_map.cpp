@@ -23,6 +23,13 @@ std::u16string& Current() {
   return *value;
 }
 
+// The drive folders this process has made (or found) under the present sandbox root, so that a path
+// costs no folder creation once its drive is there. Guarded by g_lock.
+std::vector<std::string>& MadeDriveFolders() {
+  static auto* value = new std::vector<std::string>;
+  return *value;
+}
+
 bool IsDriveLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 char16_t UpperDrive(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
@@ -53,6 +60,7 @@ void HookSandboxReset() {
     kvt::sandbox::OnReset([] {
       std::lock_guard<std::mutex> guard(g_lock);
       Current() = kDefaultCurrent;
+      MadeDriveFolders().clear();
     });
     return true;
   }();
@@ -123,6 +131,23 @@ std::u16string CurrentDirectory() {
   std::lock_guard<std::mutex> guard(g_lock);
   return Current();
 }
+
+namespace {
+
+// Makes the sandbox root and the drive folder the first time a path needs them.
+void EnsureDriveFolder(const std::string& root, const std::string& driveFolder) {
+  HookSandboxReset();
+  std::lock_guard<std::mutex> guard(g_lock);
+  std::vector<std::string>& made = MadeDriveFolders();
+  for (const std::string& folder : made)
+    if (folder == driveFolder) return;
+  mkdir(root.c_str(), 0755);
+  mkdir(driveFolder.c_str(), 0755);
+  struct stat st;
+  if (stat(driveFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) made.push_back(driveFolder);
+}
+
+}  // namespace
 
 void SetCurrentDirectoryPath(std::u16string path) {
   HookSandboxReset();
@@ -212,9 +237,9 @@ std::string MatchEntry(const std::string& dir, const std::u16string& name) {
 std::string HostPath(std::u16string_view windowsPath) {
   std::optional<std::u16string> full = win::FullWindowsPath(windowsPath);
   if (!full) return {};
-  std::string host = kvt::sandbox::Root() + "/drive_" + static_cast<char>((*full)[0] - u'A' + 'a');
-  mkdir(kvt::sandbox::Root().c_str(), 0755);
-  mkdir(host.c_str(), 0755);
+  const std::string root = kvt::sandbox::Root();
+  std::string host = root + "/drive_" + static_cast<char>((*full)[0] - u'A' + 'a');
+  win::EnsureDriveFolder(root, host);
   std::u16string rest = full->substr(3);
   std::u16string part;
   for (size_t i = 0; i <= rest.size(); ++i) {

@@ -110,6 +110,7 @@ void RegistryStore::EnsureLoaded() {
   changed_ = false;
   lastWrite_ = std::chrono::steady_clock::now();
   path_ = FilePath();
+  MapWrites();
   seen_ = kvt::hostfile::StampOf(path_);
   ReadFile(roots_);
   CopyRoots(roots_, base_);
@@ -130,9 +131,28 @@ void RegistryStore::ReadFile(std::shared_ptr<Key> (&roots)[kRootCount]) {
   }
 }
 
+// The count is always read before the file's stamp, so that a write counted after it is found at a
+// later call.
+bool RegistryStore::MapWrites() {
+  if (!writes_.Map(path_ + ".lock")) return false;
+  seenWrites_ = writes_.Load();
+  return true;
+}
+
+bool RegistryStore::MayHaveChanged() {
+  if (!writes_.Mapped()) return true;
+  const uint64_t count = writes_.Load();
+  if (count == seenWrites_) return false;
+  seenWrites_ = count;
+  return true;
+}
+
 void RegistryStore::Refresh() {
-  const kvt::hostfile::FileStamp now = kvt::hostfile::StampOf(path_);
+  if (!MayHaveChanged()) return;
+  kvt::hostfile::FileStamp now = kvt::hostfile::StampOf(path_);
   if (now == seen_) return;
+  // The root folder has come since the count was last looked for.
+  if (!writes_.Mapped() && MapWrites()) now = kvt::hostfile::StampOf(path_);
   seen_ = now;
   std::shared_ptr<Key> file[kRootCount];
   ReadFile(file);
@@ -154,6 +174,8 @@ void RegistryStore::Forget() {
   }
   for (auto& root : base_) root.reset();
   seen_ = {};
+  writes_.Unmap();
+  seenWrites_ = 0;
   loaded_ = false;
 }
 
@@ -220,6 +242,8 @@ LONG RegistryStore::Save() {
   }
   if (!kvt::hostfile::ReplaceAtomically(path_, Serialize(roots_))) return ERROR_CANTWRITE;
   seen_ = kvt::hostfile::StampOf(path_);
+  // The lock is held: no other writer counts between the count this process saw and its own.
+  if (writes_.Mapped() || MapWrites()) seenWrites_ = writes_.Increment();
   CopyRoots(roots_, base_);
   changed_ = false;
   lastWrite_ = std::chrono::steady_clock::now();

@@ -103,6 +103,12 @@ class RegistryStore {
   // When another process replaced the file since this one last read or wrote it, the keys in memory
   // become the file's with this process's unwritten changes laid over them.
   void Refresh();
+  // Maps the writers' count, kept in the lock file, and takes it as seen; false when the lock file
+  // cannot be had (its folder is missing).
+  bool MapWrites();
+  // Whether the file may have been replaced since it was last seen: always while the writers' count
+  // is not mapped.
+  bool MayHaveChanged();
   void Forget();
   // WriteBack at a change of root or at exit, into the root folder the keys came from while it exists.
   void WriteBackToItsRoot();
@@ -120,6 +126,9 @@ class RegistryStore {
   // holds beyond them are this process's unwritten changes.
   std::shared_ptr<Key> base_[kRootCount];
   kvt::hostfile::FileStamp seen_{};
+  // The writes to the file, counted by every writer in its lock file, and the count last seen.
+  kvt::hostfile::SharedCount writes_;
+  uint64_t seenWrites_ = 0;
   std::map<uintptr_t, OpenKey> handles_;
   uintptr_t nextHandle_ = 0x1000;
 };

@@ -17,8 +17,11 @@ DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
     return 0;
   }
   // The sandbox starts empty: the folder the system names is made on first demand.
-  for (size_t i = 3; i <= folder->size(); ++i) {
-    if (i == folder->size() || (*folder)[i] == u'\\') CreateDirectoryW(folder->substr(0, i).c_str(), nullptr);
+  const DWORD attributes = GetFileAttributesW(folder->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    for (size_t i = 3; i <= folder->size(); ++i) {
+      if (i == folder->size() || (*folder)[i] == u'\\') CreateDirectoryW(folder->substr(0, i).c_str(), nullptr);
+    }
   }
   std::u16string path = *folder + u"\\";
   if (buffer == nullptr || size < path.size() + 1) return static_cast<DWORD>(path.size() + 1);
