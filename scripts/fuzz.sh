@@ -58,6 +58,8 @@ run_one() {
   # No single allocation may reach 512 MB, far below the 2 GiB a block of the platform may have: a
   # size read from the input that decides an allocation shows here.
   local args=(-artifact_prefix="$crashes" -timeout=25 -rss_limit_mb=2560 -malloc_limit_mb=512 -print_final_stats=1)
+  # One process a corpus: re-reading its folder every second would only cost time.
+  args+=(-reload=0)
   if [ -f "$folder/$name.dict" ]; then args+=(-dict="$folder/$name.dict"); fi
   if [ "$smoke" -eq 1 ]; then
     args+=(-runs=0)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/ddd/ddd_default_cache.h"
 #include "core/ddd/ddd_index.h"
 #include "core/ddd/ddd_printer_info.h"
 #include "core/ddd/ddd_services.h"
@@ -534,7 +535,7 @@ WORD ddma_GetDefaultPDEV(DddOpenFile* main, DddOpenFile* linked, WORD ddmid, voi
   BYTE valueType;
   WORD size;
   void* v = nullptr;
-  WORD r = local_GetDefaultPDEV_from_DDD(main, linked, ddmid, &v, &valueType, &size);
+  WORD r = dddCachedStoredDefault(main, linked, ddmid, local_GetDefaultPDEV_from_DDD, &v, &valueType, &size);
   if (r != DDD_OK) return r;
   const DddLocaleServices* locale = dddLocaleServices();
   // Only the items the capability words correct read them (a walk of the printer information).

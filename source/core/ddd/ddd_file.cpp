@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/ddd/ddd_default_cache.h"
 #include "core/ddd/ddd_id_index.h"
 #include "core/ddd/ddd_services.h"
 #include "core/ddd/ddd_strings.h"
@@ -10,13 +11,14 @@
 WORD DFILE_OpenImage(DddOpenFile* file, const BYTE* bytes, DWORD size, DddOpenFile* mainFile) {
   if (file == nullptr || (bytes == nullptr && size > 0)) return DDD_ERR_FORMAT;
   *file = DddOpenFile{};
-  file->image = static_cast<BYTE*>(dddAlloc(size));
+  file->image = static_cast<BYTE*>(dddAllocUnzeroed(size));
   if (file->image == nullptr) return DDD_ERR_MEMORY;
   if (size > 0) std::memcpy(file->image, bytes, size);
   file->size = size;
   if (mainFile != nullptr) {
     file->mainFile = mainFile;
     file->accel = mainFile->accel;
+    dddDropDefaultCache(file->accel);  // its answers may have been read without this file
   } else {
     file->accel = local_initAccel();
     if (file->accel == nullptr) {

@@ -11,11 +11,14 @@ struct DddScratch {
   DWORD inUse;
 };
 
+struct DddDefaultCache;
+
 // String access shared by a main file and its linked file.
 struct DddAccel {
   DddScratch buffers[4];
   HMODULE module1;        // resource module 1, loaded on the first resource string
   BYTE resourceAllowed;   // cleared once loading module 1 failed
+  DddDefaultCache* defaults;  // stored defaults read so far (ddd_default_cache.h), owned; may be null
 };
 
 struct DddIdIndex;

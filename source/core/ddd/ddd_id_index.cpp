@@ -71,10 +71,13 @@ void dddBuildIdIndex(DddOpenFile* file) {
     index->tables[p] = tables[p];
     IdEntry* slice = index->ids + tables[p].first;
     for (WORD n = 0; n < tables[p].count; ++n) slice[n] = IdEntry{IdAt(file, tables[p].entries, n), n};
-    // A compiled table lists its records in id order: only a table that does not is sorted, keeping
-    // the table order of equal ids.
+    // A compiled table lists its records in id order: only a table that does not is sorted, equal
+    // ids in table order (the entry number breaks the tie, so no stable sort's buffer is needed).
     const auto byId = [](const IdEntry& a, const IdEntry& b) { return a.id < b.id; };
-    if (!std::is_sorted(slice, slice + tables[p].count, byId)) std::stable_sort(slice, slice + tables[p].count, byId);
+    const auto byIdThenEntry = [](const IdEntry& a, const IdEntry& b) {
+      return a.id != b.id ? a.id < b.id : a.entry < b.entry;
+    };
+    if (!std::is_sorted(slice, slice + tables[p].count, byId)) std::sort(slice, slice + tables[p].count, byIdThenEntry);
   }
   file->idIndex = index;
 }

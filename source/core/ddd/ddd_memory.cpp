@@ -5,6 +5,8 @@
 
 void* dddAlloc(size_t bytes) { return GlobalAlloc(GPTR, bytes == 0 ? 1 : bytes); }
 
+void* dddAllocUnzeroed(size_t bytes) { return GlobalAlloc(GMEM_FIXED, bytes == 0 ? 1 : bytes); }
+
 void dddFreeBlock(void* block) {
   if (block != nullptr) GlobalFree(block);
 }

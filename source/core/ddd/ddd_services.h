@@ -12,6 +12,8 @@
 // from GlobalAlloc, the kernel build from the engine.
 void* dddAlloc(size_t bytes);
 void dddFreeBlock(void* block);
+// The same without the zero fill, for a block the caller overwrites whole at once (a file's image).
+void* dddAllocUnzeroed(size_t bytes);
 
 // A value block holds at least a 32-bit word, zeros past the value, so a number is read from it in
 // its type's width without asking the allocator for the block's size.

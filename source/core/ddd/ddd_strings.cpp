@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/ddd/ddd_default_cache.h"
 #include "core/ddd/ddd_printer_info.h"
 #include "core/ddd/ddd_services.h"
 
@@ -81,16 +82,9 @@ LPWSTR resourceText(DddOpenFile* file, WORD m, WORD s, WORD* length) {
 }  // namespace
 
 DddAccel* local_initAccel() {
+  // The scratch buffers come with the first text that needs one: many opens read no text at all.
   auto* accel = static_cast<DddAccel*>(dddAlloc(sizeof(DddAccel)));
   if (accel == nullptr) return nullptr;
-  for (DddScratch& s : accel->buffers) {
-    s.buffer = static_cast<BYTE*>(dddAlloc(kMinScratch));
-    if (s.buffer == nullptr) {
-      local_releaseAccel(accel);
-      return nullptr;
-    }
-    s.size = kMinScratch;
-  }
   accel->resourceAllowed = 1;
   return accel;
 }
@@ -99,18 +93,20 @@ void local_releaseAccel(DddAccel* accel) {
   if (accel == nullptr) return;
   for (DddScratch& s : accel->buffers) dddFreeBlock(s.buffer);
   if (accel->module1 != nullptr) dddResourceServices()->unload(accel->module1);
+  dddDropDefaultCache(accel);
   dddFreeBlock(accel);
 }
 
 BYTE* local_getStringBuffer(DddOpenFile* file, DWORD bytes) {
   for (DddScratch& s : file->accel->buffers) {
     if (s.inUse) continue;
-    if (s.size < bytes) {
-      auto* grown = static_cast<BYTE*>(dddAlloc(bytes));
+    if (s.buffer == nullptr || s.size < bytes) {
+      const DWORD size = bytes > kMinScratch ? bytes : kMinScratch;
+      auto* grown = static_cast<BYTE*>(dddAllocUnzeroed(size));
       if (grown == nullptr) return nullptr;
       dddFreeBlock(s.buffer);
       s.buffer = grown;
-      s.size = bytes;
+      s.size = size;
     }
     s.inUse = 1;
     return s.buffer;

@@ -293,9 +293,7 @@ int UpgradeDefaultDevmode(const BYTE* stored, BYTE* out, LPCWSTR printerName, Cd
   if (stored == nullptr || out == nullptr || ddd == nullptr) return kDmFailed;
   Defaults defaults;
   defaults.ddd = ddd;
-  if (cdm_SetDefaultDevmode(ddd, defaults.devmode.data(), defaults.printerData.data(), printerName) != TRUE) {
-    return kDmFailed;
-  }
+  if (cdm_SetDefaultDevmode(ddd, defaults.devmode.data(), nullptr, printerName) != TRUE) return kDmFailed;
   DmKey storedKey, current;
   ReadKey(defaults.devmode.data(), &current);
   const bool readable = ReadKey(stored, &storedKey);
@@ -305,6 +303,8 @@ int UpgradeDefaultDevmode(const BYTE* stored, BYTE* out, LPCWSTR printerName, Cd
     return kDmCopied;
   }
   if (decision != Decision::kDefaults) {
+    // Only a conversion reads the model's printer-data defaults: a copy or the defaults need none.
+    if (cdm_SetDefaultDevmode(ddd, nullptr, defaults.printerData.data(), printerName) != TRUE) return kDmFailed;
     HANDLE printer = nullptr;
     PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
     OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, &access);

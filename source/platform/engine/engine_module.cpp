@@ -20,7 +20,7 @@ struct EngineModule {
   std::vector<BYTE> bytes;
   bool resourcesRead = false;
   bool resourcesDamaged = false;
-  std::vector<res::ResourceEntry> resources;
+  res::ResourceTable resources;
 };
 
 struct DeviceFiles {
@@ -92,11 +92,13 @@ PVOID EngFindResource(HANDLE module, int name, int type, PULONG size) {
   auto* m = static_cast<EngineModule*>(module);
   if (!m->resourcesRead) {
     std::string reason;
-    m->resourcesDamaged = !kvt::res::ReadPeResources(m->bytes.data(), m->bytes.size(), m->resources, reason);
+    std::vector<kvt::res::ResourceEntry> entries;
+    m->resourcesDamaged = !kvt::res::ReadPeResources(m->bytes.data(), m->bytes.size(), entries, reason);
+    m->resources = kvt::res::ResourceTable(std::move(entries));
     m->resourcesRead = true;
   }
   if (m->resourcesDamaged) return nullptr;
-  const auto* entry = kvt::res::FindEntry(m->resources, kvt::res::ResourceKey::FromId(static_cast<WORD>(type)),
+  const auto* entry = m->resources.Find(kvt::res::ResourceKey::FromId(static_cast<WORD>(type)),
                                           kvt::res::ResourceKey::FromId(static_cast<WORD>(name)), 0);
   if (entry == nullptr) return nullptr;
   if (size != nullptr) *size = entry->size;

@@ -76,12 +76,14 @@ std::shared_ptr<const ResourceImage> ImageOf(int fd, DWORD& error) {
   auto image = std::make_shared<ResourceImage>();
   image->storage = MapFile(fd, static_cast<size_t>(info.st_size));
   std::string reason;
+  std::vector<ResourceEntry> entries;
   if (image->storage == nullptr ||
-      !ReadPeResources(static_cast<const BYTE*>(image->storage.get()), static_cast<size_t>(info.st_size),
-                       image->entries, reason)) {
+      !ReadPeResources(static_cast<const BYTE*>(image->storage.get()), static_cast<size_t>(info.st_size), entries,
+                       reason)) {
     error = ERROR_BAD_EXE_FORMAT;
     return nullptr;
   }
+  image->table = ResourceTable(std::move(entries));
   files.push_back(OpenFile{identity, image});
   return image;
 }

@@ -13,14 +13,15 @@ namespace kvt::res {
 // built in memory). Every handle open on one file shares one.
 struct ResourceImage {
   std::shared_ptr<const void> storage;  // keeps the bytes the entries point into
-  std::vector<ResourceEntry> entries;
+  ResourceTable table;
 };
 
 struct ModuleResources {
   bool dataModule = false;
   std::shared_ptr<const ResourceImage> image;
 
-  const std::vector<ResourceEntry>& entries() const { return image->entries; }
+  const ResourceTable& table() const { return image->table; }
+  const std::vector<ResourceEntry>& entries() const { return image->table.entries(); }
   // True when the entry is one of this module's (a resource handle it handed out).
   bool Owns(const ResourceEntry* entry) const;
 };

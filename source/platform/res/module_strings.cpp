@@ -35,13 +35,15 @@ void BindModuleStrings(HMODULE module, std::span<const ModuleString> strings) {
       for (char16_t ch : text) AppendWord(*bytes, static_cast<WORD>(ch));
     }
   }
-  auto image = std::make_shared<ResourceImage>();
+  std::vector<ResourceEntry> entries;
   for (size_t i = 0; i < offsets.size(); ++i) {
     const size_t end = i + 1 < offsets.size() ? offsets[i + 1].second : bytes->size();
     ResourceEntry entry{ResourceKey::FromId(kStringType), ResourceKey::FromId(offsets[i].first), 0,
                         bytes->data() + offsets[i].second, static_cast<DWORD>(end - offsets[i].second)};
-    image->entries.push_back(std::move(entry));
+    entries.push_back(std::move(entry));
   }
+  auto image = std::make_shared<ResourceImage>();
+  image->table = ResourceTable(std::move(entries));
   image->storage = std::move(bytes);
   auto resources = std::make_unique<ModuleResources>();
   resources->image = std::move(image);

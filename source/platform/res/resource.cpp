@@ -32,12 +32,12 @@ HRSRC Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
   }
   const ResourceKey typeKey = ResourceKey::FromArgument(type);
   const ResourceKey nameKey = ResourceKey::FromArgument(name);
-  if (const ResourceEntry* entry = FindEntry(resources->entries(), typeKey, nameKey, language)) {
+  if (const ResourceEntry* entry = resources->table().Find(typeKey, nameKey, language)) {
     return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
   }
-  if (!HasType(resources->entries(), typeKey)) {
+  if (!resources->table().HasType(typeKey)) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-  } else if (FindEntry(resources->entries(), typeKey, nameKey, 0) == nullptr) {
+  } else if (resources->table().Find(typeKey, nameKey, 0) == nullptr) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
   } else {
     SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);

@@ -208,6 +208,35 @@ TEST_F(DddDefaults, DefaultsFromTheFileAndTheirLocaleCorrections) {
   EXPECT_EQ(result, DDD_ERR_FORMAT);  // papers have no default here
 }
 
+TEST_F(DddDefaults, ADefaultIsReadAgainWhenTheLinkedFileChanges) {
+  // The paper item's choices live in the linked file; two linked files differ in the default's value.
+  const auto withDefaultValue = [](int value) {
+    YAML::Node source = ddd_test::minimalSource();
+    for (YAML::Node item : source["document_option_items"]) item["file"] = "linked";
+    source["document_option_items"][1]["value"]["value"] = value;
+    return ddd_test::compile(source);
+  };
+  const dddc::CompiledModel first = withDefaultValue(262), second = withDefaultValue(263);
+  ASSERT_EQ(first.main.bytes, second.main.bytes);
+  OpenModel m(first);
+  ASSERT_EQ(m.result(), DDD_OK);
+  EXPECT_EQ(defaultOf(m, 0x0008), 262u);
+  EXPECT_EQ(defaultOf(m, 0x0008), 262u);
+
+  DFILE_CloseFileX(m.linked());
+  ASSERT_EQ(DFILE_OpenImage(m.linked(), second.linked.bytes.data(), static_cast<DWORD>(second.linked.bytes.size()),
+                            m.main()),
+            DDD_OK);
+  m.linked()->fileNumber = DDD_FILE_LINKED;
+  ASSERT_EQ(ddd_VersionCheck(m.linked()), DDD_OK);
+  EXPECT_EQ(defaultOf(m, 0x0008), 263u);
+
+  DFILE_CloseFileX(m.linked());
+  WORD result = DDD_OK;
+  defaultOf(m, 0x0008, &result);
+  EXPECT_NE(result, DDD_OK) << "the choice went with the linked file";
+}
+
 TEST_F(DddDefaults, TheLetterFlagDecidesThePaperWhenTheModelSaysSo) {
   dddc::CompiledModel mono = dddc::compileModelFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_p_m2200.yaml", {});
   OpenModel m(mono);

@@ -22,26 +22,32 @@ TEST_F(KernelReaderMemoryTest, ReaderResultsAreEngineBlocks) {
   EXPECT_EQ(engine::LiveAllocationsWithTag(kTagGeneral), before);
 }
 
-// Numbers of every width come out of engine blocks; a text default is the handle's own copy.
+// Numbers of every width come out of engine blocks; a text default is the handle's own copy. The open
+// model keeps the stored defaults it has read until it closes, so the second round must leave no
+// block behind.
 TEST_F(KernelReaderMemoryTest, DefaultsReadFromEngineBlocks) {
+  const auto readDefaults = [this] {
+    ULONG_PTR value = 0;
+    WORD type = 0, status = 9;
+    ASSERT_EQ(cdddGetDefaultDataInfo(ddd_, 0x0007, &value, &type, &status), TRUE);
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(status, CdddOk);
+    void* raw = nullptr;
+    ASSERT_EQ(cdddGetDefaultPDEV(ddd_, 0x0007, &raw, &type, &status), TRUE);
+    LONG number = 0;
+    EXPECT_EQ(cdddNumberFromBlock(raw, type, &number), TRUE);
+    EXPECT_EQ(number, 1);
+    cdddGetDefaultPDEVFree(raw);
+    WORD lowerWidth = 0, lowerLength = 0;
+    EXPECT_EQ(cdddGetDefaultPaperSize(ddd_, 0x0008, &lowerWidth, &lowerLength, &status), TRUE);
+    EXPECT_GT(lowerWidth, 0);
+    LPWSTR model = cdddGetModelName(ddd_, &status);
+    ASSERT_NE(model, nullptr);
+    GlobalFree(model);
+  };
+  readDefaults();
   const size_t before = engine::LiveAllocationsWithTag(kTagGeneral);
-  ULONG_PTR value = 0;
-  WORD type = 0, status = 9;
-  ASSERT_EQ(cdddGetDefaultDataInfo(ddd_, 0x0007, &value, &type, &status), TRUE);
-  EXPECT_EQ(value, 1u);
-  EXPECT_EQ(status, CdddOk);
-  void* raw = nullptr;
-  ASSERT_EQ(cdddGetDefaultPDEV(ddd_, 0x0007, &raw, &type, &status), TRUE);
-  LONG number = 0;
-  EXPECT_EQ(cdddNumberFromBlock(raw, type, &number), TRUE);
-  EXPECT_EQ(number, 1);
-  cdddGetDefaultPDEVFree(raw);
-  WORD lowerWidth = 0, lowerLength = 0;
-  EXPECT_EQ(cdddGetDefaultPaperSize(ddd_, 0x0008, &lowerWidth, &lowerLength, &status), TRUE);
-  EXPECT_GT(lowerWidth, 0);
-  LPWSTR model = cdddGetModelName(ddd_, &status);
-  ASSERT_NE(model, nullptr);
-  GlobalFree(model);
+  readDefaults();
   EXPECT_EQ(engine::LiveAllocationsWithTag(kTagGeneral), before);
 }
 
