@@ -1,6 +1,9 @@
 #include "platform/win/sandbox.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +15,17 @@ std::mutex g_lock;
 std::string g_root;
 std::vector<ResetHook> g_hooks;
 
+// The scratch root this process made for itself, and the process that made it: only that process
+// removes it when it ends (a forked child that exits leaves its parent's root alone).
+std::string g_scratchRoot;
+pid_t g_scratchOwner = 0;
+
+void RemoveScratchRoot() {
+  if (g_scratchRoot.empty() || getpid() != g_scratchOwner) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(g_scratchRoot, ignored);
+}
+
 std::string MakeDefaultRoot() {
   if (const char* env = std::getenv("KVT_ROOT"); env != nullptr && *env != '\0') return env;
   const char* tmp = std::getenv("TMPDIR");
@@ -21,6 +35,9 @@ std::string MakeDefaultRoot() {
   if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("cannot create a sandbox root under " + pattern);
   std::string root(buf.data());
   setenv("KVT_ROOT", root.c_str(), 1);
+  g_scratchRoot = root;
+  g_scratchOwner = getpid();
+  std::atexit(RemoveScratchRoot);
   return root;
 }
 

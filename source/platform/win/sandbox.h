@@ -7,7 +7,8 @@
 namespace kvt::sandbox {
 
 // The host path of the sandbox root. Taken from KVT_ROOT; when that is unset, a fresh folder under
-// the system's temporary folder is made once per process and KVT_ROOT is set to it.
+// the system's temporary folder is made once per process, KVT_ROOT is set to it (processes started
+// from this one share it), and the folder is removed when this process ends.
 const std::string& Root();
 
 // Points this process at another sandbox root (tests make a fresh one each). Services that cache
