@@ -43,6 +43,12 @@ TEST_F(PathMapTest, ExistingNamesAreFoundWithoutCase) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   EXPECT_EQ(kvt::HostPath(u"c:\\spool\\JOB.DAT"), root() + "/drive_c/Spool/Job.Dat");
+  // A folder spelt as on disk with a name in another case inside it, a new name in a folder spelt
+  // otherwise, and a new name in a folder spelt as on disk.
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Spool\\Deep", nullptr));
+  EXPECT_EQ(kvt::HostPath(u"C:\\Spool\\job.dat"), root() + "/drive_c/Spool/Job.Dat");
+  EXPECT_EQ(kvt::HostPath(u"c:\\SPOOL\\deep\\New.txt"), root() + "/drive_c/Spool/Deep/New.txt");
+  EXPECT_EQ(kvt::HostPath(u"C:\\Spool\\Deep\\New.txt"), root() + "/drive_c/Spool/Deep/New.txt");
   EXPECT_NE(GetFileAttributesW(u"C:\\sPoOl\\job.dat"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(kvt::WindowsPathOf(root() + "/drive_c/Spool/Job.Dat"), u"C:\\Spool\\Job.Dat");
   EXPECT_EQ(kvt::WindowsPathOf("/etc/passwd"), std::nullopt);

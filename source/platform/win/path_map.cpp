@@ -240,16 +240,28 @@ std::string HostPath(std::u16string_view windowsPath) {
   const std::string root = kvt::sandbox::Root();
   std::string host = root + "/drive_" + static_cast<char>((*full)[0] - u'A' + 'a');
   win::EnsureDriveFolder(root, host);
-  std::u16string rest = full->substr(3);
+  std::vector<std::u16string> parts;
   std::u16string part;
+  const std::u16string rest = full->substr(3);
   for (size_t i = 0; i <= rest.size(); ++i) {
     if (i == rest.size() || rest[i] == u'\\') {
-      if (!part.empty()) host += "/" + MatchEntry(host, part);
+      if (!part.empty()) parts.push_back(std::move(part));
       part.clear();
     } else {
       part.push_back(rest[i]);
     }
   }
+  // Mostly a path is spelt as on disk: when the folder of the last name exists as spelt, every name
+  // up to it is its own match and one look settles them all.
+  std::string spelt = host;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) spelt += "/" + win::ToUtf8(parts[i]);
+  struct stat st;
+  size_t matched = 0;
+  if (parts.size() > 1 && lstat(spelt.c_str(), &st) == 0) {
+    host = std::move(spelt);
+    matched = parts.size() - 1;
+  }
+  for (size_t i = matched; i < parts.size(); ++i) host += "/" + MatchEntry(host, parts[i]);
   return host;
 }
 

@@ -51,6 +51,22 @@ TEST_F(KvtObjectTest, AReusedBlockIsANewZeroedObject) {
   KVTFreeObj(context_.get(), other);
 }
 
+// An object the parser fills whole reuses a block as a new object too, with its old chain let go.
+TEST_F(KvtObjectTest, AnObjectToFillReusesABlockWithAFreshHeader) {
+  KvtObject* first = Filled(20, 0x4141);
+  ASSERT_NE(KVTAllocMore(context_.get(), first, 30), nullptr);
+  KVTFreeObj(context_.get(), first);
+
+  KvtObject* reused = KVTAllocObjToFill(context_.get(), 32, 0x4242, nullptr);
+  EXPECT_EQ(kvt::test::LiveHeapBlocks(context_->heap), 2u) << "no new block";
+  EXPECT_EQ(reused->size, 32u);
+  EXPECT_EQ(reused->code, 0x4242);
+  EXPECT_EQ(reused->next, nullptr);
+  EXPECT_EQ(reused->previous, nullptr);
+  std::memset(reused->Payload(), 0x5A, reused->size);
+  KVTFreeObj(context_.get(), reused);
+}
+
 TEST_F(KvtObjectTest, LargeObjectsAndCopiesGoBackToTheHeap) {
   KvtObject* large = Filled(4000, 0x5050);
   KvtObject* copy = KVTCopyObj(context_.get(), large);

@@ -17,9 +17,27 @@ constexpr size_t kSwapChunk = 1024;
 uint16_t Swapped(uint16_t word) { return __builtin_bswap16(word); }
 uint32_t Swapped(uint32_t word) { return __builtin_bswap32(word); }
 
+// Eight bytes at a time: the words inside a 64-bit lane, each reversed in place.
+uint64_t SwappedLanes(uint64_t lane, uint16_t) {
+  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+  return ((lane & kLowBytes) << 8) | ((lane >> 8) & kLowBytes);
+}
+uint64_t SwappedLanes(uint64_t lane, uint32_t) {
+  lane = SwappedLanes(lane, uint16_t{});
+  constexpr uint64_t kLowWords = 0x0000FFFF0000FFFFull;
+  return ((lane & kLowWords) << 16) | ((lane >> 16) & kLowWords);
+}
+
 template <class Word>
 void ReverseWords(const BYTE* from, BYTE* to, DWORD bytes) {
-  for (DWORD i = 0; i < bytes; i += sizeof(Word)) {
+  DWORD i = 0;
+  for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
+    uint64_t lane;
+    std::memcpy(&lane, from + i, sizeof lane);
+    lane = SwappedLanes(lane, Word{});
+    std::memcpy(to + i, &lane, sizeof lane);
+  }
+  for (; i < bytes; i += sizeof(Word)) {
     Word word;
     std::memcpy(&word, from + i, sizeof word);
     word = Swapped(word);

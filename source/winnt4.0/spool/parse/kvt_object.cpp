@@ -28,23 +28,23 @@ void Keep(KvtObjectSpares& spares, DWORD sizeClass, KvtObject* block) {
   ASAN_POISON_MEMORY_REGION(&block->next, sizeof(KvtObject) - offsetof(KvtObject, next) + SpareCapacity(sizeClass));
 }
 
-// A kept block of the class for a new object of `size` bytes, zeroed as the heap gives it; null when none.
-KvtObject* TakeKept(KvtObjectSpares& spares, DWORD size) {
+// A kept block of the class for a new object of `size` bytes, its payload zeroed as the heap gives it
+// unless the caller fills it whole; null when none.
+KvtObject* TakeKept(KvtObjectSpares& spares, DWORD size, bool zeroPayload) {
   const DWORD sizeClass = SpareClass(size);
   KvtObject* block = spares.lists[sizeClass];
   if (block == nullptr) return nullptr;
   ASAN_UNPOISON_MEMORY_REGION(&block->next, sizeof(KvtObject) - offsetof(KvtObject, next) + SpareCapacity(sizeClass));
   spares.lists[sizeClass] = block->previous;
   --spares.counts[sizeClass];
-  std::memset(static_cast<void*>(block), 0, sizeof(KvtObject) + size);
+  *block = KvtObject{};
+  if (zeroPayload) std::memset(block->Payload(), 0, size);
   return block;
 }
 
-}  // namespace
-
-KvtObject* KVTAllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter) {
+KvtObject* AllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter, bool zeroPayload) {
   const bool small = size <= kSpareLargest;
-  void* block = small ? TakeKept(context->spareObjects, size) : nullptr;
+  void* block = small ? TakeKept(context->spareObjects, size, zeroPayload) : nullptr;
   if (block == nullptr) {
     // A small block is made to the size of its class, so that any object of the class may reuse it.
     const DWORD capacity = small ? SpareCapacity(SpareClass(size)) : size;
@@ -56,6 +56,16 @@ KvtObject* KVTAllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter
   object->code = code;
   object->emitter = emitter;
   return object;
+}
+
+}  // namespace
+
+KvtObject* KVTAllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter) {
+  return AllocObj(context, size, code, emitter, true);
+}
+
+KvtObject* KVTAllocObjToFill(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter) {
+  return AllocObj(context, size, code, emitter, false);
 }
 
 KvtObject* KVTAllocMore(SplJobContext* context, KvtObject* object, DWORD size) {

@@ -31,6 +31,8 @@ struct KvtObject {
 };
 
 KvtObject* KVTAllocObj(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter);
+// The same for a caller that writes the whole payload at once: a reused block's payload is not zeroed.
+KvtObject* KVTAllocObjToFill(SplJobContext* context, DWORD size, WORD code, KvtEmitter emitter);
 KvtObject* KVTAllocMore(SplJobContext* context, KvtObject* object, DWORD size);
 void KVTFreeObj(SplJobContext* context, KvtObject* object);
 // The object, without extra chunks, grown to `size` payload bytes (its payload kept, the rest

@@ -38,7 +38,7 @@ KvtObject* ReadObjectPayload(SplJobContext* context, DWORD size, WORD code, KvtE
                              DWORD headSize) {
   KvtObject* object = nullptr;
   const bool read = ReadPayloadInSteps(context, size, headSize, [&](DWORD capacity) -> BYTE* {
-    KvtObject* room = object == nullptr ? KVTAllocObj(context, capacity, code, emitter)
+    KvtObject* room = object == nullptr ? KVTAllocObjToFill(context, capacity, code, emitter)
                                         : KVTResizeObj(context, object, capacity);
     if (room == nullptr) return nullptr;
     if (object == nullptr) std::memcpy(room->Payload(), head, headSize);
