@@ -34,7 +34,7 @@ constexpr LONG kConfigList = 3300, kValueCombo = 3303, kValueLabel = 3304, kMail
                kZoomEdit = 1010, kZoomLabel = 3305, kZoomUnit = 1185, kMonitorNote = 3302, kHiddenNote = 3309;
 constexpr LONG kWarningCaption = 265, kZoomRange = 700, kEmptyAddress = 739, kAddressNeeded = 742,
                kEnterAddress = 740, kEmptyValueLabel = 392;
-constexpr int kMailAddressChars = 128, kMessagePartChars = 127, kLabelChars = 256;
+constexpr int kMailAddressChars = 128, kMessagePartChars = 127, kValueLabelChars = 256;
 constexpr SHORT kShown = 0, kDisabled = 1, kHidden = 6;
 
 const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
@@ -247,7 +247,7 @@ int uiDspDtl_ConfigSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
     empty = empty || SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0;
     if (empty) {
       SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-      SetDlgItemTextW(info->dialog, kValueLabel, LoadText(kEmptyValueLabel, kLabelChars).c_str());
+      SetDlgItemTextW(info->dialog, kValueLabel, LoadText(kEmptyValueLabel, kValueLabelChars).c_str());
     }
     if (empty || (item != kNoItem && !Permitted(info))) {
       ApplyAction(info->dialog, row->controlId, kDisabled);

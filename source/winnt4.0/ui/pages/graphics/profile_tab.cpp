@@ -231,14 +231,14 @@ const UiControlTbl kRows[] = {
     {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspPro_Default, &ProButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kHelp[] = {{1193, 9136}, {1194, 9137}, {0, 0}};
-constexpr DWORD kChildTabHelpContext = 8888;
+constexpr DWORD kProfileTabHelpContext = 8888;
 
 }  // namespace
 }  // namespace profile_tab
 
 using namespace profile_tab;
 
-const UiControlInfo uiCtlInfoICCProfile = {kRows, static_cast<WORD>(std::size(kRows)), 0, kChildTabHelpContext,
+const UiControlInfo uiCtlInfoICCProfile = {kRows, static_cast<WORD>(std::size(kRows)), 0, kProfileTabHelpContext,
                                            kHelp, nullptr, 0};
 
 bool uiDspPro_ReadPath(const MsgInfo* info, DDMID id, std::u16string* path) {
