@@ -80,64 +80,6 @@ set(KVT_UNITY_SKIP
   source/winnt4.0/spool/frame/timing_text.cpp
   source/winnt4.0/spool/job/spl_hidden_mark.cpp
   source/winnt4.0/spool/parse/parse_control.cpp
-  source/winnt4.0/ui/docevent/accounting_prompt.cpp
-  source/winnt4.0/ui/docevent/alt_qmr.cpp
-  source/winnt4.0/ui/docevent/form_reentry.cpp
-  source/winnt4.0/ui/favourites/fav_add_dialog.cpp
-  source/winnt4.0/ui/favourites/fav_combo.cpp
-  source/winnt4.0/ui/favourites/fav_edit_dialog.cpp
-  source/winnt4.0/ui/favourites/fav_file.cpp
-  source/winnt4.0/ui/favourites/fav_tree.cpp
-  source/winnt4.0/ui/favourites/fav_tree_lines.cpp
-  source/winnt4.0/ui/favourites/fav_work_area.cpp
-  source/winnt4.0/ui/fax/cover_preview.cpp
-  source/winnt4.0/ui/fax/cover_sheet_dialog.cpp
-  source/winnt4.0/ui/fax/device_dialogs/comm_settings_dialogs.cpp
-  source/winnt4.0/ui/fax/edit_info_fax.cpp
-  source/winnt4.0/ui/fax/forms/form_dialog.cpp
-  source/winnt4.0/ui/fax/qvt_search_dialog.cpp
-  source/winnt4.0/ui/fax/recip_library.cpp
-  source/winnt4.0/ui/fax/send_page/recipient_list_box.cpp
-  source/winnt4.0/ui/fax/send_page/send_page_address_book.cpp
-  source/winnt4.0/ui/fax/send_page/send_page_entry.cpp
-  source/winnt4.0/ui/fax/send_page/send_page_list.cpp
-  source/winnt4.0/ui/fax/send_page/send_page_rows.cpp
-  source/winnt4.0/ui/fax/sender/sender_dialog.cpp
-  source/winnt4.0/ui/framework/button_control.cpp
-  source/winnt4.0/ui/framework/button_file.cpp
-  source/winnt4.0/ui/framework/insert_position.cpp
-  source/winnt4.0/ui/framework/lifecycle.cpp
-  source/winnt4.0/ui/pages/detail_dialogs/version_dialog.cpp
-  source/winnt4.0/ui/pages/device/device_edit_info.cpp
-  source/winnt4.0/ui/pages/device/device_handlers.cpp
-  source/winnt4.0/ui/pages/device/device_rows.cpp
-  source/winnt4.0/ui/pages/device/option_handlers.cpp
-  source/winnt4.0/ui/pages/device/option_rows.cpp
-  source/winnt4.0/ui/pages/device_dialogs/font_subst_dialog.cpp
-  source/winnt4.0/ui/pages/device_dialogs/user_paper_dialog.cpp
-  source/winnt4.0/ui/pages/paper/full_scale_rows.cpp
-  source/winnt4.0/ui/pages/paper/full_scale_tab.cpp
-  source/winnt4.0/ui/pages/paper/job_type.cpp
-  source/winnt4.0/ui/pages/paper/job_type_rows.cpp
-  source/winnt4.0/ui/pages/paper/paper_rows.cpp
-  source/winnt4.0/ui/pages/stamp/header_print.cpp
-  source/winnt4.0/ui/pages/stamp/header_print_rows.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_edit_info.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_editor.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_editor_rows.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_forms.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_page.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_page_buttons.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_page_rows.cpp
-  source/winnt4.0/ui/pages/stamp/stamp_record.cpp
-  source/winnt4.0/ui/printer/finishing_handlers.cpp
-  source/winnt4.0/ui/printer/finishing_icons.cpp
-  source/winnt4.0/ui/printer/finishing_rows.cpp
-  source/winnt4.0/ui/printer/output_handlers.cpp
-  source/winnt4.0/ui/printer/output_rows.cpp
-  source/winnt4.0/ui/printer/paper_rows_prn.cpp
-  source/winnt4.0/ui/printer/poster_booklet.cpp
-  source/winnt4.0/ui/sheet/fill_ui_lparam.cpp
   tests/core/constraint/const_confirm_test.cpp
   tests/core/constraint/const_imageable_area_test.cpp
   tests/core/constraint/const_msgbox_test.cpp

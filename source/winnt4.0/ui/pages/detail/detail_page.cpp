@@ -37,7 +37,6 @@ constexpr LONG kWarningCaption = 265, kZoomRange = 700, kEmptyAddress = 739, kAd
 constexpr int kMailAddressChars = 128, kMessagePartChars = 127, kValueLabelChars = 256;
 constexpr SHORT kShown = 0, kDisabled = 1, kHidden = 6;
 
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam UiLbCbTblDtlConst = {UI_LBCB_MANYITEMS, UI_LBCB_COLUMN_TITLE | UI_LBCB_COLUMN_VALUE, 170,
                                        UI_LBCB_DBLCLK_NEXT | UI_LBCB_REFRESH_IN_PLACE, nullptr, nullptr, nullptr, 0};
 // Digits, letters and marks: an address needs '@', '.', '-' and '_' beside letters.

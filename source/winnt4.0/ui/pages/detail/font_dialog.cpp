@@ -20,7 +20,6 @@ constexpr size_t kFirstChars = kFontNoteChars - 1, kFurtherChars = 127;
 const UiEditNum kSizeNumber = {1, 0};
 const UiEditInfo kFontSizeEdit = {UI_EDITF_NUMBER | UI_EDITF_SIGNED | UI_EDITF_DECIMAL | UI_EDIT_EMPTY_ALLOWED, 4, nullptr, &kSizeNumber,
                                   UI_EDIT_CHECK_ALL};
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam LbCbTblFntFontSize = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_EDITABLE, &kFontSizeEdit, nullptr, nullptr, 0};
 constexpr LONG kSubstitutionButtons[] = {1035, 1036, 1037};
 const UiRadioTbl UiRadioTblFnt = {3, kSubstitutionButtons};

@@ -31,8 +31,6 @@ constexpr LONG kHighResolution = 513, kAutomaticColour = 3, kFineResolution = 10
 constexpr LONG kWarningCaption = 265;
 
 // Parameter records of the rows.
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
-const UiLbCbParam LbCbNormalBitmap = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam Lbcb_GrpColorMode = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON | UI_LBCB_ITEM_PICTURE, nullptr,
                                        nullptr, ItemIcon_SelectIconResID_ColorMode, 0};
 const UiLbCbParam Lbcb_Ovr = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON | UI_LBCB_ITEM_PICTURE, nullptr, nullptr,

@@ -186,7 +186,6 @@ BOOL TakeProfile(MsgInfo* info, const ProfileCombo& record, LPCWSTR path) {
 }
 
 // Rows and records of the tab.
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 constexpr LONG kProfileKindButtons[] = {1190, 1191, 1192};
 const UiRadioTbl UiRadioTblPro = {3, kProfileKindButtons};
 constexpr LONG kProfileFolder = 470, kProfileTitle = 386, kProfileExtension = 469, kFilterDescription = 467,
