@@ -3,83 +3,8 @@
 # name with another value, type or overload), or gives a type of its own a member of such a type, so
 # it cannot share a translation unit with them.
 set(KVT_UNITY_SKIP
-  source/core/constraint/const_check_devmode.cpp
-  source/core/constraint/const_condition.cpp
-  source/core/constraint/const_confirm.cpp
-  source/core/constraint/const_edge.cpp
-  source/core/constraint/const_engine.cpp
-  source/core/constraint/const_imageable_area.cpp
-  source/core/constraint/const_message.cpp
-  source/core/constraint/const_message_confirm.cpp
-  source/core/constraint/const_size_check.cpp
-  source/core/constraint/const_stamp_rules.cpp
   source/core/ddd/ddd_id_index.cpp
-  source/core/ddd/ddd_index.cpp
-  source/core/ddd/ddd_read.cpp
-  source/core/devmode/ddm_binding.cpp
-  source/core/fields/cdm_merge.cpp
-  source/core/handle/select_item_info.cpp
-  source/core/paper/enum_item_data.cpp
-  source/core/paper/paper_match.cpp
-  source/core/store/spl_module_value.cpp
-  source/core/tempreg/temp_file_registry.cpp
-  source/core/upgrade/printer_data_upgrade.cpp
-  source/core/usersettings/user_setting_version.cpp
   source/core/zolt/job_comment.cpp
-  source/core/zolt/zolt_commands.cpp
-  source/core/zolt/zolt_hardcode.cpp
-  source/core/zolt/zolt_header.cpp
-  source/devmgmt/tessaly_option.cpp
-  source/platform/addons/kvtpmc/get_data.cpp
-  source/platform/engine/engine_printer.cpp
-  source/platform/gdi/gdi_printer_dc.cpp
-  source/platform/gdi/gdi_printer_draw.cpp
-  source/platform/res/module_registry.cpp
-  source/platform/spool/jobs.cpp
-  source/platform/user/common_dialogs.cpp
-  source/platform/user/edit.cpp
-  source/platform/user/images.cpp
-  source/platform/user/listbox.cpp
-  source/platform/user/static_control.cpp
-  source/platform/win/file.cpp
-  source/platform/win/file_ops.cpp
-  source/platform/win/module.cpp
-  source/platform/win/path_map.cpp
-  source/platform/win/profile.cpp
-  source/platform/win/system.cpp
-  source/win_ddm/dma_trans_edge.cpp
-  source/winnt4.0/addon/monitor_registration.cpp
-  source/winnt4.0/addon/zpk_attr_list.cpp
-  source/winnt4.0/addon/zpk_ctrl.cpp
-  source/winnt4.0/render/commands/image_commands.cpp
-  source/winnt4.0/render/commands/page_storing.cpp
-  source/winnt4.0/render/commands/state_commands.cpp
-  source/winnt4.0/render/doc/job_control.cpp
-  source/winnt4.0/render/doc/paper_records.cpp
-  source/winnt4.0/render/escape/escape_entry.cpp
-  source/winnt4.0/render/escape/owner_text.cpp
-  source/winnt4.0/render/escape/private_escapes.cpp
-  source/winnt4.0/render/geometry/poster.cpp
-  source/winnt4.0/render/image/image_blt.cpp
-  source/winnt4.0/render/image/image_xlate.cpp
-  source/winnt4.0/render/image/merge_image.cpp
-  source/winnt4.0/render/path/clip.cpp
-  source/winnt4.0/render/pdev/form_select.cpp
-  source/winnt4.0/render/pdev/pdev.cpp
-  source/winnt4.0/render/pdev/pdev_entries.cpp
-  source/winnt4.0/render/storing/page_storing.cpp
-  source/winnt4.0/render/storing/storing_settings.cpp
-  source/winnt4.0/render/text/text_forms.cpp
-  source/winnt4.0/render/text/text_out.cpp
-  source/winnt4.0/spool/colorconv/color_conv.cpp
-  source/winnt4.0/spool/colorconv/color_settings_read.cpp
-  source/winnt4.0/spool/colorconv/object_colors.cpp
-  source/winnt4.0/spool/emit/coded_png.cpp
-  source/winnt4.0/spool/emit/out_image.cpp
-  source/winnt4.0/spool/frame/job_frame.cpp
-  source/winnt4.0/spool/frame/timing_text.cpp
-  source/winnt4.0/spool/job/spl_hidden_mark.cpp
-  source/winnt4.0/spool/parse/parse_control.cpp
   tests/core/constraint/const_confirm_test.cpp
   tests/core/constraint/const_imageable_area_test.cpp
   tests/core/constraint/const_msgbox_test.cpp

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr UINT kSettingLine = 706;
+constexpr UINT kConstMessageSettingLine = 706;
 constexpr UINT kEdgeSuffix = 305;
 constexpr UINT kEmptyText = 306;
 constexpr UINT kProhibitionNamed = 701, kProhibition = 724, kWarningNamed = 705, kWarning = 725;
-constexpr BYTE kOpSize = 9;
+constexpr BYTE kConstMessageOpSize = 9;
 constexpr WORD kSkipRuleAction = 4;
 constexpr size_t kRememberedConditions = 19;
 constexpr size_t kRememberedSolutions = 20;
@@ -31,8 +31,8 @@ constexpr DDMID kTextItem = 0x1409;
 constexpr UINT kUserPaperSize = 703;
 constexpr UINT kUserPaperSizeInch = 9247;
 constexpr UINT kTraySizeRange = 704;
-constexpr DDMID kUserPaperNameFirst = 0x1729;
-constexpr WORD kOutputPaperSameAsDocument = 267;
+constexpr DDMID kConstMessageUserPaperNameFirst = 0x1729;
+constexpr WORD kConstMessageOutputPaperSameAsDocument = 267;
 
 // The paper and tray items a condition flag stands for, in listing order.
 struct FlagItem {
@@ -133,11 +133,11 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
     ConstScalar paper{};
     if (!cnstUtil_ScalarFromItemValue(*value, &paper)) return false;
     const auto paperId = static_cast<WORD>(paper.number);
-    if (qvLib_IsUsrDefPaper(paperId) && !(id == 0x0106 && paperId == kOutputPaperSameAsDocument)) {
+    if (qvLib_IsUsrDefPaper(paperId) && !(id == 0x0106 && paperId == kConstMessageOutputPaperSameAsDocument)) {
       ConstScalar name{};
       LONG width = 0, length = 0;
       const auto slot = qvLib_GetUsrDefPapIndex(paperId);
-      if (cnstUtil_ReadCurrent(ctx, static_cast<DDMID>(kUserPaperNameFirst + slot), &name) != kReadOk ||
+      if (cnstUtil_ReadCurrent(ctx, static_cast<DDMID>(kConstMessageUserPaperNameFirst + slot), &name) != kReadOk ||
           name.type != DdmTypeWStr || !cnstUtil_getUserPaperSize(ctx, slot, &width, &length)) {
         return false;
       }
@@ -177,7 +177,7 @@ bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const Cons
   }
   if (!itemName.empty() && itemName[0] == u'!') return true;  // a hidden item gives an empty line
   const OrderedArg args[] = {itemName.c_str(), valueName.c_str()};
-  *out += OrderedFormat(LoadText(module, kSettingLine).c_str(), args);
+  *out += OrderedFormat(LoadText(module, kConstMessageSettingLine).c_str(), args);
   return true;
 }
 
@@ -203,7 +203,7 @@ bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemVal
     if (rule.action == kSkipRuleAction) return true;
     for (WORD c = 0; c < rule.conditions.count; ++c) {
       const DddItem& item = rule.conditions.items[c].item;
-      if (item.op == kOpSize || item.ddmid == test.id) continue;
+      if (item.op == kConstMessageOpSize || item.ddmid == test.id) continue;
       WORD flags = 0;
       if (cnstUtil_CheckConstAcceptCondition(eval, item, &flags) != kCompareTrue) continue;
       if (!line(item.ddmid)) return false;

@@ -94,7 +94,7 @@ void freeList(WORD kind, DddList<BYTE>& list) {
 // A list {u32 length, u16 count, elements}. The array is allocated for the stored count before the
 // elements are read, so a count that the file cannot hold fails on the first missing element.
 
-WORD skipList(DddOpenFile* file) {
+WORD DddReadskipList(DddOpenFile* file) {
   DWORD length;
   WORD r = DFILE_ReadU32(file, &length);
   return r == DDD_OK ? DFILE_Skip(file, length) : r;
@@ -192,7 +192,7 @@ WORD readField(DddOpenFile* file, BOOL full, const DddFieldDef& f, DddRecordHead
     case DddField::ImStruct: return readU16s(file, &at<WORD>(record, f.offset), 3);
     case DddField::Point: return readU16s(file, &at<WORD>(record, f.offset), 2);
     case DddField::List:
-      return skip ? skipList(file) : LOCAL_ReadList(f.element, file, &at<DddList<BYTE>>(record, f.offset));
+      return skip ? DddReadskipList(file) : LOCAL_ReadList(f.element, file, &at<DddList<BYTE>>(record, f.offset));
     case DddField::TextArray: return readTextArray(file, &at<DddList<LPWSTR>>(record, f.offset));
     case DddField::SkipBlock: {
       WORD length;

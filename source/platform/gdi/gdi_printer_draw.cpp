@@ -19,7 +19,7 @@ using engine::Owned;
 constexpr MIX kCopyPen = 0x0D0D;
 constexpr FLONG kFillAlternate = 1;
 constexpr double kKappa = 0.5522847498;  // control-point distance of a quarter ellipse
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGdiPrinterDrawPi = 3.14159265358979323846;
 
 POINTFIX Fix(double x, double y) {
   return POINTFIX{static_cast<FIX>(std::lround(x * 16)), static_cast<FIX>(std::lround(y * 16))};
@@ -69,7 +69,7 @@ POINTL BaselineOf(FONTOBJ* font, LONG escapement, POINTL topLeft) {
   const LONG ascent = static_cast<LONG>(static_cast<LONGLONG>(ifi->fwdWinAscender) *
                                         static_cast<LONG>(font->ulStyleSize) / ifi->fwdUnitsPerEm);
   if (escapement % 3600 == 0) return {topLeft.x, topLeft.y + ascent};
-  const double angle = (escapement % 3600) * kPi / 1800.0;
+  const double angle = (escapement % 3600) * kGdiPrinterDrawPi / 1800.0;
   return {topLeft.x + static_cast<LONG>(std::lround(ascent * std::sin(angle))),
           topLeft.y + static_cast<LONG>(std::lround(ascent * std::cos(angle)))};
 }

@@ -8,7 +8,7 @@ namespace kvt::render {
 namespace {
 
 constexpr DWORD kItemLanguageVersion = 0x200D;
-constexpr DWORD kItemOutputPaper = 0x0106;
+constexpr DWORD kPaperRecordsItemOutputPaper = 0x0106;
 constexpr BYTE kDuplexNever = 0;
 constexpr BYTE kDuplexWithinSize = 2;
 
@@ -74,7 +74,7 @@ stream::KvtPaperRecord GetInputPaper(const Pdev* pdev, bool fullBleed, bool appl
 stream::KvtPaperRecord GetOutputPaper(const Pdev* pdev, bool fullBleed) {
   const FormMetrics& form = pdev->outputForm;
   stream::KvtPaperRecord r =
-      Record(static_cast<WORD>(PdevItem(pdev, kItemOutputPaper)), PortraitSizes(form), fullBleed);
+      Record(static_cast<WORD>(PdevItem(pdev, kPaperRecordsItemOutputPaper)), PortraitSizes(form), fullBleed);
   r.leftMargin = r.rightMargin = r.xOffset;
   r.topMargin = r.bottomMargin = r.yOffset;
   const DddPaperData* paper = form.dddPaper;

@@ -19,7 +19,7 @@ constexpr int kPdlResolution = 72;
 constexpr int kDefaultResolution = 600;
 constexpr int kMarkLength = 100;  // 10 mm in tenths of a millimetre
 constexpr double kPenPoints = 0.25;
-constexpr BYTE kMixCopyPen = 13;
+constexpr BYTE kPosterMixCopyPen = 13;
 
 int Sign(float v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
@@ -143,7 +143,7 @@ INT pstrJob_drawPosterTonbo(Pdev* pdev) {
   const LONG dashes[2] = {r * 40 / 600, r * 10 / 600};
   ok = ok && kvt_setlinewidth(s, (wx + wy + 1) / 2) && kvt_setlinejoin(s, JOIN_MITER) &&
        kvt_setlinecap(s, ENDCAP_BUTT) && kvt_setlinestyle(s, kLineAlternate, 0, dashes, 2) &&
-       kvt_setdrawmode(s, 1) && kvt_setropmode(s, 1, kMixCopyPen) && kvt_setsolidcolor(s, 1, kTargetPen, 0);
+       kvt_setdrawmode(s, 1) && kvt_setropmode(s, 1, kPosterMixCopyPen) && kvt_setsolidcolor(s, 1, kTargetPen, 0);
   const LONG lines[12][4] = {
       {hx, b - hy, hx + lx, b - hy},         {hx, b - hy, hx, b - hy - ly},
       {hx, hy, hx + lx, hy},                 {hx, hy, hx, hy + ly},

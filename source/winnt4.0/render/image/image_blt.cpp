@@ -28,9 +28,9 @@ constexpr ROP4 kPatternRops[] = {0x0505, 0x0A0A, 0x0F0F, 0x5050, 0x5555, 0x5A5A,
                                  0xA5A5, 0xAFAF, 0xF0F0, 0xF5F5, 0xFAFA, 0xAAA0, 0xAAF0};
 constexpr DWORD kRopMaskBrushOnWhite = 0xB8;
 constexpr DWORD kRopMaskBrushOnBlack = 0xE2;
-constexpr ULONG kWhite = 0xFFFFFF;
-constexpr BYTE kUseGraphics = 1;
-constexpr ULONG kMixCopyPen = 13;
+constexpr ULONG kImageBltWhite = 0xFFFFFF;
+constexpr BYTE kImageBltUseGraphics = 1;
+constexpr ULONG kImageBltMixCopyPen = 13;
 constexpr ULONG kFillAlternate = 1;
 
 RECTL Normalised(const RECTL& r) {
@@ -38,7 +38,7 @@ RECTL Normalised(const RECTL& r) {
                std::max(r.top, r.bottom)};
 }
 
-bool Inside(const RECTL& inner, const RECTL& outer) {
+bool ImageBltInside(const RECTL& inner, const RECTL& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
 }
@@ -47,7 +47,7 @@ const BYTE* Row(SURFOBJ* s, LONG y) {
   return static_cast<const BYTE*>(s->pvScan0) + static_cast<ptrdiff_t>(y) * s->lDelta;
 }
 
-ULONG TableEntry(XLATEOBJ* xlate, ULONG index) {
+ULONG ImageBltTableEntry(XLATEOBJ* xlate, ULONG index) {
   if (xlate == nullptr) return index;
   if ((xlate->flXlate & XO_TABLE) != 0 && xlate->pulXlate != nullptr)
     return index < xlate->cEntries ? xlate->pulXlate[index] : 0;
@@ -102,7 +102,7 @@ ULONG DirectColor(const BYTE* row, LONG x, ULONG bits, XLATEOBJ* xlate, ULONG fl
   return static_cast<ULONG>(rgb[0] | rgb[1] << 8 | rgb[2] << 16);
 }
 
-bool BlackOrWhite(ULONG c) { return c == 0 || c == kWhite; }
+bool BlackOrWhite(ULONG c) { return c == 0 || c == kImageBltWhite; }
 
 // The rows of an image or mask translated one at a time while its command is written; the scratch
 // rows are allocated before the command starts.
@@ -175,7 +175,7 @@ bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xl
   if (bits <= 8) {
     const ULONG entries = 1u << bits;
     out->palette.resize(entries);
-    for (ULONG i = 0; i < entries; ++i) out->palette[i] = TableEntry(xlate, i);
+    for (ULONG i = 0; i < entries; ++i) out->palette[i] = ImageBltTableEntry(xlate, i);
     img.rows = Row(source, a.y);
     img.stride = source->lDelta;
     img.bitsPerPixel = bits;
@@ -254,7 +254,7 @@ BOOL WriteBox(KvtStream* s, const RECTL& rect) {
 // empty when nothing of it is inside the clip.
 BOOL BoxClip(Pdev* pdev, CLIPOBJ* clip, RECTL* box) {
   const RECTL r = Normalised(*box);
-  if (clip != nullptr && clip->iDComplexity == DC_RECT && !Inside(r, clip->rclBounds)) {
+  if (clip != nullptr && clip->iDComplexity == DC_RECT && !ImageBltInside(r, clip->rclBounds)) {
     if (!bDoClipObj(pdev, nullptr, nullptr)) return FALSE;
     const RECTL& c = clip->rclBounds;
     *box = RECTL{std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right),
@@ -275,19 +275,19 @@ BOOL IsRop184(Pdev*, SURFOBJ* source, LONG width, LONG height, const POINTL* fro
   if (brush == nullptr || brush->iSolidColor == BRUSH_NOT_SOLID || source == nullptr || from == nullptr) return FALSE;
   const ULONG bits = ConvertBpp(source->iBitmapFormat);
   if (bits == 0) return FALSE;
-  if (bits == 1) return BlackOrWhite(TableEntry(xlate, 0)) && BlackOrWhite(TableEntry(xlate, 1));
+  if (bits == 1) return BlackOrWhite(ImageBltTableEntry(xlate, 0)) && BlackOrWhite(ImageBltTableEntry(xlate, 1));
   const ULONG flags = CheckXlateObj(xlate, bits);
   for (LONG y = 0; y < height; ++y) {
     const BYTE* row = Row(source, from->y + y);
     for (LONG x = from->x; x < from->x + width; ++x) {
       ULONG c;
       if (bits == 4)
-        c = TableEntry(xlate, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+        c = ImageBltTableEntry(xlate, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
       else if (bits == 8)
-        c = TableEntry(xlate, row[x]);
+        c = ImageBltTableEntry(xlate, row[x]);
       else
         c = DirectColor(row, x, bits, xlate, flags);
-      if (!BlackOrWhite(c & kWhite)) return FALSE;
+      if (!BlackOrWhite(c & kImageBltWhite)) return FALSE;
     }
   }
   return TRUE;
@@ -306,10 +306,10 @@ BOOL DoSourceCopy(Pdev* pdev, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, LON
   const bool asMask =
       IsRop184(pdev, source, area.width, area.height, &from, xlate, brush, kind, operation) != FALSE;
 
-  BOOL ok = asMask ? kvt_setropmode(s, kOpMix, kMixCopyPen) : kvt_setropmode(s, static_cast<BYTE>(kind), operation);
+  BOOL ok = asMask ? kvt_setropmode(s, kOpMix, kImageBltMixCopyPen) : kvt_setropmode(s, static_cast<BYTE>(kind), operation);
   if (ok && brush != nullptr) {
     const POINTL origin = brushOrigin != nullptr ? *brushOrigin : POINTL{0, 0};
-    ok = asMask ? kvt_setsolidcolor(s, kUseGraphics, kTargetBrush, brush->iSolidColor) : kvt_setpattern(s, brush, origin);
+    ok = asMask ? kvt_setsolidcolor(s, kImageBltUseGraphics, kTargetBrush, brush->iSolidColor) : kvt_setpattern(s, brush, origin);
   }
   const RECTL bounds = Normalised(area.target);
   if (!ok || !bDoClipObj(pdev, clip, &bounds)) return FALSE;
@@ -328,7 +328,7 @@ BOOL DoSourceCopy(Pdev* pdev, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, LON
   const POINTL corner{t.left, t.top};
   const bool whole = CheckXformParam(at.matrix) && CheckPointlParam(&corner, 1);
   if (asMask) {
-    const bool inverted = bits == 1 && TableEntry(xlate, 0) != 0;
+    const bool inverted = bits == 1 && ImageBltTableEntry(xlate, 0) != 0;
     const BYTE polarity = static_cast<BYTE>((operation == kRopMaskBrushOnWhite ? 1 : 0) ^ (inverted ? 1 : 0));
     return whole ? kvt_drawimagemask(s, at, image, polarity) : kvt_drawimagemaskF(s, at, image, polarity);
   }
@@ -367,8 +367,8 @@ BOOL Image_DrawROP_pdl(Pdev* pdev, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip
     if (box.left >= box.right || box.top >= box.bottom) return TRUE;
     BOOL ok;
     if (rop4 == kRopBlack || rop4 == kRopWhite) {
-      ok = kvt_setsolidcolor(s, kUseGraphics, kTargetBrush, rop4 == kRopBlack ? 0 : kWhite) &&
-           kvt_setfillmode(s, kFillAlternate) && kvt_setropmode(s, kOpMix, kMixCopyPen);
+      ok = kvt_setsolidcolor(s, kImageBltUseGraphics, kTargetBrush, rop4 == kRopBlack ? 0 : kImageBltWhite) &&
+           kvt_setfillmode(s, kFillAlternate) && kvt_setropmode(s, kOpMix, kImageBltMixCopyPen);
     } else {
       const POINTL zero{0, 0};
       ok = SetObjectColor(pdev, kTargetBrush, brushOrigin != nullptr ? brushOrigin : &zero, brush, rop4) &&
