@@ -5,7 +5,7 @@
 namespace {
 
 constexpr WORD kConstEdgeStaple = 0x0140;
-constexpr WORD kPunch = 0x0155;
+constexpr WORD kConstEdgePunch = 0x0155;
 constexpr WORD kNone = 0xFFFF;
 
 // Column of the {orientation, class} key in the tables below; -1 when the key matches no row.
@@ -51,7 +51,7 @@ WORD TransEdge_TranslateOtherToMargin(const TransEdgeKey& key, WORD* position) {
 }
 
 WORD TransEdge_TranslateOtherToPos(WORD target, const TransEdgeKey& key, WORD* position) {
-  if (position == nullptr || (target != kConstEdgeStaple && target != kPunch)) return 1;
+  if (position == nullptr || (target != kConstEdgeStaple && target != kConstEdgePunch)) return 1;
   const int column = Column(key);
   if (column < 0) return 1;
   const bool staple = target == kConstEdgeStaple;
@@ -79,7 +79,7 @@ struct EdgeRow {
   DDMID edge;
   DDMID position;
 };
-constexpr EdgeRow kEdgeRows[] = {{0x0145, 0x010B}, {0x0146, kConstEdgeStaple}, {0x0158, kPunch}};
+constexpr EdgeRow kEdgeRows[] = {{0x0145, 0x010B}, {0x0146, kConstEdgeStaple}, {0x0158, kConstEdgePunch}};
 
 }  // namespace
 

@@ -52,7 +52,7 @@ constexpr TrayRow kTrayItems[] = {{0x0109, DDD_CAT_INPUT_TRAY, 258}, {0x000D, DD
                                   {0x0185, DDD_CAT_INPUT_TRAY, 0}, {0x010A, DDD_CAT_OUTPUT_TRAY, 0}};
 
 template <size_t N>
-bool In(const DDMID (&list)[N], DDMID id) {
+bool ConstMessageIn(const DDMID (&list)[N], DDMID id) {
   return std::find(std::begin(list), std::end(list), id) != std::end(list);
 }
 
@@ -125,10 +125,10 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
   if (value == nullptr) {
     if (!DddName(ctx, id, nullptr, out)) return false;
     if (id == 0x0147 || id == 0x0148) *out += LoadText(module, kEdgeSuffix);
-  } else if (In(kNumberItems, id) || (id >= 0x0112 && id <= 0x011D)) {
+  } else if (ConstMessageIn(kNumberItems, id) || (id >= 0x0112 && id <= 0x011D)) {
     ConstScalar s{};
     if (!cnstUtil_ScalarFromItemValue(*value, &s)) return false;
-    *out = NumberText(s.number, In(kTenthsItems, id));
+    *out = NumberText(s.number, ConstMessageIn(kTenthsItems, id));
   } else if ((id == 0x0008 || id == 0x0106) && value->value != nullptr) {
     ConstScalar paper{};
     if (!cnstUtil_ScalarFromItemValue(*value, &paper)) return false;
@@ -242,7 +242,7 @@ bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& d
   return ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
     for (WORD s = 0; s < rule.solutions.count; ++s) {
       const DddItem& item = rule.solutions.items[s];
-      if (In(kNeverSolutionListed, item.ddmid) ||
+      if (ConstMessageIn(kNeverSolutionListed, item.ddmid) ||
           std::find(listed.begin(), listed.end(), item.ddmid) != listed.end()) {
         continue;
       }
@@ -260,7 +260,7 @@ bool ChangedLines(HINSTANCE module, const ConstContext& ctx, const WORD* changed
                   const PaperSizeUnit* unit) {
   std::vector<DDMID> listed;
   for (const WORD* p = changed; p != nullptr && *p != 0; ++p) {
-    if (In(kNeverChangeListed, *p) || std::find(listed.begin(), listed.end(), *p) != listed.end()) continue;
+    if (ConstMessageIn(kNeverChangeListed, *p) || std::find(listed.begin(), listed.end(), *p) != listed.end()) continue;
     if (!SettingLine(module, ctx, *p, nullptr, out, unit)) return false;
     listed.push_back(*p);
   }

@@ -198,7 +198,7 @@ HMODULE LoadDriverFile(const std::u16string& file) {
 }
 
 // The printer, its modules and the driver's table; false when any is missing.
-bool Open(PrinterDc& p, LPCWSTR device) {
+bool GdiPrinterDcOpen(PrinterDc& p, LPCWSTR device) {
   std::u16string name = device;
   if (!OpenPrinterW(name.data(), &p.printer, nullptr)) return false;
   const auto setup = kvt::spool::LoadPrinter(name);
@@ -272,7 +272,7 @@ using namespace kvt::gdi;
 HDC WINAPI CreateDCW(LPCWSTR /*driver*/, LPCWSTR device, LPCWSTR /*port*/, const DEVMODEW* devmode) {
   if (device == nullptr) return nullptr;
   auto p = std::make_shared<PrinterDc>();
-  if (!Open(*p, device)) {
+  if (!GdiPrinterDcOpen(*p, device)) {
     Unload(*p);
     return nullptr;
   }

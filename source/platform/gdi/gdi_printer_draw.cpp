@@ -48,7 +48,7 @@ LOGFONTW SelectedLogFont(const DcState& state) {
 }
 
 // The nearest installed face serves the logical font: one the system lacks prints in another.
-FONTOBJ* RealizeFont(const LOGFONTW& lf, LONG resolution) {
+FONTOBJ* GdiPrinterDrawRealizeFont(const LOGFONTW& lf, LONG resolution) {
   engine::FontRequest request;
   request.face = std::u16string(lf.lfFaceName, std::char_traits<WCHAR>::length(lf.lfFaceName));
   request.emHeight = lf.lfHeight != 0 ? std::labs(lf.lfHeight) : 50;
@@ -138,7 +138,7 @@ BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, UINT count) {
   if (count == 0) return TRUE;
   if (text == nullptr) return FALSE;
   const LOGFONTW logFont = SelectedLogFont(snap.state);
-  FONTOBJ* font = RealizeFont(logFont, target.resolution);
+  FONTOBJ* font = GdiPrinterDrawRealizeFont(logFont, target.resolution);
   if (font == nullptr) return FALSE;
   const POINTL origin = BaselineOf(font, logFont.lfEscapement, {x + snap.shift.x, y + snap.shift.y});
   STROBJ* run = engine::CreateString(font, std::u16string(text, count), origin, {});

@@ -76,23 +76,23 @@ size_t LineBreak(HWND edit, const std::u16string& text, size_t begin, size_t end
   return limit;
 }
 
-struct Line {
+struct EditLine {
   size_t start;
   size_t length;
 };
 
 // The lines as shown: paragraphs split at CR LF, wrapped to the formatting rectangle unless the edit
 // scrolls sideways.
-std::vector<Line> LinesOf(HWND edit) {
+std::vector<EditLine> LinesOf(HWND edit) {
   const std::u16string& text = EditTextOf(edit);
-  if (!Multiline(edit)) return {Line{0, text.size()}};
+  if (!Multiline(edit)) return {EditLine{0, text.size()}};
   EditState& state = StateOf<EditState>(edit);
   RECT area{};
   GetClientRect(edit, &area);
   if (state.hasFormatRect) area = state.formatRect;
   const bool wrap = (StyleOf(edit) & ES_AUTOHSCROLL) == 0;
   const size_t width = static_cast<size_t>(std::max<LONG>(1, (area.right - area.left) / kCharWidth));
-  std::vector<Line> lines;
+  std::vector<EditLine> lines;
   size_t begin = 0;
   for (;;) {
     size_t end = text.find(u"\r\n", begin);
@@ -101,7 +101,7 @@ std::vector<Line> LinesOf(HWND edit) {
     size_t at = begin;
     do {
       const size_t stop = wrap ? LineBreak(edit, text, at, end, width) : end;
-      lines.push_back(Line{at, stop - at});
+      lines.push_back(EditLine{at, stop - at});
       at = stop;
     } while (at < end);
     if (last) break;
@@ -264,13 +264,13 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case EM_GETLINECOUNT: return static_cast<LRESULT>(LinesOf(edit).size());
     case EM_LINEINDEX: {
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       const auto line = static_cast<LONG>(wParam);
       if (line == -1) return static_cast<LRESULT>(lines.front().start);
       return line >= 0 && static_cast<size_t>(line) < lines.size() ? static_cast<LRESULT>(lines[line].start) : -1;
     }
     case EM_LINEFROMCHAR: {
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       const size_t at = static_cast<LONG>(wParam) < 0 ? std::min(state.selStart, state.selEnd) : wParam;
       for (size_t i = lines.size(); i-- > 0;) {
         if (lines[i].start <= at) return static_cast<LRESULT>(i);
@@ -278,7 +278,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case EM_LINELENGTH: {
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       const auto at = static_cast<size_t>(static_cast<LONG>(wParam) < 0 ? 0 : wParam);
       for (size_t i = lines.size(); i-- > 0;) {
         if (lines[i].start <= at) return static_cast<LRESULT>(lines[i].length);
@@ -287,7 +287,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case EM_GETLINE: {
       // The buffer's first word holds its size in characters; the line is not NUL-ended.
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       auto* buffer = reinterpret_cast<WCHAR*>(lParam);
       if (buffer == nullptr || wParam >= lines.size()) return 0;
       const size_t room = *reinterpret_cast<const WORD*>(buffer);

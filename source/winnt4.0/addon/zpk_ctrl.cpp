@@ -13,13 +13,13 @@
 namespace {
 
 constexpr char kProductWord[] = "ORMIX";
-constexpr uint64_t kFileTimeAt1970 = 116444736000000000ull;  // 100-ns ticks from 1601 to 1970
+constexpr uint64_t kZpkCtrlFileTimeAt1970 = 116444736000000000ull;  // 100-ns ticks from 1601 to 1970
 
 DWORD ZpkCtrlSecondsSince1970() {
   FILETIME now = {};
   GetSystemTimeAsFileTime(&now);
   const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  return ticks < kFileTimeAt1970 ? 0 : static_cast<DWORD>((ticks - kFileTimeAt1970) / 10000000);
+  return ticks < kZpkCtrlFileTimeAt1970 ? 0 : static_cast<DWORD>((ticks - kZpkCtrlFileTimeAt1970) / 10000000);
 }
 
 // The whole text in the ANSI code page; false when it cannot be converted.

@@ -40,8 +40,8 @@ constexpr DWORD kJobControlBannerWhiteSheet = 2;
 
 KvtStream* JobStream(Pdev* pdev) { return &pdev->stream; }
 PageCtrl& JobControlCtrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
-bool Has(Pdev* pdev, DWORD flags) { return (JobFlags(pdev) & flags) == flags; }
-bool Aborted(Pdev* pdev) { return Has(pdev, kJobAborted); }
+bool JobControlHas(Pdev* pdev, DWORD flags) { return (JobFlags(pdev) & flags) == flags; }
+bool Aborted(Pdev* pdev) { return JobControlHas(pdev, kJobAborted); }
 
 // Letter writers answer TRUE for written; job control counts in 0 and -1.
 INT JobControlOk(BOOL written) { return written ? 0 : -1; }
@@ -110,8 +110,8 @@ bool SamePaper(const KvtPaperRecord& a, const KvtPaperRecord& b) {
 // too when it follows the input paper and the form has no paper command of the model (with one, the
 // sheet check takes the input record over).
 INT StartPageCommon(Pdev* pdev) {
-  if (Has(pdev, kJobLogicalPageOpen)) return -1;
-  if (!Has(pdev, kJobReadPaperAgain)) return 0;
+  if (JobControlHas(pdev, kJobLogicalPageOpen)) return -1;
+  if (!JobControlHas(pdev, kJobReadPaperAgain)) return 0;
   const JobInfo& job = pdev->jobInfo;
   LayoutInfo& l = pdev->layoutInfo;
   l.inputPaper = GetInputPaper(pdev, job.fullBleed != 0, job.applicationMargin != 0);
@@ -148,7 +148,7 @@ SheetFeed CheckChangingPaperOrTray(Pdev* pdev) {
 }
 
 INT StartPagePhysical(Pdev* pdev) {
-  if (Has(pdev, kJobPhysicalPageOpen) || Has(pdev, kJobLogicalPageOpen)) return -1;
+  if (JobControlHas(pdev, kJobPhysicalPageOpen) || JobControlHas(pdev, kJobLogicalPageOpen)) return -1;
   JobFlags(pdev) |= kJobPhysicalPageOpen;
   const EscapeState& e = pdev->escapeState;
   JobControlCtrl(pdev).pageColorMode =
@@ -181,7 +181,7 @@ INT StartPagePhysical(Pdev* pdev) {
 }
 
 INT StartPageLogical(Pdev* pdev) {
-  if (Has(pdev, kJobLogicalPageOpen)) return -1;
+  if (JobControlHas(pdev, kJobLogicalPageOpen)) return -1;
   JobFlags(pdev) |= kJobLogicalPageOpen;
   INT r = JobControlOk(kvt_timeout(JobStream(pdev), kTimingPhysicalPageStart));
   if (pdev->jobInfo.formOverlay != 0) r |= kvt_formoverlayF(JobStream(pdev), GetFormName(pdev, kItemOverlayName).text);
@@ -200,7 +200,7 @@ INT StartPageLogical(Pdev* pdev) {
 }
 
 INT EndPagePhysical(Pdev* pdev) {
-  if (Has(pdev, kJobLogicalPageOpen)) return -1;
+  if (JobControlHas(pdev, kJobLogicalPageOpen)) return -1;
   INT r = DrawPosterCropMarks(pdev);
   // A registered form is a page the device keeps, never one it shows.
   if (pdev->jobInfo.formRegistration == 0) r |= pdl_ctrl_showpage(JobStream(pdev));
@@ -214,7 +214,7 @@ INT EndPagePhysical(Pdev* pdev) {
 
 INT EndPageLogical(Pdev* pdev) {
   pesc_dropDirectImage(pdev);
-  if (!Has(pdev, kJobLogicalPageOpen)) {
+  if (!JobControlHas(pdev, kJobLogicalPageOpen)) {
     if (pdev->jobInfo.skipBlankPages != 0) return 0;
     // A page without drawing is still a page: start it now.
     if (jobCtrl_informStartDDI(pdev) != 0) return -1;
@@ -268,13 +268,13 @@ void AdvancePageCounters(Pdev* pdev) {
   }
 }
 
-BOOL jobCtrl_isJobStarted(Pdev* pdev) { return Has(pdev, kJobStarted); }
-BOOL jobCtrl_isJobOpened(Pdev* pdev) { return Has(pdev, kJobStarted | kJobSetUp); }
+BOOL jobCtrl_isJobStarted(Pdev* pdev) { return JobControlHas(pdev, kJobStarted); }
+BOOL jobCtrl_isJobOpened(Pdev* pdev) { return JobControlHas(pdev, kJobStarted | kJobSetUp); }
 
 bool UsesStamps(Pdev* pdev) { return pdev->jobInfo.stampEverySheet != 0 || pdev->jobInfo.stampEveryPage != 0; }
 
 INT jobCtrl_setStampDrawMode(Pdev* pdev, BOOL stamp, BOOL header) {
-  if (!Has(pdev, kJobStarted | kJobSetUp | kJobPhysicalPageOpen)) return -1;
+  if (!JobControlHas(pdev, kJobStarted | kJobSetUp | kJobPhysicalPageOpen)) return -1;
   PageCtrl& c = JobControlCtrl(pdev);
   // A job without stamps keeps the mode off, so no stamp bracket is left open in the stream.
   if (stamp && !UsesStamps(pdev)) return -1;
@@ -327,7 +327,7 @@ INT jobCtrl_StartDoc(Pdev* pdev, const WCHAR* documentName) {
 }
 
 INT jobCtrl_SetDocInfo(Pdev* pdev) {
-  if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
+  if (Aborted(pdev) || !JobControlHas(pdev, kJobStarted)) return -1;
   if ((JobControlCtrl(pdev).storingState & kStoringPage) == kStoringPage) return -1;
   JobFlags(pdev) |= kJobSetUp;
   // The devmode may have changed by escape since the document started; the layout an application
@@ -355,12 +355,12 @@ INT jobCtrl_SetDocInfo(Pdev* pdev) {
 }
 
 INT jobCtrl_StartPage(Pdev* pdev) {
-  if (Aborted(pdev) || !Has(pdev, kJobStarted) || Has(pdev, kJobLogicalPageOpen)) return -1;
-  if (!Has(pdev, kJobSetUp) && jobCtrl_SetDocInfo(pdev) != 0) return -1;
+  if (Aborted(pdev) || !JobControlHas(pdev, kJobStarted) || JobControlHas(pdev, kJobLogicalPageOpen)) return -1;
+  if (!JobControlHas(pdev, kJobSetUp) && jobCtrl_SetDocInfo(pdev) != 0) return -1;
   // A job that sends its send sheet alone prints none of the application's pages.
   if (FaxSendSheetOnly(pdev)) return 0;
   INT r = StartPageCommon(pdev);
-  if (r == 0 && !Has(pdev, kJobPhysicalPageOpen)) r |= StartPagePhysical(pdev);
+  if (r == 0 && !JobControlHas(pdev, kJobPhysicalPageOpen)) r |= StartPagePhysical(pdev);
   if (r == 0) r |= StartPageLogical(pdev);
   if (r != 0) jobCtrl_AbortDoc(pdev);
   return r;
@@ -370,40 +370,40 @@ INT jobCtrl_EndPage(Pdev* pdev) {
   if (Aborted(pdev)) return -1;
   // The send sheet alone: the first page end sets the job up, which writes the sheet; later page ends
   // find it set up and never write the job's records again.
-  if (FaxSendSheetOnly(pdev)) return Has(pdev, kJobSetUp) ? 0 : jobCtrl_SetDocInfo(pdev);
+  if (FaxSendSheetOnly(pdev)) return JobControlHas(pdev, kJobSetUp) ? 0 : jobCtrl_SetDocInfo(pdev);
   return EndPageLogical(pdev);
 }
 
 INT jobCtrl_informStartDDI(Pdev* pdev) {
   pesc_dropDirectImage(pdev);
   if (Aborted(pdev)) return -1;
-  if (!Has(pdev, kJobStarted)) {
+  if (!JobControlHas(pdev, kJobStarted)) {
     PdevFlags(pdev) |= kPdevOutputFailed;
     return -1;
   }
   // A stamp is drawn into the page that is already open.
   if (jobCtrl_isStampDrawMode(pdev)) return 0;
-  if (Has(pdev, kJobLogicalPageOpen)) return 0;
+  if (JobControlHas(pdev, kJobLogicalPageOpen)) return 0;
   if (jobCtrl_StartPage(pdev) != 0) {
     PdevFlags(pdev) |= kPdevOutputFailed;
     return -1;
   }
-  return Has(pdev, kJobLogicalPageOpen) ? 0 : -1;
+  return JobControlHas(pdev, kJobLogicalPageOpen) ? 0 : -1;
 }
 
 INT jobCtrl_EndDoc(Pdev* pdev) {
-  if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
+  if (Aborted(pdev) || !JobControlHas(pdev, kJobStarted)) return -1;
   INT r = 0;
   // A page the document end closes is marked as ended by the document.
-  if (Has(pdev, kJobLogicalPageOpen)) {
+  if (JobControlHas(pdev, kJobLogicalPageOpen)) {
     kvt_timeout(JobStream(pdev), kTimingJobEnd);
     EndPageLogical(pdev);
-    if (Has(pdev, kJobLogicalPageOpen)) r = -1;
+    if (JobControlHas(pdev, kJobLogicalPageOpen)) r = -1;
   }
-  if (r == 0 && Has(pdev, kJobPhysicalPageOpen)) {
+  if (r == 0 && JobControlHas(pdev, kJobPhysicalPageOpen)) {
     kvt_timeout(JobStream(pdev), kTimingJobEnd);
     EndPagePhysical(pdev);
-    if (Has(pdev, kJobPhysicalPageOpen)) r = -1;
+    if (JobControlHas(pdev, kJobPhysicalPageOpen)) r = -1;
   }
   if (r == 0 && IsNeedInsertWhitePage(pdev, WhitePageNeed::DocumentEnd)) r = SkipBackfaceInDuplex(pdev, TRUE);
   if (r == 0) r = kvt_setpagectrl(JobStream(pdev));
@@ -423,7 +423,7 @@ INT jobCtrl_EndDoc(Pdev* pdev) {
 }
 
 INT jobCtrl_AbortDoc(Pdev* pdev) {
-  if (Aborted(pdev) || !Has(pdev, kJobStarted)) return -1;
+  if (Aborted(pdev) || !JobControlHas(pdev, kJobStarted)) return -1;
   JobFlags(pdev) |= kJobAborted;
   const INT r = pdl_ctrl_close(JobStream(pdev));
   jobData_close(pdev->channel);
@@ -434,7 +434,7 @@ INT jobCtrl_AbortDoc(Pdev* pdev) {
 
 INT jobCtrl_ResetDC(Pdev* newPdev, Pdev* oldPdev) {
   if (newPdev == nullptr || oldPdev == nullptr || Aborted(oldPdev)) return -1;
-  if (Aborted(newPdev) || Has(newPdev, kJobLogicalPageOpen)) return -1;
+  if (Aborted(newPdev) || JobControlHas(newPdev, kJobLogicalPageOpen)) return -1;
   JobFlags(newPdev) |= kJobReadPaperAgain;
   return 0;
 }

@@ -37,20 +37,20 @@ constexpr WORD kLetterFlagWithoutCapability = 2;
 constexpr ULONG kGatedApplicationEscapes[] = {0x1072, 0x1073, 0x1074, 0x1078};
 
 // How an escape's input or output size must look.
-enum class Size { None, Any, AtLeast, Exactly, NonZero, OptionalU32 };
+enum class EscapeEntrySize { None, Any, AtLeast, Exactly, NonZero, OptionalU32 };
 struct SizeRule {
-  Size kind;
+  EscapeEntrySize kind;
   ULONG bytes;
   // A size that does not hold answers 0 ("not done") rather than -1 (refused).
   bool notDone = false;
   bool Holds(ULONG size, const void* data) const {
     switch (kind) {
-      case Size::None: return true;
-      case Size::Any: return size == 0 || data != nullptr;
-      case Size::AtLeast: return data != nullptr && size >= bytes;
-      case Size::Exactly: return data != nullptr && size == bytes;
-      case Size::NonZero: return data != nullptr && size > 0;
-      case Size::OptionalU32: return size == 0 || (data != nullptr && size == sizeof(DWORD));
+      case EscapeEntrySize::None: return true;
+      case EscapeEntrySize::Any: return size == 0 || data != nullptr;
+      case EscapeEntrySize::AtLeast: return data != nullptr && size >= bytes;
+      case EscapeEntrySize::Exactly: return data != nullptr && size == bytes;
+      case EscapeEntrySize::NonZero: return data != nullptr && size > 0;
+      case EscapeEntrySize::OptionalU32: return size == 0 || (data != nullptr && size == sizeof(DWORD));
     }
     return false;
   }
@@ -369,14 +369,14 @@ INT SetLetterFlag(const Call& c) {
   return SetDefaultOutputForm(c.pdev, &c.pdev->outputForm) ? 1 : -1;
 }
 
-constexpr SizeRule kEscapeEntryNone{Size::None, 0};
-constexpr SizeRule kU32{Size::Exactly, 4};
-constexpr SizeRule Exactly(ULONG n) { return {Size::Exactly, n}; }
-constexpr SizeRule AtLeast(ULONG n) { return {Size::AtLeast, n}; }
-constexpr SizeRule kNonZero{Size::NonZero, 0};
-constexpr SizeRule kOptionalU32{Size::OptionalU32, 0};
+constexpr SizeRule kEscapeEntryNone{EscapeEntrySize::None, 0};
+constexpr SizeRule kU32{EscapeEntrySize::Exactly, 4};
+constexpr SizeRule Exactly(ULONG n) { return {EscapeEntrySize::Exactly, n}; }
+constexpr SizeRule AtLeast(ULONG n) { return {EscapeEntrySize::AtLeast, n}; }
+constexpr SizeRule kNonZero{EscapeEntrySize::NonZero, 0};
+constexpr SizeRule kOptionalU32{EscapeEntrySize::OptionalU32, 0};
 // A query whose output is too short is not done, as the engine expects of public queries.
-constexpr SizeRule kQueryOutput{Size::AtLeast, 4, true};
+constexpr SizeRule kQueryOutput{EscapeEntrySize::AtLeast, 4, true};
 
 const EscapeRow kEscapes[] = {
     {SETCOPYCOUNT, kU32, kEscapeEntryNone, InBracket::Applies, SetCopyCount},
@@ -396,7 +396,7 @@ const EscapeRow kEscapes[] = {
     {0x5020, kEscapeEntryNone, kEscapeEntryNone, InBracket::Applies, SetStartDocFlag},
     {0x5021, AtLeast(2), kEscapeEntryNone, InBracket::Applies, SetStatus},
     {0x5023, kNonZero, kEscapeEntryNone, InBracket::Skipped, SetDocName},
-    {0x5024, {Size::NonZero, 0, true}, kEscapeEntryNone, InBracket::Skipped, SetFaxAddressInfo},
+    {0x5024, {EscapeEntrySize::NonZero, 0, true}, kEscapeEntryNone, InBracket::Skipped, SetFaxAddressInfo},
     {0x5025, AtLeast(kJclHeaderFixedPart), kEscapeEntryNone, InBracket::Skipped, SetJclHeader},
     {0x5028, kEscapeEntryNone, Exactly(kEscapeStatusSize), InBracket::Applies, GetEscapeStatus},
     {0x5029, Exactly(kEscapeStatusSize), kEscapeEntryNone, InBracket::Applies, SetEscapeStatus},

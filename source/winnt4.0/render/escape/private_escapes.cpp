@@ -49,7 +49,7 @@ constexpr WORD kNotForced = 0xFFFF;
 
 WORD ReadLe16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 DWORD ReadLe32(const BYTE* p) { return static_cast<DWORD>(ReadLe16(p)) | (static_cast<DWORD>(ReadLe16(p + 2)) << 16); }
-void PutU16(BYTE* p, WORD v) { std::memcpy(p, &v, 2); }
+void PrivateEscapesPutU16(BYTE* p, WORD v) { std::memcpy(p, &v, 2); }
 void PutU32(BYTE* p, DWORD v) { std::memcpy(p, &v, 4); }
 
 EscapeState& State(Pdev* pdev) { return pdev->escapeState; }
@@ -83,7 +83,7 @@ INT Gate(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
       if (outSize < kFunctionInfoSize || (outSize != kFunctionInfoSize && ReadLe32(out) != kFunctionInfoSize)) return -4;
       PescFuncInfo row{};
       if (PDL_pesc_getFuncInfo(pdev, ReadLe16(in + 6), &row) != 0) return -3;
-      PutU16(out + 4, row.escape);
+      PrivateEscapesPutU16(out + 4, row.escape);
       PutU32(out + 6, row.w1);
       PutU32(out + 10, row.w2);
       PutU32(out + 14, row.w3);
@@ -131,7 +131,7 @@ INT Layout(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
   switch (ReadLe16(in + 4)) {
     case 0x1301:
       if (out == nullptr || outSize < 2) return -4;
-      PutU16(out, dm->dmDuplex == 2 ? 0x1312 : dm->dmDuplex == 3 ? 0x1313 : 0x1311);
+      PrivateEscapesPutU16(out, dm->dmDuplex == 2 ? 0x1312 : dm->dmDuplex == 3 ? 0x1313 : 0x1311);
       return 1;
     case 0x1302:
       if (value == 0x1314) {
@@ -147,7 +147,7 @@ INT Layout(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
       return 1;
     case 0x1303:
       if (out == nullptr || outSize < 2) return -4;
-      PutU16(out, PdevItem(pdev, kSlotItems[kLayoutKind]) != 0 ? 0 : static_cast<WORD>(PdevItem(pdev, kSlotItems[kNup])));
+      PrivateEscapesPutU16(out, PdevItem(pdev, kSlotItems[kLayoutKind]) != 0 ? 0 : static_cast<WORD>(PdevItem(pdev, kSlotItems[kNup])));
       return 1;
     case 0x1304:
       if (value == 0) {

@@ -43,7 +43,7 @@ bool ImageBltInside(const RECTL& inner, const RECTL& outer) {
          inner.bottom <= outer.bottom;
 }
 
-const BYTE* Row(SURFOBJ* s, LONG y) {
+const BYTE* ImageBltRow(SURFOBJ* s, LONG y) {
   return static_cast<const BYTE*>(s->pvScan0) + static_cast<ptrdiff_t>(y) * s->lDelta;
 }
 
@@ -61,7 +61,7 @@ struct SourceArea {
   RECTL target;
 };
 
-LONG Shift(LONG edge, int64_t pixels, double scale) {
+LONG ImageBltShift(LONG edge, int64_t pixels, double scale) {
   return static_cast<LONG>(std::clamp<double>(edge + std::llround(pixels * scale), INT32_MIN, INT32_MAX));
 }
 
@@ -72,22 +72,22 @@ bool ClipSource(SURFOBJ* source, const POINTL& from, LONG width, LONG height, co
   int64_t x = from.x, y = from.y, w = width, h = height;
   RECTL t = target;
   if (x < 0) {
-    t.left = Shift(t.left, -x, sx);
+    t.left = ImageBltShift(t.left, -x, sx);
     w += x;
     x = 0;
   }
   if (y < 0) {
-    t.top = Shift(t.top, -y, sy);
+    t.top = ImageBltShift(t.top, -y, sy);
     h += y;
     y = 0;
   }
   const int64_t overX = x + w - source->sizlBitmap.cx, overY = y + h - source->sizlBitmap.cy;
   if (overX > 0) {
-    t.right = Shift(t.right, -overX, sx);
+    t.right = ImageBltShift(t.right, -overX, sx);
     w -= overX;
   }
   if (overY > 0) {
-    t.bottom = Shift(t.bottom, -overY, sy);
+    t.bottom = ImageBltShift(t.bottom, -overY, sy);
     h -= overY;
   }
   if (w <= 0 || h <= 0 || t.left == t.right || t.top == t.bottom) return false;
@@ -127,7 +127,7 @@ struct PreparedImage {
 
 // The source bytes of row y of the area.
 const BYTE* AreaRow(const RowTranslation& t, ULONG y) {
-  return Row(t.source, t.area.y + static_cast<LONG>(y)) + static_cast<size_t>(t.area.x) * (t.bits / 8);
+  return ImageBltRow(t.source, t.area.y + static_cast<LONG>(y)) + static_cast<size_t>(t.area.x) * (t.bits / 8);
 }
 
 // A 16-, 24- or 32-bit row as 24-bit B, G, R.
@@ -149,7 +149,7 @@ const BYTE* MakeImageRow(void* context, ULONG y) {
 const BYTE* MakeMaskRow(void* context, ULONG y) {
   auto& t = *static_cast<RowTranslation*>(context);
   const SourceArea& a = t.area;
-  const BYTE* src = Row(t.source, a.y + static_cast<LONG>(y));
+  const BYTE* src = ImageBltRow(t.source, a.y + static_cast<LONG>(y));
   if (t.bits == 4 && a.x % 2 != 0) {
     // Realign an odd first pixel to the high nibble.
     std::fill(t.nibbles.begin(), t.nibbles.end(), 0);
@@ -176,7 +176,7 @@ bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xl
     const ULONG entries = 1u << bits;
     out->palette.resize(entries);
     for (ULONG i = 0; i < entries; ++i) out->palette[i] = ImageBltTableEntry(xlate, i);
-    img.rows = Row(source, a.y);
+    img.rows = ImageBltRow(source, a.y);
     img.stride = source->lDelta;
     img.bitsPerPixel = bits;
     img.firstPixel = static_cast<ULONG>(a.x);
@@ -189,7 +189,7 @@ bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xl
   ResoConv conversion;
   if (!convert || !ResoConv_Setup(pdev, &conversion, a.width, a.height, target)) {
     if (bits == 24 && flags == 0) {
-      img.rows = Row(source, a.y);
+      img.rows = ImageBltRow(source, a.y);
       img.stride = source->lDelta;
       img.firstPixel = static_cast<ULONG>(a.x);
       return true;
@@ -229,7 +229,7 @@ void PrepareMask(SURFOBJ* source, const SourceArea& a, XLATEOBJ* xlate, Prepared
   img.height = static_cast<ULONG>(a.height);
   img.bitsPerPixel = 1;
   if (bits == 1) {
-    img.rows = Row(source, a.y);
+    img.rows = ImageBltRow(source, a.y);
     img.stride = source->lDelta;
     img.firstPixel = static_cast<ULONG>(a.x);
     return;
@@ -278,7 +278,7 @@ BOOL IsRop184(Pdev*, SURFOBJ* source, LONG width, LONG height, const POINTL* fro
   if (bits == 1) return BlackOrWhite(ImageBltTableEntry(xlate, 0)) && BlackOrWhite(ImageBltTableEntry(xlate, 1));
   const ULONG flags = CheckXlateObj(xlate, bits);
   for (LONG y = 0; y < height; ++y) {
-    const BYTE* row = Row(source, from->y + y);
+    const BYTE* row = ImageBltRow(source, from->y + y);
     for (LONG x = from->x; x < from->x + width; ++x) {
       ULONG c;
       if (bits == 4)
@@ -341,7 +341,7 @@ BOOL DoSourceCopy(Pdev* pdev, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, LON
     const LONG my = std::max<LONG>(maskPoint->y, 0) + (area.y - sourcePoint->y);
     if (mx >= 0 && my >= 0 && int64_t{mx} + image.width <= mask->sizlBitmap.cx &&
         int64_t{my} + image.height <= mask->sizlBitmap.cy) {
-      maskRows = KvtImageSource{Row(mask, my), mask->lDelta, 1, static_cast<ULONG>(mx), image.width, image.height,
+      maskRows = KvtImageSource{ImageBltRow(mask, my), mask->lDelta, 1, static_cast<ULONG>(mx), image.width, image.height,
                                 nullptr, 0};
       maskUsed = &maskRows;
     }

@@ -56,7 +56,7 @@ void ObjectColorsPutU32(BYTE* at, DWORD value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-DWORD Item(SplJobContext* context, DWORD id) {
+DWORD ObjectColorsItem(SplJobContext* context, DWORD id) {
   return CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, id, 0);
 }
 
@@ -129,11 +129,11 @@ bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject*
   }
 
   TextGraphCondition condition;
-  condition.colorMode = Item(context, kObjectColorsColorModeItem);
+  condition.colorMode = ObjectColorsItem(context, kObjectColorsColorModeItem);
   if (condition.colorMode == kObjectColorsReadFailed && !Spl_JobHasDevmode(context)) return true;  // nothing to apply
   if (condition.colorMode == kObjectColorsReadFailed) return false;
-  const DWORD gray = Item(context, kGrayHandlingItem);
-  const DWORD black = Item(context, kBlackHandlingItem);
+  const DWORD gray = ObjectColorsItem(context, kGrayHandlingItem);
+  const DWORD black = ObjectColorsItem(context, kBlackHandlingItem);
   condition.grayHandling = gray == kObjectColorsReadFailed ? 0 : gray;
   condition.blackHandling = black == kObjectColorsReadFailed ? 0 : black;
   condition.kind = kind;

@@ -49,7 +49,7 @@ constexpr BYTE kJobStartFlags = 0x90;
 constexpr BYTE kFormJobClosing[] = {'E', 'F', 'E', 'B'};
 constexpr WCHAR kYen = 0x00A5;
 
-bool ReadAt(HANDLE file, DWORD offset, BYTE* buffer, DWORD size, DWORD* read) {
+bool FormReentryReadAt(HANDLE file, DWORD offset, BYTE* buffer, DWORD size, DWORD* read) {
   *read = 0;
   return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset &&
          ReadFile(file, buffer, size, read, nullptr);
@@ -65,7 +65,7 @@ int FindLanguageLine(HANDLE file, DWORD size, DWORD* bodyStart) {
   std::vector<BYTE> line(kLineBytes + 2);
   for (DWORD at = 0; at < size;) {
     DWORD read = 0;
-    if (!ReadAt(file, at, line.data(), static_cast<DWORD>(line.size()), &read) || read == 0) return 0;
+    if (!FormReentryReadAt(file, at, line.data(), static_cast<DWORD>(line.size()), &read) || read == 0) return 0;
     const BYTE* end = std::find(line.data(), line.data() + std::min<DWORD>(read, kLineBytes + 1), '\n');
     DWORD length = static_cast<DWORD>(end - line.data());
     if (end == line.data() + std::min<DWORD>(read, kLineBytes + 1)) {
@@ -216,7 +216,7 @@ int local_FormRent_GetFileInfo_NT(HANDLE file, FormFileInfo* info) {
   found.size = size;
   BYTE start[sizeof kPageStart] = {};
   DWORD read = 0;
-  if (!ReadAt(file, 0, start, sizeof start, &read)) return 0;
+  if (!FormReentryReadAt(file, 0, start, sizeof start, &read)) return 0;
   if (read == sizeof start && std::memcmp(start, kPageStart, sizeof start) == 0) {
     found.bodyEnd = size;
     found.kind = kFormFileBody;
@@ -227,7 +227,7 @@ int local_FormRent_GetFileInfo_NT(HANDLE file, FormFileInfo* info) {
   if (found.kind == 0) return 0;
   const DWORD window = std::min(size, kTailWindow);
   std::vector<BYTE> tail(window);
-  if (!ReadAt(file, size - window, tail.data(), window, &read) || read != window) return 0;
+  if (!FormReentryReadAt(file, size - window, tail.data(), window, &read) || read != window) return 0;
   for (DWORD i = window; i-- > 0;) {
     const BYTE* at = tail.data() + i;
     const size_t rest = window - i - 1;

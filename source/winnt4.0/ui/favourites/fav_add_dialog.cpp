@@ -34,7 +34,7 @@ const UiEditStr kNameRule = {kNameAllowed1, kNameAllowed2, nullptr, nullptr, UI_
 const UiEditStr kFavAddDialogCommentRule = {kFavAddDialogCommentAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 
 constexpr size_t kFavAddDialogNameBytes = kFavNameBytes, kFavAddDialogCommentBytes = kFavCommentBytes;
-constexpr LONG kLengthMessage = 425, kNameLabel = kFavNameLabel, kFavAddDialogCommentLabel = kFavCommentLabel;
+constexpr LONG kLengthMessage = 425, kFavAddDialogNameLabel = kFavNameLabel, kFavAddDialogCommentLabel = kFavCommentLabel;
 constexpr LONG kListFull = 482, kFavAddDialogFavouritesCaption = 4714, kFavAddDialogCaption = 265;
 constexpr LONG kFavAddDialogCancelButton = 1091;
 constexpr DDMID kFavAddDialogMarginSetting = 0x0183, kFavAddDialogOrientation = 0x0007;
@@ -154,7 +154,7 @@ bool AddFavourite(MsgInfo* info) {
   if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return false;
   const std::u16string name = area->name;
   if (name.empty() || FavAddDialogIsBlank(name)) {
-    fav_ShowLengthWarning(info->dialog, kNameLabel, 1, kFavAddDialogNameBytes);
+    fav_ShowLengthWarning(info->dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes);
     SetFocus(GetDlgItem(info->dialog, kUadName));
     return false;
   }
@@ -222,7 +222,7 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
       SetFocus(GetDlgItem(dialog, kUadComment));  // the name's own focus loss reports it
       return 1;
     }
-    fav_ShowLengthWarning(dialog, kNameLabel, 1, kFavAddDialogNameBytes);
+    fav_ShowLengthWarning(dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes);
     SetDlgItemTextW(dialog, kUadName, area->name);
     SetFocus(GetDlgItem(dialog, kUadName));
     return 1;

@@ -21,7 +21,7 @@
 
 namespace {
 
-using Text = std::u16string;
+using FavFileText = std::u16string;
 
 constexpr DDMID kFavFileStampName = 0x0129;
 constexpr DDMID kFavFileMarginSetting = 0x0183;
@@ -39,26 +39,26 @@ constexpr IdRange kNotExported[] = {
     {0x0701, 0x0701}, {0x0707, 0x0707}, {0x0720, 0x0724}, {0x0726, 0x0726},
 };
 
-Text Decimal(long long n) {
+FavFileText Decimal(long long n) {
   const std::string digits = std::to_string(n);
-  return Text(digits.begin(), digits.end());
+  return FavFileText(digits.begin(), digits.end());
 }
 
 // A value the profile reader would trim (blanks at an end, enclosing quotes) goes in quotes.
-Text Quoted(const Text& value) {
+FavFileText Quoted(const FavFileText& value) {
   if (value.empty()) return value;
   const bool blankEnd = value.front() == u' ' || value.front() == u'\t' || value.back() == u' ' || value.back() == u'\t';
   const bool quoted = value.front() == u'"' || value.back() == u'"';
   return blankEnd || quoted ? u"\"" + value + u"\"" : value;
 }
 
-bool FavFileWrite(LPCWSTR section, LPCWSTR key, const Text& value, LPCWSTR path) {
+bool FavFileWrite(LPCWSTR section, LPCWSTR key, const FavFileText& value, LPCWSTR path) {
   return WritePrivateProfileStringW(section, key, Quoted(value).c_str(), path) != FALSE;
 }
 
 // FavFileLines split at CR LF; a lone CR or LF ends a line too, so that none is ever written.
-std::vector<Text> FavFileLines(const Text& text) {
-  std::vector<Text> lines(1);
+std::vector<FavFileText> FavFileLines(const FavFileText& text) {
+  std::vector<FavFileText> lines(1);
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == u'\r' || c == u'\n') {
@@ -72,18 +72,18 @@ std::vector<Text> FavFileLines(const Text& text) {
 }
 
 // A key's value, or nothing when it is missing or longer than maxChars.
-std::optional<Text> ReadKey(LPCWSTR section, LPCWSTR key, int maxChars, LPCWSTR path) {
+std::optional<FavFileText> ReadKey(LPCWSTR section, LPCWSTR key, int maxChars, LPCWSTR path) {
   static const WCHAR kMissing[] = u"\x1\x2";
   std::vector<WCHAR> buffer(static_cast<size_t>(maxChars) + 2);
   const DWORD n =
       GetPrivateProfileStringW(section, key, kMissing, buffer.data(), static_cast<DWORD>(buffer.size()), path);
-  Text value(buffer.data(), n);
+  FavFileText value(buffer.data(), n);
   if (value == kMissing || static_cast<int>(n) > maxChars) return std::nullopt;
   return value;
 }
 
 // A decimal number within [low, high].
-std::optional<long long> FavFileNumber(const Text& text, long long low, long long high) {
+std::optional<long long> FavFileNumber(const FavFileText& text, long long low, long long high) {
   size_t i = 0;
   const bool negative = !text.empty() && text[0] == u'-';
   if (negative) ++i;
@@ -152,7 +152,7 @@ bool WriteItems(KVTDEVMODE* favourite, KVTDEVMODE* reference, void* printerData,
       if (compared == 0) continue;
       WORD dmaId = 0;
       if (!qvLib_ConvertFuncIDtoDmaID(id, &dmaId)) return false;
-      const Text section = Decimal(dmaId);
+      const FavFileText section = Decimal(dmaId);
       const BOOL written = typeF == DdmTypeWStr
                                ? local_saveUserSelFileString(section.c_str(), typeF, opF.text.c_str(), path)
                                : local_saveUserSelFileValue(section.c_str(), typeF, opF.get(), path);
@@ -194,11 +194,11 @@ struct FileItem {
   DWORD type;
   DWORD size;
   ULONG_PTR number;
-  Text text;
+  FavFileText text;
 };
 
 struct FileMargin {
-  Text paper;
+  FavFileText paper;
   LONG ui[4];
 };
 
@@ -292,7 +292,7 @@ BOOL local_saveUserSelFileString(LPCWSTR section, DWORD type, LPCWSTR text, LPCW
   if (type != DdmTypeWStr || text == nullptr) return FALSE;
   const int ansi = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (!FavFileWrite(section, u"Size", Decimal(ansi > 0 ? ansi : 1), path)) return FALSE;
-  const std::vector<Text> lines = FavFileLines(text);
+  const std::vector<FavFileText> lines = FavFileLines(text);
   for (size_t i = 0; i < lines.size(); ++i)
     if (!FavFileWrite(section, (u"String" + Decimal(static_cast<long long>(i + 1))).c_str(), lines[i], path)) return FALSE;
   return FavFileWrite(section, u"Num", Decimal(static_cast<long long>(lines.size())), path);
@@ -316,7 +316,7 @@ LPWSTR local_CheckUserSelFileString(LPCWSTR section, LPCWSTR path, int maxChars)
   const auto sizeValue = FavFileNumber(*size, 1, 0x7FFFFFFF);
   const auto lines = FavFileNumber(*num, 1, maxChars / 2 + 1);
   if (!sizeValue || !lines) return nullptr;
-  Text text;
+  FavFileText text;
   for (long long i = 1; i <= *lines; ++i) {
     const auto line = ReadKey(section, (u"String" + Decimal(i)).c_str(), maxChars, path);
     if (!line) return nullptr;
@@ -337,7 +337,7 @@ BOOL local_CheckFilePaperMarginValue(LPCWSTR line, WCHAR letter, WCHAR separator
   if (*p == u'\0') return FALSE;
   const WCHAR* end = ++p;
   while (*end != u'\0' && *end != separator) ++end;
-  const auto n = FavFileNumber(Text(p, end), -2147483648LL, 2147483647LL);
+  const auto n = FavFileNumber(FavFileText(p, end), -2147483648LL, 2147483647LL);
   if (!n) return FALSE;
   *value = static_cast<LONG>(*n);
   return TRUE;
@@ -361,8 +361,8 @@ BOOL fav_WriteUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, 
     ok = FavFileWrite(kFileHeader, u"DDDVersion", Decimal(static_cast<LONG>(ddd->main->packedVersion)), path);
   ok = ok && FavFileWrite(kFileHeader, u"FavoriteFileVersion", kFileVersion, path) &&
        FavFileWrite(kFileHeader, u"Lang", Decimal(GetUserDefaultLangID()), path) &&
-       FavFileWrite(kFileHeader, u"Sel Name", Text(name).substr(0, kFileNameChars), path) &&
-       local_saveUserSelFileString(kFileComment, DdmTypeWStr, Text(comment).substr(0, kFileCommentChars).c_str(),
+       FavFileWrite(kFileHeader, u"Sel Name", FavFileText(name).substr(0, kFileNameChars), path) &&
+       local_saveUserSelFileString(kFileComment, DdmTypeWStr, FavFileText(comment).substr(0, kFileCommentChars).c_str(),
                                    path) &&
        WriteItems(favourite, r, printerData, path) && WriteMargins(printer, ddd, favourite, index, path);
   if (!ok) DeleteFileW(path);
@@ -381,13 +381,13 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   const auto selName = ReadKey(kFileHeader, u"Sel Name", kFileNameChars, path);
   const auto drvVersion = drv ? FavFileNumber(*drv, 0, 0xFFFF) : std::nullopt;
   const auto ddmVersion = ddm ? FavFileNumber(*ddm, 0, 0xFFFF) : std::nullopt;
-  if (!fileModel || *fileModel != Text(model) || !drvVersion || !ddmVersion || !selName || selName->empty())
+  if (!fileModel || *fileModel != FavFileText(model) || !drvVersion || !ddmVersion || !selName || selName->empty())
     return FALSE;
   const WORD fileDriverVersion = static_cast<WORD>(drvVersion.value_or(0));
   const WORD fileStructVersion = static_cast<WORD>(ddmVersion.value_or(0));
   LPWSTR fileComment = local_CheckUserSelFileString(kFileComment, path, kFileCommentChars);
   if (fileComment == nullptr) return FALSE;
-  const Text commentText = fileComment;
+  const FavFileText commentText = fileComment;
   GlobalFree(fileComment);
 
   // Every section is read and checked before anything is stored.

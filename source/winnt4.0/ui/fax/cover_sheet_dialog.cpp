@@ -98,7 +98,7 @@ bool CommentFits(const std::u16string& text) {
 }
 
 template <size_t N>
-void Store(WCHAR (&field)[N], const std::u16string& text) {
+void CoverSheetDialogStore(WCHAR (&field)[N], const std::u16string& text) {
   std::fill(field, field + N, u'\0');
   std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
 }
@@ -128,7 +128,7 @@ int uiFaxCoverSheetTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, con
   } else if (code == EN_KILLFOCUS || message == UIMSG_OKCHECK) {
     const std::u16string text = CoverSheetDialogControlText(dialog, kTitle);
     if (ValidText(kTitleRule, text) && static_cast<size_t>(CoverSheetDialogAnsiBytes(text)) <= kTitleBytes) {
-      Store(fax->title, text);
+      CoverSheetDialogStore(fax->title, text);
       return 0;
     }
     if (message == UIMSG_OKCHECK) {
@@ -162,7 +162,7 @@ int uiFaxCoverSheetComment(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, c
   } else if (code == EN_KILLFOCUS || message == UIMSG_OKCHECK) {
     const std::u16string text = CoverSheetDialogControlText(dialog, kComment);
     if (ValidText(kCoverSheetDialogCommentRule, text) && CommentFits(text)) {
-      Store(fax->comment, text);
+      CoverSheetDialogStore(fax->comment, text);
       return 0;
     }
     uiMsgWindow(dialog, kCoverSheetDialogCaption, nullptr, MB_ICONWARNING | MB_OK, kInvalidText, nullptr);
@@ -317,8 +317,8 @@ int uiFaxCoverSheetDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPA
                                  const void* param) {
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     if (UiFaxAdrInfo* fax = CoverSheetDialogFaxInfoOf(info->dialog)) {
-      Store(fax->title, u"");
-      Store(fax->comment, u"");
+      CoverSheetDialogStore(fax->title, u"");
+      CoverSheetDialogStore(fax->comment, u"");
     }
     SetDlgItemTextW(info->dialog, kTitle, u"");
     SetDlgItemTextW(info->dialog, kComment, u"");

@@ -57,7 +57,7 @@ constexpr char kKeywordKey[] = "Software\\Talvo Brennic\\QV Printer Driver Data\
 constexpr int kListTabStops[] = {75, 155, 244};
 
 // Duplicate answers.
-constexpr INT_PTR kAddThis = 0, kAddAll = 1, kSkipThis = 2, kStop = 3;
+constexpr INT_PTR kAddThis = 0, kAddAll = 1, kSkipThis = 2, kQvtSearchStop = 3;
 
 // The keyword's character rules: text, empty allowed.
 constexpr UINT kKeywordAllowed1[] = {9235, 9220, 9234, 9221, 0};
@@ -315,10 +315,10 @@ void uiAddAddress(HWND dialog) {
     for (size_t member : members) {
       outcome = uiAddQvtToAdrList(dialog, record->entries[member], &answer);
       if (outcome != AddOutcome::kAdded && outcome != AddOutcome::kSkipped) break;
-      if (answer == kStop) break;
+      if (answer == kQvtSearchStop) break;
     }
     if (outcome == AddOutcome::kLimit) break;
-    if (answer == kStop) answer = kAddThis;  // that group ends; the next line asks again
+    if (answer == kQvtSearchStop) answer = kAddThis;  // that group ends; the next line asks again
   }
   RefreshRecipientSide(dialog);
 }
@@ -616,7 +616,7 @@ INT_PTR CALLBACK uiQvtMessageBox(HWND dialog, UINT message, WPARAM wParam, LPARA
       }
     }
     if (id == IDCANCEL) {
-      EndDialog(dialog, kStop);
+      EndDialog(dialog, kQvtSearchStop);
       return TRUE;
     }
   }

@@ -87,7 +87,7 @@ bool FromAnsi(const CHAR (&field)[M], WCHAR (&text)[N]) {
   return MultiByteToWideChar(CP_ACP, 0, field, length, text, chars) == chars;
 }
 
-bool InRange(SHORT value, SHORT low, SHORT high) { return value >= low && value <= high; }
+bool RecipLibraryInRange(SHORT value, SHORT low, SHORT high) { return value >= low && value <= high; }
 
 std::u16string LoadResourceString(UINT id) {
   WCHAR text[261] = {};
@@ -159,7 +159,7 @@ BOOL local_ChangeAddressDataWctoMb(const FaxAddressData* source, FaxRecipAddress
 BOOL local_ChangeAddressDataMbtoWc(const FaxRecipAddressMb* source, FaxAddressData* destination) {
   if (source == nullptr || destination == nullptr) return FALSE;
   // The library is outside code: every value it hands back is checked before it is taken.
-  if (!InRange(source->numberKind, 0, 1) || !InRange(source->lineKind, 0, 2) || !InRange(source->commSetting, 0, 2)) {
+  if (!RecipLibraryInRange(source->numberKind, 0, 1) || !RecipLibraryInRange(source->lineKind, 0, 2) || !RecipLibraryInRange(source->commSetting, 0, 2)) {
     return FALSE;
   }
   FaxAddressData made{};

@@ -44,7 +44,7 @@ bool FinishingHandlersContains(const LONG (&list)[N], LONG value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-LONG Item(MsgInfo* info, DDMID id) {
+LONG FinishingHandlersItem(MsgInfo* info, DDMID id) {
   LONG value = -1;
   return uiCom_GetDmWordValue(info, id, &value) ? value : -1;
 }
@@ -77,7 +77,7 @@ LONG PaperTypeDuplex(CdddHandle* ddd, LONG paperType) {
   return status == 0 ? duplex : -1;
 }
 
-void ShowControl(HWND dialog, LONG id, bool shown) {
+void FinishingHandlersShowControl(HWND dialog, LONG id, bool shown) {
   if (HWND control = GetDlgItem(dialog, id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 
@@ -85,7 +85,7 @@ LONG DirectionEntry(DDMID direction) { return direction == kFinishingHandlersZFo
 
 // Makes the row show the entry of the current direction item; that item, or 0.
 DDMID ShowDirection(MsgInfo* info, const UiControlTbl* row) {
-  const DDMID direction = local_DecideDirectionID(Item(info, kFoldKind));
+  const DDMID direction = local_DecideDirectionID(FinishingHandlersItem(info, kFoldKind));
   if (direction != 0) uiTabSetDspPos(info->dialog, row, DirectionEntry(direction));
   return direction;
 }
@@ -148,8 +148,8 @@ int uiMixStapleHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   // The hint's string for this one display; the shared record keeps its own.
   UiTextParam shown = *text;
   if (shown.source == UI_TEXT_STRING) {
-    shown.stringId = uiMixStapleHelpStringId(Item(info, kFinishingHandlersPaperSize), Item(info, kFinishingHandlersOrientation),
-                                             Item(info, kMixedOrientation), Item(info, kFinishingHandlersOutputSide), alternative);
+    shown.stringId = uiMixStapleHelpStringId(FinishingHandlersItem(info, kFinishingHandlersPaperSize), FinishingHandlersItem(info, kFinishingHandlersOrientation),
+                                             FinishingHandlersItem(info, kMixedOrientation), FinishingHandlersItem(info, kFinishingHandlersOutputSide), alternative);
   }
   return uiStaticText(info, message, wParam, lParam, row, &shown);
 }
@@ -159,10 +159,10 @@ int uiDspCovHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   const int result = uiHelpText(info, message, wParam, lParam, row, param);
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
   if (!uiCom_CheckCapability(uiGetUiData(info->dialog), kCapCoverHint)) return result;
-  const bool shown = Item(info, kFinishingHandlersCoverSheet) == 1 && Item(info, kFinishingHandlersCoverTray) == 4 && Item(info, kFinishingHandlersDuplex) != 1 &&
-                     PaperTypeDuplex(info->ddd, Item(info, kCoverPaperType)) != 1;
-  ShowControl(info->dialog, row->controlId, shown);
-  ShowControl(info->dialog, kCoverHintPartner, shown);
+  const bool shown = FinishingHandlersItem(info, kFinishingHandlersCoverSheet) == 1 && FinishingHandlersItem(info, kFinishingHandlersCoverTray) == 4 && FinishingHandlersItem(info, kFinishingHandlersDuplex) != 1 &&
+                     PaperTypeDuplex(info->ddd, FinishingHandlersItem(info, kCoverPaperType)) != 1;
+  FinishingHandlersShowControl(info->dialog, row->controlId, shown);
+  FinishingHandlersShowControl(info->dialog, kCoverHintPartner, shown);
   return result;
 }
 

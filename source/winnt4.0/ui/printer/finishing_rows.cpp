@@ -104,7 +104,7 @@ const UiControlTbl kPaperTypeForApsRows[] = {
 };
 
 template <size_t N>
-constexpr UiControlInfo Controls(const UiControlTbl (&rows)[N], DWORD helpContext, const LONG* dimOut = nullptr) {
+constexpr UiControlInfo FinishingRowsControls(const UiControlTbl (&rows)[N], DWORD helpContext, const LONG* dimOut = nullptr) {
   return {rows, static_cast<WORD>(N), 0, helpContext, kFinishingRowsNoHelp, dimOut, 0};
 }
 
@@ -113,12 +113,12 @@ constexpr DLGPROC kChildProc = uiFrameworkPageProc<DialogNo, UI_WND_CHILDDLG>;
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoOhpSheet = Controls(kOhpSheetRows, 1550);
-const UiControlInfo uiCtlInfoMixStaple = Controls(kMixStapleRows, 1990, uiDimOutMixStaple);
-const UiControlInfo uiCtlInfoCoverSheet = Controls(kCoverSheetRows, 91030);
-const UiControlInfo uiCtlInfoFoldPaper = Controls(kFoldPaperRows, 94070);
-const UiControlInfo uiCtlInfoManualTray = Controls(kManualTrayRows, 96050);
-const UiControlInfo uiCtlInfoPaperTypeForAPS = Controls(kPaperTypeForApsRows, 97030);
+const UiControlInfo uiCtlInfoOhpSheet = FinishingRowsControls(kOhpSheetRows, 1550);
+const UiControlInfo uiCtlInfoMixStaple = FinishingRowsControls(kMixStapleRows, 1990, uiDimOutMixStaple);
+const UiControlInfo uiCtlInfoCoverSheet = FinishingRowsControls(kCoverSheetRows, 91030);
+const UiControlInfo uiCtlInfoFoldPaper = FinishingRowsControls(kFoldPaperRows, 94070);
+const UiControlInfo uiCtlInfoManualTray = FinishingRowsControls(kManualTrayRows, 96050);
+const UiControlInfo uiCtlInfoPaperTypeForAPS = FinishingRowsControls(kPaperTypeForApsRows, 97030);
 
 // Each child dialog's procedure hands every message to the dispatch of child dialogs with its number.
 const UiDialogBox uiDlgBoxOhpSheet = {509, kChildProc<10>, 10, UI_ID_NONE, 0, 0};

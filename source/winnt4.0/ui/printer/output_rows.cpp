@@ -32,7 +32,7 @@ constexpr UiDspInfo kOutputRowsFold[] = {{0x01C0, kPass}};
 constexpr UiDspInfo kOutputRowsZFoldDirection[] = {{0x01C1, kPass}};
 constexpr UiDspInfo kOutputRowsFoldDirection[] = {{0x01C2, kPass}};
 constexpr UiDspInfo kMixStapleButton[] = {{0x9004, kPass}};
-constexpr UiDspInfo kWebPage[] = {{0x9021, kPass}};
+constexpr UiDspInfo kOutputRowsWebPage[] = {{0x9021, kPass}};
 constexpr UiDspInfo kOutputTrayHelp[] = {{0x010A, kPass}};
 
 // Dialog buttons: the dialog, and the item whose constraints are checked before it opens (0: none).
@@ -97,7 +97,7 @@ const UiControlTbl UiIdTblOutput[] = {
     {1187, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     {1186, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     kPreviewRow,
-    {3831, KVT_ITEMS(kWebPage), UI_CTL_PUSHBUTTON, 0, uiEWSBtn, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
+    {3831, KVT_ITEMS(kOutputRowsWebPage), UI_CTL_PUSHBUTTON, 0, uiEWSBtn, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
     {3801, KVT_ITEMS(kOutputTrayHelp), UI_CTL_HELPTEXT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {3838, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
 };

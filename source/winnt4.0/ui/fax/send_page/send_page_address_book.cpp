@@ -79,7 +79,7 @@ void EnableAddAddress(const MsgInfo* info, const std::u16string& path) {
 
 std::u16string WithoutColon(const std::u16string& path) { return !path.empty() && path[0] == u':' ? path.substr(1) : path; }
 
-void Fill(MsgInfo* info) {
+void SendPageAddressBookFill(MsgInfo* info) {
   HWND combo = SendPageAddressBookCombo(info);
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   const std::vector<std::u16string> stored = StoredPaths(info);
@@ -149,7 +149,7 @@ int uiAddressFileEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
   HWND combo = SendPageAddressBookCombo(info);
   const UINT command = message == WM_COMMAND ? HIWORD(wParam) : 0;
   if (message == WM_INITDIALOG) {
-    Fill(info);
+    SendPageAddressBookFill(info);
   } else if (command == CBN_SELCHANGE) {
     const auto line = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
     if (line >= 0) MoveToTop(combo, line);

@@ -118,7 +118,7 @@ std::u16string LoadText(LONG id, int limit) {
   return text;
 }
 
-std::u16string ItemName(MsgInfo* info, DDMID id) {
+std::u16string DetailPageItemName(MsgInfo* info, DDMID id) {
   LPCWSTR name = cdmGetSelectFuncName(uiTabGetSelInfoTblPtr(info, id));
   return name != nullptr ? name : u"";
 }
@@ -187,7 +187,7 @@ BOOL local_MailAddressNULLCheck(MsgInfo* info) {
 
 void local_DspMalAddressNULLErrMsg(MsgInfo* info) {
   if (info == nullptr) return;
-  const std::u16string notice = ItemName(info, kMailNotice), address = ItemName(info, kMailAddress);
+  const std::u16string notice = DetailPageItemName(info, kMailNotice), address = DetailPageItemName(info, kMailAddress);
   const std::u16string needed = LoadText(kAddressNeeded, kMessagePartChars);
   const std::u16string enter = LoadText(kEnterAddress, kMessagePartChars);
   LPWSTR text = nullptr;
@@ -262,7 +262,7 @@ int uiDspDtl_AppZoomEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
   LONG minimum = 0, maximum = 0;
   if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS &&
       local_IsChangeedAppZoomEdit(info, row, &minimum, &maximum)) {
-    const std::u16string name = ItemName(info, kAppZoom);
+    const std::u16string name = DetailPageItemName(info, kAppZoom);
     const std::u16string text = local_AppZoomRangeMessage(name.c_str(), minimum, maximum);
     if (!text.empty()) {
       uiMsgWindow(info->dialog, kWarningCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text.c_str());

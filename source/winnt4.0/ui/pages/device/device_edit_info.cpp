@@ -15,7 +15,7 @@ constexpr UINT kDeviceEditInfoWide[] = {9222, 0};
 
 constexpr WORD kDeviceEditInfoAll = UI_EDIT_CHECK_ALL;
 constexpr WORD kDeviceEditInfoText = UI_EDIT_TEXT;
-constexpr WORD kEmpty = UI_EDIT_EMPTY_ALLOWED;
+constexpr WORD kDeviceEditInfoEmpty = UI_EDIT_EMPTY_ALLOWED;
 constexpr WORD kNoBlank = UI_EDIT_NO_BLANK_ONLY;
 
 constexpr UiEditStr kDeviceEditInfoAccountID = {kDigitsLetters, kDeviceEditInfoNoWide, nullptr, nullptr, 738, 0};
@@ -29,21 +29,21 @@ constexpr UiEditStr kSimpleExtensionNumber = {kSimpleLineDigits, kDeviceEditInfo
 
 }  // namespace
 
-const UiEditInfo EditInfoAccountID = {kDeviceEditInfoText | kEmpty, 32, &kDeviceEditInfoAccountID, nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoChargeUserID = {kDeviceEditInfoText | kEmpty | kNoBlank, 24, &kMarkedText, nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoChargeUserIDPassword = {kDeviceEditInfoText | kEmpty | UI_EDIT_VALIDATE_KEYS | UI_EDIT_PASSWORD, 12,
+const UiEditInfo EditInfoAccountID = {kDeviceEditInfoText | kDeviceEditInfoEmpty, 32, &kDeviceEditInfoAccountID, nullptr, kDeviceEditInfoAll};
+const UiEditInfo EditInfoChargeUserID = {kDeviceEditInfoText | kDeviceEditInfoEmpty | kNoBlank, 24, &kMarkedText, nullptr, kDeviceEditInfoAll};
+const UiEditInfo EditInfoChargeUserIDPassword = {kDeviceEditInfoText | kDeviceEditInfoEmpty | UI_EDIT_VALIDATE_KEYS | UI_EDIT_PASSWORD, 12,
                                                  &kDigitsPassword, nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoConfirmUserIDPassword = {kDeviceEditInfoText | kEmpty, 12, &kDeviceEditInfoAccountID, nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoConfirmUserIDPasswordScrambled = {kDeviceEditInfoText | kEmpty | UI_EDIT_PASSWORD, 12, &kDeviceEditInfoAccountID,
+const UiEditInfo EditInfoConfirmUserIDPassword = {kDeviceEditInfoText | kDeviceEditInfoEmpty, 12, &kDeviceEditInfoAccountID, nullptr, kDeviceEditInfoAll};
+const UiEditInfo EditInfoConfirmUserIDPasswordScrambled = {kDeviceEditInfoText | kDeviceEditInfoEmpty | UI_EDIT_PASSWORD, 12, &kDeviceEditInfoAccountID,
                                                            nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoJobOwnerPassword = {kDeviceEditInfoText | kEmpty, 12, &kDigitsPassword, nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoJobOwnerPasswordScrambled = {kDeviceEditInfoText | kEmpty | UI_EDIT_PASSWORD, 12, &kDigitsPassword,
+const UiEditInfo EditInfoJobOwnerPassword = {kDeviceEditInfoText | kDeviceEditInfoEmpty, 12, &kDigitsPassword, nullptr, kDeviceEditInfoAll};
+const UiEditInfo EditInfoJobOwnerPasswordScrambled = {kDeviceEditInfoText | kDeviceEditInfoEmpty | UI_EDIT_PASSWORD, 12, &kDigitsPassword,
                                                       nullptr, kDeviceEditInfoAll};
 const UiEditInfo EditInfoOwnerName = {kDeviceEditInfoText | kNoBlank, 31, &kMarkedText, nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoOwnerNameQMR = {kDeviceEditInfoText | kEmpty, 31, &kMarkedText, nullptr, kDeviceEditInfoAll};
+const UiEditInfo EditInfoOwnerNameQMR = {kDeviceEditInfoText | kDeviceEditInfoEmpty, 31, &kMarkedText, nullptr, kDeviceEditInfoAll};
 const UiEditInfo EditInfoNetworkAddress = {kDeviceEditInfoText, 22, &kDeviceEditInfoNetworkAddress, nullptr, 0};
-const UiEditInfo EditInfoPaperKindName = {kDeviceEditInfoText | kEmpty | kNoBlank, 24, &kMarkedText, nullptr, kDeviceEditInfoAll};
-const UiEditInfo EditInfoOutsideNumber[2] = {{kDeviceEditInfoText | kEmpty, 5, &kDeviceEditInfoOutsideNumber, nullptr, kDeviceEditInfoAll},
-                                             {kDeviceEditInfoText | kEmpty, 5, &kSimpleOutsideNumber, nullptr, kDeviceEditInfoAll}};
-const UiEditInfo EditInfoExtensionNumber[2] = {{kDeviceEditInfoText | kEmpty, 5, &kDeviceEditInfoExtensionNumber, nullptr, kDeviceEditInfoAll},
-                                               {kDeviceEditInfoText | kEmpty, 5, &kSimpleExtensionNumber, nullptr, kDeviceEditInfoAll}};
+const UiEditInfo EditInfoPaperKindName = {kDeviceEditInfoText | kDeviceEditInfoEmpty | kNoBlank, 24, &kMarkedText, nullptr, kDeviceEditInfoAll};
+const UiEditInfo EditInfoOutsideNumber[2] = {{kDeviceEditInfoText | kDeviceEditInfoEmpty, 5, &kDeviceEditInfoOutsideNumber, nullptr, kDeviceEditInfoAll},
+                                             {kDeviceEditInfoText | kDeviceEditInfoEmpty, 5, &kSimpleOutsideNumber, nullptr, kDeviceEditInfoAll}};
+const UiEditInfo EditInfoExtensionNumber[2] = {{kDeviceEditInfoText | kDeviceEditInfoEmpty, 5, &kDeviceEditInfoExtensionNumber, nullptr, kDeviceEditInfoAll},
+                                               {kDeviceEditInfoText | kDeviceEditInfoEmpty, 5, &kSimpleExtensionNumber, nullptr, kDeviceEditInfoAll}};

@@ -58,25 +58,25 @@ const UiEditTbl EditTblPaperKindName = {&EditInfoPaperKindName};
 const UiEditTbl EditTblNetworkAddress = {&EditInfoNetworkAddress};
 const UiButtonParam ButtonGetInfoByADC = {UI_BTN_NONE, nullptr, 0};
 
-#define KVT_ITEMS(items) static_cast<DWORD>(std::size(items)), std::data(items)
+#define KVT_OPTIONROWS_ITEMS(items) static_cast<DWORD>(std::size(items)), std::data(items)
 
 const UiControlTbl kOptionRows[] = {
-    {1046, KVT_ITEMS(kOptions), UI_CTL_LISTBOX, 0, nullptr, &LbCbOptLst, kOptionRowsNone, kOptionRowsNone, nullptr},
-    {3742, KVT_ITEMS(kOptions), UI_CTL_COMBOBOX, 0, uiOptConfigListShowChange, &OptionRowsLbCbNormal, 3741, 9088, nullptr},
+    {1046, KVT_OPTIONROWS_ITEMS(kOptions), UI_CTL_LISTBOX, 0, nullptr, &LbCbOptLst, kOptionRowsNone, kOptionRowsNone, nullptr},
+    {3742, KVT_OPTIONROWS_ITEMS(kOptions), UI_CTL_COMBOBOX, 0, uiOptConfigListShowChange, &OptionRowsLbCbNormal, 3741, 9088, nullptr},
     {1310, 0, nullptr, UI_CTL_CUSTOM, 0, uiOptPrinterPicture, nullptr, kOptionRowsNone, kOptionRowsNone, nullptr},
-    {1739, KVT_ITEMS(kOptionRowsSelectedTray), UI_CTL_LISTBOX, 0, kTrayListHandler, &LbCbPapTrayLst, 1740, 9089, nullptr},
-    {1743, KVT_ITEMS(kTraySizes), UI_CTL_COMBOBOX, 0, uiOptSelChange, &OptionRowsLbCbNormal, 1745, 9090, nullptr},
-    {1744, KVT_ITEMS(kTrayOrientations), UI_CTL_COMBOBOX, 0, uiOptSelChange, &OptionRowsLbCbNormal, 1746, 9091, nullptr},
-    {1741, KVT_ITEMS(kTrayPaperTypes), UI_CTL_COMBOBOX, 0, uiOptSelChange, &OptionRowsLbCbNormal, 1747, 9092, nullptr},
-    {1752, KVT_ITEMS(kTypeNames), UI_CTL_EDIT, 0, uiOptPaperKindNameEditChange, &EditTblPaperKindName, kOptionRowsNone, kOptionRowsNone,
+    {1739, KVT_OPTIONROWS_ITEMS(kOptionRowsSelectedTray), UI_CTL_LISTBOX, 0, kTrayListHandler, &LbCbPapTrayLst, 1740, 9089, nullptr},
+    {1743, KVT_OPTIONROWS_ITEMS(kTraySizes), UI_CTL_COMBOBOX, 0, uiOptSelChange, &OptionRowsLbCbNormal, 1745, 9090, nullptr},
+    {1744, KVT_OPTIONROWS_ITEMS(kTrayOrientations), UI_CTL_COMBOBOX, 0, uiOptSelChange, &OptionRowsLbCbNormal, 1746, 9091, nullptr},
+    {1741, KVT_OPTIONROWS_ITEMS(kTrayPaperTypes), UI_CTL_COMBOBOX, 0, uiOptSelChange, &OptionRowsLbCbNormal, 1747, 9092, nullptr},
+    {1752, KVT_OPTIONROWS_ITEMS(kTypeNames), UI_CTL_EDIT, 0, uiOptPaperKindNameEditChange, &EditTblPaperKindName, kOptionRowsNone, kOptionRowsNone,
      nullptr},
-    {1749, KVT_ITEMS(kGetInfo), UI_CTL_PUSHBUTTON, 0, uiOptBtnGetInfoByADC, &ButtonGetInfoByADC, kOptionRowsNone, kOptionRowsNone,
+    {1749, KVT_OPTIONROWS_ITEMS(kGetInfo), UI_CTL_PUSHBUTTON, 0, uiOptBtnGetInfoByADC, &ButtonGetInfoByADC, kOptionRowsNone, kOptionRowsNone,
      nullptr},
-    {1738, KVT_ITEMS(kGetInfo), UI_CTL_CARRIER, 0, nullptr, nullptr, kOptionRowsNone, kOptionRowsNone, nullptr},
-    {1750, KVT_ITEMS(kOptionRowsNetworkAddress), UI_CTL_EDIT, 0, uiOptDispNetworkAddress, &EditTblNetworkAddress, 1751, kOptionRowsNone,
+    {1738, KVT_OPTIONROWS_ITEMS(kGetInfo), UI_CTL_CARRIER, 0, nullptr, nullptr, kOptionRowsNone, kOptionRowsNone, nullptr},
+    {1750, KVT_OPTIONROWS_ITEMS(kOptionRowsNetworkAddress), UI_CTL_EDIT, 0, uiOptDispNetworkAddress, &EditTblNetworkAddress, 1751, kOptionRowsNone,
      nullptr},
-    {kOptionRowsNone, KVT_ITEMS(kPageItem), UI_CTL_CUSTOM, 0, nullptr, nullptr, kOptionRowsNone, kOptionRowsNone, nullptr},
-    {1189, KVT_ITEMS(kOptionFlags), UI_CTL_CUSTOM, 0, nullptr, nullptr, kOptionRowsNone, kOptionRowsNone, nullptr},
+    {kOptionRowsNone, KVT_OPTIONROWS_ITEMS(kPageItem), UI_CTL_CUSTOM, 0, nullptr, nullptr, kOptionRowsNone, kOptionRowsNone, nullptr},
+    {1189, KVT_OPTIONROWS_ITEMS(kOptionFlags), UI_CTL_CUSTOM, 0, nullptr, nullptr, kOptionRowsNone, kOptionRowsNone, nullptr},
 };
 
 constexpr UiHelpPair kOptionRowsNoHelp[] = {{0, 0}};

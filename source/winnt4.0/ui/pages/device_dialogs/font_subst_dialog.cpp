@@ -27,7 +27,7 @@ namespace {
 constexpr LONG kFontSubstDialogDialogNo = 23;
 constexpr LONG kFaceList = 1223, kPrinterFonts = 1268, kFontSubstDialogOk = 1307, kFontSubstDialogCancel = 1308, kFontSubstDialogDefaults = 1309;
 constexpr DWORD kFontSubstDialogHelpContext = 4150;
-constexpr UINT kNoneText = 81, kFontSubstDialogCaption = 265, kNotSaved = 9321;
+constexpr UINT kNoneText = 81, kFontSubstDialogCaption = 265, kFontSubstDialogNotSaved = 9321;
 constexpr int kNoneChars = 256;
 constexpr int kFontSubstDialogTabStops[] = {115};
 // A face (at most 64 characters) and a printer-font text (at most 256) with the tab.
@@ -244,7 +244,7 @@ int uiFontSubstOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiCo
   UiFontSubstInfo* fonts = Info(dialog);
   if (fonts == nullptr || !FontSubstDialogIsClick(message, wParam)) return 0;
   if (!uiSaveFontSubstTable(dialog, fonts)) {
-    uiMsgWindow(dialog, static_cast<LONG>(kFontSubstDialogCaption), nullptr, MB_OK | MB_ICONWARNING, static_cast<LONG>(kNotSaved),
+    uiMsgWindow(dialog, static_cast<LONG>(kFontSubstDialogCaption), nullptr, MB_OK | MB_ICONWARNING, static_cast<LONG>(kFontSubstDialogNotSaved),
                 nullptr);
   }
   FontSubstDialogEndWith(dialog, kFontSubstDialogOk);

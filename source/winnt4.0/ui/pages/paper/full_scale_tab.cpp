@@ -38,7 +38,7 @@ constexpr DDMID kFullScaleTabOrientation = 0x7;
 constexpr UINT kFullScaleTabCaption = 265;
 constexpr LONG kUnitTexts[] = {1668, 1678, 1683, 1688, 0};
 constexpr int kFullScaleTabMessageChars = 512;
-constexpr int kAccepted = 1, kNoArea = -1, kFullScaleTabOutOfRange = -2;
+constexpr int kFullScaleTabAccepted = 1, kFullScaleTabNoArea = -1, kFullScaleTabOutOfRange = -2;
 
 UiImageableAreaInfo* FullScaleTabTableOf(const MsgInfo* info) {
   UiData* data = uiGetUiData(info->dialog);
@@ -101,7 +101,7 @@ int local_CheckImageableArea(MsgInfo* info, DDMID id, LONG value) {
   if (data == nullptr || paper == nullptr || side < 0) return 0;
   const ConstContext ctx{data->ddd, info->devmode, info->printerData};
   const int checked = uiCnstIA_UICheckImageableArea(data, ctx, paper->margins, paper->paperId, side, value, FALSE);
-  return checked == kIaFits ? kAccepted : checked == kIaNoArea ? kNoArea : 0;
+  return checked == kIaFits ? kFullScaleTabAccepted : checked == kIaNoArea ? kFullScaleTabNoArea : 0;
 }
 
 int local_MgnEdtCheckRange(MsgInfo* info, DDMID id, LONG value) {
@@ -120,7 +120,7 @@ void FullScaleTabShowWarning(MsgInfo* info, UINT textId) {
 // stored one again with its message and the focus back in the edit.
 int local_MgnEdtKillFocus(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
-  if (control == nullptr || !IsWindowEnabled(control)) return kAccepted;
+  if (control == nullptr || !IsWindowEnabled(control)) return kFullScaleTabAccepted;
   const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
   UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   const int side = uiMgn_SideOfItem(id);
@@ -132,13 +132,13 @@ int local_MgnEdtKillFocus(MsgInfo* info, const UiControlTbl* row, const UiEditIn
     result = local_MgnEdtCheckRange(info, id, value);
   }
   UiPaperMargins* paper = CurrentPaper(info, table);
-  if (result == kAccepted && paper != nullptr && kvt::paper::WriteItem(info, id, DdmTypeI32, value)) {
+  if (result == kFullScaleTabAccepted && paper != nullptr && kvt::paper::WriteItem(info, id, DdmTypeI32, value)) {
     paper->margins[side] = value;
     uiSetUpDateMsgInfo(info, TRUE, nullptr, row);
   } else {
-    if (result == kAccepted) result = 0;
+    if (result == kFullScaleTabAccepted) result = 0;
     uiEditSetNowDataToControl(info, row, edit);
-    if (result == kNoArea) FullScaleTabShowWarning(info, UI_MSG_MARGIN_NO_AREA);
+    if (result == kFullScaleTabNoArea) FullScaleTabShowWarning(info, UI_MSG_MARGIN_NO_AREA);
     if (result == kFullScaleTabOutOfRange) local_MgnErrMsg(info, row, table->minimum[side], table->maximum[side]);
     SetFocus(control);
   }
@@ -269,7 +269,7 @@ int uiFll_MarginEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   int result = 0;
   if (FullScaleOn(info) && (message == UIMSG_OKCHECK || keep == nullptr || keep->spinning == 0)) {
-    result = local_MgnEdtKillFocus(info, row, edit) == kAccepted ? 0 : 1;
+    result = local_MgnEdtKillFocus(info, row, edit) == kFullScaleTabAccepted ? 0 : 1;
   }
   if (killActive) uiEditFreeCtlData(info, row);
   return result;
@@ -294,11 +294,11 @@ int uiFll_MarginSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const auto position = static_cast<LONG>(SendMessageW(spin, UDM_GETPOS32, 0, 0));
   const int checked = local_CheckImageableArea(info, id, position);
   int result = 0;
-  if (checked == kAccepted) {
+  if (checked == kFullScaleTabAccepted) {
     result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   } else {
     SendMessageW(spin, UDM_SETPOS32, 0, previous);
-    if (checked == kNoArea) FullScaleTabShowWarning(info, UI_MSG_MARGIN_NO_AREA);
+    if (checked == kFullScaleTabNoArea) FullScaleTabShowWarning(info, UI_MSG_MARGIN_NO_AREA);
   }
   if (keep != nullptr) keep->spinning = 0;
   local_GetMarginEditFromDevMode(info, id);

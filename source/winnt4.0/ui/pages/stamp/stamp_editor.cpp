@@ -29,7 +29,7 @@ namespace {
 
 constexpr LONG kNewDialog = 18, kEditDialog = 19;
 constexpr LONG kStampEditorCaption = 265;
-constexpr LONG kNameEdit = 1369, kStampEditorDefaultsButton = 1406;
+constexpr LONG kStampEditorNameEdit = 1369, kStampEditorDefaultsButton = 1406;
 constexpr DDMID kStampEditorName = 0x0129, kStampEditorText = 0x012B, kStampEditorColorNumber = 0x012C, kStampEditorColor = 0x012D, kStampEditorFace = 0x0131,
                 kStampEditorFreeColor = 0x073F;
 constexpr LONG kFreeColorChoice = 8;
@@ -92,7 +92,7 @@ std::u16string DefaultStampText(MsgInfo* info) {
   return record.szText;
 }
 
-bool Register(MsgInfo* info) {
+bool StampEditorRegister(MsgInfo* info) {
   const UiData* ui = uiGetUiData(info->dialog);
   StampInfo record{};
   return ui != nullptr &&
@@ -108,7 +108,7 @@ std::u16string OpeningName(MsgInfo* info) {
 }
 
 int RefuseAtName(MsgInfo* info) {
-  SetFocus(GetDlgItem(info->dialog, kNameEdit));
+  SetFocus(GetDlgItem(info->dialog, kStampEditorNameEdit));
   return 1;
 }
 
@@ -262,7 +262,7 @@ int uiStampOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const U
       return RefuseAtName(info);
     default: return 0;
   }
-  if (Register(info)) return 0;
+  if (StampEditorRegister(info)) return 0;
   // A stamp that could not be stored keeps the dialog open instead of closing as if saved.
   uiMsgWindow(info->dialog, kStampEditorCaption, nullptr, MB_ICONWARNING | MB_OK, 432, nullptr);
   return RefuseAtName(info);

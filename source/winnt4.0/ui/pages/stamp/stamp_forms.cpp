@@ -36,7 +36,7 @@ struct FormItem {
   LONG controlId;
   DDMID id;
 };
-constexpr FormItem kFormItems[] = {
+constexpr FormItem kStampFormsFormItems[] = {
     {1537, kStampFormsRegister}, {1539, kFolder}, {kRegisterName, kRegisterNameItem}, {1544, kUseForm}, {1546, kUseName}};
 
 bool StampFormsIsKillActive(UINT message, LPARAM lParam) {
@@ -53,7 +53,7 @@ void local_FormUnvisible(MsgInfo* info, UINT message, LPARAM lParam, const UiCon
   if (row->labelId != UI_ID_NONE && row->labelId != row->controlId) {
     uiUpdateDisplayByConstAction(GetDlgItem(info->dialog, row->labelId), 6);
   }
-  for (const FormItem& item : kFormItems) {
+  for (const FormItem& item : kStampFormsFormItems) {
     if (item.controlId == row->controlId) uiTabSetFuncConstAction(info->dialog, item.id, 6);
   }
 }
