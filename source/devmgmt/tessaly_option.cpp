@@ -9,7 +9,7 @@
 using namespace kvt::devmgmt;
 
 namespace {
-constexpr const char* kSysObjectId = "1.3.6.1.2.1.1.2";
+constexpr const char* kTessalySysObjectId = "1.3.6.1.2.1.1.2";
 
 // prefix, then the end of the text or a '.': the OID lies at or under prefix.
 bool IsAtOrUnder(const char* oid, const std::string& prefix) {
@@ -42,7 +42,7 @@ int32_t CPSWTessalyOption::Init(int32_t protocol, const char* address, uint32_t 
 int32_t CPSWTessalyOption::is_supported_device() {
   GetDataSession session;
   if (int32_t code = session.Open(endpoint())) return code;
-  if (int32_t code = session.Add(kSysObjectId, 1)) return code;
+  if (int32_t code = session.Add(kTessalySysObjectId, 1)) return code;
   if (int32_t code = session.ReadText(m_sysObjectID, sizeof m_sysObjectID)) return code;
   for (const ModelRow& row : ModelTable())
     if (row.base && IsAtOrUnder(m_sysObjectID, row.prefix)) return kPswSuccess;

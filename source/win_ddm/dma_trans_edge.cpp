@@ -6,8 +6,8 @@
 namespace {
 
 constexpr WORD kNone = 0xFFFF;
-constexpr DDMID kStaplePosition = 0x0140;
-constexpr DDMID kPunchPosition = 0x0155;
+constexpr DDMID kDmaTransEdgeStaplePosition = 0x0140;
+constexpr DDMID kDmaTransEdgePunchPosition = 0x0155;
 
 // {staple position code, punch position code}; the row number picks the edge below.
 constexpr WORD wTblTransPos[12][2] = {{0, 0}, {3, 2},     {5, 3},     {7, 4},  {1, 1},   {4, kNone},
@@ -59,9 +59,9 @@ int TransEdge_TranslateMarginToEdge(WORD side, WORD* edge) {
 BOOL TransEdge_TranslatePosToEdge(DDMID id, const TransEdgePosition* record, WORD* edge) {
   if (record == nullptr || edge == nullptr) return FALSE;
   size_t column;
-  if (id == kStaplePosition) {
+  if (id == kDmaTransEdgeStaplePosition) {
     column = 0;
-  } else if (id == kPunchPosition) {
+  } else if (id == kDmaTransEdgePunchPosition) {
     column = 1;
   } else {
     return FALSE;

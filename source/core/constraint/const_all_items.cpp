@@ -20,7 +20,7 @@ constexpr WORD kMethodNone = 0;
 constexpr WORD kMethodEdit = 4;
 constexpr WORD kMethodHidden = 6;
 
-enum class Step { kUnchanged, kChanged, kFailed };
+enum class ItemStep { kUnchanged, kChanged, kFailed };
 
 // What one pass works with: the evaluation record and room for the settings before a change (kept
 // off the heap: a large block per pass would cost more than the pass).
@@ -32,20 +32,20 @@ struct PassWork {
 
 // Evaluates the item's current value in the defaults pass and writes the solutions of its rules; a
 // change is described by the rules' warning text (none when it cannot be made).
-Step UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devmode, void* printerData, DDMID id,
+ItemStep UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devmode, void* printerData, DDMID id,
                 PassWork& work, LPWSTR* message) {
   ConstData* data = work.data;
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
-  if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk) return Step::kFailed;
+  if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk) return ItemStep::kFailed;
   const auto raw = static_cast<DWORD>(current);
   const void* value = type == DdmTypeWStr ? reinterpret_cast<const void*>(current) : &raw;
   cnstUtil_ClearConstInfo(data);
   if (const_UpdateConstDataX(kPassDefaults, uiContext, ddd, devmode, printerData, nullptr, id, static_cast<WORD>(type),
                              value, data, nullptr, FALSE) != kConstOk) {
-    return Step::kFailed;
+    return ItemStep::kFailed;
   }
-  if (data->rules7.array.count == 0 && data->rules8.array.count == 0) return Step::kUnchanged;
+  if (data->rules7.array.count == 0 && data->rules8.array.count == 0) return ItemStep::kUnchanged;
   // Only a real difference counts as a change: a solution may write the value already there.
   auto& dmBefore = work.dmBefore;
   auto& pdBefore = work.pdBefore;
@@ -54,18 +54,18 @@ Step UpdateItem(HINSTANCE resource, CdddHandle* ddd, void* uiContext, void* devm
   const ConstContext ctx{ddd, devmode, printerData};
   if (cnstDDD_ApplySolution(TRUE, ctx, nullptr, data->rules7.array.count, data->rules7.array.entries) == kConstFailure ||
       cnstDDD_ApplySolution(FALSE, ctx, nullptr, data->rules8.array.count, data->rules8.array.entries) == kConstFailure) {
-    return Step::kFailed;
+    return ItemStep::kFailed;
   }
   const bool changed = std::memcmp(dmBefore.data(), devmode, kDevmodeLongSize) != 0 ||
                        std::memcmp(pdBefore.data(), printerData, kPrinterDataSize) != 0;
-  if (!changed) return Step::kUnchanged;
+  if (!changed) return ItemStep::kUnchanged;
   if (message != nullptr) {
     const ConstItemValue test{id, static_cast<WORD>(type), value};
     ConstContext before{ddd, dmBefore.data(), pdBefore.data()};
     // The conflict is described against the settings it was found in.
     cnsMkMsg_MakeConfirm7or8(resource, before, test, *data, TRUE, message);
   }
-  return Step::kChanged;
+  return ItemStep::kChanged;
 }
 
 CdmSkipListEntry* FindSkip(CdmSkipList* skip, WORD id) {
@@ -101,9 +101,9 @@ INT cdmAllDataConstUpdate(HINSTANCE resource, CdddHandle* ddd, void* uiContext, 
     if (!cdddGetSelectMethod(ddd, row.id, &method, &status)) continue;
     if (method == kMethodNone) return -1;
     if (method == kMethodEdit || method == kMethodHidden) continue;
-    const Step step = UpdateItem(resource, ddd, uiContext, devmode, printerData, row.id, work, message);
-    if (step == Step::kFailed) return -1;
-    if (step == Step::kUnchanged) continue;
+    const ItemStep step = UpdateItem(resource, ddd, uiContext, devmode, printerData, row.id, work, message);
+    if (step == ItemStep::kFailed) return -1;
+    if (step == ItemStep::kUnchanged) continue;
     if (CdmSkipListEntry* entry = FindSkip(skip, row.id)) {
       entry->changed = 1;  // it keeps changing: leave it and report it at the end
       if (message != nullptr && *message != nullptr) {

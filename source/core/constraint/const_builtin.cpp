@@ -24,7 +24,7 @@ constexpr DDMID kZoom = 0x0107;
 constexpr DDMID kZoomEnabled = 0x0501;
 constexpr DDMID kPaperSize = 0x0008;
 constexpr DDMID kOutputPaper = 0x0106;
-constexpr DDMID kOutputBin = 0x010A;
+constexpr DDMID kConstBuiltinOutputBin = 0x010A;
 constexpr LONGLONG kIcmNeedsPlatform = 3;
 constexpr LONGLONG kLayoutPoster = 1;
 constexpr LONGLONG kLayoutBooklet = 2;
@@ -232,11 +232,11 @@ BOOL const_HardUpdateOutputBin(CdddHandle* ddd, void* devmode, void* printerData
   const ConstContext ctx{ddd, devmode, printerData};
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
-  if (ddm_GetValue(kOutputBin, devmode, printerData, &type, &size, &current) != DdmOk) return FALSE;
+  if (ddm_GetValue(kConstBuiltinOutputBin, devmode, printerData, &type, &size, &current) != DdmOk) return FALSE;
   OutputBinOptions options{};
   if (!local_GetOutputBinOptions(ctx, &options)) return FALSE;
   *bin = local_GetOutputBin(options);
   if (current == *bin) return TRUE;
   const ULONG_PTR value = *bin;
-  return ddm_SetValue(kOutputBin, devmode, printerData, type, size, &value) == DdmOk;
+  return ddm_SetValue(kConstBuiltinOutputBin, devmode, printerData, type, size, &value) == DdmOk;
 }

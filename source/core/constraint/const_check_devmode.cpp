@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr DDMID kOrientation = 0x0007;
-constexpr DDMID kPaperSize = 0x0008;
+constexpr DDMID kConstCheckDevmodeOrientation = 0x0007;
+constexpr DDMID kConstCheckDevmodePaperSize = 0x0008;
 constexpr DDMID kCopies = 0x000C;
-constexpr DDMID kPagesPerSheet = 0x0127;
-constexpr DDMID kJobType = 0x014E;
+constexpr DDMID kConstCheckDevmodePagesPerSheet = 0x0127;
+constexpr DDMID kConstCheckDevmodeJobType = 0x014E;
 constexpr DDMID kUserId = 0x1409;
-constexpr DDMID kOutputBin = 0x010A;
+constexpr DDMID kConstCheckDevmodeOutputBin = 0x010A;
 constexpr DDMID kFinisherKind = 0x1107;
 constexpr DWORD kCapOutputBinRule = kCapabilityNumberBase + 0x28;
 constexpr LONGLONG kNoFinisherRule = 15;
@@ -118,14 +118,14 @@ std::vector<WORD> StillChanged(const ConstContext& ctx, const void* before, cons
 WORD cnstDev_ChangeFormIdToPaperId(void* uiContext, const ConstContext& ctx) {
   if (uiContext == nullptr || ctx.ddd == nullptr) return 1;
   LONGLONG form = 0;
-  if (!cnstUtil_ReadNumber(ctx, nullptr, kPaperSize, &form) || form <= 0) return 1;
+  if (!cnstUtil_ReadNumber(ctx, nullptr, kConstCheckDevmodePaperSize, &form) || form <= 0) return 1;
   LPWSTR formName = GetFormNameByID(static_cast<const UiData*>(uiContext)->printer, static_cast<DWORD>(form));
   if (formName == nullptr) return 2;
   WORD result = DDD_ERR_NOT_FOUND;
   for (WORD n = 1; result == DDD_ERR_NOT_FOUND; ++n) {
     WORD category = 0;
     DddRecordHeader* choice = nullptr;
-    const WORD r = ddma_GetItemDataX(TRUE, ctx.ddd->main, ctx.ddd->linked, kPaperSize, n, &category, &choice);
+    const WORD r = ddma_GetItemDataX(TRUE, ctx.ddd->main, ctx.ddd->linked, kConstCheckDevmodePaperSize, n, &category, &choice);
     if (r != DDD_OK) {
       result = r;
       break;
@@ -138,7 +138,7 @@ WORD cnstDev_ChangeFormIdToPaperId(void* uiContext, const ConstContext& ctx) {
       if (paperName != nullptr && std::char_traits<char16_t>::compare(paperName, formName,
                                                                       std::char_traits<char16_t>::length(formName) + 1) == 0 &&
           cnstUtil_ScalarFromDdd(item->value, 0, &value)) {
-        result = cnstUtil_SetDevmodeValue(ctx, kPaperSize, ConstScalar{DdmTypeI16, value.number, nullptr}) == kConstOk
+        result = cnstUtil_SetDevmodeValue(ctx, kConstCheckDevmodePaperSize, ConstScalar{DdmTypeI16, value.number, nullptr}) == kConstOk
                      ? 0
                      : 1;
       }
@@ -154,10 +154,10 @@ WORD cnstDev_CheckPaperSize(BOOL formId, void* uiContext, const ConstContext& ct
   bool reset = formId && cnstDev_ChangeFormIdToPaperId(uiContext, ctx) != 0;
   if (!reset) {
     HeldValue paper;
-    if (!ReadHeld(ctx, kPaperSize, &paper)) return 1;
+    if (!ReadHeld(ctx, kConstCheckDevmodePaperSize, &paper)) return 1;
     WORD category = 0;
     void* found = nullptr;
-    const WORD r = ddma_GetDataX(TRUE, ctx.ddd->main, ctx.ddd->linked, kPaperSize, paper.pointer(), &category, &found);
+    const WORD r = ddma_GetDataX(TRUE, ctx.ddd->main, ctx.ddd->linked, kConstCheckDevmodePaperSize, paper.pointer(), &category, &found);
     if (r == DDD_OK) {
       ddd_Free(&found, DDD_KIND_ANY);
       // Only a choice of the paper item is a model paper; the item's own record is not.
@@ -169,11 +169,11 @@ WORD cnstDev_CheckPaperSize(BOOL formId, void* uiContext, const ConstContext& ct
   if (!reset) return 0;
   ULONG_PTR value = 0;
   WORD type = 0, status = 0;
-  if (!cdddGetDefaultDataInfo(ctx.ddd, kPaperSize, &value, &type, &status)) return 1;
+  if (!cdddGetDefaultDataInfo(ctx.ddd, kConstCheckDevmodePaperSize, &value, &type, &status)) return 1;
   const LONGLONG paper = static_cast<SHORT>(value);
   cdddGetDefaultDataFree(value, type);
-  if (cnstUtil_SetDevmodeValue(ctx, kPaperSize, ConstScalar{DdmTypeI16, paper, nullptr}) != kConstOk) return 1;
-  return changed != nullptr && cnstUtil_Add(*changed, kPaperSize) != kConstOk ? 1 : 0;
+  if (cnstUtil_SetDevmodeValue(ctx, kConstCheckDevmodePaperSize, ConstScalar{DdmTypeI16, paper, nullptr}) != kConstOk) return 1;
+  return changed != nullptr && cnstUtil_Add(*changed, kConstCheckDevmodePaperSize) != kConstOk ? 1 : 0;
 }
 
 WORD cnstDev_CheckDDD(void* /*uiContext*/, const ConstContext& ctx, ConstChangedList* changed) {
@@ -183,18 +183,18 @@ WORD cnstDev_CheckDDD(void* /*uiContext*/, const ConstContext& ctx, ConstChanged
     const ConstItemValue test{id, static_cast<WORD>(held.type), held.pointer()};
     // Each item's rules are walked under the turned orientation; the stored one is put back after it.
     LONGLONG orientation = 0;
-    if (!cnstUtil_ReadNumber(ctx, nullptr, kOrientation, &orientation)) return 1;
+    if (!cnstUtil_ReadNumber(ctx, nullptr, kConstCheckDevmodeOrientation, &orientation)) return 1;
     const LONGLONG turned = orientation == kOrientationLandscape ? kOrientationPortrait : kOrientationLandscape;
-    if (cnstUtil_SetDevmodeValue(ctx, kOrientation, ConstScalar{DdmTypeI16, turned, nullptr}) != kConstOk) return 1;
+    if (cnstUtil_SetDevmodeValue(ctx, kConstCheckDevmodeOrientation, ConstScalar{DdmTypeI16, turned, nullptr}) != kConstOk) return 1;
     const void* recordValue = id == kCopies ? nullptr : held.pointer();
     const ConstItemValue stored{id, static_cast<WORD>(held.type), nullptr};
     const WORD r = ApplyRecordRules(ctx, id, recordValue, true, test, stored, changed);
-    if (cnstUtil_SetDevmodeValue(ctx, kOrientation, ConstScalar{DdmTypeI16, orientation, nullptr}) != kConstOk) return 1;
+    if (cnstUtil_SetDevmodeValue(ctx, kConstCheckDevmodeOrientation, ConstScalar{DdmTypeI16, orientation, nullptr}) != kConstOk) return 1;
     if (r != 0) return 1;
   }
   LONGLONG orientation = 0, pages = 0;
-  if (!cnstUtil_ReadNumber(ctx, nullptr, kOrientation, &orientation) ||
-      !cnstUtil_ReadNumber(ctx, nullptr, kPagesPerSheet, &pages)) {
+  if (!cnstUtil_ReadNumber(ctx, nullptr, kConstCheckDevmodeOrientation, &orientation) ||
+      !cnstUtil_ReadNumber(ctx, nullptr, kConstCheckDevmodePagesPerSheet, &pages)) {
     return 1;
   }
   return cnstDev_UpdateEdgePositions(ctx, static_cast<WORD>(orientation), static_cast<WORD>(pages), FALSE, changed);
@@ -209,8 +209,8 @@ BOOL const_UpdateOutputBin(CdddHandle* ddd, void* devmode, void* printerData) {
   if (finisher == kNoFinisherRule) return TRUE;
   WORD bin = 0;
   if (!const_HardUpdateOutputBin(ddd, devmode, printerData, &bin)) return FALSE;
-  const ConstItemValue test{kOutputBin, DdmTypeU16, &bin};
-  return ApplyRecordRules(ctx, kOutputBin, &bin, false, test, test, nullptr) == 0;
+  const ConstItemValue test{kConstCheckDevmodeOutputBin, DdmTypeU16, &bin};
+  return ApplyRecordRules(ctx, kConstCheckDevmodeOutputBin, &bin, false, test, test, nullptr) == 0;
 }
 
 WORD const_CheckAndSolveDEVMODE(BOOL formId, HINSTANCE module, void* uiContext, CdddHandle* ddd, void* devmode,
@@ -231,13 +231,13 @@ WORD const_CheckAndSolveDEVMODE(BOOL formId, HINSTANCE module, void* uiContext, 
   }
   ConstScalar user{};
   LONGLONG jobType = 0;
-  if (cnstUtil_ReadCurrent(ctx, kUserId, &user) != kReadOk || !cnstUtil_ReadNumber(ctx, nullptr, kJobType, &jobType)) {
+  if (cnstUtil_ReadCurrent(ctx, kUserId, &user) != kReadOk || !cnstUtil_ReadNumber(ctx, nullptr, kConstCheckDevmodeJobType, &jobType)) {
     return kConstFailure;
   }
   // Secure and sample print need a user to hold the job for.
   if ((user.text == nullptr || user.text[0] == u'\0') && (jobType == 1 || jobType == 2)) {
-    if (cnstUtil_SetDevmodeValue(ctx, kJobType, ConstScalar{DdmTypeByte, 0, nullptr}) != kConstOk ||
-        cnstUtil_Add(changed, kJobType) != kConstOk) {
+    if (cnstUtil_SetDevmodeValue(ctx, kConstCheckDevmodeJobType, ConstScalar{DdmTypeByte, 0, nullptr}) != kConstOk ||
+        cnstUtil_Add(changed, kConstCheckDevmodeJobType) != kConstOk) {
       return kConstFailure;
     }
   }

@@ -7,12 +7,12 @@
 namespace {
 
 constexpr BYTE kOpNotEqual = 2;
-constexpr BYTE kOpSize = 9;
+constexpr BYTE kConstConditionOpSize = 9;
 constexpr BYTE kOpTrayOfItem0185 = 8;
-constexpr BYTE kJoinOr = 2;
-constexpr WORD kOutputPaperSameAsDocument = 267;
+constexpr BYTE kConstConditionJoinOr = 2;
+constexpr WORD kConstConditionOutputPaperSameAsDocument = 267;
 
-bool EndsGroup(const DddCondition& c) { return c.join == 3 || c.join == 4; }
+bool ConstConditionEndsGroup(const DddCondition& c) { return c.join == 3 || c.join == 4; }
 
 bool IsOptionRecord(const DddRuleHolder* r) {
   return r != nullptr && (r->kind == DDD_CAT_DEVICE_OPTION || r->kind == DDD_CAT_DOCUMENT_ITEM);
@@ -50,7 +50,7 @@ WORD SizeCondition(const ConstEval& eval, const DddItem& condition, WORD* flags)
   }
   LONGLONG paper = 0;
   if (!cnstUtil_ReadNumber(*eval.ctx, eval.test, 0x0106, &paper)) return kMatchError;
-  if (paper == kOutputPaperSameAsDocument && !cnstUtil_ReadNumber(*eval.ctx, eval.test, 0x0008, &paper)) {
+  if (paper == kConstConditionOutputPaperSameAsDocument && !cnstUtil_ReadNumber(*eval.ctx, eval.test, 0x0008, &paper)) {
     return kMatchError;
   }
   if (!qvLib_IsUsrDefPaper(static_cast<WORD>(paper))) return kCompareFalse;
@@ -95,7 +95,7 @@ bool ConstPassAllows(WORD pass, WORD action) {
 }
 
 WORD cnstUtil_CheckConstAcceptCondition(const ConstEval& eval, const DddItem& condition, WORD* flags) {
-  if (condition.op == kOpSize) return SizeCondition(eval, condition, flags);
+  if (condition.op == kConstConditionOpSize) return SizeCondition(eval, condition, flags);
   ConstScalar current{};
   const WORD read = cnstUtil_ReadCurrent(*eval.ctx, condition.ddmid, &current);
   if (read == kReadNoItem) return kCompareFalse;
@@ -183,21 +183,21 @@ WORD cnstUtil_CheckConstAccept(const ConstEval& eval, const DddConstraintsData& 
       }
       groupFlags |= flags;
       WORD last = i;
-      if (c.join == kJoinOr) {
-        while (last < conds.count && conds.items[last].join == kJoinOr) ++last;
+      if (c.join == kConstConditionJoinOr) {
+        while (last < conds.count && conds.items[last].join == kConstConditionJoinOr) ++last;
         if (last >= conds.count) break;  // an OR chain that nothing closes
       }
-      if (EndsGroup(conds.items[last])) {
+      if (ConstConditionEndsGroup(conds.items[last])) {
         if (groupHolds(last)) break;
         if (result == kMatchError) break;
       } else {
         i = static_cast<WORD>(last + 1);
       }
-    } else if (c.join == kJoinOr) {
+    } else if (c.join == kConstConditionJoinOr) {
       ++i;
     } else {
       WORD end = i;
-      while (end < conds.count && !EndsGroup(conds.items[end])) ++end;
+      while (end < conds.count && !ConstConditionEndsGroup(conds.items[end])) ++end;
       resetGroup();
       i = static_cast<WORD>(end + 1);
     }

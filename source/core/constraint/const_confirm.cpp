@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr DDMID kZoom = 0x0107;
-constexpr DDMID kZoomEnabled = 0x0501;
-constexpr DDMID kOutputBin = 0x010A;
+constexpr DDMID kConstConfirmZoom = 0x0107;
+constexpr DDMID kConstConfirmZoomEnabled = 0x0501;
+constexpr DDMID kConstConfirmOutputBin = 0x010A;
 constexpr UINT kStampsFull = 427;
 constexpr UINT kNoEditRangeText = 300, kNoEditSizeText = 301;
 
@@ -182,7 +182,7 @@ BOOL local_GetConstCheckType(DDMID id, BOOL valueGiven, WORD* type) {
 WORD local_IsValueChange(const ConstContext& ctx, const ConstItemValue& test) {
   const WORD r = cnstUtil_IsDevmodeUpdated(ctx, test);
   if (r == kConstFailure) return kConstFailure;
-  if (r == kConstGoOn && test.id != kZoom && test.id != kOutputBin) return kConstNothingWritten;
+  if (r == kConstGoOn && test.id != kConstConfirmZoom && test.id != kConstConfirmOutputBin) return kConstNothingWritten;
   return 0;
 }
 
@@ -202,9 +202,9 @@ WORD const_RangeCheckConstraints(void* /*uiContext*/, const ConstContext& ctx, c
     }
     return kConstFailure;
   }
-  if (test.id == kZoom) {
+  if (test.id == kConstConfirmZoom) {
     LONGLONG zoomOn = 0;
-    if (!cnstUtil_ReadNumber(ctx, nullptr, kZoomEnabled, &zoomOn)) return kConstFailure;
+    if (!cnstUtil_ReadNumber(ctx, nullptr, kConstConfirmZoomEnabled, &zoomOn)) return kConstFailure;
     if (zoomOn == 0) return kConstGoOn;
   }
   LONG smallest = 0, largest = 0;

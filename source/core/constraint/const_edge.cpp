@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr WORD kStaple = 0x0140;
-constexpr WORD kPunch = 0x0155;
+constexpr WORD kConstEdgeStaple = 0x0140;
+constexpr WORD kConstEdgePunch = 0x0155;
 constexpr WORD kNone = 0xFFFF;
 
 // Column of the {orientation, class} key in the tables below; -1 when the key matches no row.
@@ -36,7 +36,7 @@ constexpr EdgeCodeRow kEdgeCodes[] = {
 constexpr WORD kTurn[8][4] = {{1, 2, 2, 1}, {3, 4, 4, 3}, {4, 1, 1, 4}, {2, 3, 3, 2},
                               {6, 5, 5, 6}, {5, 7, 7, 5}, {7, 8, 8, 7}, {8, 6, 6, 8}};
 
-constexpr EdgeCodeRow kPositions[] = {
+constexpr EdgeCodeRow kConstEdgePositions[] = {
     {0, 0}, {3, 2}, {5, 3}, {7, 4}, {1, 1}, {4, kNone}, {2, kNone}, {6, kNone}, {8, kNone}, {9, 5}, {10, kNone}, {11, kNone},
 };
 
@@ -51,10 +51,10 @@ WORD TransEdge_TranslateOtherToMargin(const TransEdgeKey& key, WORD* position) {
 }
 
 WORD TransEdge_TranslateOtherToPos(WORD target, const TransEdgeKey& key, WORD* position) {
-  if (position == nullptr || (target != kStaple && target != kPunch)) return 1;
+  if (position == nullptr || (target != kConstEdgeStaple && target != kConstEdgePunch)) return 1;
   const int column = Column(key);
   if (column < 0) return 1;
-  const bool staple = target == kStaple;
+  const bool staple = target == kConstEdgeStaple;
   size_t index = std::size(kEdgeCodes);
   for (size_t i = 0; i < std::size(kEdgeCodes); ++i) {
     if ((staple ? kEdgeCodes[i].staple : kEdgeCodes[i].punch) == key.edge) {
@@ -64,7 +64,7 @@ WORD TransEdge_TranslateOtherToPos(WORD target, const TransEdgeKey& key, WORD* p
   }
   if (index == std::size(kEdgeCodes)) return 1;
   if (index >= 1 && index <= 8) index = kTurn[index - 1][column];
-  const WORD value = staple ? kPositions[index].staple : kPositions[index].punch;
+  const WORD value = staple ? kConstEdgePositions[index].staple : kConstEdgePositions[index].punch;
   if (value == kNone) return 1;
   *position = value;
   return 0;
@@ -72,14 +72,14 @@ WORD TransEdge_TranslateOtherToPos(WORD target, const TransEdgeKey& key, WORD* p
 
 namespace {
 
-constexpr DDMID kOrientation = 0x0007;
-constexpr DDMID kPagesPerSheet = 0x0127;
+constexpr DDMID kConstEdgeOrientation = 0x0007;
+constexpr DDMID kConstEdgePagesPerSheet = 0x0127;
 
 struct EdgeRow {
   DDMID edge;
   DDMID position;
 };
-constexpr EdgeRow kEdgeRows[] = {{0x0145, 0x010B}, {0x0146, kStaple}, {0x0158, kPunch}};
+constexpr EdgeRow kEdgeRows[] = {{0x0145, 0x010B}, {0x0146, kConstEdgeStaple}, {0x0158, kConstEdgePunch}};
 
 }  // namespace
 
@@ -103,9 +103,9 @@ WORD cnstDev_UpdateEdgePositions(const ConstContext& ctx, WORD orientation, WORD
 }
 
 WORD const_TransEdge(const ConstContext& ctx, const ConstItemValue& test) {
-  if (test.id != kOrientation && test.id != kPagesPerSheet) return 1;
+  if (test.id != kConstEdgeOrientation && test.id != kConstEdgePagesPerSheet) return 1;
   LONGLONG orientation = 0, pages = 0;
-  if (!cnstUtil_ReadNumber(ctx, &test, kOrientation, &orientation) || !cnstUtil_ReadNumber(ctx, &test, kPagesPerSheet, &pages)) {
+  if (!cnstUtil_ReadNumber(ctx, &test, kConstEdgeOrientation, &orientation) || !cnstUtil_ReadNumber(ctx, &test, kConstEdgePagesPerSheet, &pages)) {
     return 1;
   }
   return cnstDev_UpdateEdgePositions(ctx, static_cast<WORD>(orientation), static_cast<WORD>(pages), TRUE, nullptr);

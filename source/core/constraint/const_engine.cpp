@@ -11,7 +11,7 @@ namespace {
 constexpr WORD kEqualOp = 1;
 constexpr WORD kSolutionOwnDefault = 0x8000;
 constexpr WORD kSolutionPaperDefault = 0x8001;
-constexpr DDMID kPaperSize = 0x0008;
+constexpr DDMID kConstEnginePaperSize = 0x0008;
 
 bool ListHas(const WORD* list, WORD value) {
   for (const WORD* p = list; p != nullptr && *p != 0; ++p) {
@@ -139,7 +139,7 @@ WORD SolutionValue(const ConstContext& ctx, const DddItem& solution, ConstScalar
   if (!word || (raw != kSolutionOwnDefault && raw != kSolutionPaperDefault)) return kConstOk;
   ULONG_PTR value = 0;
   WORD type = 0, status = 0;
-  const DDMID source = raw == kSolutionOwnDefault ? solution.ddmid : kPaperSize;
+  const DDMID source = raw == kSolutionOwnDefault ? solution.ddmid : kConstEnginePaperSize;
   if (!cdddGetDefaultDataInfo(ctx.ddd, source, &value, &type, &status)) return kConstFailure;
   if (type == DdmTypeWStr) {
     cdddGetDefaultDataFree(value, type);

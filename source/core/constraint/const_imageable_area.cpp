@@ -15,17 +15,17 @@
 
 namespace {
 
-constexpr DDMID kOrientation = 0x0007;
-constexpr DDMID kUserPaperNameFirst = 0x1729;
+constexpr DDMID kConstImageableAreaOrientation = 0x0007;
+constexpr DDMID kConstImageableAreaUserPaperNameFirst = 0x1729;
 constexpr WORD kPortrait = 1;
-constexpr UINT kSettingLine = 706, kMillimetres = 460, kSizeCross = 736, kMarginsReset = 729;
-constexpr DWORD kListingBytes = 2048;
+constexpr UINT kConstImageableAreaSettingLine = 706, kMillimetres = 460, kSizeCross = 736, kMarginsReset = 729;
+constexpr DWORD kConstImageableAreaListingBytes = 2048;
 
-HANDLE PrinterOf(void* uiContext) { return uiContext != nullptr ? static_cast<const UiData*>(uiContext)->printer : nullptr; }
+HANDLE ConstImageableAreaPrinterOf(void* uiContext) { return uiContext != nullptr ? static_cast<const UiData*>(uiContext)->printer : nullptr; }
 
-bool Orientation(const ConstContext& ctx, WORD* orientation) {
+bool ConstImageableAreaOrientation(const ConstContext& ctx, WORD* orientation) {
   LONGLONG value = 0;
-  if (!cnstUtil_ReadNumber(ctx, nullptr, kOrientation, &value)) return false;
+  if (!cnstUtil_ReadNumber(ctx, nullptr, kConstImageableAreaOrientation, &value)) return false;
   *orientation = static_cast<WORD>(value);
   return true;
 }
@@ -47,7 +47,7 @@ bool StoredMargins(void* uiContext, const ConstContext& ctx, WORD paperId, WORD 
   LPWSTR base = userkey_GetKeyBase(ctx.ddd, 0);
   if (base == nullptr) return false;
   LONG got[4] = {};
-  const int r = PpMgn_GetUiMargin_Priority(PrinterOf(uiContext), ctx.ddd, paperId, got, base, orientation);
+  const int r = PpMgn_GetUiMargin_Priority(ConstImageableAreaPrinterOf(uiContext), ctx.ddd, paperId, got, base, orientation);
   GlobalFree(base);
   if (r != kMgnOk) return false;
   const LONG ordered[4] = {got[3], got[0], got[2], got[1]};
@@ -55,14 +55,14 @@ bool StoredMargins(void* uiContext, const ConstContext& ctx, WORD paperId, WORD 
   return true;
 }
 
-std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string ConstImageableAreaAscii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 }  // namespace
 
 int local_Const_CheckImageableArea(void* uiContext, const ConstContext& ctx, WORD paperId, int index,
                                    const LONG* margins, const IaPaperSize* size, BOOL userPaper) {
   WORD orientation = 0;
-  if (!Orientation(ctx, &orientation) || index < 0 || index > 3) return kIaFailure;
+  if (!ConstImageableAreaOrientation(ctx, &orientation) || index < 0 || index > 3) return kIaFailure;
   LONG m[4] = {};
   LONG width = 0, length = 0;
   int axis = 0;
@@ -129,7 +129,7 @@ int uiCnstIA_CheckUsrDfnPpr_ImageableArea(void* uiContext, void* devmode, void* 
 
 BOOL uiCnstIA_SetUsrDfnPprMrgn_Default(void* uiContext, const ConstContext& ctx, const WORD reset[kUserPaperSlots]) {
   WORD orientation = 0;
-  if (reset == nullptr || !Orientation(ctx, &orientation)) return FALSE;
+  if (reset == nullptr || !ConstImageableAreaOrientation(ctx, &orientation)) return FALSE;
   LPWSTR base = userkey_GetKeyBase(ctx.ddd, 0);
   if (base == nullptr) return FALSE;
   bool ok = true;
@@ -137,7 +137,7 @@ BOOL uiCnstIA_SetUsrDfnPprMrgn_Default(void* uiContext, const ConstContext& ctx,
     if (reset[i] == 0) continue;
     LONG margins[4] = {};
     ok = PpMgn_GetDefaultUiMargin(margins, orientation) == kMgnOk &&
-         PpMgn_SetUiMargin(PrinterOf(uiContext), ctx.ddd, reset[i], margins, base, orientation) == kMgnOk;
+         PpMgn_SetUiMargin(ConstImageableAreaPrinterOf(uiContext), ctx.ddd, reset[i], margins, base, orientation) == kMgnOk;
   }
   GlobalFree(base);
   return ok;
@@ -162,16 +162,16 @@ BOOL uiCnstIA_MkErrMsg_UsrDfnPprIA(HINSTANCE module, const ConstContext& ctx, IN
     const auto slot = qvLib_GetUsrDefPapIndex(paper);
     ConstScalar name{};
     LONG width = 0, length = 0;
-    if (cnstUtil_ReadCurrent(ctx, static_cast<DDMID>(kUserPaperNameFirst + slot), &name) != kReadOk ||
+    if (cnstUtil_ReadCurrent(ctx, static_cast<DDMID>(kConstImageableAreaUserPaperNameFirst + slot), &name) != kReadOk ||
         name.type != DdmTypeWStr || !cnstUtil_getUserPaperSize(ctx, slot, &width, &length)) {
       return FALSE;
     }
-    const std::u16string size = u" (" + Ascii(std::to_string(width / 10)) + LoadText(module, kSizeCross) +
-                                Ascii(std::to_string(length / 10)) + mm + u")";
+    const std::u16string size = u" (" + ConstImageableAreaAscii(std::to_string(width / 10)) + LoadText(module, kSizeCross) +
+                                ConstImageableAreaAscii(std::to_string(length / 10)) + mm + u")";
     const std::u16string paperText =
         std::u16string(name.text != nullptr ? name.text : u"") + size + u" " + LoadText(module, kMarginsReset);
     WCHAR line[512] = {};
-    wsprintfW(line, LoadText(module, kSettingLine).c_str(), paperText.c_str(), marginText.c_str());
+    wsprintfW(line, LoadText(module, kConstImageableAreaSettingLine).c_str(), paperText.c_str(), marginText.c_str());
     lines += line;
   }
   if (lines.empty()) return TRUE;
@@ -186,8 +186,8 @@ BOOL uiCnstIA_MkErrMsg_UsrDfnPprIA(HINSTANCE module, const ConstContext& ctx, IN
     return TRUE;
   }
   if (messageId == kBareListing) {
-    if ((lines.size() + 1) * sizeof(WCHAR) > kListingBytes) return FALSE;
-    *text = static_cast<LPWSTR>(GlobalAlloc(GPTR, kListingBytes));
+    if ((lines.size() + 1) * sizeof(WCHAR) > kConstImageableAreaListingBytes) return FALSE;
+    *text = static_cast<LPWSTR>(GlobalAlloc(GPTR, kConstImageableAreaListingBytes));
     if (*text == nullptr) return FALSE;
     std::memcpy(*text, lines.data(), lines.size() * sizeof(WCHAR));
     return TRUE;

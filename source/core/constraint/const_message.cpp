@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr UINT kSettingLine = 706;
+constexpr UINT kConstMessageSettingLine = 706;
 constexpr UINT kEdgeSuffix = 305;
 constexpr UINT kEmptyText = 306;
 constexpr UINT kProhibitionNamed = 701, kProhibition = 724, kWarningNamed = 705, kWarning = 725;
-constexpr BYTE kOpSize = 9;
+constexpr BYTE kConstMessageOpSize = 9;
 constexpr WORD kSkipRuleAction = 4;
 constexpr size_t kRememberedConditions = 19;
 constexpr size_t kRememberedSolutions = 20;
@@ -31,8 +31,8 @@ constexpr DDMID kTextItem = 0x1409;
 constexpr UINT kUserPaperSize = 703;
 constexpr UINT kUserPaperSizeInch = 9247;
 constexpr UINT kTraySizeRange = 704;
-constexpr DDMID kUserPaperNameFirst = 0x1729;
-constexpr WORD kOutputPaperSameAsDocument = 267;
+constexpr DDMID kConstMessageUserPaperNameFirst = 0x1729;
+constexpr WORD kConstMessageOutputPaperSameAsDocument = 267;
 
 // The paper and tray items a condition flag stands for, in listing order.
 struct FlagItem {
@@ -52,7 +52,7 @@ constexpr TrayRow kTrayItems[] = {{0x0109, DDD_CAT_INPUT_TRAY, 258}, {0x000D, DD
                                   {0x0185, DDD_CAT_INPUT_TRAY, 0}, {0x010A, DDD_CAT_OUTPUT_TRAY, 0}};
 
 template <size_t N>
-bool In(const DDMID (&list)[N], DDMID id) {
+bool ConstMessageIn(const DDMID (&list)[N], DDMID id) {
   return std::find(std::begin(list), std::end(list), id) != std::end(list);
 }
 
@@ -125,19 +125,19 @@ bool ItemName(HINSTANCE module, const ConstContext& ctx, DDMID id, const ConstIt
   if (value == nullptr) {
     if (!DddName(ctx, id, nullptr, out)) return false;
     if (id == 0x0147 || id == 0x0148) *out += LoadText(module, kEdgeSuffix);
-  } else if (In(kNumberItems, id) || (id >= 0x0112 && id <= 0x011D)) {
+  } else if (ConstMessageIn(kNumberItems, id) || (id >= 0x0112 && id <= 0x011D)) {
     ConstScalar s{};
     if (!cnstUtil_ScalarFromItemValue(*value, &s)) return false;
-    *out = NumberText(s.number, In(kTenthsItems, id));
+    *out = NumberText(s.number, ConstMessageIn(kTenthsItems, id));
   } else if ((id == 0x0008 || id == 0x0106) && value->value != nullptr) {
     ConstScalar paper{};
     if (!cnstUtil_ScalarFromItemValue(*value, &paper)) return false;
     const auto paperId = static_cast<WORD>(paper.number);
-    if (qvLib_IsUsrDefPaper(paperId) && !(id == 0x0106 && paperId == kOutputPaperSameAsDocument)) {
+    if (qvLib_IsUsrDefPaper(paperId) && !(id == 0x0106 && paperId == kConstMessageOutputPaperSameAsDocument)) {
       ConstScalar name{};
       LONG width = 0, length = 0;
       const auto slot = qvLib_GetUsrDefPapIndex(paperId);
-      if (cnstUtil_ReadCurrent(ctx, static_cast<DDMID>(kUserPaperNameFirst + slot), &name) != kReadOk ||
+      if (cnstUtil_ReadCurrent(ctx, static_cast<DDMID>(kConstMessageUserPaperNameFirst + slot), &name) != kReadOk ||
           name.type != DdmTypeWStr || !cnstUtil_getUserPaperSize(ctx, slot, &width, &length)) {
         return false;
       }
@@ -177,7 +177,7 @@ bool SettingLine(HINSTANCE module, const ConstContext& ctx, DDMID id, const Cons
   }
   if (!itemName.empty() && itemName[0] == u'!') return true;  // a hidden item gives an empty line
   const OrderedArg args[] = {itemName.c_str(), valueName.c_str()};
-  *out += OrderedFormat(LoadText(module, kSettingLine).c_str(), args);
+  *out += OrderedFormat(LoadText(module, kConstMessageSettingLine).c_str(), args);
   return true;
 }
 
@@ -203,7 +203,7 @@ bool ConflictLines(HINSTANCE module, const ConstContext& ctx, const ConstItemVal
     if (rule.action == kSkipRuleAction) return true;
     for (WORD c = 0; c < rule.conditions.count; ++c) {
       const DddItem& item = rule.conditions.items[c].item;
-      if (item.op == kOpSize || item.ddmid == test.id) continue;
+      if (item.op == kConstMessageOpSize || item.ddmid == test.id) continue;
       WORD flags = 0;
       if (cnstUtil_CheckConstAcceptCondition(eval, item, &flags) != kCompareTrue) continue;
       if (!line(item.ddmid)) return false;
@@ -242,7 +242,7 @@ bool SolutionLines(HINSTANCE module, const ConstContext& ctx, const ConstData& d
   return ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
     for (WORD s = 0; s < rule.solutions.count; ++s) {
       const DddItem& item = rule.solutions.items[s];
-      if (In(kNeverSolutionListed, item.ddmid) ||
+      if (ConstMessageIn(kNeverSolutionListed, item.ddmid) ||
           std::find(listed.begin(), listed.end(), item.ddmid) != listed.end()) {
         continue;
       }
@@ -260,7 +260,7 @@ bool ChangedLines(HINSTANCE module, const ConstContext& ctx, const WORD* changed
                   const PaperSizeUnit* unit) {
   std::vector<DDMID> listed;
   for (const WORD* p = changed; p != nullptr && *p != 0; ++p) {
-    if (In(kNeverChangeListed, *p) || std::find(listed.begin(), listed.end(), *p) != listed.end()) continue;
+    if (ConstMessageIn(kNeverChangeListed, *p) || std::find(listed.begin(), listed.end(), *p) != listed.end()) continue;
     if (!SettingLine(module, ctx, *p, nullptr, out, unit)) return false;
     listed.push_back(*p);
   }

@@ -19,15 +19,15 @@ constexpr UINT kNotOpen = 710;
 constexpr UINT kSolvedSettings = 711;
 constexpr UINT kPosterTexts[] = {716, 715, 714, 713};
 constexpr DDMID kMarginPosition = 0x010B;
-constexpr DDMID kStaple = 0x0140;
-constexpr DWORD kListingBytes = 2048;
+constexpr DDMID kConstMessageConfirmStaple = 0x0140;
+constexpr DWORD kConstMessageConfirmListingBytes = 2048;
 constexpr SHORT kActionSolvedConfirm = 9;
 
-std::u16string Ascii(const char* text) { return std::u16string(text, text + std::strlen(text)); }
+std::u16string ConstMessageConfirmAscii(const char* text) { return std::u16string(text, text + std::strlen(text)); }
 
 LPWSTR ListingBlock(const std::u16string& text) {
-  if ((text.size() + 1) * sizeof(WCHAR) > kListingBytes) return nullptr;
-  auto* block = static_cast<LPWSTR>(GlobalAlloc(GPTR, kListingBytes));
+  if ((text.size() + 1) * sizeof(WCHAR) > kConstMessageConfirmListingBytes) return nullptr;
+  auto* block = static_cast<LPWSTR>(GlobalAlloc(GPTR, kConstMessageConfirmListingBytes));
   if (block != nullptr) std::memcpy(block, text.data(), text.size() * sizeof(WCHAR));
   return block;
 }
@@ -47,18 +47,18 @@ std::u16string local_ValueToString(BOOL noDecimals, LONG divisor, WORD type, LON
   char text[96];
   if (divisor <= 1) {
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-    return Ascii(text);
+    return ConstMessageConfirmAscii(text);
   }
   const long long whole = value / divisor, rest = value % divisor < 0 ? -(value % divisor) : value % divisor;
   const char* sign = value < 0 && whole == 0 ? "-" : "";
   if (noDecimals) {
     std::snprintf(text, sizeof text, "%s%lld", sign, whole);
-    return Ascii(text);
+    return ConstMessageConfirmAscii(text);
   }
   int digits = 0;
   for (LONG d = divisor; d > 1 && digits < 9; d /= 10) ++digits;
   std::snprintf(text, sizeof text, "%s%lld.%0*lld", sign, whole, digits, rest);
-  return Ascii(text);
+  return ConstMessageConfirmAscii(text);
 }
 
 BOOL cnsMkMsg_ConfirmMargin(HINSTANCE module, const ConstContext& ctx, const ConstItemValue& test,
@@ -75,7 +75,7 @@ BOOL cnsMkMsg_ConfirmMargin(HINSTANCE module, const ConstContext& ctx, const Con
   const bool read = ForMatchedRules(ctx, data, [&](const DddConstraintsData& rule) {
     for (WORD c = 0; !found && c < rule.conditions.count; ++c) {
       const DDMID id = rule.conditions.items[c].item.ddmid;
-      if (id != kMarginPosition && id != kStaple) continue;
+      if (id != kMarginPosition && id != kConstMessageConfirmStaple) continue;
       ConstScalar current{};
       if (cnstUtil_ReadCurrent(ctx, id, &current) != kReadOk) continue;
       const auto raw = static_cast<DWORD>(current.number);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr WORD kOutputPaperSameAsDocument = 267;
+constexpr WORD kConstSizeCheckOutputPaperSameAsDocument = 267;
 constexpr WORD kInputTrayFromDefaultSource = 258;
 constexpr DWORD kCapabilityTrayItem = 0x10;
 
@@ -41,7 +41,7 @@ constexpr SizeKindRow kSizeKinds[] = {
     {9, DDD_CAT_INPUT_TRAY, TraySource::kItem014D, PaperSource::kPaper, 0x803},
 };
 
-bool Read(const ConstEval& eval, DDMID id, WORD* out) {
+bool ConstSizeCheckRead(const ConstEval& eval, DDMID id, WORD* out) {
   LONGLONG number = 0;
   if (!cnstUtil_ReadNumber(*eval.ctx, eval.test, id, &number)) return false;
   *out = static_cast<WORD>(number);
@@ -67,26 +67,26 @@ WORD local_AddRelationID_Tray_Paper(ConstData* result, WORD kind) {
 BOOL local_DecidePaperTray(const ConstEval& eval, ConstPaperTray* out) {
   *out = ConstPaperTray{};
   WORD outputPaper = 0, tray0109 = 0;
-  if (!Read(eval, 0x0106, &outputPaper)) return FALSE;
-  if (outputPaper == kOutputPaperSameAsDocument) {
-    if (!Read(eval, 0x0008, &out->paper)) return FALSE;
+  if (!ConstSizeCheckRead(eval, 0x0106, &outputPaper)) return FALSE;
+  if (outputPaper == kConstSizeCheckOutputPaperSameAsDocument) {
+    if (!ConstSizeCheckRead(eval, 0x0008, &out->paper)) return FALSE;
     out->readBits |= 0x1;
   } else {
     out->paper = outputPaper;
   }
   out->readBits |= 0x2;
-  if (!Read(eval, 0x0109, &tray0109)) return FALSE;
+  if (!ConstSizeCheckRead(eval, 0x0109, &tray0109)) return FALSE;
   out->inputTray = tray0109;
   if (tray0109 == kInputTrayFromDefaultSource &&
       !qvLib_CheckCapability_Indirect(eval.ctx->ddd->main, kCapabilityTrayItem)) {
-    if (!Read(eval, 0x000D, &out->inputTray)) return FALSE;
+    if (!ConstSizeCheckRead(eval, 0x000D, &out->inputTray)) return FALSE;
     out->readBits |= 0x4;
   }
   out->readBits |= 0x8;
-  if (!Read(eval, 0x0185, &out->tray0185) || !Read(eval, 0x0521, &out->flag0521) ||
-      !Read(eval, 0x014D, &out->tray014D) || !Read(eval, 0x014C, &out->value014C) ||
-      !Read(eval, 0x010A, &out->outputBin) || !Read(eval, 0x019A, &out->paper019A) ||
-      !Read(eval, 0x019B, &out->paper019B)) {
+  if (!ConstSizeCheckRead(eval, 0x0185, &out->tray0185) || !ConstSizeCheckRead(eval, 0x0521, &out->flag0521) ||
+      !ConstSizeCheckRead(eval, 0x014D, &out->tray014D) || !ConstSizeCheckRead(eval, 0x014C, &out->value014C) ||
+      !ConstSizeCheckRead(eval, 0x010A, &out->outputBin) || !ConstSizeCheckRead(eval, 0x019A, &out->paper019A) ||
+      !ConstSizeCheckRead(eval, 0x019B, &out->paper019B)) {
     return FALSE;
   }
   out->readBits |= 0x10 | 0x20 | 0x40 | 0x80 | 0x800;
@@ -131,7 +131,7 @@ WORD local_Check_PaperTraySize(const ConstEval& eval, WORD action, WORD* flags) 
     const DDMID items[] = {0x0197, 0x0198, 0x0199};
     for (WORD i = 0; i < 3; ++i) {
       WORD value = 0;
-      if (!Read(eval, items[i], &value)) return kMatchError;
+      if (!ConstSizeCheckRead(eval, items[i], &value)) return kMatchError;
       if (value == sameTray) result |= static_cast<WORD>(0x100 << i);
     }
   }

@@ -8,25 +8,25 @@
 
 namespace {
 
-constexpr DDMID kStampAddButton = 0x9001;
+constexpr DDMID kConstStampRulesStampAddButton = 0x9001;
 constexpr DDMID kStampPage = 0x0110;
-constexpr DDMID kPosterTiles = 0x0128;
-constexpr DDMID kLayout = 0x0141;
-constexpr DDMID kStampName = 0x0129;
+constexpr DDMID kConstStampRulesPosterTiles = 0x0128;
+constexpr DDMID kConstStampRulesLayout = 0x0141;
+constexpr DDMID kConstStampRulesStampName = 0x0129;
 constexpr DDMID kStampText = 0x012B;
-constexpr LONGLONG kLayoutPoster = 1;
+constexpr LONGLONG kConstStampRulesLayoutPoster = 1;
 constexpr WORD kKindStampsFull = 3;
-constexpr UINT kSettingLine = 706;
+constexpr UINT kConstStampRulesSettingLine = 706;
 constexpr UINT kStampCaption = 302;
 constexpr UINT kNoneText = 426;
-constexpr int kTextChars = 256;
+constexpr int kConstStampRulesTextChars = 256;
 
 LPWSTR SettingText(HINSTANCE module, LPCWSTR value) {
-  WCHAR format[kTextChars] = {}, name[kTextChars] = {};
-  if (LoadStringW(module, kSettingLine, format, kTextChars) <= 0 || LoadStringW(module, kStampCaption, name, kTextChars) <= 0) {
+  WCHAR format[kConstStampRulesTextChars] = {}, name[kConstStampRulesTextChars] = {};
+  if (LoadStringW(module, kConstStampRulesSettingLine, format, kConstStampRulesTextChars) <= 0 || LoadStringW(module, kStampCaption, name, kConstStampRulesTextChars) <= 0) {
     return nullptr;
   }
-  auto* text = static_cast<LPWSTR>(GlobalAlloc(GPTR, 2 * kTextChars * sizeof(WCHAR)));
+  auto* text = static_cast<LPWSTR>(GlobalAlloc(GPTR, 2 * kConstStampRulesTextChars * sizeof(WCHAR)));
   if (text != nullptr) wsprintfW(text, format, name, value);
   return text;
 }
@@ -48,7 +48,7 @@ void* EmptyStringHolder() {
 WORD const_HardCheckConstraints(void* uiContext, const ConstContext& ctx, const ConstItemValue& test, WORD* kind) {
   if (kind == nullptr) return kConstFailure;
   if (test.id == kStampPage) return kConstGoOn;
-  if (test.id != kStampAddButton) return kConstFailure;
+  if (test.id != kConstStampRulesStampAddButton) return kConstFailure;
   HANDLE printer = uiContext != nullptr ? static_cast<const UiData*>(uiContext)->printer : nullptr;
   DWORD stamps = 0;
   if (qvStamp_GetEntryNum(printer, &stamps, ctx.ddd) != kStampOk) return kConstFailure;
@@ -60,14 +60,14 @@ WORD const_HardCheckConstraints(void* uiContext, const ConstContext& ctx, const 
 WORD const_MakeHardSolution(void* /*uiContext*/, const ConstContext& ctx, const ConstItemValue& test,
                             ConstSolutionPack* pack) {
   if (pack == nullptr) return kConstFailure;
-  if (test.id != kPosterTiles && test.id != kLayout) return kConstOk;
+  if (test.id != kConstStampRulesPosterTiles && test.id != kConstStampRulesLayout) return kConstOk;
   ConstScalar name{};
-  if (cnstUtil_ReadCurrent(ctx, kStampName, &name) != kReadOk || name.type != DdmTypeWStr) return kConstFailure;
+  if (cnstUtil_ReadCurrent(ctx, kConstStampRulesStampName, &name) != kReadOk || name.type != DdmTypeWStr) return kConstFailure;
   const bool stampSet = name.text != nullptr && name.text[0] != u'\0';
   if (!stampSet) return kConstOk;
-  if (test.id == kLayout) {
+  if (test.id == kConstStampRulesLayout) {
     ConstScalar given{};
-    if (test.value == nullptr || !cnstUtil_ScalarFromItemValue(test, &given) || given.number != kLayoutPoster) {
+    if (test.value == nullptr || !cnstUtil_ScalarFromItemValue(test, &given) || given.number != kConstStampRulesLayoutPoster) {
       return kConstOk;
     }
   }
@@ -83,10 +83,10 @@ WORD const_SetSolution_StampNone(void* devmode, void* printerData, LPWSTR* befor
   *values = nullptr;
   const ConstContext ctx{nullptr, devmode, printerData};
   ConstScalar name{};
-  if (cnstUtil_ReadCurrent(ctx, kStampName, &name) != kReadOk || name.type != DdmTypeWStr) return kConstFailure;
+  if (cnstUtil_ReadCurrent(ctx, kConstStampRulesStampName, &name) != kReadOk || name.type != DdmTypeWStr) return kConstFailure;
   HINSTANCE module = resource_get_hInstance();
-  WCHAR none[kTextChars] = {};
-  LoadStringW(module, kNoneText, none, kTextChars);
+  WCHAR none[kConstStampRulesTextChars] = {};
+  LoadStringW(module, kNoneText, none, kConstStampRulesTextChars);
   ConstSolutionPack made{};
   made.before = SettingText(module, name.text != nullptr ? name.text : u"");
   made.after = SettingText(module, none);
@@ -94,7 +94,7 @@ WORD const_SetSolution_StampNone(void* devmode, void* printerData, LPWSTR* befor
   bool ok = made.before != nullptr && made.after != nullptr && made.values != nullptr;
   if (ok) {
     made.count = 2;
-    const DDMID ids[2] = {kStampName, kStampText};
+    const DDMID ids[2] = {kConstStampRulesStampName, kStampText};
     for (DWORD i = 0; i < 2; ++i) {
       made.values[i] = ConstSolutionValue{ids[i], DdmTypeWStr, sizeof(DWORD), EmptyStringHolder()};
       ok = ok && made.values[i].value != nullptr;

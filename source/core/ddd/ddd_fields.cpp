@@ -8,12 +8,12 @@
 
 namespace {
 
-const DddTrayData* tray(const DddRecordHeader* r) {
+const DddTrayData* DddFieldsTray(const DddRecordHeader* r) {
   return r != nullptr && (r->kind == DDD_CAT_INPUT_TRAY || r->kind == DDD_CAT_OUTPUT_TRAY)
              ? reinterpret_cast<const DddTrayData*>(r) : nullptr;
 }
 
-const DddPaperData* paper(const DddRecordHeader* r) {
+const DddPaperData* DddFieldsPaper(const DddRecordHeader* r) {
   return r != nullptr && r->kind == DDD_CAT_PAPER ? reinterpret_cast<const DddPaperData*>(r) : nullptr;
 }
 
@@ -41,40 +41,40 @@ WORD takePicture(DddOpenFile* main, DddOpenFile* linked, WORD imageId, BYTE** pi
 
 }  // namespace
 
-const DddPoint* ddd_GetTrayLowerPaper(const DddRecordHeader* r) { return tray(r) ? &tray(r)->lower : nullptr; }
-const DddPoint* ddd_GetTrayUpperPaper(const DddRecordHeader* r) { return tray(r) ? &tray(r)->upper : nullptr; }
+const DddPoint* ddd_GetTrayLowerPaper(const DddRecordHeader* r) { return DddFieldsTray(r) ? &DddFieldsTray(r)->lower : nullptr; }
+const DddPoint* ddd_GetTrayUpperPaper(const DddRecordHeader* r) { return DddFieldsTray(r) ? &DddFieldsTray(r)->upper : nullptr; }
 
 WORD ddd_GetAcceptablePaperID(const DddRecordHeader* r, WORD n, const WORD** element) {
   if (element == nullptr) return DDD_ERR_FORMAT;
   *element = nullptr;
-  if (tray(r) == nullptr || n == 0) return DDD_ERR_FORMAT;
-  if (n > tray(r)->papers.count) return DDD_ERR_NOT_FOUND;
-  *element = &tray(r)->papers.items[n - 1];
+  if (DddFieldsTray(r) == nullptr || n == 0) return DDD_ERR_FORMAT;
+  if (n > DddFieldsTray(r)->papers.count) return DDD_ERR_NOT_FOUND;
+  *element = &DddFieldsTray(r)->papers.items[n - 1];
   return DDD_OK;
 }
 
 WORD ddd_GetAcceptableFeedID(const DddRecordHeader* r, WORD n, WORD* id) {
   if (id == nullptr) return DDD_ERR_FORMAT;
   *id = 0;
-  if (tray(r) == nullptr || n == 0) return DDD_ERR_FORMAT;
-  if (n > tray(r)->feeds.count) return DDD_ERR_NOT_FOUND;
-  *id = tray(r)->feeds.items[n - 1];
+  if (DddFieldsTray(r) == nullptr || n == 0) return DDD_ERR_FORMAT;
+  if (n > DddFieldsTray(r)->feeds.count) return DDD_ERR_NOT_FOUND;
+  *id = DddFieldsTray(r)->feeds.items[n - 1];
   return DDD_OK;
 }
 
-const DddPoint* ddd_GetPaperLower(const DddRecordHeader* r) { return paper(r) ? &paper(r)->paperLower : nullptr; }
-const DddPoint* ddd_GetPaperUpper(const DddRecordHeader* r) { return paper(r) ? &paper(r)->paperUpper : nullptr; }
+const DddPoint* ddd_GetPaperLower(const DddRecordHeader* r) { return DddFieldsPaper(r) ? &DddFieldsPaper(r)->paperLower : nullptr; }
+const DddPoint* ddd_GetPaperUpper(const DddRecordHeader* r) { return DddFieldsPaper(r) ? &DddFieldsPaper(r)->paperUpper : nullptr; }
 const DddPoint* ddd_GetImageableSizeLower(const DddRecordHeader* r) {
-  return paper(r) ? &paper(r)->imageableLower : nullptr;
+  return DddFieldsPaper(r) ? &DddFieldsPaper(r)->imageableLower : nullptr;
 }
 const DddPoint* ddd_GetImageableSizeUpper(const DddRecordHeader* r) {
-  return paper(r) ? &paper(r)->imageableUpper : nullptr;
+  return DddFieldsPaper(r) ? &DddFieldsPaper(r)->imageableUpper : nullptr;
 }
 
 WORD ddd_GetMarginDefault(const DddRecordHeader* r, DddPoint* first, DddPoint* second) {
-  if (paper(r) == nullptr || first == nullptr || second == nullptr) return DDD_ERR_FORMAT;
-  *first = paper(r)->marginFirst;
-  *second = paper(r)->marginSecond;
+  if (DddFieldsPaper(r) == nullptr || first == nullptr || second == nullptr) return DDD_ERR_FORMAT;
+  *first = DddFieldsPaper(r)->marginFirst;
+  *second = DddFieldsPaper(r)->marginSecond;
   return DDD_OK;
 }
 
@@ -139,7 +139,7 @@ WORD ddd_GetAdditionalFlag(const DddRecordHeader* r, WORD* flag) {
   switch (r->kind) {
     case DDD_CAT_PAPER:
       needed = DDD_FMT_PAPER_FLAG;
-      value = paper(r)->additionalFlag;
+      value = DddFieldsPaper(r)->additionalFlag;
       break;
     case DDD_CAT_FONT:
       needed = DDD_FMT_FONT_FLAG;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kEntrySize = 7;
+constexpr DWORD kDddIdIndexEntrySize = 7;
 constexpr DWORD kIdInEntry = 1;  // the file number comes first
 
 struct IdEntry {
@@ -32,14 +32,14 @@ struct DddIdIndex {
 namespace {
 
 // Where the category's entries start and how many there are, when all of them lie inside the file.
-bool ReadTable(DddOpenFile* file, WORD category, DWORD* entries, WORD* count) {
+bool DddIdIndexReadTable(DddOpenFile* file, WORD category, DWORD* entries, WORD* count) {
   if (DFILE_GotoDataOffsetTable(file, category, 4) != DDD_OK || DFILE_ReadU16(file, count) != DDD_OK) return false;
   *entries = file->pos;
-  return *count * kEntrySize <= file->size - file->pos;
+  return *count * kDddIdIndexEntrySize <= file->size - file->pos;
 }
 
 WORD IdAt(const DddOpenFile* file, DWORD entries, WORD n) {
-  const BYTE* at = file->image + entries + n * kEntrySize + kIdInEntry;
+  const BYTE* at = file->image + entries + n * kDddIdIndexEntrySize + kIdInEntry;
   return static_cast<WORD>(at[0] | (at[1] << 8));
 }
 
@@ -57,7 +57,7 @@ void dddBuildIdIndex(DddOpenFile* file) {
   size_t total = 0;
   const DWORD position = file->pos;
   for (int p = 0; p < DDD_CATEGORY_COUNT; ++p) {
-    if (!ReadTable(file, kDddCategoryOrder[p], &tables[p].entries, &tables[p].count)) {
+    if (!DddIdIndexReadTable(file, kDddCategoryOrder[p], &tables[p].entries, &tables[p].count)) {
       tables[p] = IndexedTable{};
       continue;
     }
@@ -103,6 +103,6 @@ DddIndexedId dddFindIndexedId(const DddOpenFile* file, int categoryPosition, WOR
   const IdEntry* end = begin + table->count;
   const IdEntry* found = std::lower_bound(begin, end, id, [](const IdEntry& e, WORD wanted) { return e.id < wanted; });
   if (found == end || found->id != id) return DddIndexedId::kAbsent;
-  *entryPosition = table->entries + found->entry * kEntrySize;
+  *entryPosition = table->entries + found->entry * kDddIdIndexEntrySize;
   return DddIndexedId::kFound;
 }

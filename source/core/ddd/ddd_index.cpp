@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr DWORD kEntrySize = 7;
+constexpr DWORD kDddIndexEntrySize = 7;
 
 WORD readEntry(DddOpenFile* file, BYTE* fileNumber, WORD* id, DWORD* offset) {
   WORD r = DFILE_ReadU8(file, fileNumber);
@@ -37,7 +37,7 @@ WORD DFILE_GotoDataOffsetTable(DddOpenFile* file, WORD category, DWORD extra) {
   WORD count;
   if (r == DDD_OK) r = DFILE_Skip(file, 4);
   if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
-  if (r == DDD_OK) r = DFILE_Skip(file, static_cast<DWORD>(position) * kEntrySize + 3);
+  if (r == DDD_OK) r = DFILE_Skip(file, static_cast<DWORD>(position) * kDddIndexEntrySize + 3);
   DWORD offset;
   if (r == DDD_OK) r = DFILE_ReadU32(file, &offset);
   if (r != DDD_OK) return r;
@@ -73,13 +73,13 @@ WORD DFILE_GotoDataOffsetByIndex(DddOpenFile* file, WORD category, WORD index) {
   WORD count;
   if (dddIndexedTable(file, dddCategoryPosition(category), &entries, &count)) {
     if (index == 0 || index > count) return DDD_ERR_NOT_FOUND;
-    return DFILE_Seek(file, 0, entries + static_cast<DWORD>(index - 1) * kEntrySize);
+    return DFILE_Seek(file, 0, entries + static_cast<DWORD>(index - 1) * kDddIndexEntrySize);
   }
   WORD r = DFILE_GotoDataOffsetTable(file, category, 4);
   if (r == DDD_OK) r = DFILE_ReadU16(file, &count);
   if (r != DDD_OK) return r;
   if (index == 0 || index > count) return DDD_ERR_NOT_FOUND;
-  return DFILE_Skip(file, static_cast<DWORD>(index - 1) * kEntrySize);
+  return DFILE_Skip(file, static_cast<DWORD>(index - 1) * kDddIndexEntrySize);
 }
 
 WORD DFILE_GotoData(int mode, DddOpenFile* main, DddOpenFile* linked, WORD tableFile, WORD category, WORD key,

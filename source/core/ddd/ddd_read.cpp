@@ -12,7 +12,7 @@ namespace {
 constexpr DWORD kBitmapFileHeader = 14;
 
 template <class T>
-T& at(DddRecordHeader* record, size_t offset) {
+T& DddReadAt(DddRecordHeader* record, size_t offset) {
   return *reinterpret_cast<T*>(reinterpret_cast<BYTE*>(record) + offset);
 }
 
@@ -94,7 +94,7 @@ void freeList(WORD kind, DddList<BYTE>& list) {
 // A list {u32 length, u16 count, elements}. The array is allocated for the stored count before the
 // elements are read, so a count that the file cannot hold fails on the first missing element.
 
-WORD skipList(DddOpenFile* file) {
+WORD DddReadskipList(DddOpenFile* file) {
   DWORD length;
   WORD r = DFILE_ReadU32(file, &length);
   return r == DDD_OK ? DFILE_Skip(file, length) : r;
@@ -183,17 +183,17 @@ WORD readGroupElements(DddOpenFile* file, DddRecordHeader* record) {
 WORD readField(DddOpenFile* file, BOOL full, const DddFieldDef& f, DddRecordHeader* record) {
   bool skip = (f.flags & DDD_FIELD_FULL_ONLY) && !full;
   switch (f.kind) {
-    case DddField::U8: return skip ? DFILE_Skip(file, 1) : DFILE_ReadU8(file, &at<BYTE>(record, f.offset));
-    case DddField::U16: return skip ? DFILE_Skip(file, 2) : DFILE_ReadU16(file, &at<WORD>(record, f.offset));
-    case DddField::U32: return skip ? DFILE_Skip(file, 4) : DFILE_ReadU32(file, &at<DWORD>(record, f.offset));
-    case DddField::Text: return DFILE_ReadText(file, &at<DddText>(record, f.offset));
-    case DddField::Item: return DFILE_ReadITEM(file, &at<DddItem>(record, f.offset));
-    case DddField::Value: return LOCAL_ReadDEVValue_refer(file, &at<DddValue>(record, f.offset));
-    case DddField::ImStruct: return readU16s(file, &at<WORD>(record, f.offset), 3);
-    case DddField::Point: return readU16s(file, &at<WORD>(record, f.offset), 2);
+    case DddField::U8: return skip ? DFILE_Skip(file, 1) : DFILE_ReadU8(file, &DddReadAt<BYTE>(record, f.offset));
+    case DddField::U16: return skip ? DFILE_Skip(file, 2) : DFILE_ReadU16(file, &DddReadAt<WORD>(record, f.offset));
+    case DddField::U32: return skip ? DFILE_Skip(file, 4) : DFILE_ReadU32(file, &DddReadAt<DWORD>(record, f.offset));
+    case DddField::Text: return DFILE_ReadText(file, &DddReadAt<DddText>(record, f.offset));
+    case DddField::Item: return DFILE_ReadITEM(file, &DddReadAt<DddItem>(record, f.offset));
+    case DddField::Value: return LOCAL_ReadDEVValue_refer(file, &DddReadAt<DddValue>(record, f.offset));
+    case DddField::ImStruct: return readU16s(file, &DddReadAt<WORD>(record, f.offset), 3);
+    case DddField::Point: return readU16s(file, &DddReadAt<WORD>(record, f.offset), 2);
     case DddField::List:
-      return skip ? skipList(file) : LOCAL_ReadList(f.element, file, &at<DddList<BYTE>>(record, f.offset));
-    case DddField::TextArray: return readTextArray(file, &at<DddList<LPWSTR>>(record, f.offset));
+      return skip ? DddReadskipList(file) : LOCAL_ReadList(f.element, file, &DddReadAt<DddList<BYTE>>(record, f.offset));
+    case DddField::TextArray: return readTextArray(file, &DddReadAt<DddList<LPWSTR>>(record, f.offset));
     case DddField::SkipBlock: {
       WORD length;
       WORD r = DFILE_ReadU16(file, &length);
@@ -203,16 +203,16 @@ WORD readField(DddOpenFile* file, BOOL full, const DddFieldDef& f, DddRecordHead
       DWORD size;
       WORD r = DFILE_ReadU32(file, &size);
       if (r != DDD_OK) return r;
-      return skip ? DFILE_Skip(file, size) : readBlock(file, size, &at<DddBlock>(record, f.offset));
+      return skip ? DFILE_Skip(file, size) : readBlock(file, size, &DddReadAt<DddBlock>(record, f.offset));
     }
-    case DddField::Picture: return readPicture(file, record, full, &at<DddBlock>(record, f.offset));
+    case DddField::Picture: return readPicture(file, record, full, &DddReadAt<DddBlock>(record, f.offset));
     case DddField::Bytes: {
       WORD n;
       WORD r = DFILE_ReadU16(file, &n);
-      return r == DDD_OK ? readBlock(file, n, &at<DddBlock>(record, f.offset)) : r;
+      return r == DDD_OK ? readBlock(file, n, &DddReadAt<DddBlock>(record, f.offset)) : r;
     }
-    case DddField::IconBytes: return readIconBytes(file, record, &at<DddIconRawData*>(record, f.offset));
-    case DddField::TypedValues: return readTypedValues(file, &at<DddList<DddTypedValue>>(record, f.offset));
+    case DddField::IconBytes: return readIconBytes(file, record, &DddReadAt<DddIconRawData*>(record, f.offset));
+    case DddField::TypedValues: return readTypedValues(file, &DddReadAt<DddList<DddTypedValue>>(record, f.offset));
     case DddField::GroupElements: return readGroupElements(file, record);
   }
   return DDD_ERR_FORMAT;
@@ -220,27 +220,27 @@ WORD readField(DddOpenFile* file, BOOL full, const DddFieldDef& f, DddRecordHead
 
 void freeField(const DddFieldDef& f, DddRecordHeader* record) {
   switch (f.kind) {
-    case DddField::Text: dddFreeBlock(at<DddText>(record, f.offset).text); break;
-    case DddField::Item: DFREE_FreeDevmodeValue(&at<DddItem>(record, f.offset).value); break;
-    case DddField::Value: DFREE_FreeDevmodeValue(&at<DddValue>(record, f.offset)); break;
-    case DddField::List: freeList(f.element, at<DddList<BYTE>>(record, f.offset)); break;
+    case DddField::Text: dddFreeBlock(DddReadAt<DddText>(record, f.offset).text); break;
+    case DddField::Item: DFREE_FreeDevmodeValue(&DddReadAt<DddItem>(record, f.offset).value); break;
+    case DddField::Value: DFREE_FreeDevmodeValue(&DddReadAt<DddValue>(record, f.offset)); break;
+    case DddField::List: freeList(f.element, DddReadAt<DddList<BYTE>>(record, f.offset)); break;
     case DddField::TextArray: {
-      auto& list = at<DddList<LPWSTR>>(record, f.offset);
+      auto& list = DddReadAt<DddList<LPWSTR>>(record, f.offset);
       for (WORD i = 0; list.items != nullptr && i < list.count; ++i) dddFreeBlock(list.items[i]);
       dddFreeBlock(list.items);
       break;
     }
     case DddField::Kfm:
     case DddField::Picture:
-    case DddField::Bytes: dddFreeBlock(at<DddBlock>(record, f.offset).data); break;
+    case DddField::Bytes: dddFreeBlock(DddReadAt<DddBlock>(record, f.offset).data); break;
     case DddField::IconBytes: {
-      auto* raw = at<DddIconRawData*>(record, f.offset);
+      auto* raw = DddReadAt<DddIconRawData*>(record, f.offset);
       if (raw != nullptr) dddFreeBlock(raw->data.data);
       dddFreeBlock(raw);
       break;
     }
     case DddField::TypedValues: {
-      auto& list = at<DddList<DddTypedValue>>(record, f.offset);
+      auto& list = DddReadAt<DddList<DddTypedValue>>(record, f.offset);
       for (WORD i = 0; list.items != nullptr && i < list.count; ++i) DFREE_FreeTypedValue(&list.items[i]);
       dddFreeBlock(list.items);
       break;

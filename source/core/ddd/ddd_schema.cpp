@@ -46,7 +46,7 @@ const DddFieldDef kImCondition[] = {
     F(DddImConditionData, image, "image", ImStruct),
 };
 
-const DddFieldDef kPaper[] = {
+const DddFieldDef kDddSchemaPaper[] = {
     F(DddPaperData, name, "name", Text),
     F(DddPaperData, kept8, "kept_u8", U8),
     F(DddPaperData, paperSizeRef, "paper_size", U16),
@@ -165,7 +165,7 @@ const DddCategoryDef kCategories[] = {
     CAT(7, "conflicts", 0, DddConstraintsData, kConstraints),
     CAT(8, "requirements", 0, DddConstraintsData, kConstraints),
     CAT(9, "picture_parts", 0, DddImConditionData, kImCondition),
-    CAT(10, "papers", 0, DddPaperData, kPaper),
+    CAT(10, "papers", 0, DddPaperData, kDddSchemaPaper),
     CAT(11, "fonts", 0, DddFontData, kFont),
     CAT(12, "images", 0, DddImageData, kImage),
     CAT(13, "device_option_items", 0, DddOptionItemData, kOptionItem),

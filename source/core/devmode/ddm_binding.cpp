@@ -30,7 +30,7 @@ Fn Bound(Fn* slot, const char* name) {
   return *slot;
 }
 
-size_t TextUnits(const char16_t* text) {
+size_t DdmBindingTextUnits(const char16_t* text) {
   size_t n = 0;
   while (text[n] != u'\0') ++n;
   return n;
@@ -43,7 +43,7 @@ BOOL ddm_AccessInit(HINSTANCE module) {
   if (module == nullptr) return FALSE;
   WCHAR path[kDirectoryBytes / 2 + kFileNameChars] = {};
   if (!qvlib_GetDriverDirectory(path, kDirectoryBytes)) return FALSE;
-  const size_t directoryChars = TextUnits(path);
+  const size_t directoryChars = DdmBindingTextUnits(path);
   if (LoadStringW(module, kDmaLibraryNameString, path + directoryChars, kFileNameChars) <= 0) return FALSE;
   g_binding.module = LoadLibraryW(path);
   return g_binding.module != nullptr ? TRUE : FALSE;

@@ -23,13 +23,13 @@ constexpr DDMID kInputBin = 0x0109;
 constexpr DDMID kColorMono = 0x0159;
 constexpr DDMID kFontType = 0x0124;
 constexpr DDMID kApplicationZoom = 0x052C;
-constexpr DDMID kPaperWidthLength = 0x0533;
+constexpr DDMID kCdmMergePaperWidthLength = 0x0533;
 constexpr DDMID kAdjustObjects = 0x0111;
 constexpr DDMID kAdjustEachObject = 0x0522;
 
 constexpr LONG kInputBinFromForm = 258;
 constexpr LONG kDmBinFormSource = 15;
-constexpr DWORD kPaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
+constexpr DWORD kCdmMergePaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
 constexpr DWORD kResolutionFields = DM_PRINTQUALITY | DM_YRESOLUTION;
 
 // The public fields an incoming devmode may set, in the order they are taken.
@@ -46,7 +46,7 @@ constexpr MergedField kMergedFields[] = {
 // Public fields whose incoming value is checked; any other passes as it comes.
 constexpr DDMID kCheckedPublicFields[] = {0x000C, 0x000D, 0x0010, 0x0007, 0x0011, 0x0016, 0x000F, 0x000B, 0x0012, 0x0017};
 
-LONG Number(void* devmode, void* printerData, DDMID id, bool* ok) {
+LONG CdmMergeNumber(void* devmode, void* printerData, DDMID id, bool* ok) {
   LONG n = 0;
   if (!cdm_ReadNumber(id, devmode, printerData, &n)) *ok = false;
   return n;
@@ -59,7 +59,7 @@ bool SetFieldBits(void* devmode, DWORD add, DWORD remove) {
   return cdm_WriteNumber(kDmFields, devmode, nullptr, static_cast<LONG>(updated)) == TRUE;
 }
 
-LONG DmColorOf(LONG colorMode, LONG item159) { return colorMode == 1 && item159 == 1 ? 1 : 2; }
+LONG CdmMergeDmColorOf(LONG colorMode, LONG item159) { return colorMode == 1 && item159 == 1 ? 1 : 2; }
 
 // The incoming resolution: under check 2 only one of the device's choices; under 0x10 any positive
 // print quality, taken for both directions.
@@ -89,7 +89,7 @@ bool local_CheckAndModifyResolution(CdddHandle* handle, void* driver, void* inco
 // fields, yet they carry the size a form-name or custom-paper request is matched by.
 bool local_AdjustDevmode(CdddHandle* handle, KVTDEVMODE* driver, KVTDEVMODE* incoming, void* printerData,
                          HANDLE printer, DWORD requested, WORD operation) {
-  if ((requested & kPaperFields) != 0 &&
+  if ((requested & kCdmMergePaperFields) != 0 &&
       !cdmCheckAndModifyPaper(handle, driver, incoming, printerData, printer, incoming->dmPublic.dmFields)) {
     return false;
   }
@@ -189,8 +189,8 @@ BOOL cdm_ModifyDevmode(CdddHandle* handle, KVTDEVMODE* driverDevmode, const void
 
 BOOL cdmInputBinToDefaultSource(void* devmode, void* printerData) {
   bool ok = true;
-  const LONG linked = Number(devmode, printerData, kInputBinLinked, &ok);
-  const LONG bin = Number(devmode, printerData, kInputBin, &ok);
+  const LONG linked = CdmMergeNumber(devmode, printerData, kInputBinLinked, &ok);
+  const LONG bin = CdmMergeNumber(devmode, printerData, kInputBin, &ok);
   if (!ok) return FALSE;
   if (linked == 0 || bin == kInputBinFromForm) return TRUE;
   return cdm_WriteNumber(kDmDefaultSource, devmode, printerData, bin);
@@ -198,8 +198,8 @@ BOOL cdmInputBinToDefaultSource(void* devmode, void* printerData) {
 
 BOOL cdmDefaultSourceToInputBin(void* devmode, void* printerData) {
   bool ok = true;
-  const LONG linked = Number(devmode, printerData, kInputBinLinked, &ok);
-  const LONG source = Number(devmode, printerData, kDmDefaultSource, &ok);
+  const LONG linked = CdmMergeNumber(devmode, printerData, kInputBinLinked, &ok);
+  const LONG source = CdmMergeNumber(devmode, printerData, kDmDefaultSource, &ok);
   if (!ok) return FALSE;
   if (linked == 0 || source == kDmBinFormSource) return TRUE;
   return cdm_WriteNumber(kInputBin, devmode, printerData, source);
@@ -207,16 +207,16 @@ BOOL cdmDefaultSourceToInputBin(void* devmode, void* printerData) {
 
 BOOL cdmColorCapabilityTodmColor(void* devmode, void* printerData) {
   bool ok = true;
-  const LONG mode = Number(devmode, printerData, kDdmColorMode, &ok);
-  const LONG mono = Number(devmode, printerData, kColorMono, &ok);
-  if (!ok || !cdm_WriteNumber(kDmColor, devmode, printerData, DmColorOf(mode, mono))) return FALSE;
+  const LONG mode = CdmMergeNumber(devmode, printerData, kDdmColorMode, &ok);
+  const LONG mono = CdmMergeNumber(devmode, printerData, kColorMono, &ok);
+  if (!ok || !cdm_WriteNumber(kDmColor, devmode, printerData, CdmMergeDmColorOf(mode, mono))) return FALSE;
   return SetFieldBits(devmode, DM_COLOR, 0) ? TRUE : FALSE;
 }
 
 BOOL cdmConvertTTOptionAndFontType(void* devmode, void* printerData, DDMID direction) {
   bool ok = true;
-  const LONG option = Number(devmode, printerData, kDmTTOption, &ok);
-  const LONG fontType = Number(devmode, printerData, kFontType, &ok);
+  const LONG option = CdmMergeNumber(devmode, printerData, kDmTTOption, &ok);
+  const LONG fontType = CdmMergeNumber(devmode, printerData, kFontType, &ok);
   if (!ok) return FALSE;
   if (direction == kDmTTOption) {
     const LONG updated = option == 1 ? 1 : fontType != 0 ? 2 : 0;
@@ -228,21 +228,21 @@ BOOL cdmConvertTTOptionAndFontType(void* devmode, void* printerData, DDMID direc
 
 BOOL cdmIcmModeToIcmMethod(void* devmode, void* printerData) {
   bool ok = true;
-  const LONG mode = Number(devmode, printerData, kDdmIcmMode, &ok);
+  const LONG mode = CdmMergeNumber(devmode, printerData, kDdmIcmMode, &ok);
   if (!ok || !cdm_WriteNumber(kDmIcmMethod, devmode, printerData, mode == 3 ? 2 : 1)) return FALSE;
   return SetFieldBits(devmode, DM_ICMMETHOD, 0) ? TRUE : FALSE;
 }
 
 BOOL cdmApplicationZoomToDmScale(void* devmode, void* printerData) {
   bool ok = true;
-  const LONG zoom = Number(devmode, printerData, kApplicationZoom, &ok);
+  const LONG zoom = CdmMergeNumber(devmode, printerData, kApplicationZoom, &ok);
   if (!ok) return FALSE;
   return SetFieldBits(devmode, zoom == 1 ? DM_SCALE : 0, zoom == 1 ? 0 : DM_SCALE) ? TRUE : FALSE;
 }
 
 BOOL cdmEnableDmPaperWidthLength(void* devmode) {
   bool ok = true;
-  const LONG enabled = Number(devmode, nullptr, kPaperWidthLength, &ok);
+  const LONG enabled = CdmMergeNumber(devmode, nullptr, kCdmMergePaperWidthLength, &ok);
   if (!ok) return FALSE;
   const DWORD bits = DM_PAPERLENGTH | DM_PAPERWIDTH;
   return SetFieldBits(devmode, enabled == 1 ? bits : 0, enabled == 1 ? 0 : bits) ? TRUE : FALSE;
@@ -259,12 +259,12 @@ BOOL cdmAdjustObjectSet(void* devmode, void* printerData) {
   bool ok = true;
   auto counts = [&](const Group& g) {
     for (DDMID id : g.items) {
-      if (Number(devmode, printerData, id, &ok) != 0) return true;
+      if (CdmMergeNumber(devmode, printerData, id, &ok) != 0) return true;
     }
     return false;
   };
   LONG set = 0;
-  if (Number(devmode, printerData, kAdjustEachObject, &ok) == 1) {
+  if (CdmMergeNumber(devmode, printerData, kAdjustEachObject, &ok) == 1) {
     for (const Group& g : kGroupsEach) {
       if (counts(g)) set |= g.value;
     }

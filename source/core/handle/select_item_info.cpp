@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr DDMID kStampNameList = 0x012A;
+constexpr DDMID kSelectItemInfoStampNameList = 0x012A;
 constexpr WORD kTrayCustomPaper = 275;
 
 // Items whose choices hold paper numbers.
@@ -25,7 +25,7 @@ bool IsPaperItem(DDMID id) {
   return id == 0x0008 || id == 0x0106 || id == 0x0720 || (id >= 0x1801 && id <= 0x180A);
 }
 
-LPWSTR CopyText(LPCWSTR text) {
+LPWSTR SelectItemInfoCopyText(LPCWSTR text) {
   if (text == nullptr) return nullptr;
   const int n = lstrlenW(text);
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (n + 1) * sizeof(WCHAR)));
@@ -50,8 +50,8 @@ bool ChoiceFromHandler(CdddHandle* handle, const CdmHandlerRecord* record, CdmSe
   op.enumList = list;
   if (record->callback(handle, kCdmOpSelectData, info->id, &op) != 1) return false;
   CdmSelectItemData& item = info->items[index];
-  if (param.name[0] != u'\0' && (item.name = CopyText(param.name)) == nullptr) return false;
-  item.value = param.valueType == DdmTypeWStr ? reinterpret_cast<ULONG_PTR>(CopyText(reinterpret_cast<LPCWSTR>(param.value)))
+  if (param.name[0] != u'\0' && (item.name = SelectItemInfoCopyText(param.name)) == nullptr) return false;
+  item.value = param.valueType == DdmTypeWStr ? reinterpret_cast<ULONG_PTR>(SelectItemInfoCopyText(reinterpret_cast<LPCWSTR>(param.value)))
                                               : param.value;
   info->valueType = param.valueType;
   return param.valueType != DdmTypeWStr || item.value != 0;
@@ -76,7 +76,7 @@ bool ChoiceFromDeviceDescription(HINSTANCE resource, CdddHandle* handle, CdmSele
 
 // The name a paper choice shows: with a unit, followed by the paper's size.
 LPWSTR PaperChoiceName(HINSTANCE resource, LPCWSTR name, WORD width, WORD length, const CdmPaperUnit* unit) {
-  if (unit == nullptr) return CopyText(name);
+  if (unit == nullptr) return SelectItemInfoCopyText(name);
   CdddPaper paper{0, width, length, const_cast<LPWSTR>(name)};
   return cdmGetDefinePaperName(resource, &paper, unit);
 }
@@ -145,7 +145,7 @@ CdmSelectItemInfo* local_CreateSelectInfoExceptItemInfo(HINSTANCE, CdddHandle* h
     ok = record->callback(handle, kCdmOpSelectInfo, id, &op) == 1;
     info->method = param.method;
     info->count = param.count;
-    if (ok && param.name[0] != u'\0') ok = (info->name = CopyText(param.name)) != nullptr;
+    if (ok && param.name[0] != u'\0') ok = (info->name = SelectItemInfoCopyText(param.name)) != nullptr;
   } else {
     WORD status = 0;
     ok = cdddGetSelectItemInfo(handle, id, &info->method, &info->count, &info->name, &status) == TRUE;
@@ -178,7 +178,7 @@ CdmSelectItemInfo* cdmCreateSelectItemInfo(HINSTANCE resource, CdddHandle* handl
                                            void* printerData, const CdmPaperUnit* unit, HANDLE printer) {
   if (handle == nullptr) return nullptr;
   CdmEnumItemData* list = nullptr;
-  if (id == kStampNameList && !cdmCreateEnumItemData(resource, id, printer, handle, &list)) return nullptr;
+  if (id == kSelectItemInfoStampNameList && !cdmCreateEnumItemData(resource, id, printer, handle, &list)) return nullptr;
   CdmSelectItemInfo* info = local_CreateSelectInfoExceptItemInfo(resource, handle, id, list);
   if (info != nullptr && !cdmInitSelectItemDataTbl(resource, handle, info, list)) {
     cdmSelectInfoFree(info);

@@ -13,7 +13,7 @@ namespace {
 constexpr DDMID kDefineWidthFirst = 0x1701;
 constexpr DDMID kDefineLengthFirst = 0x1715;
 constexpr DDMID kDefineNameFirst = 0x1729;
-constexpr DWORD kNameChars = 32;
+constexpr DWORD kDefinePaperNameChars = 32;
 
 // A copy of at most maxChars characters, NUL-ended.
 LPWSTR CopyText(LPCWSTR text, size_t maxChars) {
@@ -37,8 +37,8 @@ BOOL cdmSearchDefineId(const void* value, WORD type, DDMID* widthId, DDMID* leng
   if (lengthId != nullptr) *lengthId = kDefineLengthFirst + slot;
   if (nameId != nullptr) *nameId = kDefineNameFirst + slot;
   if (defaultName != nullptr) {
-    WCHAR name[kNameChars] = {};
-    if (!qvLib_GetUsrDefPap_DefaultName(slot, name, kNameChars) || (*defaultName = CopyText(name, kNameChars)) == nullptr) {
+    WCHAR name[kDefinePaperNameChars] = {};
+    if (!qvLib_GetUsrDefPap_DefaultName(slot, name, kDefinePaperNameChars) || (*defaultName = CopyText(name, kDefinePaperNameChars)) == nullptr) {
       return FALSE;
     }
   }

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr DDMID kStampNameList = 0x012A;
+constexpr DDMID kEnumItemDataStampNameList = 0x012A;
 
-LPWSTR CopyText(LPCWSTR text, size_t n) {
+LPWSTR EnumItemDataCopyText(LPCWSTR text, size_t n) {
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (n + 1) * sizeof(WCHAR)));
   if (copy != nullptr) std::memcpy(copy, text, n * sizeof(WCHAR));
   return copy;
@@ -31,7 +31,7 @@ BOOL cdmCreateEnumItemData(HINSTANCE, DDMID id, HANDLE printer, CdddHandle* hand
   if (list == nullptr) return FALSE;
   *list = static_cast<CdmEnumItemData*>(GlobalAlloc(GPTR, sizeof(CdmEnumItemData)));
   if (*list == nullptr) return FALSE;
-  if (id != kStampNameList) return TRUE;
+  if (id != kEnumItemDataStampNameList) return TRUE;
   std::vector<WCHAR> names;
   if (!StampNames(printer, handle, &names)) {
     cdmDestroyEnumItemData(*list);
@@ -54,7 +54,7 @@ BOOL cdmCreateEnumItemData(HINSTANCE, DDMID id, HANDLE printer, CdddHandle* hand
     }
   }
   for (LPCWSTR start : starts) {
-    LPWSTR name = CopyText(start, std::char_traits<char16_t>::length(start));
+    LPWSTR name = EnumItemDataCopyText(start, std::char_traits<char16_t>::length(start));
     if (name == nullptr) {
       cdmDestroyEnumItemData(made);
       *list = nullptr;

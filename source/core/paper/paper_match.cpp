@@ -15,9 +15,9 @@ namespace {
 
 constexpr DDMID kPaperItem = 0x0008;
 constexpr DDMID kCustomPaper = 262;
-constexpr DDMID kPaperWidthLength = 0x0533;
-constexpr DDMID kDefineNameFirst = 0x1729;
-constexpr DWORD kPaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
+constexpr DDMID kPaperMatchPaperWidthLength = 0x0533;
+constexpr DDMID kPaperMatchDefineNameFirst = 0x1729;
+constexpr DWORD kPaperMatchPaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
 constexpr DWORD kFormNameChars = 32;
 
 // A form of the database with its number and size in tenths of a millimetre.
@@ -47,9 +47,9 @@ bool ListForms(HANDLE printer, FormList* list) {
   return true;
 }
 
-bool TextEqual(LPCWSTR a, LPCWSTR b) { return a != nullptr && b != nullptr && lstrcmpW(a, b) == 0; }
+bool PaperMatchTextEqual(LPCWSTR a, LPCWSTR b) { return a != nullptr && b != nullptr && lstrcmpW(a, b) == 0; }
 
-LPWSTR CopyText(LPCWSTR text) {
+LPWSTR PaperMatchCopyText(LPCWSTR text) {
   if (text == nullptr) return nullptr;
   const int n = lstrlenW(text);
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (n + 1) * sizeof(WCHAR)));
@@ -70,13 +70,13 @@ bool CustomResult(CdddHandle* handle, WORD width, WORD length, CdddPaper* out) {
 }
 
 bool FormResult(const Form& form, CdddPaper* out) {
-  *out = CdddPaper{form.number, form.width, form.length, CopyText(form.name)};
+  *out = CdddPaper{form.number, form.width, form.length, PaperMatchCopyText(form.name)};
   return out->name != nullptr;
 }
 
 bool NameNamesForm(const FormList& list, LPCWSTR name) {
   for (const Form& f : list.forms) {
-    if (TextEqual(f.name, name)) return true;
+    if (PaperMatchTextEqual(f.name, name)) return true;
   }
   return false;
 }
@@ -105,7 +105,7 @@ bool cdmFormSearchFromPaperInfo(CdddHandle* handle, void* printerData, const For
     return false;
   }
   for (const Form& form : collected) {
-    const bool same = kind == kFormByName ? TextEqual(form.name, key->name) : form.number == key->number;
+    const bool same = kind == kFormByName ? PaperMatchTextEqual(form.name, key->name) : form.number == key->number;
     if (!same) continue;
     if (cdmIsFormDataInDDD(handle, list, form)) return FormResult(form, out);
     if (kind == kFormByNumber) return false;
@@ -160,7 +160,7 @@ WORD GetDatabaseFormNameByID(HANDLE printer, DWORD formNumber, LPWSTR* name) {
   FormList list;
   if (!ListForms(printer, &list)) return 3;
   if (formNumber > list.forms.size()) return 2;
-  *name = CopyText(list.forms[formNumber - 1].name);
+  *name = PaperMatchCopyText(list.forms[formNumber - 1].name);
   return *name != nullptr ? 1 : 10;
 }
 
@@ -213,7 +213,7 @@ BOOL cdmSearchDefineFormName(void* printerData, LPCWSTR name, int mode) {
       DWORD type = 0, size = 0;
       ULONG_PTR address = 0;
       if (printerData == nullptr ||
-          ddm_GetValue(kDefineNameFirst + slot, nullptr, printerData, &type, &size, &address) != DdmOk) {
+          ddm_GetValue(kPaperMatchDefineNameFirst + slot, nullptr, printerData, &type, &size, &address) != DdmOk) {
         continue;
       }
       lstrcpynW(candidate, reinterpret_cast<LPCWSTR>(address), kFormNameChars);
@@ -230,7 +230,7 @@ BOOL cdmFormSearch(CdddHandle* handle, HANDLE printer, WORD kind, const CdddPape
   FormList list;
   if (!ListForms(printer, &list)) return FALSE;
   for (const Form& form : list.forms) {
-    const bool same = kind == kFormByName ? TextEqual(form.name, key->name) : form.number == key->number;
+    const bool same = kind == kFormByName ? PaperMatchTextEqual(form.name, key->name) : form.number == key->number;
     if (!same) continue;
     // Only the first matching form is looked at.
     if (cdmIsFormDataInDDD(handle, list, form)) return FormResult(form, out) ? TRUE : FALSE;
@@ -265,7 +265,7 @@ BOOL cdmFormSearchBySize(CdddHandle* handle, void* printerData, HANDLE printer, 
 
 BOOL local_SearchSamePaper_NT(CdddHandle* handle, void* printerData, HANDLE printer, const CdddPaper* key,
                               CdddPaper* out, DWORD fields, LONG widthLengthItem) {
-  if (handle == nullptr || key == nullptr || out == nullptr || (fields & kPaperFields) == 0) return FALSE;
+  if (handle == nullptr || key == nullptr || out == nullptr || (fields & kPaperMatchPaperFields) == 0) return FALSE;
   const bool sized = key->width != 0 && key->length != 0;
   if (key->number == kPaperUser && sized) return cdmFormSearchBySize(handle, printerData, printer, key, out, fields);
   const bool byNumber = (fields & DM_PAPERSIZE) != 0;
@@ -315,7 +315,7 @@ BOOL cdmCheckAndModifyPaper(CdddHandle* handle, KVTDEVMODE* driverDevmode, KVTDE
   KVTDEVMODE* ours = cdm_IsDevmode(handle, incoming, printerData)                                   ? incoming
                      : driverDevmode != nullptr && cdm_IsDevmode(handle, driverDevmode, printerData) ? driverDevmode
                                                                                                      : nullptr;
-  if (ours != nullptr && !cdm_ReadNumber(kPaperWidthLength, ours, printerData, &widthLength)) return FALSE;
+  if (ours != nullptr && !cdm_ReadNumber(kPaperMatchPaperWidthLength, ours, printerData, &widthLength)) return FALSE;
 
   CdddPaper found{};
   if (!local_SearchSamePaper_NT(handle, printerData, printer, &key, &found, fields, widthLength)) {
@@ -350,7 +350,7 @@ BOOL cdmConvertPaperSize_NT(CdddHandle* handle, HANDLE printer, KVTDEVMODE* devm
     WORD status;
     DddPaperData* paper = cdddGetPaperSizeInfo(handle, kPaperItem, number, nullptr, &status);
     if (paper == nullptr) return FALSE;
-    name = CopyText(paper->name.text);
+    name = PaperMatchCopyText(paper->name.text);
     cdddGetPaperSizeInfoFree(paper);
   }
   if (name == nullptr) return FALSE;

@@ -14,7 +14,7 @@ constexpr UINT kCharSetString = 1790;
 constexpr BYTE kFontQuality = 2;
 
 // A resource string of at most maxChars characters, or "Undefined" when it is missing or empty.
-void LoadText(UINT id, WCHAR* out, DWORD maxChars) {
+void StampDefaultsLoadText(UINT id, WCHAR* out, DWORD maxChars) {
   std::memset(out, 0, (maxChars + 1) * sizeof(WCHAR));
   HINSTANCE resources = resource_get_hInstance();
   if (resources == nullptr || LoadStringW(resources, id, out, static_cast<INT>(maxChars + 1)) <= 0) {
@@ -54,7 +54,7 @@ void local_SetValueLogFontInfo(LOGFONTW* font, const StampFontRow& row) {
   font->lfWeight = row.weight;
   font->lfCharSet = static_cast<BYTE>(LoadNumber(row.charSetString));
   font->lfQuality = row.quality;
-  LoadText(row.faceString, font->lfFaceName, LF_FACESIZE - 1);
+  StampDefaultsLoadText(row.faceString, font->lfFaceName, LF_FACESIZE - 1);
 }
 
 void SetDefaultHeaderLogFont(LOGFONTW* font) {
@@ -63,8 +63,8 @@ void SetDefaultHeaderLogFont(LOGFONTW* font) {
 
 void SetValueStampInfo(StampInfo* record, const StampDefaultRow& row) {
   std::memset(record, 0, sizeof *record);
-  LoadText(row.nameString, record->szName, kStampNameChars);
-  LoadText(row.textString, record->szText, kStampTextChars);
+  StampDefaultsLoadText(row.nameString, record->szName, kStampNameChars);
+  StampDefaultsLoadText(row.textString, record->szText, kStampTextChars);
   record->dwFreeColor = row.freeColor;
   record->dwColor = row.color;
   record->dwFlags = row.flags;

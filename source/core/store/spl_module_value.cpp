@@ -17,7 +17,7 @@ constexpr DWORD kCheckModuleValue = 8;
 constexpr int kModuleValueMissing = 8;
 constexpr UINT kCaptionString = 265;
 constexpr int kCaptionChars = 47;
-constexpr int kTextChars = 511;
+constexpr int kSplModuleValueTextChars = 511;
 // The two warnings, for administrators and for other users.
 constexpr UINT kAdminTexts[2] = {399, 400};
 constexpr UINT kUserTexts[2] = {397, 398};
@@ -69,8 +69,8 @@ int CheckRegistryData(HANDLE printer, HINSTANCE resources, DWORD flags, DWORD /*
   LoadStringW(resources, kCaptionString, caption, kCaptionChars + 1);
   const UINT* texts = uiGetUserPermission() ? kAdminTexts : kUserTexts;
   for (int i = 0; i < 2; ++i) {
-    WCHAR text[kTextChars + 1] = {};
-    LoadStringW(resources, texts[i], text, kTextChars + 1);
+    WCHAR text[kSplModuleValueTextChars + 1] = {};
+    LoadStringW(resources, texts[i], text, kSplModuleValueTextChars + 1);
     MessageBoxW(nullptr, text, caption, MB_OK | MB_ICONWARNING);
   }
   return kModuleValueMissing;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char16_t kEntryPrefix[] = u"TLvxInfo_";
 constexpr DWORD kEntryPrefixChars = 9;
-constexpr DWORD kNameChars = 260;
+constexpr DWORD kTempFileRegistryNameChars = 260;
 
 TempRegWindowQueries g_windows{};
 
@@ -37,12 +37,12 @@ bool ReadEntry(HKEY key, LPCWSTR name, TLvxInfo* entry) {
   return type == REG_BINARY && size == sizeof *entry;
 }
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t TempFileRegistryUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 bool SamePath(LPCWSTR a, LPCWSTR b) {
-  for (; *a != u'\0' && Upper(*a) == Upper(*b); ++a, ++b) {
+  for (; *a != u'\0' && TempFileRegistryUpper(*a) == TempFileRegistryUpper(*b); ++a, ++b) {
   }
-  return Upper(*a) == Upper(*b);
+  return TempFileRegistryUpper(*a) == TempFileRegistryUpper(*b);
 }
 
 std::u16string EntryName(DWORD number) {
@@ -72,8 +72,8 @@ void _RegTempFile_TryAllDelete(LPCWSTR keyPath) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
   for (DWORD index = 0;;) {
-    WCHAR name[kNameChars];
-    DWORD nameChars = kNameChars;
+    WCHAR name[kTempFileRegistryNameChars];
+    DWORD nameChars = kTempFileRegistryNameChars;
     LONG result = RegEnumValueW(key, index, name, &nameChars, nullptr, nullptr, nullptr, nullptr);
     if (result == ERROR_MORE_DATA) {
       ++index;
@@ -110,8 +110,8 @@ void _RegTempFile_Add(LPCWSTR path, DWORD window, DWORD instance) {
       ERROR_SUCCESS)
     return;
   for (DWORD index = 0;; ++index) {
-    WCHAR name[kNameChars];
-    DWORD nameChars = kNameChars;
+    WCHAR name[kTempFileRegistryNameChars];
+    DWORD nameChars = kTempFileRegistryNameChars;
     LONG result = RegEnumValueW(key, index, name, &nameChars, nullptr, nullptr, nullptr, nullptr);
     if (result == ERROR_MORE_DATA) continue;
     if (result != ERROR_SUCCESS) break;

@@ -11,12 +11,12 @@ namespace {
 constexpr WORD kJobOwnerNameType = 0x143A;
 constexpr WORD kOwnerTypeAfterReset = 7;
 
-BYTE* At(UserSettingInfo* record, DWORD offset) { return reinterpret_cast<BYTE*>(record) + offset; }
-const BYTE* At(const UserSettingInfo* record, DWORD offset) { return reinterpret_cast<const BYTE*>(record) + offset; }
+BYTE* UserSettingVersionAt(UserSettingInfo* record, DWORD offset) { return reinterpret_cast<BYTE*>(record) + offset; }
+const BYTE* UserSettingVersionAt(const UserSettingInfo* record, DWORD offset) { return reinterpret_cast<const BYTE*>(record) + offset; }
 
-void SetWord(UserSettingInfo* record, DWORD offset, DWORD size, DWORD value) {
-  std::memset(At(record, offset), 0, size);
-  std::memcpy(At(record, offset), &value, size);
+void UserSettingVersionSetWord(UserSettingInfo* record, DWORD offset, DWORD size, DWORD value) {
+  std::memset(UserSettingVersionAt(record, offset), 0, size);
+  std::memcpy(UserSettingVersionAt(record, offset), &value, size);
 }
 
 const CurUserRow* FindRow(const CurUserRow* table, WORD id) {
@@ -55,7 +55,7 @@ BOOL VersionUpCurrentUserSettingInfo(const UserSettingInfo* stored, UserSettingI
       for (const CurUserRow* old = CurUser_Version1Table; old->id != 0; ++old) {
         const CurUserRow* now = FindRow(CurUser_DocDataTable, old->id);
         if (now == nullptr) now = FindRow(CurUser_PrnDataTable, old->id);
-        std::memcpy(At(record, now->offset), At(stored, old->offset), old->size);
+        std::memcpy(UserSettingVersionAt(record, now->offset), UserSettingVersionAt(stored, old->offset), old->size);
       }
       break;
     case 2:
@@ -68,7 +68,7 @@ BOOL VersionUpCurrentUserSettingInfo(const UserSettingInfo* stored, UserSettingI
       return FALSE;
   }
   if (stored->wVersion < kUserSettingInfoVersion && resetFlag) {
-    SetWord(record, FindRow(CurUser_PrnDataTable, kJobOwnerNameType)->offset, 2, kOwnerTypeAfterReset);
+    UserSettingVersionSetWord(record, FindRow(CurUser_PrnDataTable, kJobOwnerNameType)->offset, 2, kOwnerTypeAfterReset);
   }
   return TRUE;
 }

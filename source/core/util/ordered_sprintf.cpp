@@ -53,7 +53,7 @@ std::vector<Piece> l_parseFormatString(LPCWSTR format) {
   return pieces;
 }
 
-std::u16string NumberText(INT value) {
+std::u16string OrderedSprintfNumberText(INT value) {
   std::u16string text;
   const bool negative = value < 0;
   uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
@@ -105,7 +105,7 @@ std::vector<std::u16string> l_makeOutputString(std::vector<Piece>& pieces, std::
           if (piece.kind == PieceKind::kString && value->kind == OrderedArg::Kind::kString && value->text != nullptr) {
             insert = value->text;
           } else if (piece.kind == PieceKind::kNumber && value->kind == OrderedArg::Kind::kNumber) {
-            insert = NumberText(value->number);
+            insert = OrderedSprintfNumberText(value->number);
           }
         }
         out.push_back(std::move(insert));

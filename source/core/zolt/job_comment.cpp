@@ -12,7 +12,7 @@ namespace {
 
 // Value words: the value is the row number.
 constexpr const char* kPdlType[] = {"UNKNOWN", "ORMIX", "POSTSCRIPT", "PCLXL"};
-constexpr const char* kJobType[] = {"PRINT", "TELVANE", "INTERNETFAX", "FORMREGISTRATION"};
+constexpr const char* kJobCommentJobType[] = {"PRINT", "TELVANE", "INTERNETFAX", "FORMREGISTRATION"};
 constexpr const char* kStoredType[] = {"IMMEDIATE", "SECURITY", "PROOF", "DELAY", "QUICKCOPY", "PERSONALBOX"};
 constexpr const char* kDuplexType[] = {"SIMPLEX", "DUPLEX", "TUMBLE"};
 constexpr const char* kBookletType[] = {"NOBOOKLET", "NONEDIVIDE", "AUTODIVIDE", "MANUALDIVIDE"};
@@ -22,7 +22,7 @@ constexpr const char* kTonerSave[] = {"OFF", "ON"};
 constexpr const char* kColorMode[] = {"UNKNOWN", "COLOR", "MONOCHROME", "EMPTY"};
 
 template <size_t N>
-const char* Word(const char* const (&table)[N], DWORD value) {
+const char* JobCommentWord(const char* const (&table)[N], DWORD value) {
   return value < N ? table[value] : nullptr;
 }
 
@@ -167,38 +167,38 @@ std::string makeComment(const IJList& l, int item) {
     case kBegin:
       return "BEGIN";
     case kPdl:
-      w = Word(kPdlType, l.pdlType);
+      w = JobCommentWord(kPdlType, l.pdlType);
       return w ? Format("PDLTYPE=PDL[%s]:VERSION[%s]", w, l.pdlVersion) : "";
     case kJob:
-      w = Word(kJobType, l.jobType);
+      w = JobCommentWord(kJobCommentJobType, l.jobType);
       return w ? Format("JOBTYPE=%s", w) : "";
     case kStored:
-      w = Word(kStoredType, l.storedType);
+      w = JobCommentWord(kStoredType, l.storedType);
       return w ? Format("STOREDJOBTYPE=%s", w) : "";
     case kJobCopies:
       return l.jobCopies > 0 ? Format("JOBCOPIES=%u", l.jobCopies) : "";
     case kPageCopies:
       return l.pageCopies > 0 ? Format("PAGECOPIES=%u", l.pageCopies) : "";
     case kDuplex:
-      w = Word(kDuplexType, l.duplexType);
+      w = JobCommentWord(kDuplexType, l.duplexType);
       return w ? Format("DUPLEXTYPE=%s", w) : "";
     case kNup:
       return l.nup >= 1 ? Format("NUP=%u", l.nup) : "";
     case kPoster:
       return l.poster >= 1 ? Format("POSTER=%u", l.poster) : "";
     case kBooklet:
-      w = Word(kBookletType, l.bookletType);
+      w = JobCommentWord(kBookletType, l.bookletType);
       if (w == nullptr) return "";
       if (l.bookletType < 2) return Format("BOOKLETTYPE=TYPE[%s]", w);
       return l.bookletThreshold > 0 ? Format("BOOKLETTYPE=TYPE[%s]:THRESHOLD[%u]", w, l.bookletThreshold) : "";
     case kPageOrderItem:
-      w = Word(kPageOrder, l.pageOrder);
+      w = JobCommentWord(kPageOrder, l.pageOrder);
       return w ? Format("PAGEORDER=%s", w) : "";
     case kSlip:
-      w = Word(kSlipSheet, l.slipSheet);
+      w = JobCommentWord(kSlipSheet, l.slipSheet);
       return w ? Format("SLIPSHEET=%s", w) : "";
     case kToner:
-      w = Word(kTonerSave, l.tonerSave);
+      w = JobCommentWord(kTonerSave, l.tonerSave);
       return w ? Format("TONERSAVE=%s", w) : "";
     case kPhysical:
       return Format("PHYSICALPAGES=%u", l.physicalPages);
@@ -219,7 +219,7 @@ std::string makePageInfo(const IJList& l, const IJPage& p) {
   std::string fields;
   auto add = [&fields](const std::string& field) { fields += (fields.empty() ? "" : ":") + field; };
   if (l.fieldSet[kFieldSize] && p.size[0] != '\0') add(Format("SIZE[%s]", p.size));
-  const char* mode = Word(kColorMode, p.colorMode);
+  const char* mode = JobCommentWord(kColorMode, p.colorMode);
   if (l.fieldSet[kFieldMode] && mode != nullptr) add(Format("MODE[%s]", mode));
   if (l.fieldSet[kFieldColors] && p.colorMode == 1 && p.colors >= 0) add(Format("COLORS[%d]", p.colors));
   if (l.fieldSet[kFieldInTray]) add(Format("INTRAY[%u]", p.inTray));

@@ -14,18 +14,18 @@ constexpr TrayMap kInTrays[] = {{7, 0},   {1, 1},   {3, 2},   {2, 3},     {261, 
                                 {4, 5},   {260, 5}, {265, 201}, {266, 202}, {267, 203}};
 constexpr DWORD kUnknownTray = 32768;
 
-DWORD U32(const BYTE* p, DWORD size, DWORD at) {
+DWORD JobCommentFillU32(const BYTE* p, DWORD size, DWORD at) {
   if (p == nullptr || at + 4 > size) return 0;
   return DWORD{p[at]} | DWORD{p[at + 1]} << 8 | DWORD{p[at + 2]} << 16 | DWORD{p[at + 3]} << 24;
 }
-WORD U16(const BYTE* p, DWORD size, DWORD at) {
+WORD FillU16(const BYTE* p, DWORD size, DWORD at) {
   if (p == nullptr || at + 2 > size) return 0;
   return static_cast<WORD>(p[at] | p[at + 1] << 8);
 }
 
-DWORD Job32(const ZoltCommentRecords& r, DWORD at) { return U32(r.jobInfo, r.jobInfoSize, at); }
-DWORD Fax32(const ZoltCommentRecords& r, DWORD at) { return U32(r.faxInfo, r.faxInfoSize, at); }
-DWORD Page32(const ZoltCommentRecords& r, DWORD at) { return U32(r.pageCtrl, r.pageCtrlSize, at); }
+DWORD Job32(const ZoltCommentRecords& r, DWORD at) { return JobCommentFillU32(r.jobInfo, r.jobInfoSize, at); }
+DWORD Fax32(const ZoltCommentRecords& r, DWORD at) { return JobCommentFillU32(r.faxInfo, r.faxInfoSize, at); }
+DWORD Page32(const ZoltCommentRecords& r, DWORD at) { return JobCommentFillU32(r.pageCtrl, r.pageCtrlSize, at); }
 
 DWORD JobType(const ZoltCommentRecords& r) {
   if (Job32(r, 124) != 0) return 3;
@@ -46,12 +46,12 @@ INT zoltcmnt_setPageInfo(IJList* list, const ZoltCommentRecords& r) {
   // A registered form is one page however often it is drawn.
   if (JobType(r) == 3 && IJ_lGetIndex(list) >= 1) return 0;
   if (!IJ_lAppendPage(list)) return -1;
-  const auto a = static_cast<SHORT>(U16(r.layoutInfo, r.layoutInfoSize, 38));
-  const auto b = static_cast<SHORT>(U16(r.layoutInfo, r.layoutInfoSize, 40));
+  const auto a = static_cast<SHORT>(FillU16(r.layoutInfo, r.layoutInfoSize, 38));
+  const auto b = static_cast<SHORT>(FillU16(r.layoutInfo, r.layoutInfoSize, 40));
   const int small = a < b ? a : b;
   const int large = a < b ? b : a;
   char size[32];  // the list keeps 15 characters
-  std::snprintf(size, sizeof size, "%s%d.%dX%d.%d", qvLib_IsUsrDefPaper(U16(r.layoutInfo, r.layoutInfoSize, 36)) ? "*" : "",
+  std::snprintf(size, sizeof size, "%s%d.%dX%d.%d", qvLib_IsUsrDefPaper(FillU16(r.layoutInfo, r.layoutInfoSize, 36)) ? "*" : "",
                 small / 10, small % 10 < 0 ? -(small % 10) : small % 10, large / 10,
                 large % 10 < 0 ? -(large % 10) : large % 10);
   IJ_lSetPaperSize(list, size);
@@ -66,8 +66,8 @@ INT zoltcmnt_setPageInfo(IJList* list, const ZoltCommentRecords& r) {
   else if (argument == 1) mode = 2;
   else mode = Page32(r, 8) == 2 ? 1 : 2;
   IJ_lSetColorMode(list, mode);
-  IJ_lSetColors(list, Job32(r, 20) != 0 && mode == 1 ? U16(r.pageCtrl, r.pageCtrlSize, 128) : 0);
-  const auto tray = static_cast<SHORT>(U16(r.pageCtrl, r.pageCtrlSize, 130));
+  IJ_lSetColors(list, Job32(r, 20) != 0 && mode == 1 ? FillU16(r.pageCtrl, r.pageCtrlSize, 128) : 0);
+  const auto tray = static_cast<SHORT>(FillU16(r.pageCtrl, r.pageCtrlSize, 130));
   DWORD word = kUnknownTray;
   for (const TrayMap& t : kInTrays) {
     if (t.tray == tray) word = t.word;
@@ -88,21 +88,21 @@ void zoltcmnt_setJobInfo(IJList* list, const ZoltCommentRecords& r) {
   else IJ_lSetStoredType(list, stored == 1 ? 1 : stored == 2 ? 2 : stored == 3 ? 5 : 0);
   DWORD jobCopies = 1, pageCopies = 1;
   if (Job32(r, 176) == 0) {
-    const WORD copies = U16(r.jobInfo, r.jobInfoSize, 168);
+    const WORD copies = FillU16(r.jobInfo, r.jobInfoSize, 168);
     if (Job32(r, 212) != 0 || stored == 2) jobCopies = copies;
     else pageCopies = copies;
   }
   IJ_lSetJobCopies(list, jobCopies);
   IJ_lSetPageCopies(list, pageCopies);
   const bool booklet = Job32(r, 60) != 0;
-  const DWORD binding = U32(r.layoutInfo, r.layoutInfoSize, 72);
+  const DWORD binding = JobCommentFillU32(r.layoutInfo, r.layoutInfoSize, 72);
   IJ_lSetDuplexType(list, booklet ? 2 : binding == 1 ? 2 : binding == 2 ? 1 : 0);
-  IJ_lSetNUp(list, U16(r.layoutInfo, r.layoutInfoSize, 104));
+  IJ_lSetNUp(list, FillU16(r.layoutInfo, r.layoutInfoSize, 104));
   IJ_lSetPoster(list, Job32(r, 48) != 0
-                          ? DWORD{U16(r.jobInfo, r.jobInfoSize, 54)} * U16(r.jobInfo, r.jobInfoSize, 52)
+                          ? DWORD{FillU16(r.jobInfo, r.jobInfoSize, 54)} * FillU16(r.jobInfo, r.jobInfoSize, 52)
                           : 1);
   const DWORD division = Job32(r, 64);
-  const WORD threshold = U16(r.jobInfo, r.jobInfoSize, 68);
+  const WORD threshold = FillU16(r.jobInfo, r.jobInfoSize, 68);
   if (!booklet) IJ_lSetBooklet(list, 0, 1);
   else if (division == 0) IJ_lSetBooklet(list, 1, 1);
   else if (division == 1 || division == 2) IJ_lSetBooklet(list, division + 1, threshold);
@@ -111,7 +111,7 @@ void zoltcmnt_setJobInfo(IJList* list, const ZoltCommentRecords& r) {
   const DWORD slip = Job32(r, 224);
   IJ_lSetSlipSheet(list, slip == 1 || slip == 2 ? slip : 0);
   IJ_lSetTonerSave(list, Job32(r, 216) != 0 ? 1 : 0);
-  IJ_lSetLogicalPages(list, U16(r.pageCtrl, r.pageCtrlSize, 92));
+  IJ_lSetLogicalPages(list, FillU16(r.pageCtrl, r.pageCtrlSize, 92));
 }
 
 INT zoltcmnt_bufferSizeComment() { return static_cast<INT>(kZoltCommentChunk); }

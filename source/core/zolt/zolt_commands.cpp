@@ -21,7 +21,7 @@ constexpr DWORD kCapCollateCopies = 0x10000 | 0x20000;
 constexpr DWORD kCapDoubleByteNames = 0x2;
 constexpr DWORD kCollateLanguageVersion = 0x1010903;
 constexpr size_t kLoginNameLimit = 255;
-constexpr char kUnknownUser[] = "UnknownUser";
+constexpr char kZoltCommandsUnknownUser[] = "UnknownUser";
 
 struct PaperName {
   WORD id;
@@ -151,7 +151,7 @@ INT local_WriteCommandLUNA(ZoltWriter& w, const std::string& command) {
   std::string name;
   if (!zoltText_ToAnsi(zoltJobUserName(w), &name)) name.clear();
   name = zoltUtil_CutStr(name, kLoginNameLimit);
-  if (!local_DspChCodeIsValidJobOwnerString(name)) name = kUnknownUser;
+  if (!local_DspChCodeIsValidJobOwnerString(name)) name = kZoltCommandsUnknownUser;
   return zoltOut_Append(w, command + name);
 }
 

@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr DWORD kCapNlpp = 0x4;
-constexpr DWORD kCapHoad = 0x8;
+constexpr DWORD kZoltHardcodeCapNlpp = 0x4;
+constexpr DWORD kZoltHardcodeCapHoad = 0x8;
 constexpr DWORD kCapInputBinFromSource = 0x10;
-constexpr DWORD kCapCnam = 0x200000;
+constexpr DWORD kZoltHardcodeCapCnam = 0x200000;
 constexpr DWORD kCapAccountingPage = 0x2000000;
 constexpr DWORD kBoxPrintCapability = kCapabilityNumberBase + 42;
-constexpr char kUnknownUser[] = "UnknownUser";
+constexpr char kZoltHardcodeUnknownUser[] = "UnknownUser";
 
 struct CodePair {
   LONG from;
@@ -73,7 +73,7 @@ std::string OwnerText(const ZoltWriter& w, DDMID id) {
   std::u16string name;
   std::string ansi;
   if (!zoltItem_Text(w, id, &name) || !zoltText_ToAnsi(name, &ansi) || !local_DspChCodeIsValidJobOwnerString(ansi)) {
-    return kUnknownUser;
+    return kZoltHardcodeUnknownUser;
   }
   return ansi;
 }
@@ -90,14 +90,14 @@ INT WriteJoau(ZoltWriter& w) {
   const LONG accounting = zoltItem_Get(w, 5163);
   std::optional<std::string> owner;
   if (w.Cap(kCapAccountingPage) && zoltItem_Get(w, accounting != 0 ? 5165 : 5164) == 1) {
-    owner = zoltItem_Get(w, 5183) == 1 ? std::string(kUnknownUser) : OwnerText(w, 5174);
+    owner = zoltItem_Get(w, 5183) == 1 ? std::string(kZoltHardcodeUnknownUser) : OwnerText(w, 5174);
   }
   const LONG kind = zoltItem_Get(w, accounting != 0 ? 5178 : 5127);
   WORD jobKind;
   WORD nup = 0;
   WORD binFlag = 0;
-  if (w.Cap(kCapNlpp) || w.Cap(kCapHoad)) {
-    jobKind = w.Cap(kCapCnam) ? 5 : 1;
+  if (w.Cap(kZoltHardcodeCapNlpp) || w.Cap(kZoltHardcodeCapHoad)) {
+    jobKind = w.Cap(kZoltHardcodeCapCnam) ? 5 : 1;
   } else {
     nup = static_cast<WORD>(zoltItem_Get(w, 295));
     if (nup == 1 && zoltItem_Get(w, 321) == 1) nup = 100;
@@ -113,7 +113,7 @@ INT WriteJoau(ZoltWriter& w) {
       if (RunsAsSystem()) {
         // The library would name the system account or the last logon: name the job's user instead.
         std::string user;
-        if (!zoltText_ToAnsi(zoltJobUserName(w), &user) || !local_DspChCodeIsValidJobOwnerString(user)) user = kUnknownUser;
+        if (!zoltText_ToAnsi(zoltJobUserName(w), &user) || !local_DspChCodeIsValidJobOwnerString(user)) user = kZoltHardcodeUnknownUser;
         owner = user;
       } else {
         if (const INT r = local_WQGetZOLTStringOfJobOwnerStringFromUserHostName(w, jobKind, nup, binFlag, &text); r < 0) {
@@ -151,12 +151,12 @@ INT local_WriteCommandBKTP(ZoltWriter& w) {
 
 INT local_WriteHardCodeCommand(ZoltWriter& w) {
   INT total = 0;
-  if (w.Cap(kCapNlpp)) {
+  if (w.Cap(kZoltHardcodeCapNlpp)) {
     const INT r = WriteNlpp(w);
     if (r < 0) return r;
     total += r;
   }
-  if (w.Cap(kCapHoad)) {
+  if (w.Cap(kZoltHardcodeCapHoad)) {
     std::string text;
     // A host address that cannot be had is left out rather than failing the job.
     if (local_WQGetZOLTStringOfHostAddress(w, &text) == 0) {
@@ -168,7 +168,7 @@ INT local_WriteHardCodeCommand(ZoltWriter& w) {
   const INT owner = WriteJoau(w);
   if (owner < 0) return owner;
   total += owner;
-  if (w.Cap(kCapCnam)) {
+  if (w.Cap(kZoltHardcodeCapCnam)) {
     std::string text;
     if (const INT r = local_WQGetZOLTStringOfHostNameEx(w, &text); r < 0) return r;
     const INT r = WriteLine(w, text);

@@ -14,9 +14,9 @@
 namespace {
 
 constexpr DWORD kCapBigHeader = 0x4000000;
-constexpr DWORD kCapNlpp = 0x4;
-constexpr DWORD kCapHoad = 0x8;
-constexpr DWORD kCapCnam = 0x200000;
+constexpr DWORD kZoltHeaderCapNlpp = 0x4;
+constexpr DWORD kZoltHeaderCapHoad = 0x8;
+constexpr DWORD kZoltHeaderCapCnam = 0x200000;
 constexpr WORD kPiHeaderSize = 2;
 constexpr DDMID kItemFormRegistration = 336;
 constexpr DDMID kItemBookletLayout = 321;
@@ -168,9 +168,9 @@ INT zolt_bufferSizeHead(DddOpenFile* main, DddOpenFile* linked) {
   auto pick = [attr](INT plain, INT attribute) { return attr ? attribute : plain; };
   INT size = items + 9 + (attr ? 20 : 0);
   size += (caps[0] & kCapBigHeader) == 0 ? 84 : pick(107, 125);
-  if ((caps[0] & kCapNlpp) != 0) size += pick(18, 37);
-  if ((caps[0] & kCapHoad) != 0) size += pick(28, 47);
-  if ((caps[0] & kCapCnam) != 0) size += pick(47, 66);
+  if ((caps[0] & kZoltHeaderCapNlpp) != 0) size += pick(18, 37);
+  if ((caps[0] & kZoltHeaderCapHoad) != 0) size += pick(28, 47);
+  if ((caps[0] & kZoltHeaderCapCnam) != 0) size += pick(47, 66);
   size += pick(47, 66) + 183;
   if (qvLib_WhatDevice(main, linked) == kDeviceFax) {
     const INT fax = zoltFax_bufferSizeHead(main, attr);

@@ -22,7 +22,7 @@ std::atomic<ULONG> g_nextUniq{1};
 
 // FreeType's library is not thread-safe for face creation: one library, one lock, both kept to the
 // end of the process so that fonts freed at exit still find them.
-std::mutex& Lock() {
+std::mutex& EngineFontLock() {
   static auto* lock = new std::mutex;
   return *lock;
 }
@@ -225,13 +225,13 @@ FontState* NewState(LONG emHeight, LONG resolution) {
 
 HGLYPH GlyphOfChar(FontState* s, WCHAR c) {
   if (s == nullptr || s->face == nullptr) return c;
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(EngineFontLock());
   return FT_Get_Char_Index(FaceOf(s), c);
 }
 
 const GlyphBitmap* BitmapOf(FontState* s, HGLYPH glyph) {
   if (s == nullptr || s->face == nullptr) return nullptr;
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(EngineFontLock());
   auto found = s->bitmaps.find(glyph);
   if (found != s->bitmaps.end()) return found->second.get();
   if (!LoadOutline(s, glyph)) return nullptr;
@@ -275,7 +275,7 @@ FONTOBJ* CreateTrueTypeFont(const FontRequest& request) {
   const std::optional<FaceMatch> match = MatchFace(wanted);
   if (!match) return nullptr;
   const FaceMatch& choice = *match;
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(EngineFontLock());
   FT_Face face = nullptr;
   if (Library() == nullptr || FT_New_Face(Library(), PathOf(*choice.face).c_str(), 0, &face) != 0) return nullptr;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.emHeight)) != 0) {
@@ -317,7 +317,7 @@ VOID DeleteFont(FONTOBJ* font) {
   FontState* s = StateOf(font);
   if (s == nullptr) return;
   if (s->face != nullptr) {
-    std::lock_guard<std::mutex> guard(Lock());
+    std::lock_guard<std::mutex> guard(EngineFontLock());
     FT_Done_Face(FaceOf(s));
   }
   delete s;
@@ -340,7 +340,7 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* glyphs,
 BOOL FONTOBJ_bGetGlyphOutline(FONTOBJ* font, HGLYPH glyph, GLYPHOUTLINE** outline) {
   FontState* s = StateOf(font);
   if (s == nullptr || s->face == nullptr || outline == nullptr) return FALSE;
-  std::lock_guard<std::mutex> guard(kvt::engine::Lock());
+  std::lock_guard<std::mutex> guard(kvt::engine::EngineFontLock());
   auto found = s->paths.find(glyph);
   if (found == s->paths.end()) {
     if (!kvt::engine::LoadOutline(s, glyph)) return FALSE;

@@ -16,7 +16,7 @@ struct Fault {
   bool shortWrite;
 };
 
-std::mutex g_lock;
+std::mutex g_enginePrinterLock;
 PrinterWriter g_writer;
 std::map<HANDLE, PrinterOutput> g_outputs;
 std::map<HANDLE, size_t> g_written;  // bytes accepted so far per handle, for fault offsets
@@ -25,22 +25,22 @@ std::map<HANDLE, Fault> g_faults;
 }  // namespace
 
 void SetPrinterWriter(PrinterWriter writer) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_enginePrinterLock);
   g_writer = std::move(writer);
 }
 
 const PrinterOutput& RecordedOutput(HANDLE printer) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_enginePrinterLock);
   return g_outputs[printer];
 }
 
 void FailWriteAtByte(HANDLE printer, size_t offset, bool shortWrite) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_enginePrinterLock);
   g_faults[printer] = Fault{offset, shortWrite};
 }
 
 void ResetPrinterOutput() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_enginePrinterLock);
   g_writer = nullptr;
   g_outputs.clear();
   g_written.clear();
@@ -61,7 +61,7 @@ BOOL EngWritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
   DWORD accepted = size;
   bool fail = false;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_enginePrinterLock);
     size_t before = g_written[printer];
     if (auto fault = g_faults.find(printer); fault != g_faults.end() && before + size > fault->second.offset) {
       accepted = static_cast<DWORD>(fault->second.offset > before ? fault->second.offset - before : 0);
@@ -82,7 +82,7 @@ BOOL EngWritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
   DWORD taken = 0;
   BOOL ok = writer(printer, bytes, accepted, &taken);
   if (ok) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_enginePrinterLock);
     g_written[printer] += taken;
   }
   if (written != nullptr) *written = ok ? taken : 0;

@@ -66,7 +66,7 @@ Distance DistanceOf(const PinnedFace& face, const Wanted& wanted) {
   };
 }
 
-const PinnedFace* Nearest(const std::vector<const PinnedFace*>& faces, const Wanted& wanted) {
+const PinnedFace* FaceMatchNearest(const std::vector<const PinnedFace*>& faces, const Wanted& wanted) {
   const PinnedFace* best = nullptr;
   Distance bestDistance{};
   for (const PinnedFace* face : faces) {
@@ -80,7 +80,7 @@ const PinnedFace* Nearest(const std::vector<const PinnedFace*>& faces, const Wan
 
 std::optional<FaceMatch> MatchFace(const FaceRequest& request) {
   const Wanted wanted = WantedBy(request);
-  const PinnedFace* face = Nearest(InstalledFaces(), wanted);
+  const PinnedFace* face = FaceMatchNearest(InstalledFaces(), wanted);
   if (face == nullptr) return std::nullopt;
   FaceMatch match;
   match.face = face;

@@ -5,19 +5,19 @@
 
 namespace {
 
-struct Record {
+struct DrawRecordRecord {
   std::mutex lock;
   std::atomic<bool> on{false};
   std::vector<kvt::test::DrawnPart> parts;
 };
 
-Record& TheRecord() {
-  static auto* record = new Record();
+DrawRecordRecord& TheRecord() {
+  static auto* record = new DrawRecordRecord();
   return *record;
 }
 
 void Note(kvt::test::DrawnPart part) {
-  Record& record = TheRecord();
+  DrawRecordRecord& record = TheRecord();
   if (!record.on) return;
   std::lock_guard<std::mutex> guard(record.lock);
   record.parts.push_back(std::move(part));
@@ -28,14 +28,14 @@ void Note(kvt::test::DrawnPart part) {
 namespace kvt::test {
 
 void RecordDrawing(bool on) {
-  Record& record = TheRecord();
+  DrawRecordRecord& record = TheRecord();
   std::lock_guard<std::mutex> guard(record.lock);
   if (on) record.parts.clear();
   record.on = on;
 }
 
 std::vector<DrawnPart> DrawnParts() {
-  Record& record = TheRecord();
+  DrawRecordRecord& record = TheRecord();
   std::lock_guard<std::mutex> guard(record.lock);
   return record.parts;
 }

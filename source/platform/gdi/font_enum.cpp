@@ -22,7 +22,7 @@ namespace {
 
 using kvt::test::FontFace;
 
-std::u16string FromUtf8(const char* text) {
+std::u16string FontEnumFromUtf8(const char* text) {
   std::u16string out;
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p != 0) {
@@ -103,12 +103,12 @@ std::vector<FontFace> ListFaces(const FontConfig& fc, FcConfig* config) {
       FcChar8 *family = nullptr, *style = nullptr, *full = nullptr, *format = nullptr;
       if (fc.getString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
       FontFace face;
-      face.family = FromUtf8(reinterpret_cast<const char*>(family));
+      face.family = FontEnumFromUtf8(reinterpret_cast<const char*>(family));
       if (fc.getString(set->fonts[i], FC_STYLE, 0, &style) == FcResultMatch) {
-        face.style = FromUtf8(reinterpret_cast<const char*>(style));
+        face.style = FontEnumFromUtf8(reinterpret_cast<const char*>(style));
       }
       face.fullName = fc.getString(set->fonts[i], FC_FULLNAME, 0, &full) == FcResultMatch
-                          ? FromUtf8(reinterpret_cast<const char*>(full))
+                          ? FontEnumFromUtf8(reinterpret_cast<const char*>(full))
                           : face.family + (face.style.empty() ? u"" : u" " + face.style);
       face.trueType = fc.getString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch &&
                       std::strcmp(reinterpret_cast<const char*>(format), "TrueType") == 0;

@@ -28,7 +28,7 @@ HDC WindowDc(HWND window, bool wholeWindow) {
 }
 
 template <class T>
-T Exchange(HDC dc, T DcState::*field, T value, T failed) {
+T GdiDcExchange(HDC dc, T DcState::*field, T value, T failed) {
   Guard guard(Lock());
   Dc* context = Find<Dc>(dc);
   if (context == nullptr) return failed;
@@ -164,23 +164,23 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
   }
 }
 
-COLORREF WINAPI SetTextColor(HDC dc, COLORREF color) { return Exchange(dc, &DcState::textColor, color, CLR_INVALID); }
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF color) { return GdiDcExchange(dc, &DcState::textColor, color, CLR_INVALID); }
 COLORREF WINAPI GetTextColor(HDC dc) { return Read(dc, &DcState::textColor, CLR_INVALID); }
-COLORREF WINAPI SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &DcState::bkColor, color, CLR_INVALID); }
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color) { return GdiDcExchange(dc, &DcState::bkColor, color, CLR_INVALID); }
 COLORREF WINAPI GetBkColor(HDC dc) { return Read(dc, &DcState::bkColor, CLR_INVALID); }
 
 int WINAPI SetBkMode(HDC dc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-  return Exchange(dc, &DcState::bkMode, mode, 0);
+  return GdiDcExchange(dc, &DcState::bkMode, mode, 0);
 }
 int WINAPI GetBkMode(HDC dc) { return Read(dc, &DcState::bkMode, 0); }
-int WINAPI SetMapMode(HDC dc, int mode) { return mode == MM_TEXT ? Exchange(dc, &DcState::mapMode, mode, 0) : 0; }
+int WINAPI SetMapMode(HDC dc, int mode) { return mode == MM_TEXT ? GdiDcExchange(dc, &DcState::mapMode, mode, 0) : 0; }
 int WINAPI GetMapMode(HDC dc) { return Read(dc, &DcState::mapMode, 0); }
 int WINAPI SetROP2(HDC dc, int mode) {
-  return mode >= R2_BLACK && mode <= R2_WHITE ? Exchange(dc, &DcState::rop2, mode, 0) : 0;
+  return mode >= R2_BLACK && mode <= R2_WHITE ? GdiDcExchange(dc, &DcState::rop2, mode, 0) : 0;
 }
 int WINAPI GetROP2(HDC dc) { return Read(dc, &DcState::rop2, 0); }
-UINT WINAPI SetTextAlign(HDC dc, UINT align) { return Exchange(dc, &DcState::textAlign, align, GDI_ERROR); }
+UINT WINAPI SetTextAlign(HDC dc, UINT align) { return GdiDcExchange(dc, &DcState::textAlign, align, GDI_ERROR); }
 
 BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
   return SetOrigin(dc, &DcState::viewportOrg, POINT{x, y}, previous);

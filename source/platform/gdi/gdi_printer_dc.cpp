@@ -115,7 +115,7 @@ struct PrinterDc {
   LONG resolution = 600;  // the PDEV's pixels per inch
 };
 
-std::mutex g_lock;
+std::mutex g_printerDcLock;
 std::map<HDC, std::shared_ptr<PrinterDc>> g_dcs;
 std::set<std::u16string> g_emfPrinters;
 kvt::test::PrinterDcObserver g_observer;
@@ -123,7 +123,7 @@ std::atomic<uintptr_t> g_nextDevice{0x4B440001};
 std::atomic<DWORD> g_nextJob{1};
 
 std::shared_ptr<PrinterDc> FindDc(HDC dc) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_printerDcLock);
   auto found = g_dcs.find(dc);
   return found == g_dcs.end() ? nullptr : found->second;
 }
@@ -131,14 +131,14 @@ std::shared_ptr<PrinterDc> FindDc(HDC dc) {
 void Observe(const PrinterDc& p, const kvt::test::PrinterDcCall& call) {
   kvt::test::PrinterDcObserver observer;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_printerDcLock);
     observer = g_observer;
   }
   if (observer) observer(p.dc, call);
 }
 
 bool SpoolsEmf(const std::u16string& name) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_printerDcLock);
   return g_emfPrinters.count(name) != 0;
 }
 
@@ -198,7 +198,7 @@ HMODULE LoadDriverFile(const std::u16string& file) {
 }
 
 // The printer, its modules and the driver's table; false when any is missing.
-bool Open(PrinterDc& p, LPCWSTR device) {
+bool GdiPrinterDcOpen(PrinterDc& p, LPCWSTR device) {
   std::u16string name = device;
   if (!OpenPrinterW(name.data(), &p.printer, nullptr)) return false;
   const auto setup = kvt::spool::LoadPrinter(name);
@@ -247,7 +247,7 @@ BOOL DeletePrinterDc(HDC dc) {
   if (p->doc != DocState::None) Abort(*p);
   RaiseEvent(*p, DOCUMENTEVENT_DELETEDC, 0, nullptr, 0, nullptr);
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_printerDcLock);
     g_dcs.erase(dc);
   }
   {
@@ -272,7 +272,7 @@ using namespace kvt::gdi;
 HDC WINAPI CreateDCW(LPCWSTR /*driver*/, LPCWSTR device, LPCWSTR /*port*/, const DEVMODEW* devmode) {
   if (device == nullptr) return nullptr;
   auto p = std::make_shared<PrinterDc>();
-  if (!Open(*p, device)) {
+  if (!GdiPrinterDcOpen(*p, device)) {
     Unload(*p);
     return nullptr;
   }
@@ -284,7 +284,7 @@ HDC WINAPI CreateDCW(LPCWSTR /*driver*/, LPCWSTR device, LPCWSTR /*port*/, const
     p->dc = static_cast<HDC>(AddObject(std::move(dc)));
   }
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_printerDcLock);
     g_dcs[p->dc] = p;
   }
   std::u16string name = p->name;
@@ -427,7 +427,7 @@ int WINAPI ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int output
 namespace kvt::test {
 
 void SetEmfSpooling(const std::u16string& printerName, bool on) {
-  std::lock_guard<std::mutex> guard(kvt::gdi::g_lock);
+  std::lock_guard<std::mutex> guard(kvt::gdi::g_printerDcLock);
   if (on) {
     kvt::gdi::g_emfPrinters.insert(printerName);
   } else {
@@ -436,7 +436,7 @@ void SetEmfSpooling(const std::u16string& printerName, bool on) {
 }
 
 void SetPrinterDcObserver(PrinterDcObserver observer) {
-  std::lock_guard<std::mutex> guard(kvt::gdi::g_lock);
+  std::lock_guard<std::mutex> guard(kvt::gdi::g_printerDcLock);
   kvt::gdi::g_observer = std::move(observer);
 }
 

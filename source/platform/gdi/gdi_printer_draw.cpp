@@ -19,7 +19,7 @@ using engine::Owned;
 constexpr MIX kCopyPen = 0x0D0D;
 constexpr FLONG kFillAlternate = 1;
 constexpr double kKappa = 0.5522847498;  // control-point distance of a quarter ellipse
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGdiPrinterDrawPi = 3.14159265358979323846;
 
 POINTFIX Fix(double x, double y) {
   return POINTFIX{static_cast<FIX>(std::lround(x * 16)), static_cast<FIX>(std::lround(y * 16))};
@@ -48,7 +48,7 @@ LOGFONTW SelectedLogFont(const DcState& state) {
 }
 
 // The nearest installed face serves the logical font: one the system lacks prints in another.
-FONTOBJ* RealizeFont(const LOGFONTW& lf, LONG resolution) {
+FONTOBJ* GdiPrinterDrawRealizeFont(const LOGFONTW& lf, LONG resolution) {
   engine::FontRequest request;
   request.face = std::u16string(lf.lfFaceName, std::char_traits<WCHAR>::length(lf.lfFaceName));
   request.emHeight = lf.lfHeight != 0 ? std::labs(lf.lfHeight) : 50;
@@ -69,7 +69,7 @@ POINTL BaselineOf(FONTOBJ* font, LONG escapement, POINTL topLeft) {
   const LONG ascent = static_cast<LONG>(static_cast<LONGLONG>(ifi->fwdWinAscender) *
                                         static_cast<LONG>(font->ulStyleSize) / ifi->fwdUnitsPerEm);
   if (escapement % 3600 == 0) return {topLeft.x, topLeft.y + ascent};
-  const double angle = (escapement % 3600) * kPi / 1800.0;
+  const double angle = (escapement % 3600) * kGdiPrinterDrawPi / 1800.0;
   return {topLeft.x + static_cast<LONG>(std::lround(ascent * std::sin(angle))),
           topLeft.y + static_cast<LONG>(std::lround(ascent * std::cos(angle)))};
 }
@@ -138,7 +138,7 @@ BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, UINT count) {
   if (count == 0) return TRUE;
   if (text == nullptr) return FALSE;
   const LOGFONTW logFont = SelectedLogFont(snap.state);
-  FONTOBJ* font = RealizeFont(logFont, target.resolution);
+  FONTOBJ* font = GdiPrinterDrawRealizeFont(logFont, target.resolution);
   if (font == nullptr) return FALSE;
   const POINTL origin = BaselineOf(font, logFont.lfEscapement, {x + snap.shift.x, y + snap.shift.y});
   STROBJ* run = engine::CreateString(font, std::u16string(text, count), origin, {});

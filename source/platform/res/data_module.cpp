@@ -36,15 +36,15 @@ struct FileIdentity {
 // The files open as data modules: while any handle holds a file's resources, another load of the
 // unchanged file shares them. A file no handle holds is read anew, as it may have been rewritten in
 // place since (a file time is too coarse to tell).
-struct OpenFile {
+struct DataModuleOpenFile {
   FileIdentity identity;
   std::weak_ptr<const ResourceImage> image;
 };
 
 std::mutex g_lock;
 // Never destroyed: modules may be freed while the process exits.
-std::vector<OpenFile>& OpenFiles() {
-  static auto* files = new std::vector<OpenFile>;
+std::vector<DataModuleOpenFile>& OpenFiles() {
+  static auto* files = new std::vector<DataModuleOpenFile>;
   return *files;
 }
 
@@ -66,9 +66,9 @@ std::shared_ptr<const ResourceImage> ImageOf(int fd, DWORD& error) {
   }
   const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
   std::lock_guard<std::mutex> hold(g_lock);
-  std::vector<OpenFile>& files = OpenFiles();
-  std::erase_if(files, [](const OpenFile& file) { return file.image.expired(); });
-  for (const OpenFile& file : files) {
+  std::vector<DataModuleOpenFile>& files = OpenFiles();
+  std::erase_if(files, [](const DataModuleOpenFile& file) { return file.image.expired(); });
+  for (const DataModuleOpenFile& file : files) {
     if (file.identity == identity) {
       if (std::shared_ptr<const ResourceImage> image = file.image.lock()) return image;
     }
@@ -84,7 +84,7 @@ std::shared_ptr<const ResourceImage> ImageOf(int fd, DWORD& error) {
     return nullptr;
   }
   image->table = ResourceTable(std::move(entries));
-  files.push_back(OpenFile{identity, image});
+  files.push_back(DataModuleOpenFile{identity, image});
   return image;
 }
 

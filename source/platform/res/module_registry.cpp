@@ -8,7 +8,7 @@
 namespace kvt::res {
 namespace {
 
-std::shared_mutex g_lock;
+std::shared_mutex g_moduleRegistryLock;
 
 std::unordered_map<HMODULE, std::unique_ptr<ModuleResources>>& Modules() {
   static auto* modules = new std::unordered_map<HMODULE, std::unique_ptr<ModuleResources>>();
@@ -25,12 +25,12 @@ bool ModuleResources::Owns(const ResourceEntry* entry) const {
 }
 
 void RegisterModule(HMODULE module, std::unique_ptr<ModuleResources> resources) {
-  std::unique_lock<std::shared_mutex> guard(g_lock);
+  std::unique_lock<std::shared_mutex> guard(g_moduleRegistryLock);
   Modules()[module] = std::move(resources);
 }
 
 bool UnregisterModule(HMODULE module, bool dataModule) {
-  std::unique_lock<std::shared_mutex> guard(g_lock);
+  std::unique_lock<std::shared_mutex> guard(g_moduleRegistryLock);
   auto it = Modules().find(module);
   if (it == Modules().end() || it->second->dataModule != dataModule) return false;
   Modules().erase(it);
@@ -38,7 +38,7 @@ bool UnregisterModule(HMODULE module, bool dataModule) {
 }
 
 const ModuleResources* FindModule(HMODULE module) {
-  std::shared_lock<std::shared_mutex> guard(g_lock);
+  std::shared_lock<std::shared_mutex> guard(g_moduleRegistryLock);
   auto it = Modules().find(module);
   return it == Modules().end() ? nullptr : it->second.get();
 }

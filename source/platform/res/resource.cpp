@@ -20,7 +20,7 @@ constexpr UINT kStringsPerBlock = 16;
 
 const ResourceEntry* ToEntry(HRSRC resource) { return reinterpret_cast<const ResourceEntry*>(resource); }
 
-HRSRC Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
+HRSRC FindResourceEntry(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
   const ModuleResources* resources = FindModule(module);
   if (resources == nullptr || resources->entries().empty()) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
@@ -59,7 +59,7 @@ const ResourceEntry* CheckedEntry(HMODULE module, HRSRC resource) {
 // block or the string is missing. A block shorter than its strings claim is read no further.
 bool FindString(HINSTANCE module, UINT id, const BYTE*& chars, WORD& length) {
   const WORD block = static_cast<WORD>((id & 0xFFFF) / kStringsPerBlock + 1);
-  HRSRC found = Find(module, MAKEINTRESOURCEW(kStringType), MAKEINTRESOURCEW(block), 0);
+  HRSRC found = FindResourceEntry(module, MAKEINTRESOURCEW(kStringType), MAKEINTRESOURCEW(block), 0);
   if (found == nullptr) return false;
   const ResourceEntry* entry = ToEntry(found);
   // Strings are handed out in place as UTF-16: a block at an odd address is damaged.
@@ -82,10 +82,10 @@ bool FindString(HINSTANCE module, UINT id, const BYTE*& chars, WORD& length) {
 
 extern "C" {
 
-HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) { return Find(module, type, name, 0); }
+HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) { return FindResourceEntry(module, type, name, 0); }
 
 HRSRC WINAPI FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
-  return Find(module, type, name, language);
+  return FindResourceEntry(module, type, name, language);
 }
 
 HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource) {

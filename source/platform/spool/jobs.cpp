@@ -73,15 +73,15 @@ class JobFile {
   std::vector<char> pending_;
 };
 
-struct WriteFault {
+struct JobsWriteFault {
   uint64_t offset;
   bool shortWrite;
 };
 
 std::mutex g_lock;
 std::map<DWORD, JobRecord> g_jobs;
-std::map<std::u16string, WriteFault> g_pendingFaults;  // by printer name, for its next job
-std::map<DWORD, WriteFault> g_jobFaults;
+std::map<std::u16string, JobsWriteFault> g_pendingFaults;  // by printer name, for its next job
+std::map<DWORD, JobsWriteFault> g_jobFaults;
 // By printer name: how many more starts (ends) succeed before one fails.
 std::map<std::u16string, int> g_startFaults;
 std::map<std::u16string, int> g_endFaults;
@@ -114,7 +114,7 @@ int ClaimJobFile(const std::filesystem::path& folder, DWORD* id, std::string* pa
 std::map<DWORD, JobFile> g_jobFiles;
 std::function<void(DWORD)> g_writeGate;
 
-BOOL Fail(DWORD error) {
+BOOL JobsFail(DWORD error) {
   SetLastError(error);
   return FALSE;
 }
@@ -169,7 +169,7 @@ std::vector<uint8_t> JobBytes(DWORD jobId) {
 
 void FailJobWriteAtByte(const std::u16string& printerName, uint64_t offset, bool shortWrite) {
   std::lock_guard<std::mutex> guard(g_lock);
-  g_pendingFaults[printerName] = WriteFault{offset, shortWrite};
+  g_pendingFaults[printerName] = JobsWriteFault{offset, shortWrite};
 }
 
 void FailJobStart(const std::u16string& printerName, int ordinal) {
@@ -222,15 +222,15 @@ using namespace kvt::spool;
 
 extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo) {
   auto handle = FindPrinter(printer);
-  if (!handle) return Fail(ERROR_INVALID_HANDLE);
+  if (!handle) return JobsFail(ERROR_INVALID_HANDLE);
   const auto* info = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
-  if (level != 1 || info == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (level != 1 || info == nullptr) return JobsFail(ERROR_INVALID_PARAMETER);
   std::lock_guard<std::mutex> guard(g_lock);
   if (handle->jobId != 0 && g_jobs.count(handle->jobId) != 0 && !g_jobs[handle->jobId].ended &&
       !g_jobs[handle->jobId].aborted) {
-    return Fail(ERROR_INVALID_PARAMETER);  // one document at a time per handle
+    return JobsFail(ERROR_INVALID_PARAMETER);  // one document at a time per handle
   }
-  if (FaultDue(g_startFaults, handle->printer.name)) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (FaultDue(g_startFaults, handle->printer.name)) return JobsFail(ERROR_NOT_ENOUGH_MEMORY);
   std::filesystem::path folder = std::filesystem::path(kvt::sandbox::Root()) / "spool" / "jobs";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -274,7 +274,7 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPD
   std::lock_guard<std::mutex> guard(g_lock);
   JobRecord* job = JobOf(printer);
   if (job == nullptr) return FALSE;
-  if (data == nullptr && size != 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (data == nullptr && size != 0) return JobsFail(ERROR_INVALID_PARAMETER);
   job->writeSizes.push_back(size);
   const uint64_t before = job->bytes;
   DWORD accepted = size;
@@ -285,7 +285,7 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPD
   }
   auto file = g_jobFiles.find(job->id);
   if (file == g_jobFiles.end() || !file->second.Write(static_cast<const char*>(data), accepted) || fail)
-    return Fail(ERROR_WRITE_FAULT);
+    return JobsFail(ERROR_WRITE_FAULT);
   job->bytes += accepted;
   if (written != nullptr) *written = accepted;
   return TRUE;
@@ -299,7 +299,7 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
     // The job is lost: it takes no more writes and never ends.
     job->aborted = true;
     g_jobFiles.erase(job->id);
-    return Fail(ERROR_WRITE_FAULT);
+    return JobsFail(ERROR_WRITE_FAULT);
   }
   job->ended = true;
   auto file = g_jobFiles.find(job->id);
@@ -307,7 +307,7 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
   if (file != g_jobFiles.end()) g_jobFiles.erase(file);
   // What the job left in the registry is on disk before anyone else looks at the ended job.
   kvt::registry::FlushRegistryFile();
-  return written ? TRUE : Fail(ERROR_WRITE_FAULT);
+  return written ? TRUE : JobsFail(ERROR_WRITE_FAULT);
 }
 
 extern "C" BOOL WINAPI AbortPrinter(HANDLE printer) {
@@ -322,13 +322,13 @@ extern "C" BOOL WINAPI AbortPrinter(HANDLE printer) {
 extern "C" BOOL WINAPI GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
                                LPDWORD needed) {
   auto handle = FindPrinter(printer);
-  if (!handle) return Fail(ERROR_INVALID_HANDLE);
-  if (level != 1) return Fail(ERROR_INVALID_PARAMETER);
+  if (!handle) return JobsFail(ERROR_INVALID_HANDLE);
+  if (level != 1) return JobsFail(ERROR_INVALID_PARAMETER);
   JobRecord job;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_jobs.find(jobId);
-    if (found == g_jobs.end() || found->second.printer != handle->printer.name) return Fail(ERROR_INVALID_PARAMETER);
+    if (found == g_jobs.end() || found->second.printer != handle->printer.name) return JobsFail(ERROR_INVALID_PARAMETER);
     job = found->second;
   }
   RecordBuffer<JOB_INFO_1W> answer(1);
@@ -343,12 +343,12 @@ extern "C" BOOL WINAPI GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE 
 
 extern "C" BOOL WINAPI SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command) {
   auto handle = FindPrinter(printer);
-  if (!handle) return Fail(ERROR_INVALID_HANDLE);
-  if (level != 1 || job == nullptr || command != 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (!handle) return JobsFail(ERROR_INVALID_HANDLE);
+  if (level != 1 || job == nullptr || command != 0) return JobsFail(ERROR_INVALID_PARAMETER);
   const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
   std::lock_guard<std::mutex> guard(g_lock);
   auto found = g_jobs.find(jobId);
-  if (found == g_jobs.end() || found->second.printer != handle->printer.name) return Fail(ERROR_INVALID_PARAMETER);
+  if (found == g_jobs.end() || found->second.printer != handle->printer.name) return JobsFail(ERROR_INVALID_PARAMETER);
   found->second.status = info->Status;
   found->second.statusText = info->pStatus != nullptr ? info->pStatus : u"";
   return TRUE;

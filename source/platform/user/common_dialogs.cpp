@@ -28,28 +28,28 @@ Scripts& TheScripts() {
 
 thread_local DWORD t_lastError = 0;
 
-std::u16string OrEmpty(LPCWSTR text) { return text == nullptr ? u"" : text; }
+std::u16string CommonDialogsOrEmpty(LPCWSTR text) { return text == nullptr ? u"" : text; }
 
-BOOL Fail(DWORD error) {
+BOOL CommonDialogsFail(DWORD error) {
   t_lastError = error;
   return FALSE;
 }
 
 BOOL RunFileDialog(LPOPENFILENAMEW request, bool save) {
-  if (request == nullptr) return Fail(CDERR_INITIALIZATION);
+  if (request == nullptr) return CommonDialogsFail(CDERR_INITIALIZATION);
   if (request->lStructSize != OPENFILENAME_SIZE_VERSION_400W && request->lStructSize != sizeof(OPENFILENAMEW)) {
-    return Fail(CDERR_STRUCTSIZE);
+    return CommonDialogsFail(CDERR_STRUCTSIZE);
   }
-  if (request->lpstrFile == nullptr || request->nMaxFile == 0) return Fail(CDERR_INITIALIZATION);
+  if (request->lpstrFile == nullptr || request->nMaxFile == 0) return CommonDialogsFail(CDERR_INITIALIZATION);
   t_lastError = 0;
   Scripts& scripts = TheScripts();
   kvt::test::FileDialogRecord record;
   record.save = save;
   record.owner = request->hwndOwner;
-  record.title = OrEmpty(request->lpstrTitle);
-  record.initialDir = OrEmpty(request->lpstrInitialDir);
+  record.title = CommonDialogsOrEmpty(request->lpstrTitle);
+  record.initialDir = CommonDialogsOrEmpty(request->lpstrInitialDir);
   record.initialFile = std::u16string(request->lpstrFile, std::find(request->lpstrFile, request->lpstrFile + request->nMaxFile, u'\0'));
-  record.defaultExtension = OrEmpty(request->lpstrDefExt);
+  record.defaultExtension = CommonDialogsOrEmpty(request->lpstrDefExt);
   record.flags = request->Flags;
   kvt::test::FileDialogAnswer answer{false, {}, 0};
   if (!scripts.files.empty()) {
@@ -76,7 +76,7 @@ BOOL RunFileDialog(LPOPENFILENAMEW request, bool save) {
   if (path.size() + 1 > request->nMaxFile) {
     const WORD needed = static_cast<WORD>(std::min<size_t>(path.size() + 1, 0xFFFF));
     request->lpstrFile[0] = static_cast<WCHAR>(needed);
-    return Fail(FNERR_BUFFERTOOSMALL);
+    return CommonDialogsFail(FNERR_BUFFERTOOSMALL);
   }
   std::copy(path.begin(), path.end(), request->lpstrFile);
   request->lpstrFile[path.size()] = u'\0';
@@ -99,8 +99,8 @@ BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW request) { return RunFileDialog(req
 BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW request) { return RunFileDialog(request, true); }
 
 BOOL WINAPI ChooseColorW(LPCHOOSECOLORW request) {
-  if (request == nullptr) return Fail(CDERR_INITIALIZATION);
-  if (request->lStructSize != sizeof(CHOOSECOLORW) && request->lStructSize != 36) return Fail(CDERR_STRUCTSIZE);
+  if (request == nullptr) return CommonDialogsFail(CDERR_INITIALIZATION);
+  if (request->lStructSize != sizeof(CHOOSECOLORW) && request->lStructSize != 36) return CommonDialogsFail(CDERR_STRUCTSIZE);
   t_lastError = 0;
   Scripts& scripts = TheScripts();
   ColorAnswer answer{false, 0};

@@ -28,7 +28,7 @@ struct EditState : ControlState {
   std::u16string undoText;
 };
 
-std::u16string& TextOf(HWND edit) { return Find(edit, false)->text; }
+std::u16string& EditTextOf(HWND edit) { return Find(edit, false)->text; }
 
 bool Multiline(HWND edit) { return (StyleOf(edit) & ES_MULTILINE) != 0; }
 
@@ -40,7 +40,7 @@ void Changed(HWND edit) {
 // Replaces the selection; typed text (limited) stops at the text limit, with EN_MAXTEXT.
 bool ReplaceSelection(HWND edit, std::u16string insert, bool limited) {
   EditState& state = StateOf<EditState>(edit);
-  std::u16string& text = TextOf(edit);
+  std::u16string& text = EditTextOf(edit);
   const size_t start = std::min({state.selStart, state.selEnd, text.size()});
   const size_t end = std::min(std::max(state.selStart, state.selEnd), text.size());
   const size_t kept = text.size() - (end - start);
@@ -76,23 +76,23 @@ size_t LineBreak(HWND edit, const std::u16string& text, size_t begin, size_t end
   return limit;
 }
 
-struct Line {
+struct EditLine {
   size_t start;
   size_t length;
 };
 
 // The lines as shown: paragraphs split at CR LF, wrapped to the formatting rectangle unless the edit
 // scrolls sideways.
-std::vector<Line> LinesOf(HWND edit) {
-  const std::u16string& text = TextOf(edit);
-  if (!Multiline(edit)) return {Line{0, text.size()}};
+std::vector<EditLine> LinesOf(HWND edit) {
+  const std::u16string& text = EditTextOf(edit);
+  if (!Multiline(edit)) return {EditLine{0, text.size()}};
   EditState& state = StateOf<EditState>(edit);
   RECT area{};
   GetClientRect(edit, &area);
   if (state.hasFormatRect) area = state.formatRect;
   const bool wrap = (StyleOf(edit) & ES_AUTOHSCROLL) == 0;
   const size_t width = static_cast<size_t>(std::max<LONG>(1, (area.right - area.left) / kCharWidth));
-  std::vector<Line> lines;
+  std::vector<EditLine> lines;
   size_t begin = 0;
   for (;;) {
     size_t end = text.find(u"\r\n", begin);
@@ -101,7 +101,7 @@ std::vector<Line> LinesOf(HWND edit) {
     size_t at = begin;
     do {
       const size_t stop = wrap ? LineBreak(edit, text, at, end, width) : end;
-      lines.push_back(Line{at, stop - at});
+      lines.push_back(EditLine{at, stop - at});
       at = stop;
     } while (at < end);
     if (last) break;
@@ -110,7 +110,7 @@ std::vector<Line> LinesOf(HWND edit) {
   return lines;
 }
 
-void TypeChar(HWND edit, WCHAR ch) {
+void EditTypeChar(HWND edit, WCHAR ch) {
   const DWORD style = StyleOf(edit);
   if ((style & ES_READONLY) != 0) return;
   EditState& state = StateOf<EditState>(edit);
@@ -151,9 +151,9 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       InvalidateRect(edit, nullptr, TRUE);
       Changed(edit);
       return TRUE;
-    case WM_CHAR: TypeChar(edit, static_cast<WCHAR>(wParam)); return 0;
+    case WM_CHAR: EditTypeChar(edit, static_cast<WCHAR>(wParam)); return 0;
     case WM_KEYDOWN: {
-      const size_t size = TextOf(edit).size();
+      const size_t size = EditTextOf(edit).size();
       if (wParam == VK_HOME) state.selStart = state.selEnd = 0;
       if (wParam == VK_END) state.selStart = state.selEnd = size;
       if (wParam == VK_LEFT && state.selEnd > 0) state.selStart = --state.selEnd;
@@ -171,7 +171,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       const bool inert = (StyleOf(edit) & ES_READONLY) != 0 || !IsWindowEnabled(edit);
       const HBRUSH brush = AskColours(edit, dc, inert ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
       const ControlFont font(edit, dc);
-      std::u16string shown = TextOf(edit);
+      std::u16string shown = EditTextOf(edit);
       if (state.passwordChar != 0) std::fill(shown.begin(), shown.end(), state.passwordChar);
       DrawEditLook(edit, dc, brush, shown);
       EndPaint(edit, &paint);
@@ -186,7 +186,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFOCUS:
       state.selStart = 0;
-      state.selEnd = TextOf(edit).size();
+      state.selEnd = EditTextOf(edit).size();
       NotifyCommand(edit, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS: NotifyCommand(edit, EN_KILLFOCUS); return 0;
@@ -198,7 +198,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       return MAKELONG(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
     }
     case EM_SETSEL: {
-      const size_t size = TextOf(edit).size();
+      const size_t size = EditTextOf(edit).size();
       const auto start = static_cast<LONG>(wParam);
       const auto end = static_cast<LONG>(lParam);
       if (start == -1) {
@@ -218,8 +218,8 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_UNDO: {
       // The undone change can itself be undone, as Windows does.
       if (!state.canUndo) return FALSE;
-      std::swap(TextOf(edit), state.undoText);
-      state.selStart = state.selEnd = TextOf(edit).size();
+      std::swap(EditTextOf(edit), state.undoText);
+      state.selStart = state.selEnd = EditTextOf(edit).size();
       InvalidateRect(edit, nullptr, TRUE);
       Changed(edit);
       return TRUE;
@@ -264,13 +264,13 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case EM_GETLINECOUNT: return static_cast<LRESULT>(LinesOf(edit).size());
     case EM_LINEINDEX: {
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       const auto line = static_cast<LONG>(wParam);
       if (line == -1) return static_cast<LRESULT>(lines.front().start);
       return line >= 0 && static_cast<size_t>(line) < lines.size() ? static_cast<LRESULT>(lines[line].start) : -1;
     }
     case EM_LINEFROMCHAR: {
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       const size_t at = static_cast<LONG>(wParam) < 0 ? std::min(state.selStart, state.selEnd) : wParam;
       for (size_t i = lines.size(); i-- > 0;) {
         if (lines[i].start <= at) return static_cast<LRESULT>(i);
@@ -278,7 +278,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case EM_LINELENGTH: {
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       const auto at = static_cast<size_t>(static_cast<LONG>(wParam) < 0 ? 0 : wParam);
       for (size_t i = lines.size(); i-- > 0;) {
         if (lines[i].start <= at) return static_cast<LRESULT>(lines[i].length);
@@ -287,12 +287,12 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case EM_GETLINE: {
       // The buffer's first word holds its size in characters; the line is not NUL-ended.
-      const std::vector<Line> lines = LinesOf(edit);
+      const std::vector<EditLine> lines = LinesOf(edit);
       auto* buffer = reinterpret_cast<WCHAR*>(lParam);
       if (buffer == nullptr || wParam >= lines.size()) return 0;
       const size_t room = *reinterpret_cast<const WORD*>(buffer);
       const size_t count = std::min(room, lines[wParam].length);
-      std::copy_n(TextOf(edit).data() + lines[wParam].start, count, buffer);
+      std::copy_n(EditTextOf(edit).data() + lines[wParam].start, count, buffer);
       return static_cast<LRESULT>(count);
     }
     default: return DefWindowProcW(edit, message, wParam, lParam);

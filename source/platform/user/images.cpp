@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kIconSide = 32;
 
-HICON Fail(DWORD error) {
+HICON ImagesFail(DWORD error) {
   SetLastError(error);
   return nullptr;
 }
@@ -64,7 +64,7 @@ HBITMAP MaskBitmap(const kvt::res::DibView& dib) {
 HICON IconFromImage(const BYTE* data, size_t size) {
   kvt::res::DibView dib;
   if (data == nullptr || !kvt::res::ParseDib(data, size, true, dib) || dib.png || dib.andMask == nullptr) {
-    return Fail(ERROR_INVALID_DATA);
+    return ImagesFail(ERROR_INVALID_DATA);
   }
   HBITMAP colour = ColourBitmap(data, dib);
   HBITMAP mask = MaskBitmap(dib);
@@ -75,7 +75,7 @@ HICON IconFromImage(const BYTE* data, size_t size) {
   }
   if (colour != nullptr) DeleteObject(colour);
   if (mask != nullptr) DeleteObject(mask);
-  return icon != nullptr ? icon : Fail(ERROR_INVALID_DATA);
+  return icon != nullptr ? icon : ImagesFail(ERROR_INVALID_DATA);
 }
 
 // The system's standard icons: a plain picture each, one colour per kind.
@@ -96,7 +96,7 @@ HICON SystemIcon(ULONG_PTR id) {
     DeleteObject(mask);
     return icon;
   }
-  return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+  return ImagesFail(ERROR_RESOURCE_NAME_NOT_FOUND);
 }
 
 struct IconCache {
@@ -114,7 +114,7 @@ HICON LoadModuleIcon(HINSTANCE instance, LPCWSTR name) {
   const BYTE* group = ResourceBytes(instance, name, RT_GROUP_ICON, size);
   if (group == nullptr) return nullptr;
   std::vector<kvt::res::GroupIconEntry> entries;
-  if (!kvt::res::ParseGroupIcon(group, size, entries) || entries.empty()) return Fail(ERROR_INVALID_DATA);
+  if (!kvt::res::ParseGroupIcon(group, size, entries) || entries.empty()) return ImagesFail(ERROR_INVALID_DATA);
   // Nearest to 32 x 32, then the most colours.
   const auto distance = [](const kvt::res::GroupIconEntry& entry) {
     const int side = entry.width == 0 ? 256 : entry.width;
@@ -125,7 +125,7 @@ HICON LoadModuleIcon(HINSTANCE instance, LPCWSTR name) {
     if (distance(entry) < distance(*best) || (distance(entry) == distance(*best) && entry.bitCount > best->bitCount)) best = &entry;
   }
   const BYTE* image = ResourceBytes(instance, MAKEINTRESOURCEW(best->id), RT_ICON, size);
-  if (image == nullptr) return Fail(ERROR_INVALID_DATA);
+  if (image == nullptr) return ImagesFail(ERROR_INVALID_DATA);
   return IconFromImage(image, size);
 }
 
@@ -156,8 +156,8 @@ std::optional<ULONG_PTR> IconResourceId(HICON icon) {
 }  // namespace kvt::test
 
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
-  if (name == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  if (instance == nullptr) return IS_INTRESOURCE(name) ? SystemIcon(reinterpret_cast<ULONG_PTR>(name)) : Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+  if (name == nullptr) return ImagesFail(ERROR_INVALID_PARAMETER);
+  if (instance == nullptr) return IS_INTRESOURCE(name) ? SystemIcon(reinterpret_cast<ULONG_PTR>(name)) : ImagesFail(ERROR_RESOURCE_NAME_NOT_FOUND);
   if (!IS_INTRESOURCE(name)) return LoadModuleIcon(instance, name);
   IconCache& cache = Cache();
   const auto key = std::make_pair(instance, reinterpret_cast<ULONG_PTR>(name));

@@ -21,18 +21,18 @@ struct ListBoxState : ControlState {
 
 bool MultiSelect(HWND list) { return (StyleOf(list) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
-bool HasStrings(HWND list) {
+bool ListboxHasStrings(HWND list) {
   const DWORD style = StyleOf(list);
   return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (style & LBS_HASSTRINGS) != 0;
 }
 
 // A line's text argument: owner-drawn lines without strings keep the value as item data.
-std::u16string TextArg(HWND list, LPARAM lParam) {
-  if (!HasStrings(list) || lParam == 0) return {};
+std::u16string ListboxTextArg(HWND list, LPARAM lParam) {
+  if (!ListboxHasStrings(list) || lParam == 0) return {};
   return reinterpret_cast<LPCWSTR>(lParam);
 }
 
-LONG_PTR DataArg(HWND list, LPARAM lParam) { return HasStrings(list) ? 0 : lParam; }
+LONG_PTR ListboxDataArg(HWND list, LPARAM lParam) { return ListboxHasStrings(list) ? 0 : lParam; }
 
 bool OwnerDrawn(HWND list) { return (StyleOf(list) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 
@@ -88,7 +88,7 @@ void RedrawSelection(HWND list, int previous, int index) {
   ReleaseDC(list, dc);
 }
 
-void UserSelects(HWND list, int index) {
+void ListboxUserSelects(HWND list, int index) {
   ListModel& model = StateOf<ListBoxState>(list).list;
   if (!model.Valid(index)) return;
   bool changed = true;
@@ -139,8 +139,8 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       FitWholeLines(list);
       return 0;
     }
-    case LB_ADDSTRING: return model.Add(TextArg(list, lParam), DataArg(list, lParam), sorted);
-    case LB_INSERTSTRING: return model.Insert(static_cast<int>(wParam), TextArg(list, lParam), DataArg(list, lParam));
+    case LB_ADDSTRING: return model.Add(ListboxTextArg(list, lParam), ListboxDataArg(list, lParam), sorted);
+    case LB_INSERTSTRING: return model.Insert(static_cast<int>(wParam), ListboxTextArg(list, lParam), ListboxDataArg(list, lParam));
     case LB_DELETESTRING: return model.Delete(static_cast<int>(wParam));
     case LB_RESETCONTENT: model.Clear(); InvalidateRect(list, nullptr, TRUE); return 0;
     case LB_GETCOUNT: return model.Count();
@@ -184,8 +184,8 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       }
       return count;
     }
-    case LB_GETTEXT: return model.TextMessage(static_cast<int>(wParam), lParam, HasStrings(list));
-    case LB_GETTEXTLEN: return model.TextLengthMessage(static_cast<int>(wParam), HasStrings(list));
+    case LB_GETTEXT: return model.TextMessage(static_cast<int>(wParam), lParam, ListboxHasStrings(list));
+    case LB_GETTEXTLEN: return model.TextLengthMessage(static_cast<int>(wParam), ListboxHasStrings(list));
     case LB_GETITEMDATA: return model.DataMessage(static_cast<int>(wParam));
     case LB_SETITEMDATA: return model.SetDataMessage(static_cast<int>(wParam), lParam);
     case LB_FINDSTRING:
@@ -227,7 +227,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN: {
       SetFocus(list);
       const int index = model.top + (static_cast<SHORT>(HIWORD(lParam)) - LinesArea(list).top) / std::max(model.itemHeight, 1);
-      UserSelects(list, index);
+      ListboxUserSelects(list, index);
       return 0;
     }
     case WM_LBUTTONDBLCLK:
@@ -246,7 +246,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       const RECT area = LinesArea(list);
       if (target < 0) target = KeyTarget(model, wParam, std::max<int>(1, (area.bottom - area.top) / std::max(model.itemHeight, 1)));
       if (wParam == VK_SPACE && MultiSelect(list)) target = model.current;
-      if (target >= 0) UserSelects(list, target);
+      if (target >= 0) ListboxUserSelects(list, target);
       return 0;
     }
     case WM_PAINT: {

@@ -364,7 +364,7 @@ HWND MakeFrame(const PROPSHEETHEADERW& header, std::vector<Page*> pages) {
   return frame;
 }
 
-int StartPage(const PROPSHEETHEADERW& header, const std::vector<Page*>& pages) {
+int PropsheetStartPage(const PROPSHEETHEADERW& header, const std::vector<Page*>& pages) {
   if ((header.dwFlags & PSH_USEPSTARTPAGE) == 0) return header.nStartPage < pages.size() ? static_cast<int>(header.nStartPage) : 0;
   for (size_t i = 0; i < pages.size(); ++i) {
     const std::u16string title = ResourceText(pages[i]->copy.hInstance, pages[i]->copy.pszTitle);
@@ -413,7 +413,7 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW header) {
     pages.push_back(PageOf(made));
     record += sizeof(PROPSHEETPAGEW);
   }
-  const int start = StartPage(*header, pages);
+  const int start = PropsheetStartPage(*header, pages);
   HWND frame = MakeFrame(*header, std::move(pages));
   if (frame == nullptr) return -1;
   if ((header->dwFlags & PSH_USECALLBACK) != 0 && header->pfnCallback != nullptr) header->pfnCallback(frame, PSCB_INITIALIZED, 0);

@@ -17,16 +17,16 @@ struct StaticState : ControlState {
   bool ownsImage = false;   // a bitmap loaded for the template (icons are shared)
 };
 
-DWORD Kind(HWND control) { return StyleOf(control) & SS_TYPEMASK; }
+DWORD StaticControlKind(HWND control) { return StyleOf(control) & SS_TYPEMASK; }
 
 // An icon or bitmap static is as large as its picture, unless it centres the picture in itself.
 void FitImage(HWND control) {
   const StaticState& state = StateOf<StaticState>(control);
   if (state.image == nullptr || (StyleOf(control) & SS_CENTERIMAGE) != 0) return;
   SIZE size{};
-  if (Kind(control) == SS_ICON) {
+  if (StaticControlKind(control) == SS_ICON) {
     size = kvt::gdi::IconSize(static_cast<HICON>(state.image));
-  } else if (Kind(control) == SS_BITMAP) {
+  } else if (StaticControlKind(control) == SS_BITMAP) {
     BITMAP shape{};
     if (GetObjectW(state.image, sizeof shape, &shape) != 0) size = {shape.bmWidth, shape.bmHeight};
   }
@@ -59,8 +59,8 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
       // A template's icon or bitmap number names a picture of the dialog's module.
       if (state.resourceId != 0) {
         const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(control, GWLP_HINSTANCE));
-        if (Kind(control) == SS_ICON) state.image = LoadIconW(instance, MAKEINTRESOURCEW(state.resourceId));
-        if (Kind(control) == SS_BITMAP) {
+        if (StaticControlKind(control) == SS_ICON) state.image = LoadIconW(instance, MAKEINTRESOURCEW(state.resourceId));
+        if (StaticControlKind(control) == SS_BITMAP) {
           state.image = LoadBitmapW(instance, MAKEINTRESOURCEW(state.resourceId));
           state.ownsImage = state.image != nullptr;
         }
@@ -73,7 +73,7 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     case STM_SETICON: return reinterpret_cast<LRESULT>(SwapImage(control, reinterpret_cast<HANDLE>(wParam)));
     case STM_GETICON: return reinterpret_cast<LRESULT>(state.image);
     case STM_SETIMAGE:
-      if ((wParam == IMAGE_ICON && Kind(control) != SS_ICON) || (wParam == IMAGE_BITMAP && Kind(control) != SS_BITMAP)) return 0;
+      if ((wParam == IMAGE_ICON && StaticControlKind(control) != SS_ICON) || (wParam == IMAGE_BITMAP && StaticControlKind(control) != SS_BITMAP)) return 0;
       return reinterpret_cast<LRESULT>(SwapImage(control, reinterpret_cast<HANDLE>(lParam)));
     case STM_GETIMAGE: return reinterpret_cast<LRESULT>(state.image);
     case WM_SETTEXT:
@@ -86,7 +86,7 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(control, &paint);
-      if (Kind(control) == SS_OWNERDRAW) {
+      if (StaticControlKind(control) == SS_OWNERDRAW) {
         RECT area{};
         GetClientRect(control, &area);
         DrawOwnerItem(control, dc, ODT_STATIC, 0, ODA_DRAWENTIRE, OwnerDrawState(control), area, 0);

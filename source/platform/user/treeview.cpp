@@ -64,7 +64,7 @@ void FillItem(HTREEITEM handle, const TreeNode& node, TVITEMW& item) {
   if ((item.mask & TVIF_CHILDREN) != 0) item.cChildren = node.childrenFlag != 0 ? node.childrenFlag : !node.children.empty();
 }
 
-HTREEITEM Insert(TreeState& state, const TVINSERTSTRUCTW& insert) {
+HTREEITEM TreeviewInsert(TreeState& state, const TVINSERTSTRUCTW& insert) {
   const HTREEITEM parent = (insert.hParent == TVI_ROOT || insert.hParent == nullptr) ? nullptr : insert.hParent;
   if (parent != nullptr && NodeOf(state, parent) == nullptr) return nullptr;
   const auto handle = reinterpret_cast<HTREEITEM>(state.next++);
@@ -88,10 +88,10 @@ HTREEITEM Insert(TreeState& state, const TVINSERTSTRUCTW& insert) {
   return handle;
 }
 
-void Delete(TreeState& state, HTREEITEM item) {
+void TreeviewDelete(TreeState& state, HTREEITEM item) {
   TreeNode* node = NodeOf(state, item);
   if (node == nullptr) return;
-  for (HTREEITEM child : std::vector<HTREEITEM>(node->children)) Delete(state, child);
+  for (HTREEITEM child : std::vector<HTREEITEM>(node->children)) TreeviewDelete(state, child);
   std::erase(SiblingsOf(state, node->parent), item);
   if (state.selected == item) state.selected = nullptr;
   state.nodes.erase(item);
@@ -191,14 +191,14 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
   const auto item = reinterpret_cast<HTREEITEM>(lParam);
   switch (message) {
     case TVM_INSERTITEMW:
-      return lParam == 0 ? 0 : reinterpret_cast<LRESULT>(Insert(state, *reinterpret_cast<const TVINSERTSTRUCTW*>(lParam)));
+      return lParam == 0 ? 0 : reinterpret_cast<LRESULT>(TreeviewInsert(state, *reinterpret_cast<const TVINSERTSTRUCTW*>(lParam)));
     case TVM_DELETEITEM:
       if (item == TVI_ROOT || item == nullptr) {
-        for (HTREEITEM root : std::vector<HTREEITEM>(state.roots)) Delete(state, root);
+        for (HTREEITEM root : std::vector<HTREEITEM>(state.roots)) TreeviewDelete(state, root);
         return TRUE;
       }
       if (NodeOf(state, item) == nullptr) return FALSE;
-      Delete(state, item);
+      TreeviewDelete(state, item);
       return TRUE;
     case TVM_GETCOUNT: return static_cast<LRESULT>(state.nodes.size());
     case TVM_EXPAND: {

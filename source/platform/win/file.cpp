@@ -34,7 +34,7 @@ std::shared_ptr<FileObject> FileOf(HANDLE handle) {
   return file;
 }
 
-bool Fail(DWORD error) {
+bool FileFail(DWORD error) {
   SetLastError(error);
   return false;
 }
@@ -167,13 +167,13 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, L
   if (read != nullptr) *read = 0;
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!(file->access & kAccessRead) || file->directory) return Fail(ERROR_ACCESS_DENIED);
-  if (buffer == nullptr && toRead > 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (!(file->access & kAccessRead) || file->directory) return FileFail(ERROR_ACCESS_DENIED);
+  if (buffer == nullptr && toRead > 0) return FileFail(ERROR_INVALID_PARAMETER);
   DWORD done = 0;
   while (done < toRead) {
     ssize_t n = ::read(file->fd, static_cast<char*>(buffer) + done, toRead - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(ERROR_READ_FAULT);
+    if (n < 0) return FileFail(ERROR_READ_FAULT);
     if (n == 0) break;
     done += static_cast<DWORD>(n);
   }
@@ -185,8 +185,8 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD writ
   if (written != nullptr) *written = 0;
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!(file->access & kAccessWrite) || file->directory) return Fail(ERROR_ACCESS_DENIED);
-  if (buffer == nullptr && toWrite > 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (!(file->access & kAccessWrite) || file->directory) return FileFail(ERROR_ACCESS_DENIED);
+  if (buffer == nullptr && toWrite > 0) return FileFail(ERROR_INVALID_PARAMETER);
   bool shortWrite = false;
   std::optional<DWORD> limit = WriteFaultLimit(file->name, file->fd, toWrite, shortWrite);
   DWORD count = limit ? *limit : toWrite;
@@ -196,19 +196,19 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD writ
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       if (written != nullptr) *written = done;
-      return Fail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+      return FileFail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
     }
     done += static_cast<DWORD>(n);
   }
   if (written != nullptr) *written = done;
-  if (limit && !shortWrite) return Fail(ERROR_DISK_FULL);
+  if (limit && !shortWrite) return FileFail(ERROR_DISK_FULL);
   return TRUE;
 }
 
 BOOL WINAPI SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, LARGE_INTEGER* newPosition, DWORD method) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (method > FILE_END) return Fail(ERROR_INVALID_PARAMETER);
+  if (method > FILE_END) return FileFail(ERROR_INVALID_PARAMETER);
   off_t base = 0;
   if (method == FILE_CURRENT) base = lseek(file->fd, 0, SEEK_CUR);
   if (method == FILE_END) {
@@ -217,8 +217,8 @@ BOOL WINAPI SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, LARGE_INTEGE
     base = st.st_size;
   }
   int64_t target = static_cast<int64_t>(base) + distance.QuadPart;
-  if (target < 0) return Fail(ERROR_NEGATIVE_SEEK);
-  if (lseek(file->fd, static_cast<off_t>(target), SEEK_SET) < 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (target < 0) return FileFail(ERROR_NEGATIVE_SEEK);
+  if (lseek(file->fd, static_cast<off_t>(target), SEEK_SET) < 0) return FileFail(ERROR_INVALID_PARAMETER);
   if (newPosition != nullptr) newPosition->QuadPart = target;
   return TRUE;
 }
@@ -239,18 +239,18 @@ DWORD WINAPI SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DW
 BOOL WINAPI SetEndOfFile(HANDLE handle) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!(file->access & kAccessWrite)) return Fail(ERROR_ACCESS_DENIED);
+  if (!(file->access & kAccessWrite)) return FileFail(ERROR_ACCESS_DENIED);
   off_t position = lseek(file->fd, 0, SEEK_CUR);
-  if (ftruncate(file->fd, position) != 0) return Fail(ErrorFromErrno(errno, file->hostPath));
+  if (ftruncate(file->fd, position) != 0) return FileFail(ErrorFromErrno(errno, file->hostPath));
   return TRUE;
 }
 
 BOOL WINAPI GetFileSizeEx(HANDLE handle, LARGE_INTEGER* size) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (size == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (size == nullptr) return FileFail(ERROR_INVALID_PARAMETER);
   struct stat st;
-  if (fstat(file->fd, &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  if (fstat(file->fd, &st) != 0) return FileFail(ERROR_INVALID_HANDLE);
   size->QuadPart = st.st_size;
   return TRUE;
 }
@@ -266,7 +266,7 @@ DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
 BOOL WINAPI FlushFileBuffers(HANDLE handle) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!(file->access & kAccessWrite)) return Fail(ERROR_ACCESS_DENIED);
+  if (!(file->access & kAccessWrite)) return FileFail(ERROR_ACCESS_DENIED);
   fdatasync(file->fd);
   return TRUE;
 }
@@ -275,7 +275,7 @@ BOOL WINAPI GetFileTime(HANDLE handle, FILETIME* creation, FILETIME* lastAccess,
   auto file = FileOf(handle);
   if (!file) return FALSE;
   struct stat st;
-  if (fstat(file->fd, &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  if (fstat(file->fd, &st) != 0) return FileFail(ERROR_INVALID_HANDLE);
   if (creation != nullptr) *creation = FileTimeOf(st.st_mtim);
   if (lastAccess != nullptr) *lastAccess = FileTimeOf(st.st_atim);
   if (lastWrite != nullptr) *lastWrite = FileTimeOf(st.st_mtim);
@@ -285,7 +285,7 @@ BOOL WINAPI GetFileTime(HANDLE handle, FILETIME* creation, FILETIME* lastAccess,
 BOOL WINAPI SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!(file->access & kAccessWrite)) return Fail(ERROR_ACCESS_DENIED);
+  if (!(file->access & kAccessWrite)) return FileFail(ERROR_ACCESS_DENIED);
   auto toSpec = [](const FILETIME* t) {
     struct timespec spec{0, UTIME_OMIT};
     if (t == nullptr) return spec;
@@ -300,7 +300,7 @@ BOOL WINAPI SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAcce
     return spec;
   };
   struct timespec times[2] = {toSpec(lastAccess), toSpec(lastWrite)};
-  if (futimens(file->fd, times) != 0) return Fail(ErrorFromErrno(errno, file->hostPath));
+  if (futimens(file->fd, times) != 0) return FileFail(ErrorFromErrno(errno, file->hostPath));
   return TRUE;
 }
 

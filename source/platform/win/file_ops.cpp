@@ -15,13 +15,13 @@ using namespace kvt::win;
 
 namespace {
 
-BOOL Fail(DWORD error) {
+BOOL FileOpsFail(DWORD error) {
   SetLastError(error);
   return FALSE;
 }
 
 // The host path of a name argument; empty (last error set) when it has none.
-std::string HostOf(LPCWSTR name) {
+std::string FileOpsHostOf(LPCWSTR name) {
   if (name == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return {};
@@ -49,46 +49,46 @@ DWORD CopyPath(const std::u16string& path, LPWSTR buffer, DWORD size) {
 extern "C" {
 
 BOOL WINAPI DeleteFileW(LPCWSTR name) {
-  std::string host = HostOf(name);
+  std::string host = FileOpsHostOf(name);
   if (host.empty()) return FALSE;
   std::lock_guard<std::mutex> guard(FileLock());
   struct stat st;
-  if (lstat(host.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, host));
-  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
-  if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return Fail(ERROR_ACCESS_DENIED);
-  if (HeldWithoutDeleteShare(st, host)) return Fail(ERROR_SHARING_VIOLATION);
-  if (unlink(host.c_str()) != 0) return Fail(ErrorFromErrno(errno, host));
+  if (lstat(host.c_str(), &st) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
+  if (S_ISDIR(st.st_mode)) return FileOpsFail(ERROR_ACCESS_DENIED);
+  if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return FileOpsFail(ERROR_ACCESS_DENIED);
+  if (HeldWithoutDeleteShare(st, host)) return FileOpsFail(ERROR_SHARING_VIOLATION);
+  if (unlink(host.c_str()) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
   return TRUE;
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR name) {
-  if (name == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (name == nullptr) return FileOpsFail(ERROR_INVALID_PARAMETER);
   return DeleteFileW(WidePath(name).c_str());
 }
 
 BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
-  std::string from = HostOf(existing);
+  std::string from = FileOpsHostOf(existing);
   if (from.empty()) return FALSE;
-  std::string to = HostOf(target);
+  std::string to = FileOpsHostOf(target);
   if (to.empty()) return FALSE;
   std::lock_guard<std::mutex> guard(FileLock());
   struct stat source;
-  if (lstat(from.c_str(), &source) != 0) return Fail(ErrorFromErrno(errno, from));
-  if (HeldWithoutDeleteShare(source, from)) return Fail(ERROR_SHARING_VIOLATION);
+  if (lstat(from.c_str(), &source) != 0) return FileOpsFail(ErrorFromErrno(errno, from));
+  if (HeldWithoutDeleteShare(source, from)) return FileOpsFail(ERROR_SHARING_VIOLATION);
   struct stat dest;
   if (lstat(to.c_str(), &dest) == 0 && !(source.st_dev == dest.st_dev && source.st_ino == dest.st_ino)) {
-    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
-    if (S_ISDIR(dest.st_mode) || S_ISDIR(source.st_mode) || (dest.st_mode & S_IWUSR) == 0) return Fail(ERROR_ACCESS_DENIED);
-    if (HeldWithoutDeleteShare(dest, to)) return Fail(ERROR_SHARING_VIOLATION);
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return FileOpsFail(ERROR_ALREADY_EXISTS);
+    if (S_ISDIR(dest.st_mode) || S_ISDIR(source.st_mode) || (dest.st_mode & S_IWUSR) == 0) return FileOpsFail(ERROR_ACCESS_DENIED);
+    if (HeldWithoutDeleteShare(dest, to)) return FileOpsFail(ERROR_SHARING_VIOLATION);
   }
-  if (std::rename(from.c_str(), to.c_str()) != 0) return Fail(ErrorFromErrno(errno, to));
+  if (std::rename(from.c_str(), to.c_str()) != 0) return FileOpsFail(ErrorFromErrno(errno, to));
   return TRUE;
 }
 
 BOOL WINAPI MoveFileW(LPCWSTR existing, LPCWSTR target) { return MoveFileExW(existing, target, 0); }
 
 BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
-  if (existing == nullptr || target == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (existing == nullptr || target == nullptr) return FileOpsFail(ERROR_INVALID_PARAMETER);
   HANDLE in = OpenFile(existing, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
   if (in == INVALID_HANDLE_VALUE) return FALSE;
   DWORD attributes = GetFileAttributesW(existing);
@@ -96,7 +96,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   if (out == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     CloseHandle(in);
-    return Fail(error);
+    return FileOpsFail(error);
   }
   char buffer[65536];
   DWORD got = 0;
@@ -108,38 +108,38 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   DWORD error = GetLastError();
   CloseHandle(in);
   CloseHandle(out);
-  if (!ok) return Fail(error);
+  if (!ok) return FileOpsFail(error);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) SetFileAttributesW(target, attributes);
   return TRUE;
 }
 
 BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
-  std::string host = HostOf(path);
+  std::string host = FileOpsHostOf(path);
   if (host.empty()) return FALSE;
   if (mkdir(host.c_str(), 0755) != 0) {
     DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(errno, host);
-    return Fail(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+    return FileOpsFail(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
   }
   return TRUE;
 }
 
 BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security) {
-  if (path == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (path == nullptr) return FileOpsFail(ERROR_INVALID_PARAMETER);
   return CreateDirectoryW(WidePath(path).c_str(), security);
 }
 
 BOOL WINAPI RemoveDirectoryW(LPCWSTR path) {
-  std::string host = HostOf(path);
+  std::string host = FileOpsHostOf(path);
   if (host.empty()) return FALSE;
   struct stat st;
-  if (lstat(host.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, host));
-  if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
-  if (rmdir(host.c_str()) != 0) return Fail(ErrorFromErrno(errno, host));
+  if (lstat(host.c_str(), &st) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
+  if (!S_ISDIR(st.st_mode)) return FileOpsFail(ERROR_DIRECTORY);
+  if (rmdir(host.c_str()) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
   return TRUE;
 }
 
 DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
-  std::string host = HostOf(name);
+  std::string host = FileOpsHostOf(name);
   if (host.empty()) return INVALID_FILE_ATTRIBUTES;
   struct stat st;
   if (lstat(host.c_str(), &st) != 0) {
@@ -162,11 +162,11 @@ DWORD WINAPI GetFileAttributesA(LPCSTR name) {
 }
 
 BOOL WINAPI GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
-  if (level != GetFileExInfoStandard || information == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  std::string host = HostOf(name);
+  if (level != GetFileExInfoStandard || information == nullptr) return FileOpsFail(ERROR_INVALID_PARAMETER);
+  std::string host = FileOpsHostOf(name);
   if (host.empty()) return FALSE;
   struct stat st;
-  if (stat(host.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, host));
+  if (stat(host.c_str(), &st) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
   auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
   data->dwFileAttributes = AttributesOf(st.st_mode, host);
   data->ftCreationTime = FileTimeOf(st.st_mtim);
@@ -179,13 +179,13 @@ BOOL WINAPI GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPV
 }
 
 BOOL WINAPI SetFileAttributesW(LPCWSTR name, DWORD attributes) {
-  std::string host = HostOf(name);
+  std::string host = FileOpsHostOf(name);
   if (host.empty()) return FALSE;
   struct stat st;
-  if (stat(host.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno, host));
+  if (stat(host.c_str(), &st) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
   mode_t mode = st.st_mode & 07777;
   mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | S_IWUSR);
-  if (chmod(host.c_str(), mode) != 0) return Fail(ErrorFromErrno(errno, host));
+  if (chmod(host.c_str(), mode) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
   return TRUE;
 }
 
@@ -216,12 +216,12 @@ DWORD WINAPI GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size) {
 DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) { return CopyPath(CurrentDirectory(), buffer, size); }
 
 BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path) {
-  if (path == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (path == nullptr) return FileOpsFail(ERROR_INVALID_PARAMETER);
   std::optional<std::u16string> full = FullWindowsPath(path);
   if (!full) return FALSE;
   DWORD attributes = GetFileAttributesW(full->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return FALSE;
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Fail(ERROR_DIRECTORY);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileOpsFail(ERROR_DIRECTORY);
   if (full->size() > 3 && full->back() == u'\\') full->pop_back();
   SetCurrentDirectoryPath(*full);
   return TRUE;

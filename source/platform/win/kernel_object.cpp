@@ -14,7 +14,7 @@ struct HandleTable {
   uintptr_t next = 0x100;
 };
 
-HandleTable& Table() {
+HandleTable& KernelObjectTable() {
   static HandleTable* table = new HandleTable;  // never destroyed: threads may close handles at exit
   return *table;
 }
@@ -22,7 +22,7 @@ HandleTable& Table() {
 }  // namespace
 
 HANDLE AddHandle(std::shared_ptr<KernelObject> object) {
-  HandleTable& table = Table();
+  HandleTable& table = KernelObjectTable();
   std::lock_guard<std::mutex> guard(table.lock);
   uintptr_t value = table.next;
   table.next += 4;
@@ -31,7 +31,7 @@ HANDLE AddHandle(std::shared_ptr<KernelObject> object) {
 }
 
 std::shared_ptr<KernelObject> FindHandle(HANDLE handle) {
-  HandleTable& table = Table();
+  HandleTable& table = KernelObjectTable();
   std::lock_guard<std::mutex> guard(table.lock);
   auto it = table.objects.find(reinterpret_cast<uintptr_t>(handle));
   return it == table.objects.end() ? nullptr : it->second;
@@ -43,7 +43,7 @@ extern "C" BOOL WINAPI CloseHandle(HANDLE object) {
   using namespace kvt::win;
   std::shared_ptr<KernelObject> released;
   {
-    HandleTable& table = Table();
+    HandleTable& table = KernelObjectTable();
     std::lock_guard<std::mutex> guard(table.lock);
     auto it = table.objects.find(reinterpret_cast<uintptr_t>(object));
     if (it == table.objects.end()) {

@@ -48,7 +48,7 @@ struct CodeModule {
   bool attached = false;  // the entry point ran for the attach
 };
 
-std::recursive_mutex g_lock;  // DllMain may load further modules
+std::recursive_mutex g_moduleLock;  // DllMain may load further modules
 // Never destroyed: modules may call in while the process exits.
 std::map<void*, CodeModule>& Modules() {
   static auto* value = new std::map<void*, CodeModule>;
@@ -61,7 +61,7 @@ std::map<HMODULE, std::u16string>& DataModulePaths() {
 
 using DllMainProc = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 
-HMODULE Fail(DWORD error) {
+HMODULE ModuleFail(DWORD error) {
   SetLastError(error);
   return nullptr;
 }
@@ -186,9 +186,9 @@ std::pair<std::u16string, std::string> Locate(std::u16string name) {
 }
 
 HMODULE LoadCode(const std::string& host, bool runEntry) {
-  std::lock_guard<std::recursive_mutex> guard(g_lock);
+  std::lock_guard<std::recursive_mutex> guard(g_moduleLock);
   void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
-  if (handle == nullptr) return Fail(ERROR_BAD_EXE_FORMAT);
+  if (handle == nullptr) return ModuleFail(ERROR_BAD_EXE_FORMAT);
   CodeModule& module = Modules()[handle];
   ++module.loads;
   if (runEntry && !module.attached) {
@@ -198,7 +198,7 @@ HMODULE LoadCode(const std::string& host, bool runEntry) {
       module.attached = false;
       if (--module.loads == 0) Modules().erase(handle);
       dlclose(handle);
-      return Fail(ERROR_DLL_INIT_FAILED);
+      return ModuleFail(ERROR_DLL_INIT_FAILED);
     }
   }
   return static_cast<HMODULE>(handle);
@@ -217,7 +217,7 @@ std::u16string ModuleFileName(HMODULE module) {
     return FolderPath(kvt::test::Folder::kSystem).value_or(u"C:\\WINDOWS\\system32") + u"\\kernel32.dll";
   }
   {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(g_moduleLock);
     auto data = DataModulePaths().find(module);
     if (data != DataModulePaths().end()) return data->second;
   }
@@ -267,7 +267,7 @@ namespace kvt {
 std::u16string DriverDirectory() { return win::kDriverDirectory; }
 
 std::string ModuleHostPath(HMODULE module) {
-  std::lock_guard<std::recursive_mutex> guard(win::g_lock);
+  std::lock_guard<std::recursive_mutex> guard(win::g_moduleLock);
   if (module == nullptr || win::DataModulePaths().count(module) != 0) return {};
   return win::LinkMapName(module);
 }
@@ -324,23 +324,23 @@ using namespace kvt::win;
 extern "C" {
 
 HMODULE WINAPI LoadLibraryExW(LPCWSTR name, HANDLE, DWORD flags) {
-  if (name == nullptr || *name == 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (name == nullptr || *name == 0) return ModuleFail(ERROR_INVALID_PARAMETER);
   std::u16string given(name);
   bool plainName = given.find_first_of(u"\\/") == std::u16string::npos;
   if ((plainName && IsSystemModule(given)) || IsSystemModuleInSystemFolder(given)) return PlatformModule();
   auto [windowsPath, host] = Locate(given);
-  if (host.empty()) return Fail(ERROR_MOD_NOT_FOUND);
+  if (host.empty()) return ModuleFail(ERROR_MOD_NOT_FOUND);
   constexpr DWORD kAsData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
   bool pe = IsPeFile(host);
   if ((flags & kAsData) || (pe && (flags & DONT_RESOLVE_DLL_REFERENCES))) {
     HMODULE data = kvt::res::LoadDataModule(host);
     if (data != nullptr) {
-      std::lock_guard<std::recursive_mutex> guard(g_lock);
+      std::lock_guard<std::recursive_mutex> guard(g_moduleLock);
       DataModulePaths()[data] = *kvt::win::FullWindowsPath(windowsPath);
     }
     return data;
   }
-  if (pe) return Fail(ERROR_BAD_EXE_FORMAT);  // Windows code cannot run here
+  if (pe) return ModuleFail(ERROR_BAD_EXE_FORMAT);  // Windows code cannot run here
   return LoadCode(host, (flags & DONT_RESOLVE_DLL_REFERENCES) == 0);
 }
 
@@ -349,7 +349,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR name) { return LoadLibraryExW(name, nullptr,
 HMODULE WINAPI LoadLibraryA(LPCSTR name) { return LoadLibraryExA(name, nullptr, 0); }
 
 HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE reserved, DWORD flags) {
-  if (name == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (name == nullptr) return ModuleFail(ERROR_INVALID_PARAMETER);
   return LoadLibraryExW(kvt::codepage::ToWide(name).c_str(), reserved, flags);
 }
 
@@ -380,11 +380,11 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
   }
   if (module == PlatformModule()) return TRUE;
   if (kvt::res::IsDataModule(module)) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(g_moduleLock);
     DataModulePaths().erase(module);
     return kvt::res::FreeDataModule(module) ? TRUE : FALSE;
   }
-  std::lock_guard<std::recursive_mutex> guard(g_lock);
+  std::lock_guard<std::recursive_mutex> guard(g_moduleLock);
   auto it = Modules().find(module);
   if (it == Modules().end()) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -427,12 +427,12 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
   if (IsSystemModule(name)) return PlatformModule();
   std::u16string key = ModuleKey(name);
   {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(g_moduleLock);
     for (const auto& [handle, module] : Modules())
       if (ModuleKey(ModuleFileName(static_cast<HMODULE>(handle))) == key) return static_cast<HMODULE>(handle);
   }
   if (HMODULE linked = FindLinkedModule(key)) return linked;
-  return Fail(ERROR_MOD_NOT_FOUND);
+  return ModuleFail(ERROR_MOD_NOT_FOUND);
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char16_t kDefaultCurrent[] = u"C:\\";
 
-std::mutex g_lock;
+std::mutex g_pathMapLock;
 // Never destroyed: modules may call in while the process exits.
 std::u16string& Current() {
   static auto* value = new std::u16string(kDefaultCurrent);
@@ -24,7 +24,7 @@ std::u16string& Current() {
 }
 
 // The drive folders this process has made (or found) under the present sandbox root, so that a path
-// costs no folder creation once its drive is there. Guarded by g_lock.
+// costs no folder creation once its drive is there. Guarded by g_pathMapLock.
 std::vector<std::string>& MadeDriveFolders() {
   static auto* value = new std::vector<std::string>;
   return *value;
@@ -58,7 +58,7 @@ std::vector<std::u16string> Split(std::u16string_view text) {
 void HookSandboxReset() {
   static const bool hooked = [] {
     kvt::sandbox::OnReset([] {
-      std::lock_guard<std::mutex> guard(g_lock);
+      std::lock_guard<std::mutex> guard(g_pathMapLock);
       Current() = kDefaultCurrent;
       MadeDriveFolders().clear();
     });
@@ -128,7 +128,7 @@ std::u16string FromUtf8(std::string_view text) {
 
 std::u16string CurrentDirectory() {
   HookSandboxReset();
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_pathMapLock);
   return Current();
 }
 
@@ -137,7 +137,7 @@ namespace {
 // Makes the sandbox root and the drive folder the first time a path needs them.
 void EnsureDriveFolder(const std::string& root, const std::string& driveFolder) {
   HookSandboxReset();
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_pathMapLock);
   std::vector<std::string>& made = MadeDriveFolders();
   for (const std::string& folder : made)
     if (folder == driveFolder) return;
@@ -151,7 +151,7 @@ void EnsureDriveFolder(const std::string& root, const std::string& driveFolder) 
 
 void SetCurrentDirectoryPath(std::u16string path) {
   HookSandboxReset();
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_pathMapLock);
   Current() = std::move(path);
 }
 

@@ -15,15 +15,15 @@
 namespace {
 
 using kvt::profile::IniFile;
-using Name = std::optional<std::u16string>;
+using ProfileName = std::optional<std::u16string>;
 
-std::mutex g_lock;  // one reader or writer of profile files at a time in this process
+std::mutex Profileg_lock;  // one reader or writer of profile files at a time in this process
 
-Name FromWide(LPCWSTR s) { return s == nullptr ? Name() : Name(s); }
-Name FromAnsi(LPCSTR s) { return s == nullptr ? Name() : Name(kvt::codepage::ToWide(s)); }
+ProfileName ProfileFromWide(LPCWSTR s) { return s == nullptr ? ProfileName() : ProfileName(s); }
+ProfileName ProfileFromAnsi(LPCSTR s) { return s == nullptr ? ProfileName() : ProfileName(kvt::codepage::ToWide(s)); }
 
 // The host path of a profile file; a bare file name lies in the Windows folder.
-std::string HostOf(const Name& fileName) {
+std::string ProfileHostOf(const ProfileName& fileName) {
   std::u16string path = fileName.value_or(u"win.ini");
   if (path.find_first_of(u"\\/:") == std::u16string::npos) {
     WCHAR folder[MAX_PATH];
@@ -35,9 +35,9 @@ std::string HostOf(const Name& fileName) {
 }
 
 // Loads a profile file; a missing one reads as empty and sets ERROR_FILE_NOT_FOUND.
-IniFile Read(const Name& fileName) {
+IniFile ProfileRead(const ProfileName& fileName) {
   IniFile ini;
-  const std::string host = HostOf(fileName);
+  const std::string host = ProfileHostOf(fileName);
   if (host.empty() || !ini.Load(host)) SetLastError(ERROR_FILE_NOT_FOUND);
   return ini;
 }
@@ -48,23 +48,23 @@ std::u16string Unquoted(std::u16string value) {
   return value;
 }
 
-std::u16string DefaultText(const Name& def) {
+std::u16string DefaultText(const ProfileName& def) {
   std::u16string text = def.value_or(u"");
   while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.pop_back();
   return text;
 }
 
 // What GetPrivateProfileString answers before it is fitted into the caller's buffer.
-struct Answer {
+struct ProfileAnswer {
   bool isList = false;
   std::vector<std::u16string> items;
   std::u16string value;
 };
 
-Answer Lookup(const Name& app, const Name& key, const Name& def, const Name& fileName) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  const IniFile ini = Read(fileName);
-  Answer answer;
+ProfileAnswer Lookup(const ProfileName& app, const ProfileName& key, const ProfileName& def, const ProfileName& fileName) {
+  std::lock_guard<std::mutex> guard(Profileg_lock);
+  const IniFile ini = ProfileRead(fileName);
+  ProfileAnswer answer;
   if (!app) {
     answer.isList = true;
     answer.items = ini.SectionNames();
@@ -113,7 +113,7 @@ DWORD DeliverList(const std::vector<std::basic_string<Ch>>& items, Ch* out, DWOR
   return size - 2;
 }
 
-std::vector<std::string> Narrow(const std::vector<std::u16string>& items) {
+std::vector<std::string> ProfileNarrow(const std::vector<std::u16string>& items) {
   std::vector<std::string> out;
   for (const auto& item : items) out.push_back(kvt::codepage::ToMultiByte(item));
   return out;
@@ -129,22 +129,22 @@ UINT ParseInt(const std::u16string& s, INT fallback) {
   return negative ? 0u - n : n;
 }
 
-UINT ProfileInt(const Name& app, const Name& key, INT fallback, const Name& fileName) {
+UINT ProfileInt(const ProfileName& app, const ProfileName& key, INT fallback, const ProfileName& fileName) {
   if (!app || !key) return static_cast<UINT>(fallback);
-  std::lock_guard<std::mutex> guard(g_lock);
-  const auto value = Read(fileName).Value(*app, *key);
+  std::lock_guard<std::mutex> guard(Profileg_lock);
+  const auto value = ProfileRead(fileName).Value(*app, *key);
   return value ? ParseInt(Unquoted(*value), fallback) : static_cast<UINT>(fallback);
 }
 
-BOOL Write(const Name& app, const Name& key, const Name& text, const Name& fileName) {
+BOOL ProfileWrite(const ProfileName& app, const ProfileName& key, const ProfileName& text, const ProfileName& fileName) {
   if (!app) {
     if (!key && !text) return TRUE;  // the flush request of Windows: nothing is cached here
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::string host = HostOf(fileName);
+  const std::string host = ProfileHostOf(fileName);
   if (host.empty()) return FALSE;
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(Profileg_lock);
   // Every process of the sandbox edits its profile files: one edit at a time, each on the file as the
   // last one left it.
   kvt::hostfile::ExclusiveLock writer(kvt::sandbox::Root() + "/profiles.lock");
@@ -166,32 +166,32 @@ BOOL Write(const Name& app, const Name& key, const Name& text, const Name& fileN
 
 DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault, LPWSTR lpReturnedString,
                                DWORD nSize, LPCWSTR lpFileName) {
-  const Answer answer = Lookup(FromWide(lpAppName), FromWide(lpKeyName), FromWide(lpDefault), FromWide(lpFileName));
+  const ProfileAnswer answer = Lookup(ProfileFromWide(lpAppName), ProfileFromWide(lpKeyName), ProfileFromWide(lpDefault), ProfileFromWide(lpFileName));
   return answer.isList ? DeliverList(answer.items, lpReturnedString, nSize)
                        : DeliverValue(answer.value, lpReturnedString, nSize);
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
                                DWORD nSize, LPCSTR lpFileName) {
-  const Answer answer = Lookup(FromAnsi(lpAppName), FromAnsi(lpKeyName), FromAnsi(lpDefault), FromAnsi(lpFileName));
-  return answer.isList ? DeliverList(Narrow(answer.items), lpReturnedString, nSize)
+  const ProfileAnswer answer = Lookup(ProfileFromAnsi(lpAppName), ProfileFromAnsi(lpKeyName), ProfileFromAnsi(lpDefault), ProfileFromAnsi(lpFileName));
+  return answer.isList ? DeliverList(ProfileNarrow(answer.items), lpReturnedString, nSize)
                        : DeliverValue(kvt::codepage::ToMultiByte(answer.value), lpReturnedString, nSize);
 }
 
 UINT GetPrivateProfileIntW(LPCWSTR lpAppName, LPCWSTR lpKeyName, INT nDefault, LPCWSTR lpFileName) {
-  return ProfileInt(FromWide(lpAppName), FromWide(lpKeyName), nDefault, FromWide(lpFileName));
+  return ProfileInt(ProfileFromWide(lpAppName), ProfileFromWide(lpKeyName), nDefault, ProfileFromWide(lpFileName));
 }
 
 UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
-  return ProfileInt(FromAnsi(lpAppName), FromAnsi(lpKeyName), nDefault, FromAnsi(lpFileName));
+  return ProfileInt(ProfileFromAnsi(lpAppName), ProfileFromAnsi(lpKeyName), nDefault, ProfileFromAnsi(lpFileName));
 }
 
 DWORD GetPrivateProfileSectionW(LPCWSTR lpAppName, LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName) {
   if (lpAppName == nullptr) return DeliverList(std::vector<std::u16string>(), lpReturnedString, nSize);
   std::vector<std::u16string> lines;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    lines = Read(FromWide(lpFileName)).SectionLines(lpAppName).value_or(std::vector<std::u16string>());
+    std::lock_guard<std::mutex> guard(Profileg_lock);
+    lines = ProfileRead(ProfileFromWide(lpFileName)).SectionLines(lpAppName).value_or(std::vector<std::u16string>());
   }
   return DeliverList(lines, lpReturnedString, nSize);
 }
@@ -201,9 +201,9 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR lpszReturnBuffer, DWORD nSize, LPCWS
 }
 
 BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpString, LPCWSTR lpFileName) {
-  return Write(FromWide(lpAppName), FromWide(lpKeyName), FromWide(lpString), FromWide(lpFileName));
+  return ProfileWrite(ProfileFromWide(lpAppName), ProfileFromWide(lpKeyName), ProfileFromWide(lpString), ProfileFromWide(lpFileName));
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
-  return Write(FromAnsi(lpAppName), FromAnsi(lpKeyName), FromAnsi(lpString), FromAnsi(lpFileName));
+  return ProfileWrite(ProfileFromAnsi(lpAppName), ProfileFromAnsi(lpKeyName), ProfileFromAnsi(lpString), ProfileFromAnsi(lpFileName));
 }

@@ -23,7 +23,7 @@ struct PathWalk {
   size_t missing = 0;        // the number of parts not found
 };
 
-LONG Walk(RegistryStore& store, HKEY handle, LPCWSTR subKey, PathWalk& walk) {
+LONG RegistryWalk(RegistryStore& store, HKEY handle, LPCWSTR subKey, PathWalk& walk) {
   if (const LONG rc = store.Resolve(handle, walk.base); rc != ERROR_SUCCESS) return rc;
   if (!kvt::registry::SplitPath(View(subKey), walk.parts)) return ERROR_BAD_PATHNAME;
   walk.key = walk.base.key;
@@ -81,7 +81,7 @@ LONG RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY 
   RegistryStore& store = RegistryStore::Instance();
   auto lock = store.Lock();
   PathWalk walk;
-  if (const LONG rc = Walk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = RegistryWalk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
   if (walk.missing != 0) return ERROR_FILE_NOT_FOUND;
   return AddHandleFor(store, walk.key, samDesired, phkResult);
 }
@@ -97,7 +97,7 @@ LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM s
   RegistryStore& store = RegistryStore::Instance();
   auto lock = store.Lock();
   PathWalk walk;
-  if (const LONG rc = Walk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = RegistryWalk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
   if (walk.missing == 0) {
     const LONG rc = AddHandleFor(store, walk.key, samDesired, phkResult);
     if (rc == ERROR_SUCCESS && lpdwDisposition != nullptr) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
@@ -203,7 +203,7 @@ LONG RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
   RegistryStore& store = RegistryStore::Instance();
   auto lock = store.Lock();
   PathWalk walk;
-  if (const LONG rc = Walk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = RegistryWalk(store, hKey, lpSubKey, walk); rc != ERROR_SUCCESS) return rc;
   if (walk.missing != 0) return ERROR_FILE_NOT_FOUND;
   const std::shared_ptr<Key>& target = walk.key;
   Key* parent = target->parent;

@@ -92,7 +92,7 @@ struct Facts {
   std::u16string debugOutput;
 };
 
-std::mutex g_lock;
+std::mutex g_systemLock;
 // Never destroyed: modules may call in while the process exits.
 Facts& TheFacts() {
   static auto* value = new Facts;
@@ -110,7 +110,7 @@ std::optional<std::u16string> LocaleField(LCID lcid, LCTYPE type) {
   LCID resolved = lcid;
   bool isUserLocale = false;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_systemLock);
     if (lcid == LOCALE_USER_DEFAULT || lcid == 0) resolved = TheFacts().userLocale;
     if (lcid == LOCALE_SYSTEM_DEFAULT) resolved = TheFacts().systemLocale;
     isUserLocale = resolved == TheFacts().userLocale && (type & LOCALE_NOUSEROVERRIDE) == 0;
@@ -204,7 +204,7 @@ BOOL AnswerName(const std::basic_string<Char>& name, Char* buffer, LPDWORD size,
 BOOL QueryNameW(const NameQuery& query, LPWSTR buffer, LPDWORD size) {
   std::optional<std::u16string> name;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_systemLock);
     name = TheFacts().*query.fact;
   }
   if (size == nullptr) {
@@ -262,14 +262,14 @@ FILETIME FromU64(uint64_t v) {
 }
 
 int64_t BiasIn100ns() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   return static_cast<int64_t>(TheFacts().biasMinutes) * 60 * 10000000;
 }
 
 }  // namespace
 
 std::optional<std::u16string> FolderPath(kvt::test::Folder folder) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   switch (folder) {
     case kvt::test::Folder::kWindows: return TheFacts().windowsDir;
     case kvt::test::Folder::kSystem: return TheFacts().systemDir;
@@ -281,7 +281,7 @@ std::optional<std::u16string> FolderPath(kvt::test::Folder folder) {
 
 uint64_t NowFileTime() {
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_systemLock);
     if (TheFacts().fixedClock) return *TheFacts().fixedClock;
   }
   auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -290,7 +290,7 @@ uint64_t NowFileTime() {
 
 // Folders other than the current directory are plain facts; the current one belongs to the file service.
 void SetFolderFact(kvt::test::Folder folder, std::optional<std::u16string> windowsPath) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   switch (folder) {
     case kvt::test::Folder::kWindows: TheFacts().windowsDir = std::move(windowsPath); break;
     case kvt::test::Folder::kSystem: TheFacts().systemDir = std::move(windowsPath); break;
@@ -300,7 +300,7 @@ void SetFolderFact(kvt::test::Folder folder, std::optional<std::u16string> windo
 }
 
 void ResetSystemFacts() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts() = Facts{};
 }
 
@@ -309,20 +309,20 @@ void ResetSystemFacts() {
 namespace kvt::test {
 
 using kvt::win::TheFacts;
-using kvt::win::g_lock;
+using kvt::win::g_systemLock;
 
 void SetUserName(std::optional<std::u16string> name) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().userName = std::move(name);
 }
 
 void SetComputerName(std::optional<std::u16string> name) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().computerName = std::move(name);
 }
 
 void SetOsVersion(std::optional<OSVERSIONINFOW> version) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().version = version;
 }
 
@@ -338,56 +338,56 @@ void SetOsVersion(DWORD major, DWORD minor, DWORD build, DWORD platform, const s
 }
 
 void SetUserLocale(LCID lcid) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().userLocale = lcid;
 }
 
 void SetSystemLocale(LCID lcid) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().systemLocale = lcid;
 }
 
 void SetLocaleValue(LCTYPE type, std::optional<std::u16string> value) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().localeOverrides[type] = std::move(value);
 }
 
 void SetClock(const SYSTEMTIME& utc) {
   FILETIME ft{};
   if (!SystemTimeToFileTime(&utc, &ft)) return;
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().fixedClock = kvt::win::ToU64(ft);
 }
 
 void AdvanceClock(uint64_t milliseconds) {
   uint64_t now = kvt::win::NowFileTime();
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().fixedClock = now + milliseconds * 10000;
   if (TheFacts().ticks) TheFacts().ticks = static_cast<DWORD>(*TheFacts().ticks + milliseconds);
 }
 
 void UseRealClock() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().fixedClock.reset();
 }
 
 void SetTimeZoneBias(LONG minutes) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().biasMinutes = minutes;
 }
 
 void SetTickCount(std::optional<DWORD> ticks) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().ticks = ticks;
 }
 
 void SetMemoryStatus(const MEMORYSTATUSEX& status) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().memory = status;
 }
 
 std::u16string DebugOutput() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   return TheFacts().debugOutput;
 }
 
@@ -417,7 +417,7 @@ BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
   }
   std::optional<OSVERSIONINFOW> version;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_systemLock);
     version = TheFacts().version;
   }
   if (!version) {
@@ -458,14 +458,14 @@ DWORD WINAPI GetVersion() {
 }
 
 LCID WINAPI GetUserDefaultLCID() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   return TheFacts().userLocale;
 }
 
 LANGID WINAPI GetUserDefaultLangID() { return LANGIDFROMLCID(GetUserDefaultLCID()); }
 
 LCID WINAPI GetSystemDefaultLCID() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   return TheFacts().systemLocale;
 }
 
@@ -597,7 +597,7 @@ LONG WINAPI CompareFileTime(const FILETIME* first, const FILETIME* second) {
 
 DWORD WINAPI GetTickCount() {
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_systemLock);
     if (TheFacts().ticks) return *TheFacts().ticks;
   }
   auto since = std::chrono::steady_clock::now().time_since_epoch();
@@ -608,7 +608,7 @@ void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status) {
   if (status == nullptr) return;
   MEMORYSTATUSEX m;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_systemLock);
     m = TheFacts().memory;
   }
   status->dwLength = sizeof(MEMORYSTATUS);
@@ -626,7 +626,7 @@ BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   *status = TheFacts().memory;
   status->dwLength = sizeof(MEMORYSTATUSEX);
   return TRUE;
@@ -650,7 +650,7 @@ UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size) { return CopyFolder(kv
 
 void WINAPI OutputDebugStringW(LPCWSTR text) {
   if (text == nullptr) return;
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_systemLock);
   TheFacts().debugOutput += text;
 }
 

@@ -14,17 +14,17 @@
 namespace {
 
 constexpr DWORD kItemJobData = 0x0535;
-constexpr DWORD kItemMonitorSwitch = 0x2009;
-constexpr DWORD kItemMonitorJob = 0x0529;
+constexpr DWORD kMonitorRegistrationItemMonitorSwitch = 0x2009;
+constexpr DWORD kMonitorRegistrationItemMonitorJob = 0x0529;
 constexpr DWORD kItemFaxAllInOne = 0x017B;
 constexpr DWORD kItemFaxDestinations = 0x017C;
 constexpr DWORD kItemHiddenMark = 0x053B;
-constexpr DWORD kItemFormName = 0x0152;
+constexpr DWORD kMonitorRegistrationItemFormName = 0x0152;
 constexpr WORD kPrinterInfoFaxDestinations = 25;
-constexpr size_t kNameBytes = 259;
-constexpr size_t kUserBytes = 63;
+constexpr size_t kMonitorRegistrationNameBytes = 259;
+constexpr size_t kMonitorRegistrationUserBytes = 63;
 
-DWORD Number(const HalcyraSetup& s, DWORD id) { return Halcyra_ItemNumber(s.devmode, s.printerData, id); }
+DWORD MonitorRegistrationNumber(const HalcyraSetup& s, DWORD id) { return Halcyra_ItemNumber(s.devmode, s.printerData, id); }
 
 // The model's limit of fax destinations; without one, the destinations the fax block holds.
 DWORD DestinationLimit(const HalcyraSetup& s) {
@@ -48,15 +48,15 @@ DWORD Halcyra_RegistrationCount(const MonitorRegistration& in, WORD* destination
   *hiddenMark = false;
   if (s.fax) {
     const DWORD limit = DestinationLimit(s);
-    const DWORD wanted = Number(s, kItemFaxDestinations);
+    const DWORD wanted = MonitorRegistrationNumber(s, kItemFaxDestinations);
     const DWORD destinations = wanted < limit ? wanted : limit;
-    if (Number(s, kItemFaxAllInOne) != 0) {
+    if (MonitorRegistrationNumber(s, kItemFaxAllInOne) != 0) {
       *destinationsPerEntry = static_cast<WORD>(destinations);
       return 1;
     }
     return destinations;
   }
-  if (Number(s, kItemHiddenMark) != 0 && in.hiddenMarkAvailable && in.hiddenMarkOutputs > 0) {
+  if (MonitorRegistrationNumber(s, kItemHiddenMark) != 0 && in.hiddenMarkAvailable && in.hiddenMarkOutputs > 0) {
     *hiddenMark = true;
     return in.hiddenMarkOutputs < kMostHiddenMarkOutputs ? in.hiddenMarkOutputs : kMostHiddenMarkOutputs;
   }
@@ -74,8 +74,8 @@ int _Halcyra_StartDocPost(const MonitorRegistration& in, MonitorJobIds* out) {
   if (out == nullptr) return -1;
   *out = MonitorJobIds{};
   const HalcyraSetup& s = in.setup;
-  if (s.devmode == nullptr || s.ddd == nullptr || Number(s, kItemJobData) == 0 || Number(s, kItemMonitorSwitch) == 0 ||
-      Number(s, kItemMonitorJob) == 0 || jqdm_IsValid() == 0) {
+  if (s.devmode == nullptr || s.ddd == nullptr || MonitorRegistrationNumber(s, kItemJobData) == 0 || MonitorRegistrationNumber(s, kMonitorRegistrationItemMonitorSwitch) == 0 ||
+      MonitorRegistrationNumber(s, kMonitorRegistrationItemMonitorJob) == 0 || jqdm_IsValid() == 0) {
     return 1;
   }
   WORD perEntry = 1;
@@ -116,14 +116,14 @@ int _Halcyra_StartDocPost(const MonitorRegistration& in, MonitorJobIds* out) {
 
 PxaHandle local_FormRent_GetJCID(HANDLE printer, void* devmode, void* printerData, BYTE (&jcid)[kFormJcidBytes]) {
   std::memset(jcid, 0, sizeof jcid);
-  const std::u16string form = Halcyra_ItemText(devmode, printerData, kItemFormName);
+  const std::u16string form = Halcyra_ItemText(devmode, printerData, kMonitorRegistrationItemFormName);
   if (form.empty()) return nullptr;
   std::string printerName, portName;
   Halcyra_PrinterNames(printer, printerName, portName);
   WCHAR user[257] = {};
   DWORD userChars = 257;
-  const std::string userName = qvLib_GetUserName(user, &userChars) ? AnsiCut(user, kUserBytes) : std::string();
-  const std::string documentName = AnsiCut(form, kNameBytes);
+  const std::string userName = qvLib_GetUserName(user, &userChars) ? AnsiCut(user, kMonitorRegistrationUserBytes) : std::string();
+  const std::string documentName = AnsiCut(form, kMonitorRegistrationNameBytes);
   const std::string destination = AnsiCut(form, kBoxDestinationBytes);
   JqdmReadyInput ready;
   ready.destinationKind = kJqdmKindForm;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DWORD kTextType = 6;
+constexpr DWORD kZpkAttrListTextType = 6;
 constexpr DWORD kFontType = 9;
 
 }  // namespace
@@ -22,7 +22,7 @@ int local_FillAttributeArray(QvzpkAttribute* elements, DWORD count, void* devmod
     DWORD type = 0, size = 0;
     ULONG_PTR value = 0;
     // Only numbers can be handed over: a text or font would be a pointer, never a value.
-    if (ddm_GetValue(item, devmode, printerData, &type, &size, &value) != 0 || type == kTextType || type == kFontType) {
+    if (ddm_GetValue(item, devmode, printerData, &type, &size, &value) != 0 || type == kZpkAttrListTextType || type == kFontType) {
       return kZpkAttrNotRead;
     }
     elements[i].value = static_cast<DWORD>(value);

@@ -13,17 +13,17 @@
 namespace {
 
 constexpr char kProductWord[] = "ORMIX";
-constexpr uint64_t kFileTimeAt1970 = 116444736000000000ull;  // 100-ns ticks from 1601 to 1970
+constexpr uint64_t kZpkCtrlFileTimeAt1970 = 116444736000000000ull;  // 100-ns ticks from 1601 to 1970
 
-DWORD SecondsSince1970() {
+DWORD ZpkCtrlSecondsSince1970() {
   FILETIME now = {};
   GetSystemTimeAsFileTime(&now);
   const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  return ticks < kFileTimeAt1970 ? 0 : static_cast<DWORD>((ticks - kFileTimeAt1970) / 10000000);
+  return ticks < kZpkCtrlFileTimeAt1970 ? 0 : static_cast<DWORD>((ticks - kZpkCtrlFileTimeAt1970) / 10000000);
 }
 
 // The whole text in the ANSI code page; false when it cannot be converted.
-bool ToAnsi(LPCWSTR text, std::string& out) {
+bool ZpkCtrlToAnsi(LPCWSTR text, std::string& out) {
   const int bytes = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) return false;
   std::vector<char> buffer(static_cast<size_t>(bytes));
@@ -48,7 +48,7 @@ std::u16string ClientText(const BYTE* clientData, size_t offset) {
 int local_CopyWideStringToMBCString(LPCWSTR text, DWORD size, char* field) {
   if (text == nullptr || field == nullptr || size == 0) return 0;
   std::string ansi;
-  if (!ToAnsi(text, ansi)) return 0;
+  if (!ZpkCtrlToAnsi(text, ansi)) return 0;
   size_t length = 0;
   // Walk by characters so that a double-byte character is either whole or dropped.
   while (length < ansi.size()) {
@@ -79,7 +79,7 @@ int zpk_ctrl_IsAvailable(const DWORD capabilities[2], LPCWSTR model) {
   if (capabilities == nullptr || model == nullptr) return -1;
   if (!qvLib_CheckCapability(capabilities, kHiddenMarkCapability) || !QVZPK_IsInstalled()) return 0;
   std::string ansiModel;
-  return ToAnsi(model, ansiModel) && QVZPK_IsAvailableModel(ansiModel.c_str()) ? 1 : 0;
+  return ZpkCtrlToAnsi(model, ansiModel) && QVZPK_IsAvailableModel(ansiModel.c_str()) ? 1 : 0;
 }
 
 int zpk_ctrl_GetHandle(LPCWSTR printer, LPCWSTR model, DWORD mode, DWORD langId, ZpkHandleBlock** block) {
@@ -87,7 +87,7 @@ int zpk_ctrl_GetHandle(LPCWSTR printer, LPCWSTR model, DWORD mode, DWORD langId,
   *block = nullptr;
   if (mode != 0) return kZpkGetHandleMode;
   std::string ansiPrinter, ansiModel;
-  if (!ToAnsi(printer, ansiPrinter) || !ToAnsi(model, ansiModel)) return kZpkGetHandleConversion;
+  if (!ZpkCtrlToAnsi(printer, ansiPrinter) || !ZpkCtrlToAnsi(model, ansiModel)) return kZpkGetHandleConversion;
   if (langId == 0) return kZpkGetHandleNoLangId;
   auto* created = new (std::nothrow) ZpkHandleBlock{nullptr, 0};
   if (created == nullptr) return kZpkGetHandleNoMemory;
@@ -126,7 +126,7 @@ int zpk_ctrl_RegisterJobAttr(ZpkHandleBlock* block, DWORD level, const BYTE* cli
   if (level != 1) return kZpkBadLevel;
   if (block->handle == nullptr) return kZpkEmptyHandle;
   ZpkJobAttrLevel1 attributes;
-  local_RegisterJobAttrLevel1(clientData, SecondsSince1970(), &attributes);
+  local_RegisterJobAttrLevel1(clientData, ZpkCtrlSecondsSince1970(), &attributes);
   return QVZPK_SetJobInfo(block->handle, reinterpret_cast<const BYTE*>(&attributes)) != 0 ? kZpkOk : kZpkRefused;
 }
 
@@ -135,7 +135,7 @@ int zpk_ctrl_AddTM(ZpkHandleBlock* block, DWORD serial, LPCWSTR sourceFile, LPCW
   if (block->handle == nullptr) return kZpkEmptyHandle;
   if (serial > block->serialCount) return kZpkSerialRange;
   std::string source, output;
-  if (!ToAnsi(sourceFile, source) || !ToAnsi(outputFile, output)) return kZpkConversion;
+  if (!ZpkCtrlToAnsi(sourceFile, source) || !ZpkCtrlToAnsi(outputFile, output)) return kZpkConversion;
   return QVZPK_AddTM(block->handle, source.c_str(), output.c_str(), monitorData, serial) != 0 ? kZpkOk : kZpkRefused;
 }
 

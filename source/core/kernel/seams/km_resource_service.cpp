@@ -54,7 +54,7 @@ void l_resource_load() {
   if (!path.empty()) state.resourceModule = EngLoadModule(path.data());
 }
 
-void Release(HANDLE* module) {
+void KmResourceServiceRelease(HANDLE* module) {
   if (*module != nullptr) EngFreeModule(*module);
   *module = nullptr;
 }
@@ -80,8 +80,8 @@ BOOL resource_unload() {
   ResourceState& state = State();
   if (state.useCount == 0) return FALSE;
   if (state.useCount == 1) {
-    Release(&state.resourceModule);
-    if (state.ownsDriverModule) Release(&state.driverModule);
+    KmResourceServiceRelease(&state.resourceModule);
+    if (state.ownsDriverModule) KmResourceServiceRelease(&state.driverModule);
     state.driverModule = nullptr;
     state.ownsDriverModule = false;
   }

@@ -32,11 +32,11 @@ std::vector<BYTE> ReadBinary(HKEY key, const char* name) {
   return data;
 }
 
-void Record(HKEY key, const char* name, DWORD type, const void* data, DWORD size) {
+void FaxrecipExportsRecord(HKEY key, const char* name, DWORD type, const void* data, DWORD size) {
   RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
 }
 
-void RecordDword(HKEY key, const char* name, DWORD value) { Record(key, name, REG_DWORD, &value, sizeof value); }
+void RecordDword(HKEY key, const char* name, DWORD value) { FaxrecipExportsRecord(key, name, REG_DWORD, &value, sizeof value); }
 
 }  // namespace
 
@@ -53,12 +53,12 @@ extern "C" __attribute__((visibility("default"))) LONG FaxRecipShowDialog(HWND o
   RecordDword(key, "got reserved", reserved != nullptr);
   RecordDword(key, "got flags", flags);
   RecordDword(key, "got max", maxCount);
-  if (info != nullptr) Record(key, "got info", REG_BINARY, info, kFaxrecipInfoBytes);
-  if (line != nullptr) Record(key, "got line", REG_BINARY, line, kFaxrecipLineBytes);
+  if (info != nullptr) FaxrecipExportsRecord(key, "got info", REG_BINARY, info, kFaxrecipInfoBytes);
+  if (line != nullptr) FaxrecipExportsRecord(key, "got line", REG_BINARY, line, kFaxrecipLineBytes);
   if (count != nullptr) {
     RecordDword(key, "got count", *count);
     const DWORD handed = std::min<DWORD>(*count, maxCount);
-    if (records != nullptr) Record(key, "got records", REG_BINARY, records, handed * kFaxrecipRecordBytes);
+    if (records != nullptr) FaxrecipExportsRecord(key, "got records", REG_BINARY, records, handed * kFaxrecipRecordBytes);
   }
 
   std::vector<BYTE> answer = ReadBinary(key, "records");

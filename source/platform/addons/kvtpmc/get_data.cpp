@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kDefaultTimeoutMs = 2000;
 constexpr uint32_t kMaxRetries = 10;
 // One request carries at most this many objects, well inside a small datagram.
-constexpr size_t kMaxObjects = 32;
+constexpr size_t kGetDataMaxObjects = 32;
 }  // namespace
 
 NPmcResult::ECode GetData::set_community(const char* community) {
@@ -36,7 +36,7 @@ NPmcResult::ECode GetData::init(const char* address, IPmcNetworkAddress::EProtoc
 NPmcResult::ECode GetData::add_oid_string(const char* oid, int32_t scalar) {
   if (!oid) return NPmcResult::eInvalidArgument;
   std::optional<Oid> parsed = ParseOid(oid);
-  if (!parsed || oids_.size() == kMaxObjects || (scalar && parsed->size() == kMaxOidArcs))
+  if (!parsed || oids_.size() == kGetDataMaxObjects || (scalar && parsed->size() == kMaxOidArcs))
     return NPmcResult::eInvalidArgument;
   if (scalar) parsed->push_back(0);
   oids_.push_back(std::move(*parsed));

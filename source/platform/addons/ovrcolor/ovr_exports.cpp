@@ -15,7 +15,7 @@ struct OvrState {
   BYTE table[3][256] = {};
 };
 
-OvrState* StateOf(OvrHandle handle) { return static_cast<OvrState*>(handle); }
+OvrState* OvrExportsStateOf(OvrHandle handle) { return static_cast<OvrState*>(handle); }
 
 bool SizeOk(LONG width, LONG height) { return width > 0 && height > 0 && static_cast<int64_t>(width) * height <= (1LL << 28); }
 
@@ -39,21 +39,21 @@ OVR_EXPORT OvrHandle Ovr_LoadOvr32(LPCWSTR dataPath) {
 
 OVR_EXPORT WORD Ovr_FreeOvr32(OvrHandle handle) {
   if (handle == nullptr) return kOvrFailed;
-  delete StateOf(handle);
+  delete OvrExportsStateOf(handle);
   return kOvrOk;
 }
 
 OVR_EXPORT WORD Ovr_CreateParam_Begin32(OvrHandle handle, BYTE mode) {
   if (handle == nullptr) return kOvrFailed;
-  *StateOf(handle) = OvrState{};
-  StateOf(handle)->mode = mode;
-  StateOf(handle)->open = true;
+  *OvrExportsStateOf(handle) = OvrState{};
+  OvrExportsStateOf(handle)->mode = mode;
+  OvrExportsStateOf(handle)->open = true;
   return kOvrOk;
 }
 
 OVR_EXPORT WORD Ovr_CreateParam32(OvrHandle handle, const BYTE* data, LONG width, LONG height) {
-  if (handle == nullptr || data == nullptr || !SizeOk(width, height) || !StateOf(handle)->open) return kOvrFailed;
-  OvrState& s = *StateOf(handle);
+  if (handle == nullptr || data == nullptr || !SizeOk(width, height) || !OvrExportsStateOf(handle)->open) return kOvrFailed;
+  OvrState& s = *OvrExportsStateOf(handle);
   const size_t bytes = static_cast<size_t>(width) * height * 3;
   for (size_t i = 0; i < bytes; ++i) {
     const int c = static_cast<int>(i % 3);
@@ -64,8 +64,8 @@ OVR_EXPORT WORD Ovr_CreateParam32(OvrHandle handle, const BYTE* data, LONG width
 }
 
 OVR_EXPORT WORD Ovr_CreateParam_End32(OvrHandle handle) {
-  if (handle == nullptr || !StateOf(handle)->open) return kOvrFailed;
-  OvrState& s = *StateOf(handle);
+  if (handle == nullptr || !OvrExportsStateOf(handle)->open) return kOvrFailed;
+  OvrState& s = *OvrExportsStateOf(handle);
   s.open = false;
   s.ready = true;
   BuildTables(s);
@@ -74,13 +74,13 @@ OVR_EXPORT WORD Ovr_CreateParam_End32(OvrHandle handle) {
 
 OVR_EXPORT WORD Ovr_DeleteParam32(OvrHandle handle) {
   if (handle == nullptr) return kOvrFailed;
-  StateOf(handle)->ready = false;
+  OvrExportsStateOf(handle)->ready = false;
   return kOvrOk;
 }
 
 OVR_EXPORT WORD Ovr_ColorConvert32(OvrHandle handle, const BYTE* data, BYTE* out, LONG width, LONG height) {
   if (handle == nullptr || data == nullptr || out == nullptr || !SizeOk(width, height)) return kOvrFailed;
-  OvrState& s = *StateOf(handle);
+  OvrState& s = *OvrExportsStateOf(handle);
   if (!s.ready && !s.open) return kOvrFailed;
   if (s.open) BuildTables(s);  // an early flush converts with what the run has seen so far
   const size_t bytes = static_cast<size_t>(width) * height * 3;

@@ -21,7 +21,7 @@ struct CompressState {
   std::vector<uint8_t> output;
 };
 
-CompressState* StateOf(QvcmpHandle handle) { return static_cast<CompressState*>(handle); }
+CompressState* QvcmpExportsStateOf(QvcmpHandle handle) { return static_cast<CompressState*>(handle); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ CompressState* StateOf(QvcmpHandle handle) { return static_cast<CompressState*>(
 QVCMP_EXPORT QvcmpHandle qvcmp_LoadCompress() { return new (std::nothrow) CompressState; }
 
 QVCMP_EXPORT LONG qvcmp_InitBitmap(QvcmpHandle handle, LONG kind, LONG width, LONG lines, LONG bytesPerLine) {
-  CompressState* state = StateOf(handle);
+  CompressState* state = QvcmpExportsStateOf(handle);
   if (state == nullptr || (kind != kQvcmpKindMmr && kind != kQvcmpKindDeltaRow)) return kRefused;
   if (width < 1 || lines < 1 || bytesPerLine < (width + 7) / 8) return kRefused;
   *state = CompressState{kind, width, lines, bytesPerLine, false, {}};
@@ -38,7 +38,7 @@ QVCMP_EXPORT LONG qvcmp_InitBitmap(QvcmpHandle handle, LONG kind, LONG width, LO
 }
 
 QVCMP_EXPORT LONG qvcmp_CompressBitmap(QvcmpHandle handle, const BYTE* bitmap, LONG lines, LONG* codedSize) {
-  CompressState* state = StateOf(handle);
+  CompressState* state = QvcmpExportsStateOf(handle);
   if (state == nullptr || state->kind == 0 || bitmap == nullptr || codedSize == nullptr) return kRefused;
   if (lines != state->lines) return kRefused;
   try {
@@ -57,14 +57,14 @@ QVCMP_EXPORT LONG qvcmp_CompressBitmap(QvcmpHandle handle, const BYTE* bitmap, L
 }
 
 QVCMP_EXPORT LONG qvcmp_GetBitmap(QvcmpHandle handle, BYTE* out) {
-  CompressState* state = StateOf(handle);
+  CompressState* state = QvcmpExportsStateOf(handle);
   if (state == nullptr || !state->coded || out == nullptr) return kRefused;
   std::copy(state->output.begin(), state->output.end(), out);
   return kOk;
 }
 
 QVCMP_EXPORT LONG qvcmp_FinishBitmap(QvcmpHandle handle) {
-  CompressState* state = StateOf(handle);
+  CompressState* state = QvcmpExportsStateOf(handle);
   if (state == nullptr || state->kind == 0) return kRefused;
   *state = CompressState{};
   return kOk;
@@ -72,6 +72,6 @@ QVCMP_EXPORT LONG qvcmp_FinishBitmap(QvcmpHandle handle) {
 
 QVCMP_EXPORT LONG qvcmp_FreeCompress(QvcmpHandle handle) {
   if (handle == nullptr) return kRefused;
-  delete StateOf(handle);
+  delete QvcmpExportsStateOf(handle);
   return kOk;
 }

@@ -55,7 +55,7 @@ bool Fails(const std::string& call) {
   return Scripted("fail:" + call, &type, data, &size);
 }
 
-void Record(const std::string& name, DWORD type, const void* data, DWORD size) {
+void QvzadcExportsRecord(const std::string& name, DWORD type, const void* data, DWORD size) {
   HKEY key = OpenScript();
   if (key == nullptr) return;
   RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
@@ -64,7 +64,7 @@ void Record(const std::string& name, DWORD type, const void* data, DWORD size) {
 
 void RecordOpenDevices() {
   const DWORD open = static_cast<DWORD>(g_devices.size());
-  Record("open devices", REG_DWORD, &open, sizeof open);
+  QvzadcExportsRecord("open devices", REG_DWORD, &open, sizeof open);
 }
 
 Device* Selected(QvzadcHandle handle) {
@@ -118,9 +118,9 @@ QVZADC_EXPORT LONG QVZADC_SetAttribute(QvzadcHandle handle, LPCSTR name, const v
   const std::string recorded = std::string("attribute:") + name;
   if (std::strcmp(name, "_QVZADC_EWSTryAddress") == 0) {
     const auto* text = static_cast<const char*>(value);
-    Record(recorded, REG_SZ, text, static_cast<DWORD>(strnlen(text, kQvzadcStringBytes - 1) + 1));
+    QvzadcExportsRecord(recorded, REG_SZ, text, static_cast<DWORD>(strnlen(text, kQvzadcStringBytes - 1) + 1));
   } else {
-    Record(recorded, REG_DWORD, value, sizeof(DWORD));
+    QvzadcExportsRecord(recorded, REG_DWORD, value, sizeof(DWORD));
   }
   return kOk;
 }
@@ -137,7 +137,7 @@ QVZADC_EXPORT LONG QVZADC_SelectDevice(QvzadcHandle handle, HWND /*owner*/, LPCS
   }
   device->selected = true;
   const std::string text = std::string(port) + "|" + model + "|" + selection;
-  Record("selection", REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+  QvzadcExportsRecord("selection", REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
   return kOk;
 }
 

@@ -44,7 +44,7 @@ std::map<DWORD, std::array<BYTE, kMonitorDataKept>> g_monitorData;
 BYTE g_jobInfo[kQvzpkJobInfoSize];
 bool g_haveJobInfo = false;
 
-ZpkState* StateOf(QvzpkHandle handle) { return static_cast<ZpkState*>(handle); }
+ZpkState* QvzpkExportsStateOf(QvzpkHandle handle) { return static_cast<ZpkState*>(handle); }
 
 bool ReadWhole(LPCSTR name, std::string& out) {
   HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -79,7 +79,7 @@ QVZPK_EXPORT QvzpkHandle QVZPK_CreateHandle(LPCSTR printer, LPCSTR model, LPCSTR
 
 QVZPK_EXPORT LONG QVZPK_ReleaseHandle(QvzpkHandle handle) {
   if (handle == nullptr) return 0;
-  delete StateOf(handle);
+  delete QvzpkExportsStateOf(handle);
   --g_openHandles;
   return 1;
 }
@@ -87,13 +87,13 @@ QVZPK_EXPORT LONG QVZPK_ReleaseHandle(QvzpkHandle handle) {
 QVZPK_EXPORT LONG QVZPK_SetZPKSettings(QvzpkHandle handle, const BYTE* settings, DWORD size, const BYTE* /*extended*/,
                                        DWORD /*extendedSize*/) {
   if (handle == nullptr || settings == nullptr || size < 4) return 0;
-  StateOf(handle)->settings.assign(settings, settings + size);
+  QvzpkExportsStateOf(handle)->settings.assign(settings, settings + size);
   return 1;
 }
 
 QVZPK_EXPORT LONG QVZPK_GetNumOfOutputs(QvzpkHandle handle) {
-  if (handle == nullptr || StateOf(handle)->settings.size() < 4) return -1;
-  const BYTE* s = StateOf(handle)->settings.data();
+  if (handle == nullptr || QvzpkExportsStateOf(handle)->settings.size() < 4) return -1;
+  const BYTE* s = QvzpkExportsStateOf(handle)->settings.data();
   return static_cast<LONG>(s[0] | s[1] << 8 | s[2] << 16 | static_cast<DWORD>(s[3]) << 24);
 }
 
@@ -113,7 +113,7 @@ QVZPK_EXPORT LONG QVZPK_AddTM(QvzpkHandle handle, LPCSTR sourceFile, LPCSTR outp
   std::array<BYTE, kMonitorDataKept>& kept = g_monitorData[serial];
   kept.fill(0);
   if (monitorData != nullptr) std::memcpy(kept.data(), monitorData, kMonitorDataKept);
-  const std::vector<BYTE>& s = StateOf(handle)->settings;
+  const std::vector<BYTE>& s = QvzpkExportsStateOf(handle)->settings;
   std::string content = "VELTRACE serial=" + std::to_string(serial) + " mark=";
   if (s.size() > 4) content.append(reinterpret_cast<const char*>(s.data()) + 4, s.size() - 4);
   content += '\n';

@@ -11,12 +11,12 @@ constexpr BYTE kAbsent = 1;
 constexpr BYTE kModelIndexed = 11;
 constexpr DWORD kMaxPiece = 0xFFFF;
 
-bool Refused(BYTE model) { return model == 8 || model == 9 || model == 10; }
+bool DirectImageCommandsRefused(BYTE model) { return model == 8 || model == 9 || model == 10; }
 
 }  // namespace
 
 INT kvtc_beginimage(PKVTSTREAM s, const KvtDirectImageHeader& h) {
-  if (Refused(h.colorModel)) return -1;
+  if (DirectImageCommandsRefused(h.colorModel)) return -1;
   const bool indexed = h.colorModel == kModelIndexed;
   if (indexed && h.palette == nullptr && h.paletteEntries != 0) return -1;
   const DWORD p = indexed ? 3u * h.paletteEntries : 0;

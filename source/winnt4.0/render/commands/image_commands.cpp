@@ -10,9 +10,9 @@
 namespace kvt::stream {
 namespace {
 
-constexpr BYTE kPresent = 2;
-constexpr BYTE kAbsent = 1;
-constexpr BYTE kModelIndexed = 11;
+constexpr BYTE kImageCommandsPresent = 2;
+constexpr BYTE kImageCommandsAbsent = 1;
+constexpr BYTE kImageCommandsModelIndexed = 11;
 constexpr BYTE kModelRgb = 4;
 constexpr BYTE kNoCompression = 1;
 constexpr WORD kMethodAlla = 8;
@@ -118,8 +118,8 @@ BOOL Image(PKVTSTREAM s, const KvtPlacement& at, const KvtImageSource& image, co
   KvtPacket<74> p(floatForm ? KvtImageF : KvtImage, static_cast<DWORD>(fixed + m + pal + i));
   Placement(p, at, floatForm);
   p.u16(static_cast<WORD>(image.width)).u16(static_cast<WORD>(image.height));
-  p.u8(mask != nullptr ? kPresent : kAbsent).u8(0).u32(static_cast<DWORD>(m));
-  p.u8(kPresent).u8(indexed ? kModelIndexed : kModelRgb).u8(indexed ? 8 : 0);
+  p.u8(mask != nullptr ? kImageCommandsPresent : kImageCommandsAbsent).u8(0).u32(static_cast<DWORD>(m));
+  p.u8(kImageCommandsPresent).u8(indexed ? kImageCommandsModelIndexed : kModelRgb).u8(indexed ? 8 : 0);
   p.u16(static_cast<WORD>(entries)).u16(static_cast<WORD>(pal)).u32(indexed ? static_cast<DWORD>(m + fixed) : 0);
   p.u8(1).u8(bitsField).u8(kNoCompression).u32(static_cast<DWORD>(i));
   p.u32(mask != nullptr ? fixed : 0).u32(static_cast<DWORD>(pal + m + fixed)).u16(method);

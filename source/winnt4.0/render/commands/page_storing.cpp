@@ -5,7 +5,7 @@
 namespace kvt::stream {
 namespace {
 
-INT Result(BOOL ok) { return ok ? 0 : -1; }
+INT PageStoringResult(BOOL ok) { return ok ? 0 : -1; }
 
 }  // namespace
 
@@ -15,7 +15,7 @@ INT pdl_ctrl_pageStoring_init(PKVTSTREAM s, WORD firstPage, WORD pagesPerUse) {
   pc.storingState = kStoringSetUp;
   pc.firstStoredPage = firstPage;
   pc.storedPages = 0;
-  return Result(KvtPacket<4>(KvtPageStoringInit, 4).u16(firstPage).u16(pagesPerUse).write(s));
+  return PageStoringResult(KvtPacket<4>(KvtPageStoringInit, 4).u16(firstPage).u16(pagesPerUse).write(s));
 }
 
 INT pdl_ctrl_pageStoring_start(PKVTSTREAM s, WORD page, DWORD kind, DWORD fewColor, WORD fewColorValue,
@@ -26,7 +26,7 @@ INT pdl_ctrl_pageStoring_start(PKVTSTREAM s, WORD page, DWORD kind, DWORD fewCol
   pc.storingState = kStoringPage | kind;
   KvtPacket<20> p(KvtPageStoringStart, 20);
   p.u16(page).u32(pc.pageColorMode).u32(kind).u32(fewColor).u16(fewColorValue).u32(fewColorMode);
-  return Result(p.write(s));
+  return PageStoringResult(p.write(s));
 }
 
 INT pdl_ctrl_pageStoring_stop(PKVTSTREAM s, WORD page) {
@@ -35,7 +35,7 @@ INT pdl_ctrl_pageStoring_stop(PKVTSTREAM s, WORD page) {
   pc.storingState &= ~0x3Fu;
   if (pc.storingState != kStoringSetUp) return -1;
   ++pc.storedPages;
-  return Result(KvtPacket<2>(KvtPageStoringStop, 2).u16(page).write(s));
+  return PageStoringResult(KvtPacket<2>(KvtPageStoringStop, 2).u16(page).write(s));
 }
 
 INT pdl_ctrl_pageStoring_dispose(PKVTSTREAM s) {
@@ -55,7 +55,7 @@ INT pdl_ctrl_output_aStoredPage_withOtherPageColor(PKVTSTREAM s, WORD page, DWOR
   p.u16(page).u32(flags);
   for (int i = 0; i < 6; ++i) p.f32(m[i]);
   p.u16(otherPage).u32(jobColorMode).u16(furtherPage);
-  return Result(p.write(s));
+  return PageStoringResult(p.write(s));
 }
 
 }  // namespace kvt::stream

@@ -10,13 +10,13 @@ namespace {
 constexpr BYTE kColorSpaceRgb = 4;
 constexpr BYTE kDashList = 6;
 constexpr BYTE kSolidStyle = 1;
-constexpr BYTE kSolidHatch = 1;
+constexpr BYTE kStateCommandsSolidHatch = 1;
 constexpr BYTE kHatchStyles[] = {2, 3, 4, 5, 6, 7};  // engine hatches 0-5
 constexpr BYTE kCaps[] = {2, 3};                     // engine round 0, square 1; others flat (1)
 constexpr BYTE kJoins[] = {2, 3};                    // engine round 0, bevel 1; others miter (1)
 constexpr LONG kMiterLimitMax = 255;
 
-BYTE HatchStyle(ULONG engineHatch) { return engineHatch < std::size(kHatchStyles) ? kHatchStyles[engineHatch] : kSolidHatch; }
+BYTE HatchStyle(ULONG engineHatch) { return engineHatch < std::size(kHatchStyles) ? kHatchStyles[engineHatch] : kStateCommandsSolidHatch; }
 
 template <size_t N>
 KvtPacket<N>& Triple(KvtPacket<N>& p, ULONG color) {

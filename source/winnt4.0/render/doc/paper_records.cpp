@@ -8,7 +8,7 @@ namespace kvt::render {
 namespace {
 
 constexpr DWORD kItemLanguageVersion = 0x200D;
-constexpr DWORD kItemOutputPaper = 0x0106;
+constexpr DWORD kPaperRecordsItemOutputPaper = 0x0106;
 constexpr BYTE kDuplexNever = 0;
 constexpr BYTE kDuplexWithinSize = 2;
 
@@ -25,7 +25,7 @@ PaperSize PortraitSizes(const FormMetrics& form) {
   return s;
 }
 
-stream::KvtPaperRecord Record(WORD paper, PaperSize s, bool fullBleed) {
+stream::KvtPaperRecord PaperRecordsRecord(WORD paper, PaperSize s, bool fullBleed) {
   if (fullBleed) {
     s.imageableWidth = s.width;
     s.imageableLength = s.length;
@@ -55,7 +55,7 @@ stream::KvtPaperRecord GetInputPaper(const Pdev* pdev, bool fullBleed, bool appl
   // Without a margin paper of its own the record names the devmode's paper, which the spooler side reads.
   const WORD paper = layout.applicationMarginPaper != 0 ? layout.applicationMarginPaper
                                                         : static_cast<WORD>(PublicDevmode(pdev)->dmPaperSize);
-  stream::KvtPaperRecord r = Record(paper, PortraitSizes(pdev->currentForm), fullBleed);
+  stream::KvtPaperRecord r = PaperRecordsRecord(paper, PortraitSizes(pdev->currentForm), fullBleed);
   r.leftMargin = r.xOffset;
   r.rightMargin = static_cast<WORD>(r.width - r.imageableWidth - r.xOffset);
   r.topMargin = r.yOffset;
@@ -74,7 +74,7 @@ stream::KvtPaperRecord GetInputPaper(const Pdev* pdev, bool fullBleed, bool appl
 stream::KvtPaperRecord GetOutputPaper(const Pdev* pdev, bool fullBleed) {
   const FormMetrics& form = pdev->outputForm;
   stream::KvtPaperRecord r =
-      Record(static_cast<WORD>(PdevItem(pdev, kItemOutputPaper)), PortraitSizes(form), fullBleed);
+      PaperRecordsRecord(static_cast<WORD>(PdevItem(pdev, kPaperRecordsItemOutputPaper)), PortraitSizes(form), fullBleed);
   r.leftMargin = r.rightMargin = r.xOffset;
   r.topMargin = r.bottomMargin = r.yOffset;
   const DddPaperData* paper = form.dddPaper;

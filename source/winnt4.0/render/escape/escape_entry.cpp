@@ -29,7 +29,7 @@ constexpr WORD kBracketIgnoring = 0x10;
 constexpr WORD kBracketEnded = 0x1;
 constexpr ULONG kJclHeaderFixedPart = 16;
 constexpr ULONG kZpkStatusSize = 8;
-constexpr ULONG kAppMarginSize = 10;
+constexpr ULONG kEscapeEntryAppMarginSize = 10;
 constexpr DWORD kItemCopiesLocked = 0x0535;
 constexpr DWORD kLetterCapability = 0x400000;
 constexpr WORD kLetterFlagWithoutCapability = 2;
@@ -37,20 +37,20 @@ constexpr WORD kLetterFlagWithoutCapability = 2;
 constexpr ULONG kGatedApplicationEscapes[] = {0x1072, 0x1073, 0x1074, 0x1078};
 
 // How an escape's input or output size must look.
-enum class Size { None, Any, AtLeast, Exactly, NonZero, OptionalU32 };
+enum class EscapeEntrySize { None, Any, AtLeast, Exactly, NonZero, OptionalU32 };
 struct SizeRule {
-  Size kind;
+  EscapeEntrySize kind;
   ULONG bytes;
   // A size that does not hold answers 0 ("not done") rather than -1 (refused).
   bool notDone = false;
   bool Holds(ULONG size, const void* data) const {
     switch (kind) {
-      case Size::None: return true;
-      case Size::Any: return size == 0 || data != nullptr;
-      case Size::AtLeast: return data != nullptr && size >= bytes;
-      case Size::Exactly: return data != nullptr && size == bytes;
-      case Size::NonZero: return data != nullptr && size > 0;
-      case Size::OptionalU32: return size == 0 || (data != nullptr && size == sizeof(DWORD));
+      case EscapeEntrySize::None: return true;
+      case EscapeEntrySize::Any: return size == 0 || data != nullptr;
+      case EscapeEntrySize::AtLeast: return data != nullptr && size >= bytes;
+      case EscapeEntrySize::Exactly: return data != nullptr && size == bytes;
+      case EscapeEntrySize::NonZero: return data != nullptr && size > 0;
+      case EscapeEntrySize::OptionalU32: return size == 0 || (data != nullptr && size == sizeof(DWORD));
     }
     return false;
   }
@@ -76,7 +76,7 @@ struct EscapeRow {
 };
 
 bool JobStarted(Pdev* pdev) { return jobCtrl_isJobStarted(pdev) != 0; }
-stream::KvtStream* S(Pdev* pdev) { return &pdev->stream; }
+stream::KvtStream* EscapeStream(Pdev* pdev) { return &pdev->stream; }
 
 DWORD ReadU32(const BYTE* p) {
   DWORD v;
@@ -121,7 +121,7 @@ INT StampOrHeaderMode(const Call& c, bool header) {
   // Only a real change writes a bracket command: the stream's stamp pairs must stay balanced.
   if (changed != 0) return -1;
   if (on == wasOn) return 1;
-  const INT written = on ? stream::pdl_beginstamp(S(c.pdev)) : stream::pdl_endstamp(S(c.pdev));
+  const INT written = on ? stream::pdl_beginstamp(EscapeStream(c.pdev)) : stream::pdl_endstamp(EscapeStream(c.pdev));
   return written == 0 ? 1 : -1;
 }
 
@@ -197,7 +197,7 @@ INT SetPaperOffset(const Call& c) {
     return -1;
   }
   const FLOATOBJ matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
-  return stream::pdl_setcoordinate(S(pdev), matrix) && stream::pdl_initclip(S(pdev)) ? 1 : -1;
+  return stream::pdl_setcoordinate(EscapeStream(pdev), matrix) && stream::pdl_initclip(EscapeStream(pdev)) ? 1 : -1;
 }
 
 // The fax address block of a fax device's job; other devices take it without effect.
@@ -218,7 +218,7 @@ INT SetDevMode(const Call& c) {
   const auto* dm = reinterpret_cast<const DEVMODEW*>(c.in);
   if (!IsUsableDevmode(dm) || dm->dmSize + dm->dmDriverExtra != kDriverDevmodeSize) return -1;
   std::memcpy(c.pdev->devmode, c.in, kDevmodeLongSize);
-  if (JobStarted(c.pdev) && stream::kvt_setdevmode(S(c.pdev), c.pdev->devmode, kDevmodeLongSize) != 0) return -1;
+  if (JobStarted(c.pdev) && stream::kvt_setdevmode(EscapeStream(c.pdev), c.pdev->devmode, kDevmodeLongSize) != 0) return -1;
   return 1;
 }
 
@@ -226,7 +226,7 @@ INT SetDevMode(const Call& c) {
 INT SetPrinterData(const Call& c) {
   if (ReadU16(c.in) != kPrinterDataSize) return -1;
   std::memcpy(c.pdev->printerData, c.in, kPrinterDataSize);
-  if (JobStarted(c.pdev) && stream::kvt_setprinterdata(S(c.pdev), c.pdev->printerData, kPrinterDataSize) != 0) {
+  if (JobStarted(c.pdev) && stream::kvt_setprinterdata(EscapeStream(c.pdev), c.pdev->printerData, kPrinterDataSize) != 0) {
     return -1;
   }
   return 1;
@@ -278,7 +278,7 @@ INT SetDocName(const Call& c) {
   return 1;
 }
 
-// Prepared job headers: N entries of S bytes, each a length and at most S - 4 bytes of text, then N
+// Prepared job headers: N entries of EscapeStream bytes, each a length and at most EscapeStream - 4 bytes of text, then N
 // offsets. Every count is checked against the bytes that came before the block is passed on.
 INT SetJclHeader(const Call& c) {
   const ULONG count = ReadU32(c.in);
@@ -290,7 +290,7 @@ INT SetJclHeader(const Call& c) {
     const ULONG length = ReadU32(c.in + kJclHeaderFixedPart + static_cast<size_t>(i) * entrySize);
     if (length > entrySize - sizeof(DWORD)) return -1;
   }
-  return stream::pdl_setJCLHeaders(S(c.pdev), c.in, static_cast<DWORD>(total)) == 0 ? 1 : -1;
+  return stream::pdl_setJCLHeaders(EscapeStream(c.pdev), c.in, static_cast<DWORD>(total)) == 0 ? 1 : -1;
 }
 
 INT DisableFormFile(const Call& c) {
@@ -300,7 +300,7 @@ INT DisableFormFile(const Call& c) {
 
 INT SetClientData(const Call& c) {
   std::memcpy(c.pdev->clientData, c.in, kClientDataSize);
-  if (JobStarted(c.pdev) && stream::pdl_setclientdata(S(c.pdev), c.pdev->clientData, kClientDataSize) != 0) {
+  if (JobStarted(c.pdev) && stream::pdl_setclientdata(EscapeStream(c.pdev), c.pdev->clientData, kClientDataSize) != 0) {
     return -1;
   }
   return 1;
@@ -319,19 +319,19 @@ INT KeepBlock(const Call& c, EscapeBlock* block) {
 
 INT SetZpkData(const Call& c) {
   if (KeepBlock(c, &c.pdev->zpkData) != 1) return -1;
-  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_TMData(S(c.pdev), c.in, c.inSize) != 0) return -1;
+  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_TMData(EscapeStream(c.pdev), c.in, c.inSize) != 0) return -1;
   return 1;
 }
 
 INT SetExtZpkData(const Call& c) {
   if (KeepBlock(c, &c.pdev->extZpkData) != 1) return -1;
-  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_ExtTMData(S(c.pdev), c.in, c.inSize) != 0) return -1;
+  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_ExtTMData(EscapeStream(c.pdev), c.in, c.inSize) != 0) return -1;
   return 1;
 }
 
 INT SetZpkJcid(const Call& c) {
   if (KeepBlock(c, &c.pdev->zpkJcid) != 1) return -1;
-  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_JCIDs(S(c.pdev), c.in, c.inSize) != 0) return -1;
+  if (JobStarted(c.pdev) && stream::pdl_ctrl_Set_JCIDs(EscapeStream(c.pdev), c.in, c.inSize) != 0) return -1;
   return 1;
 }
 
@@ -369,46 +369,46 @@ INT SetLetterFlag(const Call& c) {
   return SetDefaultOutputForm(c.pdev, &c.pdev->outputForm) ? 1 : -1;
 }
 
-constexpr SizeRule kNone{Size::None, 0};
-constexpr SizeRule kU32{Size::Exactly, 4};
-constexpr SizeRule Exactly(ULONG n) { return {Size::Exactly, n}; }
-constexpr SizeRule AtLeast(ULONG n) { return {Size::AtLeast, n}; }
-constexpr SizeRule kNonZero{Size::NonZero, 0};
-constexpr SizeRule kOptionalU32{Size::OptionalU32, 0};
+constexpr SizeRule kEscapeEntryNone{EscapeEntrySize::None, 0};
+constexpr SizeRule kU32{EscapeEntrySize::Exactly, 4};
+constexpr SizeRule Exactly(ULONG n) { return {EscapeEntrySize::Exactly, n}; }
+constexpr SizeRule AtLeast(ULONG n) { return {EscapeEntrySize::AtLeast, n}; }
+constexpr SizeRule kNonZero{EscapeEntrySize::NonZero, 0};
+constexpr SizeRule kOptionalU32{EscapeEntrySize::OptionalU32, 0};
 // A query whose output is too short is not done, as the engine expects of public queries.
-constexpr SizeRule kQueryOutput{Size::AtLeast, 4, true};
+constexpr SizeRule kQueryOutput{EscapeEntrySize::AtLeast, 4, true};
 
 const EscapeRow kEscapes[] = {
-    {SETCOPYCOUNT, kU32, kNone, InBracket::Applies, SetCopyCount},
-    {GETTECHNOLOGY, kNone, kQueryOutput, InBracket::Applies, GetTechnology},
+    {SETCOPYCOUNT, kU32, kEscapeEntryNone, InBracket::Applies, SetCopyCount},
+    {GETTECHNOLOGY, kEscapeEntryNone, kQueryOutput, InBracket::Applies, GetTechnology},
     {0x5001, kOptionalU32, Exactly(sizeof(PageInfoRecord)), InBracket::Applies, GetPageInfo},
-    {0x5002, kNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
+    {0x5002, kEscapeEntryNone, Exactly(kDevmodeLongSize), InBracket::Applies, GetDevMode},
     {0x5003, kOptionalU32, kOptionalU32, InBracket::Applies, StampMode},
-    {0x5004, Exactly(2 * sizeof(DWORD)), kNone, InBracket::Applies, SetPaperOffset},
-    {0x5005, Exactly(kDevmodeLongSize), kNone, InBracket::Skipped, SetDevMode},
-    {0x5006, kNone, Exactly(sizeof(HeaderFooter)), InBracket::Applies, GetHeaderFooter},
-    {0x5007, Exactly(sizeof(HeaderFooter)), kNone, InBracket::Skipped, SetHeaderFooter},
+    {0x5004, Exactly(2 * sizeof(DWORD)), kEscapeEntryNone, InBracket::Applies, SetPaperOffset},
+    {0x5005, Exactly(kDevmodeLongSize), kEscapeEntryNone, InBracket::Skipped, SetDevMode},
+    {0x5006, kEscapeEntryNone, Exactly(sizeof(HeaderFooter)), InBracket::Applies, GetHeaderFooter},
+    {0x5007, Exactly(sizeof(HeaderFooter)), kEscapeEntryNone, InBracket::Skipped, SetHeaderFooter},
     {0x5008, kOptionalU32, kOptionalU32, InBracket::Applies, HeaderMode},
-    {0x5009, kNone, kQueryOutput, InBracket::Applies, GetIsFax},
-    {0x500A, kNone, AtLeast(4), InBracket::Applies, GetPageNumber},
-    {0x500B, Exactly(kPrinterDataSize), kNone, InBracket::Skipped, SetPrinterData},
-    {0x5010, Exactly(kAppMarginSize), kNone, InBracket::Applies, SetAppMargin},
-    {0x5020, kNone, kNone, InBracket::Applies, SetStartDocFlag},
-    {0x5021, AtLeast(2), kNone, InBracket::Applies, SetStatus},
-    {0x5023, kNonZero, kNone, InBracket::Skipped, SetDocName},
-    {0x5024, {Size::NonZero, 0, true}, kNone, InBracket::Skipped, SetFaxAddressInfo},
-    {0x5025, AtLeast(kJclHeaderFixedPart), kNone, InBracket::Skipped, SetJclHeader},
-    {0x5028, kNone, Exactly(kEscapeStatusSize), InBracket::Applies, GetEscapeStatus},
-    {0x5029, Exactly(kEscapeStatusSize), kNone, InBracket::Applies, SetEscapeStatus},
-    {0x502A, kNone, Exactly(4), InBracket::Applies, QueryEmfSpool},
-    {0x502B, kU32, kNone, InBracket::Applies, DisableFormFile},
-    {0x502C, Exactly(kClientDataSize), kNone, InBracket::Applies, SetClientData},
-    {0x502D, kNonZero, kNone, InBracket::Refused, SetZpkData},
-    {0x502E, Exactly(2), kNone, InBracket::Applies, GetZpkData},
-    {0x502F, kNonZero, kNone, InBracket::Refused, SetZpkJcid},
-    {0x5030, Exactly(kZpkStatusSize), kNone, InBracket::Applies, SetZpkStatus},
-    {0x5031, kNonZero, kNone, InBracket::Refused, SetExtZpkData},
-    {0x5100, AtLeast(1), kNone, InBracket::Applies, SetLetterFlag},
+    {0x5009, kEscapeEntryNone, kQueryOutput, InBracket::Applies, GetIsFax},
+    {0x500A, kEscapeEntryNone, AtLeast(4), InBracket::Applies, GetPageNumber},
+    {0x500B, Exactly(kPrinterDataSize), kEscapeEntryNone, InBracket::Skipped, SetPrinterData},
+    {0x5010, Exactly(kEscapeEntryAppMarginSize), kEscapeEntryNone, InBracket::Applies, SetAppMargin},
+    {0x5020, kEscapeEntryNone, kEscapeEntryNone, InBracket::Applies, SetStartDocFlag},
+    {0x5021, AtLeast(2), kEscapeEntryNone, InBracket::Applies, SetStatus},
+    {0x5023, kNonZero, kEscapeEntryNone, InBracket::Skipped, SetDocName},
+    {0x5024, {EscapeEntrySize::NonZero, 0, true}, kEscapeEntryNone, InBracket::Skipped, SetFaxAddressInfo},
+    {0x5025, AtLeast(kJclHeaderFixedPart), kEscapeEntryNone, InBracket::Skipped, SetJclHeader},
+    {0x5028, kEscapeEntryNone, Exactly(kEscapeStatusSize), InBracket::Applies, GetEscapeStatus},
+    {0x5029, Exactly(kEscapeStatusSize), kEscapeEntryNone, InBracket::Applies, SetEscapeStatus},
+    {0x502A, kEscapeEntryNone, Exactly(4), InBracket::Applies, QueryEmfSpool},
+    {0x502B, kU32, kEscapeEntryNone, InBracket::Applies, DisableFormFile},
+    {0x502C, Exactly(kClientDataSize), kEscapeEntryNone, InBracket::Applies, SetClientData},
+    {0x502D, kNonZero, kEscapeEntryNone, InBracket::Refused, SetZpkData},
+    {0x502E, Exactly(2), kEscapeEntryNone, InBracket::Applies, GetZpkData},
+    {0x502F, kNonZero, kEscapeEntryNone, InBracket::Refused, SetZpkJcid},
+    {0x5030, Exactly(kZpkStatusSize), kEscapeEntryNone, InBracket::Applies, SetZpkStatus},
+    {0x5031, kNonZero, kEscapeEntryNone, InBracket::Refused, SetExtZpkData},
+    {0x5100, AtLeast(1), kEscapeEntryNone, InBracket::Applies, SetLetterFlag},
 };
 
 const EscapeRow* FindEscape(ULONG code) {

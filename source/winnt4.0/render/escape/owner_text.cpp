@@ -22,30 +22,30 @@ constexpr DWORD kItemAccountOwner = 0x141E;
 constexpr DWORD kItemOwnerKind = 0x1407;
 constexpr DWORD kItemOwner = 0x1401;
 constexpr ULONG kOwnerKindStored = 7;
-constexpr DWORD kNone = 0;
+constexpr DWORD kOwnerTextNone = 0;
 
-// Which stored name replaces the sent owner text, or kNone.
+// Which stored name replaces the sent owner text, or kOwnerTextNone.
 DWORD ChosenOwnerItem(const Pdev* pdev) {
   const bool accounting = pdev->ddd != nullptr && qvLib_CheckCapability_Indirect(pdev->ddd->main, kAccountingCapability);
   const ULONG mode = PdevItem(pdev, kItemAccountMode) & 0xFF;
   if (accounting && mode != 0) {
     if ((PdevItem(pdev, kItemUserPrompt) & 0xFF) == 1) return kItemPromptedOwner;
-    return PdevItem(pdev, kItemAccountOwnerKind) == kOwnerKindStored ? kItemAccountOwner : kNone;
+    return PdevItem(pdev, kItemAccountOwnerKind) == kOwnerKindStored ? kItemAccountOwner : kOwnerTextNone;
   }
   if (accounting) {
     if ((PdevItem(pdev, kItemAdminPrompt) & 0xFF) == 1) return kItemPromptedOwner;
-    return PdevItem(pdev, kItemOwnerKind) == kOwnerKindStored ? kItemOwner : kNone;
+    return PdevItem(pdev, kItemOwnerKind) == kOwnerKindStored ? kItemOwner : kOwnerTextNone;
   }
   if (mode == 1 && PdevItem(pdev, kItemAccountOwnerKind) == kOwnerKindStored) return kItemAccountOwner;
   if (mode == 0 && PdevItem(pdev, kItemOwnerKind) == kOwnerKindStored) return kItemOwner;
-  return kNone;
+  return kOwnerTextNone;
 }
 
 }  // namespace
 
 void ApplyAccountOwner(const Pdev* pdev, HeaderFooter* record) {
   const DWORD item = ChosenOwnerItem(pdev);
-  if (item == kNone) return;
+  if (item == kOwnerTextNone) return;
   DWORD chars = 0;
   const WCHAR* name = PdevText(pdev, item, &chars);
   if (name == nullptr || name[0] == u'\0') return;

@@ -44,12 +44,12 @@ constexpr PescFuncInfo kFunctions[] = {
 // Forced layout slots and the items they stand for.
 enum Slot { kNup, kNupOrder, kNupOrientation, kLayoutKind, kPosterSize, kDuplex, kSlots };
 constexpr DWORD kSlotItems[kSlots] = {0x0127, 0x0108, 0x0126, 0x0141, 0x0128, 0x0010};
-constexpr DWORD kItemColorMode = 0x010E;
+constexpr DWORD kPrivateEscapesItemColorMode = 0x010E;
 constexpr WORD kNotForced = 0xFFFF;
 
-WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD U32(const BYTE* p) { return static_cast<DWORD>(U16(p)) | (static_cast<DWORD>(U16(p + 2)) << 16); }
-void PutU16(BYTE* p, WORD v) { std::memcpy(p, &v, 2); }
+WORD ReadLe16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+DWORD ReadLe32(const BYTE* p) { return static_cast<DWORD>(ReadLe16(p)) | (static_cast<DWORD>(ReadLe16(p + 2)) << 16); }
+void PrivateEscapesPutU16(BYTE* p, WORD v) { std::memcpy(p, &v, 2); }
 void PutU32(BYTE* p, DWORD v) { std::memcpy(p, &v, 4); }
 
 EscapeState& State(Pdev* pdev) { return pdev->escapeState; }
@@ -69,8 +69,8 @@ bool Available(Pdev* pdev, WORD function) {
 
 INT Gate(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
   if (in == nullptr) return -1;
-  if (inSize < kGateInputSize || U32(in) != kGateInputSize) return -4;
-  switch (U16(in + 4)) {
+  if (inSize < kGateInputSize || ReadLe32(in) != kGateInputSize) return -4;
+  switch (ReadLe16(in + 4)) {
     case 1:
       State(pdev).applicationEscapes = 1;
       return 1;
@@ -80,10 +80,10 @@ INT Gate(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
     case 3: {
       if (out == nullptr) return -1;
       // The answer is 18 bytes: only an output that holds them gets them.
-      if (outSize < kFunctionInfoSize || (outSize != kFunctionInfoSize && U32(out) != kFunctionInfoSize)) return -4;
+      if (outSize < kFunctionInfoSize || (outSize != kFunctionInfoSize && ReadLe32(out) != kFunctionInfoSize)) return -4;
       PescFuncInfo row{};
-      if (PDL_pesc_getFuncInfo(pdev, U16(in + 6), &row) != 0) return -3;
-      PutU16(out + 4, row.escape);
+      if (PDL_pesc_getFuncInfo(pdev, ReadLe16(in + 6), &row) != 0) return -3;
+      PrivateEscapesPutU16(out + 4, row.escape);
       PutU32(out + 6, row.w1);
       PutU32(out + 10, row.w2);
       PutU32(out + 14, row.w3);
@@ -103,18 +103,18 @@ INT PageColorMode(Pdev* pdev, ULONG inSize, const BYTE* in) {
   if (in == nullptr || inSize < 2) return -1;
   EscapeState& e = State(pdev);
   const bool docStarted = (PdevFlags(pdev) & kPdevDocStarted) != 0;
-  switch (U16(in)) {
+  switch (ReadLe16(in)) {
     case 0x1201:
     case 0x1202:
       if (docStarted) return -6;
-      e.pageColorModeSwitch = U16(in) == 0x1201 ? 1 : 0;
+      e.pageColorModeSwitch = ReadLe16(in) == 0x1201 ? 1 : 0;
       if (e.pageColorModeSwitch != 0) e.pageColorMode = 0;
       return 1;
     case 0x1203:
     case 0x1204:
     case 0x1205:
       if (e.pageColorModeSwitch == 0) return -6;
-      e.pageColorMode = static_cast<SHORT>(U16(in) == 0x1205 ? 0 : U16(in) - 0x1202);
+      e.pageColorMode = static_cast<SHORT>(ReadLe16(in) == 0x1205 ? 0 : ReadLe16(in) - 0x1202);
       return 1;
     default:
       return -3;
@@ -124,14 +124,14 @@ INT PageColorMode(Pdev* pdev, ULONG inSize, const BYTE* in) {
 INT Layout(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
   if (!Available(pdev, kFunctionLayout)) return 0;
   if (in == nullptr) return -1;
-  if (inSize < kGateInputSize || U32(in) != kGateInputSize) return -4;
+  if (inSize < kGateInputSize || ReadLe32(in) != kGateInputSize) return -4;
   WORD* forced = State(pdev).forced;
-  const WORD value = U16(in + 6);
+  const WORD value = ReadLe16(in + 6);
   const DEVMODEW* dm = PublicDevmode(pdev);
-  switch (U16(in + 4)) {
+  switch (ReadLe16(in + 4)) {
     case 0x1301:
       if (out == nullptr || outSize < 2) return -4;
-      PutU16(out, dm->dmDuplex == 2 ? 0x1312 : dm->dmDuplex == 3 ? 0x1313 : 0x1311);
+      PrivateEscapesPutU16(out, dm->dmDuplex == 2 ? 0x1312 : dm->dmDuplex == 3 ? 0x1313 : 0x1311);
       return 1;
     case 0x1302:
       if (value == 0x1314) {
@@ -147,7 +147,7 @@ INT Layout(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
       return 1;
     case 0x1303:
       if (out == nullptr || outSize < 2) return -4;
-      PutU16(out, PdevItem(pdev, kSlotItems[kLayoutKind]) != 0 ? 0 : static_cast<WORD>(PdevItem(pdev, kSlotItems[kNup])));
+      PrivateEscapesPutU16(out, PdevItem(pdev, kSlotItems[kLayoutKind]) != 0 ? 0 : static_cast<WORD>(PdevItem(pdev, kSlotItems[kNup])));
       return 1;
     case 0x1304:
       if (value == 0) {
@@ -169,7 +169,7 @@ INT Layout(Pdev* pdev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
 // Extended hidden-mark data: u32 n, then n bytes.
 INT HiddenMark(Pdev* pdev, ULONG inSize, const BYTE* in) {
   if (in == nullptr || inSize < 4) return -1;
-  const DWORD count = U32(in);
+  const DWORD count = ReadLe32(in);
   // Counted without wrapping: the data must fit the limit and lie within the input.
   if (count > kMaxHiddenMark - 4 || count > inSize - 4) return -4;
   EscapeBlock& block = pdev->extZpkData;
@@ -223,10 +223,10 @@ void pesc_ctl_forceDevMode(Pdev* pdev) {
   EscapeState& e = State(pdev);
   if (e.devmodeForced != 0) pesc_ctl_restoreDevMode(pdev);
   for (int slot = 0; slot < kSlots; ++slot) e.saved[slot] = static_cast<WORD>(PdevItem(pdev, kSlotItems[slot]));
-  e.saved[kSlots] = static_cast<WORD>(PdevItem(pdev, kItemColorMode));
+  e.saved[kSlots] = static_cast<WORD>(PdevItem(pdev, kPrivateEscapesItemColorMode));
   for (int slot = 0; slot < kSlots; ++slot)
     if (e.forced[slot] != kNotForced) SetPdevItem(pdev, kSlotItems[slot], e.forced[slot]);
-  if (e.pageColorModeSwitch != 0) SetPdevItem(pdev, kItemColorMode, 0);
+  if (e.pageColorModeSwitch != 0) SetPdevItem(pdev, kPrivateEscapesItemColorMode, 0);
   e.devmodeForced = 1;
 }
 
@@ -234,7 +234,7 @@ void pesc_ctl_restoreDevMode(Pdev* pdev) {
   EscapeState& e = State(pdev);
   if (e.devmodeForced == 0) return;
   for (int slot = 0; slot < kSlots; ++slot) SetPdevItem(pdev, kSlotItems[slot], e.saved[slot]);
-  SetPdevItem(pdev, kItemColorMode, e.saved[kSlots]);
+  SetPdevItem(pdev, kPrivateEscapesItemColorMode, e.saved[kSlots]);
   e.devmodeForced = 0;
 }
 

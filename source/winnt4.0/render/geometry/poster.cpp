@@ -16,10 +16,10 @@ namespace {
 using namespace kvt::stream;
 
 constexpr int kPdlResolution = 72;
-constexpr int kDefaultResolution = 600;
+constexpr int kPosterDefaultResolution = 600;
 constexpr int kMarkLength = 100;  // 10 mm in tenths of a millimetre
 constexpr double kPenPoints = 0.25;
-constexpr BYTE kMixCopyPen = 13;
+constexpr BYTE kPosterMixCopyPen = 13;
 
 int Sign(float v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
@@ -125,8 +125,8 @@ INT pstrJob_drawPosterTonbo(Pdev* pdev) {
   const stream::LayoutInfo& layout = pdev->layoutInfo;
   init_cgs(s);
   BOOL ok = pdl_initclip(s);
-  const int rx = layout.resolutionX != 0 ? layout.resolutionX : kDefaultResolution;
-  const int ry = layout.resolutionY != 0 ? layout.resolutionY : kDefaultResolution;
+  const int rx = layout.resolutionX != 0 ? layout.resolutionX : kPosterDefaultResolution;
+  const int ry = layout.resolutionY != 0 ? layout.resolutionY : kPosterDefaultResolution;
   LONG a = static_cast<LONG>(layout::DmmToDevice(layout.outputPaper.imageableWidth, rx));
   LONG b = static_cast<LONG>(layout::DmmToDevice(layout.outputPaper.imageableLength, ry));
   if (layout.orientation == 1) std::swap(a, b);
@@ -139,11 +139,11 @@ INT pstrJob_drawPosterTonbo(Pdev* pdev) {
   // The pen: thin, mitred, flat-ended, dashed 40/10 at 600 dots per inch, black.
   // A resolution of 0 would make a dash list of zeros, which draws nothing: it defaults as above.
   const DWORD item = DevmodeNumber(pdev, kItemXResolution);
-  const LONG r = item != 0 ? static_cast<LONG>(item) : kDefaultResolution;
+  const LONG r = item != 0 ? static_cast<LONG>(item) : kPosterDefaultResolution;
   const LONG dashes[2] = {r * 40 / 600, r * 10 / 600};
   ok = ok && kvt_setlinewidth(s, (wx + wy + 1) / 2) && kvt_setlinejoin(s, JOIN_MITER) &&
        kvt_setlinecap(s, ENDCAP_BUTT) && kvt_setlinestyle(s, kLineAlternate, 0, dashes, 2) &&
-       kvt_setdrawmode(s, 1) && kvt_setropmode(s, 1, kMixCopyPen) && kvt_setsolidcolor(s, 1, kTargetPen, 0);
+       kvt_setdrawmode(s, 1) && kvt_setropmode(s, 1, kPosterMixCopyPen) && kvt_setsolidcolor(s, 1, kTargetPen, 0);
   const LONG lines[12][4] = {
       {hx, b - hy, hx + lx, b - hy},         {hx, b - hy, hx, b - hy - ly},
       {hx, hy, hx + lx, hy},                 {hx, hy, hx, hy + ly},

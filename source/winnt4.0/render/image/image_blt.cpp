@@ -28,9 +28,9 @@ constexpr ROP4 kPatternRops[] = {0x0505, 0x0A0A, 0x0F0F, 0x5050, 0x5555, 0x5A5A,
                                  0xA5A5, 0xAFAF, 0xF0F0, 0xF5F5, 0xFAFA, 0xAAA0, 0xAAF0};
 constexpr DWORD kRopMaskBrushOnWhite = 0xB8;
 constexpr DWORD kRopMaskBrushOnBlack = 0xE2;
-constexpr ULONG kWhite = 0xFFFFFF;
-constexpr BYTE kUseGraphics = 1;
-constexpr ULONG kMixCopyPen = 13;
+constexpr ULONG kImageBltWhite = 0xFFFFFF;
+constexpr BYTE kImageBltUseGraphics = 1;
+constexpr ULONG kImageBltMixCopyPen = 13;
 constexpr ULONG kFillAlternate = 1;
 
 RECTL Normalised(const RECTL& r) {
@@ -38,16 +38,16 @@ RECTL Normalised(const RECTL& r) {
                std::max(r.top, r.bottom)};
 }
 
-bool Inside(const RECTL& inner, const RECTL& outer) {
+bool ImageBltInside(const RECTL& inner, const RECTL& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
 }
 
-const BYTE* Row(SURFOBJ* s, LONG y) {
+const BYTE* ImageBltRow(SURFOBJ* s, LONG y) {
   return static_cast<const BYTE*>(s->pvScan0) + static_cast<ptrdiff_t>(y) * s->lDelta;
 }
 
-ULONG TableEntry(XLATEOBJ* xlate, ULONG index) {
+ULONG ImageBltTableEntry(XLATEOBJ* xlate, ULONG index) {
   if (xlate == nullptr) return index;
   if ((xlate->flXlate & XO_TABLE) != 0 && xlate->pulXlate != nullptr)
     return index < xlate->cEntries ? xlate->pulXlate[index] : 0;
@@ -61,7 +61,7 @@ struct SourceArea {
   RECTL target;
 };
 
-LONG Shift(LONG edge, int64_t pixels, double scale) {
+LONG ImageBltShift(LONG edge, int64_t pixels, double scale) {
   return static_cast<LONG>(std::clamp<double>(edge + std::llround(pixels * scale), INT32_MIN, INT32_MAX));
 }
 
@@ -72,22 +72,22 @@ bool ClipSource(SURFOBJ* source, const POINTL& from, LONG width, LONG height, co
   int64_t x = from.x, y = from.y, w = width, h = height;
   RECTL t = target;
   if (x < 0) {
-    t.left = Shift(t.left, -x, sx);
+    t.left = ImageBltShift(t.left, -x, sx);
     w += x;
     x = 0;
   }
   if (y < 0) {
-    t.top = Shift(t.top, -y, sy);
+    t.top = ImageBltShift(t.top, -y, sy);
     h += y;
     y = 0;
   }
   const int64_t overX = x + w - source->sizlBitmap.cx, overY = y + h - source->sizlBitmap.cy;
   if (overX > 0) {
-    t.right = Shift(t.right, -overX, sx);
+    t.right = ImageBltShift(t.right, -overX, sx);
     w -= overX;
   }
   if (overY > 0) {
-    t.bottom = Shift(t.bottom, -overY, sy);
+    t.bottom = ImageBltShift(t.bottom, -overY, sy);
     h -= overY;
   }
   if (w <= 0 || h <= 0 || t.left == t.right || t.top == t.bottom) return false;
@@ -102,7 +102,7 @@ ULONG DirectColor(const BYTE* row, LONG x, ULONG bits, XLATEOBJ* xlate, ULONG fl
   return static_cast<ULONG>(rgb[0] | rgb[1] << 8 | rgb[2] << 16);
 }
 
-bool BlackOrWhite(ULONG c) { return c == 0 || c == kWhite; }
+bool BlackOrWhite(ULONG c) { return c == 0 || c == kImageBltWhite; }
 
 // The rows of an image or mask translated one at a time while its command is written; the scratch
 // rows are allocated before the command starts.
@@ -127,7 +127,7 @@ struct PreparedImage {
 
 // The source bytes of row y of the area.
 const BYTE* AreaRow(const RowTranslation& t, ULONG y) {
-  return Row(t.source, t.area.y + static_cast<LONG>(y)) + static_cast<size_t>(t.area.x) * (t.bits / 8);
+  return ImageBltRow(t.source, t.area.y + static_cast<LONG>(y)) + static_cast<size_t>(t.area.x) * (t.bits / 8);
 }
 
 // A 16-, 24- or 32-bit row as 24-bit B, G, R.
@@ -149,7 +149,7 @@ const BYTE* MakeImageRow(void* context, ULONG y) {
 const BYTE* MakeMaskRow(void* context, ULONG y) {
   auto& t = *static_cast<RowTranslation*>(context);
   const SourceArea& a = t.area;
-  const BYTE* src = Row(t.source, a.y + static_cast<LONG>(y));
+  const BYTE* src = ImageBltRow(t.source, a.y + static_cast<LONG>(y));
   if (t.bits == 4 && a.x % 2 != 0) {
     // Realign an odd first pixel to the high nibble.
     std::fill(t.nibbles.begin(), t.nibbles.end(), 0);
@@ -175,8 +175,8 @@ bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xl
   if (bits <= 8) {
     const ULONG entries = 1u << bits;
     out->palette.resize(entries);
-    for (ULONG i = 0; i < entries; ++i) out->palette[i] = TableEntry(xlate, i);
-    img.rows = Row(source, a.y);
+    for (ULONG i = 0; i < entries; ++i) out->palette[i] = ImageBltTableEntry(xlate, i);
+    img.rows = ImageBltRow(source, a.y);
     img.stride = source->lDelta;
     img.bitsPerPixel = bits;
     img.firstPixel = static_cast<ULONG>(a.x);
@@ -189,7 +189,7 @@ bool PrepareImage(Pdev* pdev, SURFOBJ* source, const SourceArea& a, XLATEOBJ* xl
   ResoConv conversion;
   if (!convert || !ResoConv_Setup(pdev, &conversion, a.width, a.height, target)) {
     if (bits == 24 && flags == 0) {
-      img.rows = Row(source, a.y);
+      img.rows = ImageBltRow(source, a.y);
       img.stride = source->lDelta;
       img.firstPixel = static_cast<ULONG>(a.x);
       return true;
@@ -229,7 +229,7 @@ void PrepareMask(SURFOBJ* source, const SourceArea& a, XLATEOBJ* xlate, Prepared
   img.height = static_cast<ULONG>(a.height);
   img.bitsPerPixel = 1;
   if (bits == 1) {
-    img.rows = Row(source, a.y);
+    img.rows = ImageBltRow(source, a.y);
     img.stride = source->lDelta;
     img.firstPixel = static_cast<ULONG>(a.x);
     return;
@@ -254,7 +254,7 @@ BOOL WriteBox(KvtStream* s, const RECTL& rect) {
 // empty when nothing of it is inside the clip.
 BOOL BoxClip(Pdev* pdev, CLIPOBJ* clip, RECTL* box) {
   const RECTL r = Normalised(*box);
-  if (clip != nullptr && clip->iDComplexity == DC_RECT && !Inside(r, clip->rclBounds)) {
+  if (clip != nullptr && clip->iDComplexity == DC_RECT && !ImageBltInside(r, clip->rclBounds)) {
     if (!bDoClipObj(pdev, nullptr, nullptr)) return FALSE;
     const RECTL& c = clip->rclBounds;
     *box = RECTL{std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right),
@@ -275,19 +275,19 @@ BOOL IsRop184(Pdev*, SURFOBJ* source, LONG width, LONG height, const POINTL* fro
   if (brush == nullptr || brush->iSolidColor == BRUSH_NOT_SOLID || source == nullptr || from == nullptr) return FALSE;
   const ULONG bits = ConvertBpp(source->iBitmapFormat);
   if (bits == 0) return FALSE;
-  if (bits == 1) return BlackOrWhite(TableEntry(xlate, 0)) && BlackOrWhite(TableEntry(xlate, 1));
+  if (bits == 1) return BlackOrWhite(ImageBltTableEntry(xlate, 0)) && BlackOrWhite(ImageBltTableEntry(xlate, 1));
   const ULONG flags = CheckXlateObj(xlate, bits);
   for (LONG y = 0; y < height; ++y) {
-    const BYTE* row = Row(source, from->y + y);
+    const BYTE* row = ImageBltRow(source, from->y + y);
     for (LONG x = from->x; x < from->x + width; ++x) {
       ULONG c;
       if (bits == 4)
-        c = TableEntry(xlate, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+        c = ImageBltTableEntry(xlate, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
       else if (bits == 8)
-        c = TableEntry(xlate, row[x]);
+        c = ImageBltTableEntry(xlate, row[x]);
       else
         c = DirectColor(row, x, bits, xlate, flags);
-      if (!BlackOrWhite(c & kWhite)) return FALSE;
+      if (!BlackOrWhite(c & kImageBltWhite)) return FALSE;
     }
   }
   return TRUE;
@@ -306,10 +306,10 @@ BOOL DoSourceCopy(Pdev* pdev, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, LON
   const bool asMask =
       IsRop184(pdev, source, area.width, area.height, &from, xlate, brush, kind, operation) != FALSE;
 
-  BOOL ok = asMask ? kvt_setropmode(s, kOpMix, kMixCopyPen) : kvt_setropmode(s, static_cast<BYTE>(kind), operation);
+  BOOL ok = asMask ? kvt_setropmode(s, kOpMix, kImageBltMixCopyPen) : kvt_setropmode(s, static_cast<BYTE>(kind), operation);
   if (ok && brush != nullptr) {
     const POINTL origin = brushOrigin != nullptr ? *brushOrigin : POINTL{0, 0};
-    ok = asMask ? kvt_setsolidcolor(s, kUseGraphics, kTargetBrush, brush->iSolidColor) : kvt_setpattern(s, brush, origin);
+    ok = asMask ? kvt_setsolidcolor(s, kImageBltUseGraphics, kTargetBrush, brush->iSolidColor) : kvt_setpattern(s, brush, origin);
   }
   const RECTL bounds = Normalised(area.target);
   if (!ok || !bDoClipObj(pdev, clip, &bounds)) return FALSE;
@@ -328,7 +328,7 @@ BOOL DoSourceCopy(Pdev* pdev, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, LON
   const POINTL corner{t.left, t.top};
   const bool whole = CheckXformParam(at.matrix) && CheckPointlParam(&corner, 1);
   if (asMask) {
-    const bool inverted = bits == 1 && TableEntry(xlate, 0) != 0;
+    const bool inverted = bits == 1 && ImageBltTableEntry(xlate, 0) != 0;
     const BYTE polarity = static_cast<BYTE>((operation == kRopMaskBrushOnWhite ? 1 : 0) ^ (inverted ? 1 : 0));
     return whole ? kvt_drawimagemask(s, at, image, polarity) : kvt_drawimagemaskF(s, at, image, polarity);
   }
@@ -341,7 +341,7 @@ BOOL DoSourceCopy(Pdev* pdev, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, LON
     const LONG my = std::max<LONG>(maskPoint->y, 0) + (area.y - sourcePoint->y);
     if (mx >= 0 && my >= 0 && int64_t{mx} + image.width <= mask->sizlBitmap.cx &&
         int64_t{my} + image.height <= mask->sizlBitmap.cy) {
-      maskRows = KvtImageSource{Row(mask, my), mask->lDelta, 1, static_cast<ULONG>(mx), image.width, image.height,
+      maskRows = KvtImageSource{ImageBltRow(mask, my), mask->lDelta, 1, static_cast<ULONG>(mx), image.width, image.height,
                                 nullptr, 0};
       maskUsed = &maskRows;
     }
@@ -367,8 +367,8 @@ BOOL Image_DrawROP_pdl(Pdev* pdev, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip
     if (box.left >= box.right || box.top >= box.bottom) return TRUE;
     BOOL ok;
     if (rop4 == kRopBlack || rop4 == kRopWhite) {
-      ok = kvt_setsolidcolor(s, kUseGraphics, kTargetBrush, rop4 == kRopBlack ? 0 : kWhite) &&
-           kvt_setfillmode(s, kFillAlternate) && kvt_setropmode(s, kOpMix, kMixCopyPen);
+      ok = kvt_setsolidcolor(s, kImageBltUseGraphics, kTargetBrush, rop4 == kRopBlack ? 0 : kImageBltWhite) &&
+           kvt_setfillmode(s, kFillAlternate) && kvt_setropmode(s, kOpMix, kImageBltMixCopyPen);
     } else {
       const POINTL zero{0, 0};
       ok = SetObjectColor(pdev, kTargetBrush, brushOrigin != nullptr ? brushOrigin : &zero, brush, rop4) &&

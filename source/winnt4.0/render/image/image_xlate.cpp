@@ -6,7 +6,7 @@
 namespace kvt::render {
 namespace {
 
-constexpr ULONG kWhite = 0xFFFFFF;
+constexpr ULONG kImageXlateWhite = 0xFFFFFF;
 constexpr ULONG kFormatBits[] = {0, 1, 4, 8, 16, 24, 32};
 
 ULONG Pixel(const BYTE* row, ULONG x, ULONG bitsPerPixel) {
@@ -21,7 +21,7 @@ ULONG Pixel(const BYTE* row, ULONG x, ULONG bitsPerPixel) {
   }
 }
 
-ULONG TableEntry(XLATEOBJ* xlate, ULONG index) {
+ULONG ImageXlateTableEntry(XLATEOBJ* xlate, ULONG index) {
   if (xlate == nullptr) return index;
   if ((xlate->flXlate & XO_TABLE) != 0 && xlate->pulXlate != nullptr)
     return index < xlate->cEntries ? xlate->pulXlate[index] : 0;
@@ -84,12 +84,12 @@ void XlateColorAndXbppTo1bppForRop184(const BYTE* source, BYTE* target, XLATEOBJ
     if ((flags & kXlatePerPixel) != 0 && bitsPerPixel >= 16) {
       const ULONG raw = Pixel(source, x, bitsPerPixel);
       const bool stored = bitsPerPixel >= 24 && (flags & (kXlateSwapRedBlue | kXlateCopy32)) != 0;
-      white = ((stored ? raw : XLATEOBJ_iXlate(xlate, raw)) & kWhite) == kWhite;
+      white = ((stored ? raw : XLATEOBJ_iXlate(xlate, raw)) & kImageXlateWhite) == kImageXlateWhite;
     } else if (bitsPerPixel == 4 || bitsPerPixel == 8) {
       const ULONG index = bitsPerPixel == 8 ? source[x] : (x % 2 == 0 ? source[x / 2] >> 4 : source[x / 2] & 0x0F);
-      white = TableEntry(xlate, index) == kWhite;
+      white = ImageXlateTableEntry(xlate, index) == kImageXlateWhite;
     } else if (bitsPerPixel == 24 && (flags & kXlatePerPixel) == 0) {
-      white = Pixel(source, x, 24) == kWhite;
+      white = Pixel(source, x, 24) == kImageXlateWhite;
     }
     if (white) target[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
   }

@@ -7,8 +7,8 @@
 namespace kvt::render {
 namespace {
 
-constexpr DWORD kKindRop3 = 2;
-constexpr DWORD kRopSourceCopy = 0xCC;
+constexpr DWORD kMergeImageKindRop3 = 2;
+constexpr DWORD kMergeRopSourceCopy = 0xCC;
 
 bool EndRun(Pdev* pdev, MergeImage* m) {
   if (m->runOpen == 0) return true;
@@ -26,7 +26,7 @@ BOOL CheckLinkImage(Pdev* pdev, SURFOBJ* source, const RECTL*, DWORD kind, DWORD
                     LONG width, LONG height) {
   MergeImage* m = MergeImageOf(pdev);
   const ULONG bits = source != nullptr ? ConvertBpp(source->iBitmapFormat) : 0;
-  if (bits < 16 || kind != kKindRop3 || operation != kRopSourceCopy) {
+  if (bits < 16 || kind != kMergeImageKindRop3 || operation != kMergeRopSourceCopy) {
     *m = MergeImage{kCallNone, m->runOpen, 0, 0, 0, 0, 0};
     return EndRun(pdev, m);
   }

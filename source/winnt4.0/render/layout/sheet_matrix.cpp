@@ -25,7 +25,7 @@ stream::LayoutInfo OutputPaperLayout(const stream::LayoutInfo& layout, DWORD ori
 }
 
 // The drawing moved right and down by the shift, in drawing-surface pixels, before it is placed.
-Matrix Shift(float xShift, float yShift) { return Matrix{1, 0, 0, 1, xShift, yShift}; }
+Matrix SheetMatrixShift(float xShift, float yShift) { return Matrix{1, 0, 0, 1, xShift, yShift}; }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int SetPageMatrixOutputPaper(Matrix* out, const stream::LayoutInfo& layout, int 
   const stream::LayoutInfo l = OutputPaperLayout(layout, orientation);
   Matrix m{};
   if (out == nullptr || SetPageMatrixByLayoutInfo(&m, &l, index, face) != 0) return -1;
-  *out = Product(Shift(xShift, yShift), m);
+  *out = Product(SheetMatrixShift(xShift, yShift), m);
   return 0;
 }
 
@@ -62,7 +62,7 @@ int SetPageMatrixPhysicalStampPaper(Matrix* out, const stream::JobInfo& job, con
   l.positionAdjust = 0;
   Matrix m{};
   if (SetPageMatrixByLayoutInfo(&m, &l, 0, 0) != 0) return -1;
-  m = Product(Shift(xShift, yShift), m);
+  m = Product(SheetMatrixShift(xShift, yShift), m);
   const int width = layout.outputPaper.width, length = layout.outputPaper.length;
   const bool booklet = job.booklet != 0;
   if (booklet ? orientation == 0 : layout.nup == 1 && IsRotate180Original(layout.rotate180Rule, orientation) != 0) {

@@ -13,7 +13,7 @@ using namespace kvt::stream;
 
 constexpr ULONG kCacheTag = 'D' | ('p' << 8) | ('s' << 16) | ('m' << 24);
 
-bool Inside(const RECTL& inner, const RECTL& outer) {
+bool ClipInside(const RECTL& inner, const RECTL& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
 }
@@ -33,7 +33,7 @@ BOOL RectClip(KvtStream* s, const RECTL& rect) {
   const DWORD kind = ClipKindOf(s);
   if (kind == kClipRect && SameRect(ClipRectOf(s), rect)) return TRUE;
   // A rectangle inside the current one narrows the device's clip; anything else starts afresh.
-  if ((kind == kClipRect && !Inside(rect, ClipRectOf(s))) || kind == kClipPath) {
+  if ((kind == kClipRect && !ClipInside(rect, ClipRectOf(s))) || kind == kClipPath) {
     if (!ResetClip(s)) return FALSE;
   }
   BOOL ok;
@@ -86,7 +86,7 @@ BOOL bDoClipObj(Pdev* pdev, CLIPOBJ* clip, const RECTL* bounds) {
   if (ClipKindOf(s) == kClipUndetermined && !ResetClip(s)) return FALSE;
   if (clip == nullptr || clip->iDComplexity == DC_TRIVIAL) return NoClip(s);
   if (clip->iDComplexity == DC_RECT) {
-    if (bounds != nullptr && Inside(*bounds, clip->rclBounds)) return NoClip(s);
+    if (bounds != nullptr && ClipInside(*bounds, clip->rclBounds)) return NoClip(s);
     return RectClip(s, clip->rclBounds);
   }
   if (clip->iDComplexity == DC_COMPLEX) return PathClip(pdev, clip);

@@ -16,14 +16,14 @@ namespace kvt::render {
 namespace {
 
 constexpr DWORD kItemPaperSize = 0x0008;
-constexpr DWORD kItemOutputPaper = 0x0106;
-constexpr DWORD kItemFullBleed = 0x017F;
+constexpr DWORD kFormSelectItemOutputPaper = 0x0106;
+constexpr DWORD kFormSelectItemFullBleed = 0x017F;
 constexpr WORD kOutputPaperLikeInput = 267;
 constexpr WORD kCustomPaper = 262;
 constexpr WORD kPaperUserSize = 256;
 constexpr WORD kInfoCustomSizeStep = 10;
 
-bool FullBleed(const Pdev* pdev) { return PdevItem(pdev, kItemFullBleed) == 1; }
+bool FullBleed(const Pdev* pdev) { return PdevItem(pdev, kFormSelectItemFullBleed) == 1; }
 
 bool IsFixedWidth(const DddPaperData* paper) { return paper->paperLower.x == paper->paperUpper.x; }
 
@@ -170,7 +170,7 @@ void CopyFormWithPaper(const FormMetrics& current, DddPaperData* paper, FormMetr
 
 bool GetOutForm(Pdev* pdev, const FormMetrics& current, FormMetrics* out) {
   const bool fullBleed = FullBleed(pdev);
-  const WORD chosen = static_cast<WORD>(PdevItem(pdev, kItemOutputPaper));
+  const WORD chosen = static_cast<WORD>(PdevItem(pdev, kFormSelectItemOutputPaper));
   if (chosen != 0 && chosen != kOutputPaperLikeInput) {
     DddPaperData* paper = PaperById(pdev->ddd, chosen);
     if (paper != nullptr && IsFixedWidth(paper)) {

@@ -15,8 +15,8 @@ namespace kvt::render {
 
 namespace {
 
-constexpr DWORD kAppMarginSize = 10;
-constexpr DWORD kItemAppMargin = 0x0183;
+constexpr DWORD kPdevAppMarginSize = 10;
+constexpr DWORD kPdevItemAppMargin = 0x0183;
 
 // The items a document keeps from the new devmode at ResetDC: orientation, paper, form and tray.
 void TakePaperSettings(DEVMODEW* target, const DEVMODEW* from) {
@@ -91,13 +91,13 @@ Pdev* CreatePdev(const DEVMODEW* devmode, HANDLE printer, HDEV engineDevice, App
   pdev->engineDevice = engineDevice;
   // Only the driver's own part is taken; the non-device data stays zero until an escape sends it.
   std::memcpy(pdev->devmode, devmode, kDriverDevmodeSize);
-  const bool longer = devmode->dmDriverExtra == kDriverDevmodeSize + kAppMarginSize - sizeof(DEVMODEW);
+  const bool longer = devmode->dmDriverExtra == kDriverDevmodeSize + kPdevAppMarginSize - sizeof(DEVMODEW);
   PublicDevmode(pdev)->dmDriverExtra = static_cast<WORD>(kDriverDevmodeSize - sizeof(DEVMODEW));
   if (appMargin != nullptr) {
     *appMargin = AppMarginSlot{};
-    if (longer && PdevItem(pdev, kItemAppMargin) == 1) {
+    if (longer && PdevItem(pdev, kPdevItemAppMargin) == 1) {
       appMargin->present = true;
-      std::memcpy(appMargin->record, reinterpret_cast<const BYTE*>(devmode) + kDriverDevmodeSize, kAppMarginSize);
+      std::memcpy(appMargin->record, reinterpret_cast<const BYTE*>(devmode) + kDriverDevmodeSize, kPdevAppMarginSize);
     }
   }
   pdev->copies = devmode->dmCopies > 0 ? static_cast<DWORD>(devmode->dmCopies) : 1;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr FLONG kSurfaceHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH | HOOK_FILLPATH |
                                 HOOK_STROKEANDFILLPATH | HOOK_COPYBITS;
-constexpr LONG kFormUnitsPerInch = 18432;
+constexpr LONG kPdevEntriesFormUnitsPerInch = 18432;
 
 // Every PDEV holds one use of the resource service, which records the driver file and its folder on
 // the first use. A PDEV needs its driver file. The module loaded to check it is not handed over: the
@@ -43,7 +43,7 @@ bool SetUpPdev(Pdev* pdev, const AppMarginSlot& slot, ULONG gdiInfoSize, ULONG* 
 }
 
 LONG FormPixels(LONG formUnits, LONG resolution) {
-  return static_cast<LONG>(static_cast<int64_t>(formUnits) * resolution / kFormUnitsPerInch);
+  return static_cast<LONG>(static_cast<int64_t>(formUnits) * resolution / kPdevEntriesFormUnitsPerInch);
 }
 
 }  // namespace

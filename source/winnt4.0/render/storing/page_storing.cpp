@@ -18,15 +18,15 @@ using namespace storing;
 namespace {
 
 constexpr WORD kPagesPerPageRun = 1;  // poster and automatic colour: one page per run
-constexpr DWORD kBannerWhiteSheet = 2;
-constexpr DWORD kVersionSkipNewSection = 0x1010903;
+constexpr DWORD kPageStoringBannerWhiteSheet = 2;
+constexpr DWORD kPageStoringVersionSkipNewSection = 0x1010903;
 
-KvtStream* S(Pdev* pdev) { return &pdev->stream; }
-PageCtrl& Ctrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
-INT Ok(BOOL written) { return written ? 0 : -1; }
+KvtStream* StoringStream(Pdev* pdev) { return &pdev->stream; }
+PageCtrl& PageStoringCtrl(Pdev* pdev) { return pdev->stream.pageCtrl; }
+INT PageStoringOk(BOOL written) { return written ? 0 : -1; }
 
 INT OutputWhole(Pdev* pdev, WORD page) {
-  return pdl_ctrl_output_aStoredPage_withOtherPageColor(S(pdev), page, kReplayWhole, nullptr, kNoPage,
+  return pdl_ctrl_output_aStoredPage_withOtherPageColor(StoringStream(pdev), page, kReplayWhole, nullptr, kNoPage,
                                                         pdev->jobInfo.colorMode, kNoPage);
 }
 
@@ -42,10 +42,10 @@ INT SheetsBeforeSet(Pdev* pdev) {
   const JobInfo& job = pdev->jobInfo;
   INT r = 0;
   if (Reverse(pdev) && job.backCover != 0) {
-    init_cgs(S(pdev));
+    init_cgs(StoringStream(pdev));
     r |= OutputWhitePage(pdev, job.backCoverTray);
     r |= OutputWhitePagePdl(pdev, job.backCoverTray);
-  } else if (!Reverse(pdev) && job.bannerMode == kBannerWhiteSheet) {
+  } else if (!Reverse(pdev) && job.bannerMode == kPageStoringBannerWhiteSheet) {
     r |= OutputWhitePage(pdev, job.bannerTray);
     r |= OutputWhitePagePdl(pdev, job.bannerTray);
   }
@@ -55,12 +55,12 @@ INT SheetsBeforeSet(Pdev* pdev) {
 INT SheetsAfterSet(Pdev* pdev) {
   const JobInfo& job = pdev->jobInfo;
   INT r = 0;
-  if (Reverse(pdev) && job.bannerMode == kBannerWhiteSheet) {
+  if (Reverse(pdev) && job.bannerMode == kPageStoringBannerWhiteSheet) {
     r |= OutputWhitePage(pdev, job.bannerTray);
-    if (job.languageVersion < kVersionSkipNewSection && WhiteBackAfterBanner(pdev))
+    if (job.languageVersion < kPageStoringVersionSkipNewSection && WhiteBackAfterBanner(pdev))
       r |= OutputWhitePage(pdev, job.bannerTray);
   } else if (!Reverse(pdev) && job.backCover != 0) {
-    init_cgs(S(pdev));
+    init_cgs(StoringStream(pdev));
     if (job.backCoverTray == pdev->layoutInfo.currentTray) r |= OutputWhitePagePdl(pdev, job.backCoverTray);
     r |= OutputWhitePage(pdev, job.backCoverTray);
   }
@@ -76,14 +76,14 @@ INT _storeAllPage_start(Pdev* pdev) {
 
 INT _storeAllPage_startPage(Pdev* pdev) {
   if (Booklet(pdev) || Poster(pdev) || PageStored(pdev)) return -1;
-  const PageCtrl& c = Ctrl(pdev);
+  const PageCtrl& c = PageStoringCtrl(pdev);
   // Pages are stored without gaps.
   if (RunActive(pdev) && CurrentPage(pdev) != c.firstStoredPage + c.storedPages) return -1;
   if (_storeAllPage_start(pdev) != 0) return -1;
   return StartStoredPage(pdev, kStoreKindAll);
 }
 
-INT _storeAllPage_endPage(Pdev* pdev) { return pdl_ctrl_pageStoring_stop(S(pdev), CurrentPage(pdev)); }
+INT _storeAllPage_endPage(Pdev* pdev) { return pdl_ctrl_pageStoring_stop(StoringStream(pdev), CurrentPage(pdev)); }
 
 INT _poster_start(Pdev* pdev) {
   if (Booklet(pdev) || pdev->layoutInfo.nup != 1 || PageStored(pdev)) return -1;
@@ -98,7 +98,7 @@ INT _poster_start(Pdev* pdev) {
 INT _poster_endPage(Pdev* pdev) {
   if (!Poster(pdev)) return -1;
   const WORD page = CurrentPage(pdev);
-  INT r = pdl_ctrl_pageStoring_stop(S(pdev), page);
+  INT r = pdl_ctrl_pageStoring_stop(StoringStream(pdev), page);
   r |= _outputStoredPage_forPosterWithPage(pdev, page);
   return r | _pageStoring_dispose(pdev);
 }
@@ -113,7 +113,7 @@ INT _outputStoredPage_forPosterWithPage(Pdev* pdev, WORD page) {
     const LONG tile = Reverse(pdev) ? tiles - 1 - i : i;
     float matrix[6] = {};
     if (pstrJob_getPageXform(matrix, &param, tile) != 0) return -1;
-    r |= pdl_ctrl_output_aStoredPage_withOtherPageColor(S(pdev), page, kReplayTile, matrix, kNoPage,
+    r |= pdl_ctrl_output_aStoredPage_withOtherPageColor(StoringStream(pdev), page, kReplayTile, matrix, kNoPage,
                                                         pdev->jobInfo.colorMode, kNoPage);
   }
   return r;
@@ -135,13 +135,13 @@ INT _autoColor_endPage(Pdev* pdev) {
   if (pdev->jobInfo.colorMode != 0 || Poster(pdev) || Booklet(pdev) || !PageStored(pdev)) return -1;
   // kvtspool judges the page's colours while it is stored and prints it once with them.
   const WORD page = CurrentPage(pdev);
-  INT r = pdl_ctrl_pageStoring_stop(S(pdev), page);
+  INT r = pdl_ctrl_pageStoring_stop(StoringStream(pdev), page);
   r |= OutputWhole(pdev, page);
   return r | _pageStoring_dispose(pdev);
 }
 
 INT _outputStoredPage_allPage(Pdev* pdev) {
-  const PageCtrl& c = Ctrl(pdev);
+  const PageCtrl& c = PageStoringCtrl(pdev);
   INT r = 0;
   for (WORD i = 0; i < c.storedPages; ++i) {
     const WORD page = static_cast<WORD>(c.firstStoredPage + (Reverse(pdev) ? c.storedPages - 1 - i : i));
@@ -169,24 +169,24 @@ INT _storeAllPage_finish(Pdev* pdev) {
 INT _outputStoredPage_forFormRegister(Pdev* pdev) {
   const bool formFile = pdev->jobInfo.formFileOff == 0;
   INT r = SendJobHeader(pdev);
-  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtChangeSpoolFormRegister);
-  r |= OutputWhole(pdev, Ctrl(pdev).firstStoredPage);
-  if (formFile) r |= pdl_ctrl_empty(S(pdev), KvtStopSpoolFormRegister);
-  r |= Ok(kvt_formregister_end(S(pdev)));
+  if (formFile) r |= pdl_ctrl_empty(StoringStream(pdev), KvtChangeSpoolFormRegister);
+  r |= OutputWhole(pdev, PageStoringCtrl(pdev).firstStoredPage);
+  if (formFile) r |= pdl_ctrl_empty(StoringStream(pdev), KvtStopSpoolFormRegister);
+  r |= PageStoringOk(kvt_formregister_end(StoringStream(pdev)));
   return r | SendJobFooter(pdev);
 }
 
 INT _formRegister_finish(Pdev* pdev) {
   INT r = 0;
-  if (PageStored(pdev)) r |= pdl_ctrl_pageStoring_stop(S(pdev), CurrentPage(pdev));
+  if (PageStored(pdev)) r |= pdl_ctrl_pageStoring_stop(StoringStream(pdev), CurrentPage(pdev));
   // Only the first stored page becomes the form.
   return r | _outputStoredPage_forFormRegister(pdev);
 }
 
 INT _pageStoring_dispose(Pdev* pdev) {
-  if (Ctrl(pdev).storingState != kStoringSetUp) return 0;
+  if (PageStoringCtrl(pdev).storingState != kStoringSetUp) return 0;
   jobData_page_endToUse(pdev->channel);
-  return pdl_ctrl_pageStoring_dispose(S(pdev));
+  return pdl_ctrl_pageStoring_dispose(StoringStream(pdev));
 }
 
 INT StartPhysicalPageStoring(Pdev* pdev) {
@@ -230,7 +230,7 @@ INT DrawPosterCropMarks(Pdev* pdev) {
   layout::Matrix m{};
   if (layout::SetPageMatrixByLayoutInfo(&m, &pdev->layoutInfo, 0, 0) != 0) return -1;
   FLOATOBJ matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
-  if (!pdl_setcoordinate(S(pdev), matrix)) return -1;
+  if (!pdl_setcoordinate(StoringStream(pdev), matrix)) return -1;
   return pstrJob_drawPosterTonbo(pdev);
 }
 
@@ -240,11 +240,11 @@ INT FinishPageStoring(Pdev* pdev) {
   if (job.formRegistration != 0) {
     r = _formRegister_finish(pdev);
   } else {
-    if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(S(pdev), KvtChangeSpoolTmpFile);
+    if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(StoringStream(pdev), KvtChangeSpoolTmpFile);
     if (job.headerAtDocEnd != 0) r |= SendJobHeader(pdev);
     r |= StoresAll(pdev) ? _storeAllPage_finish(pdev) : Booklet(pdev) ? _booklet_finishBook(pdev) : -1;
     r |= SendJobFooter(pdev);
-    if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(S(pdev), KvtStopSpoolTmpFile);
+    if (job.hiddenMarkCopy != 0) r |= pdl_ctrl_empty(StoringStream(pdev), KvtStopSpoolTmpFile);
   }
   return r | _pageStoring_dispose(pdev);
 }

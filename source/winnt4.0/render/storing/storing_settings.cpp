@@ -12,8 +12,8 @@ namespace kvt::render {
 
 namespace {
 
-constexpr DWORD kItemColorMode = 0x010E;
-constexpr DWORD kItemColorJudge = 0x0509;
+constexpr DWORD kStoringSettingsItemColorMode = 0x010E;
+constexpr DWORD kStoringSettingsItemColorJudge = 0x0509;
 constexpr DWORD kItemLayoutKind = 0x0141;  // 1 poster, 2 booklet
 constexpr DWORD kItemPosterSize = 0x0128;
 constexpr DWORD kItemPosterCropMarks = 0x0505;
@@ -24,22 +24,22 @@ constexpr DWORD kItemBookletCoverSheet = 0x0530;
 constexpr DWORD kItemFormRegistration = 0x0150;
 constexpr DWORD kItemCollateOff1 = 0x1003;
 constexpr DWORD kItemCollateOff2 = 0x2013;
-constexpr DWORD kItemCollate = 0x0012;
-constexpr DWORD kItemReverseOrder = 0x0520;
+constexpr DWORD kStoringSettingsItemCollate = 0x0012;
+constexpr DWORD kStoringSettingsItemReverseOrder = 0x0520;
 constexpr DWORD kItemBookletLayout = 0x050B;
 constexpr DWORD kItemBookletShrink = 0x050C;
 constexpr DWORD kItemBookletGutter = 0x0144;
 constexpr DWORD kItemBookletBinding = 0x0142;
 constexpr DWORD kCapDriverCopies = 0x10000 | 0x20000;
 constexpr DWORD kCapBookletCover = 0x4000000;
-constexpr DWORD kCapNoSheetsForStoredJob = 0xFFFF0000 + 42;
-constexpr DWORD kVersionSkipNewSection = 0x1010903;
+constexpr DWORD kStoringSettingsCapNoSheetsForStoredJob = 0xFFFF0000 + 42;
+constexpr DWORD kStoringSettingsVersionSkipNewSection = 0x1010903;
 constexpr ULONG kColorAutomaticOrColor = 3;
 
 // Colour mode 0 automatic, 1 black and white, 2 colour, with the few-colour words of automatic jobs.
 bool FillColor(Pdev* pdev, stream::JobInfo& job) {
-  const bool judged = PdevItem(pdev, kItemColorJudge) != 0;
-  const ULONG mode = PdevItem(pdev, kItemColorMode);
+  const bool judged = PdevItem(pdev, kStoringSettingsItemColorJudge) != 0;
+  const ULONG mode = PdevItem(pdev, kStoringSettingsItemColorMode);
   if (mode > kColorAutomaticOrColor) return false;
   job.colorMode = mode == kColorAutomaticOrColor ? (judged ? 0 : 2) : mode;
   return FillColorWords(pdev, job);
@@ -59,7 +59,7 @@ bool FillPoster(Pdev* pdev, stream::JobInfo& job) {
 
 bool FillBooklet(Pdev* pdev, stream::JobInfo& job) {
   if (PdevItem(pdev, kItemLayoutKind) != 2) return true;
-  if (PdevCapability(pdev, kCapNoSheetsForStoredJob) && job.storedJobType == 3) return true;
+  if (PdevCapability(pdev, kStoringSettingsCapNoSheetsForStoredJob) && job.storedJobType == 3) return true;
   job.booklet = 1;
   job.bookletType = PdevItem(pdev, kItemBookletType) & 0xFF;
   if (job.bookletType > 2) return false;
@@ -88,11 +88,11 @@ bool FillBooklet(Pdev* pdev, stream::JobInfo& job) {
 void FillStoreAllSettings(Pdev* pdev) {
   stream::JobInfo& job = pdev->jobInfo;
   job.driverCollate = job.copies != 1 && PdevCapability(pdev, kCapDriverCopies) && PdevEffective(pdev, kItemCollateOff1) == 0 &&
-                              PdevEffective(pdev, kItemCollateOff2) == 0 && job.languageVersion >= kVersionSkipNewSection &&
-                              PdevEffective(pdev, kItemCollate) == 1
+                              PdevEffective(pdev, kItemCollateOff2) == 0 && job.languageVersion >= kStoringSettingsVersionSkipNewSection &&
+                              PdevEffective(pdev, kStoringSettingsItemCollate) == 1
                           ? 1
                           : 0;
-  job.reversePageOrder = PdevEffective(pdev, kItemReverseOrder) != 0 ? 1 : 0;
+  job.reversePageOrder = PdevEffective(pdev, kStoringSettingsItemReverseOrder) != 0 ? 1 : 0;
   job.storeAllPages = job.driverCollate != 0 || job.reversePageOrder != 0 || job.hiddenMarkCopy != 0 ? 1 : 0;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr LONG kFontStreamMaxPoints = 36;
 constexpr LONG kFix16MaxPoints = 40;
-constexpr MIX kMixCopyPen = 13;
+constexpr MIX kTextFormsMixCopyPen = 13;
 constexpr double kUnscaledLow = 719892;
 constexpr double kUnscaledHigh = 720108;
 
@@ -103,7 +103,7 @@ BOOL IsTextGrayFlag(const TextCall& call, FONTOBJ* font) {
   const IFIMETRICS* ifi = FONTOBJ_pifi(font);
   const bool bold = (font->flFontType & FO_SIM_BOLD) || (ifi != nullptr && (ifi->fsSelection & FM_SEL_BOLD));
   const LONG physical = GetPhysicalPoint(call, font);
-  return call.settings.greyText != 0 && (call.mix & 0xFF) == kMixCopyPen && !bold &&
+  return call.settings.greyText != 0 && (call.mix & 0xFF) == kTextFormsMixCopyPen && !bold &&
          (call.color == 0 || call.color == 0xFFFFFFFFu) &&
          physical > static_cast<LONG>(call.fonts->model.greyLowPoints) &&
          physical < static_cast<LONG>(call.fonts->model.greyHighPoints);

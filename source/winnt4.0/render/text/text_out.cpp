@@ -19,26 +19,26 @@
 namespace kvt::render {
 namespace {
 
-constexpr BYTE kDrawFill = 2;
+constexpr BYTE kTextOutDrawFill = 2;
 constexpr ULONG kFillWinding = 2;
 constexpr BYTE kColorText = 0;
 constexpr BYTE kColorGraphics = 1;
 constexpr BYTE kRopMix = 1;
-constexpr DWORD kItemSendSheetOnly = 0x17D;
+constexpr DWORD kTextOutItemSendSheetOnly = 0x17D;
 
 ULONG SolidColor(const BRUSHOBJ* brush) { return brush->iSolidColor == BRUSH_NOT_SOLID ? 0 : brush->iSolidColor; }
 
-BOOL Box(stream::KvtStream* s, const RECTL& r) {
-  if (stream::CheckRectlParam(&r, 1)) return stream::kvt_drawbox(s, kDrawFill, &r);
+BOOL TextOutBox(stream::KvtStream* s, const RECTL& r) {
+  if (stream::CheckRectlParam(&r, 1)) return stream::kvt_drawbox(s, kTextOutDrawFill, &r);
   stream::RECTFL f{};
   stream::ConvertRectlParam(&f, &r, 1);
-  return stream::kvt_drawboxF(s, kDrawFill, &f);
+  return stream::kvt_drawboxF(s, kTextOutDrawFill, &f);
 }
 
 BOOL FillBox(stream::KvtStream* s, const RECTL& r, ULONG color, MIX mix) {
   return stream::kvt_setropmode(s, kRopMix, mix & 0xFF) &&
          stream::kvt_setsolidcolor(s, kColorGraphics, stream::kTargetBrush, color) &&
-         stream::kvt_setfillmode(s, kFillWinding) && Box(s, r);
+         stream::kvt_setfillmode(s, kFillWinding) && TextOutBox(s, r);
 }
 
 BOOL SetStringColor(const TextCall& call) {
@@ -51,7 +51,7 @@ BOOL SetStringColor(const TextCall& call) {
 }
 
 // A fax job that sends only its send sheet draws none of the document's text.
-bool SendsSheetOnly(Pdev* pdev) { return pdev->isFax != 0 && DevmodeNumber(pdev, kItemSendSheetOnly) == 1; }
+bool SendsSheetOnly(Pdev* pdev) { return pdev->isFax != 0 && DevmodeNumber(pdev, kTextOutItemSendSheetOnly) == 1; }
 
 // Places glyphs 2..n by the string's fixed increment, or by the previous glyph's bitmap size.
 void ApplyIncrement(const STROBJ* text, std::vector<GLYPHPOS>* positions) {
@@ -179,7 +179,7 @@ BOOL TextOut(SURFOBJ* surface, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL
   // Stamps drawn on the physical page keep the clip the printer interface set up.
   if (!jobCtrl_isStampDrawMode(pdev) && !bDoClipObj(pdev, clip, &text->rclBkGround)) return FALSE;
   if (opaque != nullptr && opaqueBrush != nullptr && !FillBox(s, *opaque, SolidColor(opaqueBrush), mix)) return FALSE;
-  if (!stream::kvt_setdrawmode(s, kDrawFill) || !DrawGlyphs(call, text, font)) return FALSE;
+  if (!stream::kvt_setdrawmode(s, kTextOutDrawFill) || !DrawGlyphs(call, text, font)) return FALSE;
   for (RECTL* r = extra; r != nullptr && (r->left | r->top | r->right | r->bottom) != 0; ++r) {
     if (!FillBox(s, *r, SolidColor(foreground), mix)) return FALSE;
   }

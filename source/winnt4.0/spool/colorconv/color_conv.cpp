@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr DWORD kLanguageVersionItem = 0x200D;
-constexpr DWORD kColorModeItem = 270;
-constexpr DWORD kReadFailed = 0xFFFFFFFF;
+constexpr DWORD kColorConvLanguageVersionItem = 0x200D;
+constexpr DWORD kColorConvColorModeItem = 270;
+constexpr DWORD kColorConvReadFailed = 0xFFFFFFFF;
 
 // An object that will never reach the second stage: it goes back to the job's heap, if that still exists.
 void Drop(SplJobContext* context, const SplColorJob& job, RoadObject& road) {
@@ -67,11 +67,11 @@ bool ImageComp(SplJobContext* context, SplColorJob& job, RoadObject& road) {
 bool Stage2(SplJobContext* context, SplColorJob* job, RoadObject& road) {
   bool ok = true;
   if (road.layout != nullptr && road.request.imageFlag) {
-    DWORD colorMode = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kColorModeItem, 0);
+    DWORD colorMode = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kColorConvColorModeItem, 0);
     // A job that sent no devmode has no colour settings to apply; with a devmode, a failed read fails.
-    if (colorMode == kReadFailed && !Spl_JobHasDevmode(context)) colorMode = 0;
+    if (colorMode == kColorConvReadFailed && !Spl_JobHasDevmode(context)) colorMode = 0;
     const bool accepted = job->link != nullptr && job->link->accepted();
-    ok = colorMode != kReadFailed && ColorConv_DrawImageStage2(job->params, accepted, colorMode, road.color);
+    ok = colorMode != kColorConvReadFailed && ColorConv_DrawImageStage2(job->params, accepted, colorMode, road.color);
   }
   ok = ok && ImageComp(context, *job, road);
   if (!ok) {
@@ -117,8 +117,8 @@ bool StartJob(SplJobContext* context, SplColorJob& job) {
   if (created != kColorParamOk) return false;
   if (job.judge == nullptr && ColorJudge_InitColorJudgeInfo(&job.judge) != 0) return false;
 
-  DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
-  if (version == kReadFailed) version = 0;
+  DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kColorConvLanguageVersionItem, 0);
+  if (version == kColorConvReadFailed) version = 0;
   if (version >= kPdlVersionCompressFonts) {
     const std::u16string name = Library(context->printer, kCompanionCompressLibrary);
     ImageComp_LoadCompressLibrary(job.images, version, name.empty() ? nullptr : name.c_str());

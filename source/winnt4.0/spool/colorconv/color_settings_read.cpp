@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr DWORD kReadFailed = 0xFFFFFFFF;
+constexpr DWORD kColorSettingsReadReadFailed = 0xFFFFFFFF;
 
 struct NumberItem {
   DWORD id;
@@ -44,7 +44,7 @@ constexpr StringItem kStringItems[] = {{1832, &ColorSettings::profile1}, {1833, 
 
 DWORD Number(void* devmode, void* printerData, DWORD id) {
   const DWORD value = CoreDDM_GetValueEx(devmode, printerData, id, 0);
-  return value == kReadFailed ? 0 : value;
+  return value == kColorSettingsReadReadFailed ? 0 : value;
 }
 
 }  // namespace

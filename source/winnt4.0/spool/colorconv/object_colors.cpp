@@ -17,11 +17,11 @@ using namespace kvt::stream;
 constexpr BYTE kSpaceRgb = 4;
 constexpr BYTE kSpaceGray = 3;
 constexpr BYTE kTransparent = 2;
-constexpr DWORD kNone = 0xFFFF;  // the layout has no such field
-constexpr DWORD kColorModeItem = 270;
+constexpr DWORD kObjectColorsNone = 0xFFFF;  // the layout has no such field
+constexpr DWORD kObjectColorsColorModeItem = 270;
 constexpr DWORD kGrayHandlingItem = 455;
 constexpr DWORD kBlackHandlingItem = 454;
-constexpr DWORD kReadFailed = 0xFFFFFFFF;
+constexpr DWORD kObjectColorsReadFailed = 0xFFFFFFFF;
 
 // Where an object keeps its colour: the space byte, then three colour bytes or (raster patterns)
 // width, height, pixel byte count and pixel offset.
@@ -36,14 +36,14 @@ struct ColorLayout {
 };
 
 constexpr ColorLayout kColorLayouts[] = {
-    {KvtSolidColor, 0, kNone, 2, kNone, kNone, kNone},
-    {KvtBackColor, kNone, 1, 2, kNone, kNone, kNone},
-    {KvtHatchPattern, kNone, kNone, 5, kNone, kNone, kNone},
-    {KvtHatchPatternF, kNone, kNone, 9, kNone, kNone, kNone},
-    {KvtMaskPattern, kNone, kNone, 5, kNone, kNone, kNone},
-    {KvtMaskPatternF, kNone, kNone, 9, kNone, kNone, kNone},
-    {KvtRasterPattern, kNone, kNone, 5, 7, 12, 16},
-    {KvtRasterPatternF, kNone, kNone, 9, 11, 16, 20},
+    {KvtSolidColor, 0, kObjectColorsNone, 2, kObjectColorsNone, kObjectColorsNone, kObjectColorsNone},
+    {KvtBackColor, kObjectColorsNone, 1, 2, kObjectColorsNone, kObjectColorsNone, kObjectColorsNone},
+    {KvtHatchPattern, kObjectColorsNone, kObjectColorsNone, 5, kObjectColorsNone, kObjectColorsNone, kObjectColorsNone},
+    {KvtHatchPatternF, kObjectColorsNone, kObjectColorsNone, 9, kObjectColorsNone, kObjectColorsNone, kObjectColorsNone},
+    {KvtMaskPattern, kObjectColorsNone, kObjectColorsNone, 5, kObjectColorsNone, kObjectColorsNone, kObjectColorsNone},
+    {KvtMaskPatternF, kObjectColorsNone, kObjectColorsNone, 9, kObjectColorsNone, kObjectColorsNone, kObjectColorsNone},
+    {KvtRasterPattern, kObjectColorsNone, kObjectColorsNone, 5, 7, 12, 16},
+    {KvtRasterPatternF, kObjectColorsNone, kObjectColorsNone, 9, 11, 16, 20},
 };
 
 const ColorLayout* FindColorLayout(WORD code) {
@@ -52,11 +52,11 @@ const ColorLayout* FindColorLayout(WORD code) {
   return nullptr;
 }
 
-void PutU32(BYTE* at, DWORD value) {
+void ObjectColorsPutU32(BYTE* at, DWORD value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-DWORD Item(SplJobContext* context, DWORD id) {
+DWORD ObjectColorsItem(SplJobContext* context, DWORD id) {
   return CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, id, 0);
 }
 
@@ -69,7 +69,7 @@ struct Pixels {
 
 bool LocatePixels(KvtObject* object, const ColorLayout& l, Pixels* pixels) {
   BYTE* p = object->Payload();
-  if (l.width == kNone) {
+  if (l.width == kObjectColorsNone) {
     if (l.space + 4 > object->size) return false;
     pixels->data = p + l.space + 1;
     return true;
@@ -85,7 +85,7 @@ bool LocatePixels(KvtObject* object, const ColorLayout& l, Pixels* pixels) {
 
 // Writes the conversion's answer into the object: colour triples, or one gray byte per pixel with
 // the space byte 3 (a raster pattern shrinks to one byte per pixel).
-void Store(KvtObject* object, const ColorLayout& l, const Pixels& px, int result, const BYTE* out) {
+void ObjectColorsStore(KvtObject* object, const ColorLayout& l, const Pixels& px, int result, const BYTE* out) {
   BYTE* p = object->Payload();
   const DWORD count = static_cast<DWORD>(px.width) * static_cast<DWORD>(px.height);
   if (result == kTextGraphColour) {
@@ -94,13 +94,13 @@ void Store(KvtObject* object, const ColorLayout& l, const Pixels& px, int result
     return;
   }
   p[l.space] = kSpaceGray;
-  if (l.width == kNone) {
+  if (l.width == kObjectColorsNone) {
     px.data[0] = out[0];
     px.data[1] = px.data[2] = 0;
     return;
   }
   std::memcpy(px.data, out, count);
-  PutU32(p + l.pixelBytes, count);
+  ObjectColorsPutU32(p + l.pixelBytes, count);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject*
   const ColorLayout& l = *layout;
   BYTE* p = object->Payload();
   int kind = kTextGraphGraphics;
-  if (l.kindByte != kNone) {
+  if (l.kindByte != kObjectColorsNone) {
     if (p[l.kindByte] > 1) return false;
     kind = p[l.kindByte] == 0 ? kTextGraphText : kTextGraphGraphics;
   }
@@ -120,7 +120,7 @@ bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject*
   Pixels px;
   if (!LocatePixels(object, l, &px)) return false;
 
-  const bool transparent = l.backModeByte != kNone && p[l.backModeByte] == kTransparent;
+  const bool transparent = l.backModeByte != kObjectColorsNone && p[l.backModeByte] == kTransparent;
   if (!transparent) {
     const ColorJudgeJob judgeJob = Spl_ColorJudgeJob(context);
     if (ColorJudge_JudgeObjectColor(job->judge, Spl_PageFewColor(context), &judgeJob, px.data, px.width, px.height,
@@ -129,13 +129,13 @@ bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject*
   }
 
   TextGraphCondition condition;
-  condition.colorMode = Item(context, kColorModeItem);
-  if (condition.colorMode == kReadFailed && !Spl_JobHasDevmode(context)) return true;  // nothing to apply
-  if (condition.colorMode == kReadFailed) return false;
-  const DWORD gray = Item(context, kGrayHandlingItem);
-  const DWORD black = Item(context, kBlackHandlingItem);
-  condition.grayHandling = gray == kReadFailed ? 0 : gray;
-  condition.blackHandling = black == kReadFailed ? 0 : black;
+  condition.colorMode = ObjectColorsItem(context, kObjectColorsColorModeItem);
+  if (condition.colorMode == kObjectColorsReadFailed && !Spl_JobHasDevmode(context)) return true;  // nothing to apply
+  if (condition.colorMode == kObjectColorsReadFailed) return false;
+  const DWORD gray = ObjectColorsItem(context, kGrayHandlingItem);
+  const DWORD black = ObjectColorsItem(context, kBlackHandlingItem);
+  condition.grayHandling = gray == kObjectColorsReadFailed ? 0 : gray;
+  condition.blackHandling = black == kObjectColorsReadFailed ? 0 : black;
   condition.kind = kind;
   condition.inStamp = context->stampFlag != 0;
   condition.judgedGray = ColorJudge_JudgeObjectColorForGrayH(job->judge, px.data, px.width, px.height, kColorModelRgb24,
@@ -152,6 +152,6 @@ bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject*
   }
   const int result = ColorConv_ConvertTextGraph(job->params, steps, kind, px.data, count, out.data());
   if (result != kTextGraphColour && result != kTextGraphGray) return false;
-  Store(object, l, px, result, out.data());
+  ObjectColorsStore(object, l, px, result, out.data());
   return true;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr BYTE kPresent = 2;
+constexpr BYTE kCodedPngPresent = 2;
 
 // Deflate codes at most 258 bytes in two bits: no compressed data inflates to more than 1032 times
 // its own length.
@@ -57,7 +57,7 @@ uint64_t SmallestInflatedRows(const BYTE* png, uint64_t width, uint64_t height) 
 }  // namespace
 
 bool IsCodedPng(const ImageLayout& layout, const BYTE* p) {
-  return layout.code == kvt::stream::KvtImageF && p[layout.imageMarker] == kPresent &&
+  return layout.code == kvt::stream::KvtImageF && p[layout.imageMarker] == kCodedPngPresent &&
          p[layout.bitsPerPixel + 1] == kCodedPng;
 }
 
@@ -81,7 +81,7 @@ KvtObject* DecodeCodedPng(SplJobContext* context, const ImageLayout& layout, con
     return nullptr;
   }
   // The mask, when there is one, keeps its place in front of the image.
-  const DWORD mask = p[layout.maskMarker] == kPresent ? KvtU32(p + layout.maskLength) : 0;
+  const DWORD mask = p[layout.maskMarker] == kCodedPngPresent ? KvtU32(p + layout.maskLength) : 0;
   if (layout.fixed + mask + bytes > 0xFFFFFFFFull) {
     png_image_free(&image);
     return nullptr;

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr BYTE kPresent = 2;
+constexpr BYTE kOutImagePresent = 2;
 constexpr BYTE kPaletteInForce = 15;
 constexpr BYTE kIndexBits = 8;
 constexpr BYTE kUncompressed = 1;
-constexpr DWORD kLanguageVersionItem = 0x200D;
+constexpr DWORD kOutImageLanguageVersionItem = 0x200D;
 
 constexpr ImageLayout kLayouts[] = {
     {kvt::stream::KvtImage, 58, 16, 16, 20, 22, 26, 27, 28, 29, 31, 33, 38, 40, 44, 48, 52, 54},
@@ -42,12 +42,12 @@ bool CheckImage(const ImageLayout& layout, const BYTE* p, DWORD size) {
   const uint64_t height = KvtU16(p + layout.width + 2);
   uint64_t expected = layout.fixed;
   // Every part present must start where the one before it ends.
-  if (p[layout.maskMarker] == kPresent) {
+  if (p[layout.maskMarker] == kOutImagePresent) {
     const uint64_t mask = KvtU32(p + layout.maskLength);
     if (mask != (width + 7) / 8 * height || KvtU32(p + layout.maskOffset) != expected) return false;
     expected += mask;
   }
-  if (p[layout.imageMarker] == kPresent) {
+  if (p[layout.imageMarker] == kOutImagePresent) {
     if (IsIndexColor(p[layout.space])) {
       if (p[layout.bitsPerIndex] != kIndexBits) return false;
       if (KvtU16(p + layout.paletteLength) != 3u * KvtU16(p + layout.entries)) return false;
@@ -67,11 +67,11 @@ bool CheckImage(const ImageLayout& layout, const BYTE* p, DWORD size) {
 // Offsets of the parts as they follow each other behind the fixed part.
 void PlaceParts(const ImageLayout& layout, BYTE* p) {
   DWORD at = layout.fixed;
-  if (p[layout.maskMarker] == kPresent) {
+  if (p[layout.maskMarker] == kOutImagePresent) {
     SetU32(p + layout.maskOffset, at);
     at += KvtU32(p + layout.maskLength);
   }
-  if (p[layout.imageMarker] == kPresent) {
+  if (p[layout.imageMarker] == kOutImagePresent) {
     if (IsIndexColor(p[layout.space])) {
       SetU32(p + layout.paletteOffset, at);
       at += KvtU16(p + layout.paletteLength);
@@ -118,7 +118,7 @@ BOOL ParseDrawImage(SplJobContext* context, const KvtCommandHeader* header) {
 
 BOOL SetKVTPalette(SplJobContext* context, BYTE space, BYTE bitsPerIndex, WORD entries, WORD length,
                    const BYTE* palette) {
-  const DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
+  const DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kOutImageLanguageVersionItem, 0);
   if (version == 0xFFFFFFFFu || version < kPaletteObjectVersion) return FALSE;
   if (entries == context->paletteEntries && space == context->paletteSpace && length <= sizeof(context->palette) &&
       std::memcmp(palette, context->palette, length) == 0)
@@ -141,7 +141,7 @@ BOOL OutDrawImage(SplJobContext* context, const KvtObject* object) {
   const ImageLayout* layout = FindImageLayout(object->code);
   if (layout == nullptr) return FALSE;
   const BYTE* p = object->Payload();
-  const bool hasImage = p[layout->imageMarker] == kPresent;
+  const bool hasImage = p[layout->imageMarker] == kOutImagePresent;
   BYTE space = p[layout->space];
   if (hasImage && IsIndexColor(space) &&
       SetKVTPalette(context, space, p[layout->bitsPerIndex], KvtU16(p + layout->entries),
@@ -153,7 +153,7 @@ BOOL OutDrawImage(SplJobContext* context, const KvtObject* object) {
   for (DWORD at = 0; at < layout->placement; at += unit) PutBig(head, p + at, unit);
   PutBig(head, p + layout->width, 2);
   PutBig(head, p + layout->width + 2, 2);
-  const bool hasMask = p[layout->maskMarker] == kPresent;
+  const bool hasMask = p[layout->maskMarker] == kOutImagePresent;
   head.push_back(p[layout->maskMarker]);
   if (hasMask) {
     head.push_back(p[layout->maskMarker + 1]);

@@ -31,12 +31,12 @@ constexpr DWORD kItemOneJobForAll = 0x017B;
 constexpr DWORD kItemDestinations = 0x017C;
 
 
-constexpr DWORD kLanguageVersionItem = 0x200D;
-constexpr DWORD kJobInfoBookletAt = 80;
+constexpr DWORD kJobFrameLanguageVersionItem = 0x200D;
+constexpr DWORD kJobFrameJobInfoBookletAt = 80;
 constexpr DWORD kJobInfoCommentSwitchAt = 208;
 constexpr size_t kUserNameChars = 64;
 
-DWORD JobInfoWord(const SplJobContext* context, DWORD offset) {
+DWORD JobFrameJobInfoWord(const SplJobContext* context, DWORD offset) {
   DWORD value = 0;
   std::memcpy(&value, reinterpret_cast<const BYTE*>(&context->jobInfo) + offset, 4);
   return value;
@@ -61,7 +61,7 @@ bool WritePreparedHeader(SplJobContext* context, CdddHandle* ddd) {
   if (context->faxDestination >= count) return false;
   BYTE* entry = block + kJclHeadersFixed + static_cast<size_t>(context->faxDestination) * entrySize;
   const DWORD length = KvtU32(entry);
-  if (JobInfoWord(context, kJobInfoBookletAt) == 1) {
+  if (JobFrameJobInfoWord(context, kJobFrameJobInfoBookletAt) == 1) {
     const BYTE* offsets = block + kJclHeadersFixed + static_cast<size_t>(count) * entrySize;
     const DWORD placeholder = KvtU32(offsets + 4 * static_cast<size_t>(context->faxDestination));
     // Out of memory leaves the blank placeholder, which the device reads as no count; a count that
@@ -141,7 +141,7 @@ bool WriteBuiltHeader(SplJobContext* context, CdddHandle* ddd) {
 // The tail, with the job-information comment in chunks when the job asks for it.
 bool WriteTail(SplJobContext* context, CdddHandle* ddd) {
   if (context->jobComment != nullptr) zoltcmnt_setJobInfo(context->jobComment, SplCommentRecords(context));
-  if (JobInfoWord(context, kJobInfoCommentSwitchAt) == 0) {
+  if (JobFrameJobInfoWord(context, kJobInfoCommentSwitchAt) == 0) {
     return WriteZoltText(
         context, [&] { return zolt_bufferSizeTail(ddd->main, ddd->linked); },
         [&](char* buffer, DWORD size) { return zolt_getZOLTCommandsTail(ddd->main, ddd->linked, buffer, size); });
@@ -190,7 +190,7 @@ std::u16string JobOwnerName(const SplJobContext* context) {
 }
 
 int OutputHeader(SplJobContext* context) {
-  DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kLanguageVersionItem, 0);
+  DWORD version = CoreDDM_GetValueEx(context->receivedDevmode, context->printerData, kJobFrameLanguageVersionItem, 0);
   if (version == 0xFFFFFFFFu) version = 0;
   const std::string lines = SystemVersionLines(version);
   _PutData(context, lines.data(), static_cast<DWORD>(lines.size()));

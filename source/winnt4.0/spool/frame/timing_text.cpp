@@ -15,7 +15,7 @@
 namespace {
 
 constexpr DWORD kTimeOutPayload = 6;
-constexpr DWORD kLanguageVersionItem = 0x200D;
+constexpr DWORD kTimingTextLanguageVersionItem = 0x200D;
 
 struct PointText {
   BYTE point;
@@ -26,7 +26,7 @@ constexpr PointText kQuotedTexts[] = {
     {2, "StartPage"}, {3, "EndPage of Physical"}, {4, "EndPage of Logical"}, {5, "EndJob"},
 };
 
-std::string Ansi(const std::u16string& text) {
+std::string TimingTextAnsi(const std::u16string& text) {
   if (text.empty()) return {};
   const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                                        nullptr);
@@ -42,7 +42,7 @@ std::string JobStartText(const SplJobContext* context) {
   WCHAR stamp[40] = {};
   wsprintfW(stamp, u"\"[%04d,%02d/%02d,%02d:%02d:%02d][", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
             now.wSecond);
-  return Ansi(std::u16string(stamp) + context->documentName + u"][" + context->printerName + u"]\"");
+  return TimingTextAnsi(std::u16string(stamp) + context->documentName + u"][" + context->printerName + u"]\"");
 }
 
 std::string VersionsText(const SplJobContext* context, long elapsed) {
@@ -62,12 +62,12 @@ std::string VersionsText(const SplJobContext* context, long elapsed) {
   const DWORD linkedVersion = ddd->linked != nullptr ? ddd->linked->packedVersion : 0;
   cddd_Close(ddd);
   DWORD language = CoreDDM_GetValueEx(const_cast<BYTE*>(context->receivedDevmode),
-                                      const_cast<BYTE*>(context->printerData), kLanguageVersionItem, 0);
-  std::snprintf(text, sizeof(text), "[%ldms][%s:%lx:%lx][%lx:%lx:%lx:%lx:%s][%lx]", elapsed, Ansi(file).c_str(),
+                                      const_cast<BYTE*>(context->printerData), kTimingTextLanguageVersionItem, 0);
+  std::snprintf(text, sizeof(text), "[%ldms][%s:%lx:%lx][%lx:%lx:%lx:%lx:%s][%lx]", elapsed, TimingTextAnsi(file).c_str(),
                 static_cast<unsigned long>(mainVersion), static_cast<unsigned long>(linkedVersion),
                 static_cast<unsigned long>(os.dwMajorVersion), static_cast<unsigned long>(os.dwMinorVersion),
                 static_cast<unsigned long>(os.dwBuildNumber), static_cast<unsigned long>(os.dwPlatformId),
-                Ansi(os.szCSDVersion).c_str(), static_cast<unsigned long>(language));
+                TimingTextAnsi(os.szCSDVersion).c_str(), static_cast<unsigned long>(language));
   return text;
 }
 

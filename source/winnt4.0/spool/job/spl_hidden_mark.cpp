@@ -47,7 +47,7 @@ void FreeBlock(SplDataBlock* block) {
   *block = SplDataBlock{};
 }
 
-DWORD JobInfoWord(const SplJobContext* context, DWORD offset) {
+DWORD SplHiddenMarkJobInfoWord(const SplJobContext* context, DWORD offset) {
   DWORD value = 0;
   std::memcpy(&value, reinterpret_cast<const BYTE*>(&context->jobInfo) + offset, sizeof(value));
   return value;
@@ -69,7 +69,7 @@ int SplSendMarkedCopies(SplJobContext* context) {
   job.modelName = hasModel ? reinterpret_cast<LPCWSTR>(model) : u"";
   qvLib_GetLANGID(resource_get_hInstance(), &job.langId);
   job.settings = {context->tmData.size, context->tmData.data, context->extTmData.size, context->extTmData.data};
-  job.markedOutputs = JobInfoWord(context, kJobInfoMarkedOutputsAt);
+  job.markedOutputs = SplHiddenMarkJobInfoWord(context, kJobInfoMarkedOutputsAt);
   job.clientData = context->clientData;
   job.spoolFile = context->spoolTmpFileName;
   // The stream's JCID block is the records alone; the add-on's form counts them first.
@@ -111,7 +111,7 @@ int local_OutOfThread_Proc(SplJobContext* context) {
   int result = 1;
   // A failed or aborted job spooled only part of itself: marking it would print a broken document.
   const bool sound = SplJobOk(context) && (context->stateFlags.load() & kSplStateAborted) == 0;
-  if (JobInfoWord(context, kJobInfoHiddenMarkAt) != 0 && sound && SplSendMarkedCopies(context) != 0) result = 0;
+  if (SplHiddenMarkJobInfoWord(context, kJobInfoHiddenMarkAt) != 0 && sound && SplSendMarkedCopies(context) != 0) result = 0;
   SplFreeHiddenMarkBlocks(context);
   // A temporary file that cannot be deleted now is registered and deleted at a later job.
   jobOutput_releasejobOutInfo(context, &context->spoolTmpFileName);

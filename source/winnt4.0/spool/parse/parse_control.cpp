@@ -30,7 +30,7 @@ constexpr DWORD kColorModeSize = 6;
 constexpr DWORD kOutputStoredPageSize = 38;
 constexpr DWORD kStoringStopSize = 2;
 constexpr DWORD kStoringStartSize = 20;
-constexpr DWORD kJobInfoColorJudgeAt = 16;
+constexpr DWORD kParseControlJobInfoColorJudgeAt = 16;
 constexpr DWORD kPageCtrlStreamFirst = 8;  // bytes 8-11 and 88-139 come from the stream
 constexpr DWORD kPageCtrlStreamGapStart = 12;
 constexpr DWORD kPageCtrlStreamGapEnd = 88;
@@ -198,7 +198,7 @@ BOOL Parse_ctrl_SetColorMode(SplJobContext* context, const KvtCommandHeader* hea
   if (!ReadExact(context, header, payload, sizeof(payload))) return FALSE;
   context->pageCtrl.pageColorMode = KvtU16(payload);
   const DWORD judge = KvtU32(payload + 2);
-  std::memcpy(reinterpret_cast<BYTE*>(&context->jobInfo) + kJobInfoColorJudgeAt, &judge, 4);
+  std::memcpy(reinterpret_cast<BYTE*>(&context->jobInfo) + kParseControlJobInfoColorJudgeAt, &judge, 4);
   return TRUE;
 }
 

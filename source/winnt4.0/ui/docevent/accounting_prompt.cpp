@@ -31,15 +31,15 @@ namespace {
 
 constexpr DWORD kItemSetSelect = 0x142B;
 constexpr DWORD kItemFaxWithoutSheet = 0x017D;
-constexpr DWORD kItemUserType = 0x143F;
+constexpr DWORD kAccountingPromptItemUserType = 0x143F;
 constexpr DWORD kItemUseComponent = 0x1442;
 constexpr DWORD kHiddenTypeCapability = 0xFFFF0000u + 44;
-constexpr UINT kCaptionString = 265, kCancelledString = 5192;
-constexpr int kOk = 1092, kCancel = 1091;
+constexpr UINT kAccountingPromptCaptionString = 265, kCancelledString = 5192;
+constexpr int kAccountingPromptOk = 1092, kAccountingPromptCancel = 1091;
 constexpr int kTypeGroup = 3551, kConfirmRadio = 3552, kChargedRadio = 3553;
-constexpr int kMessageChars = 512;
-constexpr int kHelp = 1341;
-constexpr DWORD kHelpContext = 42730;
+constexpr int kAccountingPromptMessageChars = 512;
+constexpr int kAccountingPromptHelp = 1341;
+constexpr DWORD kAccountingPromptHelpContext = 42730;
 // Control and help context of each control, for WM_HELP and WM_CONTEXTMENU.
 constexpr DWORD kHelpPairs[] = {3552, 42710, 3553, 42720, 1299, 40080, 1343, 40080, 1300, 40090, 1347, 40090,
                                 3522, 42530, 3523, 42530, 3529, 42580, 3531, 42580, 3530, 42590, 3532, 42590,
@@ -53,9 +53,9 @@ constexpr SetItems kSets[2] = {{0x142D, 0x1431, 0x1433, 0x1435}, {0x142C, 0x1430
 
 QmrPopupParam* ParamOf(HWND dialog) { return reinterpret_cast<QmrPopupParam*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
 
-DWORD Number(const QmrPopupParam& p, DWORD id) { return Halcyra_ItemNumber(p.devmode, p.printerData, id); }
+DWORD AccountingPromptNumber(const QmrPopupParam& p, DWORD id) { return Halcyra_ItemNumber(p.devmode, p.printerData, id); }
 
-bool SetNumber(QmrPopupParam& p, DWORD id, ULONG_PTR value) {
+bool AccountingPromptSetNumber(QmrPopupParam& p, DWORD id, ULONG_PTR value) {
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
   return ddm_GetValue(id, p.devmode, p.printerData, &type, &size, &current) == DdmOk &&
@@ -79,9 +79,9 @@ std::u16string EditText(HWND dialog, int id, int maxChars) {
   return text.data();
 }
 
-std::u16string LoadText(UINT id) {
-  WCHAR text[kMessageChars] = {};
-  resource_LoadString(id, text, kMessageChars);
+std::u16string AccountingPromptLoadText(UINT id) {
+  WCHAR text[kAccountingPromptMessageChars] = {};
+  resource_LoadString(id, text, kAccountingPromptMessageChars);
   return text;
 }
 
@@ -91,16 +91,16 @@ void ShowEntryError(HWND dialog, QmrPopupParam& p, const QmrEdit& e, LONG least,
   p.inMessage = 1;
   LPWSTR name = nullptr;
   if (p.ddd != nullptr) ddma_GetNameFromDDD(p.ddd->main, p.ddd->linked, static_cast<WORD>(e.item), nullptr, &name);
-  const std::u16string format = LoadText(static_cast<UINT>(e.errorString));
-  WCHAR text[kMessageChars] = {};
+  const std::u16string format = AccountingPromptLoadText(static_cast<UINT>(e.errorString));
+  WCHAR text[kAccountingPromptMessageChars] = {};
   LPCWSTR itemName = name != nullptr ? name : u"";
   if (e.errorString == 425) {
-    OrderedSprintf(text, kMessageChars, format.c_str(), itemName, least, most, most, most / 2);
+    OrderedSprintf(text, kAccountingPromptMessageChars, format.c_str(), itemName, least, most, most, most / 2);
   } else {
-    OrderedSprintf(text, kMessageChars, format.c_str(), itemName, least, most);
+    OrderedSprintf(text, kAccountingPromptMessageChars, format.c_str(), itemName, least, most);
   }
   if (name != nullptr) dddFreeBlock(name);
-  const std::u16string caption = LoadText(kCaptionString);
+  const std::u16string caption = AccountingPromptLoadText(kAccountingPromptCaptionString);
   MessageBoxW(dialog, text, caption.c_str(), MB_OK | MB_ICONWARNING);
   p.inMessage = 0;
 }
@@ -137,7 +137,7 @@ void ResetItems(QmrPopupParam& p, std::initializer_list<DWORD> items) {
 
 // The type's group shown, the other hidden; OK and the charged user's password follow the user ID.
 void ShowGroup(HWND dialog, QmrPopupParam& p) {
-  const bool charged = Number(p, kItemUserType) == 1;
+  const bool charged = AccountingPromptNumber(p, kAccountingPromptItemUserType) == 1;
   for (size_t i = 0; i < std::size(kQmrEdits); ++i) {
     const bool shown = (i >= kQmrConfirmEdits) == charged;
     for (int id : {kQmrEdits[i].edit, kQmrEdits[i].label}) {
@@ -146,7 +146,7 @@ void ShowGroup(HWND dialog, QmrPopupParam& p) {
   }
   const int userEdit = charged ? 3531 : 1343;
   const bool hasUser = GetWindowTextLengthW(GetDlgItem(dialog, userEdit)) > 0;
-  EnableWindow(GetDlgItem(dialog, kOk), hasUser ? TRUE : FALSE);
+  EnableWindow(GetDlgItem(dialog, kAccountingPromptOk), hasUser ? TRUE : FALSE);
   if (charged) {
     for (int id : {3530, 3532}) EnableWindow(GetDlgItem(dialog, id), hasUser ? TRUE : FALSE);
   }
@@ -159,21 +159,21 @@ void FillEdits(HWND dialog, QmrPopupParam& p) {
   }
 }
 
-void InitDialog(HWND dialog, QmrPopupParam& p) {
+void AccountingPromptInitDialog(HWND dialog, QmrPopupParam& p) {
   const SetItems& set = kSets[p.set];
-  if (Number(p, set.keepInput) == 0) {
+  if (AccountingPromptNumber(p, set.keepInput) == 0) {
     ResetItems(p, {kQmrItemConfirmUser, kQmrItemConfirmPassword, kQmrItemAccount, kQmrItemChargedUser,
                    kQmrItemChargedPassword});
   }
   for (int id : {1343, 3531}) {
-    if (Number(p, set.maskUser) != 0) SendDlgItemMessageW(dialog, id, EM_SETPASSWORDCHAR, u'*', 0);
+    if (AccountingPromptNumber(p, set.maskUser) != 0) SendDlgItemMessageW(dialog, id, EM_SETPASSWORDCHAR, u'*', 0);
   }
-  if (Number(p, set.maskAccount) != 0) SendDlgItemMessageW(dialog, 3523, EM_SETPASSWORDCHAR, u'*', 0);
+  if (AccountingPromptNumber(p, set.maskAccount) != 0) SendDlgItemMessageW(dialog, 3523, EM_SETPASSWORDCHAR, u'*', 0);
   if (p.fixedType != 0) {
-    SetNumber(p, kItemUserType, 0);
+    AccountingPromptSetNumber(p, kAccountingPromptItemUserType, 0);
     for (int id : {kConfirmRadio, kChargedRadio}) EnableWindow(GetDlgItem(dialog, id), FALSE);
   }
-  CheckRadioButton(dialog, kConfirmRadio, kChargedRadio, Number(p, kItemUserType) == 1 ? kChargedRadio : kConfirmRadio);
+  CheckRadioButton(dialog, kConfirmRadio, kChargedRadio, AccountingPromptNumber(p, kAccountingPromptItemUserType) == 1 ? kChargedRadio : kConfirmRadio);
   if (p.ddd != nullptr && qvLib_CheckCapability_Indirect(p.ddd->main, kHiddenTypeCapability)) {
     for (int id : {kTypeGroup, kConfirmRadio, kChargedRadio}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   }
@@ -185,7 +185,7 @@ void InitDialog(HWND dialog, QmrPopupParam& p) {
 void ShowHelp(const QmrPopupParam& p, HWND window, UINT command) {
   LPWSTR file = uiGetHelpFileNameForReg(p.printer);
   if (file == nullptr) return;
-  const ULONG_PTR data = command == HELP_CONTEXT ? kHelpContext : reinterpret_cast<ULONG_PTR>(kHelpPairs);
+  const ULONG_PTR data = command == HELP_CONTEXT ? kAccountingPromptHelpContext : reinterpret_cast<ULONG_PTR>(kHelpPairs);
   WinHelpW(window, file, command, data);
   GlobalFree(file);
 }
@@ -203,7 +203,7 @@ void OnOk(HWND dialog, QmrPopupParam& p) {
   for (int id : {1343, 1347, 3523, 3531, 3532}) {
     if (!local_EditKillChange(dialog, p, *QmrEditOfControl(id))) return;
   }
-  if (Number(p, kItemUserType) == 1) {
+  if (AccountingPromptNumber(p, kAccountingPromptItemUserType) == 1) {
     ResetItems(p, {kQmrItemConfirmUser, kQmrItemConfirmPassword, kQmrItemAccount});
   } else {
     ResetItems(p, {kQmrItemChargedUser, kQmrItemChargedPassword});
@@ -216,7 +216,7 @@ void OnOk(HWND dialog, QmrPopupParam& p) {
 INT_PTR CALLBACK uiDlgQMRPopup(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    InitDialog(dialog, *reinterpret_cast<QmrPopupParam*>(lParam));
+    AccountingPromptInitDialog(dialog, *reinterpret_cast<QmrPopupParam*>(lParam));
     return TRUE;
   }
   QmrPopupParam* p = ParamOf(dialog);
@@ -241,20 +241,20 @@ INT_PTR CALLBACK uiDlgQMRPopup(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   switch (id) {
     case kConfirmRadio:
     case kChargedRadio:
-      SetNumber(*p, kItemUserType, id == kChargedRadio ? 1 : 0);
+      AccountingPromptSetNumber(*p, kAccountingPromptItemUserType, id == kChargedRadio ? 1 : 0);
       FillEdits(dialog, *p);
       ShowGroup(dialog, *p);
       return TRUE;
     case IDOK:
-    case kOk:
+    case kAccountingPromptOk:
       OnOk(dialog, *p);
       return TRUE;
-    case kHelp:
+    case kAccountingPromptHelp:
       ShowHelp(*p, dialog, HELP_CONTEXT);
       return TRUE;
     case IDCANCEL:
-    case kCancel: {
-      const std::u16string text = LoadText(kCancelledString), caption = LoadText(kCaptionString);
+    case kAccountingPromptCancel: {
+      const std::u16string text = AccountingPromptLoadText(kCancelledString), caption = AccountingPromptLoadText(kAccountingPromptCaptionString);
       MessageBoxW(dialog, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
       EndDialog(dialog, 0);
       return TRUE;

@@ -16,23 +16,23 @@
 
 namespace {
 
-constexpr DWORD kInprocServerOrHandler = 0x1 | 0x2;
-constexpr DWORD kItemUserType = 0x143F;
+constexpr DWORD kAltQmrInprocServerOrHandler = 0x1 | 0x2;
+constexpr DWORD kAltQmrItemUserType = 0x143F;
 constexpr UINT kAllowedPrefix = 9266;
 constexpr UINT kFieldNames[3] = {9263, 9264, 9265};
 constexpr UINT kFieldLabels[3] = {9267, 9268, 9269};
 constexpr UINT kFieldHints[3] = {9270, 9271, 9272};
 constexpr DWORD kAnswerBytes = 1024;
-constexpr int kTextChars = 512;
+constexpr int kAltQmrTextChars = 512;
 // The rules whose character classes describe each field: the user ID's, then the account ID's twice.
 constexpr int kFieldRuleControls[3] = {1343, 3523, 3523};
 // The items the answered fields go to, in field order: user ID, account ID, password.
 constexpr DWORD kFieldItems[3] = {kQmrItemConfirmUser, kQmrItemAccount, kQmrItemConfirmPassword};
 
 // The ANSI text of a string resource; nothing when it is missing or empty.
-std::optional<std::string> AnsiString(UINT id) {
-  WCHAR text[kTextChars] = {};
-  if (resource_LoadString(id, text, kTextChars) <= 0) return std::nullopt;
+std::optional<std::string> AltQmrAnsiString(UINT id) {
+  WCHAR text[kAltQmrTextChars] = {};
+  if (resource_LoadString(id, text, kAltQmrTextChars) <= 0) return std::nullopt;
   std::string ansi = QmrAnsi(text);
   if (ansi.empty()) return std::nullopt;
   return ansi;
@@ -59,7 +59,7 @@ bool HexValue(const std::string& text, unsigned long* value) {
 std::optional<std::array<std::string, 3>> LoadAll(const UINT (&ids)[3]) {
   std::array<std::string, 3> texts;
   for (size_t i = 0; i < 3; ++i) {
-    std::optional<std::string> text = AnsiString(ids[i]);
+    std::optional<std::string> text = AltQmrAnsiString(ids[i]);
     if (!text) return std::nullopt;
     texts[i] = *text;
   }
@@ -90,7 +90,7 @@ void WipeBytes(void* data, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) p[i] = 0;
 }
 
-std::u16string Wide(const std::string& ansi) {
+std::u16string AltQmrWide(const std::string& ansi) {
   if (ansi.empty()) return {};
   const int chars = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
   if (chars <= 0) return {};
@@ -134,7 +134,7 @@ std::string local_GetCodeRange(const UINT* stringIds, bool twoByte) {
   if (stringIds == nullptr) return {};
   std::string joined;
   for (const UINT* id = stringIds; *id != 0; ++id) {
-    const std::optional<std::string> text = AnsiString(*id);
+    const std::optional<std::string> text = AltQmrAnsiString(*id);
     if (!text) continue;
     if (!joined.empty()) joined += ",";
     joined += *text;
@@ -143,7 +143,7 @@ std::string local_GetCodeRange(const UINT* stringIds, bool twoByte) {
 }
 
 std::string local_Make1b2bCodeRange(const UINT* oneByte, const UINT* twoByte) {
-  std::string text = AnsiString(kAllowedPrefix).value_or("");
+  std::string text = AltQmrAnsiString(kAllowedPrefix).value_or("");
   const std::string first = local_GetCodeRange(oneByte, false);
   const std::string second = local_GetCodeRange(twoByte, true);
   text += first;
@@ -172,7 +172,7 @@ int local_SaveAltQMRInputString(const char* answer, size_t answerBytes, BYTE* de
     const std::string prefix = (*names)[i] + "=";
     if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
     const std::string value = entry.substr(prefix.size());
-    values[i] = Wide(value);
+    values[i] = AltQmrWide(value);
     if (values[i].empty() != value.empty()) return 0;  // not a text of the ANSI code page
     const QmrEdit* rule = QmrEditOfItem(kFieldItems[i]);
     if (!QmrTextPasses(ddd, *rule, values[i])) return 0;
@@ -192,7 +192,7 @@ int local_CallAltQMR(HWND owner, BYTE* devmode, BYTE* printerData, CdddHandle* d
   const HRESULT started = CoInitialize(nullptr);
   IDrvJobOwnerTool* tool = nullptr;
   int result = -1;
-  if (SUCCEEDED(CoCreateInstance(uiAccountingComponentClass(), nullptr, kInprocServerOrHandler,
+  if (SUCCEEDED(CoCreateInstance(uiAccountingComponentClass(), nullptr, kAltQmrInprocServerOrHandler,
                                  uiAccountingComponentInterface(), reinterpret_cast<LPVOID*>(&tool))) &&
       tool != nullptr) {
     std::optional<std::vector<char>> answer = AskComponent(tool, owner);
@@ -208,7 +208,7 @@ int local_CallAltQMR(HWND owner, BYTE* devmode, BYTE* printerData, CdddHandle* d
 
 int local_PrintSettingForAltQMR(BYTE* devmode, BYTE* printerData, DWORD promptItem) {
   if (devmode == nullptr || printerData == nullptr) return 0;
-  for (const auto& [item, value] : {std::pair<DWORD, ULONG_PTR>{promptItem, 1}, {kItemUserType, 0}}) {
+  for (const auto& [item, value] : {std::pair<DWORD, ULONG_PTR>{promptItem, 1}, {kAltQmrItemUserType, 0}}) {
     DWORD type = 0, size = 0;
     ULONG_PTR current = 0;
     ULONG_PTR wanted = value;

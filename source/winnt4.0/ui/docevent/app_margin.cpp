@@ -14,13 +14,13 @@
 namespace {
 
 constexpr WORD kPiRegistryBase = 30;
-constexpr DWORD kItemPaperSize = 8, kItemDriverExtra = 5, kItemAppMarginOn = 0x183;
+constexpr DWORD kMarginPaperSizeItem = 8, kItemDriverExtra = 5, kItemAppMarginOn = 0x183;
 
 // Replacements handed out and not yet freed: a POST event frees only what its PRE event made.
 std::mutex g_replacementLock;
 std::set<DEVMODEW*> g_replacements;
 
-DEVMODEW* Keep(BYTE* block) {
+DEVMODEW* KeepDevmodeBlock(BYTE* block) {
   std::lock_guard<std::mutex> guard(g_replacementLock);
   g_replacements.insert(reinterpret_cast<DEVMODEW*>(block));
   return reinterpret_cast<DEVMODEW*>(block);
@@ -52,7 +52,7 @@ AppMargin AppMarginOfDevmode(HANDLE printer, BYTE* devmode, BYTE* printerData) {
   CdddHandle* ddd = cddd_Open(printer);
   if (ddd == nullptr) return record;
   WORD paper = 0;
-  const DWORD form = static_cast<DWORD>(ctl_GetDDMValue(devmode, printerData, kItemPaperSize, DdmTypeI16));
+  const DWORD form = static_cast<DWORD>(ctl_GetDDMValue(devmode, printerData, kMarginPaperSizeItem, DdmTypeI16));
   const bool mapped = form_GetPaperIDByFormID(ddd, printer, form, &paper) == 1;
   cddd_Close(ddd);
   WORD margins[4];
@@ -71,9 +71,9 @@ DEVMODEW* _addAppMarginInfo(HANDLE printer, BYTE* devmode, BYTE* printerData) {
     auto* copy = new (std::nothrow) BYTE[kDevmodeShortSize];
     if (copy == nullptr) return nullptr;
     std::memcpy(copy, devmode, kDevmodeShortSize);
-    return Keep(copy);
+    return KeepDevmodeBlock(copy);
   }
-  const auto form = static_cast<WORD>(ctl_GetDDMValue(devmode, printerData, kItemPaperSize, DdmTypeI16));
+  const auto form = static_cast<WORD>(ctl_GetDDMValue(devmode, printerData, kMarginPaperSizeItem, DdmTypeI16));
   CdddHandle* ddd = cddd_Open(printer);
   if (ddd == nullptr) return nullptr;
   WORD paper = 0;
@@ -91,7 +91,7 @@ DEVMODEW* _addAppMarginInfo(HANDLE printer, BYTE* devmode, BYTE* printerData) {
     delete[] copy;
     return nullptr;
   }
-  return Keep(copy);
+  return KeepDevmodeBlock(copy);
 }
 
 void _delAppMarginInfo(DEVMODEW* replacement) {

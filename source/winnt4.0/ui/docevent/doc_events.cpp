@@ -37,7 +37,7 @@ constexpr DWORD kLetterCapability = 0x400000;
 constexpr DWORD kItemPaperSize = 8;
 // The largest block kvtrender takes or gives with one escape.
 constexpr DWORD kMostEscapeBlock = 0x100000;
-constexpr DWORD kItemFormRegistration = 0x0150;
+constexpr DWORD kFormRegistrationItem = 0x0150;
 constexpr UINT kEmfFormWarningString = 3;
 constexpr int kWarningChars = 512;
 
@@ -205,7 +205,7 @@ int _GetEMFSpoolStatus(HANDLE printer, HDC dc) {
   DWORD answer = 0;
   if (!EscapeOk(SendEscape(dc, kEscQueryEmfSpool, nullptr, 0, &answer, sizeof(answer)))) return -1;
   data->emfSpoolAnswer = answer;
-  if (answer == 0 || Halcyra_ItemNumber(data->devmode, data->printerData, kItemFormRegistration) != 1 ||
+  if (answer == 0 || Halcyra_ItemNumber(data->devmode, data->printerData, kFormRegistrationItem) != 1 ||
       !SharedOnNetwork(printer)) {
     return 1;
   }

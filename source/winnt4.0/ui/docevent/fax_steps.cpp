@@ -22,7 +22,7 @@ namespace {
 
 constexpr DWORD kItemFaxAddressFile = 0x0177;
 #if KVT_FAX_UI
-constexpr DWORD kItemFaxWithoutSheet = 0x017D;
+constexpr DWORD kFaxWithoutSheetItem = 0x017D;
 #endif
 constexpr DWORD kItemRegisterForm = 0x0178;
 constexpr DWORD kItemFormWanted = 0x0179;
@@ -68,7 +68,7 @@ int _faxStartDocProc(HANDLE printer, DocEventData* data, CdddHandle* ddd) {
     file.clear();
   }
 #if KVT_FAX_UI
-  if (file.empty() && Halcyra_ItemNumber(data->devmode, data->printerData, kItemFaxWithoutSheet) != 1 &&
+  if (file.empty() && Halcyra_ItemNumber(data->devmode, data->printerData, kFaxWithoutSheetItem) != 1 &&
       !SendSheetAccepted(printer, data)) {
     return -1;
   }

@@ -26,7 +26,7 @@ namespace {
 constexpr DWORD kChunkBytes = 512;
 constexpr DWORD kLineBytes = 1024;
 constexpr DWORD kTailWindow = 1024;
-constexpr DWORD kCommentBytes = 1025;
+constexpr DWORD kFormReentryCommentBytes = 1025;
 constexpr DWORD kJobAttrSyntax = 0x40000;
 constexpr std::string_view kBareLanguage = "@PL>";
 constexpr std::string_view kPjlLanguage = "@PJL ENTER LANGUAGE=";
@@ -34,7 +34,7 @@ constexpr std::string_view kCommentEnd = "@PJL COMMENT QVJOBINFO END";
 constexpr std::string_view kExitAfterEscape = "%-12345X";
 constexpr DWORD kItemFormRegistration = 0x0150;
 constexpr DWORD kItemStaple = 0x0141;
-constexpr DWORD kItemOrientation = 0x0127;
+constexpr DWORD kFormReentryItemOrientation = 0x0127;
 constexpr DWORD kItemMonitorSwitch = 0x2009;
 constexpr DWORD kItemMonitorJob = 0x0529;
 constexpr DWORD kItemFormFile = 0x0726;
@@ -49,7 +49,7 @@ constexpr BYTE kJobStartFlags = 0x90;
 constexpr BYTE kFormJobClosing[] = {'E', 'F', 'E', 'B'};
 constexpr WCHAR kYen = 0x00A5;
 
-bool ReadAt(HANDLE file, DWORD offset, BYTE* buffer, DWORD size, DWORD* read) {
+bool FormReentryReadAt(HANDLE file, DWORD offset, BYTE* buffer, DWORD size, DWORD* read) {
   *read = 0;
   return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset &&
          ReadFile(file, buffer, size, read, nullptr);
@@ -65,7 +65,7 @@ int FindLanguageLine(HANDLE file, DWORD size, DWORD* bodyStart) {
   std::vector<BYTE> line(kLineBytes + 2);
   for (DWORD at = 0; at < size;) {
     DWORD read = 0;
-    if (!ReadAt(file, at, line.data(), static_cast<DWORD>(line.size()), &read) || read == 0) return 0;
+    if (!FormReentryReadAt(file, at, line.data(), static_cast<DWORD>(line.size()), &read) || read == 0) return 0;
     const BYTE* end = std::find(line.data(), line.data() + std::min<DWORD>(read, kLineBytes + 1), '\n');
     DWORD length = static_cast<DWORD>(end - line.data());
     if (end == line.data() + std::min<DWORD>(read, kLineBytes + 1)) {
@@ -87,7 +87,7 @@ int FindLanguageLine(HANDLE file, DWORD size, DWORD* bodyStart) {
 }
 
 // A number item written with the size its own type has; false when it cannot be.
-bool SetNumber(BYTE* devmode, BYTE* printerData, DWORD id, ULONG_PTR value) {
+bool FormReentrySetNumber(BYTE* devmode, BYTE* printerData, DWORD id, ULONG_PTR value) {
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
   if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk || size > sizeof value) return false;
@@ -114,7 +114,7 @@ bool IsBareName(const std::u16string& name) {
          std::none_of(name.begin(), name.end(), [](WCHAR c) { return IsSeparator(c) || c == u':'; });
 }
 
-bool SameText(const std::u16string& a, const std::u16string& b) {
+bool FormReentrySameText(const std::u16string& a, const std::u16string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](WCHAR x, WCHAR y) {
            auto lower = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c; };
            return lower(x) == lower(y);
@@ -216,7 +216,7 @@ int local_FormRent_GetFileInfo_NT(HANDLE file, FormFileInfo* info) {
   found.size = size;
   BYTE start[sizeof kPageStart] = {};
   DWORD read = 0;
-  if (!ReadAt(file, 0, start, sizeof start, &read)) return 0;
+  if (!FormReentryReadAt(file, 0, start, sizeof start, &read)) return 0;
   if (read == sizeof start && std::memcmp(start, kPageStart, sizeof start) == 0) {
     found.bodyEnd = size;
     found.kind = kFormFileBody;
@@ -227,7 +227,7 @@ int local_FormRent_GetFileInfo_NT(HANDLE file, FormFileInfo* info) {
   if (found.kind == 0) return 0;
   const DWORD window = std::min(size, kTailWindow);
   std::vector<BYTE> tail(window);
-  if (!ReadAt(file, size - window, tail.data(), window, &read) || read != window) return 0;
+  if (!FormReentryReadAt(file, size - window, tail.data(), window, &read) || read != window) return 0;
   for (DWORD i = window; i-- > 0;) {
     const BYTE* at = tail.data() + i;
     const size_t rest = window - i - 1;
@@ -254,8 +254,8 @@ int local_FormREnt_WriteZOLTCommands(CdddHandle* ddd, const BYTE* devmode, BYTE*
   if (ddd == nullptr || devmode == nullptr) return 0;
   if (part == 0) {
     std::vector<BYTE> copy(devmode, devmode + kDevmodeLongSize);
-    if (!SetNumber(copy.data(), printerData, kItemFormRegistration, 1) ||
-        !SetNumber(copy.data(), printerData, kItemStaple, 0) || !SetNumber(copy.data(), printerData, kItemOrientation, 1)) {
+    if (!FormReentrySetNumber(copy.data(), printerData, kItemFormRegistration, 1) ||
+        !FormReentrySetNumber(copy.data(), printerData, kItemStaple, 0) || !FormReentrySetNumber(copy.data(), printerData, kFormReentryItemOrientation, 1)) {
       return 0;
     }
     ZoltHeadInput input{};
@@ -280,8 +280,8 @@ int local_FormREnt_WriteZOLTCommands(CdddHandle* ddd, const BYTE* devmode, BYTE*
                ? 1
                : 0;
   }
-  char comment[kCommentBytes] = {};
-  const DWORD commentBytes = zoltcmnt_formReEntryComment(comment, kCommentBytes);
+  char comment[kFormReentryCommentBytes] = {};
+  const DWORD commentBytes = zoltcmnt_formReEntryComment(comment, kFormReentryCommentBytes);
   const bool written =
       WriteZolt(
           spooler, [] { return zolt_bufferSizeUniversalExit(); },
@@ -353,7 +353,7 @@ int _RegistFormData(HANDLE printer, DocEventData* data, CdddHandle* ddd) {
   const std::u16string named = Halcyra_ItemText(data->devmode, data->printerData, kItemFormFile);
   if (named.empty()) return 1;
   std::u16string own;
-  if (!FormFilePathOf(data->devmode, data->printerData, &own) || !SameText(named, own)) return -1;
+  if (!FormFilePathOf(data->devmode, data->printerData, &own) || !FormReentrySameText(named, own)) return -1;
   const std::vector<BYTE> buffer = PrinterInfo2Of(printer);
   if (buffer.empty()) return -1;
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());

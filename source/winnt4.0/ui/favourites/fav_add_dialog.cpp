@@ -29,26 +29,26 @@ namespace {
 
 constexpr UINT kNameAllowed1[] = {9235, 9220, 9221, 0};
 constexpr UINT kNameAllowed2[] = {9222, 0};
-constexpr UINT kCommentAllowed1[] = {9231, 9235, 9220, 9221, 0};
+constexpr UINT kFavAddDialogCommentAllowed1[] = {9231, 9235, 9220, 9221, 0};
 const UiEditStr kNameRule = {kNameAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
-const UiEditStr kCommentRule = {kCommentAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
+const UiEditStr kFavAddDialogCommentRule = {kFavAddDialogCommentAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 
-constexpr size_t kNameBytes = kFavNameBytes, kCommentBytes = kFavCommentBytes;
-constexpr LONG kLengthMessage = 425, kNameLabel = kFavNameLabel, kCommentLabel = kFavCommentLabel;
-constexpr LONG kListFull = 482, kFavouritesCaption = 4714, kCaption = 265;
-constexpr LONG kCancelButton = 1091;
-constexpr DDMID kMarginSetting = 0x0183, kOrientation = 0x0007;
+constexpr size_t kFavAddDialogNameBytes = kFavNameBytes, kFavAddDialogCommentBytes = kFavCommentBytes;
+constexpr LONG kLengthMessage = 425, kFavAddDialogNameLabel = kFavNameLabel, kFavAddDialogCommentLabel = kFavCommentLabel;
+constexpr LONG kListFull = 482, kFavAddDialogFavouritesCaption = 4714, kFavAddDialogCaption = 265;
+constexpr LONG kFavAddDialogCancelButton = 1091;
+constexpr DDMID kFavAddDialogMarginSetting = 0x0183, kFavAddDialogOrientation = 0x0007;
 
-std::u16string Text(HWND dialog, LONG id, size_t limit) {
+std::u16string FavAddDialogText(HWND dialog, LONG id, size_t limit) {
   std::u16string text(limit + 2, u'\0');
   const int read = GetDlgItemTextW(dialog, id, text.data(), static_cast<int>(text.size()));
   text.resize(static_cast<size_t>(std::max(read, 0)));
   return text;
 }
 
-size_t AnsiBytes(const std::u16string& text) { return kvt::codepage::ToMultiByte(std::u16string_view(text)).size(); }
+size_t FavAddDialogAnsiBytes(const std::u16string& text) { return kvt::codepage::ToMultiByte(std::u16string_view(text)).size(); }
 
-bool PassesRule(const UiEditStr& rule, const std::u16string& text) {
+bool FavAddDialogPassesRule(const UiEditStr& rule, const std::u16string& text) {
   if (text.empty()) return true;
   UiTextMarks marks{};
   const HMODULE resource = resource_get_hInstance();
@@ -58,11 +58,11 @@ bool PassesRule(const UiEditStr& rule, const std::u16string& text) {
 
 // The text cut to a number of ANSI bytes, at a character boundary.
 std::u16string CutToBytes(std::u16string text, size_t bytes) {
-  while (!text.empty() && AnsiBytes(text) > bytes) text.pop_back();
+  while (!text.empty() && FavAddDialogAnsiBytes(text) > bytes) text.pop_back();
   return text;
 }
 
-std::u16string LoadText(LONG id) {
+std::u16string FavAddDialogLoadText(LONG id) {
   WCHAR text[256] = {};
   LoadStringW(resource_get_hInstance(), static_cast<UINT>(id), text, 256);
   return text;
@@ -71,26 +71,26 @@ std::u16string LoadText(LONG id) {
 }  // namespace
 
 void fav_KeepEditWithinBytes(HWND dialog, LONG editId, size_t bytes) {
-  const std::u16string typed = Text(dialog, editId, kFavCommentChars * 2);
-  if (AnsiBytes(typed) <= bytes) return;
+  const std::u16string typed = FavAddDialogText(dialog, editId, kFavCommentChars * 2);
+  if (FavAddDialogAnsiBytes(typed) <= bytes) return;
   const std::u16string cut = CutToBytes(typed, bytes);
   SetDlgItemTextW(dialog, editId, cut.c_str());
   SendDlgItemMessageW(dialog, editId, EM_SETSEL, cut.size(), cut.size());
 }
 
 void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes) {
-  const std::u16string label = LoadText(labelId);
+  const std::u16string label = FavAddDialogLoadText(labelId);
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, 0, kLengthMessage, label.c_str(), minimum, bytes, bytes, bytes / 2)) return;
-  uiMsgWindow(dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+  uiMsgWindow(dialog, kFavAddDialogCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
   GlobalFree(text);
 }
 
 namespace {
 
-UserSelWorkArea* AreaOf(const MsgInfo* info) { return uiGetUserSelWorkAreabyHDlg(info->dialog); }
+UserSelWorkArea* FavAddDialogAreaOf(const MsgInfo* info) { return uiGetUserSelWorkAreabyHDlg(info->dialog); }
 
-bool IsBlank(const std::u16string& text) {
+bool FavAddDialogIsBlank(const std::u16string& text) {
   return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\x3000'; });
 }
 
@@ -129,9 +129,9 @@ bool local_SetUserSel(MsgInfo* info, UserSelWorkArea* area, const UiData* data, 
       !SaveCurrentUserUserSel(data->printer, data->ddd, index, info->devmode, area->name, area->comment, &flag)) {
     return false;
   }
-  if (fav_ItemNumber(info->devmode, info->printerData, kMarginSetting) == 1) {
+  if (fav_ItemNumber(info->devmode, info->printerData, kFavAddDialogMarginSetting) == 1) {
     SaveCurrentUserUserSelPpMgn(data->printer, data->ddd, index,
-                                static_cast<int>(fav_ItemNumber(info->devmode, info->printerData, kOrientation)));
+                                static_cast<int>(fav_ItemNumber(info->devmode, info->printerData, kFavAddDialogOrientation)));
   } else {
     DeleteCurrentUserUserSelPpMgn(data->printer, data->ddd, index);
   }
@@ -144,7 +144,7 @@ bool local_SetUserSel(MsgInfo* info, UserSelWorkArea* area, const UiData* data, 
 
 // Algorithm of the OK button: true when the favourite was stored.
 bool AddFavourite(MsgInfo* info) {
-  UserSelWorkArea* area = AreaOf(info);
+  UserSelWorkArea* area = FavAddDialogAreaOf(info);
   const UiData* data = uiGetUiData(info->dialog);
   const UiControlTbl* rows = nullptr;
   WORD count = 0;
@@ -153,8 +153,8 @@ bool AddFavourite(MsgInfo* info) {
   }
   if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return false;
   const std::u16string name = area->name;
-  if (name.empty() || IsBlank(name)) {
-    fav_ShowLengthWarning(info->dialog, kNameLabel, 1, kNameBytes);
+  if (name.empty() || FavAddDialogIsBlank(name)) {
+    fav_ShowLengthWarning(info->dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes);
     SetFocus(GetDlgItem(info->dialog, kUadName));
     return false;
   }
@@ -170,10 +170,10 @@ bool AddFavourite(MsgInfo* info) {
   const LONG listed = static_cast<LONG>(std::find(indexes.begin(), indexes.end(), 0) - indexes.begin());
   if (area->list->count < capacity && listed < capacity) return local_SetUserSel(info, area, data, indexes, capacity);
   // local_SelNumIsOver
-  const std::u16string caption = LoadText(kFavouritesCaption);
+  const std::u16string caption = FavAddDialogLoadText(kFavAddDialogFavouritesCaption);
   LPWSTR text = nullptr;
   if (uiMakeMsg(nullptr, &text, 0, kListFull, caption.c_str(), capacity)) {
-    uiMsgWindow(info->dialog, kFavouritesCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+    uiMsgWindow(info->dialog, kFavAddDialogFavouritesCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
     GlobalFree(text);
   }
   SetFocus(GetDlgItem(info->dialog, kUadName));
@@ -193,27 +193,27 @@ void FillUserNames(MsgInfo* info, const UserSelWorkArea* area) {
 BOOL fav_NameFitsRule(LPCWSTR name) {
   if (name == nullptr) return FALSE;
   const std::u16string text = name;
-  return AnsiBytes(text) <= kNameBytes && PassesRule(kNameRule, text);
+  return FavAddDialogAnsiBytes(text) <= kFavAddDialogNameBytes && FavAddDialogPassesRule(kNameRule, text);
 }
 
 BOOL local_CheckUadName(MsgInfo* info, LPCWSTR name) {
   if (info == nullptr || !fav_NameFitsRule(name)) return FALSE;
-  return PositionOf(AreaOf(info), name, kFavoriteBase) < 0;
+  return PositionOf(FavAddDialogAreaOf(info), name, kFavoriteBase) < 0;
 }
 
 BOOL local_CheckUadComment(LPCWSTR comment) {
   if (comment == nullptr) return FALSE;
   const std::u16string text = comment;
-  return AnsiBytes(text) <= kCommentBytes && PassesRule(kCommentRule, text);
+  return FavAddDialogAnsiBytes(text) <= kFavAddDialogCommentBytes && FavAddDialogPassesRule(kFavAddDialogCommentRule, text);
 }
 
 int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void*) {
-  UserSelWorkArea* area = info == nullptr ? nullptr : AreaOf(info);
+  UserSelWorkArea* area = info == nullptr ? nullptr : FavAddDialogAreaOf(info);
   if (area == nullptr || row == nullptr) return 0;
   HWND dialog = info->dialog;
   auto check = [&](bool onOk) {
-    const std::u16string typed = Text(dialog, kUadName, kFavNameChars);
+    const std::u16string typed = FavAddDialogText(dialog, kUadName, kFavNameChars);
     if (local_CheckUadName(info, typed.c_str())) {
       lstrcpynW(area->name, typed.c_str(), static_cast<int>(std::size(area->name)));
       return 0;
@@ -222,7 +222,7 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
       SetFocus(GetDlgItem(dialog, kUadComment));  // the name's own focus loss reports it
       return 1;
     }
-    fav_ShowLengthWarning(dialog, kNameLabel, 1, kNameBytes);
+    fav_ShowLengthWarning(dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes);
     SetDlgItemTextW(dialog, kUadName, area->name);
     SetFocus(GetDlgItem(dialog, kUadName));
     return 1;
@@ -236,8 +236,8 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
     case WM_COMMAND:
       if (LOWORD(wParam) != row->controlId) return 0;
       if (HIWORD(wParam) == CBN_EDITCHANGE) {
-        const std::u16string typed = Text(dialog, kUadName, kFavNameChars * 2);
-        const std::u16string cut = CutToBytes(typed, kNameBytes);
+        const std::u16string typed = FavAddDialogText(dialog, kUadName, kFavNameChars * 2);
+        const std::u16string cut = CutToBytes(typed, kFavAddDialogNameBytes);
         if (cut != typed) {
           SetDlgItemTextW(dialog, kUadName, cut.c_str());
           SendDlgItemMessageW(dialog, kUadName, CB_SETEDITSEL, 0, MAKELONG(cut.size(), cut.size()));
@@ -250,31 +250,31 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
   }
   const UINT code = uiNotifyCode(message, lParam);
   if (code == static_cast<UINT>(PSN_SETACTIVE)) {
-    SendDlgItemMessageW(dialog, kUadName, CB_LIMITTEXT, kNameBytes, 0);
+    SendDlgItemMessageW(dialog, kUadName, CB_LIMITTEXT, kFavAddDialogNameBytes, 0);
   } else if (code == static_cast<UINT>(PSN_KILLACTIVE) && uiGetDialogButtonKind(info) == UI_BTN_CANCEL) {
-    SetFocus(GetDlgItem(dialog, kCancelButton));
+    SetFocus(GetDlgItem(dialog, kFavAddDialogCancelButton));
   }
   return 0;
 }
 
 int uiUadCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                      const void*) {
-  UserSelWorkArea* area = info == nullptr ? nullptr : AreaOf(info);
+  UserSelWorkArea* area = info == nullptr ? nullptr : FavAddDialogAreaOf(info);
   if (area == nullptr || row == nullptr) return 0;
   HWND dialog = info->dialog;
   if (message == WM_INITDIALOG) {
     SetDlgItemTextW(dialog, kUadComment, area->comment);
   } else if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE)) {
-    SendDlgItemMessageW(dialog, kUadComment, EM_LIMITTEXT, kCommentBytes, 0);
+    SendDlgItemMessageW(dialog, kUadComment, EM_LIMITTEXT, kFavAddDialogCommentBytes, 0);
   } else if (message == WM_COMMAND && LOWORD(wParam) == row->controlId) {
-    const std::u16string typed = Text(dialog, kUadComment, kFavCommentChars * 2);
+    const std::u16string typed = FavAddDialogText(dialog, kUadComment, kFavCommentChars * 2);
     if (HIWORD(wParam) == EN_CHANGE) {
-      fav_KeepEditWithinBytes(dialog, kUadComment, kCommentBytes);
+      fav_KeepEditWithinBytes(dialog, kUadComment, kFavAddDialogCommentBytes);
     } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
       if (local_CheckUadComment(typed.c_str())) {
         lstrcpynW(area->comment, typed.c_str(), static_cast<int>(std::size(area->comment)));
       } else {
-        fav_ShowLengthWarning(dialog, kCommentLabel, 1, kCommentBytes);
+        fav_ShowLengthWarning(dialog, kFavAddDialogCommentLabel, 1, kFavAddDialogCommentBytes);
         SetDlgItemTextW(dialog, kUadComment, area->comment);
         SetFocus(GetDlgItem(dialog, kUadComment));
       }

@@ -35,25 +35,25 @@
 
 namespace {
 
-constexpr LONG kDefaultsButton = 1090;
+constexpr LONG kFavComboDefaultsButton = 1090;
 constexpr UINT kStrTitle = 265, kStrCaption = 4714, kStrChangedMark = 4715, kStrUserConflict = 4718,
                kStrBaseConflict = 4719;
 constexpr int kShownBytes = 32;
 constexpr UINT kToolFlags = TTF_IDISHWND | TTF_SUBCLASS;
-constexpr DDMID kOrientation = 0x7;
+constexpr DDMID kFavComboOrientation = 0x7;
 constexpr LONG kDefaultsDeclined = 2;
 // Items of the document itself that a favourite never brings: the device name, the document's
 // property file and where its non-device data live, the paths and the passwords.
 constexpr DDMID kDocumentItems[] = {0x1, 0x176, 0x177, 0x1B7, 0x707, 0x726, 0x1B4, 0x742, 0x715, 0x71A};
 
 // The favourite the list shows at a combo line, or null.
-UserSelInfo* EntryAt(HWND combo, LONG line) {
+UserSelInfo* FavComboEntryAt(HWND combo, LONG line) {
   if (line < 0) return nullptr;
   const LRESULT data = SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(line), 0);
   return data == CB_ERR ? nullptr : reinterpret_cast<UserSelInfo*>(data);
 }
 
-LONG Selected(HWND combo) { return static_cast<LONG>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+LONG FavComboSelected(HWND combo) { return static_cast<LONG>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
 LONG ListCount(const UserSelWorkArea* area) { return area->list != nullptr ? area->list->count : 0; }
 
@@ -180,7 +180,7 @@ void OwnerDraw(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UserSelWorkArea*
       draw->itemID == static_cast<UINT>(-1)) {
     return;
   }
-  const UserSelInfo* entry = EntryAt(draw->hwndItem, static_cast<LONG>(draw->itemID));
+  const UserSelInfo* entry = FavComboEntryAt(draw->hwndItem, static_cast<LONG>(draw->itemID));
   const UiData* data = uiGetUiData(info->dialog);
   if (entry == nullptr || data == nullptr) return;
   std::u16string shown;
@@ -247,7 +247,7 @@ BOOL local_uiPapUserSelCombSetActive(MsgInfo* info, UserSelWorkArea* area) {
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   if (info->message == UIMSG_REDISPLAY && info->changedRow != nullptr) {
     const LONG from = info->changedRow->controlId;
-    if (from == kDefaultsButton) {
+    if (from == kFavComboDefaultsButton) {
       if (info->controlReturn != kDefaultsDeclined) local_uiPapUserSelCombDefault(info, area, FALSE);
     } else if (from != kFavCombo) {
       area->differs = TRUE;
@@ -281,8 +281,8 @@ BOOL local_uiPapUserSelCombSetActive(MsgInfo* info, UserSelWorkArea* area) {
 BOOL local_uiPapUserSelComSelChange(MsgInfo* info, const UiControlTbl* row, UserSelWorkArea* area) {
   HWND combo = GetDlgItem(info->dialog, kFavCombo);
   const UiData* data = uiGetUiData(info->dialog);
-  const LONG position = Selected(combo);
-  const UserSelInfo* entry = EntryAt(combo, position);
+  const LONG position = FavComboSelected(combo);
+  const UserSelInfo* entry = FavComboEntryAt(combo, position);
   if (entry == nullptr || data == nullptr || info->devmode == nullptr) return FALSE;
   DevmodePtr settings(dmCreateKVTDEVMODE(kDevmodeKindLong));
   if (!settings || !LoadCurrentUserUserSel(data->printer, data->ddd, info->devmode, info->printerData,
@@ -302,7 +302,7 @@ BOOL local_uiPapUserSelComSelChange(MsgInfo* info, const UiControlTbl* row, User
     differs = answer == Confirmed::kApplyChanged;
   }
   // Margins are the user's own store: written only once the favourite is sure to be applied.
-  const LONG orientation = static_cast<LONG>(fav_ItemNumber(settings.get(), nullptr, kOrientation));
+  const LONG orientation = static_cast<LONG>(fav_ItemNumber(settings.get(), nullptr, kFavComboOrientation));
   if (!CopyMargins(data, static_cast<int>(entry->index), orientation)) return FALSE;
   for (DDMID id : kDocumentItems) {
     if (!KeepItem(id, info->devmode, settings.get())) return FALSE;
@@ -363,7 +363,7 @@ int uiPapUadButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
   UserSelWorkArea* area = info != nullptr ? uiGetUserSelWorkAreabyHDlg(info->dialog) : nullptr;
   if (message == WM_COMMAND && area != nullptr) {
     HWND combo = GetDlgItem(info->dialog, kFavCombo);
-    const UserSelInfo* entry = EntryAt(combo, Selected(combo));
+    const UserSelInfo* entry = FavComboEntryAt(combo, FavComboSelected(combo));
     area->name[0] = area->comment[0] = u'\0';
     if (entry != nullptr) {
       if (entry->flag == kFavoriteUser) lstrcpynW(area->name, entry->name, static_cast<int>(std::size(area->name)));
@@ -379,7 +379,7 @@ int uiPapUedButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
                    const void* param) {
   UserSelWorkArea* area = info != nullptr ? uiGetUserSelWorkAreabyHDlg(info->dialog) : nullptr;
   if (message != WM_COMMAND || area == nullptr) return uiButton(info, message, wParam, lParam, row, param);
-  const LONG selected = Selected(GetDlgItem(info->dialog, kFavCombo));
+  const LONG selected = FavComboSelected(GetDlgItem(info->dialog, kFavCombo));
   if (selected < 0) return 0;
   if (area->editDevmode == nullptr) area->editDevmode = dmCreateKVTDEVMODE(kDevmodeKindLong);
   if (area->editDevmode == nullptr) return 0;

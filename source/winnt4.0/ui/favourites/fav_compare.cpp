@@ -9,30 +9,30 @@
 
 namespace {
 
-constexpr DDMID kStampName = 0x0129;
+constexpr DDMID kStampNameItem = 0x0129;
 
-struct IdRange {
+struct ComparedIdRange {
   DDMID first;
   DDMID last;
 };
 
 // Public fields other than orientation, paper size, scale, copies, colour, duplex, collate and ICM
 // intent; versions, paths and positions; the selected favourite; the non-device version.
-constexpr IdRange kNotCompared[] = {
+constexpr ComparedIdRange kNotCompared[] = {
     {0x0001, 0x0006}, {0x0009, 0x000A}, {0x000D, 0x000E}, {0x0011, 0x0011}, {0x0013, 0x0016}, {0x0018, 0x0019},
     {0x0101, 0x0102}, {0x0104, 0x0105}, {0x010A, 0x010A}, {0x015D, 0x015D}, {0x016D, 0x0174}, {0x0176, 0x0176},
     {0x01B7, 0x01B7}, {0x01BA, 0x01BA}, {0x01CF, 0x01CF}, {0x050F, 0x050F}, {0x0701, 0x0701}, {0x0720, 0x0724},
 };
 
 bool InRanges(DDMID id) {
-  for (const IdRange& r : kNotCompared)
+  for (const ComparedIdRange& r : kNotCompared)
     if (id >= r.first && id <= r.last) return true;
   return false;
 }
 
 bool HasStampName(void* devmode, void* printerData) {
   ItemOperand name;
-  return fav_ReadOperand(kStampName, devmode, printerData, &name) && !name.text.empty();
+  return fav_ReadOperand(kStampNameItem, devmode, printerData, &name) && !name.text.empty();
 }
 
 }  // namespace

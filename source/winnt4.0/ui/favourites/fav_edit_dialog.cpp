@@ -31,39 +31,39 @@
 
 namespace {
 
-constexpr LONG kDeleteQuestion = 484, kDuplicateName = 4717, kFavouritesCaption = 4714;
-constexpr LONG kCancelButton = 1091, kUedTree = 1759;
+constexpr LONG kDeleteQuestion = 484, kDuplicateName = 4717, kFavEditDialogFavouritesCaption = 4714;
+constexpr LONG kFavEditDialogCancelButton = 1091, kUedTree = 1759;
 constexpr LONG kFileChars = 128;
 constexpr DDMID kFolderItem = 0x9016;  // its device-description default is the favourites folder
 constexpr DDMID kFileNameItem = 0x0177;
 constexpr DWORD kScrambledPasswords = 0x40000000;  // capability: passwords kept scrambled in secret items
 constexpr DWORD kDialogFlags = static_cast<DWORD>(-1);
-constexpr int kTextChars = 512;
+constexpr int kFavEditDialogTextChars = 512;
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, kUedList); }
-LONG Count(HWND dialog) { return static_cast<LONG>(SendMessageW(List(dialog), LB_GETCOUNT, 0, 0)); }
+LONG FavEditDialogCount(HWND dialog) { return static_cast<LONG>(SendMessageW(List(dialog), LB_GETCOUNT, 0, 0)); }
 LONG Selection(HWND dialog) { return static_cast<LONG>(SendMessageW(List(dialog), LB_GETCURSEL, 0, 0)); }
-UedAllList* EntryAt(HWND dialog, LONG line) {
+UedAllList* FavEditDialogEntryAt(HWND dialog, LONG line) {
   const LRESULT data = SendMessageW(List(dialog), LB_GETITEMDATA, static_cast<WPARAM>(line), 0);
   return data == LB_ERR ? nullptr : reinterpret_cast<UedAllList*>(data);
 }
 
-std::u16string Text(HWND dialog, LONG id) {
-  std::u16string text(kTextChars, u'\0');
-  const int read = GetDlgItemTextW(dialog, id, text.data(), kTextChars);
+std::u16string FavEditDialogText(HWND dialog, LONG id) {
+  std::u16string text(kFavEditDialogTextChars, u'\0');
+  const int read = GetDlgItemTextW(dialog, id, text.data(), kFavEditDialogTextChars);
   text.resize(static_cast<size_t>(std::max(read, 0)));
   return text;
 }
 
-LPWSTR Copy(const std::u16string& text) {
+LPWSTR FavEditDialogCopy(const std::u16string& text) {
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR)));
   if (copy != nullptr) std::copy(text.begin(), text.end(), copy);
   return copy;
 }
 
 void FreeEntries(HWND dialog) {
-  for (LONG i = Count(dialog) - 1; i >= 0; --i) {
-    if (UedAllList* entry = EntryAt(dialog, i)) {
+  for (LONG i = FavEditDialogCount(dialog) - 1; i >= 0; --i) {
+    if (UedAllList* entry = FavEditDialogEntryAt(dialog, i)) {
       GlobalFree(entry->comment);
       GlobalFree(entry);
     }
@@ -109,28 +109,28 @@ void ShowTree(HWND dialog, const UiData* data, const UedAllList* entry) {
 
 void ShowSelected(HWND dialog, const UiData* data) {
   const LONG line = Selection(dialog);
-  const UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  const UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   ShowTree(dialog, data, entry);
   SetDlgItemTextW(dialog, kUedName, entry == nullptr ? u"" : entry->name);
   SetDlgItemTextW(dialog, kUedComment, entry == nullptr || entry->comment == nullptr ? u"" : entry->comment);
-  local_setStateUed(dialog, entry != nullptr && entry->flag == kFavoriteUser, Count(dialog), entry == nullptr ? -1 : line,
+  local_setStateUed(dialog, entry != nullptr && entry->flag == kFavoriteUser, FavEditDialogCount(dialog), entry == nullptr ? -1 : line,
                     data == nullptr ? 0 : fav_GetCapacity(data->ddd));
 }
 
-void Warn(HWND dialog, LONG id, const std::u16string& insert) {
+void FavEditDialogWarn(HWND dialog, LONG id, const std::u16string& insert) {
   WCHAR caption[128] = {};
-  LoadStringW(resource_get_hInstance(), kFavouritesCaption, caption, 128);
+  LoadStringW(resource_get_hInstance(), kFavEditDialogFavouritesCaption, caption, 128);
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, 0, static_cast<UINT>(id), caption, insert.c_str())) return;
-  uiMsgWindow(dialog, kFavouritesCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+  uiMsgWindow(dialog, kFavEditDialogFavouritesCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
   GlobalFree(text);
 }
 
 // The name edit's text against the rule and the other entries: 0 good, else the warning to show.
 LONG NameFault(HWND dialog, const std::u16string& name, LONG line) {
   if (name.empty() || !fav_NameFitsRule(name.c_str())) return 425;
-  for (LONG i = 0; i < Count(dialog); ++i) {
-    const UedAllList* other = EntryAt(dialog, i);
+  for (LONG i = 0; i < FavEditDialogCount(dialog); ++i) {
+    const UedAllList* other = FavEditDialogEntryAt(dialog, i);
     if (i != line && other != nullptr && name == other->name) return kDuplicateName;
   }
   return 0;
@@ -140,9 +140,9 @@ LONG NameFault(HWND dialog, const std::u16string& name, LONG line) {
 // the name edit report it) when the name edit holds a name that may not be kept.
 bool NameAcceptable(HWND dialog) {
   const LONG line = Selection(dialog);
-  const UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  const UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   if (entry == nullptr || entry->flag != kFavoriteUser) return true;
-  if (NameFault(dialog, Text(dialog, kUedName), line) == 0) return true;
+  if (NameFault(dialog, FavEditDialogText(dialog, kUedName), line) == 0) return true;
   SetFocus(GetDlgItem(dialog, kUedComment));
   return false;
 }
@@ -151,8 +151,8 @@ void Move(MsgInfo* info, LONG step) {
   HWND dialog = info->dialog;
   const LONG line = Selection(dialog);
   const LONG target = line + step;
-  if (line < 0 || target < 0 || target >= Count(dialog) || !NameAcceptable(dialog)) return;
-  UedAllList* entry = EntryAt(dialog, line);
+  if (line < 0 || target < 0 || target >= FavEditDialogCount(dialog) || !NameAcceptable(dialog)) return;
+  UedAllList* entry = FavEditDialogEntryAt(dialog, line);
   SendMessageW(List(dialog), LB_DELETESTRING, static_cast<WPARAM>(line), 0);
   PlaceEntry(dialog, target, entry);
   ShowSelected(dialog, uiGetUiData(dialog));
@@ -179,8 +179,8 @@ bool local_setRegUserSel(MsgInfo* info, UserSelWorkArea* area, const UiData* dat
   // By index, not position: a deletion meanwhile has moved the positions.
   const DWORD selectedIndex = area->editSelectedIndex;
   std::vector<WORD> order;
-  for (LONG i = 0; i < Count(dialog); ++i) {
-    const UedAllList* entry = EntryAt(dialog, i);
+  for (LONG i = 0; i < FavEditDialogCount(dialog); ++i) {
+    const UedAllList* entry = FavEditDialogEntryAt(dialog, i);
     if (entry == nullptr) continue;
     if (!SaveCurrentUserUserSel(data->printer, data->ddd, static_cast<int>(entry->index), nullptr, entry->name,
                                 entry->comment == nullptr ? u"" : entry->comment, nullptr)) {
@@ -194,8 +194,8 @@ bool local_setRegUserSel(MsgInfo* info, UserSelWorkArea* area, const UiData* dat
   // local_setUiDataUserSel
   while (area->list != nullptr && area->list->count > 0) fav_RemoveInfo(area, area->list->count - 1);
   LONG position = 0;
-  for (LONG i = 0; i < Count(dialog); ++i) {
-    const UedAllList* entry = EntryAt(dialog, i);
+  for (LONG i = 0; i < FavEditDialogCount(dialog); ++i) {
+    const UedAllList* entry = FavEditDialogEntryAt(dialog, i);
     if (entry == nullptr) continue;
     fav_InsertInfo(area, area->list->count, static_cast<int>(entry->index), entry->name,
                    entry->comment == nullptr ? u"" : entry->comment, entry->flag, static_cast<LONG>(entry->selectNumber));
@@ -240,20 +240,20 @@ int uiUedAllList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
       auto* entry = static_cast<UedAllList*>(GlobalAlloc(GPTR, sizeof(UedAllList)));
       if (entry == nullptr) break;
       lstrcpynW(entry->name, favourite->name, static_cast<int>(std::size(entry->name)));
-      entry->comment = Copy(favourite->comment == nullptr ? u"" : favourite->comment);
+      entry->comment = FavEditDialogCopy(favourite->comment == nullptr ? u"" : favourite->comment);
       entry->flag = favourite->flag;
       entry->index = favourite->index;
       entry->selectNumber = favourite->selectNumber;
       PlaceEntry(dialog, i, entry);
     }
-    SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(std::clamp<LONG>(area->editPosition, 0, Count(dialog) - 1)),
+    SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(std::clamp<LONG>(area->editPosition, 0, FavEditDialogCount(dialog) - 1)),
                  0);
     return 0;
   }
   if (message == WM_DRAWITEM) {  // local_UedAllListOwnerDraw: the favourite's icon and name
     const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (draw == nullptr || draw->itemID == static_cast<UINT>(-1)) return 0;
-    const UedAllList* entry = EntryAt(dialog, static_cast<LONG>(draw->itemID));
+    const UedAllList* entry = FavEditDialogEntryAt(dialog, static_cast<LONG>(draw->itemID));
     const UiData* data = uiGetUiData(dialog);
     if (entry == nullptr || data == nullptr) return 0;
     return fav_DrawFavoriteLine(*draw, UI_LBCB_LISTBOX, data->ddd, entry->selectNumber, entry->name) ? 1 : 0;
@@ -281,13 +281,13 @@ int uiUedDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const 
   const UiData* data = uiGetUiData(dialog);
   UserSelWorkArea* area = uiGetUserSelWorkAreabyHDlg(dialog);
   const LONG line = Selection(dialog);
-  UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   if (data == nullptr || area == nullptr || entry == nullptr || entry->flag != kFavoriteUser) return 0;
   WCHAR caption[128] = {};
-  LoadStringW(resource_get_hInstance(), kFavouritesCaption, caption, 128);
+  LoadStringW(resource_get_hInstance(), kFavEditDialogFavouritesCaption, caption, 128);
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, 0, kDeleteQuestion, caption)) return 0;
-  const int answer = uiMsgWindow(dialog, kFavouritesCaption, nullptr, MB_OKCANCEL | MB_ICONINFORMATION,
+  const int answer = uiMsgWindow(dialog, kFavEditDialogFavouritesCaption, nullptr, MB_OKCANCEL | MB_ICONINFORMATION,
                                  UI_MSG_NO_STRING, text);
   GlobalFree(text);
   if (answer != IDOK) return 0;
@@ -310,8 +310,8 @@ int uiUedDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const 
   SendMessageW(List(dialog), LB_DELETESTRING, static_cast<WPARAM>(line), 0);
   GlobalFree(entry->comment);
   GlobalFree(entry);
-  for (LONG i = 0; i < Count(dialog); ++i) {
-    if (EntryAt(dialog, i)->index == kDefaultFavorite) SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+  for (LONG i = 0; i < FavEditDialogCount(dialog); ++i) {
+    if (FavEditDialogEntryAt(dialog, i)->index == kDefaultFavorite) SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(i), 0);
   }
   ShowSelected(dialog, data);
   return 0;
@@ -325,13 +325,13 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     return 0;
   }
   const LONG line = Selection(dialog);
-  UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   if (entry == nullptr || entry->flag != kFavoriteUser) return 0;
   if (message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == EN_CHANGE) {
     fav_KeepEditWithinBytes(dialog, kUedName, kFavNameBytes);
     return 0;
   }
-  const std::u16string name = Text(dialog, kUedName);
+  const std::u16string name = FavEditDialogText(dialog, kUedName);
   const bool killFocus = message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == EN_KILLFOCUS;
   if (message == UIMSG_OKCHECK) {
     if (NameFault(dialog, name, line) == 0) return 0;
@@ -349,7 +349,7 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     return 0;
   }
   if (fault == kDuplicateName) {
-    Warn(dialog, kDuplicateName, name);
+    FavEditDialogWarn(dialog, kDuplicateName, name);
   } else {
     fav_ShowLengthWarning(dialog, kFavNameLabel, 1, kFavNameBytes);
   }
@@ -375,11 +375,11 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     return 0;
   }
   const LONG line = Selection(dialog);
-  UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   if (entry == nullptr || entry->flag != kFavoriteUser) return 0;
-  const std::u16string comment = Text(dialog, kUedComment);
+  const std::u16string comment = FavEditDialogText(dialog, kUedComment);
   if (local_CheckUadComment(comment.c_str())) {
-    if (LPWSTR copy = Copy(comment)) {
+    if (LPWSTR copy = FavEditDialogCopy(comment)) {
       GlobalFree(entry->comment);
       entry->comment = copy;
     }
@@ -395,16 +395,16 @@ int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
                         const void* param) {
   if (info == nullptr || !ButtonClicked(message, wParam, row)) return uiButton(info, message, wParam, lParam, row, param);
   HWND dialog = info->dialog;
-  const LONG before = Count(dialog);
+  const LONG before = FavEditDialogCount(dialog);
   const int result = uiButton(info, message, wParam, lParam, row, param);
-  const LONG last = Count(dialog) - 1;
+  const LONG last = FavEditDialogCount(dialog) - 1;
   if (last < before) return result;
   // A read favourite named like another is selected and shown for renaming.
   SendMessageW(List(dialog), LB_SETCURSEL, static_cast<WPARAM>(last), 0);
   ShowSelected(dialog, uiGetUiData(dialog));
-  const UedAllList* added = EntryAt(dialog, last);
+  const UedAllList* added = FavEditDialogEntryAt(dialog, last);
   if (added != nullptr && NameFault(dialog, added->name, last) == kDuplicateName) {
-    Warn(dialog, kDuplicateName, added->name);
+    FavEditDialogWarn(dialog, kDuplicateName, added->name);
     SetFocus(GetDlgItem(dialog, kUedName));
   }
   return result;
@@ -419,7 +419,7 @@ int uiUedWriteFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
   HWND dialog = info->dialog;
   const UiData* data = uiGetUiData(dialog);
   const LONG line = Selection(dialog);
-  const UedAllList* entry = line < 0 ? nullptr : EntryAt(dialog, line);
+  const UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   if (data == nullptr || entry == nullptr || entry->flag != kFavoriteUser) return 0;
   SetDefaultFileName(info, uiComNotFileChar(entry->name));
   uiCom_CreateDirectory(uiComDefaultFolder(data->ddd, kFolderItem));
@@ -482,14 +482,14 @@ const UiControlTbl kUedRows[] = {
     uiHandlerRow(kUedRead, UI_CTL_PUSHBUTTON, uiUedReadFileButton, &ButtonUedFileRead),
     uiHandlerRow(kUedWrite, UI_CTL_PUSHBUTTON, uiUedWriteFileButton, &ButtonUedFileWrite),
     uiHandlerRow(1092, UI_CTL_PUSHBUTTON, uiUedOKButton, &ButtonUedOK),
-    uiHandlerRow(kCancelButton, UI_CTL_PUSHBUTTON, uiUedCancelButton, &ButtonUedCancel, &SubIdTbl_Admin),
+    uiHandlerRow(kFavEditDialogCancelButton, UI_CTL_PUSHBUTTON, uiUedCancelButton, &ButtonUedCancel, &SubIdTbl_Admin),
 };
 // Help on any control of the dialog opens the dialog's own topic.
 constexpr DWORD kUedHelp = 93100;
 constexpr UiHelpPair UiHelpUed[] = {{kUedList, kUedHelp},    {kUedUp, kUedHelp},       {kUedDown, kUedHelp},
                                     {kUedDelete, kUedHelp},  {kUedName, kUedHelp},     {kUedComment, kUedHelp},
                                     {kUedTree, kUedHelp},    {kUedRead, kUedHelp},     {kUedWrite, kUedHelp},
-                                    {1092, kUedHelp},        {kCancelButton, kUedHelp}, {0, 0}};
+                                    {1092, kUedHelp},        {kFavEditDialogCancelButton, kUedHelp}, {0, 0}};
 
 }  // namespace
 

@@ -21,13 +21,13 @@
 
 namespace {
 
-using Text = std::u16string;
+using FavFileText = std::u16string;
 
-constexpr DDMID kStampName = 0x0129;
-constexpr DDMID kMarginSetting = 0x0183;
-constexpr DDMID kOrientation = 0x0007;
+constexpr DDMID kFavFileStampName = 0x0129;
+constexpr DDMID kFavFileMarginSetting = 0x0183;
+constexpr DDMID kFavFileOrientation = 0x0007;
 constexpr char16_t kFileVersion[] = u"100";
-constexpr int kNumberChars = 63;
+constexpr int kFavFileNumberChars = 63;
 
 struct IdRange {
   DDMID first;
@@ -39,26 +39,26 @@ constexpr IdRange kNotExported[] = {
     {0x0701, 0x0701}, {0x0707, 0x0707}, {0x0720, 0x0724}, {0x0726, 0x0726},
 };
 
-Text Decimal(long long n) {
+FavFileText Decimal(long long n) {
   const std::string digits = std::to_string(n);
-  return Text(digits.begin(), digits.end());
+  return FavFileText(digits.begin(), digits.end());
 }
 
 // A value the profile reader would trim (blanks at an end, enclosing quotes) goes in quotes.
-Text Quoted(const Text& value) {
+FavFileText Quoted(const FavFileText& value) {
   if (value.empty()) return value;
   const bool blankEnd = value.front() == u' ' || value.front() == u'\t' || value.back() == u' ' || value.back() == u'\t';
   const bool quoted = value.front() == u'"' || value.back() == u'"';
   return blankEnd || quoted ? u"\"" + value + u"\"" : value;
 }
 
-bool Write(LPCWSTR section, LPCWSTR key, const Text& value, LPCWSTR path) {
+bool FavFileWrite(LPCWSTR section, LPCWSTR key, const FavFileText& value, LPCWSTR path) {
   return WritePrivateProfileStringW(section, key, Quoted(value).c_str(), path) != FALSE;
 }
 
-// Lines split at CR LF; a lone CR or LF ends a line too, so that none is ever written.
-std::vector<Text> Lines(const Text& text) {
-  std::vector<Text> lines(1);
+// FavFileLines split at CR LF; a lone CR or LF ends a line too, so that none is ever written.
+std::vector<FavFileText> FavFileLines(const FavFileText& text) {
+  std::vector<FavFileText> lines(1);
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == u'\r' || c == u'\n') {
@@ -72,18 +72,18 @@ std::vector<Text> Lines(const Text& text) {
 }
 
 // A key's value, or nothing when it is missing or longer than maxChars.
-std::optional<Text> ReadKey(LPCWSTR section, LPCWSTR key, int maxChars, LPCWSTR path) {
+std::optional<FavFileText> ReadKey(LPCWSTR section, LPCWSTR key, int maxChars, LPCWSTR path) {
   static const WCHAR kMissing[] = u"\x1\x2";
   std::vector<WCHAR> buffer(static_cast<size_t>(maxChars) + 2);
   const DWORD n =
       GetPrivateProfileStringW(section, key, kMissing, buffer.data(), static_cast<DWORD>(buffer.size()), path);
-  Text value(buffer.data(), n);
+  FavFileText value(buffer.data(), n);
   if (value == kMissing || static_cast<int>(n) > maxChars) return std::nullopt;
   return value;
 }
 
 // A decimal number within [low, high].
-std::optional<long long> Number(const Text& text, long long low, long long high) {
+std::optional<long long> FavFileNumber(const FavFileText& text, long long low, long long high) {
   size_t i = 0;
   const bool negative = !text.empty() && text[0] == u'-';
   if (negative) ++i;
@@ -132,7 +132,7 @@ bool IsDevicePaper(CdddHandle* ddd, long long paperId) {
 
 bool StampNameSet(KVTDEVMODE* devmode, void* printerData) {
   ItemOperand name;
-  return fav_ReadOperand(kStampName, devmode, printerData, &name) && !name.text.empty();
+  return fav_ReadOperand(kFavFileStampName, devmode, printerData, &name) && !name.text.empty();
 }
 
 bool WriteItems(KVTDEVMODE* favourite, KVTDEVMODE* reference, void* printerData, LPCWSTR path) {
@@ -152,7 +152,7 @@ bool WriteItems(KVTDEVMODE* favourite, KVTDEVMODE* reference, void* printerData,
       if (compared == 0) continue;
       WORD dmaId = 0;
       if (!qvLib_ConvertFuncIDtoDmaID(id, &dmaId)) return false;
-      const Text section = Decimal(dmaId);
+      const FavFileText section = Decimal(dmaId);
       const BOOL written = typeF == DdmTypeWStr
                                ? local_saveUserSelFileString(section.c_str(), typeF, opF.text.c_str(), path)
                                : local_saveUserSelFileValue(section.c_str(), typeF, opF.get(), path);
@@ -163,8 +163,8 @@ bool WriteItems(KVTDEVMODE* favourite, KVTDEVMODE* reference, void* printerData,
 }
 
 bool WriteMargins(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* favourite, int index, LPCWSTR path) {
-  if (fav_ItemNumber(favourite, nullptr, kMarginSetting) != 1) return true;
-  const int orientation = static_cast<int>(fav_ItemNumber(favourite, nullptr, kOrientation));
+  if (fav_ItemNumber(favourite, nullptr, kFavFileMarginSetting) != 1) return true;
+  const int orientation = static_cast<int>(fav_ItemNumber(favourite, nullptr, kFavFileOrientation));
   const DWORD count = GetCurrentUserUserSelPpMgnNum(printer, ddd, index);
   HKEY key = nullptr;
   if (!OpenCurrentUserUserSelPpMgn(printer, ddd, &key, index)) return false;
@@ -179,7 +179,7 @@ bool WriteMargins(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* favourite, int in
     } else if (lstrcmpiW(name, kFavMarginNum) != 0) {
       // UI order is top, bottom, right, left.
       ok = GetCurrentUserUserSelPpMgnbyIndex(printer, key, i, orientation, name, m) &&
-           Write(kFileMargins, name,
+           FavFileWrite(kFileMargins, name,
                  u"L" + Decimal(m[3]) + u",R" + Decimal(m[2]) + u",T" + Decimal(m[0]) + u",B" + Decimal(m[1]), path);
       ++written;
     }
@@ -194,17 +194,17 @@ struct FileItem {
   DWORD type;
   DWORD size;
   ULONG_PTR number;
-  Text text;
+  FavFileText text;
 };
 
 struct FileMargin {
-  Text paper;
+  FavFileText paper;
   LONG ui[4];
 };
 
-bool ReadItem(CdddHandle* ddd, KVTDEVMODE* current, void* printerData, LPCWSTR section, WORD structVersion,
+bool FavFileReadItem(CdddHandle* ddd, KVTDEVMODE* current, void* printerData, LPCWSTR section, WORD structVersion,
               LPCWSTR path, FileItem* item) {
-  const auto dmaId = Number(section, 1, 0xFFFF);
+  const auto dmaId = FavFileNumber(section, 1, 0xFFFF);
   if (!dmaId || !qvLib_ConvertDmaIDtoFuncID(static_cast<WORD>(*dmaId), &item->id, structVersion)) return false;
   if (!fav_IsImportableItem(item->id)) return false;
   const DmaGroupRow* group = dma_FindGroup(item->id);
@@ -224,8 +224,8 @@ bool ReadItem(CdddHandle* ddd, KVTDEVMODE* current, void* printerData, LPCWSTR s
   }
   long long low = 0, high = 0;
   if (!TypeRange(item->type, &low, &high)) return false;
-  const auto data = ReadKey(section, u"Data", kNumberChars, path);
-  const auto value = data ? Number(*data, low, high) : std::nullopt;
+  const auto data = ReadKey(section, u"Data", kFavFileNumberChars, path);
+  const auto value = data ? FavFileNumber(*data, low, high) : std::nullopt;
   if (!value) return false;
   item->number = static_cast<ULONG_PTR>(static_cast<DWORD>(*value));
   return IsChoice(ddd, item->id, &item->number);
@@ -242,7 +242,7 @@ bool ReadMargins(CdddHandle* ddd, LPCWSTR path, std::vector<FileMargin>* margins
     FileMargin m;
     m.paper.assign(line, eq);
     while (!m.paper.empty() && m.paper.back() == u' ') m.paper.pop_back();
-    const auto paper = Number(m.paper, 1, 0xFFFF);
+    const auto paper = FavFileNumber(m.paper, 1, 0xFFFF);
     if (!paper || !IsDevicePaper(ddd, *paper)) return false;
     for (const FileMargin& seen : *margins)
       if (seen.paper == m.paper) return false;
@@ -291,32 +291,32 @@ bool fav_IsExportableItem(DDMID id) { return !fav_IsPasswordItem(id) && fav_IsIm
 BOOL local_saveUserSelFileString(LPCWSTR section, DWORD type, LPCWSTR text, LPCWSTR path) {
   if (type != DdmTypeWStr || text == nullptr) return FALSE;
   const int ansi = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (!Write(section, u"Size", Decimal(ansi > 0 ? ansi : 1), path)) return FALSE;
-  const std::vector<Text> lines = Lines(text);
+  if (!FavFileWrite(section, u"Size", Decimal(ansi > 0 ? ansi : 1), path)) return FALSE;
+  const std::vector<FavFileText> lines = FavFileLines(text);
   for (size_t i = 0; i < lines.size(); ++i)
-    if (!Write(section, (u"String" + Decimal(static_cast<long long>(i + 1))).c_str(), lines[i], path)) return FALSE;
-  return Write(section, u"Num", Decimal(static_cast<long long>(lines.size())), path);
+    if (!FavFileWrite(section, (u"String" + Decimal(static_cast<long long>(i + 1))).c_str(), lines[i], path)) return FALSE;
+  return FavFileWrite(section, u"Num", Decimal(static_cast<long long>(lines.size())), path);
 }
 
 BOOL local_saveUserSelFileValue(LPCWSTR section, DWORD type, const void* value, LPCWSTR path) {
   if (type == DdmTypeWStr) return FALSE;
   LPWSTR text = cdmDmConvertStr(static_cast<WORD>(type), value);
   if (text == nullptr) return FALSE;
-  const bool ok = Write(section, u"Data", text, path);
+  const bool ok = FavFileWrite(section, u"Data", text, path);
   GlobalFree(text);
   return ok;
 }
 
 LPWSTR local_CheckUserSelFileString(LPCWSTR section, LPCWSTR path, int maxChars) {
   if (maxChars < 0) return nullptr;
-  const auto size = ReadKey(section, u"Size", kNumberChars, path);
-  const auto num = ReadKey(section, u"Num", kNumberChars, path);
+  const auto size = ReadKey(section, u"Size", kFavFileNumberChars, path);
+  const auto num = ReadKey(section, u"Num", kFavFileNumberChars, path);
   if (!size || !num) return nullptr;
-  // Lines are joined by CR LF: more lines than the text can hold are refused before any is read.
-  const auto sizeValue = Number(*size, 1, 0x7FFFFFFF);
-  const auto lines = Number(*num, 1, maxChars / 2 + 1);
+  // FavFileLines are joined by CR LF: more lines than the text can hold are refused before any is read.
+  const auto sizeValue = FavFileNumber(*size, 1, 0x7FFFFFFF);
+  const auto lines = FavFileNumber(*num, 1, maxChars / 2 + 1);
   if (!sizeValue || !lines) return nullptr;
-  Text text;
+  FavFileText text;
   for (long long i = 1; i <= *lines; ++i) {
     const auto line = ReadKey(section, (u"String" + Decimal(i)).c_str(), maxChars, path);
     if (!line) return nullptr;
@@ -337,7 +337,7 @@ BOOL local_CheckFilePaperMarginValue(LPCWSTR line, WCHAR letter, WCHAR separator
   if (*p == u'\0') return FALSE;
   const WCHAR* end = ++p;
   while (*end != u'\0' && *end != separator) ++end;
-  const auto n = Number(Text(p, end), -2147483648LL, 2147483647LL);
+  const auto n = FavFileNumber(FavFileText(p, end), -2147483648LL, 2147483647LL);
   if (!n) return FALSE;
   *value = static_cast<LONG>(*n);
   return TRUE;
@@ -354,15 +354,15 @@ BOOL fav_WriteUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, 
                                    nullptr, capacity) != FALSE;
   WCHAR model[33] = {};
   std::memcpy(model, favourite->szModelName, sizeof(favourite->szModelName));
-  ok = ok && Write(kFileHeader, u"Model Name", model, path) &&
-       Write(kFileHeader, u"DRVVersion", Decimal(favourite->wDriverVersion), path) &&
-       Write(kFileHeader, u"DDMVersion", Decimal(favourite->wStructVersion), path);
+  ok = ok && FavFileWrite(kFileHeader, u"Model Name", model, path) &&
+       FavFileWrite(kFileHeader, u"DRVVersion", Decimal(favourite->wDriverVersion), path) &&
+       FavFileWrite(kFileHeader, u"DDMVersion", Decimal(favourite->wStructVersion), path);
   if (ok && ddd->main != nullptr && ddd->main->packedVersion != 0)
-    ok = Write(kFileHeader, u"DDDVersion", Decimal(static_cast<LONG>(ddd->main->packedVersion)), path);
-  ok = ok && Write(kFileHeader, u"FavoriteFileVersion", kFileVersion, path) &&
-       Write(kFileHeader, u"Lang", Decimal(GetUserDefaultLangID()), path) &&
-       Write(kFileHeader, u"Sel Name", Text(name).substr(0, kFileNameChars), path) &&
-       local_saveUserSelFileString(kFileComment, DdmTypeWStr, Text(comment).substr(0, kFileCommentChars).c_str(),
+    ok = FavFileWrite(kFileHeader, u"DDDVersion", Decimal(static_cast<LONG>(ddd->main->packedVersion)), path);
+  ok = ok && FavFileWrite(kFileHeader, u"FavoriteFileVersion", kFileVersion, path) &&
+       FavFileWrite(kFileHeader, u"Lang", Decimal(GetUserDefaultLangID()), path) &&
+       FavFileWrite(kFileHeader, u"Sel Name", FavFileText(name).substr(0, kFileNameChars), path) &&
+       local_saveUserSelFileString(kFileComment, DdmTypeWStr, FavFileText(comment).substr(0, kFileCommentChars).c_str(),
                                    path) &&
        WriteItems(favourite, r, printerData, path) && WriteMargins(printer, ddd, favourite, index, path);
   if (!ok) DeleteFileW(path);
@@ -376,18 +376,18 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   WCHAR model[33] = {};
   std::memcpy(model, current->szModelName, sizeof(current->szModelName));
   const auto fileModel = ReadKey(kFileHeader, u"Model Name", 31, path);
-  const auto drv = ReadKey(kFileHeader, u"DRVVersion", kNumberChars, path);
-  const auto ddm = ReadKey(kFileHeader, u"DDMVersion", kNumberChars, path);
+  const auto drv = ReadKey(kFileHeader, u"DRVVersion", kFavFileNumberChars, path);
+  const auto ddm = ReadKey(kFileHeader, u"DDMVersion", kFavFileNumberChars, path);
   const auto selName = ReadKey(kFileHeader, u"Sel Name", kFileNameChars, path);
-  const auto drvVersion = drv ? Number(*drv, 0, 0xFFFF) : std::nullopt;
-  const auto ddmVersion = ddm ? Number(*ddm, 0, 0xFFFF) : std::nullopt;
-  if (!fileModel || *fileModel != Text(model) || !drvVersion || !ddmVersion || !selName || selName->empty())
+  const auto drvVersion = drv ? FavFileNumber(*drv, 0, 0xFFFF) : std::nullopt;
+  const auto ddmVersion = ddm ? FavFileNumber(*ddm, 0, 0xFFFF) : std::nullopt;
+  if (!fileModel || *fileModel != FavFileText(model) || !drvVersion || !ddmVersion || !selName || selName->empty())
     return FALSE;
   const WORD fileDriverVersion = static_cast<WORD>(drvVersion.value_or(0));
   const WORD fileStructVersion = static_cast<WORD>(ddmVersion.value_or(0));
   LPWSTR fileComment = local_CheckUserSelFileString(kFileComment, path, kFileCommentChars);
   if (fileComment == nullptr) return FALSE;
-  const Text commentText = fileComment;
+  const FavFileText commentText = fileComment;
   GlobalFree(fileComment);
 
   // Every section is read and checked before anything is stored.
@@ -403,7 +403,7 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
       break;
     }
     FileItem item{};
-    if (!ReadItem(ddd, current, printerData, section, fileStructVersion, path, &item)) return FALSE;
+    if (!FavFileReadItem(ddd, current, printerData, section, fileStructVersion, path, &item)) return FALSE;
     items.push_back(item);
   }
 
@@ -421,7 +421,7 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   devmode->wDriverVersion = fileDriverVersion;
   devmode->wStructVersion = fileStructVersion;
 
-  const int orientation = static_cast<int>(fav_ItemNumber(devmode, nullptr, kOrientation));
+  const int orientation = static_cast<int>(fav_ItemNumber(devmode, nullptr, kFavFileOrientation));
   const DWORD flag = kFavoriteUser;
   DeleteCurrentUserUserSelPpMgn(printer, ddd, index);
   bool ok = SaveCurrentUserUserSel(printer, ddd, index, devmode, selName->c_str(), commentText.c_str(), &flag) != FALSE;

@@ -14,14 +14,14 @@
 namespace {
 
 constexpr DDMID kDriverVersionItem = 0x0102;
-constexpr DDMID kOrientation = 0x0007;
+constexpr DDMID kListOrientationItem = 0x0007;
 
 BOOL SetSelectedPosition(KVTDEVMODE* devmode, void* printerData, BYTE position) {
   const ULONG_PTR value = position;
   return ddm_SetValue(kFavSelectedPosition, devmode, printerData, DdmTypeByte, 1, &value) == DdmOk;
 }
 
-LONG SelectListCount(CdddHandle* ddd) { return fav_GetCapacity(ddd) - kUserFavoriteRoom; }
+LONG UserSelectCapacity(CdddHandle* ddd) { return fav_GetCapacity(ddd) - kUserFavoriteRoom; }
 
 void FreeInfo(UserSelInfo* info) {
   if (info == nullptr) return;
@@ -129,7 +129,7 @@ BOOL local_InitFavoriteSelInfo(KVTDEVMODE* current, void* printerData, CdddHandl
     if (bytes >= 1) SetSelectedPosition(current, printerData, position);
   }
   if (area->list == nullptr && (area->list = uiComChainListCreate()) == nullptr) return FALSE;
-  const LONG listCount = SelectListCount(ddd);
+  const LONG listCount = UserSelectCapacity(ddd);
   std::vector<BYTE> devmode(kDevmodeLongSize);
   for (LONG i = 0; i < area->capacity && list[i] != 0; ++i) {
     WCHAR name[kFavNameChars + 1];
@@ -198,7 +198,7 @@ void uiUedCloseUserSel(UserSelWorkArea** area, HANDLE printer, CdddHandle* ddd, 
         SaveCurrentUserUserSel(printer, ddd, kLastAppliedFavorite, current, nullptr, nullptr, nullptr)) {
       if (fav_ItemNumber(current, nullptr, kMarginSetting) == 1) {
         SaveCurrentUserUserSelPpMgn(printer, ddd, kLastAppliedFavorite,
-                                    static_cast<int>(fav_ItemNumber(current, nullptr, kOrientation)));
+                                    static_cast<int>(fav_ItemNumber(current, nullptr, kListOrientationItem)));
       } else {
         DeleteCurrentUserUserSelPpMgn(printer, ddd, kLastAppliedFavorite);
       }

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr LONG kEnd = -3;
+constexpr LONG kFavTreeEnd = -3;
 constexpr LONG kHeadingStamp = 5121, kHeadingPaperMargins = 5133, kHeadingGraphics = 5104;
-constexpr DDMID kStampName = 0x0129, kComposeType = 0x0141, kPrintType = 0x014E, kCoverGroup = 0x900A;
-constexpr DDMID kInsertPositions = 0x072A;
+constexpr DDMID kFavTreeStampName = 0x0129, kFavTreeComposeType = 0x0141, kFavTreePrintType = 0x014E, kCoverGroup = 0x900A;
+constexpr DDMID kFavTreeInsertPositions = 0x072A;
 
-#define KVT_END {kEnd, 0, nullptr}
+#define KVT_END {kFavTreeEnd, 0, nullptr}
 #define KVT_LINES(...) __VA_ARGS__, KVT_END
 
 // --- The description ------------------------------------------------------------------------------
@@ -33,10 +33,10 @@ const UserDevmodeTbl UserDevmodeTblFll[] = {KVT_LINES({0, 0x183, nullptr}, {kHea
 const UserDevmodeTbl UserDevmodeTblPra[] = {KVT_LINES({0, 0x17F, nullptr})};
 const UserDevmodeTbl UserDevmodeTblMgnFll[] = {KVT_LINES({0, 0x10B, UserDevmodeTblMgn}, {0, 0x9011, UserDevmodeTblPrp},
                                                          {5110, 0, UserDevmodeTblFll}, {5176, 0, UserDevmodeTblPra})};
-const UserDevmodeTbl UserDevmodeTblPbo[] = {KVT_LINES({0, kComposeType, nullptr}, {0, 0x1B5, nullptr},
+const UserDevmodeTbl UserDevmodeTblPbo[] = {KVT_LINES({0, kFavTreeComposeType, nullptr}, {0, 0x1B5, nullptr},
                                                       {0, 0x126, nullptr}, {0, 0x532, nullptr})};
 const UserDevmodeTbl UserDevmodeTblPap[] = {
-    KVT_LINES({0, kPrintType, nullptr}, {0, 0x8, nullptr}, {0, 0x7, nullptr}, {0, 0x106, nullptr}, {0, 0xC, nullptr},
+    KVT_LINES({0, kFavTreePrintType, nullptr}, {0, 0x8, nullptr}, {0, 0x7, nullptr}, {0, 0x106, nullptr}, {0, 0xC, nullptr},
               {0, 0x501, nullptr}, {0, 0x107, nullptr}, {0, 0x10, nullptr}, {0, 0x10E, nullptr}, {0, 0x127, nullptr},
               {0, 0x108, nullptr}, {0, 0x9010, UserDevmodeTblMgnFll}, {0, 0x901B, UserDevmodeTblPbo})};
 
@@ -56,12 +56,12 @@ const UserDevmodeTbl UserDevmodeTblCvi_IntPos[] = {KVT_LINES({0, 0x19B, nullptr}
                                                              {0, 0x19D, nullptr})};
 const UserDevmodeTbl UserDevmodeTblCvi[] = {
     KVT_LINES({0, 0x194, nullptr}, {0, 0x197, nullptr}, {0, 0x195, nullptr}, {0, 0x198, nullptr}, {0, 0x196, nullptr},
-              {0, 0x199, nullptr}, {0, kInsertPositions, nullptr}, {5136, 0, UserDevmodeTblCvi_Manual},
+              {0, 0x199, nullptr}, {0, kFavTreeInsertPositions, nullptr}, {5136, 0, UserDevmodeTblCvi_Manual},
               {5137, 0, UserDevmodeTblCvi_IntPos})};
 const UserDevmodeTbl UserDevmodeTblCid_IntPos[] = {KVT_LINES({0, 0x1BF, nullptr})};
 const UserDevmodeTbl UserDevmodeTblCid[] = {
     KVT_LINES({0, 0x194, nullptr}, {0, 0x53C, nullptr}, {0, 0x197, nullptr}, {0, 0x195, nullptr}, {0, 0x198, nullptr},
-              {0, 0x196, nullptr}, {0, 0x199, nullptr}, {0, kInsertPositions, nullptr},
+              {0, 0x196, nullptr}, {0, 0x199, nullptr}, {0, kFavTreeInsertPositions, nullptr},
               {9260, 0, UserDevmodeTblCid_IntPos})};
 const UserDevmodeTbl UserDevmodeTblOut[] = {
     KVT_LINES({0, 0x109, nullptr}, {0, 0x9022, UserDevmodeTblMnl}, {0, 0x9023, UserDevmodeTblAps},
@@ -160,12 +160,12 @@ const UserDevmodeTbl* SubListOf(const FavTreeContext& context, const UserDevmode
   LONG value = 0;
   DWORD type = 0;
   ULONG_PTR raw = 0;
-  if (row.id == kComposeType || row.id == kPrintType) {
+  if (row.id == kFavTreeComposeType || row.id == kFavTreePrintType) {
     if (!fav_TreeRead(context.devmode, context.printerData, row.id, &type, &raw)) return nullptr;
     value = static_cast<LONG>(raw);
   }
-  if (row.id == kComposeType) return value == 1 ? UserDevmodeTblPst : value == 2 ? UserDevmodeTblBkl : nullptr;
-  if (row.id == kPrintType) {
+  if (row.id == kFavTreeComposeType) return value == 1 ? UserDevmodeTblPst : value == 2 ? UserDevmodeTblBkl : nullptr;
+  if (row.id == kFavTreePrintType) {
     switch (value) {
       case 1: return UserDevmodeTblSec;
       case 2: return UserDevmodeTblSmp;
@@ -190,7 +190,7 @@ bool HasChild(HWND tree, HTREEITEM item) {
 // l_subDispUserSel: one level; *changed when a line below differs from its default.
 void l_subDispUserSel(HWND tree, const FavTreeContext& context, const UserDevmodeTbl* list, HTREEITEM parent,
                       bool* changed) {
-  for (const UserDevmodeTbl* row = list; row->stringId != kEnd; ++row) {
+  for (const UserDevmodeTbl* row = list; row->stringId != kFavTreeEnd; ++row) {
     std::u16string text;
     bool differs = false;
     bool made = false;
@@ -203,7 +203,7 @@ void l_subDispUserSel(HWND tree, const FavTreeContext& context, const UserDevmod
       if (row->stringId == kHeadingStamp) {
         DWORD type = 0;
         ULONG_PTR name = 0;
-        if (!fav_TreeRead(context.devmode, context.printerData, kStampName, &type, &name) || fav_TreeValueText(type, name).empty()) continue;
+        if (!fav_TreeRead(context.devmode, context.printerData, kFavTreeStampName, &type, &name) || fav_TreeValueText(type, name).empty()) continue;
       }
       text = fav_TreeLoadText(context.resource, row->stringId);
       made = !text.empty();
@@ -235,7 +235,7 @@ void l_subDispUserSel(HWND tree, const FavTreeContext& context, const UserDevmod
 
 const UserDevmodeTbl UserDevmodeTbl_Root[] = {
     {5102, 0, UserDevmodeTblPap}, {5103, 0, UserDevmodeTblOut}, {kHeadingGraphics, 0, UserDevmodeTblGrpClr},
-    {0, 0x901E, UserDevmodeTblStp}, {5120, 0, UserDevmodeTblDtl}, {kEnd, 0, nullptr}};
+    {0, 0x901E, UserDevmodeTblStp}, {5120, 0, UserDevmodeTblDtl}, {kFavTreeEnd, 0, nullptr}};
 
 BOOL uiDispFavoriteTree(HWND dialog, LONG treeId, const FavTreeContext& context) {
   HWND tree = GetDlgItem(dialog, treeId);

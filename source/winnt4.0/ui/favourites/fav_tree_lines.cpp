@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr DDMID kScale = 0x000B, kScaleSet = 0x052C, kIcmIntent = 0x0017, kStampColour = 0x012D;
-constexpr DDMID kInsertPositions = 0x072A;
+constexpr DDMID kScale = 0x000B, kScaleSet = 0x052C, kIcmIntent = 0x0017, kFavTreeLinesStampColour = 0x012D;
+constexpr DDMID kFavTreeLinesInsertPositions = 0x072A;
 constexpr DDMID kProfileMonitor = 0x0728, kProfileImage = 0x0729, kProfilesOn = 0x0517, kImageProfileOn = 0x0518,
                 kPrinterProfile = 0x0519;
 constexpr LONG kProfilesOff = 79, kPrinterProfileText = 80;
-constexpr DDMID kPaperSize = 0x0008, kOrientation = 0x0007, kMarginPrinting = 0x0183;
+constexpr DDMID kFavTreeLinesPaperSize = 0x0008, kFavTreeLinesOrientation = 0x0007, kMarginPrinting = 0x0183;
 constexpr DDMID kMarginItems[] = {0x0721, 0x0722, 0x0723, 0x0724};  // left, right, top, bottom
 constexpr LONG kPaperMarginsHeading = 5133;
 constexpr DDMID kLengthItems[] = {0x010C, 0x010D, 0x0144, 0x01CC, 0x01CD};
@@ -36,9 +36,9 @@ struct PasswordItem {
   DDMID id;
   DDMID secret;
 };
-constexpr PasswordItem kPasswords[] = {{0x01B4, 0x0742}, {0x140A, 0x1427}};
+constexpr PasswordItem kFavTreeLinesPasswords[] = {{0x01B4, 0x0742}, {0x140A, 0x1427}};
 
-bool Contains(const DDMID* begin, const DDMID* end, DDMID id) { return std::find(begin, end, id) != end; }
+bool FavTreeLinesContains(const DDMID* begin, const DDMID* end, DDMID id) { return std::find(begin, end, id) != end; }
 
 std::u16string Star(bool differs) { return differs ? u"*" : u""; }
 
@@ -60,7 +60,7 @@ std::u16string NumberText(const FavTreeContext& context, DDMID id, DWORD type, U
 
 // The value as the item's select method names it; false for a method the tree does not show or a
 // value that is none of the choices.
-bool ChoiceText(const FavTreeContext& context, DDMID id, const CdmSelectItemInfo* choices, DWORD type, ULONG_PTR value,
+bool FavTreeLinesChoiceText(const FavTreeContext& context, DDMID id, const CdmSelectItemInfo* choices, DWORD type, ULONG_PTR value,
                 std::u16string* shown) {
   switch (cdmGetSelMethod(choices)) {
     case kSelectOnOff:
@@ -82,7 +82,7 @@ bool ChoiceText(const FavTreeContext& context, DDMID id, const CdmSelectItemInfo
     }
     case kSelectRange:
     case kSelectInput:
-      *shown = NumberText(context, id, type, value, Contains(std::begin(kLengthItems), std::end(kLengthItems), id));
+      *shown = NumberText(context, id, type, value, FavTreeLinesContains(std::begin(kLengthItems), std::end(kLengthItems), id));
       return true;
     default: return false;
   }
@@ -134,7 +134,7 @@ void ColourLines(const FavTreeContext& context, ULONG_PTR value, std::u16string*
                  std::vector<std::u16string>* leading) {
   DWORD type = 0;
   ULONG_PTR standard = 0;
-  const bool haveDefault = fav_TreeRead(context.defaults, context.printerData, kStampColour, &type, &standard);
+  const bool haveDefault = fav_TreeRead(context.defaults, context.printerData, kFavTreeLinesStampColour, &type, &standard);
   constexpr char16_t kParts[] = u"RGB";
   *differs = false;
   for (int part = 0; part < 3; ++part) {
@@ -233,7 +233,7 @@ bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& r
   DWORD osVersion = 0;
   if (row.id == kIcmIntent && osVer_IsAvaliableICM(&osVersion) != 1) return false;  // no colour management
   if (row.id == kProfileMonitor || row.id == kProfileImage) return ProfileLine(context, row.id, type, value, text, differs);
-  if (row.id == kStampColour) {
+  if (row.id == kFavTreeLinesStampColour) {
     ColourLines(context, value, text, differs, leading);
     return true;
   }
@@ -248,23 +248,23 @@ bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& r
     // Without a scale of its own the favourite prints at the model's default scale.
     if (!fav_TreeRead(context.defaults, context.printerData, kScale, &type, &value)) return false;
   }
-  const auto* password = std::find_if(std::begin(kPasswords), std::end(kPasswords),
+  const auto* password = std::find_if(std::begin(kFavTreeLinesPasswords), std::end(kFavTreeLinesPasswords),
                                       [&](const PasswordItem& item) { return item.id == row.id; });
   std::u16string shown;
-  if (row.id == kInsertPositions) {
+  if (row.id == kFavTreeLinesInsertPositions) {
     std::array<DDMID, UI_CVI_POSITIONS> items{};
-    for (int i = 0; i < UI_CVI_POSITIONS; ++i) items[static_cast<size_t>(i)] = static_cast<DDMID>(kInsertPositions + i);
+    for (int i = 0; i < UI_CVI_POSITIONS; ++i) items[static_cast<size_t>(i)] = static_cast<DDMID>(kFavTreeLinesInsertPositions + i);
     WCHAR positions[kFavTreeLineChars] = {};
     if (!uiCvi_MakeDispPosStrByDmValue(positions, kFavTreeLineChars, context.devmode,
                                        static_cast<PrinterData*>(context.printerData), items.data(), UI_CVI_POSITIONS)) {
       return false;
     }
     shown = positions;
-  } else if (password != std::end(kPasswords)) {
+  } else if (password != std::end(kFavTreeLinesPasswords)) {
     shown = PasswordMask(context, *password, type, value);
   } else if (row.stringId != 0 && type == DdmTypeWStr) {
     shown = fav_TreeValueText(type, value);  // a font: its face name
-  } else if (!choices || !ChoiceText(context, row.id, choices.get(), type, value, &shown)) {
+  } else if (!choices || !FavTreeLinesChoiceText(context, row.id, choices.get(), type, value, &shown)) {
     return false;
   }
   *differs = fav_TreeDiffers(context, row.id);
@@ -275,10 +275,10 @@ bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& r
 
 bool l_subDispPaperMargin(HWND tree, const FavTreeContext& context, HTREEITEM parent) {
   if (!fav_TreeDiffers(context, kMarginPrinting)) return false;
-  const CdmSelectInfoPtr papers = fav_TreeChoices(context, kPaperSize);
+  const CdmSelectInfoPtr papers = fav_TreeChoices(context, kFavTreeLinesPaperSize);
   DWORD type = 0;
   ULONG_PTR orientation = 0;
-  if (!papers || !fav_TreeRead(context.devmode, context.printerData, kOrientation, &type, &orientation)) return false;
+  if (!papers || !fav_TreeRead(context.devmode, context.printerData, kFavTreeLinesOrientation, &type, &orientation)) return false;
   std::array<std::u16string, 4> names;
   std::array<LONG, 4> defaults{};
   for (size_t i = 0; i < names.size(); ++i) {

@@ -20,15 +20,15 @@
 
 namespace {
 
-constexpr LONG kMessageCaption = 4714;
+constexpr LONG kFavWorkAreaMessageCaption = 4714;
 constexpr LONG kFileRefused = 4716, kConflictsCorrected = 4720;
-constexpr int kCaptionChars = 128;
+constexpr int kFavWorkAreaCaptionChars = 128;
 constexpr int kPathMessageChars = 1024;
 constexpr int kCommentChars = 256;
 
-const UiLParamTbl* TableOf(HWND dialog) { return uiTabGetUiLParamTblPtr(dialog); }
+const UiLParamTbl* FavWorkAreaTableOf(HWND dialog) { return uiTabGetUiLParamTblPtr(dialog); }
 
-std::u16string ControlText(HWND dialog, LONG id, int limit) {
+std::u16string FavWorkAreaControlText(HWND dialog, LONG id, int limit) {
   std::u16string text(static_cast<size_t>(limit) + 1, u'\0');
   const int read = GetDlgItemTextW(dialog, id, text.data(), limit + 1);
   text.resize(static_cast<size_t>(std::max(read, 0)));
@@ -52,7 +52,7 @@ std::vector<WORD> ListedIndexes(HWND dialog) {
 void ShowRefusedFile(HWND dialog, LPCWSTR path) {
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, kPathMessageChars, kFileRefused, path)) return;
-  uiMsgWindow(dialog, kMessageCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+  uiMsgWindow(dialog, kFavWorkAreaMessageCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
   GlobalFree(text);
 }
 
@@ -80,12 +80,12 @@ bool AcceptCorrectedFavourite(HWND dialog, UiData* data, KVTDEVMODE* devmode, vo
                               int index) {
   const std::u16string conflicts = CorrectConflicts(data, devmode, printerData);
   if (conflicts.empty()) return true;
-  WCHAR caption[kCaptionChars] = {};
-  LoadStringW(resource_get_hInstance(), kMessageCaption, caption, kCaptionChars);
+  WCHAR caption[kFavWorkAreaCaptionChars] = {};
+  LoadStringW(resource_get_hInstance(), kFavWorkAreaMessageCaption, caption, kFavWorkAreaCaptionChars);
   LPWSTR text = nullptr;
   const int chars = static_cast<int>(conflicts.size()) + kPathMessageChars;
   if (!uiMakeMsg(nullptr, &text, chars, kConflictsCorrected, caption, name, conflicts.c_str())) return false;
-  const int answer = uiMsgWindow(dialog, kMessageCaption, nullptr, MB_OKCANCEL | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+  const int answer = uiMsgWindow(dialog, kFavWorkAreaMessageCaption, nullptr, MB_OKCANCEL | MB_ICONWARNING, UI_MSG_NO_STRING, text);
   GlobalFree(text);
   return answer == IDOK && SaveCurrentUserUserSel(data->printer, data->ddd, index, devmode, nullptr, nullptr, nullptr);
 }
@@ -119,17 +119,17 @@ int local_GetNoUseUserSelIndex(HWND dialog) {
 }
 
 BOOL local_saveUserSelFile(HWND dialog, CdddHandle* ddd, int index, LPCWSTR path) {
-  const UiLParamTbl* table = TableOf(dialog);
+  const UiLParamTbl* table = FavWorkAreaTableOf(dialog);
   const UserSelWorkArea* area = uiGetUserSelWorkAreabyHDlg(dialog);
   if (table == nullptr || table->uiData == nullptr || area == nullptr || area->editDevmode == nullptr) return FALSE;
-  const std::u16string name = ControlText(dialog, kUedName, kFileNameChars);
-  const std::u16string comment = ControlText(dialog, kUedComment, kCommentChars);
+  const std::u16string name = FavWorkAreaControlText(dialog, kUedName, kFileNameChars);
+  const std::u16string comment = FavWorkAreaControlText(dialog, kUedComment, kCommentChars);
   return fav_WriteUserSelFile(table->uiData->printer, ddd, table->current.devmode, table->current.printerData,
                               area->editDevmode, index, name.c_str(), comment.c_str(), path);
 }
 
 BOOL local_CheckUserSelFile(HWND dialog, LPCWSTR path, KVTDEVMODE* devmode, LPWSTR name, LPWSTR* comment, int* index) {
-  const UiLParamTbl* table = TableOf(dialog);
+  const UiLParamTbl* table = FavWorkAreaTableOf(dialog);
   if (table == nullptr || table->uiData == nullptr || index == nullptr) return FALSE;
   *index = local_GetNoUseUserSelIndex(dialog);
   if (*index == 0) return FALSE;
@@ -146,7 +146,7 @@ BOOL uiDspUed_SaveFile(HWND dialog, int index, LPCWSTR path) {
 }
 
 BOOL uiDspUed_CheckFile(HWND dialog, LPCWSTR path) {
-  const UiLParamTbl* table = TableOf(dialog);
+  const UiLParamTbl* table = FavWorkAreaTableOf(dialog);
   UiData* data = table == nullptr ? nullptr : table->uiData;
   if (data == nullptr || path == nullptr) return FALSE;
   DevmodePtr devmode(dmCreateKVTDEVMODE(kDevmodeKindLong));

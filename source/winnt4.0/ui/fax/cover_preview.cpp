@@ -23,7 +23,7 @@ namespace {
 constexpr int kPreviewControl = 4117;
 constexpr WORD kBaseSheetBitmap = 5061, kFormBitmap = 5060;
 constexpr UINT kFirstFaceString = 5096, kSecondFaceString = 5097;
-constexpr WORD kJapaneseUi = 1041;
+constexpr WORD kCoverPreviewJapaneseUi = 1041;
 constexpr int kPaperWidth = 203;
 constexpr int kTextOrigin = 7;
 // The smallest text height the preview draws: the paper's 10-point lines come out 3 pixels high at
@@ -33,14 +33,14 @@ constexpr int kPictureOffset = 5;
 constexpr double kMillimetresPerInchTenth = 7.952756;  // scale of the 203-pixel paper per dpi
 constexpr double kInchesPerMillimetre = 0.03937008;
 
-constexpr DDMID kPrintQuality = 0x14, kCoverKind = 0x179, kOneAddressee = 0x17B;
+constexpr DDMID kCoverPreviewPrintQuality = 0x14, kCoverPreviewCoverKind = 0x179, kOneAddressee = 0x17B;
 
-LONG Number(KVTDEVMODE* devmode, PrinterData* printerData, DDMID id) {
+LONG CoverPreviewNumber(KVTDEVMODE* devmode, PrinterData* printerData, DDMID id) {
   LONG value = 0;
   return uiReadItem(devmode, printerData, id, &value) ? value : 0;
 }
 
-std::u16string Text(HWND page, DDMID id) {
+std::u16string CoverPreviewText(HWND page, DDMID id) {
   std::u16string text;
   uiFaxReadTextItem(page, id, &text);
   return text;
@@ -50,25 +50,25 @@ std::u16string Text(HWND page, DDMID id) {
 bool PrintQuality(KVTDEVMODE* devmode, PrinterData* printerData, LONG* quality) {
   DWORD type = DdmTypeSame, size = 0;
   ULONG_PTR value = 0;
-  if (ddm_GetValue(kPrintQuality, devmode, printerData, &type, &size, &value) != DdmOk || size != 2) return false;
+  if (ddm_GetValue(kCoverPreviewPrintQuality, devmode, printerData, &type, &size, &value) != DdmOk || size != 2) return false;
   *quality = type == DdmTypeI16 ? static_cast<SHORT>(value) : static_cast<LONG>(value & 0xFFFF);
   return true;
 }
 
 CoverSheetSource ReadSource(HWND page, KVTDEVMODE* devmode, PrinterData* printerData, size_t recipients) {
   CoverSheetSource s{};
-  s.language = static_cast<WORD>(Number(devmode, printerData, 0x70C));
-  s.sendCount = Text(page, 0x70D);
+  s.language = static_cast<WORD>(CoverPreviewNumber(devmode, printerData, 0x70C));
+  s.sendCount = CoverPreviewText(page, 0x70D);
   // One addressee for all makes no sense with fewer than two recipients.
-  s.oneAddressee = recipients >= 2 ? static_cast<WORD>(Number(devmode, printerData, kOneAddressee)) : 0;
-  s.commonAddressee = Text(page, 0x70E);
-  s.nameHonorific = static_cast<WORD>(Number(devmode, printerData, 0x70F));
-  s.companyHonorific = static_cast<WORD>(Number(devmode, printerData, 0x710));
-  s.outsideLine = static_cast<WORD>(Number(devmode, printerData, 0x711));
-  s.fromName = Text(page, 0x71C);
-  s.fromCompany = Text(page, 0x71D);
-  s.fromPhone = Text(page, 0x71E);
-  s.fromFax = Text(page, 0x71F);
+  s.oneAddressee = recipients >= 2 ? static_cast<WORD>(CoverPreviewNumber(devmode, printerData, kOneAddressee)) : 0;
+  s.commonAddressee = CoverPreviewText(page, 0x70E);
+  s.nameHonorific = static_cast<WORD>(CoverPreviewNumber(devmode, printerData, 0x70F));
+  s.companyHonorific = static_cast<WORD>(CoverPreviewNumber(devmode, printerData, 0x710));
+  s.outsideLine = static_cast<WORD>(CoverPreviewNumber(devmode, printerData, 0x711));
+  s.fromName = CoverPreviewText(page, 0x71C);
+  s.fromCompany = CoverPreviewText(page, 0x71D);
+  s.fromPhone = CoverPreviewText(page, 0x71E);
+  s.fromFax = CoverPreviewText(page, 0x71F);
   uiMakeLineKitInfo(page, &s.lineKit);
   return s;
 }
@@ -112,7 +112,7 @@ void DrawLines(HWND page, HDC dc, KVTDEVMODE* devmode, PrinterData* printerData,
     return;
   }
   WORD language = 0;
-  const bool westernOnly = !qvLib_GetLANGID(&language) || language != kJapaneseUi;
+  const bool westernOnly = !qvLib_GetLANGID(&language) || language != kCoverPreviewJapaneseUi;
   const double s = kPaperWidth / (q * kMillimetresPerInchTenth);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
@@ -152,7 +152,7 @@ BOOL uiCoverSheet_DrawPaper(HWND page, HWND control, HDC dc, const RECT& area) {
   UiPalette palette;
   UiLayer layer;
   HBITMAP sheet = nullptr;
-  const WORD bitmap = Number(devmode, printerData, kCoverKind) == 0 ? kBaseSheetBitmap : kFormBitmap;
+  const WORD bitmap = CoverPreviewNumber(devmode, printerData, kCoverPreviewCoverKind) == 0 ? kBaseSheetBitmap : kFormBitmap;
   if (bmp_LoadBitmap(module, control, bitmap, palette, &sheet) != BmpResult::kDone) return FALSE;
   BITMAP size{};
   GetObjectW(sheet, sizeof size, &size);

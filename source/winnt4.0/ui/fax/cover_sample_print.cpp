@@ -18,10 +18,10 @@ namespace {
 
 constexpr DDMID kDocPropPathItem = 0x176;
 constexpr DDMID kAddressPathItem = 0x177;
-constexpr DDMID kDestinationCountItem = 0x17C;
+constexpr DDMID kSampleDestinationCountItem = 0x17C;
 constexpr DDMID kSampleItem = 0x17D;
 constexpr UINT kQuestion = 5029;
-constexpr LONG kCaption = 265;
+constexpr LONG kSampleCaption = 265;
 constexpr size_t kInsertBytes = 40;
 constexpr int kQuestionChars = 1024;
 constexpr WCHAR kDocumentName[] = u"SamplePrint";
@@ -114,7 +114,7 @@ BOOL MakeAddressInfoFile(HWND page, UiSettingData* copy, FaxAddressData* first, 
   sample.recipients = {fax->recipients.empty() ? DefaultDestination() : fax->recipients.front()};
   if (!MakeSamplePrintFilename(addressPath)) return FALSE;
   const bool ok = uiFaxAdr_SaveAdrInfo(addressPath, &sample) && SetTextItem(copy, kAddressPathItem, addressPath) &&
-                  SetWordItem(copy, kDestinationCountItem, 1) && SetWordItem(copy, kSampleItem, 1);
+                  SetWordItem(copy, kSampleDestinationCountItem, 1) && SetWordItem(copy, kSampleItem, 1);
   if (!ok) {
     DeleteFileW(addressPath);
     return FALSE;
@@ -150,7 +150,7 @@ int uiSamplePrint(HWND page) {
   int printed = 0;
   if (MakeAddressInfoFile(page, &copy, &first, &port, &printer, addressPath) &&
       GetPortNameMakePrintStartMessage(first, port.c_str(), &question) &&
-      uiMsgWindow(page, kCaption, nullptr, MB_ICONINFORMATION | MB_OKCANCEL, UI_MSG_NO_STRING, question.c_str()) ==
+      uiMsgWindow(page, kSampleCaption, nullptr, MB_ICONINFORMATION | MB_OKCANCEL, UI_MSG_NO_STRING, question.c_str()) ==
           IDOK) {
     UiLParamTbl* table = uiTabGetUiLParamTblPtr(page);
     auto* longDevmode = reinterpret_cast<KVTDEVMODE_LONG*>(copy.devmode);

@@ -31,32 +31,32 @@
 
 namespace {
 
-constexpr LONG kDialogNo = 30;
-constexpr DWORD kTemplate = 4100;
+constexpr LONG kCoverSheetDialogDialogNo = 30;
+constexpr DWORD kCoverSheetDialogTemplate = 4100;
 constexpr int kBaseRadio = 4102, kFormRadio = 4103, kFormName = 4104, kTitle = 4107, kComment = 4108;
-constexpr int kPreview = 4117, kSender = 4116, kSendNum = 4114, kLanguage = 4115, kCommonName = 4110;
-constexpr int kNameHonorific = 4111, kCompanyHonorific = 4112, kSample = 4101, kOk = 1092, kDefaults = 1090;
-constexpr DDMID kCoverKind = 0x179, kFormPath = 0x726, kLanguageItem = 0x70C, kSendNumItem = 0x70D;
+constexpr int kPreview = 4117, kSender = 4116, kCoverSheetDialogSendNum = 4114, kLanguage = 4115, kCommonName = 4110;
+constexpr int kNameHonorific = 4111, kCompanyHonorific = 4112, kSample = 4101, kCoverSheetDialogOk = 1092, kCoverSheetDialogDefaults = 1090;
+constexpr DDMID kCoverSheetDialogCoverKind = 0x179, kCoverSheetDialogFormPath = 0x726, kLanguageItem = 0x70C, kSendNumItem = 0x70D;
 constexpr DDMID kCommonNameItem = 0x70E, kNameHonorificItem = 0x70F, kCompanyHonorificItem = 0x710;
 constexpr DDMID kFirstSenderItem = 0x71B, kLastSenderItem = 0x71F;
-constexpr WORD kJapaneseUi = 1041;
-constexpr SHORT kHidden = 6;
+constexpr WORD kCoverSheetDialogJapaneseUi = 1041;
+constexpr SHORT kCoverSheetDialogHidden = 6;
 constexpr size_t kTitleBytes = 40;
 constexpr int kCommentLines = 16, kCommentLineBytes = 40;
-constexpr LONG kCaption = 265, kInvalidText = 5006, kFormMissing = 5018;
+constexpr LONG kCoverSheetDialogCaption = 265, kInvalidText = 5006, kFormMissing = 5018;
 
 constexpr UINT kTextAllowed1[] = {9235, 9220, 9234, 9221, 0};
-constexpr UINT kCommentAllowed1[] = {9231, 9235, 9220, 9234, 9221, 0};
+constexpr UINT kCoverSheetDialogCommentAllowed1[] = {9231, 9235, 9220, 9234, 9221, 0};
 constexpr UINT kTextAllowed2[] = {9232, 0};
 constexpr UiEditStr kTitleRule = {kTextAllowed1, kTextAllowed2, nullptr, nullptr, kInvalidText, 0};
-constexpr UiEditStr kCommentRule = {kCommentAllowed1, kTextAllowed2, nullptr, nullptr, kInvalidText, 0};
+constexpr UiEditStr kCoverSheetDialogCommentRule = {kCoverSheetDialogCommentAllowed1, kTextAllowed2, nullptr, nullptr, kInvalidText, 0};
 
-UiFaxAdrInfo* FaxInfoOf(HWND dialog) {
+UiFaxAdrInfo* CoverSheetDialogFaxInfoOf(HWND dialog) {
   UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
   return table == nullptr ? nullptr : static_cast<UiFaxAdrInfo*>(table->current.faxAddress);
 }
 
-std::u16string ControlText(HWND dialog, int id) {
+std::u16string CoverSheetDialogControlText(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
   const int length = std::max(GetWindowTextLengthW(control), 0);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
@@ -65,7 +65,7 @@ std::u16string ControlText(HWND dialog, int id) {
   return text;
 }
 
-int AnsiBytes(const std::u16string& text) {
+int CoverSheetDialogAnsiBytes(const std::u16string& text) {
   if (text.empty()) return 0;
   return WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
 }
@@ -87,7 +87,7 @@ bool CommentFits(const std::u16string& text) {
       ++i;
       continue;
     }
-    const int width = AnsiBytes(std::u16string(1, text[i]));
+    const int width = CoverSheetDialogAnsiBytes(std::u16string(1, text[i]));
     if (bytes + width > kCommentLineBytes) {
       ++lines;
       bytes = 0;
@@ -98,43 +98,43 @@ bool CommentFits(const std::u16string& text) {
 }
 
 template <size_t N>
-void Store(WCHAR (&field)[N], const std::u16string& text) {
+void CoverSheetDialogStore(WCHAR (&field)[N], const std::u16string& text) {
   std::fill(field, field + N, u'\0');
   std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
 }
 
 bool JapaneseUi() {
   WORD language = 0;
-  return qvLib_GetLANGID(&language) && language == kJapaneseUi;
+  return qvLib_GetLANGID(&language) && language == kCoverSheetDialogJapaneseUi;
 }
 
 // Title (4107): an ANSI form over 40 bytes is undone while typing; a refused text at leaving.
 int uiFaxCoverSheetTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
-  UiFaxAdrInfo* fax = FaxInfoOf(dialog);
+  UiFaxAdrInfo* fax = CoverSheetDialogFaxInfoOf(dialog);
   if (fax == nullptr) return 0;
   const WORD code = message == WM_COMMAND ? HIWORD(wParam) : 0;
   if (message == WM_INITDIALOG) {
     SendDlgItemMessageW(dialog, kTitle, EM_LIMITTEXT, kTitleBytes, 0);
     SetDlgItemTextW(dialog, kTitle, fax->title);
   } else if (code == EN_CHANGE) {
-    std::u16string text = ControlText(dialog, kTitle);
-    if (static_cast<size_t>(AnsiBytes(text)) > kTitleBytes) {
+    std::u16string text = CoverSheetDialogControlText(dialog, kTitle);
+    if (static_cast<size_t>(CoverSheetDialogAnsiBytes(text)) > kTitleBytes) {
       // The typing that made it too long is taken back: the longest start that fits stays.
-      while (!text.empty() && static_cast<size_t>(AnsiBytes(text)) > kTitleBytes) text.pop_back();
+      while (!text.empty() && static_cast<size_t>(CoverSheetDialogAnsiBytes(text)) > kTitleBytes) text.pop_back();
       SetDlgItemTextW(dialog, kTitle, text.c_str());
     }
     uiPreviewReDraw(dialog);
   } else if (code == EN_KILLFOCUS || message == UIMSG_OKCHECK) {
-    const std::u16string text = ControlText(dialog, kTitle);
-    if (ValidText(kTitleRule, text) && static_cast<size_t>(AnsiBytes(text)) <= kTitleBytes) {
-      Store(fax->title, text);
+    const std::u16string text = CoverSheetDialogControlText(dialog, kTitle);
+    if (ValidText(kTitleRule, text) && static_cast<size_t>(CoverSheetDialogAnsiBytes(text)) <= kTitleBytes) {
+      CoverSheetDialogStore(fax->title, text);
       return 0;
     }
     if (message == UIMSG_OKCHECK) {
       SetFocus(GetDlgItem(dialog, kPreview));
     } else {
-      uiMsgWindow(dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, kInvalidText, nullptr);
+      uiMsgWindow(dialog, kCoverSheetDialogCaption, nullptr, MB_ICONWARNING | MB_OK, kInvalidText, nullptr);
       SetDlgItemTextW(dialog, kTitle, fax->title);
       SetFocus(GetDlgItem(dialog, kTitle));
     }
@@ -146,26 +146,26 @@ int uiFaxCoverSheetTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, con
 // Comment (4108): 16 lines of 40 bytes.
 int uiFaxCoverSheetComment(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
-  UiFaxAdrInfo* fax = FaxInfoOf(dialog);
+  UiFaxAdrInfo* fax = CoverSheetDialogFaxInfoOf(dialog);
   if (fax == nullptr) return 0;
   const WORD code = message == WM_COMMAND ? HIWORD(wParam) : 0;
   if (message == WM_INITDIALOG) {
     SendDlgItemMessageW(dialog, kComment, EM_LIMITTEXT, 670, 0);
     SetDlgItemTextW(dialog, kComment, fax->comment);
   } else if (code == EN_CHANGE) {
-    std::u16string text = ControlText(dialog, kComment);
+    std::u16string text = CoverSheetDialogControlText(dialog, kComment);
     if (!CommentFits(text)) {
       while (!text.empty() && !CommentFits(text)) text.pop_back();
       SetDlgItemTextW(dialog, kComment, text.c_str());
     }
     uiPreviewReDraw(dialog);
   } else if (code == EN_KILLFOCUS || message == UIMSG_OKCHECK) {
-    const std::u16string text = ControlText(dialog, kComment);
-    if (ValidText(kCommentRule, text) && CommentFits(text)) {
-      Store(fax->comment, text);
+    const std::u16string text = CoverSheetDialogControlText(dialog, kComment);
+    if (ValidText(kCoverSheetDialogCommentRule, text) && CommentFits(text)) {
+      CoverSheetDialogStore(fax->comment, text);
       return 0;
     }
-    uiMsgWindow(dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, kInvalidText, nullptr);
+    uiMsgWindow(dialog, kCoverSheetDialogCaption, nullptr, MB_ICONWARNING | MB_OK, kInvalidText, nullptr);
     SetDlgItemTextW(dialog, kComment, fax->comment);
     uiPreviewReDraw(dialog);
     SetFocus(GetDlgItem(dialog, kComment));
@@ -179,8 +179,8 @@ int uiSendNumEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
                   const void* param) {
   const bool leaving = (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) || message == UIMSG_OKCHECK;
   if (leaving) {
-    const std::u16string text = ControlText(info->dialog, kSendNum);
-    if (!text.empty() && text.find_first_not_of(u'0') == std::u16string::npos) SetDlgItemTextW(info->dialog, kSendNum, u" ");
+    const std::u16string text = CoverSheetDialogControlText(info->dialog, kCoverSheetDialogSendNum);
+    if (!text.empty() && text.find_first_not_of(u'0') == std::u16string::npos) SetDlgItemTextW(info->dialog, kCoverSheetDialogSendNum, u" ");
   }
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
@@ -195,7 +195,7 @@ bool Activating(UINT message, LPARAM lParam) {
 int uiHideJapaneseTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (Activating(message, lParam) && !JapaneseUi() && row->dsp != nullptr) {
-    uiTabSetFuncConstAction(info->dialog, row->dsp[0].ddmId, kHidden);
+    uiTabSetFuncConstAction(info->dialog, row->dsp[0].ddmId, kCoverSheetDialogHidden);
   }
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
@@ -203,7 +203,7 @@ int uiHideJapaneseTitle(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 // Language (4115): outside the Japanese UI the choice whose device value is 0 is hidden.
 int uiLanguageCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param) {
-  if (Activating(message, lParam) && !JapaneseUi()) uiTabSetConstInfoByAppointDdmId(info->dialog, kLanguageItem, 0, kHidden);
+  if (Activating(message, lParam) && !JapaneseUi()) uiTabSetConstInfoByAppointDdmId(info->dialog, kLanguageItem, 0, kCoverSheetDialogHidden);
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
@@ -212,8 +212,8 @@ int uiFormNameDisplay(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const 
   if (!Activating(message, lParam)) return 0;
   LONG kind = 0;
   std::u16string path;
-  uiReadItem(info->devmode, info->printerData, kCoverKind, &kind);
-  if (kind != 0) uiFaxReadTextItem(info->dialog, kFormPath, &path);
+  uiReadItem(info->devmode, info->printerData, kCoverSheetDialogCoverKind, &kind);
+  if (kind != 0) uiFaxReadTextItem(info->dialog, kCoverSheetDialogFormPath, &path);
   const size_t slash = path.find_last_of(u"\\/:");
   std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind(u'.');
@@ -295,15 +295,15 @@ int uiFaxCoverSheetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM l
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     if (!uiFaxAllRowsAccept(info)) return 1;
     LONG kind = 0;
-    uiReadItem(info->devmode, info->printerData, kCoverKind, &kind);
+    uiReadItem(info->devmode, info->printerData, kCoverSheetDialogCoverKind, &kind);
     if (kind == 1) {
       std::u16string path;
-      HANDLE file = uiFaxReadTextItem(info->dialog, kFormPath, &path) && !path.empty()
+      HANDLE file = uiFaxReadTextItem(info->dialog, kCoverSheetDialogFormPath, &path) && !path.empty()
                         ? CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr)
                         : INVALID_HANDLE_VALUE;
       if (file == INVALID_HANDLE_VALUE) {
-        uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, kFormMissing, nullptr);
+        uiMsgWindow(info->dialog, kCoverSheetDialogCaption, nullptr, MB_ICONWARNING | MB_OK, kFormMissing, nullptr);
         return 1;
       }
       CloseHandle(file);
@@ -316,9 +316,9 @@ int uiFaxCoverSheetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM l
 int uiFaxCoverSheetDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                                  const void* param) {
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-    if (UiFaxAdrInfo* fax = FaxInfoOf(info->dialog)) {
-      Store(fax->title, u"");
-      Store(fax->comment, u"");
+    if (UiFaxAdrInfo* fax = CoverSheetDialogFaxInfoOf(info->dialog)) {
+      CoverSheetDialogStore(fax->title, u"");
+      CoverSheetDialogStore(fax->comment, u"");
     }
     SetDlgItemTextW(info->dialog, kTitle, u"");
     SetDlgItemTextW(info->dialog, kComment, u"");
@@ -330,7 +330,7 @@ int uiFaxCoverSheetDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPA
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
-constexpr UiDspInfo kCoverKindDsp[] = {{kCoverKind, 3}};
+constexpr UiDspInfo kCoverKindDsp[] = {{kCoverSheetDialogCoverKind, 3}};
 constexpr UiDspInfo kLanguageDsp[] = {{kLanguageItem, 3}};
 constexpr UiDspInfo kSendNumDsp[] = {{kSendNumItem, 3}};
 constexpr UiDspInfo kOneAddresseeDsp[] = {{0x17B, 3}};
@@ -341,7 +341,7 @@ constexpr UiDspInfo kLineNumberDsp[] = {{0x711, 3}};
 
 constexpr LONG kCoverRadios[] = {kBaseRadio, kFormRadio};
 const UiRadioTbl UiRadioTblFaxCoverSheet = {2, kCoverRadios};
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+const UiLbCbParam CoverSheetDialogLbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiEditTbl EditTblSendNum = {&EditInfoSendNum};
 const UiEditTbl EditTblCommonName = {&EditInfoCommonName};
 const UiDialogBox kFormSelectionBox = {4200, uiFrameworkPageProc<33, UI_WND_CHILDDLG>, 33, UI_ID_NONE, 0, 0};
@@ -354,7 +354,7 @@ constexpr UiDspInfo kSelectFormDsp[] = {{0x9009, 3}};
 const UiButtonParam ShtButtonOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ShtButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
 
-const UiControlTbl kRows[] = {
+const UiControlTbl kCoverSheetDialogRows[] = {
     {kBaseRadio, 1, kCoverKindDsp, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFaxCoverSheet, UI_ID_NONE, 9182, nullptr},
     {kFormRadio, 1, kCoverKindDsp, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFaxCoverSheet, UI_ID_NONE, 9183, nullptr},
     // The form name's row is on the edit that shows it: a second row of 4103 would share the radio's state.
@@ -363,20 +363,20 @@ const UiControlTbl kRows[] = {
     {kPreview, 0, nullptr, UI_CTL_CUSTOM, 0, uiCoverSheetPreview, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kTitle, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetTitle, nullptr, 4122, 9185, nullptr},
     {kComment, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetComment, nullptr, 4123, 9186, nullptr},
-    {kSender, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromRegistCB, &LbCbNormal, 4118, 9187, nullptr},
-    {kLanguage, 1, kLanguageDsp, UI_CTL_COMBOBOX, 0, uiLanguageCombo, &LbCbNormal, 4119, 9188, nullptr},
-    {kSendNum, 1, kSendNumDsp, UI_CTL_EDIT, 0, uiSendNumEdit, &EditTblSendNum, 4120, 9189, nullptr},
+    {kSender, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromRegistCB, &CoverSheetDialogLbCbNormal, 4118, 9187, nullptr},
+    {kLanguage, 1, kLanguageDsp, UI_CTL_COMBOBOX, 0, uiLanguageCombo, &CoverSheetDialogLbCbNormal, 4119, 9188, nullptr},
+    {kCoverSheetDialogSendNum, 1, kSendNumDsp, UI_CTL_EDIT, 0, uiSendNumEdit, &EditTblSendNum, 4120, 9189, nullptr},
     {4106, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromSettingButton, &ButtonSender, UI_ID_NONE, 9190, &SubIdTbl_Admin},
     {4109, 1, kOneAddresseeDsp, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9191, nullptr},
     {kCommonName, 1, kCommonNameDsp, UI_CTL_EDIT, 0, uiEditConcernName, &EditTblCommonName, 4125, 9192, nullptr},
-    {kCompanyHonorific, 1, kCompanyHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &LbCbNormal, 4126, 9193,
+    {kCompanyHonorific, 1, kCompanyHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &CoverSheetDialogLbCbNormal, 4126, 9193,
      nullptr},
-    {kNameHonorific, 1, kNameHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &LbCbNormal, 4127, 9194, nullptr},
+    {kNameHonorific, 1, kNameHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &CoverSheetDialogLbCbNormal, 4127, 9194, nullptr},
     {4113, 1, kLineNumberDsp, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9195, nullptr},
     {kSample, 0, nullptr, UI_CTL_CUSTOM, 0, uiSamplePrintButton, nullptr, UI_ID_NONE, 9196, &SubIdTbl_Admin},
-    {kOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFaxCoverSheetOKButton, &ShtButtonOK, UI_ID_NONE, UI_ID_NONE,
+    {kCoverSheetDialogOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFaxCoverSheetOKButton, &ShtButtonOK, UI_ID_NONE, UI_ID_NONE,
      &SubIdTbl_Admin},
-    {kDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFaxCoverSheetDefaultButton, &ShtButtonDefault, UI_ID_NONE,
+    {kCoverSheetDialogDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFaxCoverSheetDefaultButton, &ShtButtonDefault, UI_ID_NONE,
      UI_ID_NONE, nullptr},
 };
 
@@ -384,11 +384,11 @@ constexpr UiHelpPair UiHelpFaxCoverSheet[] = {{0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoFaxCoverSheet = {kRows, static_cast<WORD>(std::size(kRows)), 0, 38100,
+const UiControlInfo uiCtlInfoFaxCoverSheet = {kCoverSheetDialogRows, static_cast<WORD>(std::size(kCoverSheetDialogRows)), 0, 38100,
                                               UiHelpFaxCoverSheet, nullptr, 0};
-const UiDialogBox uiDlgBoxFaxCoverSheet = {kTemplate, uiDlgFaxCoverSheet, kDialogNo, UI_ID_NONE, 0, 0};
+const UiDialogBox uiDlgBoxFaxCoverSheet = {kCoverSheetDialogTemplate, uiDlgFaxCoverSheet, kCoverSheetDialogDialogNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp ButtonFaxCoverSheetRecord = {&uiDlgBoxFaxCoverSheet, 0, 0, 0};
 
 INT_PTR CALLBACK uiDlgFaxCoverSheet(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return uiFrameworkPageProc<kDialogNo, UI_WND_CHILDDLG>(dialog, message, wParam, lParam);
+  return uiFrameworkPageProc<kCoverSheetDialogDialogNo, UI_WND_CHILDDLG>(dialog, message, wParam, lParam);
 }

@@ -36,7 +36,7 @@ BOOL uiFaxIsSimpleController(HWND window) {
 namespace {
 
 constexpr DDMID kItemLineKitWord = 0x100F, kItemG4 = 0x1010, kItemExtensionMemory = 0x1011;
-constexpr DDMID kItemOutsideAccess = 0x1415, kItemOutsidePort = 0x1416, kItemExtensionAccess = 0x1417;
+constexpr DDMID kPageOutsideAccessItem = 0x1415, kItemOutsidePort = 0x1416, kPageExtensionAccessItem = 0x1417;
 constexpr DDMID kItemExtensionPort = 0x1418, kItemNoLinePort = 0x1419;
 
 int OptionInstalled(HWND window, DDMID id) {
@@ -71,9 +71,9 @@ BOOL uiMakeLineKitInfo(HWND window, FaxLineKit* kit) {
     value.copy(field, 5);
   };
   kit->item4111 = static_cast<DWORD>(number(kItemLineKitWord));
-  text(kItemOutsideAccess, kit->textA);
+  text(kPageOutsideAccessItem, kit->textA);
   kit->switchA = static_cast<WORD>(number(kItemOutsidePort));
-  text(kItemExtensionAccess, kit->textB);
+  text(kPageExtensionAccessItem, kit->textB);
   kit->switchB = static_cast<WORD>(number(kItemExtensionPort));
   kit->switchC = static_cast<WORD>(number(kItemNoLinePort));
   return complete ? TRUE : FALSE;

@@ -32,19 +32,19 @@
 
 namespace {
 
-constexpr LONG kDialogNo = 34;
-constexpr DWORD kTemplate = 4500;
+constexpr LONG kQvtSearchDialogDialogNo = 34;
+constexpr DWORD kQvtSearchDialogTemplate = 4500;
 constexpr DWORD kDuplicateTemplate = 4700;
 
 // Controls.
-constexpr int kSearch = 4501, kField = 4502, kKeyword = 4503, kCondition = 4504, kDelete = 4505, kAdd = 4506;
+constexpr int kSearch = 4501, kField = 4502, kKeyword = 4503, kCondition = 4504, kQvtSearchDialogDelete = 4505, kAdd = 4506;
 constexpr int kEntryText = 4507, kTabs = 4509, kBook = 4510, kRecipients = 4511, kRecipientText = 4512;
-constexpr int kDefaults = 1090, kCancel = 1091;
+constexpr int kQvtSearchDialogDefaults = 1090, kQvtSearchDialogCancel = 1091;
 constexpr int kDuplicateText = 4705, kDuplicateIcon = 4706;
 
 constexpr DDMID kAddressBookItem = 0x707;
 constexpr size_t kDialogLimit = 50;
-constexpr LONG kCaption = 265;
+constexpr LONG kQvtSearchDialogCaption = 265;
 constexpr LONG kLimitMessage = 5001, kDuplicateMessage = 5010, kCodesTooLongMessage = 5016, kKeywordMessage = 5041;
 constexpr int kKeywordBytes = 80;
 constexpr int kKeywordLines = 10;
@@ -57,7 +57,7 @@ constexpr char kKeywordKey[] = "Software\\Talvo Brennic\\QV Printer Driver Data\
 constexpr int kListTabStops[] = {75, 155, 244};
 
 // Duplicate answers.
-constexpr INT_PTR kAddThis = 0, kAddAll = 1, kSkipThis = 2, kStop = 3;
+constexpr INT_PTR kAddThis = 0, kAddAll = 1, kSkipThis = 2, kQvtSearchStop = 3;
 
 // The keyword's character rules: text, empty allowed.
 constexpr UINT kKeywordAllowed1[] = {9235, 9220, 9234, 9221, 0};
@@ -76,7 +76,7 @@ void FreeRecord(HWND dialog) {
   data->qvtAddressList = nullptr;
 }
 
-UiFaxAdrInfo* FaxInfoOf(HWND dialog) {
+UiFaxAdrInfo* QvtSearchDialogFaxInfoOf(HWND dialog) {
   UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
   return table == nullptr ? nullptr : static_cast<UiFaxAdrInfo*>(table->current.faxAddress);
 }
@@ -87,7 +87,7 @@ std::u16string Load(UINT id) {
   return std::u16string(text, chars > 0 ? static_cast<size_t>(chars) : 0);
 }
 
-std::u16string Wide(std::string_view ansi) {
+std::u16string QvtSearchDialogWide(std::string_view ansi) {
   if (ansi.empty()) return {};
   const int length = static_cast<int>(ansi.size());
   const int chars = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
@@ -96,7 +96,7 @@ std::u16string Wide(std::string_view ansi) {
   return out;
 }
 
-std::string Ansi(const std::u16string& text) {
+std::string QvtSearchDialogAnsi(const std::u16string& text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
   const int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, nullptr, 0, nullptr, nullptr);
@@ -105,7 +105,7 @@ std::string Ansi(const std::u16string& text) {
   return out;
 }
 
-std::u16string ControlText(HWND dialog, int id) {
+std::u16string QvtSearchDialogControlText(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
   const int length = GetWindowTextLengthW(control);
   std::u16string text(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
@@ -114,8 +114,8 @@ std::u16string ControlText(HWND dialog, int id) {
   return text;
 }
 
-int Warn(HWND dialog, LONG messageId, LPCWSTR text = nullptr, UINT style = MB_ICONWARNING | MB_OK) {
-  return uiMsgWindow(dialog, kCaption, nullptr, style, text == nullptr ? messageId : UI_MSG_NO_STRING, text);
+int QvtSearchDialogWarn(HWND dialog, LONG messageId, LPCWSTR text = nullptr, UINT style = MB_ICONWARNING | MB_OK) {
+  return uiMsgWindow(dialog, kQvtSearchDialogCaption, nullptr, style, text == nullptr ? messageId : UI_MSG_NO_STRING, text);
 }
 
 // The most recipients the dialog's list may hold: 50, and never more than the device takes.
@@ -175,7 +175,7 @@ void uiDispQvtList(HWND dialog, int tab) {
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   if (record != nullptr) {
     for (size_t index : uiQvtGetDispList(*record, tab)) {
-      const std::u16string line = Wide(uiMakeDispListString(record->entries[index]));
+      const std::u16string line = QvtSearchDialogWide(uiMakeDispListString(record->entries[index]));
       const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
       if (at >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(index));
     }
@@ -204,20 +204,20 @@ std::u16string RecipientLine(const FaxAddressData& r) {
 void RefreshRecipientSide(HWND dialog) {
   HWND list = GetDlgItem(dialog, kRecipients);
   const std::vector<int> lines = SelectedLines(list);
-  const UiFaxAdrInfo* info = FaxInfoOf(dialog);
+  const UiFaxAdrInfo* info = QvtSearchDialogFaxInfoOf(dialog);
   std::u16string text;
   if (info != nullptr && lines.size() == 1 && static_cast<size_t>(lines[0]) < info->recipients.size()) {
     const FaxAddressData& r = info->recipients[static_cast<size_t>(lines[0])];
     if (r.numberKind != 1) text = uiMakeAdrComModeString(r, u" ", SimpleController(dialog) ? 1 : 0);
   }
   SetDlgItemTextW(dialog, kRecipientText, text.empty() ? u" " : text.c_str());
-  EnableWindow(GetDlgItem(dialog, kDelete), lines.empty() ? FALSE : TRUE);
+  EnableWindow(GetDlgItem(dialog, kQvtSearchDialogDelete), lines.empty() ? FALSE : TRUE);
 }
 
 void uiInitAddressList(HWND dialog) {
   HWND list = GetDlgItem(dialog, kRecipients);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  if (const UiFaxAdrInfo* info = FaxInfoOf(dialog)) {
+  if (const UiFaxAdrInfo* info = QvtSearchDialogFaxInfoOf(dialog)) {
     for (const FaxAddressData& r : info->recipients) {
       const std::u16string line = RecipientLine(r);
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -229,8 +229,8 @@ void uiInitAddressList(HWND dialog) {
 // A message of the entry's number, name and company.
 std::u16string EntryMessage(UINT id, const QvtEntry& entry) {
   const auto& p = entry.person;
-  const std::u16string number = Wide(p.texts[kvt::phone::kTextFax]), name = Wide(p.texts[kvt::phone::kTextName]),
-                       company = Wide(p.texts[kvt::phone::kTextCompany]);
+  const std::u16string number = QvtSearchDialogWide(p.texts[kvt::phone::kTextFax]), name = QvtSearchDialogWide(p.texts[kvt::phone::kTextName]),
+                       company = QvtSearchDialogWide(p.texts[kvt::phone::kTextCompany]);
   LPWSTR text = nullptr;
   std::u16string out;
   if (uiMakeMsg(nullptr, &text, 0, id, number.c_str(), name.c_str(), company.c_str())) out = text;
@@ -242,7 +242,7 @@ enum class AddOutcome { kAdded, kSkipped, kStop, kLimit };
 
 // One individual into the list and the box; *answer is the duplicate answer kept across the adding.
 AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer) {
-  UiFaxAdrInfo* info = FaxInfoOf(dialog);
+  UiFaxAdrInfo* info = QvtSearchDialogFaxInfoOf(dialog);
   KVTDEVMODE* devmode = nullptr;
   PrinterData* printerData = nullptr;
   if (info == nullptr || !uiGetDdmPrtDataByHDlg(dialog, &devmode, &printerData)) return AddOutcome::kStop;
@@ -251,7 +251,7 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
   LONG messageId = 0;
   if (!uiChangeQVTtoAdressData(entry, g4, &made, &messageId)) {
     const std::u16string text = messageId == 5017 ? EntryMessage(5017, entry) : Load(static_cast<UINT>(messageId));
-    return Warn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
+    return QvtSearchDialogWarn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
                                                                                 : AddOutcome::kStop;
   }
   FaxLineKit kit{};
@@ -263,11 +263,11 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
   const int admission = uiAdmitRecipient(info->recipients, made, facts);
   if (admission == kFaxCodesTooLong) {
     const std::u16string text = EntryMessage(kCodesTooLongMessage, entry);
-    return Warn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
+    return QvtSearchDialogWarn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
                                                                                 : AddOutcome::kStop;
   }
   if (admission == kFaxListFull) {
-    Warn(dialog, kLimitMessage);
+    QvtSearchDialogWarn(dialog, kLimitMessage);
     return AddOutcome::kLimit;
   }
   if (admission == kFaxSameRecipient && *answer != kAddAll) {
@@ -286,7 +286,7 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
 // The selected phone-book lines into the recipient list.
 void uiAddAddress(HWND dialog) {
   const QvtAddressListInfo* record = RecordOf(dialog);
-  const UiFaxAdrInfo* info = FaxInfoOf(dialog);
+  const UiFaxAdrInfo* info = QvtSearchDialogFaxInfoOf(dialog);
   if (record == nullptr || info == nullptr) return;
   const std::vector<int> lines = SelectedLines(GetDlgItem(dialog, kBook));
   std::vector<std::pair<const QvtEntry*, std::vector<size_t>>> chosen;
@@ -301,7 +301,7 @@ void uiAddAddress(HWND dialog) {
   }
   const size_t limit = RecipientLimit(dialog);
   if (lines.size() + info->recipients.size() > limit || adding + info->recipients.size() > limit) {
-    Warn(dialog, kLimitMessage);
+    QvtSearchDialogWarn(dialog, kLimitMessage);
     return;
   }
   INT_PTR answer = kAddThis;
@@ -315,16 +315,16 @@ void uiAddAddress(HWND dialog) {
     for (size_t member : members) {
       outcome = uiAddQvtToAdrList(dialog, record->entries[member], &answer);
       if (outcome != AddOutcome::kAdded && outcome != AddOutcome::kSkipped) break;
-      if (answer == kStop) break;
+      if (answer == kQvtSearchStop) break;
     }
     if (outcome == AddOutcome::kLimit) break;
-    if (answer == kStop) answer = kAddThis;  // that group ends; the next line asks again
+    if (answer == kQvtSearchStop) answer = kAddThis;  // that group ends; the next line asks again
   }
   RefreshRecipientSide(dialog);
 }
 
 void DeleteRecipients(HWND dialog) {
-  UiFaxAdrInfo* info = FaxInfoOf(dialog);
+  UiFaxAdrInfo* info = QvtSearchDialogFaxInfoOf(dialog);
   HWND list = GetDlgItem(dialog, kRecipients);
   if (info == nullptr) return;
   std::vector<int> lines = SelectedLines(list);
@@ -349,7 +349,7 @@ void uiInitSearchKeyword(HWND dialog) {
       std::snprintf(name, sizeof name, "SEARCH_KEYWORD%02d", n);
       WCHAR value[41] = {};
       DWORD type = 0, bytes = sizeof value - sizeof(WCHAR);
-      const std::u16string wideName = Wide(name);
+      const std::u16string wideName = QvtSearchDialogWide(name);
       if (RegQueryValueExW(key, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) !=
               ERROR_SUCCESS ||
           type != REG_SZ) {
@@ -377,7 +377,7 @@ void uiSearchAddress(HWND dialog) {
   QvtAddressListInfo* record = RecordOf(dialog);
   if (record == nullptr) return;
   HWND combo = GetDlgItem(dialog, kKeyword);
-  const std::u16string keyword = ControlText(dialog, kKeyword);
+  const std::u16string keyword = QvtSearchDialogControlText(dialog, kKeyword);
   if (SendMessageW(combo, CB_GETCURSEL, 0, 0) < 0) {
     const LRESULT found = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(keyword.c_str()));
@@ -389,7 +389,7 @@ void uiSearchAddress(HWND dialog) {
   }
   const auto field = static_cast<int>(SendDlgItemMessageW(dialog, kField, CB_GETCURSEL, 0, 0));
   const auto condition = static_cast<int>(SendDlgItemMessageW(dialog, kCondition, CB_GETCURSEL, 0, 0));
-  uiSearchKeyword(record, Ansi(keyword), std::max(field, 0), std::max(condition, 0));
+  uiSearchKeyword(record, QvtSearchDialogAnsi(keyword), std::max(field, 0), std::max(condition, 0));
   SelectTab(dialog, 1);  // the search results
 }
 
@@ -408,9 +408,9 @@ int uiQvtFunc(MsgInfo* info, UINT message, WPARAM, LPARAM, const UiControlTbl*, 
   const QvtLoad loaded = path.empty() ? QvtLoad::kUnreadable : uiCreateQVTData(path.c_str(), record);
   if (loaded != QvtLoad::kOk) {
     delete record;
-    Warn(dialog, loaded == QvtLoad::kUnreadable ? kQvtUnreadableMessage : kQvtMalformedMessage);
-    PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(BN_CLICKED) << 16 | kCancel,
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, kCancel)));
+    QvtSearchDialogWarn(dialog, loaded == QvtLoad::kUnreadable ? kQvtUnreadableMessage : kQvtMalformedMessage);
+    PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(BN_CLICKED) << 16 | kQvtSearchDialogCancel,
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, kQvtSearchDialogCancel)));
     return 0;
   }
   data->qvtAddressList = record;
@@ -427,7 +427,7 @@ int uiQvtFunc(MsgInfo* info, UINT message, WPARAM, LPARAM, const UiControlTbl*, 
       label = Load(kTabStrings[i]);
     } else {
       const char* name = record->index->okonomi.names[i - std::size(kTabStrings)];
-      label = Wide(std::string_view(name, strnlen(name, kvt::phone::kOkonomiNameBytes)));
+      label = QvtSearchDialogWide(std::string_view(name, strnlen(name, kvt::phone::kOkonomiNameBytes)));
     }
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -457,8 +457,8 @@ int uiQvtSearchKeyword(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
     }
     EnableWindow(GetDlgItem(dialog, kSearch), line >= 0 ? TRUE : FALSE);
   } else if (message == WM_COMMAND && code == CBN_EDITCHANGE) {
-    std::u16string text = ControlText(dialog, kKeyword);
-    const std::string ansi = Ansi(text);
+    std::u16string text = QvtSearchDialogControlText(dialog, kKeyword);
+    const std::string ansi = QvtSearchDialogAnsi(text);
     if (static_cast<int>(ansi.size()) >= kKeywordBytes) {
       // Cut at a character start so that no half character is left.
       std::string cut;
@@ -468,13 +468,13 @@ int uiQvtSearchKeyword(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
         cut.append(ansi, i, length);
         i += length;
       }
-      text = Wide(cut);
+      text = QvtSearchDialogWide(cut);
       SetWindowTextW(combo, text.c_str());
     }
     EnableWindow(GetDlgItem(dialog, kSearch), text.empty() ? FALSE : TRUE);
   } else if ((message == WM_COMMAND && code == CBN_KILLFOCUS) || message == UIMSG_OKCHECK) {
     UiTextMarks marks{};
-    const std::u16string text = ControlText(dialog, kKeyword);
+    const std::u16string text = QvtSearchDialogControlText(dialog, kKeyword);
     const bool valid = uiLoadTextMarks(resource_get_hInstance(), &marks) &&
                        uiEditCheckChars(resource_get_hInstance(), marks, &kKeywordRule, text.c_str(),
                                         UI_EDIT_TEXT | UI_EDIT_EMPTY_ALLOWED, 0) == UI_EDIT_VALID;
@@ -482,7 +482,7 @@ int uiQvtSearchKeyword(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
     if (message == UIMSG_OKCHECK) {
       SetFocus(GetDlgItem(dialog, kBook));
     } else {
-      Warn(dialog, kKeywordMessage);
+      QvtSearchDialogWarn(dialog, kKeywordMessage);
       SetFocus(combo);
     }
     return 1;
@@ -532,7 +532,7 @@ int uiSetDefault(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiCon
   SelectTab(dialog, kStartTab);
   SendDlgItemMessageW(dialog, kBook, LB_SETSEL, FALSE, -1);
   uiUpdateQvtComModeString(dialog);
-  if (UiFaxAdrInfo* fax = FaxInfoOf(dialog)) fax->recipients.clear();
+  if (UiFaxAdrInfo* fax = QvtSearchDialogFaxInfoOf(dialog)) fax->recipients.clear();
   SendDlgItemMessageW(dialog, kRecipients, LB_RESETCONTENT, 0, 0);
   RefreshRecipientSide(dialog);
   SendDlgItemMessageW(dialog, kField, CB_SETCURSEL, 0, 0);
@@ -543,18 +543,18 @@ int uiSetDefault(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiCon
   return 0;
 }
 
-constexpr UiControlTbl kRows[] = {
+constexpr UiControlTbl kQvtSearchDialogRows[] = {
     uiHandlerRow(UI_ID_NONE, UI_CTL_CUSTOM, uiQvtFunc),
     uiHandlerRow(kKeyword, UI_CTL_CUSTOM, uiQvtSearchKeyword),
     uiHandlerRow(kSearch, UI_CTL_CUSTOM, uiQvtSearch),
     uiHandlerRow(kBook, UI_CTL_CUSTOM, uiQvtList),
     uiHandlerRow(kRecipients, UI_CTL_CUSTOM, uiAdrList),
     uiHandlerRow(kAdd, UI_CTL_CUSTOM, uiAddToAdrList),
-    uiHandlerRow(kDelete, UI_CTL_CUSTOM, uiDeleteToAdrList),
-    uiHandlerRow(kDefaults, UI_CTL_CUSTOM, uiSetDefault),
+    uiHandlerRow(kQvtSearchDialogDelete, UI_CTL_CUSTOM, uiDeleteToAdrList),
+    uiHandlerRow(kQvtSearchDialogDefaults, UI_CTL_CUSTOM, uiSetDefault),
 };
 
-constexpr DWORD kHelpContext = 34800;
+constexpr DWORD kQvtSearchDialogHelpContext = 34800;
 constexpr UiHelpPair UiHelpAddressFile[] = {{0, 0}};
 
 // The combo boxes are owner-drawn and have no row: their lines are drawn here.
@@ -569,10 +569,10 @@ bool DrawComboLine(UINT message, LPARAM lParam) {
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoAddressFile = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext,
+const UiControlInfo uiCtlInfoAddressFile = {kQvtSearchDialogRows, static_cast<WORD>(std::size(kQvtSearchDialogRows)), 0, kQvtSearchDialogHelpContext,
                                             UiHelpAddressFile, nullptr, 0};
-const UiWndInfo uiWndInfoAddressFile = {kDialogNo, &uiCtlInfoAddressFile, nullptr};
-const UiDialogBox uiDlgBoxAddressFile = {kTemplate, uiDlgAddressFile, kDialogNo, UI_ID_NONE, 0, 0};
+const UiWndInfo uiWndInfoAddressFile = {kQvtSearchDialogDialogNo, &uiCtlInfoAddressFile, nullptr};
+const UiDialogBox uiDlgBoxAddressFile = {kQvtSearchDialogTemplate, uiDlgAddressFile, kQvtSearchDialogDialogNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp ButtonAddressFileRecord = {&uiDlgBoxAddressFile, 0, 0, 0};
 const UiButtonParam ButtonAddressFile = {UI_BTN_DIALOG, &ButtonAddressFileRecord, 0};
 
@@ -592,7 +592,7 @@ INT_PTR CALLBACK uiDlgAddressFile(HWND dialog, UINT message, WPARAM wParam, LPAR
     return TRUE;
   }
   if (message == WM_DESTROY) FreeRecord(dialog);
-  return uiFrameworkPageProc<kDialogNo, UI_WND_CHILDDLG>(dialog, message, wParam, lParam);
+  return uiFrameworkPageProc<kQvtSearchDialogDialogNo, UI_WND_CHILDDLG>(dialog, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK uiQvtMessageBox(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -616,7 +616,7 @@ INT_PTR CALLBACK uiQvtMessageBox(HWND dialog, UINT message, WPARAM wParam, LPARA
       }
     }
     if (id == IDCANCEL) {
-      EndDialog(dialog, kStop);
+      EndDialog(dialog, kQvtSearchStop);
       return TRUE;
     }
   }

@@ -28,7 +28,7 @@ constexpr WORD kLibraryKind = 10;
 constexpr WORD kRegistryBaseString = 33;  // printer information
 constexpr UINT kRegistryTailString = 4639;
 constexpr UINT kLanguageString = 5146;
-constexpr LONG kCaptionString = 265;
+constexpr LONG kRecipLibraryCaptionString = 265;
 constexpr LONG kBookUnreadableString = 5007;
 constexpr LONG kBookMalformedString = 5008;
 constexpr int kAddressBookCombo = 4008;
@@ -36,10 +36,10 @@ constexpr int kAddressBookCombo = 4008;
 constexpr DDMID kDestinationCountItem = 0x17C;
 constexpr DDMID kLineOptionItem = 0x100F;
 constexpr DDMID kOutsideNumberItem = 0x1415;
-constexpr DDMID kOutsidePortItem = 0x1416;
+constexpr DDMID kRecipLibraryOutsidePortItem = 0x1416;
 constexpr DDMID kExtensionNumberItem = 0x1417;
-constexpr DDMID kExtensionPortItem = 0x1418;
-constexpr DDMID kNoLinePortItem = 0x1419;
+constexpr DDMID kRecipLibraryExtensionPortItem = 0x1418;
+constexpr DDMID kRecipLibraryNoLinePortItem = 0x1419;
 
 constexpr struct {
   WORD devmode;
@@ -70,7 +70,7 @@ bool ToAnsiField(LPCWSTR text, int length, CHAR* field, size_t fieldBytes) {
 }
 
 template <size_t N, size_t M>
-bool ToAnsi(const WCHAR (&text)[N], CHAR (&field)[M]) {
+bool RecipLibraryToAnsi(const WCHAR (&text)[N], CHAR (&field)[M]) {
   return ToAnsiField(text, WideLength(text), field, M);
 }
 
@@ -87,7 +87,7 @@ bool FromAnsi(const CHAR (&field)[M], WCHAR (&text)[N]) {
   return MultiByteToWideChar(CP_ACP, 0, field, length, text, chars) == chars;
 }
 
-bool InRange(SHORT value, SHORT low, SHORT high) { return value >= low && value <= high; }
+bool RecipLibraryInRange(SHORT value, SHORT low, SHORT high) { return value >= low && value <= high; }
 
 std::u16string LoadResourceString(UINT id) {
   WCHAR text[261] = {};
@@ -95,7 +95,7 @@ std::u16string LoadResourceString(UINT id) {
   return std::u16string(text, chars > 0 ? static_cast<size_t>(chars) : 0);
 }
 
-UiFaxAdrInfo* FaxInfoOf(HWND page) {
+UiFaxAdrInfo* RecipLibraryFaxInfoOf(HWND page) {
   UiLParamTbl* table = uiTabGetUiLParamTblPtr(page);
   return table == nullptr ? nullptr : static_cast<UiFaxAdrInfo*>(table->current.faxAddress);
 }
@@ -147,10 +147,10 @@ BOOL local_ChangeAddressDataWctoMb(const FaxAddressData* source, FaxRecipAddress
   SHORT mode = 0;
   const bool coded = local_ChangeFaxComModeDMtoRcp(source->commMode, &mode);
   made.commMode = mode;
-  const bool ok = coded && ToAnsi(source->number, made.number) &&
-                  ToAnsi(source->name, made.name) && ToAnsi(source->company, made.company) &&
-                  ToAnsi(source->boxPassword, made.boxPassword) && ToAnsi(source->relayNumbers, made.relayNumbers) &&
-                  ToAnsi(source->fCode, made.fCode) && ToAnsi(source->pCode, made.pCode);
+  const bool ok = coded && RecipLibraryToAnsi(source->number, made.number) &&
+                  RecipLibraryToAnsi(source->name, made.name) && RecipLibraryToAnsi(source->company, made.company) &&
+                  RecipLibraryToAnsi(source->boxPassword, made.boxPassword) && RecipLibraryToAnsi(source->relayNumbers, made.relayNumbers) &&
+                  RecipLibraryToAnsi(source->fCode, made.fCode) && RecipLibraryToAnsi(source->pCode, made.pCode);
   if (!ok) return FALSE;
   *destination = made;
   return TRUE;
@@ -159,7 +159,7 @@ BOOL local_ChangeAddressDataWctoMb(const FaxAddressData* source, FaxRecipAddress
 BOOL local_ChangeAddressDataMbtoWc(const FaxRecipAddressMb* source, FaxAddressData* destination) {
   if (source == nullptr || destination == nullptr) return FALSE;
   // The library is outside code: every value it hands back is checked before it is taken.
-  if (!InRange(source->numberKind, 0, 1) || !InRange(source->lineKind, 0, 2) || !InRange(source->commSetting, 0, 2)) {
+  if (!RecipLibraryInRange(source->numberKind, 0, 1) || !RecipLibraryInRange(source->lineKind, 0, 2) || !RecipLibraryInRange(source->commSetting, 0, 2)) {
     return FALSE;
   }
   FaxAddressData made{};
@@ -246,9 +246,9 @@ BOOL uiMakeLineKitInfoMB(HWND page, FaxRecipLineInfoMb* line) {
   LONG option = 0, outsidePort = 0, extensionPort = 0, noLinePort = 0;
   std::u16string outside, extension;
   const bool ok = uiReadItem(devmode, printerData, kLineOptionItem, &option) &&
-                  uiReadItem(devmode, printerData, kOutsidePortItem, &outsidePort) &&
-                  uiReadItem(devmode, printerData, kExtensionPortItem, &extensionPort) &&
-                  uiReadItem(devmode, printerData, kNoLinePortItem, &noLinePort) &&
+                  uiReadItem(devmode, printerData, kRecipLibraryOutsidePortItem, &outsidePort) &&
+                  uiReadItem(devmode, printerData, kRecipLibraryExtensionPortItem, &extensionPort) &&
+                  uiReadItem(devmode, printerData, kRecipLibraryNoLinePortItem, &noLinePort) &&
                   uiFaxReadTextItem(page, kOutsideNumberItem, &outside) &&
                   uiFaxReadTextItem(page, kExtensionNumberItem, &extension) &&
                   ToAnsiField(outside.c_str(), static_cast<int>(outside.size()), made.outsideNumber,
@@ -265,7 +265,7 @@ BOOL uiMakeLineKitInfoMB(HWND page, FaxRecipLineInfoMb* line) {
 }
 
 BOOL local_GetAddressDataMb(HWND page, WORD maxCount, std::vector<FaxRecipAddressMb>* buffer, WORD* count) {
-  const UiFaxAdrInfo* info = FaxInfoOf(page);
+  const UiFaxAdrInfo* info = RecipLibraryFaxInfoOf(page);
   if (info == nullptr || buffer == nullptr || count == nullptr || info->recipients.size() > maxCount) return FALSE;
   std::vector<FaxRecipAddressMb> made(maxCount);
   for (size_t i = 0; i < info->recipients.size(); ++i) {
@@ -277,7 +277,7 @@ BOOL local_GetAddressDataMb(HWND page, WORD maxCount, std::vector<FaxRecipAddres
 }
 
 BOOL local_SetAddressDataMb(HWND page, const FaxRecipAddressMb* buffer, WORD count, WORD) {
-  UiFaxAdrInfo* info = FaxInfoOf(page);
+  UiFaxAdrInfo* info = RecipLibraryFaxInfoOf(page);
   KVTDEVMODE* devmode = nullptr;
   PrinterData* printerData = nullptr;
   if (info == nullptr || (buffer == nullptr && count != 0) || !uiGetDdmPrtDataByHDlg(page, &devmode, &printerData)) {
@@ -331,7 +331,7 @@ BOOL local_uiOpenFaxRecipDialog(HWND page, LPCWSTR addressBookPath) {
       return TRUE;
     case kFaxRecipBookUnreadable:
     case kFaxRecipBookMalformed:
-      uiMsgWindow(page, kCaptionString, nullptr, MB_ICONWARNING | MB_OK,
+      uiMsgWindow(page, kRecipLibraryCaptionString, nullptr, MB_ICONWARNING | MB_OK,
                   result == kFaxRecipBookUnreadable ? kBookUnreadableString : kBookMalformedString, nullptr);
       SetFocus(GetDlgItem(page, kAddressBookCombo));
       return TRUE;

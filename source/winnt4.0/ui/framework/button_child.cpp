@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kCaptionChars = 128;
+constexpr int kChildCaptionChars = 128;
 
 bool RowsOf(const MsgInfo* info, const UiControlTbl** rows, WORD* count) {
   *rows = nullptr;
@@ -95,12 +95,12 @@ std::u16string SheetCaption(const UiData* data, const UiButtonMakeSheet& record)
     }
     std::u16string caption(name);
     GlobalFree(name);
-    if (caption.size() > kCaptionChars) caption.resize(kCaptionChars);
+    if (caption.size() > kChildCaptionChars) caption.resize(kChildCaptionChars);
     return caption;
   }
   if (record.captionStringId == UI_ID_NONE) return {};
-  WCHAR text[kCaptionChars + 1] = {};
-  if (LoadStringW(resource_get_hInstance(), static_cast<UINT>(record.captionStringId), text, kCaptionChars + 1) <= 0) {
+  WCHAR text[kChildCaptionChars + 1] = {};
+  if (LoadStringW(resource_get_hInstance(), static_cast<UINT>(record.captionStringId), text, kChildCaptionChars + 1) <= 0) {
     return {};
   }
   return text;

@@ -39,10 +39,10 @@ constexpr DDMID kDeviceOptionFirst = 0x1001;
 constexpr DDMID kDeviceOptionLast = 0x1109;
 constexpr int kDeclined = 8;
 constexpr size_t kSkipEntries = 100;
-constexpr UINT kCaption = 265;
+constexpr UINT kButtonControlCaption = 265;
 constexpr UINT kFolderMessage = 448;
-constexpr int kStringChars = 128;
-constexpr int kMessageChars = 512;
+constexpr int kButtonControlStringChars = 128;
+constexpr int kButtonControlMessageChars = 512;
 
 // An item's value as it can be compared after the settings changed (strings copied).
 struct ItemValue {
@@ -52,7 +52,7 @@ struct ItemValue {
   std::u16string text;
 };
 
-ItemValue ReadItem(DDMID id, void* devmode, void* printerData) {
+ItemValue ButtonControlReadItem(DDMID id, void* devmode, void* printerData) {
   ItemValue item;
   DWORD type = 0, size = 0;
   ULONG_PTR value = 0;
@@ -85,7 +85,7 @@ class SettingsCopy {
   SettingsCopy& operator=(const SettingsCopy&) = delete;
   bool ok() const { return ok_; }
   void PutBack(UiSettingData* to) const { uiSetDat_MemcpySettingData(to, &copy_); }
-  ItemValue Read(DDMID id) const { return ReadItem(id, copy_.devmode, copy_.printerData); }
+  ItemValue Read(DDMID id) const { return ButtonControlReadItem(id, copy_.devmode, copy_.printerData); }
 
  private:
   UiSettingData copy_{};
@@ -113,7 +113,7 @@ bool SettleDefaults(MsgInfo* info, UiData* data, LONG passes, std::vector<DDMID>
       if (last == 0 || (last >= kDeviceOptionFirst && last <= kDeviceOptionLast)) continue;
       const ItemValue before = beforePass.Read(last);
       cdmSetDefaultData(data->ddd, info->devmode, last, info->printerData, data->printerName);
-      const int compared = Compare(before, ReadItem(last, info->devmode, info->printerData));
+      const int compared = Compare(before, ButtonControlReadItem(last, info->devmode, info->printerData));
       if (compared == 2) break;
       if (compared != 0) changed->insert(changed->begin(), last);
     } else {
@@ -130,7 +130,7 @@ std::vector<DDMID> local_CutConstDefaultSetting(const std::vector<DDMID>& change
   for (DDMID id : changed) {
     bool restored = false;
     for (const DDMID* d = defaults; d != nullptr && *d != 0; ++d) restored |= *d == id;
-    if (restored && Compare(afterDefaults.Read(id), ReadItem(id, info->devmode, info->printerData)) == 0) continue;
+    if (restored && Compare(afterDefaults.Read(id), ButtonControlReadItem(id, info->devmode, info->printerData)) == 0) continue;
     kept.push_back(id);
   }
   return kept;
@@ -145,7 +145,7 @@ DDMID* ChangedList(const DDMID* defaults, const std::vector<DDMID>& changed) {
   return list;
 }
 
-std::u16string LoadText(LONG id, int chars) {
+std::u16string ButtonControlLoadText(LONG id, int chars) {
   if (id == UI_ID_NONE || id == 0) return {};
   std::u16string text(static_cast<size_t>(chars), u'\0');
   const int length = LoadStringW(resource_get_hInstance(), static_cast<UINT>(id), text.data(), chars);
@@ -156,7 +156,7 @@ std::u16string LoadText(LONG id, int chars) {
 // A refused path's message (caption 265, warning icon); message 448 names the folder and name
 // limits. 1 when shown.
 BOOL uiButtonErrMsgWindow(HWND dialog, const UiOpenFileTbl& table, LONG messageId) {
-  std::u16string text = LoadText(messageId, kMessageChars);
+  std::u16string text = ButtonControlLoadText(messageId, kButtonControlMessageChars);
   if (text.empty()) return FALSE;
   if (messageId == static_cast<LONG>(kFolderMessage)) {
     const LONG values[] = {1, table.folderLimit, table.folderLimit, table.folderLimit / 2, table.nameLimit};
@@ -167,7 +167,7 @@ BOOL uiButtonErrMsgWindow(HWND dialog, const UiOpenFileTbl& table, LONG messageI
       if (at != std::u16string::npos) text.replace(at, mark.size(), std::u16string(number.begin(), number.end()));
     }
   }
-  const std::u16string caption = LoadText(kCaption, kStringChars);
+  const std::u16string caption = ButtonControlLoadText(kButtonControlCaption, kButtonControlStringChars);
   MessageBoxW(dialog, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
   return TRUE;
 }
@@ -177,7 +177,7 @@ BOOL uiButtonErrMsgWindow(HWND dialog, const UiOpenFileTbl& table, LONG messageI
 std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table,
                              [[maybe_unused]] const std::u16string& initialName) {
   if (table.folderItem != 0) {
-    const ItemValue stored = ReadItem(table.folderItem, info->devmode, info->printerData);
+    const ItemValue stored = ButtonControlReadItem(table.folderItem, info->devmode, info->printerData);
     if (!stored.text.empty() && uiComExistDir(stored.text.c_str())) return stored.text;
   }
   if (table.defaultFolderItem != 0) {
@@ -186,7 +186,7 @@ std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table,
     const std::u16string folder = data == nullptr ? std::u16string() : uiComDefaultFolder(data->ddd, table.defaultFolderItem);
     if (!folder.empty()) return folder;
   }
-  const std::u16string text = LoadText(table.defaultFolderId, kStringChars);
+  const std::u16string text = ButtonControlLoadText(table.defaultFolderId, kButtonControlStringChars);
   if (!text.empty()) {
     LPWSTR expanded = nullptr;
     std::u16string folder;
@@ -291,11 +291,11 @@ int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenF
   UiTextMarks marks{};
   uiLoadTextMarks(resource_get_hInstance(), &marks);
   const std::u16string initialName =
-      table->initialNameItem == 0 ? std::u16string() : ReadItem(table->initialNameItem, info->devmode, info->printerData).text;
+      table->initialNameItem == 0 ? std::u16string() : ButtonControlReadItem(table->initialNameItem, info->devmode, info->printerData).text;
   const std::u16string folder = InitialFolder(info, *table, initialName);
   const std::u16string filter = uiButtonMakeFilter(resource_get_hInstance(), *table);
-  const std::u16string title = LoadText(table->titleId, kStringChars);
-  const std::u16string extension = LoadText(table->extensionId, kStringChars);
+  const std::u16string title = ButtonControlLoadText(table->titleId, kButtonControlStringChars);
+  const std::u16string extension = ButtonControlLoadText(table->extensionId, kButtonControlStringChars);
   for (;;) {
     WCHAR file[MAX_PATH + 1] = {};
     std::u16string(initialName.substr(0, MAX_PATH)).copy(file, MAX_PATH);
@@ -358,7 +358,7 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
         // The model's web address comes from the device description: only a web address is opened.
         target = uiButtonWebAddress(uiGetFileInfo(info));
       } else if (stringId != nullptr) {
-        target = LoadText(*stringId, kMessageChars);
+        target = ButtonControlLoadText(*stringId, kButtonControlMessageChars);
       }
       if (!target.empty()) ShellExecuteW(info->dialog, u"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       break;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kStringChars = 128;
+constexpr int kButtonFileStringChars = 128;
 constexpr char16_t kDriverFolder[] = u"\\Spool\\Drivers\\w32x86\\2";
 
 std::u16string SystemFolder(UINT (*query)(LPWSTR, UINT)) {
@@ -32,10 +32,10 @@ std::u16string TokenFolder(std::u16string_view name) {
   return {};
 }
 
-std::u16string LoadText(HINSTANCE resource, LONG id) {
+std::u16string ButtonFileLoadText(HINSTANCE resource, LONG id) {
   if (id == UI_ID_NONE) return {};
-  WCHAR text[kStringChars] = {};
-  const int length = LoadStringW(resource, static_cast<UINT>(id), text, kStringChars);
+  WCHAR text[kButtonFileStringChars] = {};
+  const int length = LoadStringW(resource, static_cast<UINT>(id), text, kButtonFileStringChars);
   return length > 0 ? std::u16string(text, static_cast<size_t>(length)) : std::u16string();
 }
 
@@ -44,11 +44,11 @@ LONG AnsiLength(const std::u16string& text) {
 }
 
 // The characters of text by a rule; a rule whose class cannot be loaded refuses.
-bool PassesRule(HMODULE resource, const UiTextMarks& marks, const UiEditStr* rule, const std::u16string& text) {
+bool ButtonFilePassesRule(HMODULE resource, const UiTextMarks& marks, const UiEditStr* rule, const std::u16string& text) {
   return uiEditCheckChars(resource, marks, rule, text.c_str(), 0, 0) == UI_EDIT_VALID;
 }
 
-bool WriteText(MsgInfo* info, DDMID item, LONG limit, const std::u16string& text) {
+bool ButtonFileWriteText(MsgInfo* info, DDMID item, LONG limit, const std::u16string& text) {
   if (item == 0 || limit <= 0) return true;
   if (AnsiLength(text) > limit) return false;
   const WCHAR* data = text.c_str();
@@ -82,8 +82,8 @@ BOOL uiButtonParseDirString(LPCWSTR text, LPWSTR* out) {
 }
 
 std::u16string uiButtonMakeFilter(HINSTANCE resource, const UiOpenFileTbl& table) {
-  const std::u16string description = LoadText(resource, table.filterDescriptionId);
-  const std::u16string pattern = LoadText(resource, table.filterPatternId);
+  const std::u16string description = ButtonFileLoadText(resource, table.filterDescriptionId);
+  const std::u16string pattern = ButtonFileLoadText(resource, table.filterPatternId);
   if (description.empty() || pattern.empty()) return {};
   std::u16string filter = description;
   filter.push_back(u'\0');
@@ -121,12 +121,12 @@ BOOL uiButtonCheckOpenFile(MsgInfo* info, HMODULE resource, const UiTextMarks& m
       return FALSE;
     }
   }
-  if ((table.checks & UI_OFN_CHECK_NAME_CHARS) != 0 && !PassesRule(resource, marks, table.nameRules, choice->name)) {
+  if ((table.checks & UI_OFN_CHECK_NAME_CHARS) != 0 && !ButtonFilePassesRule(resource, marks, table.nameRules, choice->name)) {
     choice->messageId = table.nameRules != nullptr ? table.nameRules->messageId : UI_ID_NONE;
     return FALSE;
   }
   if ((table.checks & UI_OFN_CHECK_FOLDER_CHARS) != 0 &&
-      !PassesRule(resource, marks, table.folderRules, choice->folder)) {
+      !ButtonFilePassesRule(resource, marks, table.folderRules, choice->folder)) {
     choice->messageId = table.folderRules != nullptr ? table.folderRules->messageId : UI_ID_NONE;
     return FALSE;
   }
@@ -139,7 +139,7 @@ BOOL uiButtonCheckOpenFile(MsgInfo* info, HMODULE resource, const UiTextMarks& m
 
 BOOL uiButtonStoreOpenFile(MsgInfo* info, const UiOpenFileTbl& table, const UiOpenFileChoice& choice) {
   if (info == nullptr) return FALSE;
-  return WriteText(info, table.nameItem, table.nameLimit, choice.name) &&
-         WriteText(info, table.folderItem, table.folderLimit, choice.folder) &&
-         WriteText(info, table.pathItem, table.pathLimit, choice.path);
+  return ButtonFileWriteText(info, table.nameItem, table.nameLimit, choice.name) &&
+         ButtonFileWriteText(info, table.folderItem, table.folderLimit, choice.folder) &&
+         ButtonFileWriteText(info, table.pathItem, table.pathLimit, choice.path);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kEndBytes = 4;
-constexpr int kStringChars = 256;
+constexpr int kClassTextChars = 256;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -23,8 +23,8 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 // The texts of the strings, each followed by ",", as ASCII; false when one is missing or not ASCII.
 bool JoinStrings(HMODULE module, const UINT* stringIds, std::string* joined) {
   for (const UINT* id = stringIds; *id != 0; ++id) {
-    WCHAR text[kStringChars + 1] = {};
-    if (LoadStringW(module, *id, text, kStringChars + 1) <= 0) return false;
+    WCHAR text[kClassTextChars + 1] = {};
+    if (LoadStringW(module, *id, text, kClassTextChars + 1) <= 0) return false;
     for (const WCHAR* p = text; *p != u'\0'; ++p) {
       if (*p > 0x7F) return false;
       joined->push_back(static_cast<char>(*p));

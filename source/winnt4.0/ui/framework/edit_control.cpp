@@ -49,7 +49,7 @@ std::set<const UiData*>& ValidatingSheets() {
 }
 
 // Overwrites a text before its block goes back, so that no typed password stays in memory.
-void Wipe(LPWSTR text) {
+void EditControlWipe(LPWSTR text) {
   if (text == nullptr) return;
   volatile WCHAR* p = text;
   while (*p != u'\0') *p++ = u'\0';
@@ -62,7 +62,7 @@ LPWSTR Copy(const std::u16string& text) {
 }
 
 void Replace(LPWSTR* slot, const std::u16string& text) {
-  Wipe(*slot);
+  EditControlWipe(*slot);
   GlobalFree(*slot);
   *slot = Copy(text);
 }
@@ -196,8 +196,8 @@ void EditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edi
     keep->stored = StoredForm(edit, shown, &stored) ? Copy(stored) : nullptr;
   }
   if (uiTabAddCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog), keep) != 0) {
-    Wipe(keep->stored);
-    Wipe(keep->shown);
+    EditControlWipe(keep->stored);
+    EditControlWipe(keep->shown);
     GlobalFree(keep->stored);
     GlobalFree(keep->shown);
     GlobalFree(keep);
@@ -250,8 +250,8 @@ void uiEditFreeCtlData(MsgInfo* info, const UiControlTbl* row) {
   UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   if (keep == nullptr) return;
   uiTabDelCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog));
-  Wipe(keep->stored);
-  Wipe(keep->shown);
+  EditControlWipe(keep->stored);
+  EditControlWipe(keep->shown);
   GlobalFree(keep->stored);
   GlobalFree(keep->shown);
   GlobalFree(keep);
@@ -272,7 +272,7 @@ BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiE
     if ((edit->flags & UI_EDITF_SCRAMBLED) != 0 && stored != nullptr && stored[0] != u'\0' &&
         qvlib_EncodeOrDecodeData(0, stored, &plain)) {
       SetWindowTextW(control, plain);
-      Wipe(plain);
+      EditControlWipe(plain);
       GlobalFree(plain);
     } else {
       SetWindowTextW(control, stored == nullptr ? u"" : stored);
@@ -359,7 +359,7 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
   int result;
   if (IsText(edit)) {
     const std::u16string plain = typed == nullptr ? std::u16string() : std::u16string(typed);
-    Wipe(typed);
+    EditControlWipe(typed);
     GlobalFree(typed);
     std::u16string stored;
     if (!StoredForm(edit, plain, &stored)) return UI_SET_ERROR;

@@ -29,14 +29,14 @@ namespace {
 constexpr UINT kAllowed1[] = {9219, 9227, 0};
 constexpr UINT kAllowed2[] = {9233, 0};
 constexpr LONG kMessageBadText = 4730, kMessageDuplicate = 4731, kMessageTooMany = 4732;
-constexpr LONG kCaption = 265;
+constexpr LONG kInsertPositionCaption = 265;
 constexpr size_t kPartBytes = 9;
-constexpr LONG kDefaultsButton = 1090;
+constexpr LONG kInsertPositionDefaultsButton = 1090;
 constexpr LONG kSortedDialog = 48;
 // Without a range of the item: any page a u16 item can name (0 means no insert sheet).
 constexpr LONG kLowestPage = 1, kHighestPage = 0xFFFF;
 
-std::u16string ControlText(HWND control) {
+std::u16string InsertPositionControlText(HWND control) {
   const int length = GetWindowTextLengthW(control);
   std::u16string text(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
   const int read = GetWindowTextW(control, text.data(), static_cast<int>(text.size()));
@@ -44,14 +44,14 @@ std::u16string ControlText(HWND control) {
   return text;
 }
 
-LPWSTR Copy(const std::u16string& text) {
+LPWSTR InsertPositionCopy(const std::u16string& text) {
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR)));
   if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
   return copy;
 }
 
 void Remember(UiEditKeepData* keep, const std::u16string& text) {
-  LPWSTR copy = Copy(text);
+  LPWSTR copy = InsertPositionCopy(text);
   if (copy == nullptr) return;
   GlobalFree(keep->shown);
   keep->shown = copy;
@@ -105,7 +105,7 @@ void local_MakeKeepData(MsgInfo* info, const UiControlTbl* row) {
   if (uiEditGetKeepData(info->dialog, row->controlId) != nullptr) return;
   auto* keep = static_cast<UiEditKeepData*>(GlobalAlloc(GPTR, sizeof(UiEditKeepData)));
   if (keep == nullptr) return;
-  keep->shown = Copy(ControlText(GetDlgItem(info->dialog, row->controlId)));
+  keep->shown = InsertPositionCopy(InsertPositionControlText(GetDlgItem(info->dialog, row->controlId)));
   if (uiTabAddCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog), keep) != 0) {
     GlobalFree(keep->shown);
     GlobalFree(keep);
@@ -116,7 +116,7 @@ void local_CviEditEnChange(MsgInfo* info, const UiControlTbl* row) {
   UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   if (keep == nullptr) return;
   HWND control = GetDlgItem(info->dialog, row->controlId);
-  const std::u16string typed = ControlText(control);
+  const std::u16string typed = InsertPositionControlText(control);
   if (kvt::codepage::ToMultiByte(std::u16string_view(typed)).size() > UI_CVI_TEXT_LIMIT) {
     SetWindowTextW(control, keep->shown == nullptr ? u"" : keep->shown);
     return;
@@ -124,13 +124,13 @@ void local_CviEditEnChange(MsgInfo* info, const UiControlTbl* row) {
   Remember(keep, typed);
 }
 
-void ShowWarning(MsgInfo* info, UiEditKeepData* keep, LONG messageId) {
+void InsertPositionShowWarning(MsgInfo* info, UiEditKeepData* keep, LONG messageId) {
   if (messageId == 0 || (keep != nullptr && keep->messageOnScreen != 0)) return;
   WCHAR text[256] = {};
   WCHAR caption[256] = {};
   const HINSTANCE resource = resource_get_hInstance();
   LoadStringW(resource, static_cast<UINT>(messageId), text, 256);
-  LoadStringW(resource, kCaption, caption, 256);
+  LoadStringW(resource, kInsertPositionCaption, caption, 256);
   if (keep != nullptr) keep->messageOnScreen = 1;
   MessageBoxW(info->dialog, text, caption, MB_OK | MB_ICONWARNING);
   if (keep != nullptr) keep->messageOnScreen = 0;
@@ -139,7 +139,7 @@ void ShowWarning(MsgInfo* info, UiEditKeepData* keep, LONG messageId) {
 // Algorithm of the focus loss: the text read and, when accepted, stored. The result code.
 int CheckAndStore(MsgInfo* info, const UiControlTbl* row) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
-  const std::u16string typed = ControlText(control);
+  const std::u16string typed = InsertPositionControlText(control);
   int result = UI_CVI_OK;
   UiCviPositions positions{};
   if (!typed.empty()) {
@@ -165,7 +165,7 @@ int CheckAndStore(MsgInfo* info, const UiControlTbl* row) {
   }
   UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   if (result != UI_CVI_OK) {
-    ShowWarning(info, keep, uiCvi_MessageOf(result));
+    InsertPositionShowWarning(info, keep, uiCvi_MessageOf(result));
     SetFocus(control);
     return result;
   }
@@ -179,7 +179,7 @@ int local_CviEditKillActive(MsgInfo* info, const UiControlTbl* row) {
   if (CheckAndStore(info, row) != UI_CVI_OK) return 1;
   HWND control = GetDlgItem(info->dialog, row->controlId);
   if (IsWindowEnabled(control) && GetWindowTextLengthW(control) == 0) {
-    ShowWarning(info, uiEditGetKeepData(info->dialog, row->controlId), kMessageBadText);
+    InsertPositionShowWarning(info, uiEditGetKeepData(info->dialog, row->controlId), kMessageBadText);
     SetFocus(control);
     return 1;
   }
@@ -272,7 +272,7 @@ int uiDspCvi_InsertPositionEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
       return 0;
     case UIMSG_REDISPLAY:
       // local_CviEditUpDate: the restored defaults reach the edit; typing in progress stays.
-      if (GetFocus() == GetDlgItem(info->dialog, kDefaultsButton)) local_DisplayDmValue(info, row);
+      if (GetFocus() == GetDlgItem(info->dialog, kInsertPositionDefaultsButton)) local_DisplayDmValue(info, row);
       SelectAndApplyState(info, row);
       return 0;
     case UIMSG_OKCHECK: return local_CviEditKillActive(info, row);

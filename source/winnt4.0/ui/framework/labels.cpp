@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr DDMID kFirstPseudoItem = 0x9000;
+constexpr DDMID kLabelPseudoItemsStart = 0x9000;
 constexpr DDMID kLastEvaluatedPseudoItem = 0x9028;
-constexpr DDMID kNoItem = 0x9029;
+constexpr DDMID kNoShownItem = 0x9029;
 // Suffixes of label captions: after a list's name, after a button's name.
 constexpr int kListSuffix = 466;
 constexpr int kButtonSuffix = 477;
@@ -45,7 +45,7 @@ bool Caption(MsgInfo& info, const UiControlTbl& row, BOOL onlyChanged, WCHAR (&t
   const HMODULE module = resource_get_hInstance();
   const CdmSelectItemInfo* select = uiGetNowSelInfo(info.dialog, &row);
   const bool hasAction = select != nullptr && uiGetNowFuncConst(info.dialog, &row, action, nullptr);
-  const bool evaluated = !hasAction && shown >= kFirstPseudoItem && shown <= kLastEvaluatedPseudoItem;
+  const bool evaluated = !hasAction && shown >= kLabelPseudoItemsStart && shown <= kLastEvaluatedPseudoItem;
   if (evaluated) *action = PseudoItemAction(info, shown);
   *known = hasAction || evaluated;
   if (onlyChanged && row.dspCount == 1 && !uiSearchChangedId(&info, shown)) return false;
@@ -59,7 +59,7 @@ bool Caption(MsgInfo& info, const UiControlTbl& row, BOOL onlyChanged, WCHAR (&t
   }
   // A control that shows nothing keeps its label's text: an item shown later whose name the device
   // description does not give would otherwise find it empty.
-  if (shown == kNoItem) return false;
+  if (shown == kNoShownItem) return false;
   if (evaluated && *action == kActionHidden) return false;
   return kvt::preview::uiDspCom_MakeDDDTitle(info.dialog, text, UI_LABEL_CHARS, shown, row.accessKeyId,
                                              SuffixOf(row, true), nullptr) != FALSE;

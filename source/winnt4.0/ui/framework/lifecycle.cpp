@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr UINT kCaptionString = 265;
-constexpr int kCaptionChars = 128;
-constexpr int kTextChars = 512;
+constexpr UINT kLifecycleCaptionString = 265;
+constexpr int kLifecycleCaptionChars = 128;
+constexpr int kLifecycleTextChars = 512;
 constexpr DDMID kPaperItem = 8;
 constexpr DDMID kHiddenMarkSwitch = 0x53B;
 constexpr DDMID kModelNameItem = 259;
@@ -48,15 +48,15 @@ UINT NotifyCode(LPARAM lParam) {
 
 void TellUser(HWND owner, UINT textId) {
   const HINSTANCE module = resource_get_hInstance();
-  WCHAR caption[kCaptionChars + 1] = {};
-  WCHAR text[kTextChars] = {};
-  LoadStringW(module, kCaptionString, caption, kCaptionChars + 1);
-  LoadStringW(module, textId, text, kTextChars);
+  WCHAR caption[kLifecycleCaptionChars + 1] = {};
+  WCHAR text[kLifecycleTextChars] = {};
+  LoadStringW(module, kLifecycleCaptionString, caption, kLifecycleCaptionChars + 1);
+  LoadStringW(module, textId, text, kLifecycleTextChars);
   MessageBoxW(owner, text, caption, MB_OK | MB_ICONWARNING);
 }
 
 // The window's table and its sheet's UiData, or null.
-UiData* SheetOf(HWND dialog, UiLParamTbl** table) {
+UiData* LifecycleSheetOf(HWND dialog, UiLParamTbl** table) {
   *table = uiTabGetUiLParamTblPtr(dialog);
   return *table == nullptr ? nullptr : (*table)->uiData;
 }
@@ -220,7 +220,7 @@ INT_PTR uiInitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, Ui
 INT_PTR uiSetActive(MsgInfo* info, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* rows,
                     WORD count) {
   UiLParamTbl* table = nullptr;
-  UiData* data = SheetOf(dialog, &table);
+  UiData* data = LifecycleSheetOf(dialog, &table);
   if (info == nullptr || info->ddd == nullptr || dialog == nullptr || resource_get_hInstance() == nullptr ||
       data == nullptr || info->devmode == nullptr || info->dialogNo == UI_DLGNO_NONE) {
     return 0;
@@ -269,7 +269,7 @@ INT_PTR uiKillActive(MsgInfo* info, HWND dialog, UINT message, WPARAM wParam, LP
 INT_PTR uiApply(MsgInfo* info, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* rows,
                 WORD count, SHORT windowKind) {
   UiLParamTbl* table = nullptr;
-  UiData* data = SheetOf(dialog, &table);
+  UiData* data = LifecycleSheetOf(dialog, &table);
   if (info == nullptr || data == nullptr) return 0;
   if (windowKind != UI_WND_ROOT) data->toolTipChild = nullptr;  // the child's tooltip goes with it
   if (!data->endCopy) {
@@ -308,7 +308,7 @@ INT_PTR uiApply(MsgInfo* info, HWND dialog, UINT message, WPARAM wParam, LPARAM 
 INT_PTR uiReset(MsgInfo* info, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* rows,
                 WORD count, SHORT windowKind) {
   UiLParamTbl* table = nullptr;
-  UiData* data = SheetOf(dialog, &table);
+  UiData* data = LifecycleSheetOf(dialog, &table);
   if (info == nullptr || data == nullptr) return 0;
   ToolTipOf(data, windowKind) = nullptr;
   if (!data->endCopy) {

@@ -44,9 +44,9 @@ std::map<HWND, std::vector<LONG>>& LineChoices() {
   return lines;
 }
 
-HWND Control(const MsgInfo* info, const UiControlTbl* row) { return GetDlgItem(info->dialog, row->controlId); }
+HWND ListControlControl(const MsgInfo* info, const UiControlTbl* row) { return GetDlgItem(info->dialog, row->controlId); }
 
-LRESULT Send(HWND control, int step, int index, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT ListControlSend(HWND control, int step, int index, WPARAM wParam = 0, LPARAM lParam = 0) {
   const UINT message = uiLbCbCmd(step, index);
   return message == 0 ? UI_LBCB_ERR : SendMessageW(control, message, wParam, lParam);
 }
@@ -60,16 +60,16 @@ std::u16string ShownName(LPCWSTR name) {
 }
 
 std::u16string LineText(HWND control, int index, LONG line) {
-  const LRESULT length = Send(control, UI_LBCB_GETTEXTLEN, index, static_cast<WPARAM>(line));
+  const LRESULT length = ListControlSend(control, UI_LBCB_GETTEXTLEN, index, static_cast<WPARAM>(line));
   if (length < 0) return {};
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  const LRESULT read = Send(control, UI_LBCB_GETTEXT, index, static_cast<WPARAM>(line),
+  const LRESULT read = ListControlSend(control, UI_LBCB_GETTEXT, index, static_cast<WPARAM>(line),
                             reinterpret_cast<LPARAM>(text.data()));
   text.resize(read < 0 ? 0 : static_cast<size_t>(std::min(read, length)));
   return text;
 }
 
-LONG SelectedLine(HWND control, int index) { return static_cast<LONG>(Send(control, UI_LBCB_GETCURSEL, index)); }
+LONG SelectedLine(HWND control, int index) { return static_cast<LONG>(ListControlSend(control, UI_LBCB_GETCURSEL, index)); }
 
 std::u16string LoadText(UINT id, int chars) {
   std::u16string text(static_cast<size_t>(chars) + 1, u'\0');
@@ -91,7 +91,7 @@ std::u16string JoinLine(const std::u16string& title, const std::u16string& value
 
 BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index, SHORT action,
                       BOOL refill) {
-  HWND control = Control(info, row);
+  HWND control = ListControlControl(info, row);
   const CdmSelectItemInfo* select = uiGetNowSelInfo(info->dialog, row);
   const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
   const LONG selected = uiTabGetDspSelItemPosByShowPos(info->dialog, row);
@@ -115,7 +115,7 @@ BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam*
     }
     const std::u16string shown = ShownName(name);
     if (refill) {
-      const LRESULT added = Send(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+      const LRESULT added = ListControlSend(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(shown.c_str()));
       if (added == UI_LBCB_ERR || added == UI_LBCB_ERRSPACE) return FALSE;
       line = static_cast<LONG>(added);
       if (lines.size() <= static_cast<size_t>(line)) lines.resize(static_cast<size_t>(line) + 1, -1);
@@ -132,7 +132,7 @@ BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam*
     ++line;
   }
   if (index == UI_LBCB_LISTBOX && Disallowed(action)) {
-    Send(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(-1));
+    ListControlSend(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(-1));
     return TRUE;
   }
   if (selectedLine < 0 && !selectedText.empty()) {
@@ -143,9 +143,9 @@ BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam*
   }
   const bool sorted = (GetWindowLongPtrW(control, GWL_STYLE) & uiLbCbSortStyle(index)) != 0;
   if (sorted && !selectedText.empty()) {
-    Send(control, UI_LBCB_SELECTSTRING, index, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(selectedText.c_str()));
+    ListControlSend(control, UI_LBCB_SELECTSTRING, index, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(selectedText.c_str()));
   } else {
-    Send(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(selectedLine));
+    ListControlSend(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(selectedLine));
   }
   return TRUE;
 }
@@ -160,7 +160,7 @@ bool InPlaceLine(MsgInfo* info, DDMID id, DDMID shown, const WORD* related, WORD
 }
 
 BOOL uiLbCbManyDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index, bool inPlace) {
-  HWND control = Control(info, row);
+  HWND control = ListControlControl(info, row);
   const WORD* related = nullptr;
   WORD relatedCount = 0;
   const DDMID shown = inPlace ? uiTab_GetCnstRelationID(info->dialog, row, &related, &relatedCount) : 0;
@@ -204,11 +204,11 @@ BOOL uiLbCbManyDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
                  twoColumns);
     LRESULT placed;
     if (inPlace) {
-      Send(control, UI_LBCB_DELETESTRING, index, static_cast<WPARAM>(line));
-      placed = Send(control, UI_LBCB_INSERTSTRING, index, static_cast<WPARAM>(line),
+      ListControlSend(control, UI_LBCB_DELETESTRING, index, static_cast<WPARAM>(line));
+      placed = ListControlSend(control, UI_LBCB_INSERTSTRING, index, static_cast<WPARAM>(line),
                     reinterpret_cast<LPARAM>(text.c_str()));
     } else {
-      placed = Send(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      placed = ListControlSend(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     if (placed == UI_LBCB_ERR || placed == UI_LBCB_ERRSPACE) return FALSE;
     if (method != kSelectInput) {
@@ -219,10 +219,10 @@ BOOL uiLbCbManyDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
   }
   if (line == 0) {
     const std::u16string nothing = LoadText(kStrNothingToList, kNothingChars);
-    Send(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(nothing.c_str()));
+    ListControlSend(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(nothing.c_str()));
     return TRUE;
   }
-  return Send(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(shownLine)) != UI_LBCB_ERR || shownLine < 0;
+  return ListControlSend(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(shownLine)) != UI_LBCB_ERR || shownLine < 0;
 }
 
 bool Editable(const UiLbCbParam* param, int index) {
@@ -256,7 +256,7 @@ int StoreChoice(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param
 }
 
 int uiLbCbSelEndOK(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index) {
-  HWND control = Control(info, row);
+  HWND control = ListControlControl(info, row);
   const LONG line = SelectedLine(control, index);
   if (line < 0) return UI_SET_ERROR;
   const std::u16string text = LineText(control, index, line);
@@ -279,7 +279,7 @@ int uiLbCbSelEndOK(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* pa
 
 int uiLbCbToggle(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index) {
   if ((param->flags & UI_LBCB_DBLCLK_NEXT) == 0) return UI_SET_UNCHANGED;
-  HWND control = Control(info, row);
+  HWND control = ListControlControl(info, row);
   const LONG line = SelectedLine(control, index);
   const LONG entry = param->kind == UI_LBCB_MANYITEMS
                          ? uiLbCbDspNameToDevPos(info->dialog, row, param, LineText(control, index, line).c_str())
@@ -310,7 +310,7 @@ int uiLbCbVkeyToItem(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, cons
   if (index != UI_LBCB_LISTBOX) return -2;
   const UINT key = LOWORD(wParam);
   if (key < VK_SPACE || key > VK_DOWN) return -1;
-  HWND control = Control(info, row);
+  HWND control = ListControlControl(info, row);
   const auto count = static_cast<LONG>(SendMessageW(control, LB_GETCOUNT, 0, 0));
   const LONG current = SelectedLine(control, index);
   LONG target = current;
@@ -345,7 +345,7 @@ int uiLbCbVkeyToItem(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, cons
     result = StoreChoice(info, row, param, index, previous, uiLbCbLineToChoice(info, row, control, target, text.c_str()),
                          invert, previous);
   }
-  if (result == UI_SET_STORED) Send(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(target));
+  if (result == UI_SET_STORED) ListControlSend(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(target));
   return -2;
 }
 
@@ -374,8 +374,8 @@ int uiLbCbCommand(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const U
 }
 
 void ReleaseLines(MsgInfo* info, const UiControlTbl* row) {
-  LineChoices().erase(Control(info, row));
-  uiLbCbForgetTabStops(Control(info, row));
+  LineChoices().erase(ListControlControl(info, row));
+  uiLbCbForgetTabStops(ListControlControl(info, row));
   uiDestroyPicList(info, kNoBitmaps, UiLbCbIcons);
   uiEditFreeCtlData(info, row);
 }
@@ -395,14 +395,14 @@ const LONG UiLbCbIcons[] = {UI_ICON_CONFLICT, UI_ICON_WARNING, UI_ICON_OFF, UI_I
 BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index, BOOL refill,
                     BOOL empty) {
   if (info == nullptr || row == nullptr || param == nullptr) return FALSE;
-  HWND control = Control(info, row);
+  HWND control = ListControlControl(info, row);
   if (param->kind == UI_LBCB_MANYITEMS || (param->flags & UI_LBCB_CONST_ICON) != 0) refill = TRUE;
   const bool inPlace = param->kind == UI_LBCB_MANYITEMS && (param->flags & UI_LBCB_REFRESH_IN_PLACE) != 0 &&
                        !empty && info->message == UIMSG_REDISPLAY;
   const auto top = index == UI_LBCB_LISTBOX ? static_cast<LONG>(SendMessageW(control, LB_GETTOPINDEX, 0, 0)) : 0;
   BOOL filled = TRUE;
   if (refill) {
-    if (!inPlace) Send(control, UI_LBCB_RESETCONTENT, index);
+    if (!inPlace) ListControlSend(control, UI_LBCB_RESETCONTENT, index);
     if ((param->flags & UI_LBCB_OWN_FILL) != 0) {
       const auto fill = reinterpret_cast<UiLbCbFillFunc>(const_cast<void*>(param->callback));
       filled = fill != nullptr && fill(info, row, param, index);
@@ -481,7 +481,7 @@ BOOL uiLbCbInsertBitmap(MsgInfo* info, const UiControlTbl* row, const UiLbCbPara
     data = found ? colour : 0;
   }
   if (!found && (param->flags & UI_LBCB_SWATCH) == 0) return TRUE;
-  return Send(Control(info, row), UI_LBCB_SETITEMDATA, index, static_cast<WPARAM>(line), static_cast<LPARAM>(data)) !=
+  return ListControlSend(ListControlControl(info, row), UI_LBCB_SETITEMDATA, index, static_cast<WPARAM>(line), static_cast<LPARAM>(data)) !=
          UI_LBCB_ERR;
 }
 

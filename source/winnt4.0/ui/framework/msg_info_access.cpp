@@ -5,7 +5,7 @@
 namespace {
 
 template <typename T, typename F>
-BOOL Read(const MsgInfo* info, T* out, F field) {
+BOOL MsgInfoAccessRead(const MsgInfo* info, T* out, F field) {
   if (info == nullptr || out == nullptr) return FALSE;
   *out = field(*info);
   return TRUE;
@@ -24,28 +24,28 @@ BOOL uiMsgInf_SetCtrRet(MsgInfo* info, LONG value) {
   return Write(info, [&](MsgInfo& i) { i.controlReturn = value; });
 }
 BOOL uiMsgInf_GetCtrRet(const MsgInfo* info, LONG* value) {
-  return Read(info, value, [](const MsgInfo& i) { return i.controlReturn; });
+  return MsgInfoAccessRead(info, value, [](const MsgInfo& i) { return i.controlReturn; });
 }
 BOOL uiMsgInf_SetMessage(MsgInfo* info, UINT message) {
   return Write(info, [&](MsgInfo& i) { i.message = message; });
 }
 BOOL uiMsgInf_GetMessage(const MsgInfo* info, UINT* message) {
-  return Read(info, message, [](const MsgInfo& i) { return i.message; });
+  return MsgInfoAccessRead(info, message, [](const MsgInfo& i) { return i.message; });
 }
 BOOL uiGetDlgNo(const MsgInfo* info, LONG* dialogNo) {
-  return Read(info, dialogNo, [](const MsgInfo& i) { return i.dialogNo; });
+  return MsgInfoAccessRead(info, dialogNo, [](const MsgInfo& i) { return i.dialogNo; });
 }
 BOOL uiGetEnable(const MsgInfo* info, BOOL* permission) {
-  return Read(info, permission, [](const MsgInfo& i) { return i.permission; });
+  return MsgInfoAccessRead(info, permission, [](const MsgInfo& i) { return i.permission; });
 }
 BOOL uiGetUpDateFlag(const MsgInfo* info, BOOL* updated) {
-  return Read(info, updated, [](const MsgInfo& i) { return i.updated; });
+  return MsgInfoAccessRead(info, updated, [](const MsgInfo& i) { return i.updated; });
 }
 BOOL uiSetUpDateFlag(MsgInfo* info, BOOL updated) {
   return Write(info, [&](MsgInfo& i) { i.updated = updated; });
 }
 BOOL uiMsgInf_GetWindKind(const MsgInfo* info, SHORT* windowKind) {
-  return Read(info, windowKind, [](const MsgInfo& i) { return i.windowKind; });
+  return MsgInfoAccessRead(info, windowKind, [](const MsgInfo& i) { return i.windowKind; });
 }
 
 HWND uiGetDlgHWnd(const MsgInfo* info) { return info == nullptr ? nullptr : info->dialog; }

@@ -13,11 +13,11 @@
 namespace {
 
 constexpr UINT kConstCaptionId = 265;
-constexpr int kCaptionChars = 128;
+constexpr int kSlotCaptionChars = 128;
 constexpr SHORT kMenuKeyPoint = -1;
 
 // The first help pair whose control is `window`, or null.
-const UiHelpPair* PairOf(HWND dialog, const UiHelpPair* pairs, HWND window) {
+const UiHelpPair* HelpPairOf(HWND dialog, const UiHelpPair* pairs, HWND window) {
   for (const UiHelpPair* pair = pairs; window != nullptr && pair != nullptr && pair->controlId != 0; ++pair) {
     if (GetDlgItem(dialog, static_cast<int>(pair->controlId)) == window) return pair;
   }
@@ -50,11 +50,11 @@ INT_PTR uiHelp(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dia
     case WM_HELP: {
       const auto* help = reinterpret_cast<const HELPINFO*>(lParam);
       const HWND item = help == nullptr ? nullptr : static_cast<HWND>(help->hItemHandle);
-      if (PairOf(dialog, info->help, item) != nullptr) WinHelpW(item, helpFile, HELP_WM_HELP, pairs);
+      if (HelpPairOf(dialog, info->help, item) != nullptr) WinHelpW(item, helpFile, HELP_WM_HELP, pairs);
       break;
     }
     case WM_CONTEXTMENU:
-      if (PairOf(dialog, info->help, ChildAt(dialog, lParam)) != nullptr) {
+      if (HelpPairOf(dialog, info->help, ChildAt(dialog, lParam)) != nullptr) {
         WinHelpW(reinterpret_cast<HWND>(wParam), helpFile, HELP_CONTEXTMENU, pairs);
       }
       break;
@@ -75,9 +75,9 @@ INT_PTR uiMsg_Destroy(HWND dialog, UINT, WPARAM, LPARAM, LONG, DspPrpInfo*) {
 INT_PTR uiMsg_DisplayConstMsg(HWND dialog, UINT message, WPARAM, LPARAM, LONG, DspPrpInfo*) {
   if (message != UIMSG_DISPLAYCONSTMSG) return 1;
   UiData* data = uiGetUiData(dialog);
-  WCHAR caption[kCaptionChars] = {};
+  WCHAR caption[kSlotCaptionChars] = {};
   if (data == nullptr || data->conflictTexts == nullptr ||
-      LoadStringW(resource_get_hInstance(), kConstCaptionId, caption, kCaptionChars) <= 0) {
+      LoadStringW(resource_get_hInstance(), kConstCaptionId, caption, kSlotCaptionChars) <= 0) {
     return 0;
   }
   for (LPCWSTR text : data->conflictTexts->text) {

@@ -17,8 +17,8 @@ namespace {
 constexpr DDMID kFirstPseudoItem = 0x9000;
 constexpr DDMID kNoItem = 0x9029;
 // Actions under which an entry may be shown.
-constexpr SHORT kActionShownDisabled = 15;
-bool Allowed(SHORT action) { return action == kActionNone || action == kActionShownDisabled; }
+constexpr SHORT kShownDisabledAction = 15;
+bool Allowed(SHORT action) { return action == kActionNone || action == kShownDisabledAction; }
 
 // The open-time check: repair constraints with solutions and poster settings.
 constexpr WORD kOpenCheckFlags = kOpenCheckRepair | kOpenCheckPoster;

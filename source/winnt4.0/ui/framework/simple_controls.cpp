@@ -35,7 +35,7 @@ bool ValueAndRange(MsgInfo* info, const UiControlTbl* row, LONG* value, LONG* mi
 }
 
 LONG Shown(DDMID id, LONG value, DWORD scaling) { return scaling == 1 ? uiCalcSetValue(2, id, value) : value; }
-LONG Stored(DDMID id, LONG value, DWORD scaling) { return scaling == 1 ? uiCalcSetValue(1, id, value) : value; }
+LONG SimpleControlsStored(DDMID id, LONG value, DWORD scaling) { return scaling == 1 ? uiCalcSetValue(1, id, value) : value; }
 
 // --- Check box ---------------------------------------------------------------------------------
 
@@ -155,7 +155,7 @@ int uiSliderSetData(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const
   if (!uiSliderTakesCode(LOWORD(wParam))) return 1;
   const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
   const auto position = static_cast<LONG>(SendMessageW(GetDlgItem(info->dialog, row->controlId), TBM_GETPOS, 0, 0));
-  const int result = uiSetRowValue(info, row, Stored(id, position, table->scaling));
+  const int result = uiSetRowValue(info, row, SimpleControlsStored(id, position, table->scaling));
   if (result == UI_SET_NOT_STORED) uiSliderUpdate(info, row, table);
   return result == UI_SET_ERROR ? 1 : 0;
 }
@@ -207,11 +207,11 @@ bool uiSpin_GetVscrollData(MsgInfo* info, WPARAM wParam, const UiControlTbl* row
   LONG typed = 0;
   LONG base = shown;
   if (uiEditGetInputData(info, buddy, &typed, nullptr, edit->info, TRUE) == UI_EDIT_VALID) {
-    const LONG stored = Stored(id, typed, table->scaling);
+    const LONG stored = SimpleControlsStored(id, typed, table->scaling);
     if (stored >= minimum && stored <= maximum) base = typed;
   }
   const LONG step = uiSpinStepFrom(base, position, shown, INT32_MIN, INT32_MAX);
-  *newValue = std::clamp(Stored(id, step, table->scaling), minimum, maximum);
+  *newValue = std::clamp(SimpleControlsStored(id, step, table->scaling), minimum, maximum);
   return true;
 }
 

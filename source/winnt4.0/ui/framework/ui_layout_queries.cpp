@@ -23,7 +23,7 @@
 namespace {
 
 constexpr DDMID kPaper = 8;
-constexpr DDMID kOutputPaper = 262;
+constexpr DDMID kUiLayoutQueriesOutputPaper = 262;
 constexpr DDMID kTypedZoom = 263;
 constexpr DDMID kBindingSide = 267;
 constexpr DDMID kBindingMargin = 268;
@@ -41,7 +41,7 @@ constexpr LONG kPosterLayout = 2;
 constexpr UINT kToString = 9242, kPercentString = 9243, kFitString = 9244;
 constexpr int kToChars = 8, kPercentChars = 16;
 
-LONG Read(KVTDEVMODE* devmode, PrinterData* printerData, DDMID id, bool* ok) {
+LONG UiLayoutQueriesRead(KVTDEVMODE* devmode, PrinterData* printerData, DDMID id, bool* ok) {
   LONG value = 0;
   if (!uiReadItem(devmode, printerData, id, &value)) *ok = false;
   return value;
@@ -111,14 +111,14 @@ BOOL local_CalcZoomScale(CdddHandle* ddd, KVTDEVMODE* devmode, PrinterData* prin
                          WORD outputPaperCode, WORD valueType, LONG* percent) {
   if (ddd == nullptr || percent == nullptr) return FALSE;
   bool ok = true;
-  const bool wholePaper = Read(devmode, printerData, kPrintArea, &ok) == kWholePaper;
-  const LONG side = Read(devmode, printerData, kBindingSide, &ok);
-  const bool binding = Read(devmode, printerData, kBindingSwitch, &ok) != 0;
-  const LONG bindingMargin = binding ? Read(devmode, printerData, kBindingMargin, &ok) : 0;
-  const bool pagesPerSheet = Read(devmode, printerData, kLayout, &ok) == kPagesPerSheet;
-  const LONG factors = pagesPerSheet ? Read(devmode, printerData, kPagesPerSheetFactors, &ok) : 0;
+  const bool wholePaper = UiLayoutQueriesRead(devmode, printerData, kPrintArea, &ok) == kWholePaper;
+  const LONG side = UiLayoutQueriesRead(devmode, printerData, kBindingSide, &ok);
+  const bool binding = UiLayoutQueriesRead(devmode, printerData, kBindingSwitch, &ok) != 0;
+  const LONG bindingMargin = binding ? UiLayoutQueriesRead(devmode, printerData, kBindingMargin, &ok) : 0;
+  const bool pagesPerSheet = UiLayoutQueriesRead(devmode, printerData, kLayout, &ok) == kPagesPerSheet;
+  const LONG factors = pagesPerSheet ? UiLayoutQueriesRead(devmode, printerData, kPagesPerSheetFactors, &ok) : 0;
   DddPaperData* paper = ok ? cdddGetPaperSizeInfo(ddd, kPaper, paperCode, nullptr, nullptr) : nullptr;
-  DddPaperData* output = paper != nullptr ? cdddGetPaperSizeInfo(ddd, kOutputPaper, outputPaperCode, nullptr, nullptr)
+  DddPaperData* output = paper != nullptr ? cdddGetPaperSizeInfo(ddd, kUiLayoutQueriesOutputPaper, outputPaperCode, nullptr, nullptr)
                                           : nullptr;
   LONG w1 = 0, h1 = 0, w2 = 0, h2 = 0;
   ok = output != nullptr && AreaOf(devmode, printerData, paper, paperCode, valueType, wholePaper, &w1, &h1) &&
@@ -151,9 +151,9 @@ BOOL local_CalcZoomScale(CdddHandle* ddd, KVTDEVMODE* devmode, PrinterData* prin
 BOOL uiCom_GetZoomScale(const MsgInfo* info, LONG* percent) {
   if (info == nullptr || percent == nullptr) return FALSE;
   bool ok = true;
-  const LONG zoomOn = Read(info->devmode, info->printerData, kZoomSwitch, &ok);
-  const LONG paper = Read(info->devmode, info->printerData, kPaper, &ok);
-  const LONG output = Read(info->devmode, info->printerData, kOutputPaper, &ok);
+  const LONG zoomOn = UiLayoutQueriesRead(info->devmode, info->printerData, kZoomSwitch, &ok);
+  const LONG paper = UiLayoutQueriesRead(info->devmode, info->printerData, kPaper, &ok);
+  const LONG output = UiLayoutQueriesRead(info->devmode, info->printerData, kUiLayoutQueriesOutputPaper, &ok);
   if (!ok) return FALSE;
   if (output == kSameAsDocument) {
     *percent = 100;
@@ -168,16 +168,16 @@ BOOL local_MakeZoomConditionString(const MsgInfo* info, LPWSTR text, int textCha
   if (info == nullptr || info->ddd == nullptr || text == nullptr || textChars < 1) return FALSE;
   text[0] = u'\0';
   bool ok = true;
-  const LONG layoutKind = Read(info->devmode, info->printerData, kLayoutKind, &ok);
-  const LONG layout = Read(info->devmode, info->printerData, kLayout, &ok);
-  const LONG output = Read(info->devmode, info->printerData, kOutputPaper, &ok);
+  const LONG layoutKind = UiLayoutQueriesRead(info->devmode, info->printerData, kLayoutKind, &ok);
+  const LONG layout = UiLayoutQueriesRead(info->devmode, info->printerData, kLayout, &ok);
+  const LONG output = UiLayoutQueriesRead(info->devmode, info->printerData, kUiLayoutQueriesOutputPaper, &ok);
   if (!ok || !AppendChoiceName(info, kPaper, text, textChars)) return FALSE;
   const HINSTANCE module = resource_get_hInstance();
   if (output != kSameAsDocument) {
     WCHAR to[kToChars] = {};
     if (LoadStringW(module, kToString, to, kToChars) <= 0) return FALSE;
     uiCom_StrCat_toMax(text, to, textChars);
-    if (!AppendChoiceName(info, kOutputPaper, text, textChars)) return FALSE;
+    if (!AppendChoiceName(info, kUiLayoutQueriesOutputPaper, text, textChars)) return FALSE;
   }
   WCHAR tail[kPercentChars] = {};
   if (layoutKind != kFitLayoutKind || layout == kPosterLayout) {

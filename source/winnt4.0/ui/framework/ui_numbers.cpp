@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int kMaxDigits = 10;
-constexpr SHORT kUnitInch = 1;
+constexpr SHORT kInchUnitCode = 1;
 constexpr DDMID kUserPaperFirst = 5889;  // widths 5889-5908, lengths 5909-5928
 constexpr DDMID kUserPaperLast = 5928;
 
@@ -38,7 +38,7 @@ BOOL uiComAtoDW(LPCSTR text, DWORD* value) {
 
 BOOL uiGetMmInchDotPos(DDMID id, SHORT unit, LONG* decimals) {
   if (decimals == nullptr) return FALSE;
-  const LONG inchExtra = unit == kUnitInch ? 1 : 0;
+  const LONG inchExtra = unit == kInchUnitCode ? 1 : 0;
   if (IsPaperSize(id)) {
     *decimals = 1 + inchExtra;
   } else if (IsMarginOrOffset(id)) {

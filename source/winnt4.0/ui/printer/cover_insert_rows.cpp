@@ -13,12 +13,12 @@ constexpr UiDspInfo kBackCover[] = {{0x0195, UI_PRN_PASS}};
 constexpr UiDspInfo kBackCoverTray[] = {{0x0198, UI_PRN_PASS}};
 constexpr UiDspInfo kInsertSheets[] = {{0x0196, UI_PRN_PASS}};
 constexpr UiDspInfo kInsertTray[] = {{0x0199, UI_PRN_PASS}};
-constexpr UiDspInfo kInsertPositions[] = {
+constexpr UiDspInfo kCoverInsertPositions[] = {
     {0x072A, UI_PRN_PASS}, {0x072B, UI_PRN_PASS}, {0x072C, UI_PRN_PASS}, {0x072D, UI_PRN_PASS}, {0x072E, UI_PRN_PASS},
     {0x072F, UI_PRN_PASS}, {0x0730, UI_PRN_PASS}, {0x0731, UI_PRN_PASS}, {0x0732, UI_PRN_PASS}, {0x0733, UI_PRN_PASS},
     {0x0734, UI_PRN_PASS}, {0x0735, UI_PRN_PASS}, {0x0736, UI_PRN_PASS}, {0x0737, UI_PRN_PASS}, {0x0738, UI_PRN_PASS},
     {0x0739, UI_PRN_PASS}, {0x073A, UI_PRN_PASS}, {0x073B, UI_PRN_PASS}, {0x073C, UI_PRN_PASS}, {0x073D, UI_PRN_PASS}};
-static_assert(std::size(kInsertPositions) == UI_CVI_POSITIONS);
+static_assert(std::size(kCoverInsertPositions) == UI_CVI_POSITIONS);
 constexpr UiDspInfo k19A[] = {{0x019A, UI_PRN_PASS}};
 constexpr UiDspInfo k19E[] = {{0x019E, UI_PRN_PASS}};
 constexpr UiDspInfo k19C[] = {{0x019C, UI_PRN_PASS}};
@@ -27,7 +27,7 @@ constexpr UiDspInfo k1BF[] = {{0x01BF, UI_PRN_PASS}};
 constexpr UiDspInfo k19D[] = {{0x019D, UI_PRN_PASS}};
 constexpr UiDspInfo kSecondFinisherCover[] = {{0x053C, UI_PRN_PASS}};
 
-constexpr UiControlTbl kInsertPositionRow = {1632, KVT_ITEMS(kInsertPositions), UI_CTL_EDIT, 0,
+constexpr UiControlTbl kInsertPositionRow = {1632, KVT_ITEMS(kCoverInsertPositions), UI_CTL_EDIT, 0,
                                              uiDspCvi_InsertPositionEdit, &EditTblInsertPosition, 1631, 9015, nullptr};
 constexpr UiControlTbl kCviTextRow = {1643, 0, nullptr, UI_CTL_STATIC, 0, nullptr, &TxtCvi, UI_ID_NONE, UI_ID_NONE,
                                       nullptr};
@@ -69,14 +69,14 @@ const UiControlTbl kCoverInsertDFinisherRows[] = {
 };
 static_assert(std::size(kCoverInsertDFinisherRows) == 11);
 
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+constexpr UiHelpPair kCoverInsertNoHelp[] = {{0, 0}};
 
 }  // namespace
 
 const UiControlInfo uiCtlInfoCoverInsert = {kCoverInsertRows, static_cast<WORD>(std::size(kCoverInsertRows)), 0,
-                                            1295, kNoHelp, nullptr, 0};
+                                            1295, kCoverInsertNoHelp, nullptr, 0};
 const UiControlInfo uiCtlInfoCoverInsertDFinisher = {
-    kCoverInsertDFinisherRows, static_cast<WORD>(std::size(kCoverInsertDFinisherRows)), 0, 12100, kNoHelp, nullptr, 0};
+    kCoverInsertDFinisherRows, static_cast<WORD>(std::size(kCoverInsertDFinisherRows)), 0, 12100, kCoverInsertNoHelp, nullptr, 0};
 
 const UiDialogBox uiDlgBoxCoverInsert = {867, uiFrameworkPageProc<37, UI_WND_CHILDDLG>, 37, UI_ID_NONE, 0, 0};
 const UiDialogBox uiDlgBoxCoverInsertDFinisher = {3670, uiFrameworkPageProc<48, UI_WND_CHILDDLG>, 48, UI_ID_NONE, 0,

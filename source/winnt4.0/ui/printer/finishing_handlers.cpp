@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr DDMID kPaperSize = 0x0008, kOrientation = 0x0007, kDuplex = 0x0010;
-constexpr DDMID kMixedOrientation = 0x0148, kOutputSide = 0x01B5;
-constexpr DDMID kCoverSheet = 0x014C, kCoverTray = 0x014D, kCoverPaperType = 0x0184;
-constexpr DDMID kFoldKind = 0x01C0, kZFoldDirection = 0x01C1, kFoldDirection = 0x01C2;
+constexpr DDMID kFinishingHandlersPaperSize = 0x0008, kFinishingHandlersOrientation = 0x0007, kFinishingHandlersDuplex = 0x0010;
+constexpr DDMID kMixedOrientation = 0x0148, kFinishingHandlersOutputSide = 0x01B5;
+constexpr DDMID kFinishingHandlersCoverSheet = 0x014C, kFinishingHandlersCoverTray = 0x014D, kCoverPaperType = 0x0184;
+constexpr DDMID kFoldKind = 0x01C0, kFinishingHandlersZFoldDirection = 0x01C1, kFinishingHandlersFoldDirection = 0x01C2;
 constexpr WORD kVisiblePapersInfo = 34;
-constexpr LONG kLandscape = 2;
+constexpr LONG kFinishingHandlersLandscape = 2;
 
 constexpr LONG kSizesFirstFlag[] = {1, 9, 13, 258, 283};
 constexpr LONG kSizesSecondFlag[] = {3, 8, 12, 257, 282};
@@ -37,14 +37,14 @@ constexpr DWORD kCapCoverHint = UI_CAPABILITY_NUMBER + 37;
 constexpr LONG kCoverHintPartner = 1573;
 
 constexpr LONG kDirectionKeys[2][2] = {{9215, 9216}, {9217, 9218}};
-constexpr int kNameChars = 256;
+constexpr int kFinishingHandlersNameChars = 256;
 
 template <size_t N>
-bool Contains(const LONG (&list)[N], LONG value) {
+bool FinishingHandlersContains(const LONG (&list)[N], LONG value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-LONG Item(MsgInfo* info, DDMID id) {
+LONG FinishingHandlersItem(MsgInfo* info, DDMID id) {
   LONG value = -1;
   return uiCom_GetDmWordValue(info, id, &value) ? value : -1;
 }
@@ -77,15 +77,15 @@ LONG PaperTypeDuplex(CdddHandle* ddd, LONG paperType) {
   return status == 0 ? duplex : -1;
 }
 
-void ShowControl(HWND dialog, LONG id, bool shown) {
+void FinishingHandlersShowControl(HWND dialog, LONG id, bool shown) {
   if (HWND control = GetDlgItem(dialog, id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 
-LONG DirectionEntry(DDMID direction) { return direction == kZFoldDirection ? 0 : 1; }
+LONG DirectionEntry(DDMID direction) { return direction == kFinishingHandlersZFoldDirection ? 0 : 1; }
 
 // Makes the row show the entry of the current direction item; that item, or 0.
 DDMID ShowDirection(MsgInfo* info, const UiControlTbl* row) {
-  const DDMID direction = local_DecideDirectionID(Item(info, kFoldKind));
+  const DDMID direction = local_DecideDirectionID(FinishingHandlersItem(info, kFoldKind));
   if (direction != 0) uiTabSetDspPos(info->dialog, row, DirectionEntry(direction));
   return direction;
 }
@@ -94,17 +94,17 @@ DDMID ShowDirection(MsgInfo* info, const UiControlTbl* row) {
 
 LONG uiMixStapleHelpStringId(LONG paperSize, LONG orientation, LONG mixedOrientation, LONG outputSide,
                              BOOL alternative) {
-  if (orientation != 1 && orientation != kLandscape) return UI_ID_NONE;
-  LONG h = orientation == kLandscape ? 3 : 1;
+  if (orientation != 1 && orientation != kFinishingHandlersLandscape) return UI_ID_NONE;
+  LONG h = orientation == kFinishingHandlersLandscape ? 3 : 1;
   if (mixedOrientation == 1) {
     h -= 1;
   } else if (mixedOrientation != 2) {
     return UI_ID_NONE;
   }
   bool flag = false;
-  if (Contains(kSizesFirstFlag, paperSize)) {
+  if (FinishingHandlersContains(kSizesFirstFlag, paperSize)) {
     flag = h == 1;
-  } else if (Contains(kSizesSecondFlag, paperSize)) {
+  } else if (FinishingHandlersContains(kSizesSecondFlag, paperSize)) {
     flag = h == 2;
   } else {
     return UI_ID_NONE;
@@ -115,8 +115,8 @@ LONG uiMixStapleHelpStringId(LONG paperSize, LONG orientation, LONG mixedOrienta
 
 DDMID local_DecideDirectionID(LONG foldKind) {
   if (foldKind < 0) return 0;
-  if (foldKind < 2) return kZFoldDirection;
-  if (foldKind <= 4) return kFoldDirection;
+  if (foldKind < 2) return kFinishingHandlersZFoldDirection;
+  if (foldKind <= 4) return kFinishingHandlersFoldDirection;
   return 0;
 }
 
@@ -126,12 +126,12 @@ int uiMixPaperSize(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
   if (message == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN) return 0;
   if (uiIsShowMessage(message, lParam)) {
     const std::vector<WORD> visible = VisiblePapers(info->ddd);
-    const CdmSelectItemInfo* select = uiTabGetSelInfoTblPtr(info, kPaperSize);
+    const CdmSelectItemInfo* select = uiTabGetSelInfoTblPtr(info, kFinishingHandlersPaperSize);
     const LONG count = cdmGetSelectItemNum(select);
     for (LONG i = 0; i < count; ++i) {
       const auto value = static_cast<WORD>(cdmGetSelectItemDevData(select, i));
       if (std::find(visible.begin(), visible.end(), value) == visible.end()) {
-        uiTabSetConstInfoByAppointDdmId(info->dialog, kPaperSize, i, 1);
+        uiTabSetConstInfoByAppointDdmId(info->dialog, kFinishingHandlersPaperSize, i, 1);
       }
     }
   }
@@ -148,8 +148,8 @@ int uiMixStapleHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   // The hint's string for this one display; the shared record keeps its own.
   UiTextParam shown = *text;
   if (shown.source == UI_TEXT_STRING) {
-    shown.stringId = uiMixStapleHelpStringId(Item(info, kPaperSize), Item(info, kOrientation),
-                                             Item(info, kMixedOrientation), Item(info, kOutputSide), alternative);
+    shown.stringId = uiMixStapleHelpStringId(FinishingHandlersItem(info, kFinishingHandlersPaperSize), FinishingHandlersItem(info, kFinishingHandlersOrientation),
+                                             FinishingHandlersItem(info, kMixedOrientation), FinishingHandlersItem(info, kFinishingHandlersOutputSide), alternative);
   }
   return uiStaticText(info, message, wParam, lParam, row, &shown);
 }
@@ -159,10 +159,10 @@ int uiDspCovHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   const int result = uiHelpText(info, message, wParam, lParam, row, param);
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
   if (!uiCom_CheckCapability(uiGetUiData(info->dialog), kCapCoverHint)) return result;
-  const bool shown = Item(info, kCoverSheet) == 1 && Item(info, kCoverTray) == 4 && Item(info, kDuplex) != 1 &&
-                     PaperTypeDuplex(info->ddd, Item(info, kCoverPaperType)) != 1;
-  ShowControl(info->dialog, row->controlId, shown);
-  ShowControl(info->dialog, kCoverHintPartner, shown);
+  const bool shown = FinishingHandlersItem(info, kFinishingHandlersCoverSheet) == 1 && FinishingHandlersItem(info, kFinishingHandlersCoverTray) == 4 && FinishingHandlersItem(info, kFinishingHandlersDuplex) != 1 &&
+                     PaperTypeDuplex(info->ddd, FinishingHandlersItem(info, kCoverPaperType)) != 1;
+  FinishingHandlersShowControl(info->dialog, row->controlId, shown);
+  FinishingHandlersShowControl(info->dialog, kCoverHintPartner, shown);
   return result;
 }
 
@@ -191,9 +191,9 @@ int uiFprDirection(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
   for (DWORD i = 0; i < radios->count && i < 2; ++i) {
     if (radios->controlIds[i] != row->controlId) continue;
     LPCWSTR name = cdmGetSelectItemName(select, static_cast<LONG>(i));
-    WCHAR key[kNameChars] = {};
+    WCHAR key[kFinishingHandlersNameChars] = {};
     LoadStringW(resource_get_hInstance(), static_cast<UINT>(kDirectionKeys[DirectionEntry(direction)][i]), key,
-                kNameChars);
+                kFinishingHandlersNameChars);
     const std::u16string text = std::u16string(name == nullptr ? u"" : name) + key;
     SetDlgItemTextW(info->dialog, row->controlId, text.c_str());
   }

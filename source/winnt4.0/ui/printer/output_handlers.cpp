@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr DDMID kPaperSource = 0x0109;
+constexpr DDMID kOutputHandlersPaperSource = 0x0109;
 constexpr LONG kPaperSourceCombo = 1016;
-constexpr DDMID kStaple = 0x0140, kPunch = 0x0155;
+constexpr DDMID kOutputHandlersStaple = 0x0140, kOutputHandlersPunch = 0x0155;
 constexpr LONG kMixedStapleValues[] = {9, 10};
 constexpr LONG kMixedPunchValue = 5;
-constexpr LONG kMessageCaption = 265;
-constexpr SHORT kHidden = 6;
+constexpr LONG kOutputHandlersMessageCaption = 265;
+constexpr SHORT kOutputHandlersHidden = 6;
 
 constexpr LONG kManualTraySource = 4, kManualTrayMessage = 5189;
 constexpr LONG kPaperTypeSource = 7, kPaperTypeMessage = 5190;
@@ -41,9 +41,9 @@ LONG ChoiceOfValue(const CdmSelectItemInfo* select, LONG wanted) {
 bool SetPaperSource(MsgInfo* info, LONG value) {
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
-  if (ddm_GetValue(kPaperSource, info->devmode, info->printerData, &type, &size, &current) != DdmOk) return false;
+  if (ddm_GetValue(kOutputHandlersPaperSource, info->devmode, info->printerData, &type, &size, &current) != DdmOk) return false;
   const auto raw = static_cast<DWORD>(value);
-  return ddm_SetValue(kPaperSource, info->devmode, info->printerData, type, size, &raw) == DdmOk;
+  return ddm_SetValue(kOutputHandlersPaperSource, info->devmode, info->printerData, type, size, &raw) == DdmOk;
 }
 
 // Asks the offer; true for Yes.
@@ -53,7 +53,7 @@ bool UserAccepts(MsgInfo* info, const CdmSelectItemInfo* select, LONG choice, LO
   if (item == nullptr || name == nullptr) return false;
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, 0, static_cast<UINT>(messageId), item, name, name)) return false;
-  const int answer = uiMsgWindow(info->dialog, kMessageCaption, nullptr, MB_YESNO | MB_ICONINFORMATION,
+  const int answer = uiMsgWindow(info->dialog, kOutputHandlersMessageCaption, nullptr, MB_YESNO | MB_ICONINFORMATION,
                                  UI_MSG_NO_STRING, text);
   GlobalFree(text);
   return answer == IDYES;
@@ -82,20 +82,20 @@ LONG uiOutPaperSourceComboPos(HWND dialog, LONG choice) {
   LONG position = 0;
   for (LONG i = 0; i < choice; ++i) {
     SHORT action = 0;
-    if (!uiTabGetItemConstAction(dialog, kPaperSource, i, &action, nullptr) || action != kHidden) ++position;
+    if (!uiTabGetItemConstAction(dialog, kOutputHandlersPaperSource, i, &action, nullptr) || action != kOutputHandlersHidden) ++position;
   }
   return position;
 }
 
 BOOL local_CheckAndSolvePaperSourceCnst(MsgInfo* info, const UiControlTbl* buttonRow, LONG wanted, LONG messageId) {
   if (info == nullptr) return FALSE;
-  const CdmSelectItemInfo* select = uiTabGetSelInfoTblPtr(info, kPaperSource);
+  const CdmSelectItemInfo* select = uiTabGetSelInfoTblPtr(info, kOutputHandlersPaperSource);
   const LONG choice = ChoiceOfValue(select, wanted);
   if (choice < 0) return FALSE;
   SHORT action = 0;
-  if (uiTabGetItemConstAction(info->dialog, kPaperSource, choice, &action, nullptr) && action != 0) return FALSE;
+  if (uiTabGetItemConstAction(info->dialog, kOutputHandlersPaperSource, choice, &action, nullptr) && action != 0) return FALSE;
   LONG current = 0;
-  if (!uiCom_GetDmWordValue(info, kPaperSource, &current) || current == wanted) return FALSE;
+  if (!uiCom_GetDmWordValue(info, kOutputHandlersPaperSource, &current) || current == wanted) return FALSE;
   if (!UserAccepts(info, select, choice, messageId) || !SetPaperSource(info, wanted)) return FALSE;
   SendDlgItemMessageW(info->dialog, kPaperSourceCombo, CB_SETCURSEL,
                       static_cast<WPARAM>(uiOutPaperSourceComboPos(info->dialog, choice)), 0);
@@ -104,7 +104,7 @@ BOOL local_CheckAndSolvePaperSourceCnst(MsgInfo* info, const UiControlTbl* butto
     uiTabSetDspPos(info->dialog, combo, 0);
   }
   uiGetDmIdData(info, buttonRow);
-  const DDMID changed = kPaperSource;
+  const DDMID changed = kOutputHandlersPaperSource;
   uiAddChangedId(info, &changed, 1);
   return TRUE;
 }
@@ -138,9 +138,9 @@ int uiOutCoverSheet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
 int uiOutMixStaple(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                    const void* param) {
   if (message == UIMSG_REDISPLAY && info != nullptr && row != nullptr) {
-    const bool opens = uiSearchChangedId(info, kStaple)
-                           ? ChangedTo(info, kStaple, {kMixedStapleValues[0], kMixedStapleValues[1]})
-                           : ChangedTo(info, kPunch, {kMixedPunchValue});
+    const bool opens = uiSearchChangedId(info, kOutputHandlersStaple)
+                           ? ChangedTo(info, kOutputHandlersStaple, {kMixedStapleValues[0], kMixedStapleValues[1]})
+                           : ChangedTo(info, kOutputHandlersPunch, {kMixedPunchValue});
     if (opens) {
       HWND button = GetDlgItem(info->dialog, row->controlId);
       PostMessageW(info->dialog, WM_COMMAND, static_cast<WPARAM>(MAKELONG(row->controlId, BN_CLICKED)), reinterpret_cast<LPARAM>(button));

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr DDMID kComposeType = 0x0141, kSheetsPerPart = 0x1426;
+constexpr DDMID kPosterBookletComposeType = 0x0141, kSheetsPerPart = 0x1426;
 constexpr LONG kBookletGroup = 1519;
 // The booklet controls: the group first, then what only a booklet shows.
 constexpr std::array<LONG, 6> kBookletControls = {kBookletGroup, 1498, 1504, 1531, 1508, 1503};
@@ -39,7 +39,7 @@ void Show(HWND dialog, LONG id, bool shown) {
   EnableWindow(control, shown ? TRUE : FALSE);
 }
 
-std::u16string LoadText(LONG id) {
+std::u16string PosterBookletLoadText(LONG id) {
   WCHAR text[256] = {};
   LoadStringW(resource_get_hInstance(), static_cast<UINT>(id), text, 256);
   return text;
@@ -53,7 +53,7 @@ int PartSheetsText(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
                                                                  : 0;
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
   LONG compose = 0;
-  if (!uiCom_GetDmWordValue(info, kComposeType, &compose) || uiPboLayoutOf(compose) != UiPboLayout::Booklet) {
+  if (!uiCom_GetDmWordValue(info, kPosterBookletComposeType, &compose) || uiPboLayoutOf(compose) != UiPboLayout::Booklet) {
     Show(info->dialog, row->controlId, false);
   }
   return result;
@@ -65,17 +65,17 @@ int BookletUnitRadio(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
 // --- Rows -----------------------------------------------------------------------------------------
 constexpr UiDspInfo kDivision[] = {{0x0128, UI_PRN_PASS}};
 constexpr UiDspInfo kCutLines[] = {{0x0505, UI_PRN_PASS}};
-constexpr UiDspInfo kCompose[] = {{kComposeType, UI_PRN_PASS}};
+constexpr UiDspInfo kCompose[] = {{kPosterBookletComposeType, UI_PRN_PASS}};
 constexpr UiDspInfo kDirection[] = {{0x0142, UI_PRN_PASS}};
 constexpr UiDspInfo kSeparate[] = {{0x01BE, UI_PRN_PASS}};
 constexpr UiDspInfo kStapleBooklet[] = {{0x0530, UI_PRN_PASS}};
 constexpr UiDspInfo kSheets[] = {{0x0143, UI_PRN_PASS}};
-constexpr UiDspInfo kBindingMargin[] = {{0x050B, UI_PRN_PASS}};
+constexpr UiDspInfo kPosterBookletBindingMargin[] = {{0x050B, UI_PRN_PASS}};
 constexpr UiDspInfo kMargin[] = {{0x0144, UI_PRN_PASS}};
 constexpr UiDspInfo kCreep[] = {{0x050C, UI_PRN_PASS}};
 constexpr UiDspInfo kUnit[] = {{0x901A, UI_PRN_PASS}};
-constexpr UiDspInfo kOutputSide[] = {{0x01B5, UI_PRN_PASS}};
-constexpr UiDspInfo kPageDirection[] = {{0x0126, UI_PRN_PASS}};
+constexpr UiDspInfo kPosterBookletOutputSide[] = {{0x01B5, UI_PRN_PASS}};
+constexpr UiDspInfo kPosterBookletPageDirection[] = {{0x0126, UI_PRN_PASS}};
 constexpr UiDspInfo kMixedSizes[] = {{0x0532, UI_PRN_PASS}};
 
 constexpr LONG kComposeRadios[] = {1513, 1514, 1515};
@@ -87,9 +87,9 @@ const UiRadioTbl RadioTblPboBookletDirection = {2, kDirectionRadios};
 const UiRadioTbl RadioTblPboBookletSeparate = {3, kSeparateRadios};
 const UiRadioTbl RadioTblPboMMorInch = {2, kUnitRadios};
 
-const UiEditNum kWhole = {0, 0};
+const UiEditNum kPosterBookletWhole = {0, 0};
 const UiEditNum kWholeInUnit = {0, 1};
-const UiEditInfo kBookletNumber = {UI_EDITF_NUMBER | UI_EDITF_UNSIGNED, 2, nullptr, &kWhole, UI_EDIT_CHECK_ALL};
+const UiEditInfo kBookletNumber = {UI_EDITF_NUMBER | UI_EDITF_UNSIGNED, 2, nullptr, &kPosterBookletWhole, UI_EDIT_CHECK_ALL};
 const UiEditInfo kBookletMargin = {UI_EDITF_NUMBER | UI_EDITF_UNSIGNED | UI_EDITF_LENGTH_UNIT, 3, nullptr,
                                    &kWholeInUnit, UI_EDIT_CHECK_ALL};
 const UiEditTbl EditTblPboBookletNumber = {&kBookletNumber};
@@ -127,7 +127,7 @@ const UiControlTbl kPosterBookletRows[] = {
     {1501, KVT_ITEMS(kSheets), UI_CTL_EDIT, 0, nullptr, &EditTblPboBookletNumber, 1500, 9129, nullptr},
     {1502, KVT_ITEMS(kSheets), UI_CTL_UPDOWN, 0, nullptr, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1503, KVT_ITEMS(kSheets), UI_CTL_STATIC, 0, PartSheetsText, &TextPboHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1505, KVT_ITEMS(kBindingMargin), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9130, nullptr},
+    {1505, KVT_ITEMS(kPosterBookletBindingMargin), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9130, nullptr},
     {1533, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1506, KVT_ITEMS(kCreep), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9131, nullptr},
     {1511, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, uiMMInchLimitTxtCtr, &TxtConst_Com, UI_ID_NONE, 9132, nullptr},
@@ -139,15 +139,15 @@ const UiControlTbl kPosterBookletRows[] = {
     KVT_CARRIER(1751, kUnit, nullptr),
     {1752, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9207, nullptr},
     {1753, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9208, nullptr},
-    {2982, KVT_ITEMS(kOutputSide), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2981, 9133, nullptr},
-    {2984, KVT_ITEMS(kPageDirection), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2983, 9134, nullptr},
+    {2982, KVT_ITEMS(kPosterBookletOutputSide), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2981, 9133, nullptr},
+    {2984, KVT_ITEMS(kPosterBookletPageDirection), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2983, 9134, nullptr},
     {2986, KVT_ITEMS(kMixedSizes), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2985, 9135, nullptr},
     {3838, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 #undef KVT_RADIO
 #undef KVT_CARRIER
 constexpr LONG uiDimOutPosterbooklet[] = {kBookletGroup, UI_ID_NONE};
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+constexpr UiHelpPair kPosterBookletNoHelp[] = {{0, 0}};
 
 constexpr LONG kMarginEdit = 1509;
 
@@ -168,7 +168,7 @@ const UiButtonMakeDisp kOpenPosterBooklet = {&uiDlgBoxPosterBooklet, 1, 0x901B, 
 }  // namespace
 
 const UiControlInfo uiCtlInfoPosterBooklet = {kPosterBookletRows, static_cast<WORD>(std::size(kPosterBookletRows)),
-                                              0, 1730, kNoHelp, uiDimOutPosterbooklet, 0};
+                                              0, 1730, kPosterBookletNoHelp, uiDimOutPosterbooklet, 0};
 const UiDialogBox uiDlgBoxPosterBooklet = {529, uiFrameworkPageProc<16, UI_WND_CHILDDLG>, 16, UI_ID_NONE, 0x901B, 0};
 const UiButtonParam ButtonPprPosterBooklet = {UI_BTN_DIALOG, &kOpenPosterBooklet, 0};
 
@@ -181,16 +181,16 @@ UiPboLayout uiPboLayoutOf(LONG composeType) {
 int uiPosterBookletShowChange(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
   if (info == nullptr) return 0;
   const bool activation = uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_SETACTIVE);
-  if (!activation && !(message == UIMSG_REDISPLAY && uiSearchChangedId(info, kComposeType))) return 0;
+  if (!activation && !(message == UIMSG_REDISPLAY && uiSearchChangedId(info, kPosterBookletComposeType))) return 0;
   LONG compose = 0;
-  const UiPboLayout layout = uiCom_GetDmWordValue(info, kComposeType, &compose) ? uiPboLayoutOf(compose)
+  const UiPboLayout layout = uiCom_GetDmWordValue(info, kPosterBookletComposeType, &compose) ? uiPboLayoutOf(compose)
                                                                                 : UiPboLayout::None;
   for (LONG id : kBookletControls) {
     const bool shown = layout == UiPboLayout::Booklet || (layout == UiPboLayout::Poster && id == kBookletGroup);
     Show(info->dialog, id, shown);
   }
   if (layout != UiPboLayout::None) {
-    SetDlgItemTextW(info->dialog, kBookletGroup, LoadText(layout == UiPboLayout::Poster ? kPosterTitle : kBookletTitle).c_str());
+    SetDlgItemTextW(info->dialog, kBookletGroup, PosterBookletLoadText(layout == UiPboLayout::Poster ? kPosterTitle : kBookletTitle).c_str());
   }
   return 0;
 }

@@ -8,7 +8,7 @@ namespace {
 constexpr WORD kTrayFlags = UI_LBCB_OWN_DRAW | UI_LBCB_CONST_ICON;
 constexpr WORD kFinishingFlags = UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON;
 
-constexpr LONG kPunchHoles[] = {1763, 1764, 1769};
+constexpr LONG kPunchHoleButtons[] = {1763, 1764, 1769};
 constexpr LONG kZFolding[] = {1765, 1766};
 constexpr LONG kFolding[] = {1767, 1768};
 constexpr LONG kFprDirection[] = {1773, 1774};
@@ -36,7 +36,7 @@ const UiLbCbParam Lbcb_FoldPaper = {UI_LBCB_NORMAL, 0, 0, kFinishingFlags, nullp
 const UiLbCbParam Lbcb_PboDivision = {UI_LBCB_NORMAL, 0, 0, kFinishingFlags, nullptr, nullptr,
                                       ItemIcon_SelectIconResID_PboDivision, 0};
 
-const UiRadioTbl RadioTblPunchHolesNum = Radios(kPunchHoles);
+const UiRadioTbl RadioTblPunchHolesNum = Radios(kPunchHoleButtons);
 const UiRadioTbl RadioTblDirectionOfZ_Folding = Radios(kZFolding);
 const UiRadioTbl RadioTblDirectionOfFolding = Radios(kFolding);
 const UiRadioTbl RadioTblFprDirection = Radios(kFprDirection);

@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr DDMID kDdmSize = 0x0004;
+constexpr DDMID kFillUiLparamDdmSize = 0x0004;
 constexpr DDMID kDdmDocPropPath = 0x0176;
 constexpr DDMID kDdmDocPropInFile = 0x01B7;
 constexpr DDMID kDdmMonitorRegistration = 0x2009;
 constexpr WORD kPrinterInfoString30 = 30;
-constexpr WORD kCheckMerge = 2;
+constexpr WORD kFillUiLparamCheckMerge = 2;
 
-LPWSTR CopyText(LPCWSTR text) {
+LPWSTR FillUiLparamCopyText(LPCWSTR text) {
   if (text == nullptr) return nullptr;
   const size_t bytes = (std::char_traits<WCHAR>::length(text) + 1) * sizeof(WCHAR);
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GMEM_FIXED, bytes));
@@ -50,7 +50,7 @@ bool MonitorRegistrationDefault(CdddHandle* ddd, LPCWSTR printerName) {
 // The device description's printer-information string 30 as a GlobalAlloc copy, or null.
 LPWSTR PrinterInfoString30(CdddHandle* ddd) {
   LPWSTR text = ddd_GetPrinterInfo_orderedString_Indirect(ddd->main, kPrinterInfoString30, 0);
-  LPWSTR copy = CopyText(text);
+  LPWSTR copy = FillUiLparamCopyText(text);
   if (text != nullptr) dddFreeBlock(text);
   return copy;
 }
@@ -82,7 +82,7 @@ UiData* MakeUiData(HANDLE printer, CdddHandle* ddd, const PRINTER_INFO_2W& info)
   auto* data = new UiData{};
   data->printer = printer;
   data->shownDialogNo = -4;
-  data->printerName = CopyText(info.pPrinterName);
+  data->printerName = FillUiLparamCopyText(info.pPrinterName);
   uiData_RegistPortName(data);  // its result says whether a name was held before; checked below
   data->printerInfo30 = PrinterInfoString30(ddd);
   data->documentMonitorUsable = jqdm_IsValid() == 1 && MonitorRegistrationDefault(ddd, info.pPrinterName);
@@ -115,8 +115,8 @@ UiLParamTbl* FillUiLParam(HANDLE printer, const DEVMODEW* input, DWORD fMode) {
     bool ok = info != nullptr && done;
     if (ok) pd_GetPrinterData(printer, reinterpret_cast<BYTE*>(work.printerData), ddd);  // defaults stay
     const bool merge = ok && input != nullptr && (fMode & DM_USER_DEFAULT) == 0 &&
-                       cdmCheckData(ddd, kDdmSize, const_cast<DEVMODEW*>(input), work.printerData, kCheckMerge);
-    if (merge) ok = cdm_ModifyDevmode(ddd, work.devmode, input, work.printerData, printer, kCheckMerge) != 0;
+                       cdmCheckData(ddd, kFillUiLparamDdmSize, const_cast<DEVMODEW*>(input), work.printerData, kFillUiLparamCheckMerge);
+    if (merge) ok = cdm_ModifyDevmode(ddd, work.devmode, input, work.printerData, printer, kFillUiLparamCheckMerge) != 0;
     if (ok) AddPrinterForms(printer, ddd);  // a form that cannot be added does not stop the sheet
     ok = ok && ui_SetUserPaperSizesFromForms(printer, work.devmode, work.printerData);
     UiData* data = ok ? MakeUiData(printer, ddd, *info) : nullptr;

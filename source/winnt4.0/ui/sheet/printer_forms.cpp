@@ -28,7 +28,7 @@ bool FormExists(HANDLE printer, LPCWSTR name) {
 }
 
 // The form's size in tenths of a millimetre; false when it is missing or unusable.
-bool FormSize(HANDLE printer, LPCWSTR name, WORD* width, WORD* length) {
+bool ReadFormSize(HANDLE printer, LPCWSTR name, WORD* width, WORD* length) {
   DWORD needed = 0;
   GetFormW(printer, const_cast<LPWSTR>(name), 1, nullptr, 0, &needed);
   if (needed < sizeof(FORM_INFO_1W)) return false;
@@ -87,7 +87,7 @@ BOOL ui_SetUserPaperSizesFromForms(HANDLE printer, void* devmode, void* printerD
     WCHAR name[kUserPaperNameChars] = {};
     if (!qvLib_GetUsrDefPap_DefaultName(slot, name, kUserPaperNameChars)) return FALSE;
     WORD width = kMissingFormWidth, length = kMissingFormLength;
-    if (!FormSize(printer, name, &width, &length)) {
+    if (!ReadFormSize(printer, name, &width, &length)) {
       width = kMissingFormWidth;
       length = kMissingFormLength;
     }

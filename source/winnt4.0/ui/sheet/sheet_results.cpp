@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr DDMID kDdmDocPropPath = 0x0176;
-constexpr DDMID kDdmDocPropInFile = 0x01B7;
+constexpr DDMID kDocPropPathItem = 0x0176;
+constexpr DDMID kDocPropInFileItem = 0x01B7;
 constexpr DWORD kTempKindDocProp = 2;
 
 // Writes the sheet's short devmode to the output, never past a block whose size is known.
@@ -71,12 +71,12 @@ LONG ui_StoreDocumentResult(UiLParamTbl* table, DOCUMENTPROPERTYHEADER* header) 
   LPWSTR path = nullptr;
   bool ok = true;
   if (toPrinterData) {
-    ctl_SetDDMValue(devmode, printerData, kDdmDocPropInFile, DdmTypeByte, 0);
+    ctl_SetDDMValue(devmode, printerData, kDocPropInFileItem, DdmTypeByte, 0);
   } else {
     // The path comes from the application's devmode: only the driver's own temp files are written.
-    path = reinterpret_cast<LPWSTR>(ctl_GetDDMValue(devmode, printerData, kDdmDocPropPath, DdmTypeWStr));
+    path = reinterpret_cast<LPWSTR>(ctl_GetDDMValue(devmode, printerData, kDocPropPathItem, DdmTypeWStr));
     ok = path != nullptr && ui_UsableDocPropPath(path);
-    if (ok) ctl_SetDDMValue(devmode, printerData, kDdmDocPropInFile, DdmTypeByte, 1);
+    if (ok) ctl_SetDDMValue(devmode, printerData, kDocPropInFileItem, DdmTypeByte, 1);
   }
   ok = ok && uiNonDev_SaveNonDevDat(printer, ui->ddd, path, static_cast<const UiFaxAdrInfo*>(table->current.faxAddress), &devmode->nonDev,
                                     table->current.hiddenMark, table->current.hiddenMarkLength);

@@ -138,7 +138,7 @@ const UiWndInfo* const kStampChildren[] = {&kChild18, &kChild19, &kChild25};
 const UiWndInfo* const kDetailChildren[] = {&kChild4, &kChild8};
 
 template <size_t N>
-constexpr DWORD Count(const UiWndInfo* const (&)[N]) {
+constexpr DWORD WindowRecordsCount(const UiWndInfo* const (&)[N]) {
   return static_cast<DWORD>(N);
 }
 
@@ -148,24 +148,24 @@ constexpr DLGPROC kRootProc = uiFrameworkPageProc<DialogNo, UI_WND_ROOT>;
 constexpr bool kFax = KVT_FAX_UI;
 
 const UiTabSheet kPaperSheet = {kFax ? 4701u : 520u, uiDlgPaper, 1, UI_ID_NONE, 0, 0,
-                                kPaperChildren, Count(kPaperChildren), 0};
+                                kPaperChildren, WindowRecordsCount(kPaperChildren), 0};
 const UiTabSheet kGraphicsSheet = {505, kRootProc<3>, 3, UI_ID_NONE, 0, 0, kGraphicsChildren,
-                                   Count(kGraphicsChildren), 0};
+                                   WindowRecordsCount(kGraphicsChildren), 0};
 const UiTabSheet kMonoSheet = {537, kRootProc<3>, 3, UI_ID_NONE, 0, 0, nullptr, 0, 0};
 const UiTabSheet kInitSheet = {kFax ? 4702u : 501u, kRootProc<5>, 5, UI_ID_NONE, 0, 0, kInitChildren,
-                               Count(kInitChildren), 0};
+                               WindowRecordsCount(kInitChildren), 0};
 const UiTabSheet kInitQmrSheet = {kFax ? 4703u : 3580u, kRootProc<46>, 46, UI_ID_NONE, 0, 0, kInitQmrChildren,
-                                  Count(kInitQmrChildren), 0};
-const UiTabSheet kDetailSheet = {504, kRootProc<13>, 13, UI_ID_NONE, 0, 0, kDetailChildren, Count(kDetailChildren),
+                                  WindowRecordsCount(kInitQmrChildren), 0};
+const UiTabSheet kDetailSheet = {504, kRootProc<13>, 13, UI_ID_NONE, 0, 0, kDetailChildren, WindowRecordsCount(kDetailChildren),
                                  0};
 const UiTabSheet kStampSheet = {524, uiDlgStamp, 17, UI_ID_NONE, 0x901E, 0, kStampChildren,
-                                Count(kStampChildren), 0};
+                                WindowRecordsCount(kStampChildren), 0};
 #if KVT_FAX_UI
 constexpr LONG kOptionFaxTitle = 4623;
-const UiTabSheet kBaseSheet = {4000, uiDlgBasis, 0, UI_ID_NONE, 0, 0, kBaseChildren, Count(kBaseChildren), 0};
+const UiTabSheet kBaseSheet = {4000, uiDlgBasis, 0, UI_ID_NONE, 0, 0, kBaseChildren, WindowRecordsCount(kBaseChildren), 0};
 const UiTabSheet kOptionFaxSheet = {503, kRootProc<6>, 6, kOptionFaxTitle, 0, 0, nullptr, 0, 0};
 #else
-const UiTabSheet kOutputSheet = {521, uiDlgOutput, 2, UI_ID_NONE, 0, 0, kOutputChildren, Count(kOutputChildren), 0};
+const UiTabSheet kOutputSheet = {521, uiDlgOutput, 2, UI_ID_NONE, 0, 0, kOutputChildren, WindowRecordsCount(kOutputChildren), 0};
 const UiTabSheet kOptionPrtSheet = {503, kRootProc<6>, 6, UI_ID_NONE, 0, 0, nullptr, 0, 0};
 #endif
 

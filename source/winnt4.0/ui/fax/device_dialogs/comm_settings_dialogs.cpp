@@ -28,22 +28,22 @@
 namespace {
 
 // Controls.
-constexpr LONG kLineKind = 4422, kComMode = 4401, kComNone = 4402, kComBox = 4403, kBoxNumber = 4404,
-               kBoxPassword = 4405, kComRelay = 4406, kRelayStation = 4407, kRelayOutput = 4408,
-               kShortNumbers = 4409, kFcode = 4411, kFcodePassword = 4412, kComSetOk = 1092;
+constexpr LONG kLineKind = 4422, kComMode = 4401, kComNone = 4402, kComBox = 4403, kCommSettingsDialogsBoxNumber = 4404,
+               kCommSettingsDialogsBoxPassword = 4405, kComRelay = 4406, kRelayStation = 4407, kRelayOutput = 4408,
+               kShortNumbers = 4409, kCommSettingsDialogsFcode = 4411, kCommSettingsDialogsFcodePassword = 4412, kComSetOk = 1092;
 constexpr LONG kOutsidePort = 4801, kExtensionPort = 4802, kNoLinePort = 4803, kPortDefaults = 1090;
 
 // Items.
 constexpr DDMID kLineKindItem = 0x0704, kComModeItem = 0x0712, kComSetItem = 0x0713, kBoxNumberItem = 0x0714,
                 kBoxPasswordItem = 0x0715, kRelayStationItem = 0x0716, kRelayOutputItem = 0x0717,
                 kShortNumberItem = 0x0718, kFcodeItem = 0x0719, kFcodePasswordItem = 0x071A;
-constexpr DDMID kOutsidePortItem = 0x1416, kExtensionPortItem = 0x1418, kNoLinePortItem = 0x1419,
+constexpr DDMID kCommSettingsDialogsOutsidePortItem = 0x1416, kCommSettingsDialogsExtensionPortItem = 0x1418, kCommSettingsDialogsNoLinePortItem = 0x1419,
                 kExtensionLineItem = 0x100F;
 constexpr DWORD kShortNumberBytes = 120, kBoxPasswordBytes = 10;
-constexpr LONG kRelay = 2;
+constexpr LONG kCommSettingsDialogsRelay = 2;
 
 // Strings.
-constexpr LONG kCaption = 265;
+constexpr LONG kCommSettingsDialogsCaption = 265;
 constexpr UINT kBoxPasswordFormat = 5011, kBoxPasswordInserts[] = {5077, 5078, 5079};
 constexpr LONG kBadShortNumbers = 5012, kTooManyShortNumbers = 5013, kAskLineKind = 4651;
 constexpr int kShortBoxPassword = 4;
@@ -51,7 +51,7 @@ constexpr int kShortBoxPassword = 4;
 // Constraint actions of a choice.
 constexpr SHORT kAvailable = 0, kUnavailable = 1;
 
-bool ReadNumber(const MsgInfo* info, DDMID id, LONG* value) {
+bool CommSettingsDialogsReadNumber(const MsgInfo* info, DDMID id, LONG* value) {
   DWORD type = 0, size = 0;
   ULONG_PTR raw = 0;
   if (ddm_GetValue(id, info->devmode, info->printerData, &type, &size, &raw) != DdmOk) return false;
@@ -59,7 +59,7 @@ bool ReadNumber(const MsgInfo* info, DDMID id, LONG* value) {
   return true;
 }
 
-bool ReadText(const MsgInfo* info, DDMID id, std::u16string* text) {
+bool CommSettingsDialogsReadText(const MsgInfo* info, DDMID id, std::u16string* text) {
   DWORD type = 0, size = 0;
   ULONG_PTR raw = 0;
   if (ddm_GetValue(id, info->devmode, info->printerData, &type, &size, &raw) != DdmOk || raw == 0) return false;
@@ -70,7 +70,7 @@ bool ReadText(const MsgInfo* info, DDMID id, std::u16string* text) {
   return true;
 }
 
-LPWSTR Copy(const std::u16string& text) {
+LPWSTR CommSettingsDialogsCopy(const std::u16string& text) {
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR)));
   if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
   return copy;
@@ -78,11 +78,11 @@ LPWSTR Copy(const std::u16string& text) {
 
 void ReplaceKept(LPWSTR* kept, const std::u16string& text) {
   if (*kept != nullptr) GlobalFree(*kept);
-  *kept = Copy(text);
+  *kept = CommSettingsDialogsCopy(text);
 }
 
-int Warn(HWND dialog, UINT style, LONG textId, LPCWSTR text = nullptr) {
-  return uiMsgWindow(dialog, kCaption, nullptr, style, text != nullptr ? UI_MSG_NO_STRING : textId, text);
+int CommSettingsDialogsWarn(HWND dialog, UINT style, LONG textId, LPCWSTR text = nullptr) {
+  return uiMsgWindow(dialog, kCommSettingsDialogsCaption, nullptr, style, text != nullptr ? UI_MSG_NO_STRING : textId, text);
 }
 
 // A text edit whose stored text gets a second check when the edit is left or OK is pressed. check
@@ -104,7 +104,7 @@ int CheckedTextEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   const std::u16string previous = keep->stored;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   std::u16string text;
-  if (!ReadText(info, id, &text)) return 0;
+  if (!CommSettingsDialogsReadText(info, id, &text)) return 0;
   const LONG refusal = check(text);
   if (refusal == 0) return result;
   if (message == UIMSG_OKCHECK) {
@@ -138,7 +138,7 @@ int BoxPasswordWarning(HWND dialog, LONG) {
                  static_cast<LPCWSTR>(inserts[1]), static_cast<LPCWSTR>(inserts[2]))) {
     return -1;
   }
-  const int answer = Warn(dialog, MB_OK | MB_ICONWARNING, 0, message);
+  const int answer = CommSettingsDialogsWarn(dialog, MB_OK | MB_ICONWARNING, 0, message);
   GlobalFree(message);
   return answer;
 }
@@ -151,7 +151,7 @@ LONG ShortNumberCheck(const std::u16string& text) {
   }
 }
 
-int ShortNumberWarning(HWND dialog, LONG refusal) { return Warn(dialog, MB_OK | MB_ICONWARNING, refusal); }
+int ShortNumberWarning(HWND dialog, LONG refusal) { return CommSettingsDialogsWarn(dialog, MB_OK | MB_ICONWARNING, refusal); }
 
 // uiEditBoxPassword.
 int uiEditBoxPassword(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -173,7 +173,7 @@ int uiCstLineKindComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
   UiData* data = uiGetUiData(info->dialog);
   if (data != nullptr && message == WM_INITDIALOG) {
     LONG kind = 0;
-    data->dspLineKindNone = ReadNumber(info, kLineKindItem, &kind) && kind == 0;
+    data->dspLineKindNone = CommSettingsDialogsReadNumber(info, kLineKindItem, &kind) && kind == 0;
   }
   const UINT code = uiNotifyCode(message, lParam);
   if (data != nullptr && data->ddd != nullptr &&
@@ -210,16 +210,16 @@ int uiComSetOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   info->message = message;
   LONG setting = 0;
   std::u16string numbers;
-  if (ReadNumber(info, kComSetItem, &setting) && setting == kRelay && info->dialogNo == 31 &&
-      ReadText(info, kShortNumberItem, &numbers) && numbers.empty()) {
-    Warn(dialog, MB_OK | MB_ICONWARNING, kBadShortNumbers);
+  if (CommSettingsDialogsReadNumber(info, kComSetItem, &setting) && setting == kCommSettingsDialogsRelay && info->dialogNo == 31 &&
+      CommSettingsDialogsReadText(info, kShortNumberItem, &numbers) && numbers.empty()) {
+    CommSettingsDialogsWarn(dialog, MB_OK | MB_ICONWARNING, kBadShortNumbers);
     SetFocus(GetDlgItem(dialog, kShortNumbers));
     return 0;
   }
   const UiData* data = uiGetUiData(dialog);
   LONG kind = 0;
-  if (data != nullptr && data->dspLineKindNone && ReadNumber(info, kLineKindItem, &kind) && kind != 0 &&
-      Warn(dialog, MB_OKCANCEL | MB_ICONINFORMATION, kAskLineKind) != IDOK) {
+  if (data != nullptr && data->dspLineKindNone && CommSettingsDialogsReadNumber(info, kLineKindItem, &kind) && kind != 0 &&
+      CommSettingsDialogsWarn(dialog, MB_OKCANCEL | MB_ICONINFORMATION, kAskLineKind) != IDOK) {
     SetFocus(GetDlgItem(dialog, kLineKind));
     return 0;
   }
@@ -232,36 +232,36 @@ int uiPortDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message != WM_COMMAND) return result;
   LONG extension = 0;
-  if (!ReadNumber(info, kExtensionLineItem, &extension) || extension != 1) return result;
+  if (!CommSettingsDialogsReadNumber(info, kExtensionLineItem, &extension) || extension != 1) return result;
   const DWORD one = 1;
-  if (ddm_SetValue(kExtensionPortItem, info->devmode, info->printerData, DdmTypeU16, 2, &one) != DdmOk) return result;
+  if (ddm_SetValue(kCommSettingsDialogsExtensionPortItem, info->devmode, info->printerData, DdmTypeU16, 2, &one) != DdmOk) return result;
   // The changed-item list grows by the port, so that its combo shows it again.
   size_t n = 0;
   while (info->changedIds != nullptr && info->changedIds[n] != 0) ++n;
   auto* changed = static_cast<DDMID*>(GlobalAlloc(GPTR, (n + 2) * sizeof(DDMID)));
   if (changed == nullptr) return result;
   if (n != 0) std::memcpy(changed, info->changedIds, n * sizeof(DDMID));
-  changed[n] = kExtensionPortItem;
+  changed[n] = kCommSettingsDialogsExtensionPortItem;
   uiSetUpDateMsgInfo(info, TRUE, changed, row);
   return result;
 }
 
-constexpr SHORT kPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
-constexpr UiDspInfo kLineKindShown[] = {{kLineKindItem, kPasses}};
-constexpr UiDspInfo kComModeShown[] = {{kComModeItem, kPasses}};
-constexpr UiDspInfo kComSetShown[] = {{kComSetItem, kPasses}};
-constexpr UiDspInfo kBoxNumberShown[] = {{kBoxNumberItem, kPasses}};
-constexpr UiDspInfo kBoxPasswordShown[] = {{kBoxPasswordItem, kPasses}};
-constexpr UiDspInfo kRelayStationShown[] = {{kRelayStationItem, kPasses}};
-constexpr UiDspInfo kRelayOutputShown[] = {{kRelayOutputItem, kPasses}};
-constexpr UiDspInfo kShortNumberShown[] = {{kShortNumberItem, kPasses}};
-constexpr UiDspInfo kFcodeShown[] = {{kFcodeItem, kPasses}};
-constexpr UiDspInfo kFcodePasswordShown[] = {{kFcodePasswordItem, kPasses}};
-constexpr UiDspInfo kOutsidePortShown[] = {{kOutsidePortItem, kPasses}};
-constexpr UiDspInfo kExtensionPortShown[] = {{kExtensionPortItem, kPasses}};
-constexpr UiDspInfo kNoLinePortShown[] = {{kNoLinePortItem, kPasses}};
+constexpr SHORT kCommSettingsDialogsPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
+constexpr UiDspInfo kLineKindShown[] = {{kLineKindItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kComModeShown[] = {{kComModeItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kComSetShown[] = {{kComSetItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kBoxNumberShown[] = {{kBoxNumberItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kBoxPasswordShown[] = {{kBoxPasswordItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kRelayStationShown[] = {{kRelayStationItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kRelayOutputShown[] = {{kRelayOutputItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kShortNumberShown[] = {{kShortNumberItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kFcodeShown[] = {{kFcodeItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kFcodePasswordShown[] = {{kFcodePasswordItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kOutsidePortShown[] = {{kCommSettingsDialogsOutsidePortItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kExtensionPortShown[] = {{kCommSettingsDialogsExtensionPortItem, kCommSettingsDialogsPasses}};
+constexpr UiDspInfo kNoLinePortShown[] = {{kCommSettingsDialogsNoLinePortItem, kCommSettingsDialogsPasses}};
 
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+const UiLbCbParam CommSettingsDialogsLbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 constexpr LONG kComSetButtons[] = {kComNone, kComBox, kComRelay};
 const UiRadioTbl UiRadioTblComSet = {3, kComSetButtons};
 const UiEditTbl EditTblBoxNumber = {&EditInfoBoxNumber};
@@ -276,25 +276,25 @@ const UiButtonParam PortFaxDefaultButton = {UI_BTN_DEFAULT, nullptr, 0};
 #define KVT_ITEM_ROW(id, shown, type, custom, param, label, key) \
   {id, 1, shown, type, 0, custom, param, label, key, nullptr}
 const UiControlTbl kLineKindRow =
-    KVT_ITEM_ROW(kLineKind, kLineKindShown, UI_CTL_COMBOBOX, uiCstLineKindComb, &LbCbNormal, 4421, 9161);
+    KVT_ITEM_ROW(kLineKind, kLineKindShown, UI_CTL_COMBOBOX, uiCstLineKindComb, &CommSettingsDialogsLbCbNormal, 4421, 9161);
 const UiControlTbl kComModeRow =
-    KVT_ITEM_ROW(kComMode, kComModeShown, UI_CTL_COMBOBOX, nullptr, &LbCbNormal, 4410, 9172);
-const UiControlTbl kFcodeRow = KVT_ITEM_ROW(kFcode, kFcodeShown, UI_CTL_EDIT, nullptr, &EditTblFcode, 4419, 9178);
+    KVT_ITEM_ROW(kComMode, kComModeShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4410, 9172);
+const UiControlTbl kFcodeRow = KVT_ITEM_ROW(kCommSettingsDialogsFcode, kFcodeShown, UI_CTL_EDIT, nullptr, &EditTblFcode, 4419, 9178);
 const UiControlTbl kFcodePasswordRow =
-    KVT_ITEM_ROW(kFcodePassword, kFcodePasswordShown, UI_CTL_EDIT, nullptr, &EditTblFcodePassword, 4420, 9179);
+    KVT_ITEM_ROW(kCommSettingsDialogsFcodePassword, kFcodePasswordShown, UI_CTL_EDIT, nullptr, &EditTblFcodePassword, 4420, 9179);
 const UiControlTbl kComSetOkRow = {kComSetOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiComSetOKButton, &CstButtonOK,
                                    UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin};
 
-const UiControlTbl kComSetRows[] = {
+const UiControlTbl kCommSettingsDialogsComSetRows[] = {
     kLineKindRow,
     kComModeRow,
     KVT_ITEM_ROW(kComNone, kComSetShown, UI_CTL_RADIOBUTTON, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
     KVT_ITEM_ROW(kComBox, kComSetShown, UI_CTL_RADIOBUTTON, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
-    KVT_ITEM_ROW(kBoxNumber, kBoxNumberShown, UI_CTL_EDIT, nullptr, &EditTblBoxNumber, 4414, 9173),
-    KVT_ITEM_ROW(kBoxPassword, kBoxPasswordShown, UI_CTL_EDIT, uiEditBoxPassword, &EditTblBoxPassword, 4415, 9174),
+    KVT_ITEM_ROW(kCommSettingsDialogsBoxNumber, kBoxNumberShown, UI_CTL_EDIT, nullptr, &EditTblBoxNumber, 4414, 9173),
+    KVT_ITEM_ROW(kCommSettingsDialogsBoxPassword, kBoxPasswordShown, UI_CTL_EDIT, uiEditBoxPassword, &EditTblBoxPassword, 4415, 9174),
     KVT_ITEM_ROW(kComRelay, kComSetShown, UI_CTL_RADIOBUTTON, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
     KVT_ITEM_ROW(kRelayStation, kRelayStationShown, UI_CTL_EDIT, nullptr, &EditTblRelayStationID, 4416, 9175),
-    KVT_ITEM_ROW(kRelayOutput, kRelayOutputShown, UI_CTL_COMBOBOX, nullptr, &LbCbNormal, 4417, 9176),
+    KVT_ITEM_ROW(kRelayOutput, kRelayOutputShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4417, 9176),
     KVT_ITEM_ROW(kShortNumbers, kShortNumberShown, UI_CTL_EDIT, uiShortNumber, &EditTblShortNumber, 4418, 9177),
     kFcodeRow,
     kFcodePasswordRow,
@@ -302,26 +302,26 @@ const UiControlTbl kComSetRows[] = {
 };
 const UiControlTbl kComSetSimpleRows[] = {kLineKindRow, kComModeRow, kFcodeRow, kFcodePasswordRow, kComSetOkRow};
 const UiControlTbl kPortRows[] = {
-    KVT_ITEM_ROW(kOutsidePort, kOutsidePortShown, UI_CTL_COMBOBOX, nullptr, &LbCbNormal, 4804, 9067),
-    KVT_ITEM_ROW(kExtensionPort, kExtensionPortShown, UI_CTL_COMBOBOX, nullptr, &LbCbNormal, 4805, 9068),
-    KVT_ITEM_ROW(kNoLinePort, kNoLinePortShown, UI_CTL_COMBOBOX, nullptr, &LbCbNormal, 4806, 9069),
+    KVT_ITEM_ROW(kOutsidePort, kOutsidePortShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4804, 9067),
+    KVT_ITEM_ROW(kExtensionPort, kExtensionPortShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4805, 9068),
+    KVT_ITEM_ROW(kNoLinePort, kNoLinePortShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4806, 9069),
     {kPortDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiPortDefaultButton, &PortFaxDefaultButton, UI_ID_NONE,
      UI_ID_NONE, nullptr},
 };
 #undef KVT_ITEM_ROW
 
-constexpr UiHelpPair UiHelpComSet[] = {{kLineKind, 9161},     {kComMode, 9172},      {kBoxNumber, 9173},
-                                       {kBoxPassword, 9174},  {kRelayStation, 9175}, {kRelayOutput, 9176},
-                                       {kShortNumbers, 9177}, {kFcode, 9178},        {kFcodePassword, 9179},
+constexpr UiHelpPair UiHelpComSet[] = {{kLineKind, 9161},     {kComMode, 9172},      {kCommSettingsDialogsBoxNumber, 9173},
+                                       {kCommSettingsDialogsBoxPassword, 9174},  {kRelayStation, 9175}, {kRelayOutput, 9176},
+                                       {kShortNumbers, 9177}, {kCommSettingsDialogsFcode, 9178},        {kCommSettingsDialogsFcodePassword, 9179},
                                        {0, 0}};
 constexpr UiHelpPair UiHelpComSetSmp[] = {
-    {kLineKind, 9161}, {kComMode, 9172}, {kFcode, 9178}, {kFcodePassword, 9179}, {0, 0}};
+    {kLineKind, 9161}, {kComMode, 9172}, {kCommSettingsDialogsFcode, 9178}, {kCommSettingsDialogsFcodePassword, 9179}, {0, 0}};
 constexpr UiHelpPair UiHelpPortFax[] = {{kOutsidePort, 9067}, {kExtensionPort, 9068}, {kNoLinePort, 9069}, {0, 0}};
 constexpr DWORD kComSetHelpContext = 39500, kPortHelpContext = 41300;
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoCommunicateSet = {kComSetRows, static_cast<WORD>(std::size(kComSetRows)), 0,
+const UiControlInfo uiCtlInfoCommunicateSet = {kCommSettingsDialogsComSetRows, static_cast<WORD>(std::size(kCommSettingsDialogsComSetRows)), 0,
                                                kComSetHelpContext, UiHelpComSet, nullptr, 0};
 const UiControlInfo uiCtlInfoCommunicateSetSimple = {kComSetSimpleRows,
                                                      static_cast<WORD>(std::size(kComSetSimpleRows)), 0,

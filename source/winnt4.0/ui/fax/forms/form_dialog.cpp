@@ -24,48 +24,48 @@ constexpr DDMID kItemFormPath = 0x726;
 constexpr DWORD kFormPathBuffer = kFormPathChars + 1;
 constexpr LONG kMsgBadForm = 5032;
 constexpr LONG kMsgFormNotOpened = 5033;
-constexpr LONG kMsgListNotSaved = 5199;
+constexpr LONG kFormDialogMsgListNotSaved = 5199;
 
 DDMID FormChangeId[] = {kItemFormPath, 0};
 
-HWND Combo(const MsgInfo* info) { return GetDlgItem(info->dialog, kFormCombo); }
+HWND FormDialogCombo(const MsgInfo* info) { return GetDlgItem(info->dialog, kFormCombo); }
 
 // The combo's lines as paths: a line's text is the form's short name, its item data the full path.
-std::vector<std::u16string> Lines(const MsgInfo* info) {
+std::vector<std::u16string> FormDialogLines(const MsgInfo* info) {
   std::vector<std::u16string> paths;
-  const auto count = static_cast<int>(SendMessageW(Combo(info), CB_GETCOUNT, 0, 0));
+  const auto count = static_cast<int>(SendMessageW(FormDialogCombo(info), CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    const auto* path = reinterpret_cast<const WCHAR*>(SendMessageW(Combo(info), CB_GETITEMDATA, i, 0));
+    const auto* path = reinterpret_cast<const WCHAR*>(SendMessageW(FormDialogCombo(info), CB_GETITEMDATA, i, 0));
     paths.emplace_back(path != nullptr && reinterpret_cast<LRESULT>(path) != CB_ERR ? path : u"");
   }
   return paths;
 }
 
-void ReleaseLines(const MsgInfo* info) {
-  const auto count = static_cast<int>(SendMessageW(Combo(info), CB_GETCOUNT, 0, 0));
+void FormDialogReleaseLines(const MsgInfo* info) {
+  const auto count = static_cast<int>(SendMessageW(FormDialogCombo(info), CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    const LRESULT data = SendMessageW(Combo(info), CB_GETITEMDATA, i, 0);
+    const LRESULT data = SendMessageW(FormDialogCombo(info), CB_GETITEMDATA, i, 0);
     if (data != 0 && data != CB_ERR) GlobalFree(reinterpret_cast<HGLOBAL>(data));
   }
-  SendMessageW(Combo(info), CB_RESETCONTENT, 0, 0);
+  SendMessageW(FormDialogCombo(info), CB_RESETCONTENT, 0, 0);
 }
 
 // Shows paths as the combo's lines (short names, each path in its own buffer), line 0 selected.
 void ShowLines(const MsgInfo* info, const std::vector<std::u16string>& paths, bool select) {
-  ReleaseLines(info);
+  FormDialogReleaseLines(info);
   for (const std::u16string& path : paths) {
     std::u16string name;
     uiSplitFormPath(path, nullptr, &name);
-    const LRESULT line = SendMessageW(Combo(info), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    const LRESULT line = SendMessageW(FormDialogCombo(info), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     auto* buffer = static_cast<LPWSTR>(GlobalAlloc(GPTR, kFormPathBuffer * sizeof(WCHAR)));
     if (line < 0 || buffer == nullptr) {
       if (buffer != nullptr) GlobalFree(buffer);
       continue;
     }
     lstrcpynW(buffer, path.c_str(), static_cast<int>(kFormPathBuffer));
-    SendMessageW(Combo(info), CB_SETITEMDATA, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
+    SendMessageW(FormDialogCombo(info), CB_SETITEMDATA, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
   }
-  SendMessageW(Combo(info), CB_SETCURSEL, select && !paths.empty() ? 0 : static_cast<WPARAM>(-1), 0);
+  SendMessageW(FormDialogCombo(info), CB_SETCURSEL, select && !paths.empty() ? 0 : static_cast<WPARAM>(-1), 0);
   std::u16string folder;
   if (select && !paths.empty()) uiSplitFormPath(paths.front(), &folder, nullptr);
   SetDlgItemTextW(info->dialog, kFolderEdit, folder.c_str());
@@ -74,7 +74,7 @@ void ShowLines(const MsgInfo* info, const std::vector<std::u16string>& paths, bo
 std::vector<std::u16string> StoredForms() { return uiFax_RegReadStrings(kFormKey, kFormStem, kFormPathBuffer); }
 
 void TakeLine(MsgInfo* info, const std::u16string& path, const UiControlTbl* row) {
-  std::vector<std::u16string> lines = Lines(info);
+  std::vector<std::u16string> lines = FormDialogLines(info);
   uiFormTakePath(&lines, path);
   ShowLines(info, lines, true);
   uiFaxWriteText(info, kItemFormPath, path);
@@ -88,11 +88,11 @@ int uiFormNameConboBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
     const std::u16string current = uiFaxReadText(info, kItemFormPath);
     ShowLines(info, uiFormOpeningLines(StoredForms(), current), !current.empty());
   } else if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
-    const auto line = static_cast<int>(SendMessageW(Combo(info), CB_GETCURSEL, 0, 0));
-    const std::vector<std::u16string> lines = Lines(info);
+    const auto line = static_cast<int>(SendMessageW(FormDialogCombo(info), CB_GETCURSEL, 0, 0));
+    const std::vector<std::u16string> lines = FormDialogLines(info);
     if (line >= 0 && static_cast<size_t>(line) < lines.size()) TakeLine(info, lines[line], row);
   } else if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_RESET) || message == WM_DESTROY) {
-    ReleaseLines(info);
+    FormDialogReleaseLines(info);
   }
   return 0;
 }
@@ -118,8 +118,8 @@ int uiFormDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   if (info == nullptr) return 0;
   if (message == WM_COMMAND) {
     SetDlgItemTextW(info->dialog, kFolderEdit, u"");
-    SendMessageW(Combo(info), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    SetWindowTextW(Combo(info), u"");
+    SendMessageW(FormDialogCombo(info), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetWindowTextW(FormDialogCombo(info), u"");
     uiFaxWriteText(info, kItemFormPath, u"");
   }
   return uiButton(info, message, wParam, lParam, row, param);
@@ -136,33 +136,33 @@ int uiFormOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
     return 0;
   }
   CloseHandle(file);
-  const std::vector<std::u16string> lines = Lines(info);
+  const std::vector<std::u16string> lines = FormDialogLines(info);
   std::vector<LPCWSTR> texts;
   for (const std::u16string& line : lines) texts.push_back(line.c_str());
   if (!uiFax_RegWriteString(kFormKey, kFormStem, texts.data(), static_cast<int>(texts.size()))) {
-    uiFaxMessage(info, kMsgListNotSaved, MB_OK | MB_ICONWARNING);
+    uiFaxMessage(info, kFormDialogMsgListNotSaved, MB_OK | MB_ICONWARNING);
   }
   return uiButton(info, message, wParam, lParam, row, param);
 }
 
-constexpr SHORT kPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
-constexpr UiDspInfo kFormPath[] = {{kItemFormPath, kPasses}};
+constexpr SHORT kFormDialogPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
+constexpr UiDspInfo kFormDialogFormPath[] = {{kItemFormPath, kFormDialogPasses}};
 const UiButtonParam kButtonRefSelectForm = {UI_BTN_OPENFILE, &BtnOpenFileTblSelectForm, 0};
 const UiButtonParam kFrmDefaultButton = {UI_BTN_DEFAULT, nullptr, 0};
 const UiButtonParam kFrmOKButton = {UI_BTN_OK, nullptr, 0};
 
-const UiControlTbl kRows[] = {
+const UiControlTbl kFormDialogRows[] = {
     {kFolderEdit, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, 4204, UI_ID_NONE, nullptr},
-    {kFormCombo, 1, kFormPath, UI_CTL_COMBOBOX, 0, uiFormNameConboBox, nullptr, 4205, 9180, nullptr},
+    {kFormCombo, 1, kFormDialogFormPath, UI_CTL_COMBOBOX, 0, uiFormNameConboBox, nullptr, 4205, 9180, nullptr},
     {4209, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFormRefButton, &kButtonRefSelectForm, UI_ID_NONE, 9181, nullptr},
     {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFormDefaultButton, &kFrmDefaultButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFormOKButton, &kFrmOKButton, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 
-constexpr DWORD kHelpContext = 38000;
+constexpr DWORD kFormDialogHelpContext = 38000;
 constexpr UiHelpPair kUiHelpSelectForm[] = {{4201, 38001}, {4202, 38002}, {4209, 38003}, {0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoSelectForm = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext,
+const UiControlInfo uiCtlInfoSelectForm = {kFormDialogRows, static_cast<WORD>(std::size(kFormDialogRows)), 0, kFormDialogHelpContext,
                                            kUiHelpSelectForm, nullptr, 0};

@@ -14,12 +14,12 @@
 namespace {
 
 constexpr UINT kFaceString = 5096;
-constexpr UINT kLanguageString = 5146;
+constexpr UINT kEditLanguageString = 5146;
 constexpr UINT kHeight96String = 4646;
 constexpr UINT kHeightOtherString = 4647;
 constexpr UINT kRectWidthString = 4648;
 constexpr LONG kJapaneseLanguage = 1041;
-constexpr int kStandardPixelsPerInch = 96;
+constexpr int kScreenStandardPixelsPerInch = 96;
 
 // A resource string read as a decimal number, -1 when it is missing or not a number.
 LONG StringNumber(UINT id) {
@@ -105,12 +105,12 @@ BOOL uiAdrListBoxSetFixedFont(HWND dialog, int controlId) {
   auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
   if (dialogFont == nullptr || GetObjectW(dialogFont, sizeof font, &font) != sizeof font) return FALSE;
   if (LoadStringW(resource_get_hInstance(), kFaceString, font.lfFaceName, LF_FACESIZE) <= 0) return FALSE;
-  const LONG language = StringNumber(kLanguageString);
+  const LONG language = StringNumber(kEditLanguageString);
   if (language == kJapaneseLanguage) {
     if (font.lfHeight % 2 != 0) font.lfHeight += font.lfHeight < 0 ? -1 : 1;
   } else {
     const LONG height =
-        StringNumber(ScreenPixelsPerInch() == kStandardPixelsPerInch ? kHeight96String : kHeightOtherString);
+        StringNumber(ScreenPixelsPerInch() == kScreenStandardPixelsPerInch ? kHeight96String : kHeightOtherString);
     if (height <= 0) return FALSE;
     font.lfHeight = height;
   }
@@ -129,7 +129,7 @@ BOOL uiAdrListBoxSetFixedFont(HWND dialog, int controlId) {
 
 void uiMultiEditSetRect(HWND dialog, int controlId) {
   HWND edit = GetDlgItem(dialog, controlId);
-  if (edit == nullptr || ScreenPixelsPerInch() == kStandardPixelsPerInch) return;
+  if (edit == nullptr || ScreenPixelsPerInch() == kScreenStandardPixelsPerInch) return;
   const LONG width = StringNumber(kRectWidthString);
   RECT client{};
   if (width <= 0 || !GetClientRect(edit, &client)) return;

@@ -17,7 +17,7 @@ std::optional<std::string> ToAnsi(LPCWSTR text) {
 }
 
 // Copies the UTF-16 form of ansi into out; false (out empty) when it does not convert or fit.
-bool ToWide(const std::string& ansi, LPWSTR out, int outChars) {
+bool FaxTextFitToWide(const std::string& ansi, LPWSTR out, int outChars) {
   if (out == nullptr || outChars <= 0) return false;
   out[0] = u'\0';
   if (ansi.empty()) return true;
@@ -52,7 +52,7 @@ size_t WholeCharsWithin(const std::string& text, size_t limit) {
 BOOL uiStringMaxCheck(LPCWSTR text, int m, LPWSTR out, int outChars) {
   const std::optional<std::string> ansi = ToAnsi(text);
   if (!ansi || m < 0 || ansi->size() <= static_cast<size_t>(m)) return TRUE;
-  ToWide(ansi->substr(0, WholeCharsWithin(*ansi, static_cast<size_t>(m))), out, outChars);
+  FaxTextFitToWide(ansi->substr(0, WholeCharsWithin(*ansi, static_cast<size_t>(m))), out, outChars);
   return FALSE;
 }
 
@@ -73,7 +73,7 @@ BOOL uiAdrMakeString(LPCWSTR text, LPWSTR out, int outChars, int w, BOOL pad) {
   } else if (pad) {
     fitted.append(width - fitted.size(), ' ');
   }
-  return ToWide(fitted, out, outChars) ? TRUE : FALSE;
+  return FaxTextFitToWide(fitted, out, outChars) ? TRUE : FALSE;
 }
 
 bool uiEditLimitLayout(const std::string& text, int w, int n, std::string* laidOut) {

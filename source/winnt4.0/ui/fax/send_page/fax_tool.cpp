@@ -19,7 +19,7 @@ struct ToolPlace {
 };
 constexpr ToolPlace kPlaces[] = {{4626, 4630, 4628}, {4625, 4629, 4627}};
 constexpr LONG kMsgNoTool = 4624;
-constexpr DWORD kPathChars = MAX_PATH;
+constexpr DWORD kToolPathChars = MAX_PATH;
 
 // The value as a REG_SZ text ended within its data, or empty.
 std::u16string ReadPath(const std::u16string& keyName, const std::u16string& valueName) {
@@ -28,7 +28,7 @@ std::u16string ReadPath(const std::u16string& keyName, const std::u16string& val
   DWORD type = 0, bytes = 0;
   std::u16string path;
   if (RegQueryValueExW(key, valueName.c_str(), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_SZ &&
-      bytes >= sizeof(WCHAR) && bytes <= kPathChars * sizeof(WCHAR)) {
+      bytes >= sizeof(WCHAR) && bytes <= kToolPathChars * sizeof(WCHAR)) {
     std::vector<WCHAR> data(bytes / sizeof(WCHAR) + 1, u'\0');
     if (RegQueryValueExW(key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes) ==
             ERROR_SUCCESS &&

@@ -17,20 +17,20 @@
 
 namespace {
 
-constexpr DDMID kItemHighestShortNumber = 0x200F;
+constexpr DDMID kRecipientListBoxItemHighestShortNumber = 0x200F;
 constexpr DDMID kItemOutsideAccess = 0x1415;
 constexpr DDMID kItemExtensionAccess = 0x1417;
 constexpr LONG kIconFaxNumber = 4521;
 constexpr LONG kIconShortNumber = 4522;
 constexpr UINT kShortNumberMark = 4650;
 constexpr int kTextLeft = 16;
-constexpr int kLineChars = 256;
+constexpr int kRecipientListBoxLineChars = 256;
 
 // Communication-mode strings: mode 0, 1 (plain controller), 2; mode 1 of the simple controller.
 constexpr UINT kModeStrings[] = {5065, 5066, 5067};
 constexpr UINT kModeSimpleFine = 5198;
 constexpr UINT kBoxFormat = 5068;
-constexpr UINT kRelay = 5069;
+constexpr UINT kRecipientListBoxRelay = 5069;
 constexpr UINT kFCode = 5070;
 constexpr UINT kFCodePassword = 5071;
 constexpr UINT kLineStrings[] = {5072, 5073, 5074};
@@ -40,8 +40,8 @@ HICON g_faxNumberIcon = nullptr;
 HICON g_shortNumberIcon = nullptr;
 
 std::u16string Fitted(const std::u16string& text, int width, BOOL pad = TRUE) {
-  WCHAR out[kLineChars] = {};
-  uiAdrMakeString(text.c_str(), out, kLineChars, width, pad);
+  WCHAR out[kRecipientListBoxLineChars] = {};
+  uiAdrMakeString(text.c_str(), out, kRecipientListBoxLineChars, width, pad);
   return out;
 }
 
@@ -53,18 +53,18 @@ SHORT ColumnWidth(HWND window, int column) {
 
 HWND ListBox(const MsgInfo* info, LONG id) { return GetDlgItem(info->dialog, id); }
 
-std::string Ansi(const WCHAR* text) { return kvt::codepage::ToMultiByte(text); }
+std::string RecipientListBoxAnsi(const WCHAR* text) { return kvt::codepage::ToMultiByte(text); }
 
 
 UINT ShortNumberMessage(MsgInfo* info, const FaxAddressData& record) {
   LONG highest = 0;
-  if (!uiFaxReadItem(info, kItemHighestShortNumber, &highest)) return 0;
+  if (!uiFaxReadItem(info, kRecipientListBoxItemHighestShortNumber, &highest)) return 0;
   WORD kind = 0;
   uiCom_GetFaxControlerKind(info->dialog, &kind);
-  return uiShortNumberRule(Ansi(record.number).c_str(), highest, kind == 1);
+  return uiShortNumberRule(RecipientListBoxAnsi(record.number).c_str(), highest, kind == 1);
 }
 
-void InsertLine(MsgInfo* info, LONG listBoxId, const FaxAddressData& record, bool front) {
+void RecipientListBoxInsertLine(MsgInfo* info, LONG listBoxId, const FaxAddressData& record, bool front) {
   HWND box = ListBox(info, listBoxId);
   const std::u16string line = uiAdrListLine(info, record);
   const auto at = static_cast<WPARAM>(front ? 0 : -1);
@@ -118,7 +118,7 @@ BOOL uiAdrListBoxInit(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
       kept.push_back(record);
     }
     list->recipients = std::move(kept);
-    for (const FaxAddressData& record : list->recipients) InsertLine(info, listBoxId, record, false);
+    for (const FaxAddressData& record : list->recipients) RecipientListBoxInsertLine(info, listBoxId, record, false);
   }
   return ok ? TRUE : FALSE;
 }
@@ -126,7 +126,7 @@ BOOL uiAdrListBoxInit(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
 BOOL uiAdrListBoxAdd(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list, const FaxAddressData& record) {
   if (info == nullptr || list == nullptr || list->recipients.size() >= kFaxMaxDestinations) return FALSE;
   list->recipients.push_back(record);
-  InsertLine(info, listBoxId, record, false);
+  RecipientListBoxInsertLine(info, listBoxId, record, false);
   return TRUE;
 }
 
@@ -183,7 +183,7 @@ std::u16string uiMakeAdrComModeString(const FaxAddressData& record, LPCWSTR sepa
       GlobalFree(box);
     }
   } else if (record.commSetting == 2) {
-    text += uiFaxString(kRelay) + end;
+    text += uiFaxString(kRecipientListBoxRelay) + end;
   }
   if (record.fCode[0] != u'\0') text += uiFaxString(kFCode) + end;
   if (record.pCode[0] != u'\0') text += uiFaxString(kFCodePassword) + end;
@@ -228,9 +228,9 @@ BOOL uiDispOwnerDrawListBox(const DRAWITEMSTRUCT* draw) {
   if (draw == nullptr || draw->itemID == static_cast<UINT>(-1)) return FALSE;
   if ((draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return TRUE;
   const bool selected = (draw->itemState & ODS_SELECTED) != 0;
-  WCHAR text[kLineChars] = {};
+  WCHAR text[kRecipientListBoxLineChars] = {};
   const LRESULT length = SendMessageW(draw->hwndItem, LB_GETTEXTLEN, draw->itemID, 0);
-  if (length >= 0 && length < kLineChars) {
+  if (length >= 0 && length < kRecipientListBoxLineChars) {
     SendMessageW(draw->hwndItem, LB_GETTEXT, draw->itemID, reinterpret_cast<LPARAM>(text));
   }
   SetTextColor(draw->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

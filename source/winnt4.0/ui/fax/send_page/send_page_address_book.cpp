@@ -26,7 +26,7 @@ namespace {
 constexpr WORD kPiUserKey = 33;
 constexpr UINT kAddressBookKeyString = 4649;
 constexpr WCHAR kStem[] = u"ADDRESSBOOK_FILENAME";
-constexpr DWORD kPathChars = 261;
+constexpr DWORD kSendPageAddressBookPathChars = 261;
 constexpr int kPathBytes = 260;
 constexpr LONG kMsgBadPath = 5041;
 constexpr LONG kMsgRecentListNotSaved = 5199;
@@ -47,27 +47,27 @@ std::u16string ListKey(const MsgInfo* info) {
 
 std::vector<std::u16string> StoredPaths(const MsgInfo* info) {
   const std::u16string key = ListKey(info);
-  return key.empty() ? std::vector<std::u16string>() : uiFax_RegReadStrings(key.c_str(), kStem, kPathChars);
+  return key.empty() ? std::vector<std::u16string>() : uiFax_RegReadStrings(key.c_str(), kStem, kSendPageAddressBookPathChars);
 }
 
-HWND Combo(const MsgInfo* info) { return GetDlgItem(info->dialog, kSendAddressBook); }
+HWND SendPageAddressBookCombo(const MsgInfo* info) { return GetDlgItem(info->dialog, kSendAddressBook); }
 
-std::u16string LineText(HWND combo, int line) {
+std::u16string SendPageAddressBookLineText(HWND combo, int line) {
   const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(line), 0);
-  if (length < 0 || length >= static_cast<LRESULT>(kPathChars)) return {};
-  WCHAR text[kPathChars] = {};
+  if (length < 0 || length >= static_cast<LRESULT>(kSendPageAddressBookPathChars)) return {};
+  WCHAR text[kSendPageAddressBookPathChars] = {};
   SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
   return text;
 }
 
 std::u16string ComboText(HWND combo) {
-  WCHAR text[kPathChars] = {};
-  GetWindowTextW(combo, text, static_cast<int>(kPathChars));
+  WCHAR text[kSendPageAddressBookPathChars] = {};
+  GetWindowTextW(combo, text, static_cast<int>(kSendPageAddressBookPathChars));
   return text;
 }
 
 void MoveToTop(HWND combo, int line) {
-  const std::u16string text = LineText(combo, line);
+  const std::u16string text = SendPageAddressBookLineText(combo, line);
   SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(line), 0);
   SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
@@ -79,8 +79,8 @@ void EnableAddAddress(const MsgInfo* info, const std::u16string& path) {
 
 std::u16string WithoutColon(const std::u16string& path) { return !path.empty() && path[0] == u':' ? path.substr(1) : path; }
 
-void Fill(MsgInfo* info) {
-  HWND combo = Combo(info);
+void SendPageAddressBookFill(MsgInfo* info) {
+  HWND combo = SendPageAddressBookCombo(info);
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   const std::vector<std::u16string> stored = StoredPaths(info);
   const std::u16string current = uiFaxReadText(info, kItemAddressBook);
@@ -104,8 +104,8 @@ void Fill(MsgInfo* info) {
 }
 
 // A path of the allowed characters (empty allowed) becomes item 0x707; 1 refuses it.
-int TakeTyped(MsgInfo* info, UINT message, const UiControlTbl* row) {
-  const std::u16string typed = ComboText(Combo(info));
+int SendPageAddressBookTakeTyped(MsgInfo* info, UINT message, const UiControlTbl* row) {
+  const std::u16string typed = ComboText(SendPageAddressBookCombo(info));
   UiTextMarks marks{};
   const bool valid = typed.empty() || (uiLoadTextMarks(resource_get_hInstance(), &marks) &&
                                        uiEditCheckChars(resource_get_hInstance(), marks, &kPathRule, typed.c_str(),
@@ -117,7 +117,7 @@ int TakeTyped(MsgInfo* info, UINT message, const UiControlTbl* row) {
     SetFocus(GetDlgItem(info->dialog, kSendEntrySettings));
   } else {
     uiFaxMessage(info, kMsgBadPath, MB_OK | MB_ICONWARNING);
-    SetFocus(Combo(info));
+    SetFocus(SendPageAddressBookCombo(info));
   }
   return 1;
 }
@@ -125,14 +125,14 @@ int TakeTyped(MsgInfo* info, UINT message, const UiControlTbl* row) {
 // The new stored list: the current path when it is not yet a line, then the lines, at most ten.
 // A list that cannot be written is reported.
 void StoreList(MsgInfo* info) {
-  HWND combo = Combo(info);
+  HWND combo = SendPageAddressBookCombo(info);
   std::vector<std::u16string> paths;
   const std::u16string current = uiFaxReadText(info, kItemAddressBook);
   const auto lines = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
   bool listed = false;
-  for (int i = 0; i < lines; ++i) listed = listed || LineText(combo, i) == current;
+  for (int i = 0; i < lines; ++i) listed = listed || SendPageAddressBookLineText(combo, i) == current;
   if (!uiIsSpace(current.c_str()) && !listed) paths.push_back(current);
-  for (int i = 0; i < lines && paths.size() < kFaxRegListMax; ++i) paths.push_back(LineText(combo, i));
+  for (int i = 0; i < lines && paths.size() < kFaxRegListMax; ++i) paths.push_back(SendPageAddressBookLineText(combo, i));
   std::vector<LPCWSTR> texts;
   for (const std::u16string& path : paths) texts.push_back(path.c_str());
   const std::u16string key = ListKey(info);
@@ -146,27 +146,27 @@ void StoreList(MsgInfo* info) {
 int uiAddressFileEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void*) {
   if (info == nullptr) return 0;
-  HWND combo = Combo(info);
+  HWND combo = SendPageAddressBookCombo(info);
   const UINT command = message == WM_COMMAND ? HIWORD(wParam) : 0;
   if (message == WM_INITDIALOG) {
-    Fill(info);
+    SendPageAddressBookFill(info);
   } else if (command == CBN_SELCHANGE) {
     const auto line = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
     if (line >= 0) MoveToTop(combo, line);
     EnableWindow(GetDlgItem(info->dialog, kSendAddAddress), TRUE);
   } else if (command == CBN_EDITCHANGE) {
     const std::u16string typed = ComboText(combo);
-    WCHAR cut[kPathChars] = {};
-    if (!uiStringMaxCheck(typed.c_str(), kPathBytes, cut, static_cast<int>(kPathChars))) SetWindowTextW(combo, cut);
+    WCHAR cut[kSendPageAddressBookPathChars] = {};
+    if (!uiStringMaxCheck(typed.c_str(), kPathBytes, cut, static_cast<int>(kSendPageAddressBookPathChars))) SetWindowTextW(combo, cut);
     EnableAddAddress(info, ComboText(combo));
   } else if (command == CBN_KILLFOCUS || message == UIMSG_OKCHECK) {
-    return TakeTyped(info, message, row);
+    return SendPageAddressBookTakeTyped(info, message, row);
   } else if (message == UIMSG_REDISPLAY) {
     const std::u16string current = uiFaxReadText(info, kItemAddressBook);
     SetWindowTextW(combo, current.c_str());
     const auto lines = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < lines; ++i) {
-      if (lstrcmpiW(LineText(combo, i).c_str(), current.c_str()) == 0) {
+      if (lstrcmpiW(SendPageAddressBookLineText(combo, i).c_str(), current.c_str()) == 0) {
         MoveToTop(combo, i);
         break;
       }

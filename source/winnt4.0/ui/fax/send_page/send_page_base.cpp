@@ -37,7 +37,7 @@ constexpr UINT kSendText = 5075;
 constexpr UINT kCancelText = 5076;
 constexpr LONG kMsgPending = 5005;
 constexpr LONG kMsgEmptyList = 5015;
-constexpr LONG kMsgNumberLimit = 5195;
+constexpr LONG kMsgSendNumberLimit = 5195;
 // The question a refused pending recipient asks, by admission code 1 to 3.
 constexpr LONG kPendingRefusals[] = {5034, 5036, 5014};
 constexpr DDMID kItemDocumentFile = 0x176;
@@ -49,7 +49,7 @@ bool OnSendSheet(const MsgInfo* info) {
   return data != nullptr && (data->sheetMode & UI_SHEETMODE_FAXSEND) != 0;
 }
 
-void FocusNumber(MsgInfo* info) { SetFocus(GetDlgItem(info->dialog, kSendNumber)); }
+void FocusSendNumber(MsgInfo* info) { SetFocus(GetDlgItem(info->dialog, kSendNumber)); }
 
 // The entry fields of an application's document start from the printer's own settings: its
 // default devmode brought up to date (the driver's defaults when the printer keeps none) with the
@@ -120,7 +120,7 @@ int LeaveWithPending(MsgInfo* info, UiFaxAdrInfo* list) {
   const int admission = uiAdmitRecipient(list->recipients, record, uiFaxAdmissionFacts(info, &record));
   if (admission == kFaxAdmitted) {
     if (uiFaxMessage(info, kMsgPending, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
-      FocusNumber(info);
+      FocusSendNumber(info);
       return 1;
     }
     uiAdrListBoxAdd(info, kSendList, list, record);
@@ -130,10 +130,10 @@ int LeaveWithPending(MsgInfo* info, UiFaxAdrInfo* list) {
     return OnSendSheet(info) && local_uiFaxSendDlgCheck(info) != 1 ? 1 : 0;
   }
   const bool discard = admission == kFaxNumberLimit
-                           ? (uiFaxMessage(info, kMsgNumberLimit, MB_OK | MB_ICONWARNING), false)
+                           ? (uiFaxMessage(info, kMsgSendNumberLimit, MB_OK | MB_ICONWARNING), false)
                            : uiFaxMessage(info, kPendingRefusals[admission - 1], MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
   if (!discard) {
-    FocusNumber(info);
+    FocusSendNumber(info);
     return 1;
   }
   PutDefaultBack(info);
@@ -157,13 +157,13 @@ int Leave(MsgInfo* info) {
       return 1;
     }
     if (local_uiFaxSendDlgCheck(info) != 1) {
-      FocusNumber(info);
+      FocusSendNumber(info);
       return 1;
     }
   }
   if (uiNormalNumberLimit(list->recipients, uiFaxAdmissionFacts(info, nullptr)) == kFaxNumberLimit) {
-    uiFaxMessage(info, kMsgNumberLimit, MB_OK | MB_ICONWARNING);
-    FocusNumber(info);
+    uiFaxMessage(info, kMsgSendNumberLimit, MB_OK | MB_ICONWARNING);
+    FocusSendNumber(info);
     return 1;
   }
   return 0;

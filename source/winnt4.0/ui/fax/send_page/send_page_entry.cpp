@@ -20,17 +20,17 @@
 
 namespace {
 
-constexpr UINT kDigits[] = {9219, 0};
-constexpr UINT kNumberChars[] = {9235, 9220, 0};
+constexpr UINT kSendPageEntryDigits[] = {9219, 0};
+constexpr UINT kSendPageEntryNumberChars[] = {9235, 9220, 0};
 constexpr UINT kSimpleNumberChars[] = {9285, 0};
 constexpr UINT kShortChars[] = {9226, 9219, 0};
-constexpr UINT kNoWide[] = {9233, 0};
+constexpr UINT kSendPageEntryNoWide[] = {9233, 0};
 constexpr UINT kNumberForbidden[] = {9238, 0};
 
-constexpr UiEditStr kNumberStr = {kNumberChars, kNoWide, kNumberForbidden, nullptr, 5003, 0};
-constexpr UiEditStr kSimpleNumberStr = {kSimpleNumberChars, kNoWide, nullptr, nullptr, 5099, 0};
-constexpr UiEditStr kShortStr = {kShortChars, kNoWide, nullptr, nullptr, 5042, 0};
-constexpr UiEditStr kSimpleShortStr = {kDigits, kNoWide, nullptr, nullptr, 5101, 0};
+constexpr UiEditStr kNumberStr = {kSendPageEntryNumberChars, kSendPageEntryNoWide, kNumberForbidden, nullptr, 5003, 0};
+constexpr UiEditStr kSimpleNumberStr = {kSimpleNumberChars, kSendPageEntryNoWide, nullptr, nullptr, 5099, 0};
+constexpr UiEditStr kShortStr = {kShortChars, kSendPageEntryNoWide, nullptr, nullptr, 5042, 0};
+constexpr UiEditStr kSimpleShortStr = {kSendPageEntryDigits, kSendPageEntryNoWide, nullptr, nullptr, 5101, 0};
 
 struct NumberRule {
   UiEditInfo edit;
@@ -45,7 +45,7 @@ const NumberRule kNumberRules[2][2] = {
 };
 constexpr DWORD kSetActiveLimit = 128;
 
-constexpr DDMID kItemHighestShortNumber = 0x200F;
+constexpr DDMID kSendPageEntryItemHighestShortNumber = 0x200F;
 constexpr DDMID kItemMode = 0x712;
 constexpr DDMID kItemSetting = 0x713;
 constexpr DDMID kItemBox = 0x714;
@@ -54,12 +54,12 @@ constexpr DDMID kItemFCode = 0x719;
 constexpr DDMID kItemFCodePassword = 0x71A;
 constexpr UINT kMsgShortSimple = 5101;
 constexpr UINT kMsgShort = 5042;
-constexpr int kCompanyWidth = 40;
-constexpr int kCompanyLines = 2;
+constexpr int kSendPageEntryCompanyWidth = 40;
+constexpr int kSendPageEntryCompanyLines = 2;
 
-UINT Command(WPARAM wParam) { return HIWORD(wParam); }
+UINT SendPageEntryCommand(WPARAM wParam) { return HIWORD(wParam); }
 
-std::u16string ControlText(HWND control) {
+std::u16string SendPageEntryControlText(HWND control) {
   WCHAR text[260] = {};
   GetWindowTextW(control, text, 260);
   return text;
@@ -70,15 +70,15 @@ UINT ShortNumberRefusal(MsgInfo* info, const std::u16string& number, bool simple
   if (number.empty()) return 0;
   if (number.size() < 3) return simple ? kMsgShortSimple : kMsgShort;
   LONG highest = 0;
-  if (!uiFaxReadItem(info, kItemHighestShortNumber, &highest)) return 0;
+  if (!uiFaxReadItem(info, kSendPageEntryItemHighestShortNumber, &highest)) return 0;
   return uiShortNumberRule(kvt::codepage::ToMultiByte(number).c_str(), highest, simple);
 }
 
 // The entry texts are the job's own, not settings of the device description: what the generic
 // handler could not store through the change cycle is written as typed (the edit's limit bounds it).
 void StoreEntryText(MsgInfo* info, UINT message, WPARAM wParam, LONG control, DDMID item) {
-  if (message != WM_COMMAND || Command(wParam) != EN_CHANGE) return;
-  const std::u16string typed = ControlText(GetDlgItem(info->dialog, control));
+  if (message != WM_COMMAND || SendPageEntryCommand(wParam) != EN_CHANGE) return;
+  const std::u16string typed = SendPageEntryControlText(GetDlgItem(info->dialog, control));
   if (typed == uiFaxReadText(info, item) || !uiFaxWriteText(info, item, typed)) return;
   // The edit's kept texts follow, as after a store of the generic handler.
   UiEditKeepData* keep = uiEditGetKeepData(info->dialog, control);
@@ -123,8 +123,8 @@ int uiFaxNumberEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
   const UINT code = uiNotifyCode(message, lParam);
   if (code == static_cast<UINT>(PSN_SETACTIVE)) edit.limit = kSetActiveLimit;
   const UiEditTbl table{&edit};
-  const bool leaving = (message == WM_COMMAND && Command(wParam) == EN_KILLFOCUS) || message == UIMSG_OKCHECK;
-  if (message == WM_COMMAND && Command(wParam) == EN_SETFOCUS) g_accepted = {info->dialog, uiFaxReadText(info, kItemNumber)};
+  const bool leaving = (message == WM_COMMAND && SendPageEntryCommand(wParam) == EN_KILLFOCUS) || message == UIMSG_OKCHECK;
+  if (message == WM_COMMAND && SendPageEntryCommand(wParam) == EN_SETFOCUS) g_accepted = {info->dialog, uiFaxReadText(info, kItemNumber)};
   if (leaving && kind == 1) {
     const std::u16string previous = g_accepted.dialog == info->dialog ? g_accepted.text : u"";
     const int result = uiEdit(info, message, wParam, lParam, row, &table);
@@ -145,9 +145,9 @@ int uiFaxNumberEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
   }
   const int result = uiEdit(info, message, wParam, lParam, row, &table);
   StoreEntryText(info, message, wParam, kSendNumber, kItemNumber);
-  if ((message == WM_COMMAND && Command(wParam) == EN_CHANGE) || code == static_cast<UINT>(PSN_KILLACTIVE) ||
+  if ((message == WM_COMMAND && SendPageEntryCommand(wParam) == EN_CHANGE) || code == static_cast<UINT>(PSN_KILLACTIVE) ||
       code == static_cast<UINT>(PSN_APPLY)) {
-    EnableWindow(GetDlgItem(info->dialog, kSendAdd), !uiIsSpace(ControlText(control).c_str()));
+    EnableWindow(GetDlgItem(info->dialog, kSendAdd), !uiIsSpace(SendPageEntryControlText(control).c_str()));
   }
   return result;
 }
@@ -156,7 +156,7 @@ int uiNumberKindCombBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
                         const void* param) {
   if (info == nullptr) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
-  if (message == WM_COMMAND && Command(wParam) == CBN_SELCHANGE && uiFaxWriteText(info, kItemNumber, u"")) {
+  if (message == WM_COMMAND && SendPageEntryCommand(wParam) == CBN_SELCHANGE && uiFaxWriteText(info, kItemNumber, u"")) {
     SetDlgItemTextW(info->dialog, kSendNumber, u"");
   }
   return result;
@@ -165,8 +165,8 @@ int uiNumberKindCombBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 int uiBasCompanyEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  if (message == WM_COMMAND && Command(wParam) == EN_CHANGE) {
-    uiUndoCheck(info->dialog, kSendCompany, uiEditLimitCheck(info->dialog, kSendCompany, kCompanyWidth, kCompanyLines));
+  if (message == WM_COMMAND && SendPageEntryCommand(wParam) == EN_CHANGE) {
+    uiUndoCheck(info->dialog, kSendCompany, uiEditLimitCheck(info->dialog, kSendCompany, kSendPageEntryCompanyWidth, kSendPageEntryCompanyLines));
   }
   return uiFaxEntryEdit(info, message, wParam, lParam, row, param);
 }
@@ -220,7 +220,7 @@ int uiSendTimeEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
   const int result = uiEdit(info, message, wParam, lParam, row, param);
   const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   const bool spinning = keep != nullptr && keep->spinning != 0;
-  if (uiIsShowMessage(message, lParam) || (message == WM_COMMAND && Command(wParam) == EN_KILLFOCUS && !spinning)) {
+  if (uiIsShowMessage(message, lParam) || (message == WM_COMMAND && SendPageEntryCommand(wParam) == EN_KILLFOCUS && !spinning)) {
     uiSendTimeDisp(info);
   }
   return result;

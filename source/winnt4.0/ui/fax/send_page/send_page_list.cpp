@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr LONG kMsgListFull = 5001;
+constexpr LONG kSendPageListMsgListFull = 5001;
 constexpr LONG kMsgNumberLimit = 5195;
 constexpr LONG kMsgSameRecipient = 5000;
 constexpr LONG kMsgCodesTooLong = 5002;
 constexpr WCHAR kLineSeparator[] = u"\r\n";
 
-bool Clicked(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
+bool SendPageListClicked(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
 void FocusNumber(MsgInfo* info) { SetFocus(GetDlgItem(info->dialog, kSendNumber)); }
 
@@ -57,7 +57,7 @@ int uiSendList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const 
 }
 
 int uiAddSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info == nullptr || !Clicked(message, wParam)) return 0;
+  if (info == nullptr || !SendPageListClicked(message, wParam)) return 0;
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
   if (list == nullptr || !uiFaxAllRowsAccept(info)) return 0;
   FaxAddressData record{};
@@ -67,7 +67,7 @@ int uiAddSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, cons
     case kFaxAdmitted: break;
     case kFaxListFull:
     case kFaxNumberLimit:
-      uiFaxMessage(info, admission == kFaxListFull ? kMsgListFull : kMsgNumberLimit, MB_OK | MB_ICONWARNING);
+      uiFaxMessage(info, admission == kFaxListFull ? kSendPageListMsgListFull : kMsgNumberLimit, MB_OK | MB_ICONWARNING);
       FocusNumber(info);
       return 1;
     case kFaxSameRecipient:
@@ -87,7 +87,7 @@ int uiAddSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, cons
 }
 
 int uiDeleteSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
-  if (info == nullptr || !Clicked(message, wParam)) return 0;
+  if (info == nullptr || !SendPageListClicked(message, wParam)) return 0;
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
   if (list == nullptr) return 0;
   uiAdrListBoxDelete(info, kSendList, list);
@@ -97,7 +97,7 @@ int uiDeleteSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, c
 }
 
 int uiEditSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info == nullptr || !Clicked(message, wParam)) return 0;
+  if (info == nullptr || !SendPageListClicked(message, wParam)) return 0;
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
   const int line = uiAdrListBoxSelected(info, kSendList);
   if (list == nullptr || line < 0 || static_cast<size_t>(line) >= list->recipients.size()) return 0;

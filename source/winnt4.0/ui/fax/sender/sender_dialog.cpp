@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr LONG kCombo = 4301, kRegistName = 4302, kSenderName = 4303, kCompany = 4304, kDelete = 4318,
-               kNew = 4319, kRegister = 4320, kEdit = 4321;
+constexpr LONG kCombo = 4301, kRegistName = 4302, kSenderName = 4303, kSenderDialogCompany = 4304, kSenderDialogDelete = 4318,
+               kNew = 4319, kSenderDialogRegister = 4320, kEdit = 4321;
 constexpr UINT kNoneString = 5095;
-constexpr LONG kMsgNoName = 5021, kMsgReplace = 5019, kMsgUnregistered = 5020, kMsgListFull = 5027,
-               kMsgListNotSaved = 5199;
-constexpr int kCompanyWidth = 40, kCompanyLines = 5;
+constexpr LONG kMsgNoName = 5021, kMsgReplace = 5019, kMsgUnregistered = 5020, kSenderDialogMsgListFull = 5027,
+               kSenderDialogMsgListNotSaved = 5199;
+constexpr int kSenderDialogCompanyWidth = 40, kSenderDialogCompanyLines = 5;
 constexpr WORD kMaskFocusName = 0x80;
 
 struct SenderItem {
@@ -51,7 +51,7 @@ constexpr struct {
   LONG label;
 } kMaskedEdits[] = {{4302, 4311}, {4303, 4312}, {4304, 4313}, {4305, 4314}, {4306, 4315}};
 
-HWND Combo(HWND dialog, LONG id) { return GetDlgItem(dialog, id); }
+HWND SenderDialogCombo(HWND dialog, LONG id) { return GetDlgItem(dialog, id); }
 
 const FaxSenderInfo* LineRecord(HWND combo, int line) {
   const LRESULT data = SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(line), 0);
@@ -68,7 +68,7 @@ std::vector<FaxSenderInfo> LineRecords(HWND combo) {
 }
 
 // A line for a record (its own copy, which the line owns), at the given place or the end.
-bool InsertLine(HWND combo, const FaxSenderInfo& record, int at, LPCWSTR text = nullptr) {
+bool SenderDialogInsertLine(HWND combo, const FaxSenderInfo& record, int at, LPCWSTR text = nullptr) {
   auto* copy = static_cast<FaxSenderInfo*>(GlobalAlloc(GPTR, sizeof(FaxSenderInfo)));
   if (copy == nullptr) return false;
   *copy = record;
@@ -89,7 +89,7 @@ void DeleteLine(HWND combo, int line) {
   SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(line), 0);
 }
 
-int Selected(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+int SenderDialogSelected(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
 void Redisplay(MsgInfo* info, const UiControlTbl* row) { uiFaxMarkChanged(info, SenderChangeId, row); }
 
@@ -101,8 +101,8 @@ bool ClearItems(MsgInfo* info) {
 SenderButtons EnableButtons(MsgInfo* info, int state) {
   const SenderButtons buttons = uiSenderButtonsOf(state, info->permission);
   EnableWindow(GetDlgItem(info->dialog, kEdit), buttons.edit);
-  EnableWindow(GetDlgItem(info->dialog, kDelete), buttons.remove);
-  EnableWindow(GetDlgItem(info->dialog, kRegister), buttons.regist);
+  EnableWindow(GetDlgItem(info->dialog, kSenderDialogDelete), buttons.remove);
+  EnableWindow(GetDlgItem(info->dialog, kSenderDialogRegister), buttons.regist);
   EnableWindow(GetDlgItem(info->dialog, kNew), buttons.create);
   return buttons;
 }
@@ -113,18 +113,18 @@ void uiSenderEnableWindow(MsgInfo* info, int state, WORD extraMask = 0) {
   if (UiData* data = uiGetUiData(info->dialog); data != nullptr) data->senderEditMask = buttons.mask | extraMask;
 }
 
-bool Clicked(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
+bool SenderDialogClicked(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
 int uiFromFunc(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
   if (info == nullptr) return 0;
   if (message == WM_INITDIALOG) {
-    SendDlgItemMessageW(info->dialog, kCompany, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(WordBreakProc));
-    uiAdrListBoxSetFixedFont(info->dialog, kCompany);
+    SendDlgItemMessageW(info->dialog, kSenderDialogCompany, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(WordBreakProc));
+    uiAdrListBoxSetFixedFont(info->dialog, kSenderDialogCompany);
     const int result = uiSenderListInit(info, kCombo, 0);
     if (result < 0) return 0;
     // Until the posted message arrives the buttons show the state of the result; the mask waits.
     EnableButtons(info, result);
-    const LONG target = result == 1 ? kCombo : kDelete;
+    const LONG target = result == 1 ? kCombo : kSenderDialogDelete;
     const WORD code = result == 1 ? CBN_SELCHANGE : BN_CLICKED;
     PostMessageW(info->dialog, WM_COMMAND, MAKELONG(target, code),
                  reinterpret_cast<LPARAM>(GetDlgItem(info->dialog, target)));
@@ -136,13 +136,13 @@ int uiFromFunc(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
 
 int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
   if (info == nullptr || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;
-  HWND combo = Combo(info->dialog, kCombo);
-  const int line = Selected(combo);
+  HWND combo = SenderDialogCombo(info->dialog, kCombo);
+  const int line = SenderDialogSelected(combo);
   const FaxSenderInfo* chosen = uiSenderSelected(info->dialog, kCombo);
   if (chosen == nullptr) return 0;
   const FaxSenderInfo record = *chosen;
   DeleteLine(combo, line);
-  InsertLine(combo, record, 0);
+  SenderDialogInsertLine(combo, record, 0);
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
   uiSetSenderInfoToDevmode(info->devmode, info->printerData, &record);
   Redisplay(info, row);
@@ -151,24 +151,24 @@ int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiC
 }
 
 int uiFromNewButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info == nullptr || !Clicked(message, wParam)) return 0;
-  HWND combo = Combo(info->dialog, kCombo);
+  if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
+  HWND combo = SenderDialogCombo(info->dialog, kCombo);
   if (SendMessageW(combo, CB_GETCOUNT, 0, 0) < kSenderListMax) {
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     ClearItems(info);
     Redisplay(info, row);
     uiSenderEnableWindow(info, kSenderTyping, kMaskFocusName);
   } else {
-    uiFaxMessage(info, kMsgListFull, MB_OK | MB_ICONWARNING);
+    uiFaxMessage(info, kSenderDialogMsgListFull, MB_OK | MB_ICONWARNING);
   }
   SetFocus(GetDlgItem(info->dialog, kNew));
   return 1;
 }
 
 int uiFromEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info == nullptr || !Clicked(message, wParam)) return 0;
-  HWND combo = Combo(info->dialog, kCombo);
-  const int line = Selected(combo);
+  if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
+  HWND combo = SenderDialogCombo(info->dialog, kCombo);
+  const int line = SenderDialogSelected(combo);
   if (line < 0) return 0;
   DeleteLine(combo, line);
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
@@ -178,9 +178,9 @@ int uiFromEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const U
 }
 
 int uiFromDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info == nullptr || !Clicked(message, wParam)) return 0;
-  HWND combo = Combo(info->dialog, kCombo);
-  if (const int line = Selected(combo); line >= 0) DeleteLine(combo, line);
+  if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
+  HWND combo = SenderDialogCombo(info->dialog, kCombo);
+  if (const int line = SenderDialogSelected(combo); line >= 0) DeleteLine(combo, line);
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   ClearItems(info);
   Redisplay(info, row);
@@ -190,8 +190,8 @@ int uiFromDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
 }
 
 int uiFromRegistButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info == nullptr || !Clicked(message, wParam)) return 0;
-  HWND combo = Combo(info->dialog, kCombo);
+  if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
+  HWND combo = SenderDialogCombo(info->dialog, kCombo);
   FaxSenderInfo record{};
   if (!uiSenderInfoCopy(info->devmode, info->printerData, &record)) return 0;
   if (uiIsSpace(record.registrationName)) {
@@ -204,7 +204,7 @@ int uiFromRegistButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
     if (uiFaxMessage(info, kMsgReplace, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return 1;
     DeleteLine(combo, same);
   }
-  InsertLine(combo, record, 0);
+  SenderDialogInsertLine(combo, record, 0);
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
   Redisplay(info, row);
   uiSenderEnableWindow(info, kSenderRegistered);
@@ -215,7 +215,7 @@ int uiFromRegistButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
 // Stores the combo's senders in line order (unnamed ones left out); false when the write failed.
 bool uiSenderInfoToReg(HWND dialog, LONG comboId) {
   std::vector<FaxSenderInfo> records;
-  for (const FaxSenderInfo& record : LineRecords(Combo(dialog, comboId))) {
+  for (const FaxSenderInfo& record : LineRecords(SenderDialogCombo(dialog, comboId))) {
     if (record.registrationName[0] != u'\0') records.push_back(record);
   }
   return uiFax_RegWriteStruct(kSenderKey, kSenderStem, records.data(), static_cast<int>(records.size())) == TRUE;
@@ -224,22 +224,22 @@ bool uiSenderInfoToReg(HWND dialog, LONG comboId) {
 int uiFromOKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                    const void* param) {
   if (info == nullptr) return 0;
-  if (!Clicked(message, wParam)) return uiButton(info, message, wParam, lParam, row, param);
+  if (!SenderDialogClicked(message, wParam)) return uiButton(info, message, wParam, lParam, row, param);
   if (!uiFaxAllRowsAccept(info)) return 0;
   if (IsWindowEnabled(GetDlgItem(info->dialog, kSenderName))) {
     if (uiFaxMessage(info, kMsgUnregistered, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return 0;
     for (const auto& edit : kMaskedEdits) SetDlgItemTextW(info->dialog, edit.edit, u"");
     ClearItems(info);
   }
-  if (!uiSenderInfoToReg(info->dialog, kCombo)) uiFaxMessage(info, kMsgListNotSaved, MB_OK | MB_ICONWARNING);
+  if (!uiSenderInfoToReg(info->dialog, kCombo)) uiFaxMessage(info, kSenderDialogMsgListNotSaved, MB_OK | MB_ICONWARNING);
   return uiButton(info, message, wParam, lParam, row, param);
 }
 
 int uiFromDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  if (Clicked(message, wParam)) {
-    SendMessageW(Combo(info->dialog, kCombo), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  if (SenderDialogClicked(message, wParam)) {
+    SendMessageW(SenderDialogCombo(info->dialog, kCombo), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     uiSenderEnableWindow(info, kSenderNothing);
   }
   return uiButton(info, message, wParam, lParam, row, param);
@@ -250,10 +250,10 @@ int uiFromDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 int uiSenderEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                  const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  if (row->controlId == kCompany) {
-    if (message == WM_INITDIALOG) uiMultiEditSetRect(info->dialog, kCompany);
+  if (row->controlId == kSenderDialogCompany) {
+    if (message == WM_INITDIALOG) uiMultiEditSetRect(info->dialog, kSenderDialogCompany);
     if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
-      uiUndoCheck(info->dialog, kCompany, uiEditLimitCheck(info->dialog, kCompany, kCompanyWidth, kCompanyLines));
+      uiUndoCheck(info->dialog, kSenderDialogCompany, uiEditLimitCheck(info->dialog, kSenderDialogCompany, kSenderDialogCompanyWidth, kSenderDialogCompanyLines));
     }
   }
   const int result = uiFaxEntryEdit(info, message, wParam, lParam, row, param);
@@ -274,12 +274,12 @@ int uiSenderEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   return result;
 }
 
-constexpr SHORT kPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
-constexpr UiDspInfo kRegistItem[] = {{0x71B, kPasses}};
-constexpr UiDspInfo kNameItem[] = {{0x71C, kPasses}};
-constexpr UiDspInfo kCompanyItem[] = {{0x71D, kPasses}};
-constexpr UiDspInfo kTelItem[] = {{0x71E, kPasses}};
-constexpr UiDspInfo kFaxItem[] = {{0x71F, kPasses}};
+constexpr SHORT kSenderDialogPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
+constexpr UiDspInfo kRegistItem[] = {{0x71B, kSenderDialogPasses}};
+constexpr UiDspInfo kSenderDialogNameItem[] = {{0x71C, kSenderDialogPasses}};
+constexpr UiDspInfo kCompanyItem[] = {{0x71D, kSenderDialogPasses}};
+constexpr UiDspInfo kTelItem[] = {{0x71E, kSenderDialogPasses}};
+constexpr UiDspInfo kFaxItem[] = {{0x71F, kSenderDialogPasses}};
 const UiEditTbl kEditTblRegistName = {&EditInfoRegistName};
 const UiEditTbl kEditTblSenderName = {&EditInfoSenderName};
 const UiEditTbl kEditTblSenderCompany = {&EditInfoSenderCompany};
@@ -288,10 +288,10 @@ const UiEditTbl kEditTblSenderFaxNumber = {&EditInfoSenderFaxNumber};
 const UiButtonParam kSndButtonOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam kSndButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
 
-const UiControlTbl kRows[] = {
+const UiControlTbl kSenderDialogRows[] = {
     {UI_ID_NONE, 0, nullptr, UI_CTL_CUSTOM, 0, uiFromFunc, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4302, 1, kRegistItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblRegistName, 4311, 9197, nullptr},
-    {4303, 1, kNameItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderName, 4312, 9198, nullptr},
+    {4303, 1, kSenderDialogNameItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderName, 4312, 9198, nullptr},
     {4304, 1, kCompanyItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderCompany, 4313, 9199, nullptr},
     {4305, 1, kTelItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderTelNumber, 4314, 9200, nullptr},
     {4306, 1, kFaxItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderFaxNumber, 4315, 9201, nullptr},
@@ -305,15 +305,15 @@ const UiControlTbl kRows[] = {
     {4308, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4309, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
-static_assert(std::size(kRows) == 15);
+static_assert(std::size(kSenderDialogRows) == 15);
 
-constexpr DWORD kHelpContext = 32300;
+constexpr DWORD kSenderDialogHelpContext = 32300;
 constexpr UiHelpPair kUiHelpSender[] = {{4301, 32301}, {4302, 32302}, {4303, 32303}, {4304, 32304},
                                         {4305, 32305}, {4306, 32306}, {0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoSender = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext, kUiHelpSender,
+const UiControlInfo uiCtlInfoSender = {kSenderDialogRows, static_cast<WORD>(std::size(kSenderDialogRows)), 0, kSenderDialogHelpContext, kUiHelpSender,
                                        nullptr, 0};
 
 BOOL uiSetSenderInfoToDevmode(void* devmode, void* printerData, const FaxSenderInfo* record) {
@@ -347,13 +347,13 @@ BOOL uiSenderInfoCopy(void* devmode, void* printerData, FaxSenderInfo* record) {
 }
 
 const FaxSenderInfo* uiSenderSelected(HWND dialog, LONG comboId) {
-  HWND combo = Combo(dialog, comboId);
-  const int line = Selected(combo);
+  HWND combo = SenderDialogCombo(dialog, comboId);
+  const int line = SenderDialogSelected(combo);
   return line >= 0 ? LineRecord(combo, line) : nullptr;
 }
 
 void uiFreeSenderInfo(HWND dialog, LONG comboId) {
-  HWND combo = Combo(dialog, comboId);
+  HWND combo = SenderDialogCombo(dialog, comboId);
   const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
   for (int i = count; i-- > 0;) DeleteLine(combo, i);
 }
@@ -365,14 +365,14 @@ int uiSenderListInit(MsgInfo* info, LONG comboId, int mode) {
   FaxSenderInfo current{};
   if (!uiSenderInfoCopy(info->devmode, info->printerData, &current)) return -1;
   const SenderListPlan plan = uiSenderListPlan(std::vector<FaxSenderInfo>(stored, stored + std::max(read, 0)), current, mode);
-  HWND combo = Combo(info->dialog, comboId);
+  HWND combo = SenderDialogCombo(info->dialog, comboId);
   uiFreeSenderInfo(info->dialog, comboId);
   for (const FaxSenderInfo& record : plan.lines) {
-    if (!InsertLine(combo, record, -1)) return -1;
+    if (!SenderDialogInsertLine(combo, record, -1)) return -1;
   }
   if (mode == 1) {
     const std::u16string none = uiFaxString(kNoneString);
-    if (none.empty() || !InsertLine(combo, FaxSenderInfo{}, -1, none.c_str())) return -1;
+    if (none.empty() || !SenderDialogInsertLine(combo, FaxSenderInfo{}, -1, none.c_str())) return -1;
   }
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(plan.selected), 0);
   if (plan.itemsTakeSelected) uiSetSenderInfoToDevmode(info->devmode, info->printerData, &plan.lines[plan.selected]);

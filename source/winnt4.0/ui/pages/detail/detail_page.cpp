@@ -34,10 +34,9 @@ constexpr LONG kConfigList = 3300, kValueCombo = 3303, kValueLabel = 3304, kMail
                kZoomEdit = 1010, kZoomLabel = 3305, kZoomUnit = 1185, kMonitorNote = 3302, kHiddenNote = 3309;
 constexpr LONG kWarningCaption = 265, kZoomRange = 700, kEmptyAddress = 739, kAddressNeeded = 742,
                kEnterAddress = 740, kEmptyValueLabel = 392;
-constexpr int kMailAddressChars = 128, kMessagePartChars = 127, kLabelChars = 256;
+constexpr int kMailAddressChars = 128, kMessagePartChars = 127, kValueLabelChars = 256;
 constexpr SHORT kShown = 0, kDisabled = 1, kHidden = 6;
 
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam UiLbCbTblDtlConst = {UI_LBCB_MANYITEMS, UI_LBCB_COLUMN_TITLE | UI_LBCB_COLUMN_VALUE, 170,
                                        UI_LBCB_DBLCLK_NEXT | UI_LBCB_REFRESH_IN_PLACE, nullptr, nullptr, nullptr, 0};
 // Digits, letters and marks: an address needs '@', '.', '-' and '_' beside letters.
@@ -119,7 +118,7 @@ std::u16string LoadText(LONG id, int limit) {
   return text;
 }
 
-std::u16string ItemName(MsgInfo* info, DDMID id) {
+std::u16string DetailPageItemName(MsgInfo* info, DDMID id) {
   LPCWSTR name = cdmGetSelectFuncName(uiTabGetSelInfoTblPtr(info, id));
   return name != nullptr ? name : u"";
 }
@@ -188,7 +187,7 @@ BOOL local_MailAddressNULLCheck(MsgInfo* info) {
 
 void local_DspMalAddressNULLErrMsg(MsgInfo* info) {
   if (info == nullptr) return;
-  const std::u16string notice = ItemName(info, kMailNotice), address = ItemName(info, kMailAddress);
+  const std::u16string notice = DetailPageItemName(info, kMailNotice), address = DetailPageItemName(info, kMailAddress);
   const std::u16string needed = LoadText(kAddressNeeded, kMessagePartChars);
   const std::u16string enter = LoadText(kEnterAddress, kMessagePartChars);
   LPWSTR text = nullptr;
@@ -247,7 +246,7 @@ int uiDspDtl_ConfigSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
     empty = empty || SendMessageW(combo, CB_GETCOUNT, 0, 0) <= 0;
     if (empty) {
       SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-      SetDlgItemTextW(info->dialog, kValueLabel, LoadText(kEmptyValueLabel, kLabelChars).c_str());
+      SetDlgItemTextW(info->dialog, kValueLabel, LoadText(kEmptyValueLabel, kValueLabelChars).c_str());
     }
     if (empty || (item != kNoItem && !Permitted(info))) {
       ApplyAction(info->dialog, row->controlId, kDisabled);
@@ -263,7 +262,7 @@ int uiDspDtl_AppZoomEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
   LONG minimum = 0, maximum = 0;
   if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS &&
       local_IsChangeedAppZoomEdit(info, row, &minimum, &maximum)) {
-    const std::u16string name = ItemName(info, kAppZoom);
+    const std::u16string name = DetailPageItemName(info, kAppZoom);
     const std::u16string text = local_AppZoomRangeMessage(name.c_str(), minimum, maximum);
     if (!text.empty()) {
       uiMsgWindow(info->dialog, kWarningCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text.c_str());

@@ -20,7 +20,6 @@ constexpr size_t kFirstChars = kFontNoteChars - 1, kFurtherChars = 127;
 const UiEditNum kSizeNumber = {1, 0};
 const UiEditInfo kFontSizeEdit = {UI_EDITF_NUMBER | UI_EDITF_SIGNED | UI_EDITF_DECIMAL | UI_EDIT_EMPTY_ALLOWED, 4, nullptr, &kSizeNumber,
                                   UI_EDIT_CHECK_ALL};
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam LbCbTblFntFontSize = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_EDITABLE, &kFontSizeEdit, nullptr, nullptr, 0};
 constexpr LONG kSubstitutionButtons[] = {1035, 1036, 1037};
 const UiRadioTbl UiRadioTblFnt = {3, kSubstitutionButtons};
@@ -30,7 +29,7 @@ constexpr UiDspInfo kFontType[] = {{0x537, 3}};
 constexpr UiDspInfo kFace[] = {{0x180, 3}};
 constexpr UiDspInfo kSize[] = {{0x181, 3}};
 
-const UiControlTbl kRows[] = {
+const UiControlTbl kFontDialogRows[] = {
     {1035, 1, kSubstitution, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1036, 1, kSubstitution, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1037, 1, kSubstitution, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
@@ -38,7 +37,7 @@ const UiControlTbl kRows[] = {
     {871, 1, kFace, UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 870, 9044, nullptr},
     {1390, 1, kSize, UI_CTL_COMBOBOX, 0, nullptr, &LbCbTblFntFontSize, 872, 9034, nullptr},
 };
-constexpr UiHelpPair kHelp[] = {{3140, 9273}, {871, 9044}, {1390, 9034}, {0, 0}};
+constexpr UiHelpPair kFontDialogHelp[] = {{3140, 9273}, {871, 9044}, {1390, 9034}, {0, 0}};
 constexpr LONG kDimOut[] = {1314, 1068, 1315, 1069, 1071, 1073, 869, UI_ID_NONE};
 constexpr DWORD kFontHelpContext = 3080;
 
@@ -54,7 +53,7 @@ std::u16string LoadText(LONG id, size_t limit) {
 
 using namespace font_dialog;
 
-const UiControlInfo uiCtlInfoFont = {kRows, static_cast<WORD>(std::size(kRows)), 0, kFontHelpContext, kHelp,
+const UiControlInfo uiCtlInfoFont = {kFontDialogRows, static_cast<WORD>(std::size(kFontDialogRows)), 0, kFontHelpContext, kFontDialogHelp,
                                      kDimOut, 0};
 
 std::u16string uiFnt_BuildNote(const std::u16string& first, const std::u16string& second,

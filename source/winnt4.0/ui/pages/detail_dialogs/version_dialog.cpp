@@ -23,15 +23,15 @@
 
 namespace {
 
-constexpr LONG kVersionDialog = 8;
+constexpr LONG kVersionDialogWindowId = 8;
 constexpr LONG kProductText = 1215, kVersionText = 1213, kCommentText = 1761, kLogo = 1217;
 constexpr WORD kProductItem = 38, kHeadItem = 31, kTailItem = 32;
-constexpr UINT kVersionFormat = 490, kMiddleString = 384, kCommentLabel = 491;
+constexpr UINT kVersionFormat = 490, kMiddleString = 384, kVersionDialogCommentLabel = 491;
 constexpr UINT kProductFace = 5182, kProductSize = 5183, kVersionFace = 5185, kVersionSize = 5186;
-constexpr size_t kFormatChars = 127, kMiddleChars = 126, kLabelChars = 127;
+constexpr size_t kVersionDialogFormatChars = 127, kMiddleChars = 126, kVersionDialogLabelChars = 127;
 constexpr LONG kProductPoints = 18, kVersionPoints = 9;
 constexpr LONG kMostPoints = 999;
-constexpr int kSlotInit = 1, kSlotPaint = 18, kSlotDestroy = 20;
+constexpr int kVersionDialogSlotInit = 1, kSlotPaint = 18, kSlotDestroy = 20;
 constexpr char16_t kDefaultFormat[] = u"%d.%d.%d.%d (%d)";
 
 // The fonts of each open version dialog: made at its first paint, deleted when it is destroyed.
@@ -44,7 +44,7 @@ std::map<HWND, VersionFonts>& OpenDialogs() {
   return fonts;
 }
 
-std::u16string LoadText(UINT id, size_t maxChars) {
+std::u16string VersionDialogLoadText(UINT id, size_t maxChars) {
   std::u16string text(maxChars + 1, u'\0');
   const int n = LoadStringW(uiGetDlgHInst(nullptr), id, text.data(), static_cast<int>(maxChars + 1));
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
@@ -64,10 +64,10 @@ std::optional<std::u16string> PrinterInfoText(CdddHandle* ddd, WORD item) {
 HFONT MakeFont(HDC dc, LONG weight, LONG fallbackPoints, UINT faceId, UINT sizeId) {
   LOGFONTW font{};
   font.lfWeight = weight;
-  const std::u16string face = LoadText(faceId, LF_FACESIZE - 1);
+  const std::u16string face = VersionDialogLoadText(faceId, LF_FACESIZE - 1);
   const std::u16string base = face.empty() ? std::u16string(u"Arial") : face;
   base.copy(font.lfFaceName, LF_FACESIZE - 1);
-  font.lfHeight = uiVersionFontHeight(LoadText(sizeId, 15), fallbackPoints, GetDeviceCaps(dc, LOGPIXELSY));
+  font.lfHeight = uiVersionFontHeight(VersionDialogLoadText(sizeId, 15), fallbackPoints, GetDeviceCaps(dc, LOGPIXELSY));
   return CreateFontIndirectW(&font);
 }
 
@@ -75,11 +75,11 @@ HFONT MakeFont(HDC dc, LONG weight, LONG fallbackPoints, UINT faceId, UINT sizeI
 std::optional<std::u16string> VersionText(CdddHandle* ddd) {
   const auto head = PrinterInfoText(ddd, kHeadItem);
   const auto tail = PrinterInfoText(ddd, kTailItem);
-  const std::u16string middle = LoadText(kMiddleString, kMiddleChars);
+  const std::u16string middle = VersionDialogLoadText(kMiddleString, kMiddleChars);
   if (!head || !tail || middle.empty() || ddd->main == nullptr) return std::nullopt;
   const LONG numbers[] = {2, 5, 52, 1, uiVersionDataNumber(ddd->main->packedVersion)};
-  std::u16string number = uiVersionFormatNumbers(LoadText(kVersionFormat, kFormatChars), numbers, kFormatChars);
-  if (number.empty()) number = uiVersionFormatNumbers(kDefaultFormat, numbers, kFormatChars);
+  std::u16string number = uiVersionFormatNumbers(VersionDialogLoadText(kVersionFormat, kVersionDialogFormatChars), numbers, kVersionDialogFormatChars);
+  if (number.empty()) number = uiVersionFormatNumbers(kDefaultFormat, numbers, kVersionDialogFormatChars);
   return *head + u" " + number + u"\n" + middle + u"\n\n" + *tail;
 }
 
@@ -87,7 +87,7 @@ std::optional<std::u16string> VersionText(CdddHandle* ddd) {
 void ShowComment(HWND dialog, CdddHandle* ddd) {
   HWND control = GetDlgItem(dialog, kCommentText);
   if (control == nullptr) return;
-  const std::u16string label = LoadText(kCommentLabel, kLabelChars);
+  const std::u16string label = VersionDialogLoadText(kVersionDialogCommentLabel, kVersionDialogLabelChars);
   std::u16string comment;
   WORD status = 0;
   LPWSTR model = cdddGetModelName(ddd, &status);
@@ -178,12 +178,12 @@ INT_PTR CALLBACK uiDlgVersion(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   UiMsgFunc function = nullptr;
   int slot = -1;
   if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, UI_WND_CHILDDLG, &function, &slot)) return FALSE;
-  if (!uiMsg_ReplaceMsgFnc(uiDlgVersion_InitDialog, kSlotInit, &function, slot) ||
+  if (!uiMsg_ReplaceMsgFnc(uiDlgVersion_InitDialog, kVersionDialogSlotInit, &function, slot) ||
       !uiMsg_ReplaceMsgFnc(uiDlgVersion_PaintDialog, kSlotPaint, &function, slot) ||
       !uiMsg_ReplaceMsgFnc(uiDlgVersion_Destroy, kSlotDestroy, &function, slot)) {
     return FALSE;
   }
-  return uiMsg_CallMsgFnc(dialog, message, wParam, lParam, kVersionDialog, UI_WND_CHILDDLG, function);
+  return uiMsg_CallMsgFnc(dialog, message, wParam, lParam, kVersionDialogWindowId, UI_WND_CHILDDLG, function);
 }
 
 std::u16string uiVersionFormatNumbers(std::u16string_view format, std::span<const LONG> numbers, size_t maxChars) {

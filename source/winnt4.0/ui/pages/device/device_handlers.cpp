@@ -25,18 +25,18 @@
 
 namespace {
 
-constexpr DWORD kCapAccounting = 0x2000000;
+constexpr DWORD kDeviceHandlersCapAccounting = 0x2000000;
 constexpr DWORD kCapNoChargeUser = UI_CAPABILITY_NUMBER + 32 + 12;
 constexpr DWORD kCapSimpleFaxController = UI_CAPABILITY_NUMBER + 41;
 constexpr DDMID kAccountModeItem = 0x142B;
-constexpr DDMID kSettingType[2] = {0x142C, 0x142D};
-constexpr DDMID kUseAltQmr = 0x1442;
+constexpr DDMID kDeviceHandlersSettingType[2] = {0x142C, 0x142D};
+constexpr DDMID kDeviceHandlersUseAltQmr = 0x1442;
 constexpr LONG kOwnerNameEdit = 1343, kOwnerNameLabel = 1299, kPasswordEdit = 1347, kPasswordLabel = 1300;
 constexpr LONG kChargeUserEdit = 3531, kChargePasswordEdit = 3532, kChargeGroup = 3528;
-constexpr LONG kCaption = 265;
+constexpr LONG kDeviceHandlersCaption = 265;
 
 const UiData* SheetData(const MsgInfo* info) { return info == nullptr ? nullptr : uiGetUiData(info->dialog); }
-bool Capable(const MsgInfo* info, DWORD capability) { return uiCom_CheckCapability(SheetData(info), capability) != 0; }
+bool DeviceHandlersCapable(const MsgInfo* info, DWORD capability) { return uiCom_CheckCapability(SheetData(info), capability) != 0; }
 
 // A control with or without its label (the row's label, or labelId).
 void Enable(HWND dialog, LONG controlId, BOOL enable) {
@@ -59,7 +59,7 @@ void HideWithLabel(HWND dialog, const UiControlTbl* row, LONG labelId) {
 }
 
 // Makes the row show its entry for id; 0 when the row has none.
-BOOL ShowEntry(HWND dialog, const UiControlTbl* row, DDMID id) {
+BOOL DeviceHandlersShowEntry(HWND dialog, const UiControlTbl* row, DDMID id) {
   LONG position = 0;
   return uiSerchDispInfoNum(row, id, &position) && uiTabSetDspPos(dialog, row, position);
 }
@@ -72,7 +72,7 @@ bool OwnerKind(const MsgInfo* info, LONG* kind) {
   return uiReadItem(info->devmode, info->printerData, shown->ddmId, kind) != 0;
 }
 
-std::u16string ControlText(HWND dialog, LONG controlId, int chars) {
+std::u16string DeviceHandlersControlText(HWND dialog, LONG controlId, int chars) {
   std::u16string text(static_cast<size_t>(chars) + 1, u'\0');
   const int length = GetDlgItemTextW(dialog, controlId, text.data(), chars + 1);
   text.resize(length > 0 ? static_cast<size_t>(length) : 0);
@@ -84,8 +84,8 @@ std::u16string ControlText(HWND dialog, LONG controlId, int chars) {
 // reverse (the charge password too). Each control applies it after its own handling.
 void NoPermissionControl(MsgInfo* info, LONG controlId) {
   LONG userType = 0;
-  if (info->permission || !Capable(info, kCapAccounting) || uiAccountMode(info) != 1 ||
-      !uiReadItem(info->devmode, info->printerData, kSettingType[1], &userType)) {
+  if (info->permission || !DeviceHandlersCapable(info, kDeviceHandlersCapAccounting) || uiAccountMode(info) != 1 ||
+      !uiReadItem(info->devmode, info->printerData, kDeviceHandlersSettingType[1], &userType)) {
     return;
   }
   SHORT action = -1;
@@ -127,7 +127,7 @@ bool ShowOwnerEdit(MsgInfo* info, const UiControlTbl* row, const UiSelectInfoOwn
     SetAction(dialog, row->controlId, 6);
     return false;
   }
-  ShowEntry(dialog, row, choice->item);
+  DeviceHandlersShowEntry(dialog, row, choice->item);
   uiShowWindow(info, dialog, row, &choice->rule);
   if (choice->item == UI_ITEM_NOTHING) Enable(dialog, row->controlId, FALSE);  // nothing to type into
   return true;
@@ -172,21 +172,21 @@ SHORT uiAccountMode(const MsgInfo* info) {
   return mode == 1 ? 1 : 0;
 }
 
-WORD uiDeviceFaxControllerKind(const MsgInfo* info) { return Capable(info, kCapSimpleFaxController) ? 1 : 0; }
+WORD uiDeviceFaxControllerKind(const MsgInfo* info) { return DeviceHandlersCapable(info, kCapSimpleFaxController) ? 1 : 0; }
 
 BOOL local_IsUserIDEditStringNULL(MsgInfo* info) {
   LONG settingType = 1;
-  if (!uiReadItem(info->devmode, info->printerData, kSettingType[uiAccountMode(info)], &settingType)) return FALSE;
-  return settingType == 0 && ControlText(info->dialog, kOwnerNameEdit, 33).empty();
+  if (!uiReadItem(info->devmode, info->printerData, kDeviceHandlersSettingType[uiAccountMode(info)], &settingType)) return FALSE;
+  return settingType == 0 && DeviceHandlersControlText(info->dialog, kOwnerNameEdit, 33).empty();
 }
 
 void local_NoPermissionDimout(MsgInfo* info, DDMID id) {
-  if (id != kSettingType[1]) return;
+  if (id != kDeviceHandlersSettingType[1]) return;
   for (LONG control : {1061, 1343, 1347, 3523, 3531, 3532, 3525, 3526, 3527}) NoPermissionControl(info, control);
 }
 
 void local_ChargeUserIDPasswordDimout(MsgInfo* info) {
-  Enable(info->dialog, kChargePasswordEdit, !ControlText(info->dialog, kChargeUserEdit, 25).empty());
+  Enable(info->dialog, kChargePasswordEdit, !DeviceHandlersControlText(info->dialog, kChargeUserEdit, 25).empty());
 }
 
 int uiInitChangeDdmIDProc(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -195,10 +195,10 @@ int uiInitChangeDdmIDProc(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPa
   const SHORT mode = uiAccountMode(info);
   const DDMID id = uiChangeDdmIdOf(row->controlId, mode);
   const bool show = uiIsShowMessage(message, lParam) != 0;
-  if (show && id != 0) ShowEntry(info->dialog, row, id);
+  if (show && id != 0) DeviceHandlersShowEntry(info->dialog, row, id);
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (show && id != 0 && !info->permission) {
-    if (Capable(info, kCapAccounting)) {
+    if (DeviceHandlersCapable(info, kDeviceHandlersCapAccounting)) {
       local_NoPermissionDimout(info, id);
       NoPermissionControl(info, row->controlId);
     } else if (mode == 0) {
@@ -220,8 +220,8 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
   if (show && !ShowOwnerEdit(info, row, SelectInfoUserID, std::size(SelectInfoUserID), kOwnerNameLabel, &choice)) {
     return 0;
   }
-  if (message == UIMSG_OKCHECK && Capable(info, kCapAccounting) && local_IsUserIDEditStringNULL(info)) {
-    uiMsgWindow(dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, 5191, nullptr);
+  if (message == UIMSG_OKCHECK && DeviceHandlersCapable(info, kDeviceHandlersCapAccounting) && local_IsUserIDEditStringNULL(info)) {
+    uiMsgWindow(dialog, kDeviceHandlersCaption, nullptr, MB_OK | MB_ICONWARNING, 5191, nullptr);
     return 1;
   }
   UiEditInfo edit = *table->info;  // the shared record stays as it is; this message's copy gets the limit
@@ -247,7 +247,7 @@ int uiInitConstDetailSetForEdit(MsgInfo* info, UINT message, WPARAM wParam, LPAR
   if (!show) return result;
   if (shown == UI_ITEM_AUTO_OWNER_NAME) {
     std::u16string name;
-    const BOOL userOnly = Capable(info, kCapAccounting) ? TRUE : FALSE;
+    const BOOL userOnly = DeviceHandlersCapable(info, kDeviceHandlersCapAccounting) ? TRUE : FALSE;
     if (local_DspMakeJOAUOwnerName(static_cast<int>(edit.limit), edit.str, edit.flags, userOnly, &name)) {
       SetDlgItemTextW(dialog, row->controlId, name.c_str());
     }
@@ -343,7 +343,7 @@ int uiDlgInitQMRDisplayInit(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, 
       SetAction(dialog, control, 1);
     }
   }
-  if (uiIsShowMessage(message, lParam) && Capable(info, kCapNoChargeUser)) {
+  if (uiIsShowMessage(message, lParam) && DeviceHandlersCapable(info, kCapNoChargeUser)) {
     for (LONG control : {kChargeGroup, kChargeUserEdit, kChargePasswordEdit}) {
       if (HWND window = GetDlgItem(dialog, control)) ShowWindow(window, SW_HIDE);
     }
@@ -358,7 +358,7 @@ int uiInitUseAltQMR(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   if (uiIsShowMessage(message, lParam)) {
     BOOL usable = FALSE;
     uiData_GetEnableAltQMR(SheetData(info), &usable);
-    uiTabSetFuncConstAction(info->dialog, kUseAltQmr, usable ? 0 : 6);
+    uiTabSetFuncConstAction(info->dialog, kDeviceHandlersUseAltQmr, usable ? 0 : 6);
   }
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
@@ -370,7 +370,7 @@ int uiInitAccountMode(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
   uiData_GetEnableAltQMR(SheetData(info), &usable);
   if (uiIsShowMessage(message, lParam) && info->permission && usable) {
     LONG alternative = 0;
-    uiReadItem(info->devmode, info->printerData, kUseAltQmr, &alternative);
+    uiReadItem(info->devmode, info->printerData, kDeviceHandlersUseAltQmr, &alternative);
     uiTabSetFuncConstAction(info->dialog, kAccountModeItem, alternative != 0 ? 1 : 0);
   }
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
@@ -383,7 +383,7 @@ int uiInitBtnQMR(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   BOOL usable = FALSE;
   uiData_GetEnableAltQMR(SheetData(info), &usable);
   LONG alternative = 0;
-  if (usable && uiReadItem(info->devmode, info->printerData, kUseAltQmr, &alternative)) {
+  if (usable && uiReadItem(info->devmode, info->printerData, kDeviceHandlersUseAltQmr, &alternative)) {
     Enable(info->dialog, row->controlId, alternative == 0);
   }
   return result;

@@ -26,12 +26,12 @@
 
 namespace {
 
-constexpr DDMID kSelectedTray = 0x2010, kNetworkItem = 0x2011, kModelItem = 0x0103;
+constexpr DDMID kOptionHandlersSelectedTray = 0x2010, kNetworkItem = 0x2011, kModelItem = 0x0103;
 #if KVT_FAX_UI
-constexpr LONG kCaption = 265;
+constexpr LONG kOptionHandlersCaption = 265;
 constexpr LONG kNoFaxSending = 4638, kLineKitChanged = 5023;
 constexpr DDMID kLineKit = 0x100F, kPaperFeeder = 0x1003, kGetInfoItem = 0x901F;
-constexpr LONG kValueCombo = 3742, kAccessKey = 9251;
+constexpr LONG kOptionHandlersValueCombo = 3742, kAccessKey = 9251;
 #endif
 constexpr DDMID kFirstTraySize = 0x1801, kLastTraySize = 0x180F;
 constexpr WORD kTrayFitsPaper = kAdcPaperTrayFits;
@@ -39,20 +39,20 @@ constexpr LONG kOptionList = 1046, kSizeCombo = 1743, kOrientationCombo = 1744,
                kTypeCombo = 1741, kTypeNameEdit = 1752, kTypeNameLabel = 1748, kAddressEdit = 1750,
                kSlotNameChars = 64;
 
-BOOL ShowEntry(HWND dialog, const UiControlTbl* row, DDMID id) {
+BOOL OptionHandlersShowEntry(HWND dialog, const UiControlTbl* row, DDMID id) {
   LONG position = 0;
   return uiSerchDispInfoNum(row, id, &position) && uiTabSetDspPos(dialog, row, position);
 }
 
 #if KVT_FAX_UI
-void Warn(HWND dialog, LONG textId) { uiMsgWindow(dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, textId, nullptr); }
+void OptionHandlersWarn(HWND dialog, LONG textId) { uiMsgWindow(dialog, kOptionHandlersCaption, nullptr, MB_OK | MB_ICONWARNING, textId, nullptr); }
 #endif
 
 // The tray item a tray combo shows for the selected tray, 0 when the tray has none.
 DDMID TrayItemOf(const MsgInfo* info, LONG controlId) {
   LONG tray = 0;
   DDMID items[5] = {};
-  if (!uiReadItem(info->devmode, info->printerData, kSelectedTray, &tray) ||
+  if (!uiReadItem(info->devmode, info->printerData, kOptionHandlersSelectedTray, &tray) ||
       !ioBinLib_GetInputBinConfig(static_cast<WORD>(tray), items)) {
     return 0;
   }
@@ -88,7 +88,7 @@ bool NumberFits(DWORD type, DWORD size, ULONG_PTR value) {
   return size == 4 && value <= 0xFFFFFFFFu;
 }
 
-BOOL Write(const AdcItem& entry, MsgInfo* info) {
+BOOL OptionHandlersWrite(const AdcItem& entry, MsgInfo* info) {
   const CdmValue value = {entry.type, entry.type == DdmTypeWStr ? static_cast<LONG>(entry.size) : -1, entry.value};
   return cdm_SetValue(entry.id, info->devmode, info->printerData, value);
 }
@@ -100,7 +100,7 @@ BOOL ApplyItems(MsgInfo* info, const UiControlTbl* row, const AdcItem* entries, 
                 [[maybe_unused]] bool lineKitMessage, std::vector<DDMID>* written) {
 #if KVT_FAX_UI
   if (!local_SupportTLvxADC(entries, count)) {
-    Warn(info->dialog, kNoFaxSending);
+    OptionHandlersWarn(info->dialog, kNoFaxSending);
     return FALSE;
   }
 #endif
@@ -118,7 +118,7 @@ BOOL ApplyItems(MsgInfo* info, const UiControlTbl* row, const AdcItem* entries, 
     if (result == UI_SET_STORED) written->push_back(entry.id);
     if (changed != nullptr) {
 #if KVT_FAX_UI
-      if (lineKitMessage && changed[0] == kLineKit && entry.value != 0) Warn(info->dialog, kLineKitChanged);
+      if (lineKitMessage && changed[0] == kLineKit && entry.value != 0) OptionHandlersWarn(info->dialog, kLineKitChanged);
 #endif
       GlobalFree(changed);
     }
@@ -172,7 +172,7 @@ void local_MsgFaxOptionLineKit(MsgInfo* info, LONG controlId) {
   LONG value = 0;
   if (local_GetCurrOptionDdmId(info, controlId, &id) && id == kLineKit &&
       uiReadItem(info->devmode, info->printerData, id, &value) && value != 0) {
-    Warn(info->dialog, kLineKitChanged);
+    OptionHandlersWarn(info->dialog, kLineKitChanged);
   }
 }
 #endif
@@ -182,7 +182,7 @@ BOOL local_ApplyAdcInfo(MsgInfo* info, const UiControlTbl* row, const AdcInfo& d
   std::vector<DDMID> written;
   const AdcItem* network = device.network;
   const bool hasAddress = network != nullptr && local_AdcItemFits(*network, info->devmode, info->printerData) &&
-                          Write(*network, info);
+                          OptionHandlersWrite(*network, info);
   if (hasAddress) written.push_back(kNetworkItem);
   // The option list must pass the check even when empty; the other items only when there are any.
   if (!ApplyItems(info, row, device.options, device.optionCount, true, &written) ||
@@ -191,7 +191,7 @@ BOOL local_ApplyAdcInfo(MsgInfo* info, const UiControlTbl* row, const AdcInfo& d
   }
   for (DWORD i = 0; device.trays != nullptr && i < device.trayCount; ++i) {
     const AdcItem& entry = device.trays[i];
-    if (entry.id != 0 && local_AdcItemFits(entry, info->devmode, info->printerData) && Write(entry, info)) {
+    if (entry.id != 0 && local_AdcItemFits(entry, info->devmode, info->printerData) && OptionHandlersWrite(entry, info)) {
       written.push_back(entry.id);
     }
   }
@@ -212,7 +212,7 @@ int uiOptSelChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
   if (info == nullptr || row == nullptr) return 0;
   if (uiIsShowMessage(message, lParam)) {
     const DDMID id = TrayItemOf(info, row->controlId);
-    if (id != 0) ShowEntry(info->dialog, row, id);
+    if (id != 0) OptionHandlersShowEntry(info->dialog, row, id);
     const CdmSelectItemInfo* select = id == 0 ? nullptr : uiTabGetSelInfoTblPtr(info, id);
     LONG current = 0;
     if (row->controlId == kSizeCombo && select != nullptr &&
@@ -240,7 +240,7 @@ int uiOptPaperKindNameEditChange(MsgInfo* info, UINT message, WPARAM wParam, LPA
     const bool named = typeItem != 0 && uiReadItem(info->devmode, info->printerData, typeItem, &type) &&
                        uiAdcDsp_GetPaperTypeNameFuncId(static_cast<WORD>(type), &found);
     nameItem = named ? found : 0x9029;
-    ShowEntry(dialog, row, nameItem);
+    OptionHandlersShowEntry(dialog, row, nameItem);
   }
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (!show) return result;
@@ -267,7 +267,7 @@ int uiOptConfigListShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM
 #if KVT_FAX_UI
   const DDMID* changed = uiGetChangedID(info);
   if (message == UIMSG_REDISPLAY && changed != nullptr && changed[0] == kLineKit) {
-    local_MsgFaxOptionLineKit(info, kValueCombo);
+    local_MsgFaxOptionLineKit(info, kOptionHandlersValueCombo);
   }
 #endif
   return result;

@@ -24,21 +24,21 @@
 
 namespace {
 
-constexpr LONG kDialogNo = 23;
-constexpr LONG kFaceList = 1223, kPrinterFonts = 1268, kOk = 1307, kCancel = 1308, kDefaults = 1309;
-constexpr DWORD kHelpContext = 4150;
-constexpr UINT kNoneText = 81, kCaption = 265, kNotSaved = 9321;
+constexpr LONG kFontSubstDialogDialogNo = 23;
+constexpr LONG kFaceList = 1223, kPrinterFonts = 1268, kFontSubstDialogOk = 1307, kFontSubstDialogCancel = 1308, kFontSubstDialogDefaults = 1309;
+constexpr DWORD kFontSubstDialogHelpContext = 4150;
+constexpr UINT kNoneText = 81, kFontSubstDialogCaption = 265, kFontSubstDialogNotSaved = 9321;
 constexpr int kNoneChars = 256;
-constexpr int kTabStops[] = {115};
+constexpr int kFontSubstDialogTabStops[] = {115};
 // A face (at most 64 characters) and a printer-font text (at most 256) with the tab.
-constexpr int kLineChars = 64 + kNoneChars + 2;
+constexpr int kFontSubstDialogLineChars = 64 + kNoneChars + 2;
 
 UiFontSubstInfo* Info(HWND dialog) {
   UiData* data = uiGetUiData(dialog);
   return data == nullptr ? nullptr : data->fontSubstInfo;
 }
 
-bool Permitted(HWND dialog) {
+bool FontSubstDialogPermitted(HWND dialog) {
   const UiData* data = uiGetUiData(dialog);
   return data != nullptr && data->permission;
 }
@@ -93,7 +93,7 @@ bool ReadPrinterFonts(UiFontSubstInfo* info, CdddHandle* ddd) {
 }
 
 // The text of combo entry n: string 81 for none, else the n-th printer font.
-std::u16string ChoiceText(const UiFontSubstInfo* info, WORD index) {
+std::u16string FontSubstDialogChoiceText(const UiFontSubstInfo* info, WORD index) {
   if (index == 0 || index > info->printerFonts.size()) {
     WCHAR none[kNoneChars] = {};
     LoadStringW(resource_get_hInstance(), kNoneText, none, kNoneChars);
@@ -114,7 +114,7 @@ void uiSelectPRNFontSel(UiFontSubstInfo* info) {
 void uiInitPRNFontCB(HWND dialog, UiFontSubstInfo* info) {
   SendDlgItemMessageW(dialog, kPrinterFonts, CB_RESETCONTENT, 0, 0);
   for (WORD n = 0; n <= info->printerFonts.size(); ++n) {
-    const std::u16string text = ChoiceText(info, n);
+    const std::u16string text = FontSubstDialogChoiceText(info, n);
     SendDlgItemMessageW(dialog, kPrinterFonts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   SendDlgItemMessageW(dialog, kPrinterFonts, CB_SETCURSEL, 0, 0);
@@ -122,9 +122,9 @@ void uiInitPRNFontCB(HWND dialog, UiFontSubstInfo* info) {
 }
 
 std::u16string LineOf(const UiFontSubstInfo* info, const UiFontSubstNode* node) {
-  WCHAR line[kLineChars] = {};
-  const std::u16string choice = ChoiceText(info, node->printerFont);
-  OrderedSprintf(line, kLineChars, u"%1s\t%2s", node->faceName, choice.c_str());
+  WCHAR line[kFontSubstDialogLineChars] = {};
+  const std::u16string choice = FontSubstDialogChoiceText(info, node->printerFont);
+  OrderedSprintf(line, kFontSubstDialogLineChars, u"%1s\t%2s", node->faceName, choice.c_str());
   return line;
 }
 
@@ -145,7 +145,7 @@ void uiSelectFontLB(HWND dialog, int index, BOOL permission) {
 // uiInitFontLB.
 void uiInitFontLB(HWND dialog, UiFontSubstInfo* info) {
   SendDlgItemMessageW(dialog, kFaceList, LB_RESETCONTENT, 0, 0);
-  SendDlgItemMessageW(dialog, kFaceList, LB_SETTABSTOPS, std::size(kTabStops), reinterpret_cast<LPARAM>(kTabStops));
+  SendDlgItemMessageW(dialog, kFaceList, LB_SETTABSTOPS, std::size(kFontSubstDialogTabStops), reinterpret_cast<LPARAM>(kFontSubstDialogTabStops));
   for (UiFontSubstNode* node = info->faces; node != nullptr; node = node->next) {
     const std::u16string line = LineOf(info, node);
     const LRESULT at = SendDlgItemMessageW(dialog, kFaceList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -153,14 +153,14 @@ void uiInitFontLB(HWND dialog, UiFontSubstInfo* info) {
       SendDlgItemMessageW(dialog, kFaceList, LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(node));
     }
   }
-  uiSelectFontLB(dialog, 0, Permitted(dialog));
+  uiSelectFontLB(dialog, 0, FontSubstDialogPermitted(dialog));
 }
 
 // uiUpdateFontLB: the working table and the entry follow the node's index.
 void uiUpdateFontLB(HWND dialog, UiFontSubstInfo* info, int index, BOOL permission) {
   UiFontSubstNode* node = NodeAt(dialog, index);
   if (node == nullptr) return;
-  const std::u16string font = ChoiceText(info, node->printerFont);
+  const std::u16string font = FontSubstDialogChoiceText(info, node->printerFont);
   LPWSTR table = ttsb_ModifyTrueTypeSubstTable(info->table, node->faceName,
                                                node->printerFont == 0 ? nullptr : font.c_str());
   if (table == nullptr) return;  // no memory: the table stays as it was
@@ -181,11 +181,11 @@ int CurrentLine(HWND dialog) {
 
 // uiFontSubstList.
 int uiFontSubstList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl*, const void*) {
-  if (message == WM_DRAWITEM) return uiDrawPlainLine(info->dialog, lParam, false, kTabStops);
+  if (message == WM_DRAWITEM) return uiDrawPlainLine(info->dialog, lParam, false, kFontSubstDialogTabStops);
   HWND dialog = info->dialog;
   UiFontSubstInfo* fonts = Info(dialog);
   if (fonts == nullptr || message != WM_COMMAND) return 0;
-  const BOOL permission = Permitted(dialog);
+  const BOOL permission = FontSubstDialogPermitted(dialog);
   switch (HIWORD(wParam)) {
     case LBN_SELCHANGE:
       uiSelectFontLB(dialog, CurrentLine(dialog), permission);
@@ -216,11 +216,11 @@ int uiPRNFontSubstCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   const LRESULT choice = SendDlgItemMessageW(dialog, kPrinterFonts, CB_GETCURSEL, 0, 0);
   if (node == nullptr || choice < 0 || static_cast<size_t>(choice) > fonts->printerFonts.size()) return 0;
   node->printerFont = static_cast<WORD>(choice);
-  uiUpdateFontLB(dialog, fonts, line, Permitted(dialog));
+  uiUpdateFontLB(dialog, fonts, line, FontSubstDialogPermitted(dialog));
   return 0;
 }
 
-void EndWith(HWND dialog, INT_PTR result) {
+void FontSubstDialogEndWith(HWND dialog, INT_PTR result) {
   uiFreeFontSubstInfo(dialog, uiGetUiData(dialog));
   EndDialog(dialog, result);
 }
@@ -236,25 +236,25 @@ bool uiSaveFontSubstTable(HWND dialog, const UiFontSubstInfo* fonts) {
   return saved != FALSE;
 }
 
-bool IsClick(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
+bool FontSubstDialogIsClick(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
 // uiFontSubstOK.
 int uiFontSubstOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
   UiFontSubstInfo* fonts = Info(dialog);
-  if (fonts == nullptr || !IsClick(message, wParam)) return 0;
+  if (fonts == nullptr || !FontSubstDialogIsClick(message, wParam)) return 0;
   if (!uiSaveFontSubstTable(dialog, fonts)) {
-    uiMsgWindow(dialog, static_cast<LONG>(kCaption), nullptr, MB_OK | MB_ICONWARNING, static_cast<LONG>(kNotSaved),
+    uiMsgWindow(dialog, static_cast<LONG>(kFontSubstDialogCaption), nullptr, MB_OK | MB_ICONWARNING, static_cast<LONG>(kFontSubstDialogNotSaved),
                 nullptr);
   }
-  EndWith(dialog, kOk);
+  FontSubstDialogEndWith(dialog, kFontSubstDialogOk);
   return 0;
 }
 
 // uiFontSubstCANCEL.
 int uiFontSubstCANCEL(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
-  if (Info(info->dialog) == nullptr || !IsClick(message, wParam)) return 0;
-  EndWith(info->dialog, kCancel);
+  if (Info(info->dialog) == nullptr || !FontSubstDialogIsClick(message, wParam)) return 0;
+  FontSubstDialogEndWith(info->dialog, kFontSubstDialogCancel);
   return 0;
 }
 
@@ -263,8 +263,8 @@ int uiFontSubstDEFAULT(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
   HWND dialog = info->dialog;
   UiFontSubstInfo* fonts = Info(dialog);
   const UiData* data = uiGetUiData(dialog);
-  if (fonts == nullptr || data == nullptr || !IsClick(message, wParam)) return 0;
-  SetFocus(GetDlgItem(dialog, kDefaults));
+  if (fonts == nullptr || data == nullptr || !FontSubstDialogIsClick(message, wParam)) return 0;
+  SetFocus(GetDlgItem(dialog, kFontSubstDialogDefaults));
   LPWSTR table = ttsb_DefaultTrueTypeSubstTable(data->ddd);
   if (table == nullptr) return 0;
   GlobalFree(fonts->table);
@@ -275,7 +275,7 @@ int uiFontSubstDEFAULT(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
 }
 
 // uiDlgFontSubst_InitDialog.
-INT_PTR InitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+INT_PTR FontSubstDialogInitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
   auto* table = reinterpret_cast<UiLParamTbl*>(lParam);
   SetWindowLongPtrW(dialog, DWLP_USER, lParam);
   if (table == nullptr || table->uiData == nullptr || table->current.printerData == nullptr) return 0;
@@ -286,29 +286,29 @@ INT_PTR InitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG
 }
 
 // uiDlgFontSubst_Command: the close command frees the font information and ends the dialog.
-INT_PTR Command(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+INT_PTR FontSubstDialogCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
   if (LOWORD(wParam) == IDCANCEL) {
-    EndWith(dialog, IDCANCEL);
+    FontSubstDialogEndWith(dialog, IDCANCEL);
     return 1;
   }
   return uiMsg_SndMsgTargetControl(dialog, message, wParam, lParam, dialogNo, prp);
 }
 
-constexpr WORD kAdmin = UI_SUBID_ADMIN;
-#define KVT_ROW(id, handler, key, subId) {id, 0, nullptr, UI_CTL_CUSTOM, 0, handler, nullptr, UI_ID_NONE, key, subId}
-const UiControlTbl kRows[] = {
-    KVT_ROW(kFaceList, uiFontSubstList, 9046, &kAdmin),
-    KVT_ROW(kPrinterFonts, uiPRNFontSubstCombo, 9047, nullptr),
-    KVT_ROW(kOk, uiFontSubstOK, UI_ID_NONE, nullptr),
-    KVT_ROW(kCancel, uiFontSubstCANCEL, UI_ID_NONE, &kAdmin),
-    KVT_ROW(kDefaults, uiFontSubstDEFAULT, UI_ID_NONE, nullptr),
+constexpr WORD kFontSubstDialogAdmin = UI_SUBID_ADMIN;
+#define KVT_FONTSUBSTDIALOG_ROW(id, handler, key, subId) {id, 0, nullptr, UI_CTL_CUSTOM, 0, handler, nullptr, UI_ID_NONE, key, subId}
+const UiControlTbl kFontSubstDialogRows[] = {
+    KVT_FONTSUBSTDIALOG_ROW(kFaceList, uiFontSubstList, 9046, &kFontSubstDialogAdmin),
+    KVT_FONTSUBSTDIALOG_ROW(kPrinterFonts, uiPRNFontSubstCombo, 9047, nullptr),
+    KVT_FONTSUBSTDIALOG_ROW(kFontSubstDialogOk, uiFontSubstOK, UI_ID_NONE, nullptr),
+    KVT_FONTSUBSTDIALOG_ROW(kFontSubstDialogCancel, uiFontSubstCANCEL, UI_ID_NONE, &kFontSubstDialogAdmin),
+    KVT_FONTSUBSTDIALOG_ROW(kFontSubstDialogDefaults, uiFontSubstDEFAULT, UI_ID_NONE, nullptr),
 };
-#undef KVT_ROW
-constexpr UiHelpPair kHelp[] = {{kFaceList, 9046}, {kPrinterFonts, 9047}, {0, 0}};
+#undef KVT_FONTSUBSTDIALOG_ROW
+constexpr UiHelpPair kFontSubstDialogHelp[] = {{kFaceList, 9046}, {kPrinterFonts, 9047}, {0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoFontSubst = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext, kHelp,
+const UiControlInfo uiCtlInfoFontSubst = {kFontSubstDialogRows, static_cast<WORD>(std::size(kFontSubstDialogRows)), 0, kFontSubstDialogHelpContext, kFontSubstDialogHelp,
                                           nullptr, 0};
 
 WORD uiFindPRNFont(const UiFontSubstInfo* info, LPCWSTR name) {
@@ -346,5 +346,5 @@ void uiFreeFontSubstInfo(HWND dialog, UiData* data) {
 
 INT_PTR CALLBACK uiDlgFontSubst(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) uiFreeFontSubstInfo(dialog, uiGetUiData(dialog));
-  return uiCallChildDlgWithOwnSlots(dialog, message, wParam, lParam, kDialogNo, InitDialog, Command);
+  return uiCallChildDlgWithOwnSlots(dialog, message, wParam, lParam, kFontSubstDialogDialogNo, FontSubstDialogInitDialog, FontSubstDialogCommand);
 }

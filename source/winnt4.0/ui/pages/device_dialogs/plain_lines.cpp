@@ -11,14 +11,14 @@
 
 namespace {
 
-struct Columns {
+struct PlainLinesColumns {
   HWND dialog;
   std::span<const int> tabStops;
   bool combo;
 };
 
 void DrawColumns(MsgInfo*, const UiControlTbl* row, const DRAWITEMSTRUCT* draw, int, int x, int y) {
-  const auto* columns = static_cast<const Columns*>(row->param);
+  const auto* columns = static_cast<const PlainLinesColumns*>(row->param);
   const UINT lengthMessage = columns->combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
   const UINT textMessage = columns->combo ? CB_GETLBTEXT : LB_GETTEXT;
   const LRESULT length = SendMessageW(draw->hwndItem, lengthMessage, draw->itemID, 0);
@@ -47,7 +47,7 @@ void DrawColumns(MsgInfo*, const UiControlTbl* row, const DRAWITEMSTRUCT* draw, 
 BOOL uiDrawPlainLine(HWND dialog, LPARAM lParam, bool combo, std::span<const int> tabStops) {
   const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (draw == nullptr) return FALSE;
-  const Columns columns{dialog, tabStops, combo};
+  const PlainLinesColumns columns{dialog, tabStops, combo};
   UiControlTbl row{};
   row.controlId = static_cast<LONG>(draw->CtlID);
   row.param = &columns;

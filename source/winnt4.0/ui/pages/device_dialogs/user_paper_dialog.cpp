@@ -21,14 +21,14 @@ namespace {
 
 using namespace usp;
 
-constexpr LONG kDefaults = 1304, kOk = 1306, kCancel = 1305;
-constexpr LONG kDimOut = 1320;
-constexpr DWORD kHelpContext = 4270;
+constexpr LONG kUserPaperDialogDefaults = 1304, kUserPaperDialogOk = 1306, kUserPaperDialogCancel = 1305;
+constexpr LONG kUserPaperDialogDimOut = 1320;
+constexpr DWORD kUserPaperDialogHelpContext = 4270;
 constexpr int kTypedChars = 33;  // a typed value is read up to 32 characters
 constexpr int kValueLimit = 20;
 
 // uiUpdateDefineWidth / uiUpdateDefineLength: the typed value taken into the slot.
-int TakeTyped(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot, Axis axis) {
+int UserPaperDialogTakeTyped(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot, Axis axis) {
   WCHAR text[kTypedChars] = {};
   GetDlgItemTextW(dialog, EditId(axis), text, kTypedChars);
   const LONG value = uiGetDefineValue(text, first->unit);
@@ -76,7 +76,7 @@ void Refuse(HWND dialog, UsrPaperSlot* first, UsrPaperSlot* slot, Axis axis, int
   SetFocus(GetDlgItem(dialog, EditId(axis)));
 }
 
-bool IsCommand(UINT message, WPARAM wParam, WORD code) { return message == WM_COMMAND && HIWORD(wParam) == code; }
+bool UserPaperDialogIsCommand(UINT message, WPARAM wParam, WORD code) { return message == WM_COMMAND && HIWORD(wParam) == code; }
 
 // uiUspDfnShrtEdit and uiUspDfnLngEdit.
 int EditHandler(MsgInfo* info, UINT message, WPARAM wParam, Axis axis) {
@@ -88,13 +88,13 @@ int EditHandler(MsgInfo* info, UINT message, WPARAM wParam, Axis axis) {
     ShowValue(dialog, first, first, axis);
     return 0;
   }
-  if (!IsCommand(message, wParam, EN_KILLFOCUS)) return 0;
+  if (!UserPaperDialogIsCommand(message, wParam, EN_KILLFOCUS)) return 0;
   if (first->messageShown) {
     first->messageShown = FALSE;
     return 0;
   }
   UsrPaperSlot* slot = Selected(dialog, first);
-  const int result = TakeTyped(dialog, first, slot, axis);
+  const int result = UserPaperDialogTakeTyped(dialog, first, slot, axis);
   if (result == kTaken) {
     ShowValue(dialog, first, slot, axis);
     uiSetDefineLB(dialog, first);
@@ -155,7 +155,7 @@ int uiUspDfnRadio(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiCo
     ShowUnit(dialog, first);
     return 0;
   }
-  if (!IsCommand(message, wParam, BN_CLICKED)) return 0;
+  if (!UserPaperDialogIsCommand(message, wParam, BN_CLICKED)) return 0;
   first->unit = row->controlId == kInches ? USP_UNIT_INCH : USP_UNIT_MM;
   ShowUnit(dialog, first);
   uiSetDefineTitle(dialog, first);
@@ -191,7 +191,7 @@ int uiUspDfnNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const U
     SendDlgItemMessageW(dialog, kNameEdit, EM_LIMITTEXT, USP_DISPLAY_NAME_BYTES, 0);
     return 0;
   }
-  if (IsCommand(message, wParam, EN_CHANGE)) uiUpdateDefineName(dialog, first, Selected(dialog, first));
+  if (UserPaperDialogIsCommand(message, wParam, EN_CHANGE)) uiUpdateDefineName(dialog, first, Selected(dialog, first));
   return 0;
 }
 
@@ -199,7 +199,7 @@ int uiUspDfnNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const U
 int uiUspNameCheck(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
   UsrPaperSlot* first = Work(dialog);
-  if (first == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
+  if (first == nullptr || !UserPaperDialogIsCommand(message, wParam, BN_CLICKED)) return 0;
   UsrPaperSlot* slot = Selected(dialog, first);
   if (IsDlgButtonChecked(dialog, kNameCheck) == BST_CHECKED) {
     EnableName(dialog, true);
@@ -224,7 +224,7 @@ int uiUspDfnPprList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
     SendDlgItemMessageW(dialog, kList, LB_SETCURSEL, 0, 0);
     return 0;
   }
-  if (!IsCommand(message, wParam, LBN_SELCHANGE)) return 0;
+  if (!UserPaperDialogIsCommand(message, wParam, LBN_SELCHANGE)) return 0;
   const LRESULT top = SendDlgItemMessageW(dialog, kList, LB_GETTOPINDEX, 0, 0);
   ShowSlot(dialog, first, Selected(dialog, first));
   SendDlgItemMessageW(dialog, kList, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
@@ -260,8 +260,8 @@ void uiSetDefaultDefineInfo(HWND dialog, UsrPaperSlot* first) {
 int uiUspDEFAULT(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
   UsrPaperSlot* first = Work(dialog);
-  if (first == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
-  SetFocus(GetDlgItem(dialog, kDefaults));
+  if (first == nullptr || !UserPaperDialogIsCommand(message, wParam, BN_CLICKED)) return 0;
+  SetFocus(GetDlgItem(dialog, kUserPaperDialogDefaults));
   uiSetDefaultDefineInfo(dialog, first);
   uiSetDefineLB(dialog, first);
   SendDlgItemMessageW(dialog, kList, LB_SETCURSEL, 0, 0);
@@ -273,7 +273,7 @@ int uiUspDEFAULT(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiCon
   return 0;
 }
 
-void EndWith(HWND dialog, INT_PTR result) {
+void UserPaperDialogEndWith(HWND dialog, INT_PTR result) {
   uiFreeDefineInfo(uiGetUiData(dialog));
   EndDialog(dialog, result);
 }
@@ -282,12 +282,12 @@ void EndWith(HWND dialog, INT_PTR result) {
 int uiUspOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
   HWND dialog = info->dialog;
   UsrPaperSlot* first = Work(dialog);
-  if (first == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
+  if (first == nullptr || !UserPaperDialogIsCommand(message, wParam, BN_CLICKED)) return 0;
   HWND focus = GetFocus();
   for (Axis axis : {Axis::kWidth, Axis::kLength}) {
     if (focus != GetDlgItem(dialog, EditId(axis))) continue;
     UsrPaperSlot* slot = Selected(dialog, first);
-    const int result = TakeTyped(dialog, first, slot, axis);
+    const int result = UserPaperDialogTakeTyped(dialog, first, slot, axis);
     if (result != kTaken) {
       first->messageShown = TRUE;
       Refuse(dialog, first, slot, axis, result);
@@ -295,19 +295,19 @@ int uiUspOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlT
     }
   }
   if (!uiSaveDefineInfo(uiGetUiData(dialog), uiTabGetUiLParamTblPtr(dialog))) ShowMessage(dialog, kNotSaved);
-  EndWith(dialog, kOk);
+  UserPaperDialogEndWith(dialog, kUserPaperDialogOk);
   return 0;
 }
 
 // uiUspCANCEL.
 int uiUspCANCEL(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
-  if (Work(info->dialog) == nullptr || !IsCommand(message, wParam, BN_CLICKED)) return 0;
-  EndWith(info->dialog, kCancel);
+  if (Work(info->dialog) == nullptr || !UserPaperDialogIsCommand(message, wParam, BN_CLICKED)) return 0;
+  UserPaperDialogEndWith(info->dialog, kUserPaperDialogCancel);
   return 0;
 }
 
 // uiDlgUserDefine_InitDialog.
-INT_PTR InitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+INT_PTR UserPaperDialogInitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
   auto* table = reinterpret_cast<UiLParamTbl*>(lParam);
   if (table == nullptr || table->uiData == nullptr) return 0;
   SetWindowLongPtrW(dialog, DWLP_USER, lParam);
@@ -324,42 +324,42 @@ INT_PTR InitDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG
 }
 
 // uiDlgUserDefine_Command: the cancel key frees the work list before its command goes on.
-INT_PTR Command(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
+INT_PTR UserPaperDialogCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, DspPrpInfo* prp) {
   if (LOWORD(wParam) == IDCANCEL) uiFreeDefineInfo(uiGetUiData(dialog));
   return uiMsg_SndMsgTargetControl(dialog, message, wParam, lParam, dialogNo, prp);
 }
 
-constexpr WORD kAdmin = UI_SUBID_ADMIN;
-#define KVT_ROW(id, handler, label, key, subId) \
+constexpr WORD kUserPaperDialogAdmin = UI_SUBID_ADMIN;
+#define KVT_USERPAPERDIALOG_ROW(id, handler, label, key, subId) \
   {id, 0, nullptr, UI_CTL_CUSTOM, 0, handler, nullptr, label, key, subId}
-const UiControlTbl kRows[] = {
-    KVT_ROW(kList, uiUspDfnPprList, UI_ID_NONE, 9149, &kAdmin),
-    KVT_ROW(kWidthEdit, uiUspDfnShrtEdit, UI_ID_NONE, 9150, nullptr),
-    KVT_ROW(kWidthSpin, uiUspSpin, UI_ID_NONE, UI_ID_NONE, nullptr),
-    KVT_ROW(kLengthEdit, uiUspDfnLngEdit, UI_ID_NONE, 9151, nullptr),
-    KVT_ROW(kLengthSpin, uiUspSpin, UI_ID_NONE, UI_ID_NONE, nullptr),
-    KVT_ROW(kMillimetres, uiUspDfnRadio, UI_ID_NONE, 9207, &kAdmin),
-    KVT_ROW(kInches, uiUspDfnRadio, UI_ID_NONE, 9208, &kAdmin),
-    KVT_ROW(kNameCheck, uiUspNameCheck, UI_ID_NONE, 9152, nullptr),
-    KVT_ROW(kNameLabel, uiUspDfnNameEdit, UI_ID_NONE, UI_ID_NONE, nullptr),
-    KVT_ROW(kNameEdit, uiUspDfnNameEdit, UI_ID_NONE, 9153, nullptr),
-    KVT_ROW(kDefaults, uiUspDEFAULT, UI_ID_NONE, UI_ID_NONE, nullptr),
-    KVT_ROW(kOk, uiUspOK, UI_ID_NONE, UI_ID_NONE, nullptr),
-    KVT_ROW(kCancel, uiUspCANCEL, UI_ID_NONE, UI_ID_NONE, &kAdmin),
+const UiControlTbl kUserPaperDialogRows[] = {
+    KVT_USERPAPERDIALOG_ROW(kList, uiUspDfnPprList, UI_ID_NONE, 9149, &kUserPaperDialogAdmin),
+    KVT_USERPAPERDIALOG_ROW(kWidthEdit, uiUspDfnShrtEdit, UI_ID_NONE, 9150, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kWidthSpin, uiUspSpin, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kLengthEdit, uiUspDfnLngEdit, UI_ID_NONE, 9151, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kLengthSpin, uiUspSpin, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kMillimetres, uiUspDfnRadio, UI_ID_NONE, 9207, &kUserPaperDialogAdmin),
+    KVT_USERPAPERDIALOG_ROW(kInches, uiUspDfnRadio, UI_ID_NONE, 9208, &kUserPaperDialogAdmin),
+    KVT_USERPAPERDIALOG_ROW(kNameCheck, uiUspNameCheck, UI_ID_NONE, 9152, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kNameLabel, uiUspDfnNameEdit, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kNameEdit, uiUspDfnNameEdit, UI_ID_NONE, 9153, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kUserPaperDialogDefaults, uiUspDEFAULT, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kUserPaperDialogOk, uiUspOK, UI_ID_NONE, UI_ID_NONE, nullptr),
+    KVT_USERPAPERDIALOG_ROW(kUserPaperDialogCancel, uiUspCANCEL, UI_ID_NONE, UI_ID_NONE, &kUserPaperDialogAdmin),
 };
-#undef KVT_ROW
-constexpr UiHelpPair kHelp[] = {{kList, 9149}, {kWidthEdit, 9150}, {kLengthEdit, 9151}, {kMillimetres, 9207},
+#undef KVT_USERPAPERDIALOG_ROW
+constexpr UiHelpPair kUserPaperDialogHelp[] = {{kList, 9149}, {kWidthEdit, 9150}, {kLengthEdit, 9151}, {kMillimetres, 9207},
                                 {kInches, 9208}, {kNameCheck, 9152}, {kNameEdit, 9153}, {0, 0}};
-constexpr LONG kDimOutList[] = {kDimOut, UI_ID_NONE};
+constexpr LONG kDimOutList[] = {kUserPaperDialogDimOut, UI_ID_NONE};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoUserDefine = {kRows, static_cast<WORD>(std::size(kRows)), 0, kHelpContext, kHelp,
+const UiControlInfo uiCtlInfoUserDefine = {kUserPaperDialogRows, static_cast<WORD>(std::size(kUserPaperDialogRows)), 0, kUserPaperDialogHelpContext, kUserPaperDialogHelp,
                                            kDimOutList, 0};
 
 INT_PTR CALLBACK uiDlgUserDefine(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   constexpr LONG kDialogNo = 24;
   // The work list is never left behind when the dialog goes without OK or Cancel.
   if (message == WM_DESTROY) uiFreeDefineInfo(uiGetUiData(dialog));
-  return uiCallChildDlgWithOwnSlots(dialog, message, wParam, lParam, kDialogNo, InitDialog, Command);
+  return uiCallChildDlgWithOwnSlots(dialog, message, wParam, lParam, kDialogNo, UserPaperDialogInitDialog, UserPaperDialogCommand);
 }

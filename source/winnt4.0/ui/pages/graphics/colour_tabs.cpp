@@ -34,7 +34,6 @@ constexpr COLORREF dwColorToDensity[kBalanceColours][kBalanceRanges] = {{0x78787
 constexpr DWORD dwRangeToDEVMODE[kBalanceRanges] = {0x1, 0x100, 0x10000};
 constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000;
 
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiEditTbl EditTblClrLight = {&EditInfoNumSigned};
 const UiEditTbl EditTblClrChromad = {&EditInfoNumSigned};
 const UiEditTbl EditTblClrContrast = {&EditInfoNumSigned};

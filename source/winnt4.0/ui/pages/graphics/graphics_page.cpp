@@ -31,8 +31,6 @@ constexpr LONG kHighResolution = 513, kAutomaticColour = 3, kFineResolution = 10
 constexpr LONG kWarningCaption = 265;
 
 // Parameter records of the rows.
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
-const UiLbCbParam LbCbNormalBitmap = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam Lbcb_GrpColorMode = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON | UI_LBCB_ITEM_PICTURE, nullptr,
                                        nullptr, ItemIcon_SelectIconResID_ColorMode, 0};
 const UiLbCbParam Lbcb_Ovr = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON | UI_LBCB_ITEM_PICTURE, nullptr, nullptr,
@@ -135,7 +133,7 @@ constexpr LONG kMonoDimOut[] = {3561, UI_ID_NONE};
 constexpr DWORD kRootHelpContext = 9999;
 
 // Item id as a 32-bit number of the context's settings.
-bool ReadNumber(const MsgInfo* info, DDMID id, LONG* value) {
+bool ReadItemNumber(const MsgInfo* info, DDMID id, LONG* value) {
   return cdm_ReadNumber(id, info->devmode, info->printerData, value) == TRUE;
 }
 
@@ -172,7 +170,7 @@ int uiHVC_ChangeDspInfoPos(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
   if (info == nullptr || row == nullptr) return 1;
   if (uiIsShowMessage(message, lParam)) {
     LONG eachObject = 0, object = -1;
-    if (!ReadNumber(info, 0x522, &eachObject) || !uiDoc_GetNowSelectItemByDdmID(info, 0x110, &object)) return 1;
+    if (!ReadItemNumber(info, 0x522, &eachObject) || !uiDoc_GetNowSelectItemByDdmID(info, 0x110, &object)) return 1;
     if (object >= 0 && static_cast<DWORD>(object) < row->dspCount) {
       uiTabSetDspPos(info->dialog, row, eachObject != 0 ? object : static_cast<LONG>(row->dspCount) - 1);
     }
@@ -185,7 +183,7 @@ int uiGrpParamListCng(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
   if (info == nullptr || row == nullptr) return 1;
   if (uiIsShowMessage(message, lParam)) {
     LONG quality = 0;
-    if (!ReadNumber(info, kImageQuality, &quality)) return 1;
+    if (!ReadItemNumber(info, kImageQuality, &quality)) return 1;
     // Entries: no item, 0x17, 0x186.
     uiTabSetDspPos(info->dialog, row, quality == 2 ? 2 : quality == 3 ? 1 : 0);
   }
@@ -197,7 +195,7 @@ int uiGrpHelpText(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return 0;
   const auto* variants = static_cast<const UiIdTbl*>(param);
   LONG quality = 0;
-  if (variants == nullptr || !ReadNumber(info, kImageQuality, &quality)) return 1;
+  if (variants == nullptr || !ReadItemNumber(info, kImageQuality, &quality)) return 1;
   LONG position;
   switch (quality) {
     case 1:
@@ -218,8 +216,8 @@ int uiDspGrpGuaranteeHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPa
   const int result = uiStaticText(info, message, wParam, lParam, row, param);
   if (uiIsShowMessage(message, lParam)) {
     LONG device = 0, mode = 0, resolution = 0;
-    if (ReadNumber(info, kGuaranteeDevice, &device) && ReadNumber(info, kColourMode, &mode) &&
-        ReadNumber(info, kResolution, &resolution)) {
+    if (ReadItemNumber(info, kGuaranteeDevice, &device) && ReadItemNumber(info, kColourMode, &mode) &&
+        ReadItemNumber(info, kResolution, &resolution)) {
       const bool shown = device == 0 && mode == kAutomaticColour && resolution == kHighResolution;
       ShowWindow(GetDlgItem(info->dialog, row->controlId), shown ? SW_SHOW : SW_HIDE);
     }
@@ -232,7 +230,7 @@ int uiDspGrp_Default(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   if (info == nullptr || row == nullptr) return 1;
   if (message != WM_COMMAND) return uiButton(info, message, wParam, lParam, row, param);
   LONG before = 0;
-  const bool known = ReadNumber(info, kResolution, &before);
+  const bool known = ReadItemNumber(info, kResolution, &before);
   const int result = uiButton(info, message, wParam, lParam, row, param);
   UiData* data = uiGetUiData(info->dialog);
   // Restored: stored (the update flag) and not declined at the confirmation.
@@ -243,7 +241,7 @@ int uiDspGrp_Default(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     WarnPrintQualityReset(info, data);
   }
   LONG after = 0;
-  if (ReadNumber(info, kResolution, &after) && HoldsDefault(data, kResolution, after)) {
+  if (ReadItemNumber(info, kResolution, &after) && HoldsDefault(data, kResolution, after)) {
     cdmSetDefaultData(data->ddd, info->devmode, kResolutionFollower, info->printerData, data->printerName);
   }
   return result;

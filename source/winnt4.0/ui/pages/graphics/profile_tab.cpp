@@ -101,12 +101,12 @@ void Warn(HWND dialog, LONG textId, const std::u16string& text) {
               text.empty() ? nullptr : text.c_str());
 }
 
-LRESULT Send(HWND combo, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT ProfileTabSend(HWND combo, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessageW(combo, message, wParam, lParam);
 }
 
 void RemoveFileEntry(HWND combo, const ProfileCombo& record) {
-  if (Send(combo, CB_GETCOUNT) > record.fileEntry) Send(combo, CB_DELETESTRING, record.fileEntry);
+  if (ProfileTabSend(combo, CB_GETCOUNT) > record.fileEntry) ProfileTabSend(combo, CB_DELETESTRING, record.fileEntry);
 }
 
 // The combo's algorithm at its messages: fill, file entry, opening check, selection and flags.
@@ -128,15 +128,15 @@ int ProfileComboStep(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     if (!ReadNumber(info, record.flags[i], &flags[i])) return 1;
   }
   if (opening) {
-    Send(combo, CB_RESETCONTENT);
+    ProfileTabSend(combo, CB_RESETCONTENT);
     for (LONG id : record.fixedStrings) {
       if (id == 0) continue;
       const std::u16string text = LoadText(resource, id);
-      Send(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      ProfileTabSend(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     // The image combo opens on "no profile" when both flags are clear.
     const bool none = record.fileEntry == 2 && flags[0] == 0 && flags[1] == 0;
-    Send(combo, CB_SETCURSEL, none ? 1 : 0);
+    ProfileTabSend(combo, CB_SETCURSEL, none ? 1 : 0);
   }
   std::u16string path;
   const bool readable = uiDspPro_ReadPath(info, record.pathItem, &path);
@@ -144,18 +144,18 @@ int ProfileComboStep(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   LPCWSTR name = readable ? uiCom_GetFileNamePointer(path.c_str()) : nullptr;
   if (name != nullptr && *name != u'\0') {
     // The file entry is made again with the stored name; a user's choice of it stays chosen.
-    const LRESULT chosen = Send(combo, CB_GETCURSEL);
+    const LRESULT chosen = ProfileTabSend(combo, CB_GETCURSEL);
     RemoveFileEntry(combo, record);
-    Send(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    if (chosen == record.fileEntry) Send(combo, CB_SETCURSEL, record.fileEntry);
+    ProfileTabSend(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    if (chosen == record.fileEntry) ProfileTabSend(combo, CB_SETCURSEL, record.fileEntry);
     if (opening) {
       if (!local_CheckICCProfile(info->dialog, resource, path.c_str())) {
         WritePath(info, record.pathItem, u"");
         if (record.fileEntry == 1) WriteNumber(info, kMonitorOn, 0);
         RemoveFileEntry(combo, record);
-        Send(combo, CB_SETCURSEL, 0);
+        ProfileTabSend(combo, CB_SETCURSEL, 0);
       } else if (FileChosen(record, flags)) {
-        Send(combo, CB_SETCURSEL, record.fileEntry);
+        ProfileTabSend(combo, CB_SETCURSEL, record.fileEntry);
       }
     }
   } else {
@@ -163,13 +163,13 @@ int ProfileComboStep(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     // A stored path that cannot be read is dropped when the tab opens.
     if (!readable && opening) WritePath(info, record.pathItem, u"");
   }
-  if (activation && FileChosen(record, flags) && Send(combo, CB_GETCOUNT) > record.fileEntry) {
-    Send(combo, CB_SETCURSEL, record.fileEntry);
+  if (activation && FileChosen(record, flags) && ProfileTabSend(combo, CB_GETCOUNT) > record.fileEntry) {
+    ProfileTabSend(combo, CB_SETCURSEL, record.fileEntry);
   }
-  LRESULT selected = Send(combo, CB_GETCURSEL);
+  LRESULT selected = ProfileTabSend(combo, CB_GETCURSEL);
   if (selected < 0) selected = 0;
   if (!WriteFlags(info, record, static_cast<LONG>(selected))) return 1;
-  Send(combo, CB_SETCURSEL, static_cast<WPARAM>(selected));
+  ProfileTabSend(combo, CB_SETCURSEL, static_cast<WPARAM>(selected));
   if (activation) {
     uiTabSetDspPos(info->dialog, row, 0);
     uiCheckFuncConst(info->dialog, row, nullptr);
@@ -186,7 +186,6 @@ BOOL TakeProfile(MsgInfo* info, const ProfileCombo& record, LPCWSTR path) {
 }
 
 // Rows and records of the tab.
-const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 constexpr LONG kProfileKindButtons[] = {1190, 1191, 1192};
 const UiRadioTbl UiRadioTblPro = {3, kProfileKindButtons};
 constexpr LONG kProfileFolder = 470, kProfileTitle = 386, kProfileExtension = 469, kFilterDescription = 467,
@@ -231,14 +230,14 @@ const UiControlTbl kRows[] = {
     {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspPro_Default, &ProButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kHelp[] = {{1193, 9136}, {1194, 9137}, {0, 0}};
-constexpr DWORD kChildTabHelpContext = 8888;
+constexpr DWORD kProfileTabHelpContext = 8888;
 
 }  // namespace
 }  // namespace profile_tab
 
 using namespace profile_tab;
 
-const UiControlInfo uiCtlInfoICCProfile = {kRows, static_cast<WORD>(std::size(kRows)), 0, kChildTabHelpContext,
+const UiControlInfo uiCtlInfoICCProfile = {kRows, static_cast<WORD>(std::size(kRows)), 0, kProfileTabHelpContext,
                                            kHelp, nullptr, 0};
 
 bool uiDspPro_ReadPath(const MsgInfo* info, DDMID id, std::u16string* path) {

@@ -31,29 +31,29 @@
 
 namespace {
 
-constexpr DDMID kFullScale = 0x183;
-constexpr DDMID kPrintArea = 0x17F;
-constexpr DDMID kMarginPaper = 0x720;
-constexpr DDMID kOrientation = 0x7;
-constexpr UINT kCaption = 265;
+constexpr DDMID kFullScaleTabFullScale = 0x183;
+constexpr DDMID kFullScaleTabPrintArea = 0x17F;
+constexpr DDMID kFullScaleTabMarginPaper = 0x720;
+constexpr DDMID kFullScaleTabOrientation = 0x7;
+constexpr UINT kFullScaleTabCaption = 265;
 constexpr LONG kUnitTexts[] = {1668, 1678, 1683, 1688, 0};
-constexpr int kMessageChars = 512;
-constexpr int kAccepted = 1, kNoArea = -1, kOutOfRange = -2;
+constexpr int kFullScaleTabMessageChars = 512;
+constexpr int kFullScaleTabAccepted = 1, kFullScaleTabNoArea = -1, kFullScaleTabOutOfRange = -2;
 
-UiImageableAreaInfo* TableOf(const MsgInfo* info) {
+UiImageableAreaInfo* FullScaleTabTableOf(const MsgInfo* info) {
   UiData* data = uiGetUiData(info->dialog);
   return data == nullptr ? nullptr : data->imageableArea;
 }
 
 bool FullScaleOn(const MsgInfo* info) {
   LONG value = 0;
-  return kvt::paper::ReadItem(info, kFullScale, &value) && value == 1;
+  return kvt::paper::ReadItem(info, kFullScaleTabFullScale, &value) && value == 1;
 }
 
 // The user margins of the paper item 0x720 names, or null.
 UiPaperMargins* CurrentPaper(const MsgInfo* info, UiImageableAreaInfo* table) {
   LONG paper = 0;
-  if (table == nullptr || !kvt::paper::ReadItem(info, kMarginPaper, &paper)) return nullptr;
+  if (table == nullptr || !kvt::paper::ReadItem(info, kFullScaleTabMarginPaper, &paper)) return nullptr;
   return uiMgn_FindPaper(table->userMargins, static_cast<WORD>(paper));
 }
 
@@ -85,7 +85,7 @@ const UiEditInfo* EditOf(const void* param) {
 
 // The devmode item of a side read back into the current paper's user margins.
 void local_GetMarginEditFromDevMode(MsgInfo* info, DDMID id) {
-  UiImageableAreaInfo* table = TableOf(info);
+  UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   UiPaperMargins* paper = CurrentPaper(info, table);
   LONG value = 0;
   const int side = uiMgn_SideOfItem(id);
@@ -95,51 +95,51 @@ void local_GetMarginEditFromDevMode(MsgInfo* info, DDMID id) {
 // The imageable-area check of value on the side of id for the current paper.
 int local_CheckImageableArea(MsgInfo* info, DDMID id, LONG value) {
   UiData* data = uiGetUiData(info->dialog);
-  UiImageableAreaInfo* table = TableOf(info);
+  UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   UiPaperMargins* paper = CurrentPaper(info, table);
   const int side = uiMgn_SideOfItem(id);
   if (data == nullptr || paper == nullptr || side < 0) return 0;
   const ConstContext ctx{data->ddd, info->devmode, info->printerData};
   const int checked = uiCnstIA_UICheckImageableArea(data, ctx, paper->margins, paper->paperId, side, value, FALSE);
-  return checked == kIaFits ? kAccepted : checked == kIaNoArea ? kNoArea : 0;
+  return checked == kIaFits ? kFullScaleTabAccepted : checked == kIaNoArea ? kFullScaleTabNoArea : 0;
 }
 
 int local_MgnEdtCheckRange(MsgInfo* info, DDMID id, LONG value) {
-  UiImageableAreaInfo* table = TableOf(info);
+  UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   const int side = uiMgn_SideOfItem(id);
   if (table == nullptr || side < 0) return 0;
-  if (value < table->minimum[side] || value > table->maximum[side]) return kOutOfRange;
+  if (value < table->minimum[side] || value > table->maximum[side]) return kFullScaleTabOutOfRange;
   return local_CheckImageableArea(info, id, value);
 }
 
-void ShowWarning(MsgInfo* info, UINT textId) {
-  uiMsgWindow(info->dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, static_cast<LONG>(textId), nullptr);
+void FullScaleTabShowWarning(MsgInfo* info, UINT textId) {
+  uiMsgWindow(info->dialog, kFullScaleTabCaption, nullptr, MB_OK | MB_ICONWARNING, static_cast<LONG>(textId), nullptr);
 }
 
 // 1 accepted (stored), -1 no printable area, -2 out of range, 0 failure; a refused value shows the
 // stored one again with its message and the focus back in the edit.
 int local_MgnEdtKillFocus(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
-  if (control == nullptr || !IsWindowEnabled(control)) return kAccepted;
+  if (control == nullptr || !IsWindowEnabled(control)) return kFullScaleTabAccepted;
   const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
-  UiImageableAreaInfo* table = TableOf(info);
+  UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   const int side = uiMgn_SideOfItem(id);
   if (table == nullptr || side < 0) return 0;
   LONG value = 0;
-  int result = kOutOfRange;
+  int result = kFullScaleTabOutOfRange;
   if (uiEditGetInputData(info, row, &value, nullptr, edit, TRUE) == UI_EDIT_VALID) {
     uiEdit_ChangeMMorInch(info->dialog, UI_UNIT_TO_STORED, id, value, &value);
     result = local_MgnEdtCheckRange(info, id, value);
   }
   UiPaperMargins* paper = CurrentPaper(info, table);
-  if (result == kAccepted && paper != nullptr && kvt::paper::WriteItem(info, id, DdmTypeI32, value)) {
+  if (result == kFullScaleTabAccepted && paper != nullptr && kvt::paper::WriteItem(info, id, DdmTypeI32, value)) {
     paper->margins[side] = value;
     uiSetUpDateMsgInfo(info, TRUE, nullptr, row);
   } else {
-    if (result == kAccepted) result = 0;
+    if (result == kFullScaleTabAccepted) result = 0;
     uiEditSetNowDataToControl(info, row, edit);
-    if (result == kNoArea) ShowWarning(info, UI_MSG_MARGIN_NO_AREA);
-    if (result == kOutOfRange) local_MgnErrMsg(info, row, table->minimum[side], table->maximum[side]);
+    if (result == kFullScaleTabNoArea) FullScaleTabShowWarning(info, UI_MSG_MARGIN_NO_AREA);
+    if (result == kFullScaleTabOutOfRange) local_MgnErrMsg(info, row, table->minimum[side], table->maximum[side]);
     SetFocus(control);
   }
   local_GetMarginEditFromDevMode(info, id);
@@ -148,7 +148,7 @@ int local_MgnEdtKillFocus(MsgInfo* info, const UiControlTbl* row, const UiEditIn
 
 // Activation and redisplay: the value the edit shows and whether it can be edited.
 void ShowMargin(MsgInfo* info, const UiControlTbl* row) {
-  UiImageableAreaInfo* table = TableOf(info);
+  UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
   const int side = uiMgn_SideOfItem(id);
   UiPaperMargins* paper = CurrentPaper(info, table);
@@ -159,7 +159,7 @@ void ShowMargin(MsgInfo* info, const UiControlTbl* row) {
   } else {
     LONG area = 0;
     const UiPaperMargins* model = uiMgn_FindPaper(table->modelPapers, paper->paperId);
-    if (kvt::paper::ReadItem(info, kPrintArea, &area) && area == 1) {
+    if (kvt::paper::ReadItem(info, kFullScaleTabPrintArea, &area) && area == 1) {
       value = table->zeros[side];
     } else if (model != nullptr) {
       value = model->margins[side];
@@ -207,9 +207,9 @@ void local_MgnErrMsg(MsgInfo* info, const UiControlTbl* row, LONG minimum, LONG 
   if (!CnsMkMsg_MakeFunctionItemName(FALSE, resource_get_hInstance(), ctx, &name, id, nullptr, &paperUnit)) return;
   const std::u16string low = local_MgnLimitText(minimum, decimals), high = local_MgnLimitText(maximum, decimals);
   LPWSTR text = nullptr;
-  if (uiMakeMsg(nullptr, &text, kMessageChars, UI_MSG_MARGIN_RANGE, static_cast<LPCWSTR>(name), low.c_str(),
+  if (uiMakeMsg(nullptr, &text, kFullScaleTabMessageChars, UI_MSG_MARGIN_RANGE, static_cast<LPCWSTR>(name), low.c_str(),
                 high.c_str())) {
-    uiMsgWindow(info->dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+    uiMsgWindow(info->dialog, kFullScaleTabCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
     GlobalFree(text);
   }
   GlobalFree(name);
@@ -220,7 +220,7 @@ int uiImageableAreaInfo(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, cons
   UiData* data = uiGetUiData(info->dialog);
   const UINT code = uiNotifyCode(message, lParam);
   if (message == WM_INITDIALOG) {
-    const bool built = local_InitImageableAreaInfo(info, RowOf(info, 1666), kMarginPaper);
+    const bool built = local_InitImageableAreaInfo(info, RowOf(info, 1666), kFullScaleTabMarginPaper);
     const bool units = data != nullptr &&
                        uiMmInchUpdateUnitTxt(info->dialog, data->displayUnit, kUnitTexts, resource_get_hInstance());
     return built && units ? 0 : 1;
@@ -237,13 +237,13 @@ int uiFll_PaperList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   if (info == nullptr || row == nullptr) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (uiNotifyCode(message, lParam) != static_cast<UINT>(PSN_SETACTIVE)) return result;
-  UiImageableAreaInfo* table = TableOf(info);
+  UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   LONG paper = 0;
   if (table == nullptr || !kvt::paper::ReadItem(info, 0x8, &paper)) return 1;
   for (size_t i = 0; i < table->userMargins.size(); ++i) {
     if (table->userMargins[i].paperId != static_cast<WORD>(paper)) continue;
     SendMessageW(GetDlgItem(info->dialog, row->controlId), LB_SETCURSEL, i, 0);
-    kvt::paper::WriteItem(info, kMarginPaper, DdmTypeU16, paper);
+    kvt::paper::WriteItem(info, kFullScaleTabMarginPaper, DdmTypeU16, paper);
     uiGetDmIdData(info, row);
     return result;
   }
@@ -269,7 +269,7 @@ int uiFll_MarginEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   int result = 0;
   if (FullScaleOn(info) && (message == UIMSG_OKCHECK || keep == nullptr || keep->spinning == 0)) {
-    result = local_MgnEdtKillFocus(info, row, edit) == kAccepted ? 0 : 1;
+    result = local_MgnEdtKillFocus(info, row, edit) == kFullScaleTabAccepted ? 0 : 1;
   }
   if (killActive) uiEditFreeCtlData(info, row);
   return result;
@@ -294,11 +294,11 @@ int uiFll_MarginSpin(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   const auto position = static_cast<LONG>(SendMessageW(spin, UDM_GETPOS32, 0, 0));
   const int checked = local_CheckImageableArea(info, id, position);
   int result = 0;
-  if (checked == kAccepted) {
+  if (checked == kFullScaleTabAccepted) {
     result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   } else {
     SendMessageW(spin, UDM_SETPOS32, 0, previous);
-    if (checked == kNoArea) ShowWarning(info, UI_MSG_MARGIN_NO_AREA);
+    if (checked == kFullScaleTabNoArea) FullScaleTabShowWarning(info, UI_MSG_MARGIN_NO_AREA);
   }
   if (keep != nullptr) keep->spinning = 0;
   local_GetMarginEditFromDevMode(info, id);
@@ -325,7 +325,7 @@ int uiFll_GetSpaceIconID(MsgInfo* info, DDMID, LONG controlId, UINT* iconId) {
     UINT portrait, landscape;
   } kIcons[] = {{1661, 876, 900}, {1662, 882, 881}, {1663, 884, 883}, {1664, 880, 879}};
   LONG orientation = 0;
-  if (iconId == nullptr || !kvt::paper::ReadItem(info, kOrientation, &orientation)) return 1;
+  if (iconId == nullptr || !kvt::paper::ReadItem(info, kFullScaleTabOrientation, &orientation)) return 1;
   for (const auto& icon : kIcons) {
     if (icon.controlId != controlId) continue;
     if (orientation != 1 && orientation != 2) return 1;
@@ -344,7 +344,7 @@ int uiFll_Default(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
                   const void* param) {
   if (info == nullptr) return 0;
   const int result = uiButton(info, message, wParam, lParam, row, param);
-  UiImageableAreaInfo* table = TableOf(info);
+  UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   if (message == WM_COMMAND && table != nullptr) {
     table->defaultsPressed = TRUE;
     for (UiPaperMargins& entry : table->userMargins) {

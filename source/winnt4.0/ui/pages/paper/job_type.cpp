@@ -29,9 +29,9 @@
 namespace {
 
 constexpr DDMID kJobType = 0x14E;
-constexpr DDMID kUserId = 0x1409;
+constexpr DDMID kJobTypeUserId = 0x1409;
 constexpr DDMID kPassword4 = 0x140A, kPassword12 = 0x1427;
-constexpr DDMID kBoxNumber = 0x1B3;
+constexpr DDMID kJobTypeBoxNumber = 0x1B3;
 constexpr DDMID kBoxPassword4 = 0x1B4, kBoxPassword20 = 0x742;
 constexpr DDMID kDelayHour = 0x1C3, kDelayMinute = 0x1C4;
 constexpr LONG kUserIdEdit = 1549, kDocNameEdit = 1552, kJobTypeText = 1555;
@@ -39,20 +39,20 @@ constexpr LONG kHourEdit = 3371, kMinuteEdit = 3374;
 constexpr DWORD kLongUserIds = 0x2;
 constexpr DWORD kLongPasswords = 0x40000000;
 constexpr LONG kBoxJob = 3;
-constexpr UINT kCaption = 265, kSettingLine = 706, kNone = 306;
-constexpr int kMessageChars = 1024;
-constexpr int kNameChars = 256;
+constexpr UINT kJobTypeCaption = 265, kSettingLine = 706, kJobTypeNone = 306;
+constexpr int kJobTypeMessageChars = 1024;
+constexpr int kJobTypeNameChars = 256;
 constexpr DWORD kEmptyCheckChars = 24;
 constexpr DWORD kBoxDocNameChars = 25;
 
 constexpr UINT kNames1[] = {9235, 9220, 9221, 0};
 constexpr UINT kLongNames2[] = {9222, 0};
-constexpr UINT kDigits[] = {9219, 0};
+constexpr UINT kJobTypeDigits[] = {9219, 0};
 constexpr UINT kNoDoubleByte[] = {9233, 0};
 const UiEditStr kLongName = {kNames1, kLongNames2, nullptr, nullptr, 425, 0};
 const UiEditStr kShortName = {kNames1, kNoDoubleByte, nullptr, nullptr, 445, 0};
-const UiEditStr kPasswordChars = {kDigits, kNoDoubleByte, nullptr, nullptr, UI_EDIT_NO_MESSAGE, 0};
-const UiEditStr kBoxNumberChars = {kDigits, kNoDoubleByte, nullptr, nullptr, 4726, 0};
+const UiEditStr kPasswordChars = {kJobTypeDigits, kNoDoubleByte, nullptr, nullptr, UI_EDIT_NO_MESSAGE, 0};
+const UiEditStr kBoxNumberChars = {kJobTypeDigits, kNoDoubleByte, nullptr, nullptr, 4726, 0};
 
 constexpr WORD kText = UI_EDITF_TEXT;
 constexpr WORD kEmptyAllowed = UI_EDITF_LOOSE;
@@ -60,14 +60,14 @@ constexpr WORD kNoBlankOnly = UI_EDITF_NO_BLANK_ONLY;
 constexpr WORD kEveryKey = UI_EDIT_VALIDATE_KEYS;
 constexpr WORD kScrambled = UI_EDITF_SCRAMBLED;
 
-const UiData* SheetOf(const MsgInfo* info) { return uiGetUiData(info->dialog); }
+const UiData* JobTypeSheetOf(const MsgInfo* info) { return uiGetUiData(info->dialog); }
 
-bool Capable(const MsgInfo* info, DWORD bit) {
-  const UiData* data = SheetOf(info);
+bool JobTypeCapable(const MsgInfo* info, DWORD bit) {
+  const UiData* data = JobTypeSheetOf(info);
   return data == nullptr || (data->capabilities[0] & bit) != 0;
 }
 
-std::u16string ControlText(HWND dialog, LONG controlId, DWORD chars) {
+std::u16string JobTypeControlText(HWND dialog, LONG controlId, DWORD chars) {
   std::u16string text(chars + 1, u'\0');
   const int length = GetDlgItemTextW(dialog, controlId, text.data(), static_cast<int>(chars) + 1);
   text.resize(length > 0 ? static_cast<size_t>(length) : 0);
@@ -75,7 +75,7 @@ std::u16string ControlText(HWND dialog, LONG controlId, DWORD chars) {
 }
 
 bool IsEditEmpty(const MsgInfo* info, LONG controlId, DWORD chars = kEmptyCheckChars) {
-  return ControlText(info->dialog, controlId, chars).empty();
+  return JobTypeControlText(info->dialog, controlId, chars).empty();
 }
 
 // The choices of an item, made for this dialog and released with the guard.
@@ -115,8 +115,8 @@ class Choices {
 
 // String 706 ("%s: %s") filled with a setting's name and value; empty when it cannot be loaded.
 std::u16string SettingLine(const std::u16string& name, const std::u16string& value) {
-  WCHAR format[kNameChars] = {};
-  if (LoadStringW(resource_get_hInstance(), kSettingLine, format, kNameChars) <= 0) return {};
+  WCHAR format[kJobTypeNameChars] = {};
+  if (LoadStringW(resource_get_hInstance(), kSettingLine, format, kJobTypeNameChars) <= 0) return {};
   std::u16string line;
   const std::u16string pattern(format);
   size_t next = 0;
@@ -130,8 +130,8 @@ std::u16string SettingLine(const std::u16string& name, const std::u16string& val
   return line + pattern.substr(next);
 }
 
-void Warn(MsgInfo* info, LPCWSTR text) {
-  uiMsgWindow(info->dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+void JobTypeWarn(MsgInfo* info, LPCWSTR text) {
+  uiMsgWindow(info->dialog, kJobTypeCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
 }
 
 // Cancel with an empty user ID or box number: message 711 and, unless enforced, the job type 0.
@@ -139,11 +139,11 @@ void local_UserIDNULLErrCANCEL(MsgInfo* info) {
   const Choices jobTypes(info, kJobType);
   const std::u16string line = SettingLine(jobTypes.ItemName(), local_CutStr(jobTypes.NameOfValue(0)));
   LPWSTR text = nullptr;
-  if (uiMakeMsg(nullptr, &text, kMessageChars, UI_MSG_JOB_TYPE_RESET, line.c_str())) {
-    Warn(info, text);
+  if (uiMakeMsg(nullptr, &text, kJobTypeMessageChars, UI_MSG_JOB_TYPE_RESET, line.c_str())) {
+    JobTypeWarn(info, text);
     GlobalFree(text);
   }
-  const UiData* data = SheetOf(info);
+  const UiData* data = JobTypeSheetOf(info);
   if (data == nullptr || data->ddd == nullptr || !PreConfig_IsEnforcedProperty(kJobType, data->ddd->preConfig)) {
     kvt::paper::WriteItem(info, kJobType, DdmTypeU16, 0);
   }
@@ -152,18 +152,18 @@ void local_UserIDNULLErrCANCEL(MsgInfo* info) {
 // OK with an empty user ID: message 701 with the job type, its current choice and the user ID line.
 void local_DspUserIDNULLErrMsgOK(MsgInfo* info) {
   const Choices jobTypes(info, kJobType);
-  const Choices userId(info, kUserId);
-  WCHAR none[kNameChars] = {};
-  LoadStringW(resource_get_hInstance(), kNone, none, kNameChars);
+  const Choices userId(info, kJobTypeUserId);
+  WCHAR none[kJobTypeNameChars] = {};
+  LoadStringW(resource_get_hInstance(), kJobTypeNone, none, kJobTypeNameChars);
   LONG current = 0;
   kvt::paper::ReadItem(info, kJobType, &current);
   const std::u16string line = SettingLine(userId.ItemName(), none);
   const std::u16string jobName = jobTypes.ItemName();
   const std::u16string choice = local_CutStr(jobTypes.NameOfValue(current));
   LPWSTR text = nullptr;
-  if (uiMakeMsg(nullptr, &text, kMessageChars, UI_MSG_EMPTY_USER_ID_OK, jobName.c_str(), choice.c_str(),
+  if (uiMakeMsg(nullptr, &text, kJobTypeMessageChars, UI_MSG_EMPTY_USER_ID_OK, jobName.c_str(), choice.c_str(),
                 line.c_str())) {
-    Warn(info, text);
+    JobTypeWarn(info, text);
     GlobalFree(text);
   }
 }
@@ -174,7 +174,7 @@ void WriteEmptyText(MsgInfo* info, DDMID id) {
   ddm_SetValue(id, info->devmode, info->printerData, DdmTypeWStr, sizeof(WCHAR), &value);
 }
 
-void local_SetPasswordNULL(MsgInfo* info) { WriteEmptyText(info, Capable(info, kLongPasswords) ? kPassword12 : kPassword4); }
+void local_SetPasswordNULL(MsgInfo* info) { WriteEmptyText(info, JobTypeCapable(info, kLongPasswords) ? kPassword12 : kPassword4); }
 
 void SetLimit(const MsgInfo* info, const UiControlTbl* row, const UiEditInfo& edit) {
   SendMessageW(GetDlgItem(info->dialog, row->controlId), EM_LIMITTEXT, edit.limit, 0);
@@ -214,9 +214,9 @@ BOOL local_KBoxNumValidation(MsgInfo* info, const UiControlTbl* row, const UiEdi
     const auto bytes = static_cast<DWORD>((std::char_traits<WCHAR>::length(stored) + 1) * sizeof(WCHAR));
     ddm_SetValue(current->ddmId, info->devmode, info->printerData, DdmTypeWStr, bytes, &stored);
   }
-  const std::u16string typed = ControlText(info->dialog, row->controlId, edit.limit + 1);
+  const std::u16string typed = JobTypeControlText(info->dialog, row->controlId, edit.limit + 1);
   if (typed.empty()) return TRUE;
-  const Choices boxes(info, kBoxNumber);
+  const Choices boxes(info, kJobTypeBoxNumber);
   const LONG largest = local_LargestBoxNumber(boxes.NameAt(1).c_str());
   LPWSTR checked = nullptr;
   const bool valid = uiEditGetInputData(info, row, nullptr, &checked, &edit, TRUE) == UI_EDIT_VALID &&
@@ -226,9 +226,9 @@ BOOL local_KBoxNumValidation(MsgInfo* info, const UiControlTbl* row, const UiEdi
   if (keep->messageOnScreen == 0) {
     keep->messageOnScreen = 1;
     LPWSTR text = nullptr;
-    if (uiMakeMsg(nullptr, &text, kMessageChars, UI_MSG_BOX_NUMBER_RANGE, boxes.ItemName().c_str(), LONG{1},
+    if (uiMakeMsg(nullptr, &text, kJobTypeMessageChars, UI_MSG_BOX_NUMBER_RANGE, boxes.ItemName().c_str(), LONG{1},
                   largest)) {
-      Warn(info, text);
+      JobTypeWarn(info, text);
       GlobalFree(text);
     }
     uiEditSetNowDataToControl(info, row, &edit);
@@ -304,7 +304,7 @@ int uiDspSec_ChangeSecurityDocNameEditTbl(MsgInfo* info, UINT message, WPARAM wP
   LONG jobType = 0;
   kvt::paper::ReadItem(info, kJobType, &jobType);
   const UiEditInfo& edit =
-      Capable(info, kLongUserIds) || jobType == kBoxJob ? EditInfoDocNameLong : EditInfoDocNameShort;
+      JobTypeCapable(info, kLongUserIds) || jobType == kBoxJob ? EditInfoDocNameLong : EditInfoDocNameShort;
   if (uiIsShowMessage(message, lParam)) SetLimit(info, row, edit);
   return WithRecord(info, message, wParam, lParam, row, edit);
 }
@@ -312,7 +312,7 @@ int uiDspSec_ChangeSecurityDocNameEditTbl(MsgInfo* info, UINT message, WPARAM wP
 int uiSecDsp_UserNameEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                              const void*) {
   if (info == nullptr || row == nullptr) return 0;
-  const UiEditInfo& edit = Capable(info, kLongUserIds) ? EditInfoUserIdLong : EditInfoUserIdShort;
+  const UiEditInfo& edit = JobTypeCapable(info, kLongUserIds) ? EditInfoUserIdLong : EditInfoUserIdShort;
   const bool show = uiIsShowMessage(message, lParam) != FALSE;
   if (uiNotifyCode(message, lParam) == static_cast<UINT>(PSN_RESET) && IsEditEmpty(info, kUserIdEdit)) {
     local_UserIDNULLErrCANCEL(info);
@@ -330,15 +330,15 @@ int uiSecDsp_UserNameEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM 
 int uiDspSec_PasswordEditBox(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                              const void*) {
   if (info == nullptr || row == nullptr) return 0;
-  const bool wide = Capable(info, kLongPasswords);
+  const bool wide = JobTypeCapable(info, kLongPasswords);
   return PasswordRow(info, message, wParam, lParam, row, wide ? kPassword12 : kPassword4,
                      wide ? EditInfoPassword12 : EditInfoPassword4);
 }
 
 int uiStowelBoxPasswordDsp_Proc(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                                 const void*) {
-  if (info == nullptr || row == nullptr || SheetOf(info) == nullptr) return 0;
-  const bool wide = Capable(info, kLongPasswords);
+  if (info == nullptr || row == nullptr || JobTypeSheetOf(info) == nullptr) return 0;
+  const bool wide = JobTypeCapable(info, kLongPasswords);
   return PasswordRow(info, message, wParam, lParam, row, wide ? kBoxPassword20 : kBoxPassword4,
                      wide ? EditInfoBoxPassword20 : EditInfoBoxPassword4);
 }
@@ -364,7 +364,7 @@ int uiStowelDsp_OKButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
     UiEditKeepData* keep = uiEditGetKeepData(info->dialog, kDocNameEdit);
     if (keep != nullptr && keep->messageOnScreen == 0) {
       keep->messageOnScreen = 1;
-      uiMsgWindow(info->dialog, kCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_BOX_NO_DOCUMENT, nullptr);
+      uiMsgWindow(info->dialog, kJobTypeCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_BOX_NO_DOCUMENT, nullptr);
       SetWindowTextW(docName, keep->shown == nullptr ? u"" : keep->shown);
       SetFocus(docName);
       keep->messageOnScreen = 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr DDMID kOrientation = 0x7;
+constexpr DDMID kMarginOrientationItem = 0x7;
 
 bool ModelPapers(const UiData* data, SHORT orientation, std::vector<UiPaperMargins>* out) {
   for (WORD n = 1;; ++n) {
@@ -66,7 +66,7 @@ BOOL local_InitImageableAreaInfo(MsgInfo* info, const UiControlTbl* rangeRow, DD
   local_FreeImageableAreaInfo(data);
   LONG orientation = 0, minimum = 0, maximum = 0;
   const CdmSelectItemInfo* list = uiTabGetSelInfoTblPtr(info, listId);
-  if (!kvt::paper::ReadItem(info, kOrientation, &orientation) || list == nullptr ||
+  if (!kvt::paper::ReadItem(info, kMarginOrientationItem, &orientation) || list == nullptr ||
       !uiGetMinMax(info, rangeRow, &minimum, &maximum)) {
     return FALSE;
   }

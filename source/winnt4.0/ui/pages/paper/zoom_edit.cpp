@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr DDMID kManualZoom = 0x501;
+constexpr DDMID kZoomEditManualZoom = 0x501;
 constexpr SHORT kZoomFree = 0;
 constexpr SHORT kZoomFreeHidden = 14;
 constexpr LONG kNoFocus = -3;
@@ -44,13 +44,13 @@ int uiEditZoomSetScale(MsgInfo* info, UINT message, const UiControlTbl* row) {
   UiDmData* current = uiGetNowDmData(info->dialog, row);
   LONG manual = 0;
   if (uiDimWithoutChoices(info->dialog, row) || current == nullptr || info->devmode == nullptr ||
-      info->printerData == nullptr || !kvt::paper::ReadItem(info, kManualZoom, &manual)) {
+      info->printerData == nullptr || !kvt::paper::ReadItem(info, kZoomEditManualZoom, &manual)) {
     return 0;
   }
   SHORT action = 0;
   if (!uiCheckFuncConst(info->dialog, row, &action)) return 0;
   if (manual != 0) {
-    if (message != UIMSG_REDISPLAY || !uiSearchChangedId(info, kManualZoom)) return 1;
+    if (message != UIMSG_REDISPLAY || !uiSearchChangedId(info, kZoomEditManualZoom)) return 1;
     SetFocus(GetDlgItem(info->dialog, row->controlId));
     if (!kvt::paper::WriteItem(info, current->ddmId, current->type, kManualZoomPercent)) return 0;
     current->value = kManualZoomPercent;

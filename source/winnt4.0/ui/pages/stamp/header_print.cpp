@@ -20,10 +20,10 @@ namespace {
 
 constexpr LONG kHeaderDialog = 25;
 constexpr LONG kHeaderList = 1578;
-constexpr DDMID kLockItem = 0x1412, kFace = 0x0166, kFirstHeaderItem = 0x0510, kFirstPositionItem = 0x015F;
-constexpr int kSampleControls[2] = {1584, 1585};
-constexpr LONG kPositionStatics[] = {1609, 1612, 1610, 1611, 1613};
-constexpr int kTabStops[] = {70, 100};
+constexpr DDMID kLockItem = 0x1412, kHeaderPrintFace = 0x0166, kFirstHeaderItem = 0x0510, kFirstPositionItem = 0x015F;
+constexpr int kHeaderPrintSampleControls[2] = {1584, 1585};
+constexpr LONG kHeaderPrintPositionStatics[] = {1609, 1612, 1610, 1611, 1613};
+constexpr int kHeaderPrintTabStops[] = {70, 100};
 constexpr int kEmptyListChars = 256;
 constexpr UINT kEmptyListString = 391;
 
@@ -86,11 +86,11 @@ void local_DimoutHeaderPrintSettingChange(MsgInfo* info, HWND control) {
 int uiHdrDspInit(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
   if (info == nullptr) return 0;
   // local_uiHdrInitData: a face that begins no offered face name takes the font of its substitute.
-  if (message == WM_INITDIALOG && !uiStampFaceListed(info, kFace, TRUE)) {
-    uiStampWriteFaceFont(info, kFace, 2, FALSE);
+  if (message == WM_INITDIALOG && !uiStampFaceListed(info, kHeaderPrintFace, TRUE)) {
+    uiStampWriteFaceFont(info, kHeaderPrintFace, 2, FALSE);
     uiSetChangedID(info, nullptr);
   }
-  uiStampSampleFontsFollow(info, message, lParam, kSampleControls);
+  uiStampSampleFontsFollow(info, message, lParam, kHeaderPrintSampleControls);
   return 0;
 }
 
@@ -120,7 +120,7 @@ int uiDspHdr_PosShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   SHORT action = 0;
   if (uiIsShowMessage(message, lParam) && info->permission && uiCheckFuncConst(info->dialog, row, &action)) {
-    for (LONG id : kPositionStatics) {
+    for (LONG id : kHeaderPrintPositionStatics) {
       HWND label = GetDlgItem(info->dialog, id);
       uiUpdateDisplayByConstAction(label, action);
       local_DimoutHeaderPrintSettingChange(info, label);
@@ -141,9 +141,9 @@ int uiDspHdr_DimoutSettingChange(MsgInfo* info, UINT message, WPARAM wParam, LPA
 int uiDspHdr_FontName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kFace)) return 0;
+  if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kHeaderPrintFace)) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
-  if (message == WM_COMMAND && info->updated) uiStampWriteFaceFont(info, kFace, 2, TRUE);
+  if (message == WM_COMMAND && info->updated) uiStampWriteFaceFont(info, kHeaderPrintFace, 2, TRUE);
   LockControl(info, row, message, lParam);
   return result;
 }
@@ -152,7 +152,7 @@ BOOL uiDspHdr_HeaderListCustomDisp(MsgInfo* info, const UiControlTbl* row, const
   if (info == nullptr || row == nullptr || param == nullptr) return FALSE;
   HWND list = GetDlgItem(info->dialog, row->controlId);
   if (list == nullptr) return FALSE;
-  uiLbCbSetTabStops(list, static_cast<int>(std::size(kTabStops)), kTabStops);
+  uiLbCbSetTabStops(list, static_cast<int>(std::size(kHeaderPrintTabStops)), kHeaderPrintTabStops);
   const LONG shownEntry = uiTabGetDspPos(info->dialog, row);
   LONG shownLine = -1, lines = 0;
   for (LONG entry = 0; entry < static_cast<LONG>(row->dspCount); ++entry) {

@@ -28,18 +28,18 @@
 namespace {
 
 constexpr LONG kNewDialog = 18, kEditDialog = 19;
-constexpr LONG kCaption = 265;
-constexpr LONG kNameEdit = 1369, kDefaultsButton = 1406;
-constexpr DDMID kName = 0x0129, kText = 0x012B, kColorNumber = 0x012C, kColor = 0x012D, kFace = 0x0131,
-                kFreeColor = 0x073F;
+constexpr LONG kStampEditorCaption = 265;
+constexpr LONG kStampEditorNameEdit = 1369, kStampEditorDefaultsButton = 1406;
+constexpr DDMID kStampEditorName = 0x0129, kStampEditorText = 0x012B, kStampEditorColorNumber = 0x012C, kStampEditorColor = 0x012D, kStampEditorFace = 0x0131,
+                kStampEditorFreeColor = 0x073F;
 constexpr LONG kFreeColorChoice = 8;
-constexpr int kSampleControls[2] = {1435, 1436};
-constexpr LONG kPositionStatics[] = {1385, 1367, 1386, 1387, 1365};
-constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr int kStampEditorSampleControls[2] = {1435, 1436};
+constexpr LONG kStampEditorPositionStatics[] = {1385, 1367, 1386, 1387, 1365};
+constexpr COLORREF kStampEditorWhite = 0x00FFFFFF;
 
-bool IsClick(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
+bool StampEditorIsClick(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
-DWORD ReadNumber(MsgInfo* info, DDMID id) {
+DWORD StampEditorReadNumber(MsgInfo* info, DDMID id) {
   DWORD type = 0, size = 0;
   ULONG_PTR value = 0;
   return ddm_GetValue(id, info->devmode, info->printerData, &type, &size, &value) == DdmOk ? static_cast<DWORD>(value)
@@ -71,14 +71,14 @@ void uiStampInitData(MsgInfo* info) {
   }
   if (info->dialogNo == kNewDialog) {
     uiStampEntryToDevmode(nullptr, info->dialog, UI_STAMP_ENTRY_BUILT_IN, info->ddd, info->devmode, info->printerData);
-    const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
+    const std::u16string name = uiStampReadText(kStampEditorName, info->devmode, info->printerData, kStampNameChars);
     if (ui->stampKeptName != nullptr) GlobalFree(ui->stampKeptName);
     ui->stampKeptName = static_cast<LPWSTR>(GlobalAlloc(GPTR, (kStampNameChars + 1) * sizeof(WCHAR)));
     if (ui->stampKeptName != nullptr) name.copy(ui->stampKeptName, kStampNameChars);
     return;
   }
-  if (!uiStampFaceListed(info, kFace, FALSE)) {
-    uiStampWriteFaceFont(info, kFace, 1, FALSE);
+  if (!uiStampFaceListed(info, kStampEditorFace, FALSE)) {
+    uiStampWriteFaceFont(info, kStampEditorFace, 1, FALSE);
     uiSetChangedID(info, nullptr);
   }
 }
@@ -92,7 +92,7 @@ std::u16string DefaultStampText(MsgInfo* info) {
   return record.szText;
 }
 
-bool Register(MsgInfo* info) {
+bool StampEditorRegister(MsgInfo* info) {
   const UiData* ui = uiGetUiData(info->dialog);
   StampInfo record{};
   return ui != nullptr &&
@@ -104,11 +104,11 @@ bool Register(MsgInfo* info) {
 std::u16string OpeningName(MsgInfo* info) {
   const UiLParamTbl* table = uiTabGetUiLParamTblPtr(info->dialog);
   if (table == nullptr) return {};
-  return uiStampReadText(kName, table->cancel.devmode, table->cancel.printerData, kStampNameChars);
+  return uiStampReadText(kStampEditorName, table->cancel.devmode, table->cancel.printerData, kStampNameChars);
 }
 
 int RefuseAtName(MsgInfo* info) {
-  SetFocus(GetDlgItem(info->dialog, kNameEdit));
+  SetFocus(GetDlgItem(info->dialog, kStampEditorNameEdit));
   return 1;
 }
 
@@ -125,42 +125,42 @@ INT_PTR CALLBACK uiDlgStampEdit(HWND dialog, UINT message, WPARAM wParam, LPARAM
 int uiStampDisplayInit(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
   if (info == nullptr) return 0;
   if (message == WM_INITDIALOG) uiStampInitData(info);
-  uiStampSampleFontsFollow(info, message, lParam, kSampleControls);
+  uiStampSampleFontsFollow(info, message, lParam, kStampEditorSampleControls);
   return 0;
 }
 
 int uiStampString(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr) return 0;
-  if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kText)) return 0;
+  if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kStampEditorText)) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   UiData* ui = uiGetUiData(info->dialog);
   const WORD code = HIWORD(wParam);
   if (message != WM_COMMAND || (code != EN_CHANGE && code != EN_KILLFOCUS) || ui == nullptr ||
-      ui->stampKeptName == nullptr || GetFocus() == GetDlgItem(info->dialog, kDefaultsButton)) {
+      ui->stampKeptName == nullptr || GetFocus() == GetDlgItem(info->dialog, kStampEditorDefaultsButton)) {
     return result;
   }
   // Texts are stored as they are typed. While the name is the one the dialog gave the new stamp (or
   // the one the text gave it since), it follows the text; a name the user typed stays.
-  const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
-  const std::u16string text = uiStampReadText(kText, info->devmode, info->printerData, kStampTextChars);
+  const std::u16string name = uiStampReadText(kStampEditorName, info->devmode, info->printerData, kStampNameChars);
+  const std::u16string text = uiStampReadText(kStampEditorText, info->devmode, info->printerData, kStampTextChars);
   if (name != std::u16string_view(ui->stampKeptName) || text == DefaultStampText(info)) return result;
   const std::u16string followed = uiStampNameFromText(text);
-  if (followed.empty() || followed == name || !uiStampWriteText(kName, info->devmode, info->printerData, followed)) {
+  if (followed.empty() || followed == name || !uiStampWriteText(kStampEditorName, info->devmode, info->printerData, followed)) {
     return result;
   }
   std::fill(ui->stampKeptName, ui->stampKeptName + kStampNameChars + 1, u'\0');
   followed.copy(ui->stampKeptName, kStampNameChars);
-  MarkChanged(info, row, {kName});
+  MarkChanged(info, row, {kStampEditorName});
   return result;
 }
 
 int uiStampFontName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param) {
   if (info == nullptr) return 0;
-  if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kFace)) return 0;
+  if (message == UIMSG_REDISPLAY && !uiSearchChangedId(info, kStampEditorFace)) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
-  if (message == WM_COMMAND && info->updated) uiStampWriteFaceFont(info, kFace, 1, TRUE);
+  if (message == WM_COMMAND && info->updated) uiStampWriteFaceFont(info, kStampEditorFace, 1, TRUE);
   return result;
 }
 
@@ -169,21 +169,21 @@ int uiStampSetColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   if (info == nullptr) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (message != WM_COMMAND || !info->updated) return result;
-  const auto number = static_cast<LONG>(ReadNumber(info, kColorNumber));
+  const auto number = static_cast<LONG>(StampEditorReadNumber(info, kStampEditorColorNumber));
   COLORREF colour = 0;
   if (number == kFreeColorChoice) {
-    colour = ReadNumber(info, kFreeColor);
+    colour = StampEditorReadNumber(info, kStampEditorFreeColor);
   } else if (!cdmStampColorGet(number, &colour, nullptr)) {
     return result;
   }
-  if (WriteColor(info, kColor, colour)) MarkChanged(info, row, {kColor});
+  if (WriteColor(info, kStampEditorColor, colour)) MarkChanged(info, row, {kStampEditorColor});
   return result;
 }
 
 int uiStampSetFreeColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
   if (info == nullptr) return 0;
-  if (!IsClick(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
+  if (!StampEditorIsClick(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   const UiControlTbl* rows = nullptr;
   WORD count = 0;
   if (!uiGetControlTblPtrAndNum(info->dialog, info->dialogNo, &rows, &count)) return 0;
@@ -195,10 +195,10 @@ int uiStampSetFreeColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
     uiSetChangedID(info, nullptr);
   }
   if (refused == 1) return 0;
-  const COLORREF free = ReadNumber(info, kFreeColor);
+  const COLORREF free = StampEditorReadNumber(info, kStampEditorFreeColor);
   COLORREF custom[16];
   custom[0] = free;
-  std::fill(custom + 1, custom + 16, kWhite);
+  std::fill(custom + 1, custom + 16, kStampEditorWhite);
   CHOOSECOLORW request{};
   request.lStructSize = sizeof request;
   request.hwndOwner = info->dialog;
@@ -206,8 +206,8 @@ int uiStampSetFreeColor(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   request.lpCustColors = custom;
   request.Flags = CC_FULLOPEN | CC_RGBINIT;
   if (!ChooseColorW(&request)) return 0;
-  if (WriteColor(info, kFreeColor, request.rgbResult) && WriteColor(info, kColor, request.rgbResult)) {
-    MarkChanged(info, row, {kColor, kFreeColor});
+  if (WriteColor(info, kStampEditorFreeColor, request.rgbResult) && WriteColor(info, kStampEditorColor, request.rgbResult)) {
+    MarkChanged(info, row, {kStampEditorColor, kStampEditorFreeColor});
   }
   return 0;
 }
@@ -220,7 +220,7 @@ int uiDspStampPosButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
   SHORT action = 0;
   if (uiIsShowMessage(message, lParam) && control != nullptr && IsWindowEnabled(control) &&
       uiCheckFuncConst(info->dialog, row, &action)) {
-    for (LONG id : kPositionStatics) uiUpdateDisplayByConstAction(GetDlgItem(info->dialog, id), action);
+    for (LONG id : kStampEditorPositionStatics) uiUpdateDisplayByConstAction(GetDlgItem(info->dialog, id), action);
   }
   return result;
 }
@@ -228,12 +228,12 @@ int uiDspStampPosButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 int uiStampDefaultSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  if (!IsClick(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
+  if (!StampEditorIsClick(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   SetFocus(GetDlgItem(info->dialog, row->controlId));
-  const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
+  const std::u16string name = uiStampReadText(kStampEditorName, info->devmode, info->printerData, kStampNameChars);
   uiStampEntryToDevmode(info->dialogNo == kNewDialog ? nullptr : name.c_str(), info->dialog, UI_STAMP_ENTRY_BUILT_IN,
                         info->ddd, info->devmode, info->printerData);
-  uiStampWriteText(kName, info->devmode, info->printerData, name);
+  uiStampWriteText(kStampEditorName, info->devmode, info->printerData, name);
   uiAddStampChangedId(info);
   uiSetUpDateMsgInfo(info, TRUE, info->changedIds, row);
   return 0;
@@ -244,7 +244,7 @@ int uiStampOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const U
   if (message != UIMSG_OKCHECK) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (uiGetDialogButtonKind(info) != UI_BTN_OK) return 0;
   const UiData* ui = uiGetUiData(info->dialog);
-  const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
+  const std::u16string name = uiStampReadText(kStampEditorName, info->devmode, info->printerData, kStampNameChars);
   switch (qvStamp_RegistrationCheck(ui != nullptr ? ui->printer : nullptr, name.c_str(), info->ddd)) {
     case kStampOk: break;
     case kStampNameInUse: {
@@ -252,18 +252,18 @@ int uiStampOK(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const U
       LPWSTR text = nullptr;
       if (!uiMakeMsg(nullptr, &text, 0, 428, name.c_str())) return RefuseAtName(info);
       const int answer =
-          uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OKCANCEL, UI_MSG_NO_STRING, text);
+          uiMsgWindow(info->dialog, kStampEditorCaption, nullptr, MB_ICONWARNING | MB_OKCANCEL, UI_MSG_NO_STRING, text);
       GlobalFree(text);
       if (answer != IDOK) return RefuseAtName(info);
       break;
     }
     case kStampTooMany:
-      uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, 427, nullptr);
+      uiMsgWindow(info->dialog, kStampEditorCaption, nullptr, MB_ICONWARNING | MB_OK, 427, nullptr);
       return RefuseAtName(info);
     default: return 0;
   }
-  if (Register(info)) return 0;
+  if (StampEditorRegister(info)) return 0;
   // A stamp that could not be stored keeps the dialog open instead of closing as if saved.
-  uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, 432, nullptr);
+  uiMsgWindow(info->dialog, kStampEditorCaption, nullptr, MB_ICONWARNING | MB_OK, 432, nullptr);
   return RefuseAtName(info);
 }

@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr LONG kCaption = 265;
+constexpr LONG kStampFormsCaption = 265;
 constexpr DWORD kFormCapability = 0x200;
 constexpr LONG kRegisterName = 1542;
-constexpr DDMID kRegister = 0x0150, kFolder = 0x0725, kRegisterNameItem = 0x0152, kUseForm = 0x0153,
+constexpr DDMID kStampFormsRegister = 0x0150, kFolder = 0x0725, kRegisterNameItem = 0x0152, kUseForm = 0x0153,
                 kUseName = 0x0154;
-constexpr size_t kFolderChars = 127, kNameChars = 8, kExtensionChars = 3, kPathChars = MAX_PATH - 1;
+constexpr size_t kFolderChars = 127, kStampFormsNameChars = 8, kExtensionChars = 3, kStampFormsPathChars = MAX_PATH - 1;
 constexpr UINT kExtensionString = 451;
 
 // The controls whose items count as hidden on a model without forms.
@@ -36,10 +36,10 @@ struct FormItem {
   LONG controlId;
   DDMID id;
 };
-constexpr FormItem kFormItems[] = {
-    {1537, kRegister}, {1539, kFolder}, {kRegisterName, kRegisterNameItem}, {1544, kUseForm}, {1546, kUseName}};
+constexpr FormItem kStampFormsFormItems[] = {
+    {1537, kStampFormsRegister}, {1539, kFolder}, {kRegisterName, kRegisterNameItem}, {1544, kUseForm}, {1546, kUseName}};
 
-bool IsKillActive(UINT message, LPARAM lParam) {
+bool StampFormsIsKillActive(UINT message, LPARAM lParam) {
   return message == WM_NOTIFY && lParam != 0 &&
          reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_KILLACTIVE);
 }
@@ -53,7 +53,7 @@ void local_FormUnvisible(MsgInfo* info, UINT message, LPARAM lParam, const UiCon
   if (row->labelId != UI_ID_NONE && row->labelId != row->controlId) {
     uiUpdateDisplayByConstAction(GetDlgItem(info->dialog, row->labelId), 6);
   }
-  for (const FormItem& item : kFormItems) {
+  for (const FormItem& item : kStampFormsFormItems) {
     if (item.controlId == row->controlId) uiTabSetFuncConstAction(info->dialog, item.id, 6);
   }
 }
@@ -71,7 +71,7 @@ int FormNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   UiData* ui = uiGetUiData(info->dialog);
   int result = 0;
   const auto* edit = static_cast<const UiEditTbl*>(param);
-  if (IsKillActive(message, lParam) && ui != nullptr && !ui->skipNullCheck && ItemNumber(info, checkItem) == 1 &&
+  if (StampFormsIsKillActive(message, lParam) && ui != nullptr && !ui->skipNullCheck && ItemNumber(info, checkItem) == 1 &&
       edit != nullptr) {
     result = uiEditKillChange(info, row, edit->info, TRUE) == 2 ? 1 : 0;
     if (result == 0) result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
@@ -85,13 +85,13 @@ int FormNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
 }  // namespace
 
 std::u16string uiStampFormPath(std::u16string_view folder, std::u16string_view name, std::u16string_view extension) {
-  if (folder.size() > kFolderChars || name.empty() || name.size() > kNameChars || extension.size() > kExtensionChars) {
+  if (folder.size() > kFolderChars || name.empty() || name.size() > kStampFormsNameChars || extension.size() > kExtensionChars) {
     return {};
   }
   std::u16string path(folder);
   if (path.empty() || path.back() != u'\\') path += u'\\';
   path.append(name).append(u".").append(extension);
-  return path.size() <= kPathChars ? path : std::u16string();
+  return path.size() <= kStampFormsPathChars ? path : std::u16string();
 }
 
 int uiStpDsp_CommonFormUnvisible(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
@@ -105,14 +105,14 @@ int uiStpDsp_CommonFormUnvisible(MsgInfo* info, UINT message, WPARAM wParam, LPA
 int uiDspEditFormName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                       const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  return FormNameEdit(info, message, wParam, lParam, row, param, kRegister);
+  return FormNameEdit(info, message, wParam, lParam, row, param, kStampFormsRegister);
 }
 
 int uiDspEditUseFormName(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                          const void* param) {
   if (info == nullptr || row == nullptr) return 0;
   const int result = FormNameEdit(info, message, wParam, lParam, row, param, kUseForm);
-  if (IsKillActive(message, lParam)) {
+  if (StampFormsIsKillActive(message, lParam)) {
     if (UiData* ui = uiGetUiData(info->dialog); ui != nullptr) ui->skipNullCheck = FALSE;
   }
   return result;
@@ -129,7 +129,7 @@ int uiDspBtnFormReEnt(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
   HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   // One character more than allowed is read, so that an over-long or unterminated value is refused
   // rather than cut into another path.
-  const std::u16string name = uiStampReadText(kRegisterNameItem, info->devmode, info->printerData, kNameChars + 1);
+  const std::u16string name = uiStampReadText(kRegisterNameItem, info->devmode, info->printerData, kStampFormsNameChars + 1);
   const std::u16string folder = uiStampReadText(kFolder, info->devmode, info->printerData, kFolderChars + 1);
   WCHAR extension[kExtensionChars + 1] = {};
   LoadStringW(uiGetDlgHInst(nullptr), kExtensionString, extension, static_cast<int>(std::size(extension)));
@@ -138,8 +138,8 @@ int uiDspBtnFormReEnt(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
     // The name's choice title and its length limits.
     LPWSTR text = nullptr;
     const LPCWSTR title = uiDoc_GetNowSelectItemNameByDdmID(info, kRegisterNameItem);
-    if (uiMakeMsg(nullptr, &text, 0, 447, title != nullptr ? title : u"", 1, static_cast<INT>(kNameChars))) {
-      uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, UI_MSG_NO_STRING, text);
+    if (uiMakeMsg(nullptr, &text, 0, 447, title != nullptr ? title : u"", 1, static_cast<INT>(kStampFormsNameChars))) {
+      uiMsgWindow(info->dialog, kStampFormsCaption, nullptr, MB_ICONWARNING | MB_OK, UI_MSG_NO_STRING, text);
       GlobalFree(text);
     }
     SetFocus(nameEdit);
@@ -147,8 +147,8 @@ int uiDspBtnFormReEnt(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
     // A folder over its limit is refused with the folder's length message, never cut.
     LPWSTR text = nullptr;
     if (uiMakeMsg(nullptr, &text, 0, 448, 1, static_cast<INT>(kFolderChars), static_cast<INT>(kFolderChars),
-                  static_cast<INT>(kFolderChars / 2), static_cast<INT>(kNameChars))) {
-      uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, UI_MSG_NO_STRING, text);
+                  static_cast<INT>(kFolderChars / 2), static_cast<INT>(kStampFormsNameChars))) {
+      uiMsgWindow(info->dialog, kStampFormsCaption, nullptr, MB_ICONWARNING | MB_OK, UI_MSG_NO_STRING, text);
       GlobalFree(text);
     }
   } else {
@@ -157,7 +157,7 @@ int uiDspBtnFormReEnt(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
                                     reinterpret_cast<BYTE*>(info->printerData), path.c_str(),
                                     ui != nullptr ? ui->printerName : nullptr, ui != nullptr ? ui->portName : nullptr);
     if (sent == kFormReEntryNoFile) {
-      uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OK, 458, nullptr);
+      uiMsgWindow(info->dialog, kStampFormsCaption, nullptr, MB_ICONWARNING | MB_OK, 458, nullptr);
       SetFocus(nameEdit);
     }
   }

@@ -18,26 +18,26 @@
 
 namespace {
 
-constexpr LONG kStampPage = 17;
-constexpr LONG kCaption = 265;
+constexpr LONG kStampPageWindowId = 17;
+constexpr LONG kStampPageCaption = 265;
 constexpr LONG kHiddenMarkButton = 1547;
-constexpr DDMID kModelName = 0x0103, kStampFace = 0x0131, kHeaderFace = 0x0166, kNameList = 0x012A;
-constexpr int kSlotInit = 1, kSlotSetActive = 2, kSlotKillActive = 3, kSlotReset = 4, kSlotApply = 5;
-constexpr DWORD kModelNameChars = 63;
+constexpr DDMID kStampPageModelName = 0x0103, kStampFace = 0x0131, kHeaderFace = 0x0166, kStampPageNameList = 0x012A;
+constexpr int kStampPageSlotInit = 1, kSlotSetActive = 2, kSlotKillActive = 3, kSlotReset = 4, kSlotApply = 5;
+constexpr DWORD kStampPageModelNameChars = 63;
 
 // A fresh context of the page, made after the standard step has stored the page's table.
 struct PageContext {
   MsgInfo info{};
   explicit PageContext(HWND dialog, UINT message) {
-    uiInitMsgInfo(&info, dialog, nullptr, kStampPage, message, UI_WND_ROOT);
+    uiInitMsgInfo(&info, dialog, nullptr, kStampPageWindowId, message, UI_WND_ROOT);
   }
   ~PageContext() { uiFreeMsgInfo(&info); }
   PageContext(const PageContext&) = delete;
   PageContext& operator=(const PageContext&) = delete;
 };
 
-int Warn(HWND owner, UINT style, LONG textId) {
-  return uiMsgWindow(owner, kCaption, nullptr, MB_ICONWARNING | style, textId, nullptr);
+int StampPageWarn(HWND owner, UINT style, LONG textId) {
+  return uiMsgWindow(owner, kStampPageCaption, nullptr, MB_ICONWARNING | style, textId, nullptr);
 }
 
 // Button 1547 shown and enabled only when the hidden-mark add-on serves this model.
@@ -45,7 +45,7 @@ void local_zpk_DspChangeBtn(MsgInfo* info) {
   const UiData* ui = uiGetUiData(info->dialog);
   HWND button = GetDlgItem(info->dialog, kHiddenMarkButton);
   if (ui == nullptr || button == nullptr) return;
-  const std::u16string model = uiStampReadText(kModelName, info->devmode, info->printerData, kModelNameChars);
+  const std::u16string model = uiStampReadText(kStampPageModelName, info->devmode, info->printerData, kStampPageModelNameChars);
   const bool usable = !model.empty() && zpk_ctrl_IsAvailable(ui->capabilities, model.c_str()) == 1;
   uiUpdateDisplayByConstAction(button, usable ? 0 : 6);
 }
@@ -85,7 +85,7 @@ INT_PTR uiDlgStamp_Reset(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
   return result;
 }
 
-LPWSTR CopyText(std::u16string_view text) {
+LPWSTR StampPageCopyText(std::u16string_view text) {
   auto* copy = static_cast<LPWSTR>(GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR)));
   if (copy != nullptr) text.copy(copy, text.size());
   return copy;
@@ -105,8 +105,8 @@ CdmSelectItemInfo* MakeFaceChoices(DDMID id, const std::vector<std::u16string>& 
   }
   for (const std::u16string& face : faces) {
     CdmSelectItemData& item = select->items[select->count++];
-    item.name = CopyText(face);
-    item.value = reinterpret_cast<ULONG_PTR>(CopyText(face));
+    item.name = StampPageCopyText(face);
+    item.value = reinterpret_cast<ULONG_PTR>(StampPageCopyText(face));
     if (item.name == nullptr || item.value == 0) {
       cdmSelectInfoFree(select);
       return nullptr;
@@ -123,12 +123,12 @@ INT_PTR CALLBACK uiDlgStamp(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   UiMsgFunc function = nullptr;
   int slot = -1;
   if (!uiMsg_GetMsgFncTemplete(message, wParam, lParam, UI_WND_ROOT, &function, &slot)) return FALSE;
-  uiMsg_ReplaceMsgFnc(uiDlgStamp_InitDialog, kSlotInit, &function, slot);
+  uiMsg_ReplaceMsgFnc(uiDlgStamp_InitDialog, kStampPageSlotInit, &function, slot);
   uiMsg_ReplaceMsgFnc(uiDlgStamp_SetActive, kSlotSetActive, &function, slot);
   uiMsg_ReplaceMsgFnc(uiDlgStamp_KillActive, kSlotKillActive, &function, slot);
   uiMsg_ReplaceMsgFnc(uiDlgStamp_Reset, kSlotReset, &function, slot);
   uiMsg_ReplaceMsgFnc(uiDlgStamp_Apply, kSlotApply, &function, slot);
-  return uiMsg_CallMsgFnc(dialog, message, wParam, lParam, kStampPage, UI_WND_ROOT, function);
+  return uiMsg_CallMsgFnc(dialog, message, wParam, lParam, kStampPageWindowId, UI_WND_ROOT, function);
 }
 
 void uiStampCheck(MsgInfo* info) {
@@ -143,17 +143,17 @@ void uiStampCheck(MsgInfo* info) {
   switch (qvStamp_AdjustmentCheck(printer, &record, info->ddd)) {
     case kStampNotStored:
       if (qvStamp_RegistrationCheck(printer, record.szName, info->ddd) == kStampOk) {
-        Warn(info->dialog, MB_OK, 430);
+        StampPageWarn(info->dialog, MB_OK, 430);
         if (qvStamp_Registration(printer, &record, info->ddd) == kStampOk) {
-          uiSelectinfoReMake(info->dialog, kStampPage, kNameList);
+          uiSelectinfoReMake(info->dialog, kStampPageWindowId, kStampPageNameList);
         }
       } else {
-        Warn(info->dialog, MB_OK, 431);
+        StampPageWarn(info->dialog, MB_OK, 431);
         uiStampEntryToDevmode(nullptr, info->dialog, UI_STAMP_ENTRY_NONE, info->ddd, info->devmode, info->printerData);
       }
       break;
     case kStampDiffers:
-      if (Warn(info->dialog, MB_OKCANCEL, 429) == IDOK) {
+      if (StampPageWarn(info->dialog, MB_OKCANCEL, 429) == IDOK) {
         qvStamp_Registration(printer, &record, info->ddd);
       } else {
         uiStampEntryToDevmode(record.szName, info->dialog, UI_STAMP_ENTRY_STORED, info->ddd, info->devmode,

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr LONG kCaption = 265;
+constexpr LONG kStampPageButtonsCaption = 265;
 constexpr LONG kEditButton = 1359, kStampList = 1361;
-constexpr DDMID kName = 0x0129, kModelName = 0x0103, kHiddenMarkOn = 0x053B;
-constexpr DWORD kModelNameChars = 63;
+constexpr DDMID kStampPageButtonsName = 0x0129, kStampPageButtonsModelName = 0x0103, kHiddenMarkOn = 0x053B;
+constexpr DWORD kStampPageButtonsModelNameChars = 63;
 
-bool IsCommand(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
+bool StampPageButtonsIsCommand(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
 void SetSkipEmptyCheck(MsgInfo* info) {
   if (UiData* ui = uiGetUiData(info->dialog); ui != nullptr) ui->skipNullCheck = TRUE;
@@ -89,7 +89,7 @@ int uiStamplist(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const
   }
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (info->updated && (message == WM_COMMAND || message == WM_VKEYTOITEM)) {
-    const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
+    const std::u16string name = uiStampReadText(kStampPageButtonsName, info->devmode, info->printerData, kStampNameChars);
     uiStampEntryToDevmode(name.c_str(), info->dialog, name.empty() ? UI_STAMP_ENTRY_NONE : UI_STAMP_ENTRY_STORED,
                           info->ddd, info->devmode, info->printerData);
     uiAddStampChangedId(info);
@@ -101,7 +101,7 @@ int uiStamplist(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const
 int uiStampNewEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                          const void* param) {
   if (info == nullptr) return 0;
-  if (!IsCommand(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
+  if (!StampPageButtonsIsCommand(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   SetSkipEmptyCheck(info);
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (UiData* ui = uiGetUiData(info->dialog); ui != nullptr && ui->stampKeptName != nullptr) {
@@ -115,13 +115,13 @@ int uiStampNewEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
 int uiStampDelete(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr) return 0;
-  if (!IsCommand(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
+  if (!StampPageButtonsIsCommand(message, wParam)) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   HANDLE printer = PrinterOf(info);
-  const std::u16string name = uiStampReadText(kName, info->devmode, info->printerData, kStampNameChars);
+  const std::u16string name = uiStampReadText(kStampPageButtonsName, info->devmode, info->printerData, kStampNameChars);
   if (qvStamp_EliminationCheck(printer, name.c_str(), info->ddd) != kStampOk) return 0;
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, 0, 484, name.c_str())) return 0;
-  const int answer = uiMsgWindow(info->dialog, kCaption, nullptr, MB_ICONWARNING | MB_OKCANCEL, UI_MSG_NO_STRING, text);
+  const int answer = uiMsgWindow(info->dialog, kStampPageButtonsCaption, nullptr, MB_ICONWARNING | MB_OKCANCEL, UI_MSG_NO_STRING, text);
   GlobalFree(text);
   if (answer != IDOK) return 0;
   if (qvStamp_Elimination(printer, name.c_str(), info->ddd) != kStampOk) return 0;
@@ -135,16 +135,16 @@ int uiStampDelete(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
 int uiStpDsp_HeaderBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                        const void* param) {
   if (info == nullptr) return 0;
-  if (IsCommand(message, wParam)) SetSkipEmptyCheck(info);
+  if (StampPageButtonsIsCommand(message, wParam)) SetSkipEmptyCheck(info);
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
 int uiStpDsp_VeltraceBasicBtn(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                               const void* param) {
   if (info == nullptr) return 0;
-  if (IsCommand(message, wParam)) {
+  if (StampPageButtonsIsCommand(message, wParam)) {
     auto* printer = reinterpret_cast<PRINTER_INFO_2W*>(MyGetPrinter(PrinterOf(info), 2));
-    const std::u16string model = uiStampReadText(kModelName, info->devmode, info->printerData, kModelNameChars);
+    const std::u16string model = uiStampReadText(kStampPageButtonsModelName, info->devmode, info->printerData, kStampPageButtonsModelNameChars);
     if (printer != nullptr && printer->pPrinterName != nullptr && !model.empty()) {
       local_zpk_OpenUI(info, printer->pPrinterName, model.c_str());
     }

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr SHORT kBothPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
+constexpr SHORT kStampPageRowsBothPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
 constexpr DWORD kPageHelp = 9999;
 
-const UiLbCbParam kLbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+const UiLbCbParam kStampPageRowsLbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiEditTbl EditTblFormDirectory = {&EditInfoFormDirectory};
 const UiEditTbl EditTblFormRegName = {&EditInfoFormRegName};
 const UiEditTbl EditTblFormUseName = {&EditInfoFormUseName};
@@ -35,38 +35,38 @@ const UiButtonParam ButtonStpHeaderPrint = {UI_BTN_DIALOG, &kOpenHeader, 0};
 const UiButtonParam ButtonFormDirectory = {UI_BTN_OPENFILE, &BtnOpenFileTblFormDir, 0};
 const UiButtonParam ButtonNone = {UI_BTN_NONE, nullptr, 0};
 
-constexpr UiDspInfo kNameList[] = {{0x012A, kBothPasses}};
-constexpr UiDspInfo kNewItem[] = {{0x9001, kBothPasses}};
-constexpr UiDspInfo kEditItem[] = {{0x9002, kBothPasses}};
-constexpr UiDspInfo kDeleteItem[] = {{0x9003, kBothPasses}};
-constexpr UiDspInfo kFirstPage[] = {{0x0506, kBothPasses}};
+constexpr UiDspInfo kStampPageRowsNameList[] = {{0x012A, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kNewItem[] = {{0x9001, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kEditItem[] = {{0x9002, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kDeleteItem[] = {{0x9003, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kFirstPage[] = {{0x0506, kStampPageRowsBothPasses}};
 constexpr UiDspInfo kStampText[] = {{0x012B, 0}};
-constexpr UiDspInfo kFormRegister[] = {{0x0150, kBothPasses}};
-constexpr UiDspInfo kFormFolder[] = {{0x0725, kBothPasses}};
-constexpr UiDspInfo kFormRegName[] = {{0x0152, kBothPasses}};
-constexpr UiDspInfo kFormUse[] = {{0x0153, kBothPasses}};
-constexpr UiDspInfo kFormUseName[] = {{0x0154, kBothPasses}};
+constexpr UiDspInfo kFormRegister[] = {{0x0150, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kFormFolder[] = {{0x0725, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kStampPageRowsFormRegName[] = {{0x0152, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kFormUse[] = {{0x0153, kStampPageRowsBothPasses}};
+constexpr UiDspInfo kStampPageRowsFormUseName[] = {{0x0154, kStampPageRowsBothPasses}};
 
-constexpr LONG kNone = UI_ID_NONE;
+constexpr LONG kStampPageRowsNone = UI_ID_NONE;
 const UiControlTbl kStampRows[] = {
-    {1361, 1, kNameList, UI_CTL_LISTBOX, 0, uiStamplist, &kLbCbNormal, 1363, kNone, nullptr},
-    {1358, 1, kNewItem, UI_CTL_PUSHBUTTON, 0, uiStampNewEditButton, &ButtonStpStampNew, kNone, kNone, nullptr},
-    {1359, 1, kEditItem, UI_CTL_PUSHBUTTON, 0, uiStampNewEditButton, &ButtonStpStampEdit, kNone, kNone, nullptr},
-    {1360, 1, kDeleteItem, UI_CTL_PUSHBUTTON, 0, uiStampDelete, &ButtonNone, kNone, kNone, nullptr},
+    {1361, 1, kStampPageRowsNameList, UI_CTL_LISTBOX, 0, uiStamplist, &kStampPageRowsLbCbNormal, 1363, kStampPageRowsNone, nullptr},
+    {1358, 1, kNewItem, UI_CTL_PUSHBUTTON, 0, uiStampNewEditButton, &ButtonStpStampNew, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1359, 1, kEditItem, UI_CTL_PUSHBUTTON, 0, uiStampNewEditButton, &ButtonStpStampEdit, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1360, 1, kDeleteItem, UI_CTL_PUSHBUTTON, 0, uiStampDelete, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
     {1362, 1, kFirstPage, UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1362, 9143, nullptr},
-    {kNone, 1, kStampText, UI_CTL_CUSTOM, 0, nullptr, nullptr, kNone, kNone, nullptr},
-    {1364, 0, nullptr, UI_CTL_CUSTOM, 0, uiStpDsp_CommonFormUnvisible, nullptr, kNone, kNone, nullptr},
+    {kStampPageRowsNone, 1, kStampText, UI_CTL_CUSTOM, 0, nullptr, nullptr, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1364, 0, nullptr, UI_CTL_CUSTOM, 0, uiStpDsp_CommonFormUnvisible, nullptr, kStampPageRowsNone, kStampPageRowsNone, nullptr},
     {1537, 1, kFormRegister, UI_CTL_CHECKBOX, 0, uiStpDsp_CommonFormUnvisible, nullptr, 1537, 9144, nullptr},
     {1539, 1, kFormFolder, UI_CTL_EDIT, 0, uiStpDsp_CommonFormUnvisible, &EditTblFormDirectory, 1538, 9145, nullptr},
-    {1542, 1, kFormRegName, UI_CTL_EDIT, 0, uiDspEditFormName, &EditTblFormRegName, 1541, 9146, nullptr},
+    {1542, 1, kStampPageRowsFormRegName, UI_CTL_EDIT, 0, uiDspEditFormName, &EditTblFormRegName, 1541, 9146, nullptr},
     {1544, 1, kFormUse, UI_CTL_CHECKBOX, 0, uiStpDsp_CommonFormUnvisible, nullptr, 1544, 9147, nullptr},
-    {1546, 1, kFormUseName, UI_CTL_EDIT, 0, uiDspEditUseFormName, &EditTblFormUseName, 1545, 9148, nullptr},
-    {1540, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_CommonFormUnvisible, &ButtonFormDirectory, kNone, kNone, nullptr},
-    {1543, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspBtnFormReEnt, &ButtonNone, kNone, kNone, nullptr},
-    {1375, 0, nullptr, UI_CTL_CUSTOM, 0, uiStpDsp_CommonFormUnvisible, nullptr, kNone, kNone, nullptr},
-    {1451, 0, nullptr, UI_CTL_CUSTOM, 0, uiStampPreview, nullptr, kNone, kNone, &SubIdTbl_Admin},
-    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_HeaderBtn, &ButtonStpHeaderPrint, kNone, kNone, &SubIdTbl_Admin},
-    {1547, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_VeltraceBasicBtn, &ButtonNone, kNone, kNone, nullptr},
+    {1546, 1, kStampPageRowsFormUseName, UI_CTL_EDIT, 0, uiDspEditUseFormName, &EditTblFormUseName, 1545, 9148, nullptr},
+    {1540, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_CommonFormUnvisible, &ButtonFormDirectory, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1543, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspBtnFormReEnt, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1375, 0, nullptr, UI_CTL_CUSTOM, 0, uiStpDsp_CommonFormUnvisible, nullptr, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1451, 0, nullptr, UI_CTL_CUSTOM, 0, uiStampPreview, nullptr, kStampPageRowsNone, kStampPageRowsNone, &SubIdTbl_Admin},
+    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_HeaderBtn, &ButtonStpHeaderPrint, kStampPageRowsNone, kStampPageRowsNone, &SubIdTbl_Admin},
+    {1547, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_VeltraceBasicBtn, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
 };
 
 constexpr UiHelpPair kStampHelp[] = {{0, 0}};

@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr DDMID kName = 0x0129, kNameList = 0x012A, kText = 0x012B, kColorNumber = 0x012C, kColor = 0x012D,
-                kFrame = 0x012E, kPosition = 0x012F, kFont = 0x0130, kLight = 0x0507, kRepeat = 0x0508,
-                kFreeColor = 0x073F;
-constexpr LONG kStampPage = 17;
-constexpr int kNameBytes = 32;
+constexpr DDMID kStampRecordName = 0x0129, kStampRecordNameList = 0x012A, kStampRecordText = 0x012B, kStampRecordColorNumber = 0x012C, kStampRecordColor = 0x012D,
+                kStampRecordFrame = 0x012E, kStampRecordPosition = 0x012F, kFont = 0x0130, kStampRecordLight = 0x0507, kStampRecordRepeat = 0x0508,
+                kStampRecordFreeColor = 0x073F;
+constexpr LONG kStampRecordPageWindowId = 17;
+constexpr int kStampRecordNameBytes = 32;
 
-bool ReadNumber(DDMID id, void* devmode, void* printerData, DWORD* out) {
+bool StampRecordReadNumber(DDMID id, void* devmode, void* printerData, DWORD* out) {
   DWORD type = 0, size = 0;
   ULONG_PTR value = 0;
   if (ddm_GetValue(id, devmode, printerData, &type, &size, &value) != DdmOk) return false;
@@ -26,7 +26,7 @@ bool ReadNumber(DDMID id, void* devmode, void* printerData, DWORD* out) {
   return true;
 }
 
-bool WriteNumber(DDMID id, void* devmode, void* printerData, DWORD value) {
+bool StampRecordWriteNumber(DDMID id, void* devmode, void* printerData, DWORD value) {
   DWORD type = 0, size = 0;
   ULONG_PTR current = 0;
   if (ddm_GetValue(id, devmode, printerData, &type, &size, &current) != DdmOk) return false;
@@ -71,14 +71,14 @@ BOOL uiStampGetInfoFromDevmode(HWND, CdddHandle*, void* devmode, void* printerDa
   DWORD colorNumber = 0, frame = 0, position = 0;
   DWORD type = 0, size = 0;
   ULONG_PTR font = 0;
-  const bool ok = ReadField(kName, devmode, printerData, stamp.szName, kStampNameChars) &&
-                  ReadField(kText, devmode, printerData, stamp.szText, kStampTextChars) &&
-                  ReadNumber(kColor, devmode, printerData, &stamp.dwFreeColor) &&
-                  ReadNumber(kColorNumber, devmode, printerData, &colorNumber) &&
-                  ReadNumber(kLight, devmode, printerData, &stamp.dwFlags) &&
-                  ReadNumber(kFrame, devmode, printerData, &frame) &&
-                  ReadNumber(kPosition, devmode, printerData, &position) &&
-                  ReadNumber(kRepeat, devmode, printerData, &stamp.dwFlags2) &&
+  const bool ok = ReadField(kStampRecordName, devmode, printerData, stamp.szName, kStampNameChars) &&
+                  ReadField(kStampRecordText, devmode, printerData, stamp.szText, kStampTextChars) &&
+                  StampRecordReadNumber(kStampRecordColor, devmode, printerData, &stamp.dwFreeColor) &&
+                  StampRecordReadNumber(kStampRecordColorNumber, devmode, printerData, &colorNumber) &&
+                  StampRecordReadNumber(kStampRecordLight, devmode, printerData, &stamp.dwFlags) &&
+                  StampRecordReadNumber(kStampRecordFrame, devmode, printerData, &frame) &&
+                  StampRecordReadNumber(kStampRecordPosition, devmode, printerData, &position) &&
+                  StampRecordReadNumber(kStampRecordRepeat, devmode, printerData, &stamp.dwFlags2) &&
                   ddm_GetValue(kFont, devmode, printerData, &type, &size, &font) == DdmOk && font != 0 &&
                   size >= sizeof(LOGFONTW);
   if (!ok) return FALSE;
@@ -97,14 +97,14 @@ BOOL uiStampSetInfoToDevmode(const StampInfo& record, void* devmode, void* print
   stamp.szText[kStampTextChars] = u'\0';
   stamp.lfFont.lfFaceName[LF_FACESIZE - 1] = u'\0';
   const LOGFONTW* font = &stamp.lfFont;
-  return uiStampWriteText(kName, devmode, printerData, stamp.szName) &&
-         uiStampWriteText(kText, devmode, printerData, stamp.szText) &&
-         WriteNumber(kColor, devmode, printerData, stamp.dwFreeColor) &&
-         WriteNumber(kColorNumber, devmode, printerData, stamp.dwColor & 0xFF) &&
-         WriteNumber(kLight, devmode, printerData, stamp.dwFlags != 0 ? 1 : 0) &&
-         WriteNumber(kFrame, devmode, printerData, stamp.wFrame) &&
-         WriteNumber(kPosition, devmode, printerData, stamp.wPosition) &&
-         WriteNumber(kRepeat, devmode, printerData, stamp.dwFlags2 != 0 ? 1 : 0) &&
+  return uiStampWriteText(kStampRecordName, devmode, printerData, stamp.szName) &&
+         uiStampWriteText(kStampRecordText, devmode, printerData, stamp.szText) &&
+         StampRecordWriteNumber(kStampRecordColor, devmode, printerData, stamp.dwFreeColor) &&
+         StampRecordWriteNumber(kStampRecordColorNumber, devmode, printerData, stamp.dwColor & 0xFF) &&
+         StampRecordWriteNumber(kStampRecordLight, devmode, printerData, stamp.dwFlags != 0 ? 1 : 0) &&
+         StampRecordWriteNumber(kStampRecordFrame, devmode, printerData, stamp.wFrame) &&
+         StampRecordWriteNumber(kStampRecordPosition, devmode, printerData, stamp.wPosition) &&
+         StampRecordWriteNumber(kStampRecordRepeat, devmode, printerData, stamp.dwFlags2 != 0 ? 1 : 0) &&
          ddm_SetValue(kFont, devmode, printerData, DdmTypeLogFont, sizeof(LOGFONTW), &font) == DdmOk;
 }
 
@@ -124,8 +124,8 @@ int uiStampEntryToDevmode(LPCWSTR name, HWND dialog, int mode, CdddHandle* ddd, 
 }
 
 BOOL uiAddStampChangedId(MsgInfo* info) {
-  static constexpr DDMID kChanged[] = {kName,  kText,  kColor, kFreeColor, kLight, kFrame, kPosition,
-                                       kRepeat, kColorNumber, kFont, kColorNumber, 0x0131, 0x0132, 0x0133,
+  static constexpr DDMID kChanged[] = {kStampRecordName,  kStampRecordText,  kStampRecordColor, kStampRecordFreeColor, kStampRecordLight, kStampRecordFrame, kStampRecordPosition,
+                                       kStampRecordRepeat, kStampRecordColorNumber, kFont, kStampRecordColorNumber, 0x0131, 0x0132, 0x0133,
                                        0x0134, 0x0135, 0x0136, 0x0137, 0x0138, 0x0139, 0x013A, 0x013B,
                                        0x013C, 0x013D, 0x013E, 0x013F};
   static_assert(std::size(kChanged) == 26);
@@ -134,11 +134,11 @@ BOOL uiAddStampChangedId(MsgInfo* info) {
 
 BOOL uiStampNameTblUpDate(HWND dialog, MsgInfo* info, LONG controlId) {
   if (dialog == nullptr || info == nullptr) return FALSE;
-  const BOOL remade = uiSelectinfoReMake(dialog, kStampPage, kNameList);
-  static constexpr DDMID kChanged[] = {kName, kNameList};
+  const BOOL remade = uiSelectinfoReMake(dialog, kStampRecordPageWindowId, kStampRecordNameList);
+  static constexpr DDMID kChanged[] = {kStampRecordName, kStampRecordNameList};
   if (!uiAddChangedId(info, kChanged, 2)) return FALSE;
   // Reported by the control that caused it, so that the list itself is filled again.
-  uiSetUpDateMsgInfo(info, TRUE, info->changedIds, uiSameIdTbl(dialog, kStampPage, controlId));
+  uiSetUpDateMsgInfo(info, TRUE, info->changedIds, uiSameIdTbl(dialog, kStampRecordPageWindowId, controlId));
   return remade;
 }
 
@@ -152,7 +152,7 @@ std::u16string uiStampNameFromText(std::u16string_view text) {
   size_t cut = 0;
   while (cut < ansi.size()) {
     const size_t step = IsDBCSLeadByte(static_cast<BYTE>(ansi[cut])) && cut + 1 < ansi.size() ? 2 : 1;
-    if (cut + step > kNameBytes) break;
+    if (cut + step > kStampRecordNameBytes) break;
     cut += step;
   }
   const int chars = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(cut), nullptr, 0);
