@@ -51,9 +51,8 @@ void WhiteCell(const CstParam& set, int32_t fr, int32_t fg, int32_t fb, int32_t 
   }
 }
 
-// All three linear values above 0xEFFF.
 bool InWhiteCell(const CstParam& set, BYTE r, BYTE g, BYTE b) {
-  return set.curve[0][r] > 0xEFFF && set.curve[1][g] > 0xEFFF && set.curve[2][b] > 0xEFFF;
+  return set.curve[0][r] > kWhiteCellLow && set.curve[1][g] > kWhiteCellLow && set.curve[2][b] > kWhiteCellLow;
 }
 
 void Store(const BYTE* trc, const int32_t rgb[3], BYTE* dst) {
@@ -98,37 +97,113 @@ void ConvertTable(const CstParam& set, const BYTE* src, BYTE* dst, DWORD pixels)
   }
 }
 
-// Each output is the sum of the three inputs' folded terms; inside the white cell, when the set
-// corrects it, the interpolation between its outputs.
+// A matrix term is (coefficient >> 2) x linear value, an output the sum of three terms shifted down
+// by 18 bits. Offset by matrixOffset outputs, a set's sums all lie in 0..2^32 - 1, so that the top
+// 14 bits of a sum are the output plus the offset: the encoding table below takes that index whole,
+// with the outputs beyond 0..4095 encoded as their nearest end.
+constexpr int kTermShift = 18;
+constexpr int kSumBits = 32;
+constexpr int64_t kSumLimit = int64_t{1} << kSumBits;
+constexpr int32_t kIndexRange = 1 << (kSumBits - kTermShift);
+
+// The sRGB encoding of outputs -kIndexRange .. kIndexRange - 1, limited to 0..4095.
+const BYTE* EncodingFromOutput(LONG offset) {
+  static const std::array<BYTE, 2 * kIndexRange> table = [] {
+    std::array<BYTE, 2 * kIndexRange> t{};
+    const BYTE* trc = XYZ2sRGBTrc().data();
+    for (int32_t i = 0; i < 2 * kIndexRange; ++i) t[i] = trc[std::clamp(i - kIndexRange, 0, kMax12)];
+    return t;
+  }();
+  return table.data() + kIndexRange - offset;
+}
+
+int64_t MatrixTerm(const CstParam& set, int row, int input, BYTE value) {
+  return int64_t{set.matrix[row][input] >> 2} * set.curve[input][value];
+}
+
+// Two sums of three look-ups per pixel: outputs R and G side by side, B with the count of inputs
+// inside the white cell above it.
 template <bool kWhiteCorrection>
 void ConvertMatrix(const CstParam& set, const BYTE* src, BYTE* dst, DWORD pixels) {
   const BYTE* trc = XYZ2sRGBTrc().data();
-  const auto& term = set.pixel.matrixTerm;
+  const BYTE* encode = EncodingFromOutput(set.pixel.matrixOffset);
+  const auto& rgTerm = set.pixel.matrixRedGreen;
+  const auto& bwTerm = set.pixel.matrixBlueWhite;
   for (DWORD i = 0; i < pixels; ++i, src += 3, dst += 3) {
     const BYTE r = src[2], g = src[1], b = src[0];
-    if (kWhiteCorrection && InWhiteCell(set, r, g, b)) {
+    const uint64_t rg = rgTerm[0][r] + rgTerm[1][g] + rgTerm[2][b];
+    const uint64_t bw = bwTerm[0][r] + bwTerm[1][g] + bwTerm[2][b];
+    if (kWhiteCorrection && bw >> kSumBits == 3) {
       int32_t out[3];
       WhiteCell(set, set.curve[0][r] & 0xFFF, set.curve[1][g] & 0xFFF, set.curve[2][b] & 0xFFF, out);
       Store(trc, out, dst);
       continue;
     }
-    const int64_t* tr = term[0][r];
-    const int64_t* tg = term[1][g];
-    const int64_t* tb = term[2][b];
-    dst[0] = trc[Limit12((tr[2] + tg[2] + tb[2]) >> 18)];
-    dst[1] = trc[Limit12((tr[1] + tg[1] + tb[1]) >> 18)];
-    dst[2] = trc[Limit12((tr[0] + tg[0] + tb[0]) >> 18)];
+    dst[0] = encode[static_cast<uint32_t>(bw) >> kTermShift];
+    dst[1] = encode[rg >> (kSumBits + kTermShift)];
+    dst[2] = encode[static_cast<uint32_t>(rg) >> kTermShift];
   }
+}
+
+// The same arithmetic in 64 bits for a matrix whose sums do not fit the packed form.
+void ConvertMatrixWide(const CstParam& set, const BYTE* src, BYTE* dst, DWORD pixels) {
+  const BYTE* trc = XYZ2sRGBTrc().data();
+  for (DWORD i = 0; i < pixels; ++i, src += 3, dst += 3) {
+    const BYTE r = src[2], g = src[1], b = src[0];
+    int32_t out[3];
+    if (set.whiteCorrection != 0 && InWhiteCell(set, r, g, b)) {
+      WhiteCell(set, set.curve[0][r] & 0xFFF, set.curve[1][g] & 0xFFF, set.curve[2][b] & 0xFFF, out);
+    } else {
+      for (int row = 0; row < 3; ++row)
+        out[row] = Limit12((MatrixTerm(set, row, 0, r) + MatrixTerm(set, row, 1, g) + MatrixTerm(set, row, 2, b)) >> kTermShift);
+    }
+    Store(trc, out, dst);
+  }
+}
+
+// The offset that brings every output sum of the set into 0..2^32 - 1, if one does.
+bool FindMatrixOffset(const CstParam& set, LONG* offset) {
+  int64_t low[3] = {}, high[3] = {};
+  for (int row = 0; row < 3; ++row)
+    for (int input = 0; input < 3; ++input) {
+      int64_t least = MatrixTerm(set, row, input, 0), most = least;
+      for (int v = 1; v < 256; ++v) {
+        const int64_t term = MatrixTerm(set, row, input, static_cast<BYTE>(v));
+        least = std::min(least, term), most = std::max(most, term);
+      }
+      low[row] += least, high[row] += most;
+    }
+  const int64_t lowest = *std::min_element(low, low + 3), highest = *std::max_element(high, high + 3);
+  // The least whole number of outputs that lifts the lowest sum to 0 or above.
+  const int64_t lift = lowest >= 0 ? 0 : (-lowest + (int64_t{1} << kTermShift) - 1) >> kTermShift;
+  if (lift > kIndexRange || highest + (lift << kTermShift) >= kSumLimit) return false;
+  *offset = static_cast<LONG>(lift);
+  return true;
+}
+
+void MakeMatrixTables(CstParam* set) {
+  CstPixelTables& t = set->pixel;
+  t.matrixPacked = FindMatrixOffset(*set, &t.matrixOffset);
+  if (!t.matrixPacked) return;
+  for (int input = 0; input < 3; ++input)
+    for (int v = 0; v < 256; ++v) {
+      const BYTE value = static_cast<BYTE>(v);
+      const int64_t offset = input == 0 ? int64_t{t.matrixOffset} << kTermShift : 0;
+      auto term = [&](int row) { return static_cast<uint64_t>(MatrixTerm(*set, row, input, value) + offset); };
+      const uint64_t inWhiteCell = set->curve[input][value] > kWhiteCellLow ? 1 : 0;
+      t.matrixRedGreen[input][v] = term(0) + (term(1) << kSumBits);
+      t.matrixBlueWhite[input][v] = term(2) + (inWhiteCell << kSumBits);
+    }
 }
 
 }  // namespace
 
 void MakeCstPixelTables(CstParam* set) {
   CstPixelTables& t = set->pixel;
+  MakeMatrixTables(set);
   for (int ch = 0; ch < 3; ++ch) {
     for (int v = 0; v < 256; ++v) {
       const int32_t linear = set->curve[ch][v];
-      for (int row = 0; row < 3; ++row) t.matrixTerm[ch][v][row] = int64_t{set->matrix[row][ch] >> 2} * linear;
       t.cellOffset[ch][v] = static_cast<DWORD>(linear >> 12) * kPointStride[ch];
       t.cellFraction[ch][v] = static_cast<WORD>(linear & 0xFFF);
     }
@@ -148,6 +223,8 @@ void cil_CST_Conv_sBGR(const CstParam* set, const BYTE* src, BYTE* dst, DWORD pi
   }
   if (set->kind == kCstTable)
     ConvertTable(*set, src, dst, pixels);
+  else if (!set->pixel.matrixPacked)
+    ConvertMatrixWide(*set, src, dst, pixels);
   else if (set->whiteCorrection != 0)
     ConvertMatrix<true>(*set, src, dst, pixels);
   else

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr WORD kWhiteCellLow = 0xEFFF;
 constexpr WORD kWhiteCellHigh = 0xFFFF;
 constexpr int kWhiteVertex = 7;
 

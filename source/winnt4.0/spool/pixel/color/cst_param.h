@@ -9,6 +9,8 @@
 
 constexpr int kDlutPoints = 17;  // grid points per axis of the 3-D table
 constexpr size_t kDlutEntries = kDlutPoints * kDlutPoints * kDlutPoints * 3;
+// A pixel whose three linear values are all above this lies in the cell next to white.
+constexpr WORD kWhiteCellLow = 0xEFFF;
 
 enum CstKind : LONG {
   kCstUnusable = -1,
@@ -17,10 +19,18 @@ enum CstKind : LONG {
 };
 
 // What the pixel loop looks up, made with the set: for the matrix kind each curve folded into its
-// matrix column, for the table kind each input value's cell and fraction and the grid laid out for
-// summing R and G together.
+// matrix column, the three outputs' terms packed into two 64-bit numbers so that a pixel is two sums
+// of three; for the table kind each input value's cell and fraction and the grid laid out for summing
+// R and G together.
 struct CstPixelTables {
-  int64_t matrixTerm[3][256][3];  // [input R, G, B][value][output row]: (coefficient >> 2) x linear
+  // [input R, G, B][value]: the value's exact terms (coefficient >> 2) x linear of outputs R | G << 32,
+  // and of B with, above it, 1 where the linear value is inside the white cell. Input R's terms carry
+  // matrixOffset outputs (x 2^18), which keeps every sum of three in 32 bits; matrixPacked is false
+  // for a matrix whose sums span too wide a range for that.
+  uint64_t matrixRedGreen[3][256];
+  uint64_t matrixBlueWhite[3][256];
+  LONG matrixOffset;
+  bool matrixPacked;
   DWORD cellOffset[3][256];       // [input R, G, B][value]: first grid point of the value's cell along the axis
   WORD cellFraction[3][256];      // [input R, G, B][value]: 12-bit position inside the cell
   uint64_t gridRedGreen[kDlutPoints * kDlutPoints * kDlutPoints];  // each grid point's R | G << 32
