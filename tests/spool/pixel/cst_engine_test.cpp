@@ -9,6 +9,7 @@
 #include "test_rasters.h"
 #include "platform/win/path_map.h"
 #include "support/sandbox_fixture.h"
+#include "winnt4.0/spool/pixel/color/cst_convert.h"
 #include "winnt4.0/spool/pixel/color/cst_param.h"
 #include "winnt4.0/spool/pixel/color/cst_tables.h"
 #include "winnt4.0/spool/pixel/color/icc_profile.h"
@@ -347,12 +348,33 @@ TEST(CstConvert, PixelTablesGiveTheSetsOwnArithmetic) {
   profiles.push_back(Bytes(icctest::TableScanner(Lut::kLut16, true, 17).h));
   profiles.push_back(Bytes(icctest::TableScanner(Lut::kLut16, false, 9).h));
   profiles.push_back(Bytes(icctest::TableScanner(Lut::kLut8, true, 9).h));
-  std::vector<ParamSet> sets(profiles.size() + 15);
+  // Matrices that send outputs far beyond 0..4095: up to the widest spread the packed sums hold, and
+  // beyond it (wider than four times white, or all far below black), with and without the white
+  // correction.
+  struct Wide {
+    LONG kelvin;
+    double row[3];    // output R's coefficients; G and B take them rotated
+    WORD curveFloor;  // the least linear value of every input
+    bool packed;
+  };
+  const Wide wide[] = {{6500, {2.0, -1.9, 0.0}, 0, true},      {9300, {1.95, -1.95, 0.0}, 0, true},
+                       {6500, {2.5, -2.0, 0.0}, 0, false},     {5000, {-2.5, 4.0, 2.5}, 0, false},
+                       {6500, {-4.0, -1.0, 0.0}, 0x8000, false}};
+  std::vector<ParamSet> sets(profiles.size() + 15 + std::size(wide));
   for (size_t i = 0; i < profiles.size(); ++i)
     ASSERT_EQ(cil_Create_CST_Param_ProfData(&sets[i].set, profiles[i].data(), profiles[i].size()), 0);
   size_t next = profiles.size();
   for (LONG kelvin : {5000, 6500, 9300})
     for (LONG gamma : {10, 14, 18, 22, 26}) ASSERT_EQ(cil_Create_CST_Param_WpGm(&sets[next++].set, kelvin, gamma), 0);
+  for (const Wide& w : wide) {
+    ParamSet& p = sets[next++];
+    ASSERT_EQ(cil_Create_CST_Param_WpGm(&p.set, w.kelvin, 22), 0);
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) p.set.matrix[row][col] = static_cast<LONG>(w.row[(col + 3 - row) % 3] * 65536);
+    for (auto& curve : p.set.curve) std::for_each(curve, curve + 256, [&](WORD& v) { v = std::max(v, w.curveFloor); });
+    MakeCstPixelTables(&p.set);
+    ASSERT_EQ(p.set.pixel.matrixPacked, w.packed) << w.row[0] << ", " << w.row[1] << ", " << w.row[2];
+  }
   // Every channel value in every position, the colours of a photo and the corner near white.
   std::vector<BYTE> in = TestColours();
   const std::vector<uint8_t> photo = pixeltest::MakeRaster(pixeltest::Raster::kPhoto, 64, 64, 3);
