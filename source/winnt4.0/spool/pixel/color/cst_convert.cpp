@@ -181,6 +181,8 @@ bool FindMatrixOffset(const CstParam& set, LONG* offset) {
   return true;
 }
 
+// A term may be negative: two's complement halves add up exactly, borrows and all, as long as each
+// half's total ends inside 0..2^32 - 1, which the offset ensures.
 void MakeMatrixTables(CstParam* set) {
   CstPixelTables& t = set->pixel;
   t.matrixPacked = FindMatrixOffset(*set, &t.matrixOffset);
