@@ -191,6 +191,11 @@ void SplImage_DisposeJob(SplJobContext* context) {
   if (context != nullptr) SplColorJob_Drop(context);
 }
 
+void ColorConv_SettingsChanged(SplJobContext* context) {
+  if (context == nullptr) return;
+  if (SplColorJob* job = SplColorJob_Find(context)) job->objectItems = ObjectColorItems{};
+}
+
 BOOL ColorConv_ImageLink(SplJobContext* context, BOOL begin) {
   SplColorJob* job = StartedJob(context);
   if (job == nullptr) return FALSE;
