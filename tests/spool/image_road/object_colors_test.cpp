@@ -89,6 +89,7 @@ TEST_F(ObjectColorsTest, GrayAndBlackHandlingByObjectKind) {
     context_->receivedDevmode[kColorModeAt] = c.mode;
     context_->receivedDevmode[kGrayHandlingAt] = c.gray;
     context_->receivedDevmode[kBlackHandlingAt] = c.black;
+    ColorConv_SettingsChanged(context_.get());  // as a devmode arriving in the stream announces itself
     ASSERT_TRUE(SplImage_StartJob(context_.get()));
     std::array<BYTE, 4> result{};
     ASSERT_TRUE(Convert(c.kind, c.colour, &result));

@@ -38,24 +38,9 @@ constexpr TargetRow kColorTargets[] = {
 };
 constexpr WORD kBackColor = CodeValue('A', 'Q');
 
-const TargetRow* ColorRow(WORD code) {
-  static const CodeIndex<TargetRow> index(kColorTargets);
-  return index.Find(code);
-}
-
-const SlotRow* PlainSlotRow(WORD code) {
-  static const CodeIndex<SlotRow> index(kPlainSlots);
-  return index.Find(code);
-}
-
 // The bytes of a code's fixed part that the device never gets ('-' in its object's form: a solid
 // colour's use byte, the count and offset of a variable part). Attributes that differ only there are
 // the same to the device; the colour a use byte chose is already in the colour bytes.
-struct UnwrittenRow {
-  WORD code;
-  uint64_t bytes;  // bit i: byte i of the payload
-};
-
 uint64_t UnwrittenBytes(const char* form) {
   uint64_t bytes = 0;
   unsigned at = 0;
@@ -85,24 +70,84 @@ uint64_t UnwrittenBytes(const char* form) {
   return bytes;
 }
 
-const UnwrittenRow* UnwrittenRowOf(WORD code) {
-  static const std::vector<UnwrittenRow> rows = [] {
-    std::vector<UnwrittenRow> made;
-    for (const ObjectRule& rule : ObjectRules()) {
-      const uint64_t bytes = UnwrittenBytes(rule.form);
-      if (bytes != 0) made.push_back({rule.code, bytes});
-    }
-    return made;
-  }();
-  static const CodeIndex<UnwrittenRow> index(rows);
+constexpr int kNoSlot = -1;
+constexpr DWORD kNoTarget = 0xFFFFFFFF;
+
+// What the cache needs of one code, found with one look-up per object: its plain slot, where a
+// colour keeps its target, and the bytes left out of the comparison.
+struct AttrRow {
+  WORD code;
+  int plainSlot = kNoSlot;
+  DWORD targetAt = kNoTarget;  // colours and patterns; the background colour's is byte 0
+  bool back = false;
+  uint64_t unwritten = 0;  // bit i: byte i of the payload
+};
+
+std::vector<AttrRow> MakeAttrRows() {
+  std::vector<AttrRow> rows;
+  auto rowOf = [&rows](WORD code) -> AttrRow& {
+    for (AttrRow& row : rows)
+      if (row.code == code) return row;
+    rows.push_back(AttrRow{code});
+    return rows.back();
+  };
+  for (const SlotRow& slot : kPlainSlots) {
+    AttrRow& row = rowOf(slot.code);
+    if (row.plainSlot == kNoSlot) row.plainSlot = slot.slot;
+  }
+  for (const TargetRow& target : kColorTargets) {
+    AttrRow& row = rowOf(target.code);
+    if (row.targetAt == kNoTarget) row.targetAt = target.targetAt;
+  }
+  AttrRow& back = rowOf(kBackColor);
+  back.targetAt = 0;
+  back.back = true;
+  for (const ObjectRule& rule : ObjectRules()) {
+    const uint64_t bytes = UnwrittenBytes(rule.form);
+    if (bytes == 0) continue;
+    AttrRow& row = rowOf(rule.code);
+    if (row.unwritten == 0) row.unwritten = bytes;
+  }
+  return rows;
+}
+
+const AttrRow* AttrRowOf(WORD code) {
+  static const std::vector<AttrRow> rows = MakeAttrRows();
+  static const CodeIndex<AttrRow> index(rows);
   return index.Find(code);
 }
 
+bool IsColor(const AttrRow* row) { return row != nullptr && row->targetAt != kNoTarget; }
+
 // The target byte of a colour object, or null for other objects.
-BYTE* TargetByte(KvtObject* object) {
-  if (object->code == kBackColor) return object->size > 0 ? object->Payload() : nullptr;
-  const TargetRow* row = ColorRow(object->code);
-  return row != nullptr && object->size > row->targetAt ? object->Payload() + row->targetAt : nullptr;
+BYTE* TargetByte(const AttrRow* row, KvtObject* object) {
+  return IsColor(row) && object->size > row->targetAt ? object->Payload() + row->targetAt : nullptr;
+}
+
+int AttrID(const AttrRow* row, const KvtObject* object) {
+  if (row != nullptr && row->plainSlot != kNoSlot) return row->plainSlot;
+  if (!IsColor(row)) return kAttrNone;
+  const BYTE* target = TargetByte(row, const_cast<KvtObject*>(object));
+  const BYTE value = target != nullptr ? *target : 0;
+  if (value == 1) return row->back ? 12 : 10;
+  if (value == 2) return row->back ? 13 : 11;
+  return row->back ? kAttrOtherBackColor : kAttrOtherColor;
+}
+
+bool SameAttr(const AttrRow* row, const KvtObject* cached, const KvtObject* object) {
+  if (cached == nullptr) return object == nullptr;
+  if (object == nullptr || cached->code != object->code || cached->size != object->size) return false;
+  // Variable parts live inside the payload, so equal payloads mean equal objects; the bytes the device
+  // never gets are left out of the comparison.
+  const BYTE* a = cached->Payload();
+  const BYTE* b = object->Payload();
+  const uint64_t unwritten = row != nullptr ? row->unwritten : 0;
+  if (unwritten == 0) return std::memcmp(a, b, object->size) == 0;
+  const DWORD reach = std::min<DWORD>(object->size, 64);
+  for (DWORD i = 0; i < reach; ++i) {
+    if ((unwritten >> i & 1) == 0 && a[i] != b[i]) return false;
+  }
+  return std::memcmp(a + reach, b + reach, object->size - reach) == 0;
 }
 
 BOOL Emit(SplJobContext* context, KvtObject* object) {
@@ -116,7 +161,7 @@ void EmptySlots(SplJobContext* context) {
   }
 }
 
-BOOL CGSPutAttrObject(SplJobContext* context, KvtObject* object, int slot) {
+BOOL CGSPutAttrObject(SplJobContext* context, const AttrRow* row, KvtObject* object, int slot) {
   if (slot == kAttrOtherColor || slot == kAttrOtherBackColor) {
     const int targetTwo = slot == kAttrOtherColor ? 11 : 13;
     KVTFreeObj(context, context->attrSlots[targetTwo]);
@@ -124,7 +169,7 @@ BOOL CGSPutAttrObject(SplJobContext* context, KvtObject* object, int slot) {
     slot = targetTwo - 1;
   }
   KvtObject*& cached = context->attrSlots[slot];
-  if (IsSameAttr(cached, object)) {
+  if (SameAttr(row, cached, object)) {
     KVTFreeObj(context, object);
     return TRUE;
   }
@@ -135,54 +180,34 @@ BOOL CGSPutAttrObject(SplJobContext* context, KvtObject* object, int slot) {
 
 }  // namespace
 
-int GetAttrID(const KvtObject* object) {
-  if (const SlotRow* row = PlainSlotRow(object->code)) return row->slot;
-  const bool back = object->code == kBackColor;
-  if (!back && ColorRow(object->code) == nullptr) return kAttrNone;
-  BYTE* target = TargetByte(const_cast<KvtObject*>(object));
-  const BYTE value = target != nullptr ? *target : 0;
-  if (value == 1) return back ? 12 : 10;
-  if (value == 2) return back ? 13 : 11;
-  return back ? kAttrOtherBackColor : kAttrOtherColor;
-}
+int GetAttrID(const KvtObject* object) { return AttrID(AttrRowOf(object->code), object); }
 
 bool IsSameAttr(const KvtObject* cached, const KvtObject* object) {
-  if (cached == nullptr) return object == nullptr;
-  if (object == nullptr || cached->code != object->code || cached->size != object->size) return false;
-  // Variable parts live inside the payload, so equal payloads mean equal objects; the bytes the device
-  // never gets are left out of the comparison.
-  const BYTE* a = cached->Payload();
-  const BYTE* b = object->Payload();
-  const UnwrittenRow* unwritten = UnwrittenRowOf(object->code);
-  if (unwritten == nullptr) return std::memcmp(a, b, object->size) == 0;
-  const DWORD reach = std::min<DWORD>(object->size, 64);
-  for (DWORD i = 0; i < reach; ++i) {
-    if ((unwritten->bytes >> i & 1) == 0 && a[i] != b[i]) return false;
-  }
-  return std::memcmp(a + reach, b + reach, object->size - reach) == 0;
+  return SameAttr(object != nullptr ? AttrRowOf(object->code) : nullptr, cached, object);
 }
 
 BOOL CGSPutObject(SplJobContext* context, KvtObject* object) {
-  BYTE* target = TargetByte(object);
+  const AttrRow* row = AttrRowOf(object->code);
+  BYTE* target = TargetByte(row, object);
   // Target 3 is both targets (1 the pen, 2 the brush): the target-2 copy goes first.
   if (target != nullptr && *target == 3) {
     KvtObject* targetTwo = KVTCopyObj(context, object);
     if (targetTwo != nullptr) {
-      *TargetByte(targetTwo) = 2;
+      *TargetByte(row, targetTwo) = 2;
       *target = 1;
-      if (!CGSPutAttrObject(context, targetTwo, GetAttrID(targetTwo))) {
+      if (!CGSPutAttrObject(context, row, targetTwo, AttrID(row, targetTwo))) {
         KVTFreeObj(context, object);
         return FALSE;
       }
     }
   }
-  const int slot = GetAttrID(object);
+  const int slot = AttrID(row, object);
   if (slot == kAttrNone) {
     const BOOL result = Emit(context, object);
     KVTFreeObj(context, object);
     return result;
   }
-  return CGSPutAttrObject(context, object, slot);
+  return CGSPutAttrObject(context, row, object, slot);
 }
 
 BOOL cgs_init_atPage(SplJobContext* context) {

@@ -50,17 +50,37 @@ bool CompressImage(SplColorJob& job, RoadObject& road) {
   return result != kCompFatal && ImageObject_Write(road, data);
 }
 
-// The image stage: the job's start and end objects open and close it, images are compressed.
-bool ImageComp(SplJobContext* context, SplColorJob& job, RoadObject& road) {
-  switch (road.object->code) {
+// The image stage of an object that is no image: the job's start and end objects open and close it.
+bool ImageStageMarks(SplJobContext* context, SplColorJob& job, WORD code) {
+  switch (code) {
     case kvt::stream::KvtJobStart:
       return ImageComp_StartJob(job.images, resource_get_hInstance(), context->tempRoot);
     case kvt::stream::KvtEndJob:
       ImageComp_EndJob(job.images);
       return true;
     default:
-      return road.layout == nullptr || !road.request.imageFlag || CompressImage(job, road);
+      return true;
   }
+}
+
+// The image stage: images are compressed, other objects may open or close the stage.
+bool ImageComp(SplJobContext* context, SplColorJob& job, RoadObject& road) {
+  if (road.layout == nullptr) return ImageStageMarks(context, job, road.object->code);
+  return !road.request.imageFlag || CompressImage(job, road);
+}
+
+// An object that is no image, outside an image-link run: its colours are converted in place and it
+// goes straight to the cache, without a road.
+bool PassPlain(SplJobContext* context, SplColorJob& job, KvtObject* object) {
+  if (!ColorConv_ObjectColors(context, &job, object)) {
+    if (!job.heapGone) KVTFreeObj(context, object);
+    return false;
+  }
+  if (!ImageStageMarks(context, job, object->code)) {
+    KVTFreeObj(context, object);
+    return false;
+  }
+  return CGSPutObject(context, object) != FALSE;
 }
 
 // The second stage of every object; it takes the object, not the road.
@@ -171,6 +191,11 @@ void SplImage_DisposeJob(SplJobContext* context) {
   if (context != nullptr) SplColorJob_Drop(context);
 }
 
+void ColorConv_SettingsChanged(SplJobContext* context) {
+  if (context == nullptr) return;
+  if (SplColorJob* job = SplColorJob_Find(context)) job->objectItems = ObjectColorItems{};
+}
+
 BOOL ColorConv_ImageLink(SplJobContext* context, BOOL begin) {
   SplColorJob* job = StartedJob(context);
   if (job == nullptr) return FALSE;
@@ -181,6 +206,8 @@ BOOL ColorConv_ImageLink(SplJobContext* context, BOOL begin) {
 
 BOOL ColorConv(SplJobContext* context, KvtObject* object) {
   SplColorJob* job = StartedJob(context);
+  if (job != nullptr && !job->link->spooling() && FindImageLayout(object->code) == nullptr)
+    return PassPlain(context, *job, object) ? TRUE : FALSE;
   // Outside an image-link run an object goes straight through on a road of this call; inside one the
   // queue may hold it, so its road is made to last.
   RoadObject passing;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "winnt4.0/spool/colorconv/color_param.h"
 #include "winnt4.0/spool/colorconv/image_link_queue.h"
+#include "winnt4.0/spool/colorconv/object_color_memo.h"
 #include "winnt4.0/spool/compress/image_comp_job.h"
 #include "winnt4.0/spool/job/spl_job_context.h"
 #include "winnt4.0/spool/pixel/color/color_judge.h"
@@ -28,6 +30,9 @@ struct SplColorJob {
   ColorJudgeInfo* judge = nullptr;
   ImageCompJob images;
   std::unique_ptr<ImageLinkQueue> link;
+  ObjectColorItems objectItems;
+  ColorMemo colorMemo;
+  std::vector<BYTE> patternOut;  // a raster pattern's converted pixels
 };
 
 // The job's state, made when missing; null when memory is short.

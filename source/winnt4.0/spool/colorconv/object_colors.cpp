@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "core/devmode/ddm_effective.h"
 #include "winnt4.0/render/kvt_commands.h"
@@ -103,6 +102,34 @@ void ObjectColorsStore(KvtObject* object, const ColorLayout& l, const Pixels& px
   ObjectColorsPutU32(p + l.pixelBytes, count);
 }
 
+// The job's items, read when the job has none since its last devmode or printer data.
+const ObjectColorItems& JobItems(SplJobContext* context, SplColorJob& job) {
+  ObjectColorItems& items = job.objectItems;
+  if (items.use != ObjectColorItems::kUnread) return items;
+  items.colorMode = ObjectColorsItem(context, kObjectColorsColorModeItem);
+  const DWORD gray = ObjectColorsItem(context, kGrayHandlingItem);
+  const DWORD black = ObjectColorsItem(context, kBlackHandlingItem);
+  items.grayHandling = gray == kObjectColorsReadFailed ? 0 : gray;
+  items.blackHandling = black == kObjectColorsReadFailed ? 0 : black;
+  if (items.colorMode != kObjectColorsReadFailed)
+    items.use = ObjectColorItems::kApply;
+  else
+    items.use = Spl_JobHasDevmode(context) ? ObjectColorItems::kUnreadable : ObjectColorItems::kNothingToApply;
+  return items;
+}
+
+// A raster pattern's pixels, into the job's pattern buffer (kept for the next pattern).
+int ConvertPattern(SplColorJob& job, WORD steps, int kind, const Pixels& px, const BYTE** out) {
+  const DWORD count = static_cast<DWORD>(px.width) * static_cast<DWORD>(px.height);
+  try {
+    if (job.patternOut.size() < static_cast<size_t>(count) * 3) job.patternOut.resize(static_cast<size_t>(count) * 3);
+  } catch (const std::bad_alloc&) {
+    return kTextGraphBadArguments;
+  }
+  *out = job.patternOut.data();
+  return ColorConv_ConvertTextGraph(job.params, steps, kind, px.data, count, job.patternOut.data());
+}
+
 }  // namespace
 
 bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject* object) {
@@ -128,14 +155,13 @@ bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject*
       return false;
   }
 
+  const ObjectColorItems& items = JobItems(context, *job);
+  if (items.use == ObjectColorItems::kNothingToApply) return true;
+  if (items.use == ObjectColorItems::kUnreadable) return false;
   TextGraphCondition condition;
-  condition.colorMode = ObjectColorsItem(context, kObjectColorsColorModeItem);
-  if (condition.colorMode == kObjectColorsReadFailed && !Spl_JobHasDevmode(context)) return true;  // nothing to apply
-  if (condition.colorMode == kObjectColorsReadFailed) return false;
-  const DWORD gray = ObjectColorsItem(context, kGrayHandlingItem);
-  const DWORD black = ObjectColorsItem(context, kBlackHandlingItem);
-  condition.grayHandling = gray == kObjectColorsReadFailed ? 0 : gray;
-  condition.blackHandling = black == kObjectColorsReadFailed ? 0 : black;
+  condition.colorMode = items.colorMode;
+  condition.grayHandling = items.grayHandling;
+  condition.blackHandling = items.blackHandling;
   condition.kind = kind;
   condition.inStamp = context->stampFlag != 0;
   condition.judgedGray = ColorJudge_JudgeObjectColorForGrayH(job->judge, px.data, px.width, px.height, kColorModelRgb24,
@@ -143,15 +169,12 @@ bool ColorConv_ObjectColors(SplJobContext* context, SplColorJob* job, KvtObject*
   const WORD steps = _ColorConv_CheckConditionTextGraph(job->params, condition);
   if (steps == 0) return true;
 
-  const DWORD count = static_cast<DWORD>(px.width) * static_cast<DWORD>(px.height);
-  std::vector<BYTE> out;
-  try {
-    out.resize(static_cast<size_t>(count) * 3);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  const int result = ColorConv_ConvertTextGraph(job->params, steps, kind, px.data, count, out.data());
+  BYTE single[3] = {};
+  const BYTE* out = single;
+  // A single colour goes through the job's memo.
+  const int result = l.width == kObjectColorsNone ? job->colorMemo.Convert(job->params, steps, kind, px.data, single)
+                                                  : ConvertPattern(*job, steps, kind, px, &out);
   if (result != kTextGraphColour && result != kTextGraphGray) return false;
-  ObjectColorsStore(object, l, px, result, out.data());
+  ObjectColorsStore(object, l, px, result, out);
   return true;
 }

@@ -75,6 +75,7 @@ bool ReadName(SplJobContext* context, DWORD length, std::u16string* name) {
 }  // namespace
 
 BOOL ParseDevMode(SplJobContext* context, const KvtCommandHeader* header) {
+  ColorConv_SettingsChanged(context);
   return ReadExact(context, header, context->receivedDevmode, kDevmodeLongSize);
 }
 
@@ -89,6 +90,7 @@ BOOL ParseSetDocName(SplJobContext* context, const KvtCommandHeader* header) {
 }
 
 BOOL ParsePrinterData(SplJobContext* context, const KvtCommandHeader* header) {
+  ColorConv_SettingsChanged(context);
   return ReadExact(context, header, context->printerData, kPrinterDataSize);
 }
 
