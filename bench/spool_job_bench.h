@@ -4,19 +4,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/spool/spl_host.h"
+#include "platform/win/module.h"
+#include "platform/win/test_hooks.h"
 #include "spool/job/spl_test_printer.h"
 
 namespace kvt::bench {
 
 inline constexpr size_t kSpoolerBuffer = 4096;
 
+// The test printer with its driver directory as an installed printer has it: the resource module
+// beside kvtspool, so that jobs find their texts (and do not look for the module again and again).
 class SpoolEnv : public kvt::test::SplPrinterTest {
  public:
   void TestBody() override {}
-  void Start() { SetUp(); }
+  void Start() {
+    SetUp();
+    if (!kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/kvtres.vrm", kvt::DriverDirectory() + u"\\kvtres.vrm"))
+      std::abort();
+  }
   void Stop() { TearDown(); }
 };
 
