@@ -37,12 +37,14 @@ inline bool SplJobAborted(const SplJobContext* context) { return (context->state
 // bytes than wanted mean the end of data, an abort or a failed job.
 DWORD GetDataAcrossBuffers(SplJobContext* context, BYTE* destination, DWORD wanted);
 
-// Parser side: GetDataAcrossBuffers, with the common read (a sound job whose current buffer holds
-// every wanted byte) taken here without a call. Both give the same answer for every read.
+// Parser side: GetDataAcrossBuffers, with the common reads (a sound job whose current buffer holds
+// every wanted byte, or a read of nothing) taken here without a call. Both give the same answer for
+// every read.
 inline DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
-  if (wanted == 0 || wanted > context->remaining || !SplJobOk(context) || SplJobAborted(context) ||
+  if (wanted > context->remaining || !SplJobOk(context) || SplJobAborted(context) ||
       context->endOfData.load(std::memory_order_relaxed) != 0)
     return GetDataAcrossBuffers(context, destination, wanted);
+  if (wanted == 0) return 0;
   std::memcpy(destination, context->buffer, wanted);
   context->buffer += wanted;
   context->remaining -= wanted;
