@@ -89,7 +89,7 @@ void BM_ReplayStoredPages(benchmark::State& state) {
     const double start = ProcessCpuSeconds();
     host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
     const double spent = ProcessCpuSeconds() - start;
-    kvt::spool::ResetJobs();
+    kvt::bench::RemovePrintedJobs();
     return spent;
   };
   double replay = 1e30, print = 1e30;

@@ -54,7 +54,7 @@ double ShortestPrint(kvt::spool::SplHost& host, const std::vector<uint8_t>& stre
     const auto begun = Clock::now();
     host.Print(kvt::test::kSplPrinter, stream, kSpoolerBuffer);
     best = std::min(best, Seconds(Clock::now() - begun));
-    kvt::spool::ResetJobs();
+    kvt::bench::RemovePrintedJobs();
   }
   return best;
 }
@@ -92,7 +92,7 @@ void BM_StreamToDevice(benchmark::State& state) {
     if (!outcome.allWritesOk) state.SkipWithError("kvtspool failed the job");
     deviceBytes = outcome.output.size();
     state.PauseTiming();
-    kvt::spool::ResetJobs();
+    kvt::bench::RemovePrintedJobs();
     state.ResumeTiming();
   }
   const double perPrint = total / static_cast<double>(state.iterations());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/spool/spool_hooks.h"
@@ -227,6 +228,39 @@ TEST_F(SpoolerTest, ManySmallWritesReadBackWholeWhileTheJobRunsAndAfter) {
   EXPECT_TRUE(EndDocPrinter(printer));
   EXPECT_EQ(kvt::spool::JobBytes(id), sent);
   ClosePrinter(printer);
+}
+
+// Jobs that follow one another and jobs open at the same time each get exactly their own bytes, also
+// when an earlier job ended or was aborted with bytes still gathered.
+TEST_F(SpoolerTest, JobsThatFollowOrOverlapKeepOnlyTheirOwnBytes) {
+  HANDLE first = Open(PRINTER_ACCESS_USE);
+  HANDLE second = Open(PRINTER_ACCESS_USE);
+  std::u16string doc = u"Part";
+  DOC_INFO_1W info{doc.data(), nullptr, nullptr};
+  auto write = [](HANDLE printer, const std::string& text) {
+    DWORD written = 0;
+    return WritePrinter(printer, const_cast<char*>(text.data()), static_cast<DWORD>(text.size()), &written) &&
+           written == text.size();
+  };
+  const auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  const DWORD a = StartDocPrinterW(first, 1, reinterpret_cast<LPBYTE>(&info));
+  const DWORD b = StartDocPrinterW(second, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_TRUE(a != 0 && b != 0);
+  ASSERT_TRUE(write(first, "first job") && write(second, "second") && write(first, " goes on"));
+  EXPECT_TRUE(EndDocPrinter(first));
+  EXPECT_TRUE(AbortPrinter(second));
+  const DWORD c = StartDocPrinterW(first, 1, reinterpret_cast<LPBYTE>(&info));
+  const DWORD d = StartDocPrinterW(second, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_TRUE(c != 0 && d != 0);
+  ASSERT_TRUE(write(first, "third") && write(second, "4"));
+  EXPECT_TRUE(EndDocPrinter(second));
+  EXPECT_TRUE(EndDocPrinter(first));
+  EXPECT_EQ(kvt::spool::JobBytes(a), bytes("first job goes on"));
+  EXPECT_EQ(kvt::spool::JobBytes(b), bytes("second"));
+  EXPECT_EQ(kvt::spool::JobBytes(c), bytes("third"));
+  EXPECT_EQ(kvt::spool::JobBytes(d), bytes("4"));
+  ClosePrinter(first);
+  ClosePrinter(second);
 }
 
 }  // namespace

@@ -23,19 +23,32 @@
 namespace kvt::spool {
 namespace {
 
-// A job's host file, open while the job takes writes. Writes gather in a buffer that goes to the file
+// Gather blocks outlive their jobs: a new job takes a kept one, so that its writes land in memory
+// that is already mapped instead of in fresh pages. Under g_lock, as every JobFile is made and ended;
+// defined before the open files so that it outlives them at exit.
+std::vector<std::vector<char>> g_spareGatherBlocks;
+
+// A job's host file, open while the job takes writes. Writes gather in a block that goes to the file
 // when full, when the job's bytes are read and when the job ends, so that a job of small writes costs
-// few system calls.
+// few system calls and the file grows in large pieces (the page cache takes large pieces much faster
+// than small ones). A failed write to the file fails the call that makes it.
 class JobFile {
  public:
   // Takes the open descriptor of the job's file (-1: the file could not be made; writes fail).
-  explicit JobFile(int fd) : fd_(fd) { pending_.reserve(kGather); }
+  explicit JobFile(int fd) : fd_(fd) {
+    if (!g_spareGatherBlocks.empty()) {
+      pending_ = std::move(g_spareGatherBlocks.back());
+      g_spareGatherBlocks.pop_back();
+    }
+    pending_.reserve(kGather);
+  }
   JobFile(JobFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
   JobFile& operator=(JobFile&&) = delete;
   JobFile(const JobFile&) = delete;
   ~JobFile() {
     Flush();
     if (fd_ >= 0) ::close(fd_);
+    if (pending_.capacity() >= kGather) g_spareGatherBlocks.push_back(std::move(pending_));
   }
   // False when the file is not open or an earlier write failed: the bytes are not taken.
   bool Write(const char* data, size_t size) {
@@ -53,7 +66,7 @@ class JobFile {
   }
 
  private:
-  static constexpr size_t kGather = 64 * 1024;
+  static constexpr size_t kGather = 1024 * 1024;
 
   bool WriteOut(const char* data, size_t size) {
     while (size != 0 && fd_ >= 0) {

@@ -20,8 +20,6 @@ void EndMonitorJob(SplJobContext* context, bool start) {
   context->monitorJob = nullptr;
 }
 
-bool Aborted(const SplJobContext* context) { return (context->stateFlags.load() & kSplStateAborted) != 0; }
-
 // The parser fiber's routine. Once the parser has returned the fiber is never run again.
 void WINAPI ParserMain(LPVOID parameter) {
   auto* context = static_cast<SplJobContext*>(parameter);
@@ -66,7 +64,7 @@ DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* w
     context->remaining = 0;
   }
   LeaveCriticalSection(&context->parserTurn);
-  if (!taken || !SplJobOk(context) || Aborted(context)) return FALSE;
+  if (!taken || !SplJobOk(context) || SplJobAborted(context)) return FALSE;
   if (written != nullptr) *written = size;
   return TRUE;
 }
@@ -79,19 +77,19 @@ void SplStopParser(SplJobContext* context) {
   LeaveCriticalSection(&context->parserTurn);
 }
 
-DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
+DWORD GetDataAcrossBuffers(SplJobContext* context, BYTE* destination, DWORD wanted) {
   if (!SplJobOk(context)) {
     EndMonitorJob(context, false);
     jobOutput_disable(context);
     return 0;
   }
-  if (Aborted(context)) EndMonitorJob(context, false);
+  if (SplJobAborted(context)) EndMonitorJob(context, false);
   if (wanted == 0) return 0;
   DWORD copied = 0;
   for (;;) {
     if (context->endOfData.load(std::memory_order_relaxed) != 0) {
       // An abort that arrived while the parser waited still keeps the monitor from starting the job.
-      EndMonitorJob(context, SplJobOk(context) && !Aborted(context));
+      EndMonitorJob(context, SplJobOk(context) && !SplJobAborted(context));
       return copied;
     }
     if (context->remaining == 0) {

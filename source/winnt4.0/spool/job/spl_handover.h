@@ -9,6 +9,8 @@
 // write (DrvSplEndDoc answers nothing) must have heard of a failure from that write.
 #pragma once
 
+#include <cstring>
+
 #include "winnt4.0/spool/job/spl_job_context.h"
 
 // Makes the job's parser, which starts at the first buffer. False when there is no memory for it.
@@ -24,11 +26,27 @@ DWORD DataAvail(SplJobContext* context, const BYTE* buffer, DWORD size, DWORD* w
 // a write that runs the parser meanwhile is waited for.
 void SplStopParser(SplJobContext* context);
 
-// Parser side: copies up to `wanted` stream bytes, waiting for buffers as needed. Fewer bytes than
-// wanted mean the end of data, an abort or a failed job.
-DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted);
-
 // False once the job failed or its parser ended: every later call answers FALSE at once.
 inline bool SplJobTakesData(const SplJobContext* context) {
   return SplJobOk(context) && context->parserEnded.load() == 0;
+}
+
+inline bool SplJobAborted(const SplJobContext* context) { return (context->stateFlags.load() & kSplStateAborted) != 0; }
+
+// Parser side, any read: copies up to `wanted` stream bytes, waiting for buffers as needed. Fewer
+// bytes than wanted mean the end of data, an abort or a failed job.
+DWORD GetDataAcrossBuffers(SplJobContext* context, BYTE* destination, DWORD wanted);
+
+// Parser side: GetDataAcrossBuffers, with the common reads (a sound job whose current buffer holds
+// every wanted byte, or a read of nothing) taken here without a call. Both give the same answer for
+// every read.
+inline DWORD GetData(SplJobContext* context, BYTE* destination, DWORD wanted) {
+  if (wanted > context->remaining || !SplJobOk(context) || SplJobAborted(context) ||
+      context->endOfData.load(std::memory_order_relaxed) != 0)
+    return GetDataAcrossBuffers(context, destination, wanted);
+  if (wanted == 0) return 0;
+  std::memcpy(destination, context->buffer, wanted);
+  context->buffer += wanted;
+  context->remaining -= wanted;
+  return wanted;
 }
