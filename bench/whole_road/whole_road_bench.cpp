@@ -46,8 +46,10 @@ void BM_WholeRoad200Pages(benchmark::State& state) {
   size_t deviceBytes = 0;
   for (auto _ : state) {
     kvt::engine::Reset();
-    const PlayResult played = PlayJob(job);
-    const DeviceOutput device = SpoolToDevice(printer.name, job.documentName, played.stream);
+    // The stream goes on to kvtspool buffer by buffer while kvtrender writes it.
+    SpoolFeed feed(printer.name, job.documentName);
+    const PlayResult played = PlayJob(job, nullptr, [&feed](const uint8_t* data, size_t size) { feed.Write(data, size); });
+    const DeviceOutput device = feed.Finish();
     if (!played.ok || !device.ok) state.SkipWithError("the job failed on the road");
     deviceBytes = device.bytes.size();
     state.PauseTiming();

@@ -139,6 +139,7 @@ TEST_F(FileTest, CreationDispositions) {
     bool opens;
     DWORD lastError;
     std::string contentAfter;
+    std::string contentBefore = "old";  // of a file that exists
   } cases[] = {
       {CREATE_NEW, false, true, 0, ""},
       {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
@@ -150,10 +151,13 @@ TEST_F(FileTest, CreationDispositions) {
       {OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
       {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, ""},
       {TRUNCATE_EXISTING, true, true, 0, ""},
+      // An empty file, as a temporary-name maker leaves it, is created anew as for a full one.
+      {CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "", ""},
+      {TRUNCATE_EXISTING, true, true, 0, "", ""},
   };
   for (const Case& c : cases) {
     DeleteFileW(u"c:\\d.txt");
-    if (c.exists) MakeFile(u"c:\\d.txt", "old");
+    if (c.exists) MakeFile(u"c:\\d.txt", c.contentBefore);
     SetLastError(12345);
     HANDLE file = Open(u"c:\\d.txt", GENERIC_READ | GENERIC_WRITE, 0, c.disposition);
     EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens) << c.disposition << " exists " << c.exists;

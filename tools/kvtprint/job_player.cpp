@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "core/zolt/fax_records.h"
 #include "draw_ops.h"
@@ -116,7 +117,7 @@ std::vector<BYTE> FaxAddressBlock(const JobScript& job) {
 
 class Player {
  public:
-  Player(const JobScript& job, PrinterHold* hold) : job_(job), hold_(hold) {}
+  Player(const JobScript& job, PrinterHold* hold, StreamSink sink) : job_(job), hold_(hold), sink_(std::move(sink)) {}
 
   PlayResult Run() {
     PlayResult result;
@@ -167,17 +168,25 @@ class Player {
       CloseSandboxPrinter(&printer_);
       return false;
     }
-    // A process that plays one job after another mostly plays alike jobs: the stream starts as large
-    // as the last one, so that it grows without being moved again and again.
-    result.stream.reserve(g_lastStreamSize.load(std::memory_order_relaxed));
-    engine::SetPrinterWriter([&result](HANDLE, const BYTE* data, DWORD size, DWORD* written) {
-      result.stream.insert(result.stream.end(), data, data + size);
-      *written = size;
-      return TRUE;
-    });
+    if (sink_) {
+      engine::SetPrinterWriter([this](HANDLE, const BYTE* data, DWORD size, DWORD* written) {
+        sink_(data, size);
+        *written = size;
+        return TRUE;
+      });
+    } else {
+      // A process that plays one job after another mostly plays alike jobs: the stream starts as large
+      // as the last one, so that it grows without being moved again and again.
+      result.stream.reserve(g_lastStreamSize.load(std::memory_order_relaxed));
+      engine::SetPrinterWriter([&result](HANDLE, const BYTE* data, DWORD size, DWORD* written) {
+        result.stream.insert(result.stream.end(), data, data + size);
+        *written = size;
+        return TRUE;
+      });
+    }
     const bool ok = Play(devmode, &result.error);
     engine::SetPrinterWriter(nullptr);
-    g_lastStreamSize.store(result.stream.size(), std::memory_order_relaxed);
+    if (!sink_) g_lastStreamSize.store(result.stream.size(), std::memory_order_relaxed);
     CloseSandboxPrinter(&printer_);
     return ok;
   }
@@ -239,6 +248,7 @@ class Player {
 
   const JobScript& job_;
   PrinterHold* hold_;
+  StreamSink sink_;
   SandboxPrinter printer_;
 };
 
@@ -253,6 +263,10 @@ SandboxPrinterOptions PrinterOptionsOf(const JobScript& job) {
   return options;
 }
 
-PlayResult PlayJob(const JobScript& job, PrinterHold* hold) { return Player(job, hold).Run(); }
+PlayResult PlayJob(const JobScript& job, PrinterHold* hold) { return Player(job, hold, {}).Run(); }
+
+PlayResult PlayJob(const JobScript& job, PrinterHold* hold, const StreamSink& sink) {
+  return Player(job, hold, sink).Run();
+}
 
 }  // namespace kvt::print

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct PlayResult {
 // a hold, the printer is shared with the other processes of the sandbox, or owned when the job sets
 // it up otherwise than installed; the hold stays with the caller (for the spooling that follows).
 PlayResult PlayJob(const JobScript& job, PrinterHold* hold = nullptr);
+// Where the stream goes as kvtrender writes it, one piece at a time.
+using StreamSink = std::function<void(const uint8_t* data, size_t size)>;
+// PlayJob with the stream handed to `sink` as it is made; the result's stream stays empty.
+PlayResult PlayJob(const JobScript& job, PrinterHold* hold, const StreamSink& sink);
 // Sets the items of a job's settings in its devmode and printer data; false with a one-line reason
 // when an item is unknown or refuses its value. With the model, items and choices may be named, and a
 // value the model does not allow is refused with what it allows.

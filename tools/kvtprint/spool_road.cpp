@@ -1,9 +1,9 @@
 #include "spool_road.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
-#include "platform/spool/spl_host.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/test_hooks.h"
 
@@ -28,27 +28,83 @@ std::set<DWORD> JobIds() {
 
 }  // namespace
 
-DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16string& documentName,
-                           const std::vector<uint8_t>& stream, size_t pieceSize) {
-  DeviceOutput result;
+SpoolFeed::SpoolFeed(std::u16string printerName, std::u16string documentName, size_t pieceSize)
+    : printerName_(std::move(printerName)), documentName_(std::move(documentName)), pieceSize_(pieceSize) {
+  piece_.reserve(pieceSize_);
+}
+
+// A feed left unfinished still ends its job, as the spooler ends a job whose writer went away.
+SpoolFeed::~SpoolFeed() {
+  if (!finished_) Finish();
+}
+
+bool SpoolFeed::Start() {
+  if (host_ != nullptr || !error_.empty()) return host_ != nullptr;
   if (!test::InstallModule("kvtspool")) {
-    result.error = "kvtspool is not built beside kvtprint";
-    return result;
+    error_ = "kvtspool is not built beside kvtprint";
+    return false;
   }
   // The outside libraries the model names for the spooler side: the job-owner texts of the header
   // and the bi-level compression; a missing one switches its feature off or fails the header.
   for (const char* library : kSpoolLibraries) test::InstallModule(library);
-  spool::SplHost host;
-  if (!host.Loaded()) {
-    result.error = "the spooler-driver host cannot load kvtspool";
+  auto host = std::make_unique<spool::SplHost>();
+  if (!host->Loaded()) {
+    error_ = "the spooler-driver host cannot load kvtspool";
+    return false;
+  }
+  jobsBefore_ = JobIds();
+  host->OpenFeed(printerName_, documentName_);  // a job that cannot start shows in the outcome
+  host_ = std::move(host);
+  return true;
+}
+
+void SpoolFeed::Hand(const uint8_t* data, size_t size) {
+  if (Start()) host_->Feed(data, static_cast<DWORD>(size));
+}
+
+void SpoolFeed::Write(const uint8_t* data, size_t size) {
+  if (finished_ || size == 0 || !Start()) return;
+  if (pieceSize_ == 0) {
+    piece_.insert(piece_.end(), data, data + size);
+    return;
+  }
+  while (size > 0) {
+    // Whole buffers go on from where they are; only the bytes of a buffer not yet full are kept.
+    if (piece_.empty() && size >= pieceSize_) {
+      Hand(data, pieceSize_);
+      data += pieceSize_;
+      size -= pieceSize_;
+      continue;
+    }
+    const size_t take = std::min(pieceSize_ - piece_.size(), size);
+    piece_.insert(piece_.end(), data, data + take);
+    data += take;
+    size -= take;
+    if (piece_.size() == pieceSize_) {
+      Hand(piece_.data(), piece_.size());
+      piece_.clear();
+    }
+  }
+}
+
+DeviceOutput SpoolFeed::Finish() {
+  DeviceOutput result;
+  if (finished_) {
+    result.error = "the spool job was finished before";
     return result;
   }
-  const std::set<DWORD> before = JobIds();
-  spool::SplJobOutcome outcome = host.Print(printerName, stream, pieceSize, documentName);
+  finished_ = true;
+  if (!Start()) {
+    result.error = error_;
+    return result;
+  }
+  if (!piece_.empty()) Hand(piece_.data(), piece_.size());
+  piece_.clear();
+  spool::SplJobOutcome outcome = host_->CloseFeed();
   result.bytes = std::move(outcome.output);
   result.writeSizes = std::move(outcome.writeSizes);
   for (const spool::JobRecord& job : spool::Jobs()) {
-    if (job.printer == printerName && job.id != outcome.jobId && before.count(job.id) == 0)
+    if (job.printer == printerName_ && job.id != outcome.jobId && jobsBefore_.count(job.id) == 0)
       result.moreJobs.push_back(spool::JobBytes(job.id));
   }
   if (!outcome.started) {
@@ -61,6 +117,13 @@ DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16stri
     result.ok = true;
   }
   return result;
+}
+
+DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16string& documentName,
+                           const std::vector<uint8_t>& stream, size_t pieceSize) {
+  SpoolFeed feed(printerName, documentName, pieceSize);
+  feed.Write(stream.data(), stream.size());
+  return feed.Finish();
 }
 
 }  // namespace kvt::print

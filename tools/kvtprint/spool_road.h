@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/spool/spl_host.h"
 #include "platform/win/types.h"
 
 namespace kvt::print {
@@ -28,5 +31,33 @@ inline constexpr size_t kSpoolerBufferSize = 4096;
 // `printerName`, in pieces of `pieceSize` bytes (0: the whole stream in one buffer).
 DeviceOutput SpoolToDevice(const std::u16string& printerName, const std::u16string& documentName,
                            const std::vector<uint8_t>& stream, size_t pieceSize = kSpoolerBufferSize);
+
+// SpoolToDevice for a stream handed on while it is made: the bytes of each Write go to kvtspool in
+// buffers of `pieceSize` as soon as one is full, so the stream is never held whole (pieceSize 0 holds
+// it, to give it in one buffer). The spool job starts with the first Write, on the printer as it is
+// installed by then; Finish hands on the rest and answers as SpoolToDevice does for the same bytes.
+class SpoolFeed {
+ public:
+  SpoolFeed(std::u16string printerName, std::u16string documentName, size_t pieceSize = kSpoolerBufferSize);
+  ~SpoolFeed();
+  SpoolFeed(const SpoolFeed&) = delete;
+  SpoolFeed& operator=(const SpoolFeed&) = delete;
+
+  void Write(const uint8_t* data, size_t size);
+  DeviceOutput Finish();
+
+ private:
+  bool Start();
+  void Hand(const uint8_t* data, size_t size);
+
+  std::u16string printerName_;
+  std::u16string documentName_;
+  size_t pieceSize_;
+  std::unique_ptr<spool::SplHost> host_;
+  std::set<DWORD> jobsBefore_;
+  std::string error_;         // why the job could not start
+  std::vector<uint8_t> piece_;  // the bytes of a buffer not yet full
+  bool finished_ = false;
+};
 
 }  // namespace kvt::print

@@ -1,6 +1,7 @@
 #include "platform/spool/spl_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
@@ -64,27 +65,44 @@ void SplHost::FinishJob(HANDLE job, bool aborted) {
 
 SplJobOutcome SplHost::Print(const std::u16string& printerName, const std::vector<uint8_t>& stream,
                              size_t pieceSize, const std::u16string& documentName) {
-  SplJobOutcome outcome;
-  HANDLE job = StartJob(printerName, documentName);
-  if (job == nullptr) return outcome;
-  outcome.started = true;
-  outcome.jobId = jobId_;
+  if (!OpenFeed(printerName, documentName)) return {};
   const size_t piece = pieceSize == 0 ? std::max<size_t>(stream.size(), 1) : pieceSize;
-  outcome.allWritesOk = true;
-  // The spooler's order for a raw job: the writes, then the end of the document and close; no page
-  // calls. Whatever the driver found wrong must show in a write's answer or in the job's status.
   for (size_t at = 0; at < stream.size(); at += piece) {
-    const DWORD size = static_cast<DWORD>(std::min(piece, stream.size() - at));
-    DWORD written = 0;
-    ++outcome.writeCalls;
-    auto* bytes = const_cast<uint8_t*>(stream.data() + at);
-    if (!driver_.writePrinter(job, bytes, size, &written) || written != size) {
-      outcome.allWritesOk = false;
-      break;
-    }
+    if (!Feed(stream.data() + at, static_cast<DWORD>(std::min(piece, stream.size() - at)))) break;
   }
-  if (!outcome.allWritesOk) driver_.abort(job);
-  FinishJob(job, !outcome.allWritesOk);
+  return CloseFeed();
+}
+
+bool SplHost::OpenFeed(const std::u16string& printerName, const std::u16string& documentName) {
+  feed_ = SplJobOutcome{};
+  feedJob_ = StartJob(printerName, documentName);
+  if (feedJob_ == nullptr) return false;
+  feed_.started = true;
+  feed_.jobId = jobId_;
+  feed_.allWritesOk = true;
+  return true;
+}
+
+// The spooler's order for a raw job: the writes, then the end of the document and close; no page
+// calls. Whatever the driver found wrong must show in a write's answer or in the job's status.
+bool SplHost::Feed(const uint8_t* bytes, DWORD size) {
+  if (feedJob_ == nullptr || !feed_.allWritesOk) return false;
+  DWORD written = 0;
+  ++feed_.writeCalls;
+  if (!driver_.writePrinter(feedJob_, const_cast<uint8_t*>(bytes), size, &written) || written != size) {
+    feed_.allWritesOk = false;
+    return false;
+  }
+  return true;
+}
+
+SplJobOutcome SplHost::CloseFeed() {
+  SplJobOutcome outcome = std::move(feed_);
+  feed_ = SplJobOutcome{};
+  if (feedJob_ == nullptr) return outcome;
+  if (!outcome.allWritesOk) driver_.abort(feedJob_);
+  FinishJob(feedJob_, !outcome.allWritesOk);
+  feedJob_ = nullptr;
   outcome.output = JobBytes(outcome.jobId);
   for (const JobRecord& record : Jobs())
     if (record.id == outcome.jobId) outcome.writeSizes = record.writeSizes;

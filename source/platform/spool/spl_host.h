@@ -55,6 +55,13 @@ class SplHost {
   SplJobOutcome Print(const std::u16string& printerName, const std::vector<uint8_t>& stream, size_t pieceSize,
                       const std::u16string& documentName = u"spooled job");
 
+  // Print for a stream that comes in pieces while it is made: OpenFeed starts the job (false when it
+  // cannot start), each Feed hands one buffer to the driver (false once a write has failed: nothing
+  // more goes to the driver), CloseFeed ends the job as Print does and answers its outcome.
+  bool OpenFeed(const std::u16string& printerName, const std::u16string& documentName);
+  bool Feed(const uint8_t* bytes, DWORD size);
+  SplJobOutcome CloseFeed();
+
   // The parts of a job for tests that interleave calls: opens the printer and starts its RAW job,
   // then DrvSplStartDoc. Null when any step fails.
   HANDLE StartJob(const std::u16string& printerName, const std::u16string& documentName);
@@ -67,6 +74,8 @@ class SplHost {
   SplDriver driver_;
   HANDLE printer_ = nullptr;
   DWORD jobId_ = 0;
+  HANDLE feedJob_ = nullptr;  // the driver's job while a feed is open
+  SplJobOutcome feed_;
 };
 
 }  // namespace kvt::spool

@@ -97,7 +97,9 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   int openFlags = O_CLOEXEC | (dir.follow() ? 0 : O_NOFOLLOW) | (hostReadOnly ? O_RDONLY : O_RDWR);
   if (exists && S_ISDIR(st.st_mode)) openFlags |= O_DIRECTORY;
   if (!exists) openFlags |= O_CREAT | O_EXCL;
-  if (truncate) openFlags |= O_TRUNC;
+  // An empty file is already what truncation makes; truncating it anyway costs a host file system
+  // such as ext4 a flush of the file's data when it is closed.
+  if (truncate && st.st_size != 0) openFlags |= O_TRUNC;
   // A new file made for its owner alone is readable and writable by the host user only.
   mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : ownerOnly ? 0600 : 0644;
   int fd = openat(dir.fd(), dir.leaf().c_str(), openFlags, mode);

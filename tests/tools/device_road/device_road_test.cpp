@@ -58,6 +58,22 @@ TEST_F(DeviceRoadTest, SameDeviceBytesWholeInSpoolerBuffersAndByteByByte) {
   }
 }
 
+// Handed on to kvtspool buffer by buffer while kvtrender writes it, in the player's process, the
+// stream makes the device bytes and writes that the whole stream makes in the spooler's process.
+TEST_F(DeviceRoadTest, AStreamHandedOnWhileItIsMadeMakesTheSameDeviceOutput) {
+  const DeviceOutput whole = SpoolToDevice(printer_.name, job_.documentName, Stream("sample.job"));
+  ASSERT_TRUE(whole.ok) << whole.error;
+  engine::Reset();
+  SpoolFeed feed(printer_.name, job_.documentName);
+  const PlayResult played = PlayJob(job_, nullptr, [&feed](const uint8_t* data, size_t size) { feed.Write(data, size); });
+  ASSERT_TRUE(played.ok) << played.error;
+  EXPECT_TRUE(played.stream.empty());
+  const DeviceOutput streamed = feed.Finish();
+  ASSERT_TRUE(streamed.ok) << streamed.error;
+  EXPECT_EQ(streamed.bytes, whole.bytes);
+  EXPECT_EQ(streamed.writeSizes, whole.writeSizes);
+}
+
 // The spooler runs a raw job as start, writes, end, close: a stream that fails at its second command
 // fails the one write that carries it, and a stream that stops inside its job (caught only when the
 // data ends) leaves a job the spooler is told has failed. Neither is reported printed.

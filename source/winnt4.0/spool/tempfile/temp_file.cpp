@@ -50,8 +50,10 @@ BOOL drvio_tmpFileName_make(LPWSTR name) {
     while (!privateFolder.empty() && privateFolder.back() == u'\\') privateFolder.pop_back();
     privateFolder += kPrivateFolder;
     if (privateFolder.size() >= kTempPathChars - 14) continue;
+    // A free number is chosen and the file created at once, so no other file can take the name. The
+    // folder is made only when the name cannot be: after the first file it is there.
+    if (GetTempFileNameW(privateFolder.c_str(), kPrefix, 0, name) != 0) return TRUE;
     CreateDirectoryW(privateFolder.c_str(), nullptr);
-    // A free number is chosen and the file created at once, so no other file can take the name.
     if (GetTempFileNameW(privateFolder.c_str(), kPrefix, 0, name) != 0) return TRUE;
   }
   name[0] = 0;
