@@ -266,16 +266,26 @@ TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {
   EXPECT_TRUE(Has(deviceUser.err, "disabled")) << deviceUser.err;
 }
 
-// An owner name left empty is refused once, when the page is applied; Cancel then throws it away
-// without asking again (a message no line answers would fail the script).
+// An owner name left empty is refused once, when the page is applied or OK pressed, also when the
+// focus leaves the emptied edit for that button; Cancel then throws it away without asking again
+// (a message no line answers would fail the script).
 TEST_F(KvtuiSheet, ARefusedOwnerNameIsToldOnceAndCancelDropsIt) {
-  const ToolRun run = Play(kPrinter + "--mode device --rights admin",
-                           "open 501\nselect 1061 \"Name entered below\"\nanswer ok\napply\ncancel\n");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  const std::string message = "message box \"Printer Settings\": \"Owner name must be";
-  const size_t first = run.out.find(message);
-  ASSERT_NE(first, std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find(message, first + 1), std::string::npos) << run.out;
+  const std::string kind = "open 501\nselect 1061 \"Name entered below\"\n";
+  const std::string emptied = kind + "type 1343 \"Ann\"\ntype 1343 \"\"\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {{"untouched", kind + "answer ok\napply\ncancel\n"},
+               {"emptied_apply", emptied + "answer ok\napply\ncancel\n"},
+               {"emptied_ok", emptied + "answer ok\nok\ncancel\n"}};
+  for (const auto& c : cases) {
+    const ToolRun run = Play(kPrinter + "--mode device --rights admin", c.script, c.name);
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    const std::string message = "message box \"Printer Settings\": \"Owner name must be";
+    const size_t first = run.out.find(message);
+    ASSERT_NE(first, std::string::npos) << c.name << ": " << run.out;
+    EXPECT_EQ(run.out.find(message, first + 1), std::string::npos) << c.name << ": " << run.out;
+  }
 }
 
 // The fax variant's send sheet as an application's document start opens it: OK hands the
