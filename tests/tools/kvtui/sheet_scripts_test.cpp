@@ -37,6 +37,10 @@ class KvtuiSheet : public SandboxTest {
     EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
     return folder + "/MFC4500.DDD";
   }
+  // The colour model with the accounting capability.
+  std::string AccountingModel() {
+    return ChangedModel("accounting", "capabilities_0: 0x0007000C", "capabilities_0: 0x0207000C");
+  }
 };
 
 TEST_F(KvtuiSheet, OptionsComeInAnyOrderAndAWrongLineIsAUsageError) {
@@ -288,6 +292,20 @@ TEST_F(KvtuiSheet, ARefusedOwnerNameIsToldOnceAndCancelDropsIt) {
   }
 }
 
+// Each label of the accounting details marks a letter of its item's name, none twice with another
+// control of the dialog, rather than trailing a key of its own.
+TEST_F(KvtuiSheet, TheAccountingDetailsLabelsMarkALetterOfTheirItemsName) {
+  const ToolRun run = Play(kPrinter + "--mode device --rights admin --ddd " + AccountingModel(),
+                           "open 3580\nchild 3581\n  select 1061 \"Name entered below\"\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Has(run.out, "(&")) << run.out;
+  for (const char* label : {"1298 Static \"&Job owner:\"", "1299 Static \"&Owner name:\"", "1300 Static \"&Password:\"",
+                            "3522 Static \"Account &ID:\"", "3529 Static \"&Charged user ID:\"",
+                            "3530 Static \"Cha&rged password:\""}) {
+    EXPECT_TRUE(Has(run.out, label)) << label << "\n" << run.out;
+  }
+}
+
 // The fax variant's send sheet as an application's document start opens it: OK hands the
 // destinations typed on it to the graphics driver.
 TEST_F(KvtuiSheet, TheSendSheetOfADocumentStartHandsOverItsDestinations) {
@@ -366,13 +384,7 @@ TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
   }
 }
 
-class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {
- protected:
-  // The colour model with the accounting capability.
-  std::string AccountingModel() {
-    return ChangedModel("accounting", "capabilities_0: 0x0007000C", "capabilities_0: 0x0207000C");
-  }
-};
+class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {};
 
 TEST_P(UiScriptPlays, AsWritten) {
   const UiScript& script = GetParam();
