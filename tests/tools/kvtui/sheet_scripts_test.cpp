@@ -306,6 +306,15 @@ TEST_F(KvtuiSheet, TheAccountingDetailsLabelsMarkALetterOfTheirItemsName) {
   }
 }
 
+// The printer data of a new printer holds the model's booklet sheets per part, a printer-data item
+// the model describes among its document items; the booklet's help text counts with it.
+TEST_F(KvtuiSheet, TheBookletHelpTextCountsTheModelsSheetsPerPart) {
+  const ToolRun run = Play(kPrinter + "--dump-settings", "open 520\nchild 1352\n  click 1515\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1777 Static \"Each part holds 15 sheets (60 pages).\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x1426 Booklet sheets per part  = 15 \"15 sheets\"")) << run.out;
+}
+
 // The fax variant's send sheet as an application's document start opens it: OK hands the
 // destinations typed on it to the graphics driver.
 TEST_F(KvtuiSheet, TheSendSheetOfADocumentStartHandsOverItsDestinations) {
