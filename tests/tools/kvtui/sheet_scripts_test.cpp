@@ -315,6 +315,13 @@ TEST_F(KvtuiSheet, TheBookletHelpTextCountsTheModelsSheetsPerPart) {
   EXPECT_TRUE(Has(run.out, "0x1426 Booklet sheets per part  = 15 \"15 sheets\"")) << run.out;
 }
 
+// The cover sheet's copies start at the model's default, one.
+TEST_F(KvtuiSheet, TheCoverSheetsCopiesStartAtOne) {
+  const ToolRun run = Play(kPrinter + "--variant fax", "open 4000\nchild 4024\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "4114 Edit \"1\"")) << run.out;
+}
+
 // The fax variant's send sheet as an application's document start opens it: OK hands the
 // destinations typed on it to the graphics driver.
 TEST_F(KvtuiSheet, TheSendSheetOfADocumentStartHandsOverItsDestinations) {
