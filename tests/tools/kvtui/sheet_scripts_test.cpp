@@ -37,6 +37,10 @@ class KvtuiSheet : public SandboxTest {
     EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
     return folder + "/MFC4500.DDD";
   }
+  // The colour model with the accounting capability.
+  std::string AccountingModel() {
+    return ChangedModel("accounting", "capabilities_0: 0x0007000C", "capabilities_0: 0x0207000C");
+  }
 };
 
 TEST_F(KvtuiSheet, OptionsComeInAnyOrderAndAWrongLineIsAUsageError) {
@@ -266,16 +270,56 @@ TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {
   EXPECT_TRUE(Has(deviceUser.err, "disabled")) << deviceUser.err;
 }
 
-// An owner name left empty is refused once, when the page is applied; Cancel then throws it away
-// without asking again (a message no line answers would fail the script).
+// An owner name left empty is refused once, when the page is applied or OK pressed, also when the
+// focus leaves the emptied edit for that button; Cancel then throws it away without asking again
+// (a message no line answers would fail the script).
 TEST_F(KvtuiSheet, ARefusedOwnerNameIsToldOnceAndCancelDropsIt) {
-  const ToolRun run = Play(kPrinter + "--mode device --rights admin",
-                           "open 501\nselect 1061 \"Name entered below\"\nanswer ok\napply\ncancel\n");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  const std::string message = "message box \"Printer Settings\": \"Owner name must be";
-  const size_t first = run.out.find(message);
-  ASSERT_NE(first, std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find(message, first + 1), std::string::npos) << run.out;
+  const std::string kind = "open 501\nselect 1061 \"Name entered below\"\n";
+  const std::string emptied = kind + "type 1343 \"Ann\"\ntype 1343 \"\"\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {{"untouched", kind + "answer ok\napply\ncancel\n"},
+               {"emptied_apply", emptied + "answer ok\napply\ncancel\n"},
+               {"emptied_ok", emptied + "answer ok\nok\ncancel\n"}};
+  for (const auto& c : cases) {
+    const ToolRun run = Play(kPrinter + "--mode device --rights admin", c.script, c.name);
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    const std::string message = "message box \"Printer Settings\": \"Owner name must be";
+    const size_t first = run.out.find(message);
+    ASSERT_NE(first, std::string::npos) << c.name << ": " << run.out;
+    EXPECT_EQ(run.out.find(message, first + 1), std::string::npos) << c.name << ": " << run.out;
+  }
+}
+
+// Each label of the accounting details marks a letter of its item's name, none twice with another
+// control of the dialog, rather than trailing a key of its own.
+TEST_F(KvtuiSheet, TheAccountingDetailsLabelsMarkALetterOfTheirItemsName) {
+  const ToolRun run = Play(kPrinter + "--mode device --rights admin --ddd " + AccountingModel(),
+                           "open 3580\nchild 3581\n  select 1061 \"Name entered below\"\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Has(run.out, "(&")) << run.out;
+  for (const char* label : {"1298 Static \"&Job owner:\"", "1299 Static \"&Owner name:\"", "1300 Static \"&Password:\"",
+                            "3522 Static \"Account &ID:\"", "3529 Static \"&Charged user ID:\"",
+                            "3530 Static \"Cha&rged password:\""}) {
+    EXPECT_TRUE(Has(run.out, label)) << label << "\n" << run.out;
+  }
+}
+
+// The printer data of a new printer holds the model's booklet sheets per part, a printer-data item
+// the model describes among its document items; the booklet's help text counts with it.
+TEST_F(KvtuiSheet, TheBookletHelpTextCountsTheModelsSheetsPerPart) {
+  const ToolRun run = Play(kPrinter + "--dump-settings", "open 520\nchild 1352\n  click 1515\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1777 Static \"Each part holds 15 sheets (60 pages).\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x1426 Booklet sheets per part  = 15 \"15 sheets\"")) << run.out;
+}
+
+// The cover sheet's copies start at the model's default, one.
+TEST_F(KvtuiSheet, TheCoverSheetsCopiesStartAtOne) {
+  const ToolRun run = Play(kPrinter + "--variant fax", "open 4000\nchild 4024\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "4114 Edit \"1\"")) << run.out;
 }
 
 // The fax variant's send sheet as an application's document start opens it: OK hands the
@@ -356,13 +400,7 @@ TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
   }
 }
 
-class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {
- protected:
-  // The colour model with the accounting capability.
-  std::string AccountingModel() {
-    return ChangedModel("accounting", "capabilities_0: 0x0007000C", "capabilities_0: 0x0207000C");
-  }
-};
+class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {};
 
 TEST_P(UiScriptPlays, AsWritten) {
   const UiScript& script = GetParam();

@@ -37,6 +37,17 @@ namespace {
 // the input away, so leaving the edit for it checks nothing (as deactivation by Cancel checks nothing).
 bool FocusGoesToCancel(HWND dialog) { return uiFocusOnCancel(dialog) || uiFocusOnCancel(GetParent(dialog)); }
 
+// The focus moves to OK or Apply of the sheet that holds the page, and leaving the page checks the
+// edit at least as strictly as leaving the edit: that check reports a refused input, so leaving
+// the edit checks nothing (else the user is told the same fault twice).
+bool FocusGoesToSheetCheck(HWND dialog, const UiEditInfo* edit) {
+  HWND focus = GetFocus();
+  HWND frame = GetParent(dialog);
+  if (focus == nullptr || frame == nullptr) return false;
+  if (focus != GetDlgItem(frame, IDOK) && focus != GetDlgItem(frame, IDC_PS_APPLYNOW)) return false;
+  return (edit->checkMask & UI_EDIT_CHECK_KILLACTIVE) != 0 || (edit->checkMask & UI_EDIT_CHECK_KILLFOCUS) == 0;
+}
+
 constexpr LONG kCancelKind = 2;
 constexpr UINT kCaption = 265;
 constexpr int kMessageChars = 512;
@@ -410,7 +421,8 @@ int uiEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiCo
     case WM_COMMAND:
       if (HIWORD(wParam) == EN_KILLFOCUS) {
         UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
-        if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0 && !FocusGoesToCancel(info->dialog)) {
+        if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0 && !FocusGoesToCancel(info->dialog) &&
+            !FocusGoesToSheetCheck(info->dialog, edit)) {
           uiEditKillChange(info, row, edit, (edit->checkMask & UI_EDIT_CHECK_KILLFOCUS) != 0);
         }
         return 0;
