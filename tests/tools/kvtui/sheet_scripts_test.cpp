@@ -322,6 +322,16 @@ TEST_F(KvtuiSheet, TheCoverSheetsCopiesStartAtOne) {
   EXPECT_TRUE(Has(run.out, "4114 Edit \"1\"")) << run.out;
 }
 
+// A favourite's comment is written as a sentence: spaces, commas and line breaks pass its check
+// when the add dialog takes it, and the new favourite shows in the paper page's list.
+TEST_F(KvtuiSheet, AFavouritesCommentMayBeASentence) {
+  const ToolRun run = Play(kPrinter,
+                           "open 520\nchild 1355\n  type 1698 \"Trip\"\n"
+                           "  type 1700 \"Two pages a sheet, for the road\"\n  ok\nend\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "Trip")) << run.out;
+}
+
 // The fax variant's send sheet as an application's document start opens it: OK hands the
 // destinations typed on it to the graphics driver.
 TEST_F(KvtuiSheet, TheSendSheetOfADocumentStartHandsOverItsDestinations) {
