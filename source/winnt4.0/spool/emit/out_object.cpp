@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/emit/object_form.h"
 #include "winnt4.0/spool/emit/out_form_overlay.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/object_rules.h"
@@ -66,9 +67,10 @@ class FieldWriter {
     Room(1);
     bytes_[fill_++] = value;
   }
-  void Reversed(const BYTE* field, size_t width) {
-    Room(width);
-    for (size_t i = width; i > 0; --i) bytes_[fill_++] = field[i - 1];
+  // The payload bytes at each of `count` offsets, in that order.
+  void Gather(const BYTE* payload, const BYTE* offsets, size_t count) {
+    Room(count);
+    for (size_t i = 0; i < count; ++i) bytes_[fill_++] = payload[offsets[i]];
   }
   void Float(float value) {
     Room(4);
@@ -127,56 +129,37 @@ BOOL _PutData(SplJobContext* context, const void* bytes, DWORD count) {
 }
 
 BOOL OutObject(SplJobContext* context, const KvtObject* object) {
-  const ObjectRule* rule = FindObjectRule(object->code);
-  if (rule == nullptr) return FALSE;
+  const ObjectForm* form = FindObjectForm(object->code);
+  if (form == nullptr) return FALSE;
   const BYTE* payload = object->Payload();
   PartSpan spans[2];
-  if (!LocateParts(*rule, payload, object->size, spans)) return FALSE;
-  const bool dashList = rule->parts[0].length != PartLength::U8IfDash || payload[0] == 6;
+  if (!LocateParts(*form->rule, payload, object->size, spans)) return FALSE;
 
   FieldWriter out(context);
   out.Byte(static_cast<BYTE>(object->code & 0xFF));
   out.Byte(static_cast<BYTE>(object->code >> 8));
-  DWORD at = 0;
-  int part = 0;
-  BYTE lastByte = 0;
-  for (const char* letter = rule->form; *letter != '\0'; ++letter) {
-    switch (*letter) {
-      case 'b':
-        lastByte = payload[at];
-        out.Byte(payload[at++]);
-        if (!dashList) return out.Flush();  // a style without a dash list is its kind byte alone
+  for (const FormStep& step : form->steps) {
+    const BYTE kind = step.kindAt == kNoKindByte ? 0 : payload[step.kindAt];
+    switch (step.kind) {
+      case FormStepKind::Fields:
+        out.Gather(payload, form->sources + step.first, step.count);
         break;
-      case 'h':
-        out.Reversed(payload + at, 2);
-        at += 2;
+      case FormStepKind::CutUnlessDash:
+        if (payload[0] != 6) return out.Flush();  // a style without a dash list is its kind byte alone
         break;
-      case 'l':
-        out.Reversed(payload + at, 4);
-        at += 4;
+      case FormStepKind::IfKind3:
+        if (kind == 3) out.Gather(payload, form->sources + step.first, step.count);
         break;
-      case 'k':
-      case 'K': {
-        const DWORD width = *letter == 'k' ? 2 : 4;
-        if (lastByte == 3) out.Reversed(payload + at, width);
-        at += width;
+      case FormStepKind::Components:
+      case FormStepKind::Floats:
+        WriteComponents(out, payload + step.at, kind, step.kind == FormStepKind::Floats);
+        break;
+      case FormStepKind::Part: {
+        const PartSpan& span = spans[step.count];
+        if (!out.Part(payload + span.offset, span.length, form->rule->parts[step.count].element)) return FALSE;
         break;
       }
-      case '-':
-        ++at;
-        break;
-      case 'C':
-      case 'F':
-        WriteComponents(out, payload + at, lastByte, *letter == 'F');
-        at += 4;
-        break;
-      case 'P': {
-        const PartSpan& span = spans[part];
-        if (!out.Part(payload + span.offset, span.length, rule->parts[part].element)) return FALSE;
-        ++part;
-        break;
-      }
-      default:
+      case FormStepKind::Invalid:
         return FALSE;
     }
   }
