@@ -18,25 +18,24 @@ constexpr size_t kSwapChunk = 1024;
 uint16_t Swapped(uint16_t word) { return __builtin_bswap16(word); }
 uint32_t Swapped(uint32_t word) { return __builtin_bswap32(word); }
 
-// Eight bytes at a time: the words inside a 64-bit lane, each reversed in place.
-uint64_t SwappedLanes(uint64_t lane, uint16_t) {
-  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
-  return ((lane & kLowBytes) << 8) | ((lane >> 8) & kLowBytes);
-}
-uint64_t SwappedLanes(uint64_t lane, uint32_t) {
-  lane = SwappedLanes(lane, uint16_t{});
-  constexpr uint64_t kLowWords = 0x0000FFFF0000FFFFull;
-  return ((lane & kLowWords) << 16) | ((lane >> 16) & kLowWords);
+// Sixteen bytes at a time: every word of the lane reversed in place, the lanes in the machine's
+// vector registers where it has them.
+using WordLanes16 = uint16_t __attribute__((vector_size(16)));
+using WordLanes32 = uint32_t __attribute__((vector_size(16)));
+WordLanes16 SwappedLanes(WordLanes16 lanes) { return (lanes << 8) | (lanes >> 8); }
+WordLanes32 SwappedLanes(WordLanes32 lanes) {
+  lanes = ((lanes & 0x00FF00FFu) << 8) | ((lanes >> 8) & 0x00FF00FFu);
+  return (lanes << 16) | (lanes >> 16);
 }
 
-template <class Word>
+template <class Word, class Lanes>
 void ReverseWords(const BYTE* from, BYTE* to, DWORD bytes) {
   DWORD i = 0;
-  for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
-    uint64_t lane;
-    std::memcpy(&lane, from + i, sizeof lane);
-    lane = SwappedLanes(lane, Word{});
-    std::memcpy(to + i, &lane, sizeof lane);
+  for (; i + sizeof(Lanes) <= bytes; i += sizeof(Lanes)) {
+    Lanes lanes;
+    std::memcpy(&lanes, from + i, sizeof lanes);
+    lanes = SwappedLanes(lanes);
+    std::memcpy(to + i, &lanes, sizeof lanes);
   }
   for (; i < bytes; i += sizeof(Word)) {
     Word word;
@@ -49,9 +48,9 @@ void ReverseWords(const BYTE* from, BYTE* to, DWORD bytes) {
 void ReverseElements(const BYTE* from, BYTE* to, DWORD bytes, BYTE element) {
   switch (element) {
     case 2:
-      return ReverseWords<uint16_t>(from, to, bytes);
+      return ReverseWords<uint16_t, WordLanes16>(from, to, bytes);
     case 4:
-      return ReverseWords<uint32_t>(from, to, bytes);
+      return ReverseWords<uint32_t, WordLanes32>(from, to, bytes);
     default:
       for (DWORD i = 0; i < bytes; i += element)
         for (BYTE j = 0; j < element; ++j) to[i + j] = from[i + element - 1 - j];
