@@ -169,7 +169,6 @@ BOOL OutObject(SplJobContext* context, const KvtObject* object) {
   return out.Flush();
 }
 
-KvtEmitter FindEmitter(WORD code) {
-  if (code == kvt::stream::KvtFormOverlay) return OutFormOverlayF;
-  return FindObjectRule(code) != nullptr ? OutObject : nullptr;
+KvtEmitter EmitterOf(const ObjectRule& rule) {
+  return rule.code == kvt::stream::KvtFormOverlay ? OutFormOverlayF : OutObject;
 }
