@@ -106,7 +106,9 @@ CompiledForms CompileForms() {
   firstSteps.push_back(compiled.steps.size());
   for (size_t i = 0; i < rules.size(); ++i) {
     const std::span<const FormStep> steps(compiled.steps.data() + firstSteps[i], firstSteps[i + 1] - firstSteps[i]);
-    compiled.forms.push_back({&rules[i], steps, compiled.sources.data()});
+    const bool partless =
+        rules[i].parts[0].length == PartLength::None && rules[i].parts[1].length == PartLength::None;
+    compiled.forms.push_back({&rules[i], steps, compiled.sources.data(), partless});
   }
   return compiled;
 }

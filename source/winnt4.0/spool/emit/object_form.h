@@ -31,6 +31,7 @@ struct ObjectForm {
   const ObjectRule* rule = nullptr;
   std::span<const FormStep> steps;
   const BYTE* sources = nullptr;  // payload offset of each gathered byte
+  bool partless = false;          // no variable parts: the payload is exactly the fixed part
 };
 
 // The compiled form of a code, or null when the code is not an object command.

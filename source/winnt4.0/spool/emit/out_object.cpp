@@ -132,7 +132,8 @@ BOOL OutObject(SplJobContext* context, const KvtObject* object) {
   if (form == nullptr) return FALSE;
   const BYTE* payload = object->Payload();
   PartSpan spans[2];
-  if (!LocateParts(*form->rule, payload, object->size, spans)) return FALSE;
+  if (form->partless ? object->size != form->rule->fixed : !LocateParts(*form->rule, payload, object->size, spans))
+    return FALSE;
 
   FieldWriter out(context);
   out.Byte(static_cast<BYTE>(object->code & 0xFF));
