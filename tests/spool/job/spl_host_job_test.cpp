@@ -82,6 +82,40 @@ TEST_F(SplHostJobTest, SameDeviceBytesHoweverTheStreamIsCut) {
   }
 }
 
+// Fields that go out only by the object's kind byte: a line style without a dash list is its kind
+// alone, and a kind-3 fill carries a field the other kinds drop.
+TEST_F(SplHostJobTest, FieldsGoOutByTheKindByteOfTheirObject) {
+  const std::vector<uint8_t> fillHead{0x02, 0x01, 0x04, 0x03};
+  const auto fill = [&](uint8_t kind) {
+    return Concat({fillHead, {kind, 0x06, 0x05, 0x08, 0x07, 0x0A, 0x09, 19, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB}});
+  };
+  struct Case {
+    uint8_t code[2];
+    std::vector<uint8_t> payload;
+    std::vector<uint8_t> device;
+  };
+  const Case cases[] = {
+      {{'A', 'H'}, {1, 0x10, 0x00, 3, 0, 0, 0, 0}, {'A', 'H', 1}},
+      {{'D', 'E'}, fill(3), {'D', 'E', 1, 2, 3, 4, 3, 5, 6, 7, 8, 9, 0x0A, 0xAA, 0xBB}},
+      {{'D', 'E'}, fill(1), {'D', 'E', 1, 2, 3, 4, 1, 5, 6, 9, 0x0A, 0xAA, 0xBB}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    KvtStream stream;
+    stream.OpenJob()
+        .Command(0xFF, 0xED, StartPagePayload(210.04f, 297.0f))
+        .Command(c.code[0], c.code[1], c.payload)
+        .Command(0xFF, 0xEB)
+        .Command(0xFF, 0xEA)
+        .CloseJob();
+    const auto outcome = Print(stream.bytes());
+    ASSERT_TRUE(outcome.allWritesOk);
+    EXPECT_EQ(outcome.output, Concat({{'E', 'c', 2, 1, 3}, BigF32(2100 * 0.1f), BigF32(2970 * 0.1f), c.device,
+                                      {'F', 'B', 'E', 'D'}}));
+  }
+}
+
 // Writes smaller and larger than the spooler's buffers, and writes that split commands, bring the
 // same bytes to the device.
 TEST_F(SplHostJobTest, SameDeviceBytesHoweverABigStreamIsCut) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "winnt4.0/render/kvt_commands.h"
+#include "winnt4.0/spool/emit/object_form.h"
 #include "winnt4.0/spool/emit/out_form_overlay.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/parse/object_rules.h"
@@ -17,25 +18,24 @@ constexpr size_t kSwapChunk = 1024;
 uint16_t Swapped(uint16_t word) { return __builtin_bswap16(word); }
 uint32_t Swapped(uint32_t word) { return __builtin_bswap32(word); }
 
-// Eight bytes at a time: the words inside a 64-bit lane, each reversed in place.
-uint64_t SwappedLanes(uint64_t lane, uint16_t) {
-  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
-  return ((lane & kLowBytes) << 8) | ((lane >> 8) & kLowBytes);
-}
-uint64_t SwappedLanes(uint64_t lane, uint32_t) {
-  lane = SwappedLanes(lane, uint16_t{});
-  constexpr uint64_t kLowWords = 0x0000FFFF0000FFFFull;
-  return ((lane & kLowWords) << 16) | ((lane >> 16) & kLowWords);
+// Sixteen bytes at a time: every word of the lane reversed in place, the lanes in the machine's
+// vector registers where it has them.
+using WordLanes16 = uint16_t __attribute__((vector_size(16)));
+using WordLanes32 = uint32_t __attribute__((vector_size(16)));
+WordLanes16 SwappedLanes(WordLanes16 lanes) { return (lanes << 8) | (lanes >> 8); }
+WordLanes32 SwappedLanes(WordLanes32 lanes) {
+  lanes = ((lanes & 0x00FF00FFu) << 8) | ((lanes >> 8) & 0x00FF00FFu);
+  return (lanes << 16) | (lanes >> 16);
 }
 
-template <class Word>
+template <class Word, class Lanes>
 void ReverseWords(const BYTE* from, BYTE* to, DWORD bytes) {
   DWORD i = 0;
-  for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
-    uint64_t lane;
-    std::memcpy(&lane, from + i, sizeof lane);
-    lane = SwappedLanes(lane, Word{});
-    std::memcpy(to + i, &lane, sizeof lane);
+  for (; i + sizeof(Lanes) <= bytes; i += sizeof(Lanes)) {
+    Lanes lanes;
+    std::memcpy(&lanes, from + i, sizeof lanes);
+    lanes = SwappedLanes(lanes);
+    std::memcpy(to + i, &lanes, sizeof lanes);
   }
   for (; i < bytes; i += sizeof(Word)) {
     Word word;
@@ -48,9 +48,9 @@ void ReverseWords(const BYTE* from, BYTE* to, DWORD bytes) {
 void ReverseElements(const BYTE* from, BYTE* to, DWORD bytes, BYTE element) {
   switch (element) {
     case 2:
-      return ReverseWords<uint16_t>(from, to, bytes);
+      return ReverseWords<uint16_t, WordLanes16>(from, to, bytes);
     case 4:
-      return ReverseWords<uint32_t>(from, to, bytes);
+      return ReverseWords<uint32_t, WordLanes32>(from, to, bytes);
     default:
       for (DWORD i = 0; i < bytes; i += element)
         for (BYTE j = 0; j < element; ++j) to[i + j] = from[i + element - 1 - j];
@@ -66,9 +66,10 @@ class FieldWriter {
     Room(1);
     bytes_[fill_++] = value;
   }
-  void Reversed(const BYTE* field, size_t width) {
-    Room(width);
-    for (size_t i = width; i > 0; --i) bytes_[fill_++] = field[i - 1];
+  // The payload bytes at each of `count` offsets, in that order.
+  void Gather(const BYTE* payload, const BYTE* offsets, size_t count) {
+    Room(count);
+    for (size_t i = 0; i < count; ++i) bytes_[fill_++] = payload[offsets[i]];
   }
   void Float(float value) {
     Room(4);
@@ -127,56 +128,38 @@ BOOL _PutData(SplJobContext* context, const void* bytes, DWORD count) {
 }
 
 BOOL OutObject(SplJobContext* context, const KvtObject* object) {
-  const ObjectRule* rule = FindObjectRule(object->code);
-  if (rule == nullptr) return FALSE;
+  const ObjectForm* form = FindObjectForm(object->code);
+  if (form == nullptr) return FALSE;
   const BYTE* payload = object->Payload();
   PartSpan spans[2];
-  if (!LocateParts(*rule, payload, object->size, spans)) return FALSE;
-  const bool dashList = rule->parts[0].length != PartLength::U8IfDash || payload[0] == 6;
+  if (form->partless ? object->size != form->rule->fixed : !LocateParts(*form->rule, payload, object->size, spans))
+    return FALSE;
 
   FieldWriter out(context);
   out.Byte(static_cast<BYTE>(object->code & 0xFF));
   out.Byte(static_cast<BYTE>(object->code >> 8));
-  DWORD at = 0;
-  int part = 0;
-  BYTE lastByte = 0;
-  for (const char* letter = rule->form; *letter != '\0'; ++letter) {
-    switch (*letter) {
-      case 'b':
-        lastByte = payload[at];
-        out.Byte(payload[at++]);
-        if (!dashList) return out.Flush();  // a style without a dash list is its kind byte alone
+  for (const FormStep& step : form->steps) {
+    const BYTE kind = step.kindAt == kNoKindByte ? 0 : payload[step.kindAt];
+    switch (step.kind) {
+      case FormStepKind::Fields:
+        out.Gather(payload, form->sources + step.first, step.count);
         break;
-      case 'h':
-        out.Reversed(payload + at, 2);
-        at += 2;
+      case FormStepKind::CutUnlessDash:
+        if (payload[0] != 6) return out.Flush();  // a style without a dash list is its kind byte alone
         break;
-      case 'l':
-        out.Reversed(payload + at, 4);
-        at += 4;
+      case FormStepKind::IfKind3:
+        if (kind == 3) out.Gather(payload, form->sources + step.first, step.count);
         break;
-      case 'k':
-      case 'K': {
-        const DWORD width = *letter == 'k' ? 2 : 4;
-        if (lastByte == 3) out.Reversed(payload + at, width);
-        at += width;
+      case FormStepKind::Components:
+      case FormStepKind::Floats:
+        WriteComponents(out, payload + step.at, kind, step.kind == FormStepKind::Floats);
+        break;
+      case FormStepKind::Part: {
+        const PartSpan& span = spans[step.count];
+        if (!out.Part(payload + span.offset, span.length, form->rule->parts[step.count].element)) return FALSE;
         break;
       }
-      case '-':
-        ++at;
-        break;
-      case 'C':
-      case 'F':
-        WriteComponents(out, payload + at, lastByte, *letter == 'F');
-        at += 4;
-        break;
-      case 'P': {
-        const PartSpan& span = spans[part];
-        if (!out.Part(payload + span.offset, span.length, rule->parts[part].element)) return FALSE;
-        ++part;
-        break;
-      }
-      default:
+      case FormStepKind::Invalid:
         return FALSE;
     }
   }
@@ -187,7 +170,6 @@ BOOL OutObject(SplJobContext* context, const KvtObject* object) {
   return out.Flush();
 }
 
-KvtEmitter FindEmitter(WORD code) {
-  if (code == kvt::stream::KvtFormOverlay) return OutFormOverlayF;
-  return FindObjectRule(code) != nullptr ? OutObject : nullptr;
+KvtEmitter EmitterOf(const ObjectRule& rule) {
+  return rule.code == kvt::stream::KvtFormOverlay ? OutFormOverlayF : OutObject;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "winnt4.0/spool/parse/kvt_object.h"
+#include "winnt4.0/spool/parse/object_rules.h"
 
 // 1 when job output accepted the bytes, else 0.
 BOOL _PutData(SplJobContext* context, const void* bytes, DWORD count);
@@ -10,5 +11,5 @@ BOOL _PutData(SplJobContext* context, const void* bytes, DWORD count);
 // Writes the object as its device object; 0 as soon as a write fails.
 BOOL OutObject(SplJobContext* context, const KvtObject* object);
 
-// The emitter of a drawing or state code, or null when the code has none.
-KvtEmitter FindEmitter(WORD code);
+// The emitter of a drawing or state command's row.
+KvtEmitter EmitterOf(const ObjectRule& rule);

@@ -1,9 +1,10 @@
 #include "winnt4.0/spool/parse/object_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "winnt4.0/render/kvt_commands.h"
-#include "winnt4.0/spool/parse/code_index.h"
 #include "winnt4.0/spool/parse/kvt_object.h"
 
 namespace {
@@ -93,11 +94,20 @@ constexpr ObjectRule kRules[] = {
     {CodeValue('E', 'g'), 36, {U16Part(0, kInlinePart, 2, 2), kNone}, "hllllllbbllP"},
 };
 
+// Row number + 1 by code, 0 for none, made by the compiler: the first row of a code wins, as a search
+// from the top would find it.
+static_assert(std::size(kRules) < 0xFF);
+constexpr std::array<BYTE, 0x10000> kRuleSlots = [] {
+  std::array<BYTE, 0x10000> slots{};
+  for (size_t i = std::size(kRules); i > 0; --i) slots[kRules[i - 1].code] = static_cast<BYTE>(i);
+  return slots;
+}();
+
 }  // namespace
 
 const ObjectRule* FindObjectRule(WORD code) {
-  static const CodeIndex<ObjectRule> index(kRules);
-  return index.Find(code);
+  const BYTE slot = kRuleSlots[code];
+  return slot == 0 ? nullptr : &kRules[slot - 1];
 }
 
 bool LocateParts(const ObjectRule& rule, const BYTE* payload, DWORD size, PartSpan spans[2]) {

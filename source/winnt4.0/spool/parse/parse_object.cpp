@@ -21,9 +21,8 @@ constexpr DWORD kLargestFixedPart = 64;
 // object grows with the rest of the payload as it arrives.
 KvtObject* ReadObject(SplJobContext* context, const KvtCommandHeader* header, WORD code) {
   const ObjectRule* rule = FindObjectRule(code);
-  const KvtEmitter emitter = FindEmitter(code);
-  if (rule == nullptr || emitter == nullptr || header->length < rule->fixed || rule->fixed > kLargestFixedPart)
-    return nullptr;
+  if (rule == nullptr || header->length < rule->fixed || rule->fixed > kLargestFixedPart) return nullptr;
+  const KvtEmitter emitter = EmitterOf(*rule);
   BYTE fixed[kLargestFixedPart];
   PartSpan spans[2];
   if (!ReadPayload(context, fixed, rule->fixed) || !LocateParts(*rule, fixed, header->length, spans)) return nullptr;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "winnt4.0/spool/parse/handlers.h"
 #include "winnt4.0/render/kvt_commands.h"
 #include "winnt4.0/spool/emit/out_image.h"
@@ -17,7 +19,7 @@ constexpr WORD kShortMnemonic = 0x0020;
 }  // namespace
 
 // In the order the device-language reader has always scanned them.
-const ParseRow ParseTable[kParseTableRows + 1] = {
+constexpr ParseRow ParseTable[kParseTableRows + 1] = {
     {CodeValue('F', 'F'), Mnemonic('S', 'G'), ParseObject},
     {CodeValue('A', 'I'), Mnemonic('A', 'S'), ParseObject},
     {CodeValue('A', 'B'), Mnemonic('R', 'C'), ParseObject},
@@ -144,3 +146,21 @@ const ParseRow ParseTable[kParseTableRows + 1] = {
     {CodeValue(0xFF, 0xCF), kNoMnemonic, Parse_SetJCIDs},
     {0, 0, nullptr},
 };
+
+namespace {
+
+// Row number + 1 by code, 0 for none, made by the compiler: the first row of a code wins, as a scan
+// from the top would find it.
+static_assert(kParseTableRows < 0xFF);
+constexpr std::array<BYTE, 0x10000> kParseSlots = [] {
+  std::array<BYTE, 0x10000> slots{};
+  for (size_t i = kParseTableRows; i > 0; --i) slots[ParseTable[i - 1].code] = static_cast<BYTE>(i);
+  return slots;
+}();
+
+}  // namespace
+
+const ParseRow* FindParseRow(WORD code) {
+  const BYTE slot = kParseSlots[code];
+  return slot == 0 ? nullptr : &ParseTable[slot - 1];
+}

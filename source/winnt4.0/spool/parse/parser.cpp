@@ -4,14 +4,8 @@
 #include <new>
 
 #include "winnt4.0/spool/job/spl_handover.h"
-#include "winnt4.0/spool/parse/code_index.h"
 #include "winnt4.0/spool/out/job_output.h"
 #include "winnt4.0/spool/store/page_storing.h"
-
-const ParseRow* FindParseRow(WORD code) {
-  static const CodeIndex<ParseRow> index(std::span<const ParseRow>(ParseTable, kParseTableRows));
-  return index.Find(code);
-}
 
 bool ReadPayload(SplJobContext* context, void* destination, DWORD size) {
   return GetData(context, static_cast<BYTE*>(destination), size) == size;
