@@ -10,7 +10,7 @@
 namespace phone_test {
 namespace {
 
-const std::string kKa = "\x82\xa9";
+const std::string kHiraganaKa = "\x82\xa9";
 
 class LifecycleTest : public PhoneTest {
  protected:
@@ -112,7 +112,7 @@ TEST_F(LifecycleTest, CompactingCloseRewritesInSlotOrderAndKeepsTheRights) {
   TelBuilder b(false);  // a "0100" book comes out in the "0200" layout
   Kojin k;
   k.texts[0] = "Second";
-  k.texts[1] = kKa;
+  k.texts[1] = kHiraganaKa;
   k.ext = {"99", "", ""};
   b.Individual(5, 0x0B, KojinBytes(k));  // filed under "other" although its reading is ka
   k.texts[0] = "First";
@@ -160,7 +160,7 @@ TEST_F(LifecycleTest, CompactionWritesTabCodesThatTheLayoutProbeReadsAs0200) {
     TelBuilder b;
     Kojin k;
     k.texts[0] = "Extended";
-    k.texts[1] = kKa;
+    k.texts[1] = kHiraganaKa;
     k.ext = {"12", "", ""};
     b.Individual(1024, c.tab, KojinBytes(k));
     OpenBytes(b.Build());

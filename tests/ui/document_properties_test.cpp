@@ -18,7 +18,6 @@ namespace {
 
 constexpr WORD kOrientation = 0x0007;
 constexpr WORD kOutputByBlockSize = 0x053D;
-constexpr BYTE kUntouched = 0xA5;
 constexpr short kPortrait = 1;
 constexpr short kLandscape = 2;
 

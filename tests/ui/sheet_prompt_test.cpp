@@ -17,8 +17,6 @@
 namespace kvt::test {
 namespace {
 
-constexpr BYTE kUntouched = 0xA5;
-
 class SheetPromptTest : public UiModuleTest {
  protected:
   void SetUp() override {

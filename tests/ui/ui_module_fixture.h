@@ -12,6 +12,8 @@
 namespace kvt::test {
 
 inline constexpr char16_t kUiPrinter[] = u"KVT UI Printer";
+// The fill of an output block, so that a byte a call leaves alone shows.
+inline constexpr BYTE kUntouched = 0xA5;
 
 struct UiExports {
   PFNPROPSHEETUI documentPropertySheets = nullptr;

@@ -37,7 +37,7 @@ bool ProbeSurface(HWND window, bool, kvt::gdi::WindowSurface* out) {
   return true;
 }
 
-std::string ClassOf(HWND window) {
+std::string WindowClass(HWND window) {
   WCHAR name[64] = {};
   GetClassNameW(window, name, 64);
   return kvt::win::ToUtf8(name);
@@ -67,7 +67,7 @@ RECT AllowedArea(HWND control) {
   OffsetRect(&area, kProbeMargin, kProbeMargin);
   COMBOBOXINFO combo{};
   combo.cbSize = sizeof combo;
-  if (ClassOf(control) == "ComboBox" && GetComboBoxInfo(control, &combo)) area = {0, 0, kProbeMargin + combo.rcItem.right, g_probe.height};
+  if (WindowClass(control) == "ComboBox" && GetComboBoxInfo(control, &combo)) area = {0, 0, kProbeMargin + combo.rcItem.right, g_probe.height};
   return area;
 }
 
@@ -125,7 +125,7 @@ bool DrawsOutside(HWND control, HDC screen, DWORD untouchedValue) {
 }
 
 bool IsGroupBox(HWND window) {
-  return ClassOf(window) == "Button" &&
+  return WindowClass(window) == "Button" &&
          (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK) == static_cast<DWORD>(BS_GROUPBOX);
 }
 
@@ -149,7 +149,7 @@ bool Overlap(HWND a, HWND b) {
 
 // Pages and the tab control that holds them lie over the sheet's other controls by design.
 bool TakesPartInOverlaps(HWND window) {
-  const std::string name = ClassOf(window);
+  const std::string name = WindowClass(window);
   return name != "#32770" && name != "SysTabControl32";
 }
 
@@ -172,7 +172,7 @@ std::vector<LayoutFault> FindLayoutFaults(HWND window) {
   const DWORD untouchedValue = UntouchedValue(screen);
   for (HWND control : controls) {
     if (!TakesPartInOverlaps(control) || !DrawsOutside(control, screen, untouchedValue)) continue;
-    const bool combo = ClassOf(control) == "ComboBox";
+    const bool combo = WindowClass(control) == "ComboBox";
     const std::string what = combo ? "its text runs under its arrow"
                                    : TextOf(control).empty() ? "its picture does not fit its rectangle"
                                                              : "its label does not fit its rectangle";

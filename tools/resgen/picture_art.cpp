@@ -147,7 +147,7 @@ void Binding(const Grid& g, const PictureFacts& facts) {
 
 // A booklet: its cover with the spine at the left or right, or the open spread; the binding margin
 // is a grey band beside the spine.
-void Booklet(const Grid& g, const PictureFacts& facts) {
+void BookletIcon(const Grid& g, const PictureFacts& facts) {
   const bool right = Fact(facts, "opens") == "right";
   const bool margin = Is(facts, "margin", "yes");
   if (Fact(facts, "view") == "cover") {
@@ -681,7 +681,7 @@ using BitmapDrawing = std::function<void(PictureCanvas&, const PictureFacts&)>;
 
 const std::map<std::string, IconDrawing>& IconDrawings() {
   static const std::map<std::string, IconDrawing> drawings = {
-      {"switch", Switch},         {"warning", Warning},  {"conflict", Conflict}, {"binding", Binding},     {"booklet", Booklet},
+      {"switch", Switch},         {"warning", Warning},  {"conflict", Conflict}, {"binding", Binding},     {"booklet", BookletIcon},
       {"position", Position},     {"duplex", Duplex},    {"nup", Nup},           {"nup-order", NupOrder},   {"colour-mode", ColourMode},
       {"conversion", Conversion}, {"division", Division}, {"staple", Staple},    {"punch", Punch},          {"fold", Fold},
       {"tray", Tray},             {"recipient", Recipient}};

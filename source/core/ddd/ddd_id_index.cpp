@@ -11,25 +11,27 @@ namespace {
 constexpr DWORD kDddIdIndexEntrySize = 7;
 constexpr DWORD kIdInEntry = 1;  // the file number comes first
 
-struct IdEntry {
-  WORD id;
-  WORD entry;  // position in the table, so that equal ids keep their table order
-};
-
-struct IndexedTable {
-  DWORD entries;  // file position of entry 0; 0 when the category has no index
-  WORD count;
-  DWORD first;  // the table's slice of the sorted ids
-};
-
 }  // namespace
 
 struct DddIdIndex {
+  struct IdEntry {
+    WORD id;
+    WORD entry;  // position in the table, so that equal ids keep their table order
+  };
+  struct IndexedTable {
+    DWORD entries;  // file position of entry 0; 0 when the category has no index
+    WORD count;
+    DWORD first;  // the table's slice of the sorted ids
+  };
+
   IndexedTable tables[DDD_CATEGORY_COUNT];
   IdEntry ids[1];  // the slices of every indexed table, one after another
 };
 
 namespace {
+
+using IdEntry = DddIdIndex::IdEntry;
+using IndexedTable = DddIdIndex::IndexedTable;
 
 // Where the category's entries start and how many there are, when all of them lie inside the file.
 bool DddIdIndexReadTable(DddOpenFile* file, WORD category, DWORD* entries, WORD* count) {

@@ -34,13 +34,6 @@ enum Item {
 enum PageField { kFieldSize, kFieldMode, kFieldColors, kFieldInTray, kFieldCount };
 constexpr DWORD kBlankMode = 3;
 
-struct IJPage {
-  DWORD colorMode;
-  LONG colors;
-  DWORD inTray;
-  char size[16];
-};
-
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
   char text[160];
@@ -54,6 +47,13 @@ std::string Format(const char* format, ...) {
 }  // namespace
 
 struct IJList {
+  struct IJPage {
+    DWORD colorMode;
+    LONG colors;
+    DWORD inTray;
+    char size[16];
+  };
+
   std::vector<IJPage> pages;
   DWORD growth;
   DWORD pdlType = 0;
@@ -69,6 +69,10 @@ struct IJList {
   bool counted = false;
   DWORD status = 0;
 };
+
+namespace {
+using IJPage = IJList::IJPage;
+}  // namespace
 
 IJList* IJ_lInit(DWORD initialPages, DWORD growth) {
   IJList* list = new (std::nothrow) IJList;

@@ -17,8 +17,6 @@ using kvt::test::ShownMessageBoxes;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
-
 class ConfirmTest : public constraint_test::SheetTest {
  protected:
   struct Outcome {

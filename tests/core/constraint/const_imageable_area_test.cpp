@@ -16,8 +16,6 @@ namespace {
 
 using testing::HasSubstr;
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
-
 class ImageableAreaTest : public constraint_test::SheetTest {
  protected:
   void StoreMargins(WORD paper, LONG each) {

@@ -24,8 +24,6 @@ using kvt::test::ShownMessageBoxes;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
-
 class MsgBoxTest : public constraint_test::SheetTest {};
 
 TEST_F(MsgBoxTest, AddStampButtonWarnsAndRefusesOnceTheStoreIsFull) {

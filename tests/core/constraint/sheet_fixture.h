@@ -8,6 +8,7 @@
 #include "framework/lparam_table.h"
 #include "framework/ui_description.h"
 
+#include <string>
 #include <vector>
 
 namespace constraint_test {
@@ -24,6 +25,8 @@ class SheetTest : public ConstraintTest {
   void FillStampStore();
   // A 2 x 2 poster of A4 on A4 at the zoom.
   void Poster(LONG zoom);
+  // A message box text of ASCII characters, as a narrow string.
+  static std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
   // The page of the edit rows; shown once ui_.shownDialogNo names it.
   static constexpr LONG kEditPage = 7;

@@ -192,8 +192,6 @@ TEST_F(SelectItemInfoTest, StepsOfTheBuildCanBeTakenOneByOne) {
   cdmSelectInfoFree(info);
 }
 
-}  // namespace
-
 // Text items are typed in freely: one the device description does not list still has a free-input
 // select information, so that typed text can be stored; other undescribed items have none.
 TEST_F(SelectItemInfoTest, UndescribedTextItemsAreFreeInput) {
@@ -216,3 +214,5 @@ TEST_F(SelectItemInfoTest, UndescribedTextItemsAreFreeInput) {
   EXPECT_EQ(std::u16string(cdmGetSelectFuncName(address)), u"Mail address") << "a described text keeps its name";
   cdmSelectInfoFree(address);
 }
+
+}  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using ZoltHeaderTest = ZoltTest;
 
-const std::string kUel = "\x1b%-12345X";
+const std::string kHeaderUel = "\x1b%-12345X";
 
 // A sample model as it is, or with the other syntax (capability bit 0x40000 flipped).
 YAML::Node WithSyntax(const std::string& name, bool attribute) {
@@ -79,8 +79,8 @@ TEST_F(ZoltHeaderTest, GoldenHeadersAndTailsOfTheSampleModelsInBothSyntaxes) {
     std::fill(devmode_.begin(), devmode_.end(), 0);
     c.settings(*this);
     Model model(WithSyntax(c.model, c.attribute));
-    EXPECT_EQ(Head(model), kUel + c.head);
-    EXPECT_EQ(Tail(model), kUel + (c.attribute ? "@PJL EOJ\n" : "@EOJO\n"));
+    EXPECT_EQ(Head(model), kHeaderUel + c.head);
+    EXPECT_EQ(Tail(model), kHeaderUel + (c.attribute ? "@PJL EOJ\n" : "@EOJO\n"));
     std::vector<char> eoj(static_cast<size_t>(zolt_bufferSizeEndOfJob(model.main(), model.linked())));
     const INT n = zolt_getZOLTCommandsEndOfJob(model.main(), model.linked(), eoj.data(), static_cast<DWORD>(eoj.size()));
     ASSERT_GT(n, 0);
@@ -108,7 +108,7 @@ TEST_F(ZoltHeaderTest, SizeAllowanceFollowsSyntaxCapabilitiesAndFaxItems) {
 
 TEST_F(ZoltRecordTest, NoWrittenRecordsGiveTheUniversalExitAlone) {
   Model model(WithRecords("[]", false, "ormix_p_m2200"));
-  EXPECT_EQ(Head(model), kUel);
+  EXPECT_EQ(Head(model), kHeaderUel);
 }
 
 TEST_F(ZoltRecordTest, FirstApplyingAlternativeWins) {
@@ -129,7 +129,7 @@ TEST_F(ZoltRecordTest, FirstApplyingAlternativeWins) {
   for (const Case& c : cases) {
     Set(0x10, c.duplex);
     Set(12, c.copies);
-    EXPECT_EQ(Head(model), kUel + c.head) << c.duplex;
+    EXPECT_EQ(Head(model), kHeaderUel + c.head) << c.duplex;
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(ZoltRecordTest, ConditionGroupsJoinByAndOrAndEndMarkers) {
   for (const Case& c : cases) {
     Set(12, c.copies);
     Set(0x10, c.duplex);
-    EXPECT_EQ(Head(model), kUel + c.head) << c.copies << "/" << c.duplex;
+    EXPECT_EQ(Head(model), kHeaderUel + c.head) << c.copies << "/" << c.duplex;
   }
 }
 
@@ -179,7 +179,7 @@ TEST_F(ZoltRecordTest, ValueWritersAndTheirErrors) {
   for (const Case& c : cases) {
     Model model(WithRecords(c.records));
     const std::string head = Head(model);
-    EXPECT_EQ(head.rfind("code", 0) == 0 ? head : head.substr(kUel.size()), c.head) << c.records;
+    EXPECT_EQ(head.rfind("code", 0) == 0 ? head : head.substr(kHeaderUel.size()), c.head) << c.records;
   }
 }
 
@@ -188,23 +188,23 @@ TEST_F(ZoltRecordTest, FormRegistrationKeepsOnlyFlaggedRecords) {
     {id: 1, item: 0, command: "@KEEP", argument: "=1", additional_flag: 1},
     {id: 2, item: 0, command: "@DROP", argument: "=1", additional_flag: 0}])";
   Model model(WithRecords(records, false));
-  EXPECT_EQ(Head(model), kUel + "@KEEP=1\n@DROP=1\n");
+  EXPECT_EQ(Head(model), kHeaderUel + "@KEEP=1\n@DROP=1\n");
   Set(336, 1);
-  EXPECT_EQ(Head(model), kUel + "@KEEP=1\n");
+  EXPECT_EQ(Head(model), kHeaderUel + "@KEEP=1\n");
 }
 
 TEST_F(ZoltRecordTest, OneShotIdentifierIsWrittenOnce) {
   Model model(WithRecords(R"([{id: 1, item: 329, command: "@JCID="}])", false));
   SetText(329, u"JOB-77");
-  EXPECT_EQ(Head(model), kUel + "@JCID=JOB-77\n");
-  EXPECT_EQ(Head(model), kUel);
+  EXPECT_EQ(Head(model), kHeaderUel + "@JCID=JOB-77\n");
+  EXPECT_EQ(Head(model), kHeaderUel);
 }
 
 TEST_F(ZoltHeaderTest, EveryWriteIsCheckedAgainstTheCallersBuffer) {
   Set(12, 3);
   Model model(SampleSource("ormix_p_m2200"));
   const std::string whole = Head(model);
-  ASSERT_EQ(whole.rfind(kUel, 0), 0u);
+  ASSERT_EQ(whole.rfind(kHeaderUel, 0), 0u);
   for (DWORD size : {DWORD{5}, DWORD{20}, static_cast<DWORD>(whole.size() - 1)}) {
     std::vector<char> buffer(size + 16, '#');
     EXPECT_EQ(zolt_getZOLTCommandsHead(model.main(), model.linked(), &input_, buffer.data(), size), kZoltNoRoom) << size;

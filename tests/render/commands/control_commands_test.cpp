@@ -10,13 +10,13 @@ namespace {
 
 using namespace kvt::stream;
 
-struct Golden {
+struct ControlGolden {
   const char* name;
   std::function<void(KvtStream*)> write;
   std::vector<BYTE> expected;
 };
 
-class ControlGoldenTest : public StreamTest, public ::testing::WithParamInterface<Golden> {};
+class ControlGoldenTest : public StreamTest, public ::testing::WithParamInterface<ControlGolden> {};
 
 TEST_P(ControlGoldenTest, WritesTheExactBytes) {
   GetParam().write(s());
@@ -28,46 +28,46 @@ const FLOATL kMatrix[6] = {1, 0.5f, -0.5f, 1, 10, 20};
 INSTANTIATE_TEST_SUITE_P(
     Commands, ControlGoldenTest,
     ::testing::Values(
-        Golden{"Enable", [](KvtStream* s) { pdl_ctrl_enable(s); }, Command(0xFF, 0xF6, {})},
-        Golden{"StoringDispose", [](KvtStream* s) { pdl_ctrl_empty(s, KvtPageStoringDispose); },
+        ControlGolden{"Enable", [](KvtStream* s) { pdl_ctrl_enable(s); }, Command(0xFF, 0xF6, {})},
+        ControlGolden{"StoringDispose", [](KvtStream* s) { pdl_ctrl_empty(s, KvtPageStoringDispose); },
                Command(0x00, 0xEF, {})},
-        Golden{"EmptyDocumentNames",
+        ControlGolden{"EmptyDocumentNames",
                [](KvtStream* s) {
                  pdl_ctrl_open(s, u"");
                  kvt_setdocname(s, u"");
                },
                Concat({Command(0xFF, 0xF4, {0, 0}), Command(0xFF, 0xFB, {0, 0})})},
-        Golden{"DocumentName", [](KvtStream* s) { kvt_setdocname(s, u"ab"); },
+        ControlGolden{"DocumentName", [](KvtStream* s) { kvt_setdocname(s, u"ab"); },
                Command(0xFF, 0xFB, {'a', 0, 'b', 0, 0, 0})},
-        Golden{"StartJobWithTimingPoints", [](KvtStream* s) { kvt_startjob(s, 1); },
+        ControlGolden{"StartJobWithTimingPoints", [](KvtStream* s) { kvt_startjob(s, 1); },
                Concat({Command('E', 'A', {0x91}), Command('E', 'P', {1, 0, 0, 0, 0, 0}),
                        Command('E', 'P', {6, 0, 0, 0, 0, 0})})},
-        Golden{"CureDrawModeThenStroke", [](KvtStream* s) { kvt_SetCureDrawMode(s, TRUE, TRUE); },
+        ControlGolden{"CureDrawModeThenStroke", [](KvtStream* s) { kvt_SetCureDrawMode(s, TRUE, TRUE); },
                Concat({Command('F', 'F', {0x05}), Command('A', 'I', {1})})},
-        Golden{"PatternResolution", [](KvtStream* s) { kvt_patternres(s, 600); },
+        ControlGolden{"PatternResolution", [](KvtStream* s) { kvt_patternres(s, 600); },
                Command('F', 'A', Le().u8(1).u16(600))},
-        Golden{"ColorMode", [](KvtStream* s) { pdl_ctrl_setcolormode(s, 2, 1); },
+        ControlGolden{"ColorMode", [](KvtStream* s) { pdl_ctrl_setcolormode(s, 2, 1); },
                Command(0xFF, 0xE7, Le().u16(2).u32(1))},
-        Golden{"StartPage",
+        ControlGolden{"StartPage",
                [](KvtStream* s) {
                  s->pageCtrl.paperDirection = 3;
                  pdl_ctrl_startpage(s, 2, 7, 9, 21.0f, 29.7f);
                },
                Command(0xFF, 0xED, Le().u8(2).u8(7).u8(9).f32(21.0f).f32(29.7f).u32(3))},
-        Golden{"DeviceTransform", [](KvtStream* s) { pdl_ctrl_setcoordinate(s, kMatrix); },
+        ControlGolden{"DeviceTransform", [](KvtStream* s) { pdl_ctrl_setcoordinate(s, kMatrix); },
                Command(0xFF, 0xEC, Le().f32(1).f32(0.5f).f32(-0.5f).f32(1).f32(10).f32(20))},
-        Golden{"CountedHiddenMarkData",
+        ControlGolden{"CountedHiddenMarkData",
                [](KvtStream* s) {
                  const BYTE data[3] = {7, 8, 9};
                  pdl_ctrl_Set_TMData(s, data, 3);
                },
                Command(0xFF, 0xD1, Le().u32(3).u8(7).u8(8).u8(9))},
-        Golden{"FormDeclaration", [](KvtStream* s) { kvt_formdeclaration(s, u"Logo"); },
+        ControlGolden{"FormDeclaration", [](KvtStream* s) { kvt_formdeclaration(s, u"Logo"); },
                Command('E', 'H', Le().u16(1).u16(4).u8('L').u8('o').u8('g').u8('o'))},
-        Golden{"FormOverlay", [](KvtStream* s) { kvt_formoverlayF(s, u"F"); },
+        ControlGolden{"FormOverlay", [](KvtStream* s) { kvt_formoverlayF(s, u"F"); },
                Command('E', 'g',
                        Le().u16(1).f32(1).f32(0).f32(0).f32(1).f32(0).f32(0).u8(0).u8(0).f32(0).f32(0).u16('F'))},
-        Golden{"StoredPageIdentity",
+        ControlGolden{"StoredPageIdentity",
                [](KvtStream* s) {
                  s->pageCtrl.jobFlags = kJobStarted;
                  pdl_ctrl_output_aStoredPage_withOtherPageColor(s, 3, 9, nullptr, 0xFFFF, 2, 0xFFFF);

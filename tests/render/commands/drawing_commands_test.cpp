@@ -9,13 +9,13 @@ namespace {
 
 using namespace kvt::stream;
 
-struct Golden {
+struct DrawingGolden {
   const char* name;
   std::function<BOOL(KvtStream*)> write;
   std::vector<BYTE> expected;
 };
 
-class DrawingGoldenTest : public StreamTest, public ::testing::WithParamInterface<Golden> {};
+class DrawingGoldenTest : public StreamTest, public ::testing::WithParamInterface<DrawingGolden> {};
 
 TEST_P(DrawingGoldenTest, WritesTheExactBytes) {
   EXPECT_TRUE(GetParam().write(s()));
@@ -28,77 +28,77 @@ const ULONG kPalette[] = {0x00112233, 0x00445566};
 INSTANTIATE_TEST_SUITE_P(
     Commands, DrawingGoldenTest,
     ::testing::Values(
-        Golden{"SolidColor", [](KvtStream* s) { return kvt_setsolidcolor(s, 1, kTargetBrush, 0x00CCBBAA); },
+        DrawingGolden{"SolidColor", [](KvtStream* s) { return kvt_setsolidcolor(s, 1, kTargetBrush, 0x00CCBBAA); },
                Command('A', 'M', {1, 2, 4, 0xAA, 0xBB, 0xCC, 0})},
-        Golden{"HatchUnknownIsSolid",
+        DrawingGolden{"HatchUnknownIsSolid",
                [](KvtStream* s) { return kvt_sethatchpattern(s, {-1, 2}, kTargetBrush, 0x030201, 9); },
                Command('A', 'N', Le().u16(0xFFFF).u16(2).u8(2).u8(4).u8(1).u8(2).u8(3).u8(0).u8(1))},
-        Golden{"HatchCross", [](KvtStream* s) { return kvt_sethatchpatternF(s, 0.5f, 0, kTargetPen, 0, 4); },
+        DrawingGolden{"HatchCross", [](KvtStream* s) { return kvt_sethatchpatternF(s, 0.5f, 0, kTargetPen, 0, 4); },
                Command('A', 'n', Le().f32(0.5f).f32(0).u8(1).u8(4).u8(0).u8(0).u8(0).u8(0).u8(6))},
-        Golden{"CapsAndJoins",
+        DrawingGolden{"CapsAndJoins",
                [](KvtStream* s) {
                  kvt_setlinecap(s, 0);
                  kvt_setlinecap(s, 2);
                  return kvt_setlinejoin(s, 1);
                },
                Concat({Command('A', 'E', {2}), Command('A', 'E', {1}), Command('A', 'F', {3})})},
-        Golden{"MiterLimitIsClamped", [](KvtStream* s) { return kvt_setlinemiter(s, 300); },
+        DrawingGolden{"MiterLimitIsClamped", [](KvtStream* s) { return kvt_setlinemiter(s, 300); },
                Command('A', 'G', {255})},
-        Golden{"SolidStyle", [](KvtStream* s) { return kvt_setlinestyle(s, 0, 0, nullptr, 0); },
+        DrawingGolden{"SolidStyle", [](KvtStream* s) { return kvt_setlinestyle(s, 0, 0, nullptr, 0); },
                Command('A', 'H', {1, 0, 0, 0, 0, 0, 0, 0})},
-        Golden{"CosmeticStyleStartingWithAGap",
+        DrawingGolden{"CosmeticStyleStartingWithAGap",
                [](KvtStream* s) {
                  const LONG dashes[] = {3, 1};
                  return kvt_setlinestyle(s, kLineStartGap, 2, dashes, 2);
                },
                Command('A', 'H', Le().u8(6).u16(72).u8(2).u32(8).u16(24).u16(72))},
-        Golden{"FloatStyle",
+        DrawingGolden{"FloatStyle",
                [](KvtStream* s) {
                  const FLOATL dashes[] = {3, 1};
                  return kvt_setlinestyleF(s, kLineGeometric | kLineStartGap, 0.5f, dashes, 2);
                },
                Command('A', 'h', Le().u8(6).f32(1.5f).u8(2).u32(10).f32(1).f32(3))},
-        Golden{"MaskPatternTopRowFirst",
+        DrawingGolden{"MaskPatternTopRowFirst",
                [](KvtStream* s) {
                  const KvtBrushBits brush{4, 2, 1, kBrushRows, 4, FALSE, nullptr, 0};
                  return kvt_setmaskpattern(s, {0, 0}, kTargetBrush, 0x010203, brush);
                },
                Command('A', 'O', Le().u16(0).u16(0).u8(2).u8(4).u8(3).u8(2).u8(1).u8(0).u8(1).u16(4).u16(2).u32(19).u8(0x0F).u8(0xF0))},
-        Golden{"RasterPatternFromA4BitPalette",
+        DrawingGolden{"RasterPatternFromA4BitPalette",
                [](KvtStream* s) {
                  const BYTE pixels[] = {0x10};
                  const KvtBrushBits brush{2, 1, 4, pixels, 4, TRUE, kPalette, 2};
                  return kvt_setrasterpattern(s, {1, 1}, kTargetBrush, brush);
                },
                Command('A', 'P', Le().u16(1).u16(1).u8(2).u8(4).u8(8).u16(2).u16(1).u8(1).u32(6).u32(20).u8(0x66).u8(0x55).u8(0x44).u8(0x33).u8(0x22).u8(0x11))},
-        Golden{"ZeroWidthEllipseIsABox",
+        DrawingGolden{"ZeroWidthEllipseIsABox",
                [](KvtStream* s) {
                  const RECTL box{10, 10, 10, 20};
                  return kvt_drawellipse(s, 2, &box);
                },
                Concat({Command('A', 'K', {2}), Command('C', 'G', Le().u16(10).u16(10).u16(10).u16(20))})},
-        Golden{"Ellipse",
+        DrawingGolden{"Ellipse",
                [](KvtStream* s) {
                  const RECTL box{10, 10, 30, 50};
                  return kvt_drawellipse(s, 3, &box);
                },
                Concat({Command('A', 'K', {3}), Command('C', 'C', Le().u16(20).u16(30).u16(10).u16(20).u16(0).u16(360))})},
-        Golden{"FontNumberHasBit0", [](KvtStream* s) { return kvt_setfont(s, 4); }, Command('D', 'A', {5, 0})},
-        Golden{"StringWithPositions",
+        DrawingGolden{"FontNumberHasBit0", [](KvtStream* s) { return kvt_setfont(s, 4); }, Command('D', 'A', {5, 0})},
+        DrawingGolden{"StringWithPositions",
                [](KvtStream* s) {
                  const POINTL points[] = {{100, 7}, {110, 7}, {125, 7}};
                  const WORD codes[] = {'a', 'b', 'c'};
                  return kvt_drawstringB(s, points, 1, codes, 3);
                },
                Command('D', 'D', Le().u16(100).u16(7).u8(1).u16(2).u32(17).u16(6).u32(21).u16(10).u16(25).u16('a').u16('b').u16('c'))},
-        Golden{"FloatStringWithPositions",
+        DrawingGolden{"FloatStringWithPositions",
                [](KvtStream* s) {
                  const POINTL points[] = {{100, 7}, {100, 9}};
                  const WORD codes[] = {'a', 'b'};
                  return kvt_drawstringBF(s, points, 2, codes, 2);
                },
                Command('D', 'd', Le().f32(100).f32(7).u8(1).u16(1).u32(21).u16(4).u32(25).f32(2).u16('a').u16('b'))},
-        Golden{"BitmapGlyphRecord",
+        DrawingGolden{"BitmapGlyphRecord",
                [](KvtStream* s) {
                  std::vector<BYTE> rows(20, 0xAA);
                  const KvtBitmapGlyph glyph{1, -2, 10, 10, rows.data()};
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                Command('D', 'E', Le().u16(5).u16(6).u8(1).u32(0).u16(1).u32(19).u32(40)
                                      .bytes({0x00, 0x40, 0x00, 0x28, 0x3F, 0x80, 0, 0, 0xC0, 0x00, 0, 0, 0, 10, 0, 10, 2, 1})
                                      .bytes(std::vector<BYTE>(20, 0xAA)).u8(0x11).u8(0x11))},
-        Golden{"OutlineGlyphRecord",
+        DrawingGolden{"OutlineGlyphRecord",
                [](KvtStream* s) {
                  const POINTFIX points[] = {{16, 32}, {-16, 0}};
                  const BYTE types[] = {1, 2, 3};

@@ -12,7 +12,7 @@
 namespace kvt::test {
 namespace {
 
-constexpr double kScale = 0.1;
+constexpr double kCropMarkScale = 0.1;
 constexpr double kMark = 600 / 25.4 * 10;  // 10 mm at 600 dots per inch
 
 class CropMarkOracle : public DrawTest {};
@@ -29,7 +29,7 @@ TEST_F(CropMarkOracle, MarksSitInTheCornersAndMiddles) {
   const auto commands = dump::SplitStream(bytes.data(), bytes.size(), issues);
 
   const double a = 2000 * 600 / 254.0, b = 2800 * 600 / 254.0;
-  const int w = static_cast<int>(a * kScale) + 2, h = static_cast<int>(b * kScale) + 2;
+  const int w = static_cast<int>(a * kCropMarkScale) + 2, h = static_cast<int>(b * kCropMarkScale) + 2;
   cairo_surface_t* g = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_surface_t* e = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   for (cairo_surface_t* sf : {g, e}) {
@@ -39,11 +39,11 @@ TEST_F(CropMarkOracle, MarksSitInTheCornersAndMiddles) {
     cairo_destroy(cr);
   }
   cairo_t* got = cairo_create(g);
-  cairo_scale(got, kScale, kScale);
+  cairo_scale(got, kCropMarkScale, kCropMarkScale);
   DrawKvtCommands(got, commands, nullptr);
   cairo_destroy(got);
   cairo_t* expected = cairo_create(e);
-  cairo_scale(expected, kScale, kScale);
+  cairo_scale(expected, kCropMarkScale, kCropMarkScale);
   cairo_set_source_rgb(expected, 0, 0, 0);
   cairo_set_line_width(expected, 2);
   const double dashes[2] = {40, 10};

@@ -20,14 +20,14 @@ namespace kvt::test {
 namespace {
 
 constexpr int kSide = 600;       // raster pixels
-constexpr double kScale = 0.25;  // raster pixels per device pixel: a 2400-pixel square of the page
+constexpr double kRasterScale = 0.25;  // raster pixels per device pixel: a 2400-pixel square of the page
 constexpr int kInkDifference = 96;
 
 struct Raster {
   Raster() : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide)), cr(cairo_create(surface)) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_scale(cr, kScale, kScale);
+    cairo_scale(cr, kRasterScale, kRasterScale);
   }
   ~Raster() {
     cairo_destroy(cr);

@@ -13,7 +13,6 @@
 namespace kvt::test {
 namespace {
 
-constexpr ULONG kGate = 0x1071;
 constexpr ULONG kDirectImage = 0x1072;
 constexpr DWORD kBlitAt = 40;
 constexpr DWORD kHeaderAt = 72;
@@ -34,8 +33,6 @@ struct Piece {
                                     2, 2, png, 0});
   }
 };
-
-LONG Signed(ULONG answer) { return static_cast<LONG>(answer); }
 
 class DirectImageTest : public JobRoadTest {
  protected:

@@ -11,8 +11,6 @@
 namespace kvt::test {
 namespace {
 
-constexpr ULONG kRefused = static_cast<ULONG>(-1);
-
 void SetText(render::Pdev* pdev, DWORD id, const std::u16string& text) {
   const char16_t* p = text.c_str();
   ASSERT_EQ(dma_SetValue(id, pdev->devmode, pdev->printerData, DdmTypeWStr,

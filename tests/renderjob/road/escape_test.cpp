@@ -9,8 +9,6 @@
 namespace kvt::test {
 namespace {
 
-constexpr ULONG kRefused = static_cast<ULONG>(-1);
-
 // Prepared job headers: count, entry size, two sender words, entries of {length, text}, offsets.
 std::vector<BYTE> JobHeaders(uint32_t count, uint32_t entrySize, uint32_t length) {
   std::vector<BYTE> b(16 + static_cast<size_t>(count) * (entrySize + 4));

@@ -13,7 +13,6 @@ namespace kvt::test {
 namespace {
 
 constexpr ULONG kFaxEscape = 0x5024;
-constexpr ULONG kRefused = static_cast<ULONG>(-1);
 constexpr DWORD kItemSendSheet = 0x0178;
 constexpr DWORD kItemUserForm = 0x0179;
 constexpr DWORD kItemOneJobForAll = 0x017B;

@@ -10,8 +10,6 @@ namespace kvt::test {
 namespace {
 
 constexpr ULONG kEscapeZpkData = 0x502D;
-constexpr ULONG kEscapeZpkStatus = 0x5030;
-constexpr DWORD kItemLanguageVersion = 0x200D;
 constexpr DWORD kItemHiddenMarkCopy = 0x053B;
 
 TEST_F(JobRoadTest, HiddenMarkCopyBracketsTheWholeJobAtItsEnd) {

@@ -22,6 +22,15 @@
 
 namespace kvt::test {
 
+// Escape codes and the items the road tests set, and what an escape answers when it refuses a call.
+inline constexpr ULONG kGate = 0x1071;
+inline constexpr ULONG kEscapeZpkStatus = 0x5030;
+inline constexpr DWORD kItemLanguageVersion = 0x200D;
+inline constexpr ULONG kRefused = static_cast<ULONG>(-1);
+
+// An escape's answer as the signed count the caller reads.
+inline LONG Signed(ULONG answer) { return static_cast<LONG>(answer); }
+
 // Sets a numeric item of the PDEV's devmode or printer data in the width the item stores.
 inline void SetItem(render::Pdev* pdev, DWORD id, DWORD value) {
   DWORD stored = 0, shown = 0;

@@ -25,9 +25,6 @@ struct Row {
   const char* expected;
 };
 
-constexpr DWORD kItemLanguageVersion = 0x200D;
-constexpr ULONG kEscapeZpkStatus = 0x5030;
-
 // The fields of the first command with the code in kvtdump's listing of the stream: name -> value
 // (its first word, so "2 (0x2)" reads as "2").
 std::map<std::string, std::string> DecodedFields(const std::string& listing, const std::string& code) {

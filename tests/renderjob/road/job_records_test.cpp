@@ -9,7 +9,6 @@
 namespace kvt::test {
 namespace {
 
-constexpr DWORD kItemLanguageVersion = 0x200D;
 constexpr DWORD kItemOrientationNotice = 0x141D;
 constexpr size_t kOutputPaperOffset = 296;  // devmode item 0x106
 constexpr size_t kFormSourceTrayOffset = 302;  // devmode item 0x109

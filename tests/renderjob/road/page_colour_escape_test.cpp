@@ -8,11 +8,8 @@
 namespace kvt::test {
 namespace {
 
-constexpr ULONG kGate = 0x1071;
 constexpr ULONG kPageColour = 0x1073;
 constexpr DWORD kItemNewerEscapes = 0x0534;
-
-LONG Signed(ULONG answer) { return static_cast<LONG>(answer); }
 
 class PageColourEscapeTest : public JobRoadTest {
  protected:

@@ -10,7 +10,6 @@
 namespace kvt::test {
 namespace {
 
-constexpr ULONG kGate = 0x1071;
 constexpr ULONG kLayout = 0x1074;
 constexpr ULONG kHiddenMark = 0x1078;
 
@@ -22,8 +21,6 @@ std::array<BYTE, 8> Command(WORD sub, WORD value, DWORD size = 8) {
   std::memcpy(in.data() + 6, &value, 2);
   return in;
 }
-
-LONG Signed(ULONG answer) { return static_cast<LONG>(answer); }
 
 TEST_F(JobRoadTest, TheGateOpensClosesAndDescribesFunctionsIntoOutputsThatHoldThem) {
   auto open = Command(1, 0);

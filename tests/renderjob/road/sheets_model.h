@@ -7,7 +7,6 @@
 
 namespace kvt::test {
 
-constexpr DWORD kItemLanguageVersion = 0x200D;
 constexpr DWORD kItemStoredJobType = 0x014E;
 constexpr DWORD kItemReverseOrder = 0x0520;
 constexpr DWORD kItemTraySheets = 0x0194;

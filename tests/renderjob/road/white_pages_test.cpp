@@ -16,7 +16,7 @@ using Codes = std::vector<std::string>;
 
 constexpr DWORD kItemFormSourceTray = 0x0109;
 
-struct Item {
+struct WhitePageItem {
   DWORD id, value;
 };
 
@@ -43,9 +43,9 @@ class WhitePagesTest : public SheetsModelTest {
   }
 
   // Pages with drawing; trays[i], when given, feeds page i.
-  void PrintPages(int pages, const std::vector<Item>& items, const std::vector<WORD>& trays = {},
+  void PrintPages(int pages, const std::vector<WhitePageItem>& items, const std::vector<WORD>& trays = {},
                   const Settings& byHand = {}) {
-    for (const Item& item : items) SetItem(pdev(), item.id, item.value);
+    for (const WhitePageItem& item : items) SetItem(pdev(), item.id, item.value);
     std::u16string name = u"Sheets";
     ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
     for (int i = 0; i < pages; ++i) {
@@ -195,7 +195,7 @@ TEST_F(WhitePagesTest, ABookletJobWithInsertSheetsPrintsWithoutThem) {
   for (DWORD reverse : {0u, 1u}) {
     SCOPED_TRACE(reverse != 0 ? "reverse order" : "in order");
     UseDuplex(true);
-    for (const Item& item : std::vector<Item>{{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 1},
+    for (const WhitePageItem& item : std::vector<WhitePageItem>{{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 1},
                                               {kItemReverseOrder, reverse}, {kItemLayoutKind, 2},
                                               {kItemLanguageVersion, 0x1020007}}) {
       SetItem(pdev(), item.id, item.value);

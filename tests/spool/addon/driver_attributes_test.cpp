@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr size_t kCopiesAt = 86;  // dmCopies, item 0x000C
-
 class CountingOutput : public MarkedCopyOutput {
  public:
   bool OpenJobOutput() override { return opened = true; }

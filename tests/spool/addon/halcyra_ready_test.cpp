@@ -26,7 +26,6 @@ namespace {
 constexpr size_t kOutputTrayAt = 304;  // item 0x010A in the devmode
 constexpr size_t kMonitorJobAt = 293;  // item 0x0529 in the devmode: bit 8 of the word at 292
 constexpr BYTE kMonitorJobFlag = 0x01;
-constexpr size_t kMonitorSwitchAt = 892;  // item 0x2009 in the printer data
 
 // Takes the marked copies; the copy of serial `failAt` cannot be sent.
 class CopyOutput : public MarkedCopyOutput {

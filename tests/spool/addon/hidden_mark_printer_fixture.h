@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "hidden_mark_addon_install.h"
@@ -10,6 +11,8 @@
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "support/sandbox_fixture.h"
+
+inline constexpr size_t kCopiesAt = 86;  // dmCopies, item 0x000C
 
 // A sandbox printer's settings (the printer itself closed again) with kvtspool loaded, whose start-up
 // binds the devmode access the attributes are read with, and the hidden-mark add-on installed.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr size_t kCopiesAt = 86;  // dmCopies, item 0x000C
 const HWND kOwner = reinterpret_cast<HWND>(0x1234);
 
 class HiddenMarkSettingsTest : public HiddenMarkPrinterTest {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -18,6 +19,7 @@
 
 inline constexpr char kMonitorApiPath[] = "C:\\Program Files\\Halcyra\\pxaapi.dll";
 inline constexpr char kMonitorProgramPath[] = "C:\\Program Files\\Halcyra\\monitor.exe";
+inline constexpr size_t kMonitorSwitchAt = 892;  // item 0x2009 in the printer data
 
 // Installs `library` (a built stand-in) under each of `apiNames` in the monitor's folder of the
 // sandbox at root, the monitor program, and the registry naming the program and `apiPath` as the API

@@ -28,7 +28,6 @@ constexpr DWORD kHiddenMarkBit = 1u << 26;
 constexpr size_t kFormNameAt = 752;       // 0x0152, 9 characters
 constexpr size_t kFaxAllInOneAt = 1448;   // 0x017B
 constexpr size_t kFaxDestinationsAt = 1450;  // 0x017C
-constexpr size_t kMonitorSwitchAt = 892;  // printer data 0x2009
 
 // A job registered with the tray as its destination.
 JqdmReadyInput TrayJob() {

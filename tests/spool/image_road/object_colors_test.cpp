@@ -16,10 +16,10 @@
 namespace kvt::test {
 namespace {
 
-constexpr size_t kColorModeAt = 316;      // item 270
+constexpr size_t kModeItemAt = 316;      // item 270
 constexpr size_t kBlackHandlingAt = 1506;  // item 454
 constexpr size_t kGrayHandlingAt = 1507;   // item 455
-constexpr WORD kSolidColor = 'A' | ('M' << 8);
+constexpr WORD kSolidColorObject = 'A' | ('M' << 8);
 
 class ObjectColorsTest : public SandboxTest {
  protected:
@@ -49,7 +49,7 @@ class ObjectColorsTest : public SandboxTest {
 
   // An AM object of the given kind and colour after the colour stage; its space and colour bytes.
   bool Convert(BYTE kind, std::array<BYTE, 3> colour, std::array<BYTE, 4>* result) {
-    KvtObject* object = KVTAllocObj(context_.get(), 7, kSolidColor, nullptr);
+    KvtObject* object = KVTAllocObj(context_.get(), 7, kSolidColorObject, nullptr);
     if (object == nullptr) return false;
     const BYTE payload[7] = {kind, 2, 4, colour[0], colour[1], colour[2], 0};
     std::memcpy(object->Payload(), payload, sizeof payload);
@@ -86,7 +86,7 @@ TEST_F(ObjectColorsTest, GrayAndBlackHandlingByObjectKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    context_->receivedDevmode[kColorModeAt] = c.mode;
+    context_->receivedDevmode[kModeItemAt] = c.mode;
     context_->receivedDevmode[kGrayHandlingAt] = c.gray;
     context_->receivedDevmode[kBlackHandlingAt] = c.black;
     ColorConv_SettingsChanged(context_.get());  // as a devmode arriving in the stream announces itself

@@ -1,6 +1,7 @@
 // The pictures of the test templates' controls: a check mark inside its box, grey text on a disabled
 // button.
 #include "dialog_picture.h"
+#include "kvtui_run.h"
 #include "layout_check.h"
 #include "template_window.h"
 
@@ -19,7 +20,7 @@
 namespace kvt::test {
 namespace {
 
-constexpr int kControls = 200, kStaple = 204, kDisabled = 216;
+constexpr int kPictureControls = 200, kPictureStaple = 204, kDisabled = 216;
 
 struct Picture {
   png_uint_32 width = 0;
@@ -30,14 +31,9 @@ struct Picture {
   }
 };
 
-Picture ReadPng(const std::string& path) {
+Picture ReadPicture(const std::string& path) {
   Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) picture.width = image.width;
+  picture.rgb = ReadPng(path, &picture.width);
   return picture;
 }
 
@@ -47,7 +43,7 @@ class DialogPictureTest : public SandboxTest {
     SandboxTest::SetUp();
     module_ = kvt::res::LoadDataModule(std::string(KVT_BIN_DIR) + "/usertest.vrm");
     ASSERT_NE(module_, nullptr);
-    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &QuietDialog, 0);
+    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kPictureControls), nullptr, &QuietDialog, 0);
     ASSERT_NE(dialog_, nullptr);
     ShowWindow(dialog_, SW_SHOW);
     font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Shell Dlg");
@@ -62,7 +58,7 @@ class DialogPictureTest : public SandboxTest {
     const std::string path = root() + "/" + name + ".png";
     std::string error;
     EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog_, path, &error)) << error;
-    return ReadPng(path);
+    return ReadPicture(path);
   }
   // The control's rectangle on the picture.
   RECT Place(int id) {
@@ -85,11 +81,11 @@ class DialogPictureTest : public SandboxTest {
 };
 
 TEST_F(DialogPictureTest, CheckMarkAppearsInsideItsBox) {
-  const RECT control = Place(kStaple);
+  const RECT control = Place(kPictureStaple);
   const LONG top = (control.top + control.bottom - 13) / 2;
   const RECT inside{control.left + 2, top + 2, control.left + 11, top + 11};
   EXPECT_EQ(Count(Snap("unchecked"), inside, 0x000000), 0);
-  Click(Control(kControls, kStaple));
+  Click(Control(kPictureControls, kPictureStaple));
   const Picture checked = Snap("checked");
   EXPECT_GT(Count(checked, inside, 0x000000), 10);
   // The box stays white around the mark.
@@ -117,11 +113,11 @@ INT_PTR CALLBACK Colouring(HWND, UINT message, WPARAM wParam, LPARAM) {
 TEST_F(DialogPictureTest, ACheckBoxTakesItsParentsColours) {
   DestroyWindow(dialog_);
   g_parentBrush = CreateSolidBrush(kParentFace);
-  dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, &Colouring, 0);
+  dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kPictureControls), nullptr, &Colouring, 0);
   ASSERT_NE(dialog_, nullptr);
   ShowWindow(dialog_, SW_SHOW);
   const Picture picture = Snap("coloured");
-  const RECT control = Place(kStaple);
+  const RECT control = Place(kPictureStaple);
   EXPECT_GT(Count(picture, control, 0x008000), 10);  // the parent's brush behind the label
   EXPECT_GT(Count(picture, control, 0x0000FF), 5);   // the label in the parent's ink
   EXPECT_EQ(Count(picture, control, 0xC0C0C0), 0);   // no face of its own

@@ -62,10 +62,6 @@ struct ScriptedTool : IDrvJobOwnerTool {
   HRESULT promptResult = S_OK;
 };
 
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kNoRows = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
-const UiWndInfo kPage = {3, &kNoRows, nullptr};
-
 class AltQmrTest : public PageTest {
  protected:
   AltQmrTest() {
@@ -78,7 +74,7 @@ class AltQmrTest : public PageTest {
   }
   void SetUp() override {
     PageTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(MakeSheet({&kPage}));
+    ASSERT_NO_FATAL_FAILURE(MakeSheet({&kRowlessPage}));
     kvt::test::RegisterComponent(uiAccountingComponentClass(), [this](REFIID, void** object) {
       tool_.AddRef();
       *object = static_cast<IDrvJobOwnerTool*>(&tool_);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,16 @@
 #include "sandbox_printer.h"
 
 namespace kvt::test {
+
+// The escape that sets the job headers the printer interface sends at document start.
+inline constexpr int kSetJclHeader = 0x5025;
+
+// The little-endian word at `at` of an escape's input; 0 past its end.
+inline DWORD U32(const std::vector<BYTE>& bytes, size_t at) {
+  DWORD value = 0;
+  if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
 
 struct RecordedEscape {
   int code;

@@ -18,15 +18,9 @@
 namespace kvt::test {
 namespace {
 
-constexpr int kSetJclHeader = 0x5025, kSetCsdx = 0x502C, kSetZpkData = 0x502D, kSetZpkJcid = 0x502F,
-              kSetZpkStatus = 0x5030, kSetStatus = 0x5021;
+constexpr int kSetCsdx = 0x502C, kSetZpkData = 0x502D, kSetZpkJcid = 0x502F, kSetZpkStatus = 0x5030,
+              kSetStatus = 0x5021;
 const std::string kJcid = std::string(kPxaTestClientId) + "." + kPxaTestJobId;
-
-DWORD U32(const std::vector<BYTE>& bytes, size_t at) {
-  DWORD value = 0;
-  if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
-  return value;
-}
 
 // The header texts of a job-header block.
 std::vector<std::string> HeaderTexts(const std::vector<BYTE>& block) {

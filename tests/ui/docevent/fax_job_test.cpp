@@ -18,7 +18,7 @@
 namespace kvt::test {
 namespace {
 
-constexpr int kSetFaxAddressInfo = 0x5024, kSetJclHeader = 0x5025;
+constexpr int kSetFaxAddressInfo = 0x5024;
 
 std::vector<BYTE> Recipients(const std::vector<std::u16string>& numbers) {
   std::vector<BYTE> block(FaxAddressInfoSize(static_cast<DWORD>(numbers.size())), 0);
@@ -31,12 +31,6 @@ std::vector<BYTE> Recipients(const std::vector<std::u16string>& numbers) {
     std::char_traits<char16_t>::copy(data->name, u"Office", 6);
   }
   return block;
-}
-
-DWORD U32(const std::vector<BYTE>& bytes, size_t at) {
-  DWORD value = 0;
-  if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
-  return value;
 }
 
 class FaxJob : public DocumentEventDcTest {

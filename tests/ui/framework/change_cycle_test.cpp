@@ -20,17 +20,17 @@ using kvt::test::ScriptMessageBoxAnswers;
 using kvt::test::ShownMessageBoxes;
 
 // What the user asks for through the rows' handler, and what the change cycle answered.
-LONG g_request = 0;
+LONG g_cycleRequest = 0;
 std::vector<int> g_results;
-std::vector<UINT> g_heard;
+std::vector<UINT> g_cycleHeard;
 // A change asked for from inside a confirmation box (posted to the page before the change).
 LONG g_nestedRequest = 0;
 
 int UserHandler(MsgInfo* info, UINT message, WPARAM, LPARAM, const UiControlTbl* row, const void*) {
-  g_heard.push_back(message);
+  g_cycleHeard.push_back(message);
   if (message != WM_COMMAND) return 0;
   UiDmData* data = uiGetNowDmData(info->dialog, row);
-  const LONG request = row->controlId == 3290 ? g_nestedRequest : g_request;
+  const LONG request = row->controlId == 3290 ? g_nestedRequest : g_cycleRequest;
   BYTE value[4] = {};
   std::memcpy(value, &request, sizeof value);  // the value in its type's width (little-endian)
   DDMID* changed = nullptr;
@@ -40,44 +40,43 @@ int UserHandler(MsgInfo* info, UINT message, WPARAM, LPARAM, const UiControlTbl*
   return 0;
 }
 
-constexpr UiDspInfo kPaper[] = {{0x0008, 3}};
+constexpr UiDspInfo kCyclePaper[] = {{0x0008, 3}};
 constexpr UiDspInfo kStaple[] = {{0x0140, 3}};
-constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
+constexpr UiDspInfo kCycleDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kSource[] = {{0x000D, 3}};
-const UiControlTbl kRows[] = {
-    {3295, 1, kPaper, UI_CTL_COMBOBOX, 0, UserHandler, nullptr, 3291, UI_ID_NONE, nullptr},
+const UiControlTbl kCycleRows[] = {
+    {3295, 1, kCyclePaper, UI_CTL_COMBOBOX, 0, UserHandler, nullptr, 3291, UI_ID_NONE, nullptr},
     {3297, 1, kStaple, UI_CTL_COMBOBOX, 0, UserHandler, nullptr, 3296, UI_ID_NONE, nullptr},
-    {3292, 1, kDuplex, UI_CTL_COMBOBOX, 0, UserHandler, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3292, 1, kCycleDuplex, UI_CTL_COMBOBOX, 0, UserHandler, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {3290, 1, kSource, UI_CTL_COMBOBOX, 0, UserHandler, nullptr, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_NoRestore},
 };
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kInfo = {kRows, 4, 0, 9999, kNoHelp, nullptr, 0};
-const UiWndInfo kPage = {13, &kInfo, nullptr};
+const UiControlInfo kCycleInfo = {kCycleRows, 4, 0, 9999, kNoHelp, nullptr, 0};
+const UiWndInfo kCyclePage = {13, &kCycleInfo, nullptr};
 
 class ChangeCycleTest : public PageTest {
  protected:
   ChangeCycleTest() { warningModel_ = true; }
   void SetUp() override {
     PageTest::SetUp();
-    MakeSheet({&kPage});
+    MakeSheet({&kCyclePage});
     page_ = OpenPage(13);
     ASSERT_NE(page_, nullptr);
     MsgInfo info = Context(page_, 13);
-    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info, table_, kRows, 4));
-    ASSERT_TRUE(uiGetAllDmIdData(&info, kRows, 4));
-    ASSERT_TRUE(uiTabDspTblPosChange(&info, kRows, 4));
-    ASSERT_TRUE(uiGetAllConstraintsUpdate(&info, kRows, 4, UI_CNST_PASS_ACTIVATE, nullptr));
+    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info, table_, kCycleRows, 4));
+    ASSERT_TRUE(uiGetAllDmIdData(&info, kCycleRows, 4));
+    ASSERT_TRUE(uiTabDspTblPosChange(&info, kCycleRows, 4));
+    ASSERT_TRUE(uiGetAllConstraintsUpdate(&info, kCycleRows, 4, UI_CNST_PASS_ACTIVATE, nullptr));
     g_results.clear();
-    g_heard.clear();
+    g_cycleHeard.clear();
   }
   void TearDown() override {
     MsgInfo info = Context(page_, 13);
-    uiTabFreeAllDataTbl(&info, kRows, 4);
+    uiTabFreeAllDataTbl(&info, kCycleRows, 4);
     PageTest::TearDown();
   }
   // The user changes the item of the control to value.
   int Change(LONG controlId, LONG value) {
-    g_request = value;
+    g_cycleRequest = value;
     const size_t before = g_results.size();
     SendMessageW(page_, WM_COMMAND, static_cast<WPARAM>(controlId), 0);
     return g_results.size() == before + 1 ? g_results.back() : 99;
@@ -89,7 +88,7 @@ class ChangeCycleTest : public PageTest {
     return bytes;
   }
   bool Redisplayed() const {
-    for (UINT m : g_heard) {
+    for (UINT m : g_cycleHeard) {
       if (m == UIMSG_REDISPLAY) return true;
     }
     return false;
@@ -123,10 +122,10 @@ TEST_F(ChangeCycleTest, ResultsOfAChange) {
     SetValue(0x0140, 0);
     SetValue(0x000D, c.source);
     MsgInfo info = Context(page_, 13);
-    ASSERT_TRUE(uiGetAllDmIdData(&info, kRows, 4));
+    ASSERT_TRUE(uiGetAllDmIdData(&info, kCycleRows, 4));
     kvt::test::ResetMessageBoxes();
     ScriptMessageBoxAnswers(c.answers);
-    g_heard.clear();
+    g_cycleHeard.clear();
     const std::vector<BYTE> before = Settings();
     EXPECT_EQ(Change(c.control, c.value), c.result);
     EXPECT_EQ(Value(c.item), c.stored);
@@ -155,7 +154,7 @@ TEST_F(ChangeCycleTest, AChangeFromInsideTheConfirmationIsRefused) {
   g_nestedRequest = 4;  // the bypass tray, asked for while the A5 warning is up
   PostMessageW(page_, WM_COMMAND, 3290, 0);
   ScriptMessageBoxAnswers({IDOK});
-  g_request = 11;
+  g_cycleRequest = 11;
   SendMessageW(page_, WM_COMMAND, 3295, 0);
   // The nested change is refused while the first runs; the first is stored.
   EXPECT_EQ(g_results, (std::vector<int>{UI_SET_NOT_STORED, UI_SET_STORED}));
@@ -174,13 +173,13 @@ TEST_F(ChangeCycleTest, AFailureAfterStoringLeavesTheSettingsAsTheyWere) {
   for (uint64_t n = 1; n < 60; ++n) {
     SetValue(0x0008, 9);
     MsgInfo info = Context(page_, 13);
-    ASSERT_TRUE(uiGetAllDmIdData(&info, kRows, 4));
+    ASSERT_TRUE(uiGetAllDmIdData(&info, kCycleRows, 4));
     const std::vector<BYTE> before = Settings();
-    UiDmData* data = uiGetNowDmData(page_, &kRows[0]);
+    UiDmData* data = uiGetNowDmData(page_, &kCycleRows[0]);
     const SHORT a3 = 8;
     DDMID* changed = nullptr;
     kvt::test::FailAllocationAt(n);
-    const int result = uiSetRightData(&info, &kRows[0], data, data->type, &a3, &changed);
+    const int result = uiSetRightData(&info, &kCycleRows[0], data, data->type, &a3, &changed);
     kvt::test::FailAllocationAt(0);
     if (result == UI_SET_STORED) {
       ++stored;

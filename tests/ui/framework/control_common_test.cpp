@@ -15,35 +15,33 @@
 namespace ui_test {
 namespace {
 
-constexpr UiDspInfo kPaper[] = {{0x0008, 3}};
-constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
-const UiControlTbl kRows[] = {
-    {3295, 1, kPaper, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
-    {3297, 1, kDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
-    {1010, 1, kDuplex, UI_CTL_EDIT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+constexpr UiDspInfo kCommonPaper[] = {{0x0008, 3}};
+constexpr UiDspInfo kCommonDuplex[] = {{0x0010, 3}};
+const UiControlTbl kCommonRows[] = {
+    {3295, 1, kCommonPaper, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
+    {3297, 1, kCommonDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
+    {1010, 1, kCommonDuplex, UI_CTL_EDIT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kInfo = {kRows, 3, 0, 9999, kNoHelp, nullptr, 0};
-const UiWndInfo kPage = {13, &kInfo, nullptr};
-const UiControlInfo kChildInfo = {kRows, 2, 0, 0, kNoHelp, nullptr, 0};
-const UiWndInfo kChild = {4, &kChildInfo, nullptr};
+const UiControlInfo kCommonInfo = {kCommonRows, 3, 0, 9999, kNoHelp, nullptr, 0};
+const UiWndInfo kCommonPage = {13, &kCommonInfo, nullptr};
+const UiControlInfo kCommonChildInfo = {kCommonRows, 2, 0, 0, kNoHelp, nullptr, 0};
+const UiWndInfo kCommonChild = {4, &kCommonChildInfo, nullptr};
 
 // The control's own visibility (the test pages themselves are not shown).
-BOOL Shown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 class ControlCommonTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    MakeSheet({&kPage, &kChild});
+    MakeSheet({&kCommonPage, &kCommonChild});
     page_ = OpenPage(13);
     ASSERT_NE(page_, nullptr);
     info_ = Context(page_, 13);
-    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info_, table_, kRows, 3));
-    ASSERT_TRUE(uiGetAllDmIdData(&info_, kRows, 3));
+    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info_, table_, kCommonRows, 3));
+    ASSERT_TRUE(uiGetAllDmIdData(&info_, kCommonRows, 3));
   }
   void TearDown() override {
-    uiTabFreeAllDataTbl(&info_, kRows, 3);
+    uiTabFreeAllDataTbl(&info_, kCommonRows, 3);
     uiFreeMsgInfo(&info_);
     PageTest::TearDown();
   }
@@ -75,7 +73,7 @@ TEST_F(ControlCommonTest, ActionsGiveControlsAndEditsTheirStates) {
   // The shown item's action reaches the control.
   ASSERT_TRUE(uiTabSetFuncConstAction(page_, 0x0010, kActionHidden));
   SHORT action = 0;
-  EXPECT_TRUE(uiCheckFuncConst(page_, &kRows[1], &action));
+  EXPECT_TRUE(uiCheckFuncConst(page_, &kCommonRows[1], &action));
   EXPECT_EQ(action, kActionHidden);
   EXPECT_FALSE(Shown(GetDlgItem(page_, 3297)));
 }
@@ -90,9 +88,9 @@ TEST_F(ControlCommonTest, VisibilityFollowsTheReferenceControl) {
                {{3295, 0x0010, 0, 0, UI_ID_NONE}, FALSE}};
   for (const auto& c : cases) {
     BOOL visible = -1;
-    EXPECT_TRUE(uiShowWindowStatus(&info_, page_, &kRows[1], &c.rule, &visible));
+    EXPECT_TRUE(uiShowWindowStatus(&info_, page_, &kCommonRows[1], &c.rule, &visible));
     EXPECT_EQ(visible, c.visible);
-    EXPECT_TRUE(uiShowWindow(&info_, page_, &kRows[1], &c.rule));
+    EXPECT_TRUE(uiShowWindow(&info_, page_, &kCommonRows[1], &c.rule));
     EXPECT_EQ(Shown(GetDlgItem(page_, 3297)), c.visible);
     EXPECT_EQ(IsWindowEnabled(GetDlgItem(page_, 3297)), c.visible);
     if (c.rule.labelId != UI_ID_NONE) {
@@ -101,7 +99,7 @@ TEST_F(ControlCommonTest, VisibilityFollowsTheReferenceControl) {
   }
   const UiShowRule missing{4711, 0x0008, 0, 0, UI_ID_NONE};
   BOOL visible = FALSE;
-  EXPECT_FALSE(uiShowWindowStatus(&info_, page_, &kRows[1], &missing, &visible));
+  EXPECT_FALSE(uiShowWindowStatus(&info_, page_, &kCommonRows[1], &missing, &visible));
 }
 
 TEST_F(ControlCommonTest, APictureListKeepsWhatLoadsAndSaysWhenAnIconIsMissing) {
@@ -140,17 +138,17 @@ TEST_F(ControlCommonTest, ChangedIdsAreAppended) {
 TEST_F(ControlCommonTest, RebuiltChoicesAreWhatEveryWindowReadsWithMatchingTables) {
   const HWND child = OpenPage(4, UI_WND_CHILDDLG);
   MsgInfo childInfo = Context(child, 4);
-  ASSERT_TRUE(uiTabMakeAllDataTbl(child, &childInfo, table_, kRows, 2));
+  ASSERT_TRUE(uiTabMakeAllDataTbl(child, &childInfo, table_, kCommonRows, 2));
   UiSelInfo* shared = uiTabGetUiSelInfoTblPtr(page_, 0x0008);
   ASSERT_EQ(shared->refCount, 2);
   const LONG choices = cdmGetSelectItemNum(shared->info);
   ASSERT_TRUE(uiSelectinfoReMake(child, 4, 0x0008));
   EXPECT_EQ(uiTabGetUiSelInfoTblPtr(page_, 0x0008), shared);
   EXPECT_EQ(shared->refCount, 2);
-  EXPECT_EQ(uiGetNowSelInfo(page_, &kRows[0]), uiGetNowSelInfo(child, &kRows[0]));
+  EXPECT_EQ(uiGetNowSelInfo(page_, &kCommonRows[0]), uiGetNowSelInfo(child, &kCommonRows[0]));
   EXPECT_EQ(cdmGetSelectItemNum(shared->info), choices);
   EXPECT_EQ(uiTabGetConstInfoByAppointDdmId(child, 0x0008)->count, cdmGetSelectItemNum(shared->info));
-  uiTabFreeAllDataTbl(&childInfo, kRows, 2);
+  uiTabFreeAllDataTbl(&childInfo, kCommonRows, 2);
   EXPECT_EQ(shared->refCount, 1);
 }
 

@@ -104,7 +104,6 @@ const UiControlTbl kRows[] = {
     {kFinishing, 1, kStaple, UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr WORD kRowCount = static_cast<WORD>(std::size(kRows));
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 const UiControlInfo kInfo = {kRows, kRowCount, 0, 9999, kNoHelp, nullptr, 0};
 const UiWndInfo kWindow = {kDialogNo, &kInfo, nullptr};
 

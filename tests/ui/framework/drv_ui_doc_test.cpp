@@ -10,14 +10,14 @@ namespace {
 
 // A small sheet: two pages, a second window with the paper page's number, and a child.
 constexpr UiDspInfo kCopies[] = {{0x000E, UI_PASS_ACTIVATION | UI_PASS_CHANGE}};
-constexpr UiHelpPair kHelp[] = {{1010, 100}, {0, 0}};
+constexpr UiHelpPair kDocHelp[] = {{1010, 100}, {0, 0}};
 const UiControlTbl kPaperRows[] = {
     {1010, 1, kCopies, UI_CTL_EDIT, 0, nullptr, nullptr, 1011, UI_ID_NONE, nullptr},
     {UI_ID_NONE, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
-const UiControlInfo kPaperInfo = {kPaperRows, 2, 0, 9999, kHelp, nullptr, 0};
-const UiControlInfo kOtherPaperInfo = {kPaperRows, 1, 0, 9999, kHelp, nullptr, 0};
-const UiControlInfo kMarginInfo = {kPaperRows, 1, 0, 200, kHelp, nullptr, 0};
+const UiControlInfo kPaperInfo = {kPaperRows, 2, 0, 9999, kDocHelp, nullptr, 0};
+const UiControlInfo kOtherPaperInfo = {kPaperRows, 1, 0, 9999, kDocHelp, nullptr, 0};
+const UiControlInfo kMarginInfo = {kPaperRows, 1, 0, 200, kDocHelp, nullptr, 0};
 const UiWndInfo kPaper = {1, &kPaperInfo, nullptr};
 const UiWndInfo kOtherPaper = {1, &kOtherPaperInfo, nullptr};
 const UiWndInfo kMargin = {14, &kMarginInfo, nullptr};

@@ -12,29 +12,26 @@
 namespace ui_test {
 namespace {
 
-BOOL Shown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
-
 constexpr UiDspInfo kPaperThenDuplex[] = {{0x0008, 3}, {0x0010, 3}};
-const UiControlTbl kRows[] = {
+const UiControlTbl kLabelRows[] = {
     {3295, 2, kPaperThenDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
     {3297, 1, kPaperThenDuplex + 1, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
 };
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kInfo = {kRows, 2, 0, 9999, kNoHelp, nullptr, 0};
-const UiWndInfo kPage = {13, &kInfo, nullptr};
+const UiControlInfo kLabelInfo = {kLabelRows, 2, 0, 9999, kNoHelp, nullptr, 0};
+const UiWndInfo kLabelPage = {13, &kLabelInfo, nullptr};
 
 class LabelsTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    MakeSheet({&kPage});
+    MakeSheet({&kLabelPage});
     page_ = OpenPage(13);
     info_ = Context(page_, 13);
-    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info_, table_, kRows, 2));
-    ASSERT_TRUE(uiGetAllDmIdData(&info_, kRows, 2));
+    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info_, table_, kLabelRows, 2));
+    ASSERT_TRUE(uiGetAllDmIdData(&info_, kLabelRows, 2));
   }
   void TearDown() override {
-    uiTabFreeAllDataTbl(&info_, kRows, 2);
+    uiTabFreeAllDataTbl(&info_, kLabelRows, 2);
     PageTest::TearDown();
   }
   std::u16string Text(int id) {
@@ -72,7 +69,7 @@ TEST_F(LabelsTest, StatesByActionWithAndWithoutPermission) {
     ShowWindow(label, SW_SHOW);
     EnableWindow(label, TRUE);
     EnableWindow(control, c.controlEnabled);
-    UiControlTbl row = kRows[0];
+    UiControlTbl row = kLabelRows[0];
     row.subId = c.subId;
     local_UpdateDisplyByConstAction(label, &row, c.permission, c.action);
     EXPECT_EQ(Shown(label), c.shown);
@@ -89,14 +86,14 @@ TEST_F(LabelsTest, AControlShowsItsFirstAllowedItem) {
     SCOPED_TRACE(testing::Message() << c.paper << " " << c.duplex);
     ASSERT_TRUE(uiTabSetFuncConstAction(page_, 0x0008, c.paper));
     ASSERT_TRUE(uiTabSetFuncConstAction(page_, 0x0010, c.duplex));
-    ASSERT_TRUE(uiTabDspTblPosChange(&info_, kRows, 2));
-    EXPECT_EQ(uiTabGetDspPos(page_, &kRows[0]), c.shown);
+    ASSERT_TRUE(uiTabDspTblPosChange(&info_, kLabelRows, 2));
+    EXPECT_EQ(uiTabGetDspPos(page_, &kLabelRows[0]), c.shown);
     // One entry is always shown, also when its item is disabled or hidden.
-    EXPECT_EQ(uiTabGetDspPos(page_, &kRows[1]), 0);
+    EXPECT_EQ(uiTabGetDspPos(page_, &kLabelRows[1]), 0);
   }
   // Showing none, the control's label gets no text.
   SetWindowTextW(GetDlgItem(page_, 3291), u"before");
-  uiFuncNameSet(&info_, kRows, 2, FALSE);
+  uiFuncNameSet(&info_, kLabelRows, 2, FALSE);
   EXPECT_EQ(Text(3291), u"before");
   EXPECT_NE(Text(3296).find(u"2-sided printing"), std::u16string::npos);
 }

@@ -23,7 +23,7 @@ using kvt::test::ShownMessageBoxes;
 // What the rows heard, and how they answer a kill-active.
 std::vector<UINT> g_codes;
 int g_killAnswer = 0;
-LONG g_request = 0;
+LONG g_lifecycleRequest = 0;
 
 int Row(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (message == WM_NOTIFY) {
@@ -33,7 +33,7 @@ int Row(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* 
   }
   if (message == WM_COMMAND) {
     UiDmData* data = uiGetNowDmData(info->dialog, row);
-    const SHORT value = static_cast<SHORT>(g_request);
+    const SHORT value = static_cast<SHORT>(g_lifecycleRequest);
     DDMID* changed = nullptr;
     if (uiSetRightData(info, row, data, data->type, &value, &changed) == UI_SET_STORED) {
       uiSetUpDateMsgInfo(info, TRUE, changed, row);
@@ -42,16 +42,15 @@ int Row(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* 
   return 0;
 }
 
-constexpr UiDspInfo kPaper[] = {{0x0008, 3}};
-constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
-const UiControlTbl kRows[] = {
-    {3295, 1, kPaper, UI_CTL_COMBOBOX, 0, Row, nullptr, 3291, UI_ID_NONE, nullptr},
-    {3297, 1, kDuplex, UI_CTL_COMBOBOX, 0, Row, nullptr, 3296, UI_ID_NONE, &SubIdTbl_Admin},
+constexpr UiDspInfo kLifecyclePaper[] = {{0x0008, 3}};
+constexpr UiDspInfo kLifecycleDuplex[] = {{0x0010, 3}};
+const UiControlTbl kLifecycleRows[] = {
+    {3295, 1, kLifecyclePaper, UI_CTL_COMBOBOX, 0, Row, nullptr, 3291, UI_ID_NONE, nullptr},
+    {3297, 1, kLifecycleDuplex, UI_CTL_COMBOBOX, 0, Row, nullptr, 3296, UI_ID_NONE, &SubIdTbl_Admin},
 };
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 constexpr LONG kDimOut[] = {3290, UI_ID_NONE};
-const UiControlInfo kInfo = {kRows, 2, 0, 9999, kNoHelp, kDimOut, 0};
-const UiWndInfo kPage = {13, &kInfo, nullptr};
+const UiControlInfo kLifecycleInfo = {kLifecycleRows, 2, 0, 9999, kNoHelp, kDimOut, 0};
+const UiWndInfo kLifecyclePage = {13, &kLifecycleInfo, nullptr};
 
 // The common property-sheet UI's callback: every report of a result.
 std::vector<LPARAM> g_reports;
@@ -68,7 +67,7 @@ class LifecycleTest : public PageTest {
     g_codes.clear();
     g_reports.clear();
     g_killAnswer = 0;
-    MakeSheet({&kPage});
+    MakeSheet({&kLifecyclePage});
   }
   void Open() {
     page_ = OpenPage(13, UI_WND_ROOT, kDetailTemplate, true);
@@ -79,7 +78,7 @@ class LifecycleTest : public PageTest {
     return SendMessageW(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
   }
   void Choose(LONG paper) {
-    g_request = paper;
+    g_lifecycleRequest = paper;
     SendMessageW(page_, WM_COMMAND, 3295, 0);
   }
   std::u16string Text(int id) {
@@ -92,7 +91,7 @@ class LifecycleTest : public PageTest {
 
 TEST_F(LifecycleTest, InitialisationAndActivationShowTheSettings) {
   Open();
-  EXPECT_NE(uiTabGetCtlDspDataState(page_, &kRows[0]), nullptr);  // tables built at WM_INITDIALOG
+  EXPECT_NE(uiTabGetCtlDspDataState(page_, &kLifecycleRows[0]), nullptr);  // tables built at WM_INITDIALOG
   EXPECT_TRUE(ui_.allConstCheckDone);
   ui_.displayUnit = 1;
   EXPECT_EQ(Notify(PSN_SETACTIVE), 0);
@@ -128,11 +127,11 @@ TEST_F(LifecycleTest, ApplyThenCancelReturnsToTheAppliedState) {
   EXPECT_TRUE(ui_.applied);
   EXPECT_EQ(g_reports.size(), 1u);
   EXPECT_TRUE(uiSetDat_IsExistSettingData(&table_->renewal));
-  EXPECT_EQ(uiTabGetCtlDspDataState(page_, &kRows[0]), nullptr);  // freed, to be rebuilt
+  EXPECT_EQ(uiTabGetCtlDspDataState(page_, &kLifecycleRows[0]), nullptr);  // freed, to be rebuilt
   EXPECT_EQ(ui_.drvUiDoc->controls[13]->rebuild, 1u);
   Notify(PSN_SETACTIVE);
   EXPECT_EQ(ui_.drvUiDoc->controls[13]->rebuild, 0u);
-  EXPECT_NE(uiTabGetCtlDspDataState(page_, &kRows[0]), nullptr);
+  EXPECT_NE(uiTabGetCtlDspDataState(page_, &kLifecycleRows[0]), nullptr);
   Choose(11);
   EXPECT_EQ(Value(0x0008), 11);
   Notify(PSN_RESET);

@@ -19,14 +19,14 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kPageNo = 12;
-constexpr UiDspInfo kPaper[] = {{0x0008, 3}};
-const UiControlTbl kRows[] = {
-    {3295, 1, kPaper, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+constexpr LONG kSlotPageNo = 12;
+constexpr UiDspInfo kSlotPaper[] = {{0x0008, 3}};
+const UiControlTbl kSlotRows[] = {
+    {3295, 1, kSlotPaper, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
-constexpr UiHelpPair kHelp[] = {{3290, 501}, {3295, 502}, {0, 0}};
-const UiControlInfo kInfo = {kRows, 1, 0, 9999, kHelp, nullptr, 0};
-const UiWndInfo kPage = {kPageNo, &kInfo, nullptr};
+constexpr UiHelpPair kSlotHelp[] = {{3290, 501}, {3295, 502}, {0, 0}};
+const UiControlInfo kSlotInfo = {kSlotRows, 1, 0, 9999, kSlotHelp, nullptr, 0};
+const UiWndInfo kSlotPage = {kSlotPageNo, &kSlotInfo, nullptr};
 
 LPARAM ScreenPoint(LONG x, LONG y) {
   return static_cast<LPARAM>(static_cast<WORD>(static_cast<SHORT>(x)) |
@@ -38,8 +38,8 @@ class MsgSlotsTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     lstrcpyW(ui_.helpFile, u"c:\\driver\\kvt.hlp");
-    MakeSheet({&kPage});
-    page_ = OpenPage(kPageNo);
+    MakeSheet({&kSlotPage});
+    page_ = OpenPage(kSlotPageNo);
     ASSERT_NE(page_, nullptr);
   }
 
@@ -115,19 +115,19 @@ TEST_F(MsgSlotsTest, HelpKeyAndPageHelp) {
   // Nor does a window of no dialog number.
   lstrcpyW(ui_.helpFile, u"c:\\driver\\kvt.hlp");
   EXPECT_EQ(uiHelp(page_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help), UI_DLGNO_NONE), 1);
-  EXPECT_EQ(uiMsg_Help(page_, WM_PAINT, 0, 0, kPageNo, nullptr), 1);
+  EXPECT_EQ(uiMsg_Help(page_, WM_PAINT, 0, 0, kSlotPageNo, nullptr), 1);
 }
 
 TEST_F(MsgSlotsTest, ARootPageClosesTheHelpWhenItEnds) {
   const size_t before = kvt::test::HelpCalls().size();
-  EXPECT_EQ(uiMsg_Destroy(page_, WM_DESTROY, 0, 0, kPageNo, nullptr), 0);
+  EXPECT_EQ(uiMsg_Destroy(page_, WM_DESTROY, 0, 0, kSlotPageNo, nullptr), 0);
   kvt::test::SetWinHelpFails(true);
-  EXPECT_EQ(uiMsg_Destroy(page_, WM_DESTROY, 0, 0, kPageNo, nullptr), 1);
+  EXPECT_EQ(uiMsg_Destroy(page_, WM_DESTROY, 0, 0, kSlotPageNo, nullptr), 1);
   kvt::test::SetWinHelpFails(false);
   const auto calls = kvt::test::HelpCalls();
   ASSERT_EQ(calls.size(), before + 2);
   EXPECT_EQ(calls.back().command, static_cast<UINT>(HELP_QUIT));
-  EXPECT_EQ(uiMsg_Destroy(frame_, WM_DESTROY, 0, 0, kPageNo, nullptr), 0);  // no sheet: nothing to close
+  EXPECT_EQ(uiMsg_Destroy(frame_, WM_DESTROY, 0, 0, kSlotPageNo, nullptr), 0);  // no sheet: nothing to close
 }
 
 TEST_F(MsgSlotsTest, ItemHeightsAreMeasuredBeforeThePageHasItsTable) {
@@ -176,8 +176,8 @@ TEST_F(MsgSlotsTest, OpenTimeWarningsAreShownOnceAndFreed) {
     EXPECT_EQ(shown, c.shown);
   }
   // Nothing left to show.
-  EXPECT_EQ(uiMsg_DisplayConstMsg(page_, UIMSG_DISPLAYCONSTMSG, 0, 0, kPageNo, nullptr), 0);
-  EXPECT_EQ(uiMsg_DisplayConstMsg(page_, WM_PAINT, 0, 0, kPageNo, nullptr), 1);
+  EXPECT_EQ(uiMsg_DisplayConstMsg(page_, UIMSG_DISPLAYCONSTMSG, 0, 0, kSlotPageNo, nullptr), 0);
+  EXPECT_EQ(uiMsg_DisplayConstMsg(page_, WM_PAINT, 0, 0, kSlotPageNo, nullptr), 1);
 }
 
 }  // namespace

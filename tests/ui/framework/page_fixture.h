@@ -18,9 +18,24 @@ class Node;
 
 namespace ui_test {
 
+// A row table without help pairs, and a page without rows.
+inline constexpr UiHelpPair kNoHelp[] = {{0, 0}};
+inline const UiControlInfo kNoRows = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
+inline const UiWndInfo kRowlessPage = {3, &kNoRows, nullptr};
+
+// Whether the window is visible.
+inline BOOL Shown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 // The detail page template: check boxes 3290, 1044 and 3292, combo boxes 3295 and 3297 with labels
 // 3291 and 3296, the defaults button 1090.
 inline constexpr int kDetailTemplate = 504;
+
+// The option page: its template and number, its get-info button and address field.
+inline constexpr int kOptionTemplate = 503;
+inline constexpr LONG kOptionNo = 6, kGetInfoButton = 1749, kAddress = 1750;
+
+// The OK and Cancel buttons of the driver's dialogs.
+inline constexpr LONG kDialogOk = 1092, kDialogCancel = 1091;
 
 class PageTest : public kvt::test::DriverTest {
  protected:

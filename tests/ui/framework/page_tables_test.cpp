@@ -10,28 +10,27 @@
 namespace ui_test {
 namespace {
 
-constexpr UiDspInfo kPaper[] = {{0x0008, 3}};
-constexpr UiDspInfo kDuplex[] = {{0x0010, 3}};
+constexpr UiDspInfo kTablePaper[] = {{0x0008, 3}};
+constexpr UiDspInfo kTableDuplex[] = {{0x0010, 3}};
 constexpr UiDspInfo kCollate[] = {{0x0012, 3}};
-constexpr UiDspInfo kCopies[] = {{0x000C, 3}};
+constexpr UiDspInfo kTableCopies[] = {{0x000C, 3}};
 constexpr UiDspInfo kNoList[] = {{0x012D, 3}};  // a stamp colour the model does not describe: no choices
 constexpr UiDspInfo kFontSize[] = {{306, 3}};
 
 const UiControlTbl kDetailRows[] = {
-    {3295, 1, kPaper, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
-    {3297, 1, kDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
+    {3295, 1, kTablePaper, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
+    {3297, 1, kTableDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
     {3292, 1, kCollate, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1010, 1, kNoList, UI_CTL_EDIT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {3290, 1, kCopies, UI_CTL_EDIT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3290, 1, kTableCopies, UI_CTL_EDIT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1390, 1, kFontSize, UI_CTL_COMBOBOX, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
 const UiControlInfo kDetailInfo = {kDetailRows, 6, 0, 9999, kNoHelp, nullptr, 0};
 const UiWndInfo kDetail = {13, &kDetailInfo, nullptr};
 // A second page showing the paper again.
 const UiControlTbl kOtherRows[] = {
-    {3295, 1, kPaper, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
-    {3297, 1, kDuplex, UI_CTL_LISTBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
+    {3295, 1, kTablePaper, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
+    {3297, 1, kTableDuplex, UI_CTL_LISTBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
 };
 const UiControlInfo kOtherInfo = {kOtherRows, 2, 0, 9999, kNoHelp, nullptr, 0};
 const UiWndInfo kOther = {1, &kOtherInfo, nullptr};

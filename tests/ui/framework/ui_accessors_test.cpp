@@ -31,10 +31,6 @@
 namespace ui_test {
 namespace {
 
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kNoRows = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
-const UiWndInfo kPage = {3, &kNoRows, nullptr};
-
 class UiAccessorsTest : public PageTest {
  protected:
   // A printer of the colour model whose driver names helpFile; its handle.
@@ -199,7 +195,7 @@ TEST_F(AccountingTest, TheComponentIsAskedForOnlyWithTheCapabilityAndReleasedAtO
 }
 
 TEST_F(UiAccessorsTest, PrintQualityFollowsTheResolutionWithTheCapability) {
-  MakeSheet({&kPage});
+  MakeSheet({&kRowlessPage});
   const HWND page = OpenPage(3);
   ASSERT_NE(page, nullptr);
   const MsgInfo info = Context(page, 3);
@@ -252,7 +248,7 @@ class ZoomTest : public UiAccessorsTest {
  protected:
   void SetUp() override {
     UiAccessorsTest::SetUp();
-    MakeSheet({&kPage});
+    MakeSheet({&kRowlessPage});
     // A5's imageable area exactly half of A3's on each axis; Letter's empty.
     model_ = Variant("ZOOM", [](YAML::Node& source) {
       source["sizes"][12]["lower"] = YAML::Load("[1443, 2058]");

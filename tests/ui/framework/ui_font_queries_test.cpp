@@ -19,8 +19,6 @@ namespace ui_test {
 namespace {
 
 constexpr DDMID kStampFace = 0x0131;
-constexpr UiHelpPair kNoHelp[] = {{0, 0}};
-const UiControlInfo kNoRows = {nullptr, 0, 0, 0, kNoHelp, nullptr, 0};
 const UiWndInfo kStampPage = {9, &kNoRows, nullptr};
 
 class FontQueriesTest : public PageTest {

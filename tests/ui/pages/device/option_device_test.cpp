@@ -18,9 +18,6 @@ namespace {
 using devmgmt_test::DeviceTable;
 using devmgmt_test::SnmpAgent;
 
-constexpr int kOptionTemplate = 503;
-constexpr LONG kOptionNo = 6, kGetInfoButton = 1749, kAddress = 1750;
-
 // The office device, with or without its duplex module.
 DeviceTable Device(bool duplex) {
   DeviceTable device = devmgmt_test::OfficeDevice();

@@ -19,8 +19,7 @@
 namespace ui_test {
 namespace {
 
-constexpr int kOptionTemplate = 503;
-constexpr LONG kOptionNo = 6, kGetInfoButton = 1749, kAddress = 1750, kValueCombo = 3742, kOptionList = 1046;
+constexpr LONG kValueCombo = 3742, kOptionList = 1046;
 constexpr UINT kNoFaxSending = 4638, kLineKitChanged = 5023;
 
 AdcItem Number(DDMID id, WORD type, DWORD size, ULONG_PTR value) { return {id, type, size, value}; }

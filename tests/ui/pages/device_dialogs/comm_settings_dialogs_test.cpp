@@ -17,7 +17,7 @@ namespace ui_test {
 namespace {
 
 constexpr LONG kLineKind = 4422, kBoxPassword = 4405, kRelay = 4406, kShortNumbers = 4409, kFcode = 4411,
-               kOk = 1092, kCancel = 1091, kPortDefaults = 1090;
+               kPortDefaults = 1090;
 constexpr DDMID kLineKindItem = 0x0704, kComSetItem = 0x0713, kExtensionPortItem = 0x1418, kExtensionLineItem = 0x100F;
 
 const UiDialogBox kComSetBox{4400, uiDlgCommunicateSet, 31, UI_ID_NONE, 0, 0};
@@ -86,7 +86,7 @@ TEST_F(ComSetDialogTest, ShortNumbersAndBoxPasswordsAreCheckedAsTheirEditIsLeft)
     kvt::test::Focus(GetDlgItem(dialog, kFcode));
     EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kShortNumbers)), accepted[0]);
     EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, kBoxPassword)), accepted[1]);
-    kvt::test::Click(GetDlgItem(dialog, kCancel));
+    kvt::test::Click(GetDlgItem(dialog, kDialogCancel));
   });
 }
 
@@ -97,7 +97,7 @@ TEST_F(ComSetDialogTest, OkNeedsShortNumbersForARelayAndConfirmsALineForARecipie
     EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kLineKind)),
               (std::vector<std::u16string>{u"Outside line", u"No line", u"Extension"}));
     kvt::test::Click(GetDlgItem(dialog, kRelay));
-    kvt::test::Click(GetDlgItem(dialog, kOk));  // a relay without short numbers
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));  // a relay without short numbers
     auto boxes = kvt::test::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kBadShortNumbers);
@@ -107,9 +107,9 @@ TEST_F(ComSetDialogTest, OkNeedsShortNumbersForARelayAndConfirmsALineForARecipie
     Snap(dialog, "dialog31-communication");
     kvt::test::ResetMessageBoxes();
     kvt::test::ScriptMessageBoxAnswers({IDCANCEL, IDOK});
-    kvt::test::Click(GetDlgItem(dialog, kOk));  // declined: the dialog stays
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));  // declined: the dialog stays
     EXPECT_EQ(kvt::test::Focused(), GetDlgItem(dialog, kLineKind));
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));
     boxes = kvt::test::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, u"A line is now chosen for a recipient that had none. Send over this line?");
@@ -134,7 +134,7 @@ TEST_F(PortDialogTest, DefaultsKeepTheExtensionPortWhileAnExtensionLineIsSet) {
     Run([&](HWND dialog) {
       kvt::test::Click(GetDlgItem(dialog, kPortDefaults));
       if (extensionLine == 1) Snap(dialog, "dialog45-line-ports");
-      kvt::test::Click(GetDlgItem(dialog, kOk));
+      kvt::test::Click(GetDlgItem(dialog, kDialogOk));
     });
     EXPECT_EQ(Value(kExtensionPortItem), extensionLine == 1 ? 1 : 2) << extensionLine;
   }
@@ -156,7 +156,7 @@ TEST_F(ComSetSimpleDialogTest, TheShortFormEditsLineModeAndFcode) {
     kvt::test::Select(GetDlgItem(dialog, kLineKind), u"Extension");
     TypeInto(dialog, kFcode, u"12#*");
     Snap(dialog, "dialog49-communication-short");
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));
   });
   EXPECT_EQ(Value(kLineKindItem), 2);
 }

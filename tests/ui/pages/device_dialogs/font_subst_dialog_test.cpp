@@ -22,12 +22,12 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kDialogNo = 23;
-constexpr int kTemplate = 513;
-constexpr LONG kFaces = 1223, kPrinterFonts = 1268, kOk = 1307, kDefaults = 1309;
+constexpr LONG kSubstDialogNo = 23;
+constexpr int kSubstTemplate = 513;
+constexpr LONG kFaces = 1223, kPrinterFonts = 1268, kSubstOk = 1307, kSubstDefaults = 1309;
 
-const UiDialogBox kFontSubstBox{kTemplate, uiDlgFontSubst, kDialogNo, UI_ID_NONE, 0, 0};
-const UiWndInfo kDialog = {kDialogNo, &uiCtlInfoFontSubst, nullptr};
+const UiDialogBox kFontSubstBox{kSubstTemplate, uiDlgFontSubst, kSubstDialogNo, UI_ID_NONE, 0, 0};
+const UiWndInfo kSubstDialog = {kSubstDialogNo, &uiCtlInfoFontSubst, nullptr};
 
 using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
 
@@ -70,7 +70,7 @@ class FontSubstDialogTest : public DeviceDialogTest {
                                                             {u"Fixedsys", u"Regular", u"Fixedsys", false},
                                                             {u"Times New Roman", u"Regular", u"Times New Roman", true},
                                                             {u"Zapf", u"Regular", u"Zapf", true}});
-    OpenSheet(&kDialog, &kFontSubstBox);
+    OpenSheet(&kSubstDialog, &kFontSubstBox);
   }
   void TearDown() override {
     kvt::test::SetFontList(std::nullopt);
@@ -112,7 +112,7 @@ TEST_F(FontSubstDialogTest, DoubleClicksCycleThroughThePrinterFontsAndOkStoresTh
     kvt::test::Select(GetDlgItem(dialog, kFaces), 2);
     kvt::test::Select(GetDlgItem(dialog, kPrinterFonts), 0);  // Times New Roman: none, its pair goes
     Snap(dialog, "dialog23-font-substitution");
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kSubstOk));
   });
   Pairs expected = kModelDefaults;
   expected.erase(expected.begin() + 3);
@@ -130,7 +130,7 @@ TEST_F(FontSubstDialogTest, StoredTablesAreShownAsFarAsTheyCanBeTrusted) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], u"Arial\t(none)");
     EXPECT_EQ(lines[3], u"Zapf\tOrmix Mono");
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kSubstOk));
   });
   EXPECT_EQ(Stored(), unknown);
 
@@ -145,14 +145,14 @@ TEST_F(FontSubstDialogTest, StoredTablesAreShownAsFarAsTheyCanBeTrusted) {
 TEST_F(FontSubstDialogTest, DefaultsReplaceTheTableOnlyWhenOkIsPressed) {
   Store(Flat({{u"Zapf", u"Ormix Mono"}}));
   Run([&](HWND dialog) {
-    kvt::test::Click(GetDlgItem(dialog, kDefaults));
+    kvt::test::Click(GetDlgItem(dialog, kSubstDefaults));
     EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kFaces))[3], u"Zapf\t(none)");
     kvt::test::Cancel(dialog);
   });
   EXPECT_EQ(Stored(), (Pairs{{u"Zapf", u"Ormix Mono"}}));
   Run([&](HWND dialog) {
-    kvt::test::Click(GetDlgItem(dialog, kDefaults));
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kSubstDefaults));
+    kvt::test::Click(GetDlgItem(dialog, kSubstOk));
   });
   EXPECT_EQ(Stored(), kModelDefaults);
 }
@@ -161,7 +161,7 @@ TEST_F(FontSubstDialogTest, ATableThatCannotBeStoredIsToldAndWithoutPermissionNo
   ASSERT_TRUE(kvt::spool::SetPrinterAccess(u"Page test", PRINTER_ACCESS_USE));
   Run([&](HWND dialog) {
     DoubleClickLine(dialog, 3, 1);
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kSubstOk));
   });
   const auto boxes = kvt::test::ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(FontSubstDialogTest, ATableThatCannotBeStoredIsToldAndWithoutPermissionNo
   ui_.permission = FALSE;
   Run([&](HWND dialog) {
     EXPECT_FALSE(kvt::test::Enabled(GetDlgItem(dialog, kPrinterFonts)));
-    EXPECT_FALSE(kvt::test::Enabled(GetDlgItem(dialog, kOk)));
+    EXPECT_FALSE(kvt::test::Enabled(GetDlgItem(dialog, kSubstOk)));
     DoubleClickLine(dialog, 3, 1);
     EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kFaces))[3], u"Zapf\t(none)");
     kvt::test::Cancel(dialog);

@@ -24,19 +24,19 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kDialogNo = 24;
-constexpr int kTemplate = 514;
+constexpr LONG kPaperDialogNo = 24;
+constexpr int kPaperTemplate = 514;
 constexpr LONG kList = 1286, kWidth = 1010, kWidthSpin = 1029, kLength = 1011, kMillimetres = 1565, kInches = 1566,
-               kNameCheck = 1014, kName = 1204, kDefaults = 1304, kOk = 1306, kCancel = 1305, kWidthRange = 1275;
+               kNameCheck = 1014, kName = 1204, kPaperDefaults = 1304, kPaperOk = 1306, kPaperCancel = 1305, kWidthRange = 1275;
 
-const UiDialogBox kUserDefineBox{kTemplate, uiDlgUserDefine, kDialogNo, UI_ID_NONE, 0, 0};
-const UiWndInfo kDialog = {kDialogNo, &uiCtlInfoUserDefine, nullptr};
+const UiDialogBox kUserDefineBox{kPaperTemplate, uiDlgUserDefine, kPaperDialogNo, UI_ID_NONE, 0, 0};
+const UiWndInfo kPaperDialog = {kPaperDialogNo, &uiCtlInfoUserDefine, nullptr};
 
 class UserPaperDialogTest : public DeviceDialogTest {
  protected:
   void SetUp() override {
     DeviceDialogTest::SetUp();
-    OpenSheet(&kDialog, &kUserDefineBox);
+    OpenSheet(&kPaperDialog, &kUserDefineBox);
   }
   void TearDown() override {
     EXPECT_EQ(ui_.userPaperList, nullptr);  // freed once, at the dialog's end
@@ -80,7 +80,7 @@ TEST_F(UserPaperDialogTest, ASizeTypedInEitherUnitBecomesTheFormAndTheItems) {
       TypeInto(dialog, kWidth, c.width);
       TypeInto(dialog, kLength, c.length);  // the width is taken as its edit is left
       if (c.inches) Snap(dialog, "dialog24-user-paper");
-      kvt::test::Click(GetDlgItem(dialog, kOk));  // the focused length is taken first
+      kvt::test::Click(GetDlgItem(dialog, kPaperOk));  // the focused length is taken first
     });
     const SIZE form = Form(u"User Paper 3");
     EXPECT_EQ(form.cx, c.tenthsWidth * 100);
@@ -123,7 +123,7 @@ TEST_F(UserPaperDialogTest, RefusedValuesShowTheirMessageAndTheStoredValueComesB
       EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, c.edit)), c.edit == kWidth ? u"210.0" : u"230.0");
       EXPECT_EQ(kvt::test::Focused(), GetDlgItem(dialog, c.edit));
     }
-    kvt::test::Click(GetDlgItem(dialog, kCancel));
+    kvt::test::Click(GetDlgItem(dialog, kPaperCancel));
   });
   EXPECT_EQ(Form(u"User Paper 1").cx, before.cx);  // Cancel stored nothing
 }
@@ -146,7 +146,7 @@ TEST_F(UserPaperDialogTest, SpinsStepWithinTheRangeAndTheWidthStopsAtTheLength) 
     const auto boxes = kvt::test::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The width may not be larger than the length.");
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kPaperOk));
   });
   EXPECT_EQ(Stored(0x1701), 2000);
   EXPECT_EQ(Stored(0x1715), 2000);
@@ -175,16 +175,16 @@ TEST_F(UserPaperDialogTest, NamesAreKeptWithinFourteenBytesAndDefaultsCopyTheFor
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[1], u"User Paper 2\t(210 x 297 mm)\tPostcard");
     EXPECT_EQ(lines[4], u"User Paper 5\t(210 x 297 mm)\t");
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kPaperOk));
   });
   EXPECT_EQ(StoredName(0x172A), u"Postcard");
   EXPECT_EQ(StoredName(0x172D), u"");
   Run([&](HWND dialog) {
-    kvt::test::Click(GetDlgItem(dialog, kDefaults));
+    kvt::test::Click(GetDlgItem(dialog, kPaperDefaults));
     EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kList))[19], u"User Paper 20\t(210 x 297 mm)\tUser Paper 20");
     EXPECT_EQ(kvt::test::Checked(GetDlgItem(dialog, kNameCheck)), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(kvt::test::Checked(GetDlgItem(dialog, kMillimetres)), static_cast<UINT>(BST_CHECKED));
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kPaperOk));
   });
   EXPECT_EQ(StoredName(0x172A), u"User Paper 2");
 }
@@ -200,8 +200,8 @@ TEST_F(UserPaperDialogTest, WithoutTheRightToStoreNothingCanBeEditedOrStored) {
       EXPECT_FALSE(kvt::test::Enabled(GetDlgItem(dialog, id))) << id;
     }
     EXPECT_TRUE(kvt::test::Enabled(GetDlgItem(dialog, kList)));
-    kvt::test::Click(GetDlgItem(dialog, kDefaults));
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kPaperDefaults));
+    kvt::test::Click(GetDlgItem(dialog, kPaperOk));
   });
   EXPECT_EQ(Form(u"User Paper 1").cx, before.cx);
   EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
@@ -211,7 +211,7 @@ TEST_F(UserPaperDialogTest, WithoutTheRightToStoreNothingCanBeEditedOrStored) {
 TEST_F(UserPaperDialogTest, SizesThatCannotBeStoredAreTold) {
   Run([&](HWND dialog) {
     ASSERT_TRUE(kvt::spool::SetPrinterAccess(u"Page test", PRINTER_ACCESS_USE));
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kPaperOk));
   });
   const auto boxes = kvt::test::ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);

@@ -19,8 +19,8 @@ namespace ui_test {
 namespace {
 
 constexpr int kFormTemplate = 4200;
-constexpr LONG kCombo = 4202, kBrowse = 4209, kFolder = 4201;
-constexpr WCHAR kKey[] = u"Software\\Talvo Brennic\\QV Printer Driver Data\\Telvane\\CoverSheetForms";
+constexpr LONG kFormCombo = 4202, kBrowse = 4209, kFolder = 4201;
+constexpr WCHAR kFormsKey[] = u"Software\\Talvo Brennic\\QV Printer Driver Data\\Telvane\\CoverSheetForms";
 const UiWndInfo kFormWindow = {33, &uiCtlInfoSelectForm, nullptr};
 
 class FormDialogTest : public PageTest {
@@ -28,7 +28,7 @@ class FormDialogTest : public PageTest {
   void Open(const std::vector<std::u16string>& stored, const std::u16string& current) {
     std::vector<LPCWSTR> texts;
     for (const auto& path : stored) texts.push_back(path.c_str());
-    ASSERT_TRUE(uiFax_RegWriteString(kKey, u"KVT_FAX_FORMPATH", texts.data(), static_cast<int>(texts.size())));
+    ASSERT_TRUE(uiFax_RegWriteString(kFormsKey, u"KVT_FAX_FORMPATH", texts.data(), static_cast<int>(texts.size())));
     LPCWSTR text = current.c_str();
     ASSERT_EQ(ddm_SetValue(0x726, source_.devmode, source_.printerData, DdmTypeWStr,
                            static_cast<DWORD>((current.size() + 1) * 2), &text),
@@ -40,7 +40,7 @@ class FormDialogTest : public PageTest {
   }
   std::vector<std::u16string> Lines() {
     std::vector<std::u16string> lines;
-    HWND combo = GetDlgItem(dialog_, kCombo);
+    HWND combo = GetDlgItem(dialog_, kFormCombo);
     for (int i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
       lines.emplace_back(reinterpret_cast<const WCHAR*>(SendMessageW(combo, CB_GETITEMDATA, i, 0)));
     }
@@ -68,7 +68,7 @@ TEST_F(FormDialogTest, TheCurrentFormIsListedOnceAtTheTopWithItsFolder) {
   Open({u"C:\\forms\\a.frm", u"C:\\forms\\b.frm"}, u"C:\\forms\\b.frm");
   EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"C:\\forms\\b.frm", u"C:\\forms\\a.frm"}));
   EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog_, kFolder)), u"C:\\forms");
-  EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog_, kCombo)), u"b");
+  EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog_, kFormCombo)), u"b");
 }
 
 TEST_F(FormDialogTest, BrowsedFormsAreCheckedByNameAndTheTenthFalls) {
@@ -116,7 +116,7 @@ TEST_F(FormDialogTest, OkNeedsAFormThatOpensAndStoresTheList) {
   kvt::test::Click(GetDlgItem(dialog_, 1092));
   std::vector<WCHAR> first(129), second(129);
   LPWSTR buffers[] = {first.data(), second.data()};
-  EXPECT_EQ(uiFax_RegReadString(kKey, u"KVT_FAX_FORMPATH", buffers, 129, 2), 2);
+  EXPECT_EQ(uiFax_RegReadString(kFormsKey, u"KVT_FAX_FORMPATH", buffers, 129, 2), 2);
   EXPECT_EQ(std::u16string(first.data()), u"C:\\forms\\gone.frm");
 }
 

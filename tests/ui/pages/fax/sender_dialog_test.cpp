@@ -22,9 +22,9 @@ namespace ui_test {
 namespace {
 
 constexpr int kSenderTemplate = 4300;
-constexpr LONG kCombo = 4301, kRegistName = 4302, kSenderName = 4303, kDelete = 4318, kNew = 4319, kRegister = 4320,
-               kEdit = 4321, kOk = 1092;
-constexpr WCHAR kKey[] = u"Software\\Talvo Brennic\\QV KVT Printer Driver\\Telvane\\SenderInfo";
+constexpr LONG kSenderCombo = 4301, kRegistName = 4302, kSenderName = 4303, kDelete = 4318, kNew = 4319, kRegister = 4320,
+               kEdit = 4321;
+constexpr WCHAR kSendersKey[] = u"Software\\Talvo Brennic\\QV KVT Printer Driver\\Telvane\\SenderInfo";
 const UiWndInfo kSenderWindow = {32, &uiCtlInfoSender, nullptr};
 
 using fax_test::Sender;
@@ -33,7 +33,7 @@ using fax_test::Stored;
 class SenderDialogTest : public PageTest {
  protected:
   void Open(const std::vector<FaxSenderInfo>& stored, const FaxSenderInfo& current) {
-    ASSERT_TRUE(uiFax_RegWriteStruct(kKey, u"KVT_FAX_SENDER", stored.data(), static_cast<int>(stored.size())));
+    ASSERT_TRUE(uiFax_RegWriteStruct(kSendersKey, u"KVT_FAX_SENDER", stored.data(), static_cast<int>(stored.size())));
     ASSERT_TRUE(uiSetSenderInfoToDevmode(source_.devmode, source_.printerData, &current));
     MakeSheet({&kSenderWindow});
     dialog_ = OpenPage(32, UI_WND_CHILDDLG, kSenderTemplate, true);
@@ -42,7 +42,7 @@ class SenderDialogTest : public PageTest {
     Pump();
   }
   void TearDown() override {
-    if (dialog_ != nullptr) uiFreeSenderInfo(dialog_, kCombo);
+    if (dialog_ != nullptr) uiFreeSenderInfo(dialog_, kSenderCombo);
     PageTest::TearDown();
   }
   // The posted messages of the set-up, as the modal loop would deliver them.
@@ -52,7 +52,7 @@ class SenderDialogTest : public PageTest {
   }
   std::vector<std::u16string> Lines() {
     std::vector<std::u16string> lines;
-    HWND combo = GetDlgItem(dialog_, kCombo);
+    HWND combo = GetDlgItem(dialog_, kSenderCombo);
     for (int i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
       WCHAR text[64] = {};
       SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
@@ -106,11 +106,11 @@ TEST_F(SenderDialogTest, OkWithAnUnregisteredEditAsksAndDropsIt) {
   EXPECT_TRUE(kvt::test::Enabled(Item(kSenderName)));
   EXPECT_TRUE(kvt::test::Enabled(Item(kRegister)));
   kvt::test::ScriptMessageBoxAnswers({IDOK});
-  kvt::test::Click(Item(kOk));
+  kvt::test::Click(Item(kDialogOk));
   ASSERT_EQ(kvt::test::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(std::u16string(Current().registrationName), u"");
   FaxSenderInfo read[10] = {};
-  EXPECT_EQ(uiFax_RegReadStruct(kKey, u"KVT_FAX_SENDER", read, 10), 2);
+  EXPECT_EQ(uiFax_RegReadStruct(kSendersKey, u"KVT_FAX_SENDER", read, 10), 2);
   EXPECT_EQ(std::u16string(read[0].registrationName), u"S0");
 }
 
@@ -126,9 +126,9 @@ TEST_F(SenderDialogTest, RegisteringANameOfAnotherCaseReplacesItAfterAsking) {
 
 TEST_F(SenderDialogTest, AListThatCannotBeStoredIsReported) {
   Open(Stored(2), Sender(u"S0"));
-  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_CURRENT_USER, kKey, KEY_READ));
+  ASSERT_TRUE(kvt::test::SetRegistryKeyRights(HKEY_CURRENT_USER, kSendersKey, KEY_READ));
   kvt::test::ScriptMessageBoxAnswers({IDOK});
-  kvt::test::Click(Item(kOk));
+  kvt::test::Click(Item(kDialogOk));
   ASSERT_EQ(kvt::test::ShownMessageBoxes().size(), 1u);
   EXPECT_NE(kvt::test::ShownMessageBoxes()[0].text.find(u"could not be saved"), std::u16string::npos);
 }

@@ -44,7 +44,7 @@ namespace {
 
 using namespace kvt::test;
 
-constexpr int kTemplate = 4100;
+constexpr int kCoverTemplate = 4100;
 constexpr DDMID kPrintQuality = 0x14, kCoverKind = 0x179;
 constexpr int kSetFaxAddressInfo = 0x5024;
 
@@ -284,7 +284,7 @@ TEST_F(SamplePrintTest, APrinterWithoutItsDriverPrintsNothingAndLeavesNoFile) {
 TEST_F(CoverSheetTest, TheDialogKeepsTheTitleWithinFortyBytesAndAMissingFormKeepsItOpen) {
   std::u16string shownTitle;
   QueueDialogScript([&](HWND dialog) {
-    HWND title = Control(kTemplate, 4107);
+    HWND title = Control(kCoverTemplate, 4107);
     SetWindowTextW(title, u"");
     Type(title, std::u16string(41, u'x'));
     shownTitle = Text(title);
@@ -293,10 +293,10 @@ TEST_F(CoverSheetTest, TheDialogKeepsTheTitleWithinFortyBytesAndAMissingFormKeep
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/cover_sheet_live.png", &error)) << error;
     }
-    Click(Control(kTemplate, 1092));  // a saved form is chosen, and its file does not exist
-    EXPECT_NE(FindDialog(kTemplate), nullptr) << "the dialog stays";
-    EXPECT_EQ(Text(Control(kTemplate, 4104)), u"gone");
-    Click(Control(kTemplate, 1091));
+    Click(Control(kCoverTemplate, 1092));  // a saved form is chosen, and its file does not exist
+    EXPECT_NE(FindDialog(kCoverTemplate), nullptr) << "the dialog stays";
+    EXPECT_EQ(Text(Control(kCoverTemplate, 4104)), u"gone");
+    Click(Control(kCoverTemplate, 1091));
     (void)dialog;
   });
   SetValue(kCoverKind, 1);
@@ -319,11 +319,11 @@ TEST_F(CoverSheetTest, TheDialogKeepsTheTitleWithinFortyBytesAndAMissingFormKeep
 TEST_F(CoverSheetTest, ATextWithCharactersTheDeviceCannotSendIsRefusedAndTheStoredOneComesBack) {
   std::u16string commentAfter;
   QueueDialogScript([&](HWND) {
-    HWND comment = Control(kTemplate, 4108);
+    HWND comment = Control(kCoverTemplate, 4108);
     Type(comment, u"\u00E9t\u00E9");
-    Focus(Control(kTemplate, 4107));
+    Focus(Control(kCoverTemplate, 4107));
     commentAfter = Text(comment);
-    Click(Control(kTemplate, 1091));
+    Click(Control(kCoverTemplate, 1091));
   });
   MsgInfo info{};
   uiInitMsgInfo(&info, page_, nullptr, 0, WM_COMMAND, UI_WND_ROOT);
@@ -353,13 +353,13 @@ TEST_F(CoverSheetTest, TheSenderComboTakesTheStoredSendersAgainAfterTheSenderDia
   ASSERT_TRUE(uiFax_RegWriteStruct(kKey, u"KVT_FAX_SENDER", first, 1));
   std::vector<std::u16string> before, after;
   QueueDialogScript([&](HWND) {
-    HWND combo = Control(kTemplate, 4116);
+    HWND combo = Control(kCoverTemplate, 4116);
     before = Lines(combo);
-    for (int label : {4118, 4122, 4123}) EXPECT_TRUE(Visible(Control(kTemplate, label))) << label;
+    for (int label : {4118, 4122, 4123}) EXPECT_TRUE(Visible(Control(kCoverTemplate, label))) << label;
     Select(combo, 0);
-    Click(Control(kTemplate, 4106));
+    Click(Control(kCoverTemplate, 4106));
     after = Lines(combo);
-    Click(Control(kTemplate, 1092));
+    Click(Control(kCoverTemplate, 1092));
   });
   QueueDialogScript([&](HWND) {  // the sender dialog: a second sender is stored meanwhile
     const FaxSenderInfo both[] = {Sender(u"Head office", u"0311110000"), Sender(u"Branch", u"0622220000")};

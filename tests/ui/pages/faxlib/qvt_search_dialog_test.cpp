@@ -28,7 +28,7 @@ namespace {
 
 using namespace kvt::test;
 
-constexpr int kTemplate = 4500;
+constexpr int kSearchTemplate = 4500;
 constexpr char kBookPath[] = "C:\\books\\office.tel";
 
 struct PhoneLibrary {
@@ -40,7 +40,7 @@ struct PhoneLibrary {
   decltype(&TL_writeGroup) writeGroup;
 };
 
-KojinInfo Person(const char* name, const char* reading, const char* fax) {
+KojinInfo BookPerson(const char* name, const char* reading, const char* fax) {
   KojinInfo k{};
   std::strcpy(k.name, name);
   std::strcpy(k.reading, reading);
@@ -122,36 +122,36 @@ class QvtDialogTest : public ui_test::PageTest {
 };
 
 TEST_F(QvtDialogTest, ListsSearchesAndAddsEntriesThatComeBackToThePage) {
-  WriteBook({Person("Akiko", "\x82\xA0\x82\xAB", "0111"), Person("Ayumi", "\x82\xA0\x82\xE4", "0222"),
-             Person("Gaku", "\x82\xAA\x82\xAD", "0333"), Person("Taro", "\x82\xBD\x82\xEB", "0444")},
+  WriteBook({BookPerson("Akiko", "\x82\xA0\x82\xAB", "0111"), BookPerson("Ayumi", "\x82\xA0\x82\xE4", "0222"),
+             BookPerson("Gaku", "\x82\xAA\x82\xAD", "0333"), BookPerson("Taro", "\x82\xBD\x82\xEB", "0444")},
             {{3, 4}});
   Info()->recipients.clear();
   std::vector<std::u16string> firstTab, searched, recipientLines;
   std::u16string entryText;
   QueueDialogScript([&](HWND dialog) {
-    HWND book = Control(kTemplate, 4510);
+    HWND book = Control(kSearchTemplate, 4510);
     firstTab = Lines(book);
-    EXPECT_FALSE(Enabled(Control(kTemplate, 4501)));
-    Type(Control(kTemplate, 4503), u"\u30AC");  // katakana ga
-    EXPECT_TRUE(Enabled(Control(kTemplate, 4501)));
-    Click(Control(kTemplate, 4501));
+    EXPECT_FALSE(Enabled(Control(kSearchTemplate, 4501)));
+    Type(Control(kSearchTemplate, 4503), u"\u30AC");  // katakana ga
+    EXPECT_TRUE(Enabled(Control(kSearchTemplate, 4501)));
+    Click(Control(kSearchTemplate, 4501));
     searched = Lines(book);
     EXPECT_EQ(SendDlgItemMessageW(dialog, 4509, TCM_GETCURSEL, 0, 0), 1);
     Pick(book, {u"Gaku"});
-    entryText = Text(Control(kTemplate, 4507));
-    Click(Control(kTemplate, 4506));
+    entryText = Text(Control(kSearchTemplate, 4507));
+    Click(Control(kSearchTemplate, 4506));
     SendDlgItemMessageW(dialog, 4509, TCM_SETCURSEL, 5, 0);  // the ta row
-    NMHDR change{Control(kTemplate, 4509), 4509, static_cast<UINT>(TCN_SELCHANGE)};
+    NMHDR change{Control(kSearchTemplate, 4509), 4509, static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(dialog, WM_NOTIFY, 4509, reinterpret_cast<LPARAM>(&change));
     Pick(book, {u"Team 1"});
-    Click(Control(kTemplate, 4506));  // Gaku again (a duplicate) and Taro
-    recipientLines = Lines(Control(kTemplate, 4511));
+    Click(Control(kSearchTemplate, 4506));  // Gaku again (a duplicate) and Taro
+    recipientLines = Lines(Control(kSearchTemplate, 4511));
     EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{});
     if (const char* folder = std::getenv("KVT_UI_PICTURES")) {
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(dialog, std::string(folder) + "/phone_search_live.png", &error)) << error;
     }
-    Click(Control(kTemplate, 1092));
+    Click(Control(kSearchTemplate, 1092));
   });
   ScriptMessageBoxAnswers({});
   // The duplicate question: skip it.
@@ -210,19 +210,19 @@ TEST_F(QvtDialogTest, TheLimitRefusesAGroupWhole) {
     std::snprintf(name, sizeof name, "P%02d", i);
     char fax[16];
     std::snprintf(fax, sizeof fax, "%04d", i);
-    people.push_back(Person(name, "\x82\xBD", fax));
+    people.push_back(BookPerson(name, "\x82\xBD", fax));
     members.push_back(static_cast<WORD>(i + 1));
   }
   WriteBook(people, {members});
   Info()->recipients.assign(25, FaxAddressData{});
   QueueDialogScript([&](HWND dialog) {
     SendDlgItemMessageW(dialog, 4509, TCM_SETCURSEL, 0, 0);  // all
-    NMHDR change{Control(kTemplate, 4509), 4509, static_cast<UINT>(TCN_SELCHANGE)};
+    NMHDR change{Control(kSearchTemplate, 4509), 4509, static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(dialog, WM_NOTIFY, 4509, reinterpret_cast<LPARAM>(&change));
-    Pick(Control(kTemplate, 4510), {u"Team 1"});
-    Click(Control(kTemplate, 4506));
-    EXPECT_EQ(Lines(Control(kTemplate, 4511)).size(), 25u);
-    Click(Control(kTemplate, 1092));
+    Pick(Control(kSearchTemplate, 4510), {u"Team 1"});
+    Click(Control(kSearchTemplate, 4506));
+    EXPECT_EQ(Lines(Control(kSearchTemplate, 4511)).size(), 25u);
+    Click(Control(kSearchTemplate, 1092));
   });
   ASSERT_EQ(uiOpenAddressFileDialog(page_), 1);
   const auto boxes = ShownMessageBoxes();
@@ -232,16 +232,16 @@ TEST_F(QvtDialogTest, TheLimitRefusesAGroupWhole) {
 }
 
 TEST_F(QvtDialogTest, AddAllAddsLaterDuplicatesWithoutAsking) {
-  WriteBook({Person("Akiko", "\x82\xA0", "0111"), Person("Ben", "\x82\xA0\x82\xA0", "0222")}, {{1, 2}, {1, 2}});
+  WriteBook({BookPerson("Akiko", "\x82\xA0", "0111"), BookPerson("Ben", "\x82\xA0\x82\xA0", "0222")}, {{1, 2}, {1, 2}});
   Info()->recipients.clear();
   int asked = 0;
   QueueDialogScript([&](HWND dialog) {
     SendDlgItemMessageW(dialog, 4509, TCM_SETCURSEL, 0, 0);
-    NMHDR change{Control(kTemplate, 4509), 4509, static_cast<UINT>(TCN_SELCHANGE)};
+    NMHDR change{Control(kSearchTemplate, 4509), 4509, static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(dialog, WM_NOTIFY, 4509, reinterpret_cast<LPARAM>(&change));
-    Pick(Control(kTemplate, 4510), {u"Akiko", u"Ben", u"Team 1", u"Team 2"});
-    Click(Control(kTemplate, 4506));
-    Click(Control(kTemplate, 1092));
+    Pick(Control(kSearchTemplate, 4510), {u"Akiko", u"Ben", u"Team 1", u"Team 2"});
+    Click(Control(kSearchTemplate, 4506));
+    Click(Control(kSearchTemplate, 1092));
   });
   QueueDialogScript([&](HWND) {
     ++asked;
@@ -253,16 +253,16 @@ TEST_F(QvtDialogTest, AddAllAddsLaterDuplicatesWithoutAsking) {
 }
 
 TEST_F(QvtDialogTest, AnEntryWhoseCodesAreTooLongIsReportedAndLeftOut) {
-  KojinInfo longCodes = Person("Relay", "\x82\xA0", std::string(100, '5').c_str());
+  KojinInfo longCodes = BookPerson("Relay", "\x82\xA0", std::string(100, '5').c_str());
   longCodes.commSetting = 2;
   std::strcpy(longCodes.relayStation, "5");
   std::strcpy(longCodes.relayNumbers, "1,2,3,4,5,6,7,8,9");
-  WriteBook({longCodes, Person("Plain", "\x82\xA0\x82\xA0", "0111")});
+  WriteBook({longCodes, BookPerson("Plain", "\x82\xA0\x82\xA0", "0111")});
   Info()->recipients.clear();
   QueueDialogScript([&](HWND dialog) {
-    Pick(Control(kTemplate, 4510), {u"Relay", u"Plain"});
-    Click(Control(kTemplate, 4506));
-    Click(Control(kTemplate, 1092));
+    Pick(Control(kSearchTemplate, 4510), {u"Relay", u"Plain"});
+    Click(Control(kSearchTemplate, 4506));
+    Click(Control(kSearchTemplate, 1092));
     (void)dialog;
   });
   ScriptMessageBoxAnswers({IDOK});

@@ -14,10 +14,10 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kAdjustmentTab = 11;
-constexpr int kAdjustmentTemplate = 506;
+constexpr LONG kPictureAdjustmentTab = 11;
+constexpr int kPictureAdjustmentTemplate = 506;
 constexpr LONG kSample = 1282;
-const UiWndInfo kAdjustmentWindow = {kAdjustmentTab, &uiCtlInfoLccColor, nullptr};
+const UiWndInfo kPictureAdjustmentWindow = {kPictureAdjustmentTab, &uiCtlInfoLccColor, nullptr};
 const UiControlTbl kSampleRow = {kSample, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE,
                                  nullptr};
 
@@ -25,10 +25,10 @@ class PictureRowTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    MakeSheet({&kAdjustmentWindow});
-    page_ = OpenPage(kAdjustmentTab, UI_WND_CHILDTAB, kAdjustmentTemplate, false);
+    MakeSheet({&kPictureAdjustmentWindow});
+    page_ = OpenPage(kPictureAdjustmentTab, UI_WND_CHILDTAB, kPictureAdjustmentTemplate, false);
     ASSERT_NE(page_, nullptr);
-    info_ = Context(page_, kAdjustmentTab);
+    info_ = Context(page_, kPictureAdjustmentTab);
     sample_ = GetDlgItem(page_, kSample);
     ASSERT_NE(sample_, nullptr);
   }

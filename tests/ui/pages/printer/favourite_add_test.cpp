@@ -19,7 +19,6 @@ namespace {
 
 constexpr LONG kAddDialogNo = 35;
 constexpr int kAddTemplate = 929;
-constexpr LONG kOk = 1092;
 const UiWndInfo kAddWindow = {kAddDialogNo, &uiCtlInfoUad, nullptr};
 
 std::u16string Digits(LONG n) {
@@ -43,7 +42,7 @@ class FavouriteAddTest : public FavouritePageTest {
     HWND combo = GetDlgItem(dialog, kUadName);
     SetDlgItemTextW(dialog, kUadName, u"");
     kvt::test::Type(combo, name);
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));
     const bool closed = !IsWindowVisible(dialog) || !IsWindow(dialog);
     return closed;
   }

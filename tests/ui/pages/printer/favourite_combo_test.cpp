@@ -28,7 +28,7 @@ namespace ui_test {
 namespace {
 
 constexpr int kPaperTemplate = 520;
-constexpr DDMID kCopies = 0xC, kDocumentFile = 0x176, kJobType = 0x14E;
+constexpr DDMID kDocumentFile = 0x176, kJobType = 0x14E;
 constexpr LONG kSamplePrint = 2, kPrintTypeCombo = 1699;
 constexpr LONG kCopiesEdit = 1011, kPaperSize = 1006, kDefaults = 1090;
 

@@ -20,9 +20,6 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kEditDialogNo = 36;
-constexpr int kEditTemplate = 930;
-constexpr DDMID kCopies = 0x000C;
 constexpr char16_t kFile[] = u"C:\\exported.fav";
 
 class FavouriteDialogTest : public FavouritePageTest {

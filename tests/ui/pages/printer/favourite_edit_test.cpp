@@ -23,9 +23,6 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kEditDialogNo = 36;
-constexpr int kEditTemplate = 930;
-constexpr LONG kOk = 1092;
 constexpr WORD kMine = 9;
 const UiWndInfo kEditWindow = {kEditDialogNo, &uiCtlInfoUed, nullptr};
 
@@ -87,7 +84,7 @@ TEST_F(FavouriteEditTest, ABaseFavouriteCanOnlyBeMoved) {
   EXPECT_EQ(kvt::test::Text(Control(kUedName)), u"Mine");
   for (LONG id : {kUedName, kUedComment, kUedDelete, kUedUp}) EXPECT_TRUE(kvt::test::Enabled(Control(id))) << id;
   EXPECT_FALSE(kvt::test::Enabled(Control(kUedDown)));
-  kvt::test::Click(Control(kOk));
+  kvt::test::Click(Control(kDialogOk));
 }
 
 // The tree shows the selected favourite: the default one without any "*", a landscape favourite
@@ -216,7 +213,7 @@ TEST_F(FavouriteEditTest, OkStoresTheNewOrderAndNames) {
   SetDlgItemTextW(dialog_, kUedName, u"Ours");
   kvt::test::Focus(Control(kUedComment));
   EXPECT_EQ(Stored(), before);  // nothing stored before OK
-  kvt::test::Click(Control(kOk));
+  kvt::test::Click(Control(kDialogOk));
   const std::vector<WORD> after = Stored();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after[2], kMine);

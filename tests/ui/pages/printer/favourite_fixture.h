@@ -10,6 +10,11 @@
 
 namespace ui_test {
 
+// The copies item, and the edit dialog: its number and template.
+inline constexpr DDMID kCopies = 0x000C;
+inline constexpr LONG kEditDialogNo = 36;
+inline constexpr int kEditTemplate = 930;
+
 class FavouritePageTest : public PageTest {
  protected:
   // The sheet of these windows with its work area.

@@ -22,8 +22,7 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kOptionNo = 6, kTrayList = 1739, kGetInfoButton = 1749;
-constexpr int kOptionTemplate = 503;
+constexpr LONG kTrayList = 1739;
 constexpr DDMID kSelectedTray = 0x2010;
 
 class OptionTrayListTest : public PageTest {};

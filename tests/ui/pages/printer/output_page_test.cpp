@@ -26,7 +26,6 @@ namespace {
 constexpr LONG kOutputNo = 2;
 constexpr int kOutputTemplate = 521;
 constexpr LONG kManualTrayButton = 1006, kCoverButton = 1004, kPaperSourceCombo = 1016;
-constexpr LONG kOk = 1092, kCancel = 1091;
 constexpr LONG kInsertEdit = 1632, kFrontCover = 1620;
 constexpr DDMID kPaperSource = 0x0109;
 constexpr LONG kBypassTray = 4, kTray1 = 1;
@@ -97,7 +96,7 @@ TEST_F(OutputPageTest, ManualTrayButtonOffersTheBypassTrayThenOpensItsDialog) {
     int opened = 0;
     kvt::test::QueueDialogScript([&](HWND dialog) {
       opened = GetDlgItem(dialog, 3464) != nullptr ? 40 : -1;
-      kvt::test::Click(GetDlgItem(dialog, kCancel));
+      kvt::test::Click(GetDlgItem(dialog, kDialogCancel));
     });
     kvt::test::Click(GetDlgItem(page_, kManualTrayButton));
     EXPECT_EQ(opened, 40) << c.source;
@@ -127,7 +126,7 @@ TEST_F(OutputPageTest, ARestrictedBypassTrayIsNotOffered) {
   }
   ASSERT_GE(bypass, 0);
   ASSERT_TRUE(uiTabSetConstInfoByAppointDdmId(page_, kPaperSource, bypass, 1));
-  kvt::test::QueueDialogScript([&](HWND dialog) { kvt::test::Click(GetDlgItem(dialog, kCancel)); });
+  kvt::test::QueueDialogScript([&](HWND dialog) { kvt::test::Click(GetDlgItem(dialog, kDialogCancel)); });
   kvt::test::Click(GetDlgItem(page_, kManualTrayButton));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Value(kPaperSource), kTray1);
@@ -181,7 +180,7 @@ TEST_F(OutputPageTest, CoverButtonOpensTheDialogOfTheDevice) {
     bool found = false;
     kvt::test::QueueDialogScript([&](HWND dialog) {
       found = GetDlgItem(dialog, c.control) != nullptr;
-      kvt::test::Click(GetDlgItem(dialog, kCancel));
+      kvt::test::Click(GetDlgItem(dialog, kDialogCancel));
     });
     kvt::test::Click(GetDlgItem(page_, kCoverButton));
     EXPECT_TRUE(found) << c.control;
@@ -232,7 +231,7 @@ TEST_F(OutputPageTest, InsertPositionsAreStoredOrRefusedOnLeavingTheEdit) {
         stored.push_back(static_cast<LONG>(value));
       }
       EXPECT_EQ(kvt::test::Text(edit), c.text);  // the text stays as typed
-      kvt::test::Click(GetDlgItem(dialog, kCancel));
+      kvt::test::Click(GetDlgItem(dialog, kDialogCancel));
     });
     kvt::test::Click(GetDlgItem(page_, kCoverButton));
     EXPECT_EQ(stored, c.stored) << Ascii(c.text);
@@ -256,11 +255,11 @@ TEST_F(OutputPageTest, OkStoresThePositionsAndRefusesAnEmptyEdit) {
     kvt::test::Focus(GetDlgItem(dialog, kFrontCover));
     EXPECT_TRUE(Boxes().empty());
     kvt::test::ScriptMessageBoxAnswers({IDOK});
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Enter page numbers from 1 to 99999, separated by commas."});
     kvt::test::Type(edit, u"7,3");
-    kvt::test::Click(GetDlgItem(dialog, kOk));
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));
   });
   kvt::test::Click(GetDlgItem(page_, kCoverButton));
   EXPECT_EQ(Position(0), 7);
