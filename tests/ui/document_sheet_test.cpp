@@ -139,8 +139,8 @@ TEST_F(DocumentSheetTest, TheBookletMarginRangeFollowsTheUnit) {
       Click(GetDlgItem(dialog, kDialogCancel));
     });
   });
-  EXPECT_EQ(millimetres, u"Binding ma&rgin (0 - 40 mm):");
-  EXPECT_EQ(inches, u"Binding ma&rgin (0.0 - 1.6 in):");
+  EXPECT_EQ(millimetres, u"Bindin&g margin (0 - 40 mm):");
+  EXPECT_EQ(inches, u"Bindin&g margin (0.0 - 1.6 in):");
 }
 
 // The manual-tray button offers the bypass tray; after Yes and the dialog's Cancel the page's

@@ -3,10 +3,15 @@
 // script of data/ui/ playing as written.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/sandbox_fixture.h"
 #include "support/tool_run.h"
@@ -235,7 +240,7 @@ TEST_F(KvtuiSheet, ChoicesTheModelLacksAreDimmedAndLabelsMarkALetterOfTheirName)
   ASSERT_EQ(mono.exitCode, 0) << mono.err;
   for (const char* dimmed :
        {"1763 Button \"&2 holes\" disabled", "1764 Button \"&4 holes\" disabled", "1513 Button \"&Normal\" disabled",
-        "1496 Button \"Open &left\" disabled", "1507 Button \"&Whole\" disabled", "1501 Edit \"\" disabled",
+        "1496 Button \"Open le&ft\" disabled", "1507 Button \"&Whole\" disabled", "1501 Edit \"\" disabled",
         "1010 Edit \"\" disabled", "1177 Static \"&Zoom (%):\" disabled", "1008 ComboBox \"\" disabled",
         "1175 Static \"&Output paper:\" disabled"}) {
     EXPECT_TRUE(Has(mono.out, dimmed)) << dimmed << "\n" << mono.out;
@@ -313,6 +318,51 @@ TEST_F(KvtuiSheet, TheBookletHelpTextCountsTheModelsSheetsPerPart) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Has(run.out, "1777 Static \"Each part holds 15 sheets (60 pages).\"")) << run.out;
   EXPECT_TRUE(Has(run.out, "0x1426 Booklet sheets per part  = 15 \"15 sheets\"")) << run.out;
+}
+
+// The access letters of the controls a dialog shows, upper case, each with the controls that mark it;
+// the text is the output of one "show" line and the controls' lines after it.
+std::map<char, std::vector<std::string>> MarkedLetters(const std::string& shown) {
+  static const std::regex control(R"re(^  (-?\d+) \S+ "((?:[^"\\]|\\.)*)"(.*)$)re");
+  std::map<char, std::vector<std::string>> letters;
+  std::istringstream lines(shown);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, control) || match[3].str().find("hidden") != std::string::npos) continue;
+    const std::string text = match[2].str();
+    for (size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size(); at = text.find('&', at + 2)) {
+      if (text[at + 1] == '&') continue;
+      letters[static_cast<char>(std::toupper(static_cast<unsigned char>(text[at + 1])))].push_back(match[1].str() +
+                                                                                                   " \"" + text + "\"");
+      break;
+    }
+  }
+  return letters;
+}
+
+// No two controls of the poster and booklet dialog mark the same access letter, neither the labels
+// built from the model's item names nor the dialog's own texts, with a layout's controls shown or not.
+TEST_F(KvtuiSheet, ThePosterAndBookletDialogMarksEachAccessLetterOnce) {
+  const struct {
+    const char* name;
+    std::string options;
+    std::string steps;
+  } cases[] = {{"colour", kPrinter, ""},
+               {"colour_booklet", kPrinter, "  click 1515\n"},
+               {"colour_poster", kPrinter, "  click 1514\n"},
+               {"colour_ja", kPrinter + "--language ja", ""},
+               {"mono", "--printer 'Ormix P M2200' --model mono ", ""}};
+  for (const auto& c : cases) {
+    const ToolRun run = Play(c.options, "open 520\nchild 1352\n" + c.steps + "  show\n  cancel\nend\ncancel\n", c.name);
+    ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    const size_t shown = run.out.find(": show\n");
+    ASSERT_NE(shown, std::string::npos) << c.name << ": " << run.out;
+    const auto letters = MarkedLetters(run.out.substr(shown));
+    EXPECT_TRUE(letters.count('V') && letters.count('T')) << c.name << ": " << run.out;
+    for (const auto& [letter, controls] : letters) {
+      EXPECT_EQ(controls.size(), 1u) << c.name << ": " << letter << " marked by " << testing::PrintToString(controls);
+    }
+  }
 }
 
 // The cover sheet's copies start at the model's default, one.
