@@ -65,14 +65,32 @@ bool ReadDevmodeFile(const std::string& path, std::vector<BYTE>* devmode, std::s
   return true;
 }
 
-// The destinations of a fax address block, one line each.
-void PrintFaxDestinations(const std::vector<BYTE>& block) {
-  std::printf("fax destinations\n");
+// The destinations of a fax address block.
+std::vector<FaxAddressData> FaxDestinations(const std::vector<BYTE>& block) {
+  std::vector<FaxAddressData> destinations;
   for (size_t at = kFaxAddressHeaderSize; at + kFaxAddressDataSize <= block.size(); at += kFaxAddressDataSize) {
     FaxAddressData data{};
     std::memcpy(&data, block.data() + at, sizeof data);
-    std::printf("  \"%s\" \"%s\"\n", kvt::ui::OneLine(data.number).c_str(), kvt::ui::OneLine(data.name).c_str());
+    destinations.push_back(data);
   }
+  return destinations;
+}
+
+// What --dump-settings prints after the sheet: the devmode it returned (the send sheet's long one
+// whole) with the non-device data saved beside it, or the destinations a document start handed
+// over, and the printer data.
+void DumpSettings(const Options& options, const kvt::ui::DriverCore& core, const kvt::print::SandboxPrinter& printer,
+                  const kvt::ui::SheetOutcome& outcome) {
+  std::vector<BYTE> printerData(kPrinterDataSize, 0);
+  pd_GetPrinterData(printer.handle, printerData.data(), core.ddd());
+  if (!outcome.devmode.empty()) kvt::ui::PrintDevmodeItems(core, printer.handle, outcome.devmode, printerData);
+  if (options.mode == kvt::ui::SheetMode::kSend) {
+    if (outcome.result == 1) kvt::ui::PrintFaxDestinations("fax destinations", FaxDestinations(outcome.faxDestinations));
+  } else if (!outcome.devmode.empty()) {
+    kvt::ui::PrintNonDeviceData(core, printer.handle, outcome.devmode, printerData);
+  }
+  kvt::ui::PrintFaxSendList(printer.handle);
+  kvt::ui::PrintPrinterDataItems(core, printer.handle, printer.devmode, printerData);
 }
 
 int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui::ScriptPlayer* player) {
@@ -96,22 +114,13 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
   if (!ready) {
     Failure(error);
   } else {
-    ready = kvt::ui::ApplySetup(script.setup, &printer, *core, &devmode, player);
+    ready = kvt::ui::ApplySetup(script.setup, &printer, *core, options.mode, &devmode, player);
   }
   if (ready) {
     if (options.codePage != 0) kvt::test::SetAnsiCodePage(options.codePage);
     const kvt::ui::SheetOutcome outcome = kvt::ui::PlayPrinterSheet(options, printer, devmode, script, player);
     player->Finish();
-    if (options.dumpSettings) {
-      std::vector<BYTE> printerData(kPrinterDataSize, 0);
-      pd_GetPrinterData(printer.handle, printerData.data(), core->ddd());
-      if (options.mode == kvt::ui::SheetMode::kSend) {
-        PrintFaxDestinations(outcome.faxDestinations);
-      } else if (!outcome.devmode.empty()) {
-        kvt::ui::PrintDevmodeItems(*core, printer.handle, outcome.devmode, printerData);
-      }
-      kvt::ui::PrintPrinterDataItems(*core, printer.handle, printer.devmode, printerData);
-    }
+    if (options.dumpSettings) DumpSettings(options, *core, printer, outcome);
   }
   core.reset();  // before the printer closes
   kvt::print::CloseSandboxPrinter(&printer);

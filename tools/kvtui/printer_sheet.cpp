@@ -15,8 +15,10 @@
 namespace kvt::ui {
 namespace {
 
-// The document's address block as the fax variant's document start hands it to the graphics driver.
+// The document's address block as the fax variant's document start hands it to the graphics driver,
+// and the job's long devmode, which it hands over after the send sheet.
 constexpr int kFaxAddressEscape = 0x5024;
+constexpr int kSetDevmodeEscape = 0x5005;
 
 // The printers folder's own sheet: it adds the driver's sheet function and shows Apply.
 struct FolderSheet {
@@ -139,16 +141,17 @@ class SheetOpener {
   SheetOutcome SendSheet(const std::vector<BYTE>& devmode) {
     SheetOutcome outcome;
     kvt::test::SetPrinterDcObserver([&outcome](HDC, const kvt::test::PrinterDcCall& call) {
-      if (call.kind == kvt::test::PrinterDcCall::Escape && call.code == kFaxAddressEscape && call.input != nullptr) {
-        const auto* bytes = static_cast<const BYTE*>(call.input);
-        outcome.faxDestinations.assign(bytes, bytes + call.inputSize);
-      }
+      if (call.kind != kvt::test::PrinterDcCall::Escape || call.input == nullptr) return;
+      const auto* bytes = static_cast<const BYTE*>(call.input);
+      if (call.code == kFaxAddressEscape) outcome.faxDestinations.assign(bytes, bytes + call.inputSize);
+      if (call.code == kSetDevmodeEscape && call.inputSize == kDevmodeLongSize) outcome.devmode.assign(bytes, bytes + call.inputSize);
     });
     HDC dc = CreateDCW(nullptr, name_.c_str(), nullptr, devmode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(devmode.data()));
     if (dc != nullptr) {
       const DOCINFOW doc{sizeof(DOCINFOW), u"kvtui", nullptr, nullptr, 0};
       outcome.result = StartDocW(dc, &doc) > 0 ? 1 : 0;
       if (outcome.result == 1) AbortDoc(dc);
+      if (outcome.result != 1) outcome.devmode.clear();
       DeleteDC(dc);
     }
     kvt::test::SetPrinterDcObserver(nullptr);

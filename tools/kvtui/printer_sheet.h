@@ -20,7 +20,8 @@ namespace kvt::ui {
 
 struct SheetOutcome {
   LONG result = -1;                  // the sheet's answer, as the caller of that way of opening gets it
-  std::vector<BYTE> devmode;         // the devmode the sheet returned (app and defaults, on OK)
+  std::vector<BYTE> devmode;         // the devmode the sheet returned (app and defaults, on OK; send: the
+                                     // job's long devmode after the send sheet)
   std::vector<BYTE> faxDestinations;  // send: the destination block the document start handed over
 };
 

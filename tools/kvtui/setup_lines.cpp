@@ -6,8 +6,9 @@ namespace kvt::ui {
 namespace {
 
 // The arguments of each set-up verb, one letter each: i an item (number), n a number, t a quoted
-// text, v a number or a quoted text, w a word, a an item assignment <item>=<number>; a trailing '*'
-// repeats the letter before it any number of times.
+// text, v a number or a quoted text, w a word, s a store of the non-device data (printer or file),
+// a an item assignment <item>=<number>; a trailing '*' repeats the letter before it any number of
+// times.
 const std::map<std::string, std::string> kSetupVerbs = {
     {"printer-data", "iv"},       // an item of the printer data the printer stores
     {"printer-password", "it"},   // a password item of the printer data, held as that item holds it
@@ -22,6 +23,10 @@ const std::map<std::string, std::string> kSetupVerbs = {
     {"fax-form", "t"},            // a cover-sheet form path in the user's recent list
     {"adc", "wv"},                // the auto-configuration add-on's answer: <key>[#<index>], value
     {"fonts", "tt*"},             // the TrueType faces the system has
+    {"nondev", "siv"},            // an item of the stored non-device data
+    {"nondev-destination", "sttt"},  // a fax destination kept with them: number, name, company
+    {"nondev-settings", "st"},    // the hidden-mark add-on's settings kept with them, in hexadecimal
+    {"fax-send-list", "ttt"},     // a destination of the printer's own list: number, name, company
 };
 
 bool Fits(char kind, const Argument& argument) {
@@ -31,6 +36,7 @@ bool Fits(char kind, const Argument& argument) {
     case 't': return argument.quoted;
     case 'v': return argument.quoted || argument.isNumber;
     case 'w': return !argument.quoted && !argument.isNumber;
+    case 's': return !argument.quoted && (argument.word == "printer" || argument.word == "file");
     case 'a': {
       if (argument.quoted) return false;
       const size_t equals = argument.word.find('=');

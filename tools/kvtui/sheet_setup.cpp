@@ -1,5 +1,8 @@
 #include "sheet_setup.h"
 
+#include "item_values.h"
+#include "nondev_setup.h"
+
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"
 #include "core/preconfig/preconfig.h"
@@ -16,6 +19,7 @@
 #include "favourites/fav_store.h"
 #include "platform/addons/qvzadc/qvzadc.h"
 #include "platform/gdi/font_enum.h"
+#include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/path_map.h"
 #include "platform/win/profile.h"
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace kvt::ui {
@@ -43,12 +48,6 @@ constexpr PasswordItem kPasswordItems[] = {{0x140A, false}, {0x141C, false}, {0x
                                            {0x1428, true},  {0x1429, true},  {0x1437, true},  {0x143D, true},
                                            {0x143E, true},  {0x1441, true}};
 
-std::string Hex(long long id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04llX", id);
-  return text;
-}
-
 std::u16string Utf16(const std::string& text) { return kvt::win::FromUtf8(text); }
 
 // Copies a text into a fixed field, cut to fit with its terminator.
@@ -59,14 +58,20 @@ void CopyField(WCHAR (&field)[N], const std::u16string& text) {
   field[n] = u'\0';
 }
 
+// The sheets the printers folder opens start from the printer's default devmode, the others from
+// the application's.
+bool StartsFromPrinterDefault(SheetMode mode) { return mode == SheetMode::kDefaults || mode == SheetMode::kDevice; }
+
 class Setup {
  public:
-  Setup(kvt::print::SandboxPrinter* printer, const DriverCore& core, std::vector<BYTE>* devmode, ScriptPlayer* player)
-      : printer_(printer), core_(core), devmode_(devmode), player_(player), printerData_(printer->printerData) {
+  Setup(kvt::print::SandboxPrinter* printer, const DriverCore& core, SheetMode mode, std::vector<BYTE>* devmode,
+        ScriptPlayer* player)
+      : printer_(printer), core_(core), mode_(mode), devmode_(devmode), player_(player), printerData_(printer->printerData) {
     // The set-up is the administrator's: the printer's stores are written with full access.
     PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
     std::u16string name = printer->name;
     if (!OpenPrinterW(name.data(), &handle_, &full)) handle_ = nullptr;
+    nonDev_ = std::make_unique<NonDevSetup>(handle_, core.ddd(), printer->devmode, printerData_);
   }
   ~Setup() {
     if (handle_ != nullptr) ClosePrinter(handle_);
@@ -92,14 +97,27 @@ class Setup {
     if (verb == "fax-form") return FaxForm(a[0].text);
     if (verb == "adc") return AdcAnswer(a[0].word, a[1]);
     if (verb == "fonts") return Fonts(a);
+    if (NonDevSetup::Handles(verb)) {
+      std::string why;
+      return nonDev_->Apply(line, &why) ? true : Fail(why);
+    }
     return Fail("\"" + verb + "\" is not applied here");
   }
 
-  // The printer data the lines changed, stored as the device sheet stores it.
-  bool StorePrinterData() {
-    if (!printerDataChanged_) return true;
+  // What the lines changed, stored where the sheet reads it: the printer data as the device sheet
+  // stores them, the non-device data in their stores, the printer's default devmode through the
+  // spooler as the printers folder keeps it.
+  bool Store() {
     std::string error;
-    if (!kvt::print::StoreSandboxPrinterData(printer_, printerData_, nullptr, &error)) return Fail("printer data: " + error);
+    if (printerDataChanged_ && !kvt::print::StoreSandboxPrinterData(printer_, printerData_, nullptr, &error)) {
+      return Fail("printer data: " + error);
+    }
+    std::vector<BYTE>* starting = StartsFromPrinterDefault(mode_) ? &printerDefault_ : devmode_;
+    if (!nonDev_->Store(starting, &line_, &error)) return Fail(error);
+    if (!printerDefault_.empty() && !kvt::spool::SetPrinterDevmode(printer_->name, printerDefault_)) {
+      line_ = 0;
+      return Fail("the printer's configuration module refuses its default devmode");
+    }
     return true;
   }
 
@@ -112,24 +130,16 @@ class Setup {
   // Writes an item of a devmode or printer data in its own type; false (reported) when the item is no
   // setting or refuses the value.
   bool SetItem(void* devmode, void* printerData, long long id, const Argument& value) {
-    const auto item = static_cast<DWORD>(id);
-    DWORD type = 0, size = 0;
-    ULONG_PTR now = 0;
-    if (ddm_GetValue(item, devmode, printerData, &type, &size, &now) != DdmOk) return Fail("item " + Hex(id) + " is no setting here");
-    if (type == DdmTypeLogFont) return Fail("item " + Hex(id) + " is a font");
-    if ((type == DdmTypeWStr) != value.quoted) {
-      return Fail("item " + Hex(id) + (type == DdmTypeWStr ? " takes a quoted text" : " takes a number"));
-    }
-    WORD status = DdmOk;
-    if (value.quoted) {
-      LPCWSTR text = value.text.c_str();
-      status = ddm_SetValue(item, devmode, printerData, DdmTypeWStr, static_cast<DWORD>((value.text.size() + 1) * sizeof(WCHAR)), &text);
-    } else {
-      ctl_SetDDMValue(devmode, printerData, item, type, static_cast<ULONG_PTR>(value.number));
-      if (ctl_GetDDMValue(devmode, printerData, item, type) != static_cast<ULONG_PTR>(value.number)) status = 1;
-    }
-    if (status != DdmOk) return Fail("item " + Hex(id) + " refuses " + (value.quoted ? "the text" : std::to_string(value.number)));
-    return true;
+    std::string why;
+    return SetItemValue(devmode, printerData, id, value, &why) ? true : Fail(why);
+  }
+
+  // The devmode the sheet starts from: the printer's default for the printers folder's sheets (made
+  // from the model's defaults when first written), else the application's (likewise).
+  std::vector<BYTE>& StartingDevmode() {
+    std::vector<BYTE>& devmode = StartsFromPrinterDefault(mode_) ? printerDefault_ : *devmode_;
+    if (devmode.empty()) devmode = printer_->devmode;
+    return devmode;
   }
 
   // The area an item lives in, as the data core lists it; false (reported) when it is not the one asked.
@@ -137,9 +147,9 @@ class Setup {
     for (const DdmItemInfo& item : kDdmItems) {
       if (item.id != id) continue;
       if ((item.area == DdmAreaPrinterData) == printerData) return true;
-      return Fail("item " + Hex(id) + (printerData ? " is no printer-data item" : " is a printer-data item"));
+      return Fail("item " + ItemName(id) + (printerData ? " is no printer-data item" : " is a printer-data item"));
     }
-    return Fail("item " + Hex(id) + " is no setting");
+    return Fail("item " + ItemName(id) + " is no setting");
   }
 
   bool SetPrinterData(long long id, const Argument& value) {
@@ -152,7 +162,7 @@ class Setup {
   bool SetPassword(long long id, const std::u16string& text) {
     const auto item = std::find_if(std::begin(kPasswordItems), std::end(kPasswordItems),
                                    [id](const PasswordItem& password) { return password.id == id; });
-    if (item == std::end(kPasswordItems)) return Fail("item " + Hex(id) + " is no password item");
+    if (item == std::end(kPasswordItems)) return Fail("item " + ItemName(id) + " is no password item");
     Argument stored;
     stored.quoted = true;
     stored.text = text;
@@ -165,11 +175,19 @@ class Setup {
     return SetPrinterData(id, stored);
   }
 
+  // An item of the devmode the sheet starts from. The sheets load the non-device data from their
+  // stores over what a devmode holds: those items are set with nondev lines.
   bool SetDevmode(long long id, const Argument& value) {
     if (!InArea(id, false)) return false;
-    if (devmode_->empty()) *devmode_ = printer_->devmode;
-    if (devmode_->size() < kDevmodeShortSize) return Fail("the devmode file is too short for its items to be set");
-    return SetItem(devmode_->data(), printerData_.data(), id, value);
+    const DdmItemInfo* item = ddm_FindItem(static_cast<DWORD>(id));
+    if (item->area == DdmAreaNonDevDat && mode_ != SheetMode::kSend) {
+      return Fail("item " + ItemName(id) + " is non-device data, which the sheet loads from its stores: a nondev line sets it");
+    }
+    std::vector<BYTE>& devmode = StartingDevmode();
+    if (devmode.size() < kDevmodeShortSize) return Fail("the devmode file is too short for its items to be set");
+    std::string why;
+    if (!DevmodeHoldsItem(id, devmode.size(), &why)) return Fail(why);
+    return SetItem(devmode.data(), printerData_.data(), id, value);
   }
 
   // A line "<key>=<value>" of the section every model falls back to.
@@ -342,7 +360,10 @@ class Setup {
 
   kvt::print::SandboxPrinter* printer_;
   const DriverCore& core_;
+  SheetMode mode_;
   std::vector<BYTE>* devmode_;
+  std::vector<BYTE> printerDefault_;  // the printer's default devmode the lines set, empty when none
+  std::unique_ptr<NonDevSetup> nonDev_;
   ScriptPlayer* player_;
   std::vector<BYTE> printerData_;
   bool printerDataChanged_ = false;
@@ -353,13 +374,13 @@ class Setup {
 }  // namespace
 
 bool ApplySetup(const std::vector<SetupLine>& lines, kvt::print::SandboxPrinter* printer, const DriverCore& core,
-                std::vector<BYTE>* devmode, ScriptPlayer* player) {
-  Setup setup(printer, core, devmode, player);
+                SheetMode mode, std::vector<BYTE>* devmode, ScriptPlayer* player) {
+  Setup setup(printer, core, mode, devmode, player);
   for (const SetupLine& line : lines) {
     std::printf("line %d: %s\n", line.line, line.verb.c_str());
     if (!setup.Apply(line)) return false;
   }
-  return setup.StorePrinterData();
+  return setup.Store();
 }
 
 }  // namespace kvt::ui
