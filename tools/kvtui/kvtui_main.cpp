@@ -114,10 +114,11 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
   if (!ready) {
     Failure(error);
   } else {
+    // The set-up writes the stores' texts as the session reads them: in its code page.
+    if (options.codePage != 0) kvt::test::SetAnsiCodePage(options.codePage);
     ready = kvt::ui::ApplySetup(script.setup, &printer, *core, options.mode, &devmode, player);
   }
   if (ready) {
-    if (options.codePage != 0) kvt::test::SetAnsiCodePage(options.codePage);
     const kvt::ui::SheetOutcome outcome = kvt::ui::PlayPrinterSheet(options, printer, devmode, script, player);
     player->Finish();
     if (options.dumpSettings) DumpSettings(options, *core, printer, outcome);

@@ -27,6 +27,7 @@ const std::map<std::string, std::string> kSetupVerbs = {
     {"nondev-destination", "sttt"},  // a fax destination kept with them: number, name, company
     {"nondev-settings", "st"},    // the hidden-mark add-on's settings kept with them, in hexadecimal
     {"fax-send-list", "ttt"},     // a destination of the printer's own list: number, name, company
+    {"faxrecip", "nt*"},          // the recipient library's next answer: result, recipients (3 texts each)
 };
 
 bool Fits(char kind, const Argument& argument) {

@@ -1,5 +1,6 @@
 #include "sheet_setup.h"
 
+#include "faxrecip_setup.h"
 #include "item_values.h"
 #include "nondev_setup.h"
 
@@ -97,6 +98,10 @@ class Setup {
     if (verb == "fax-form") return FaxForm(a[0].text);
     if (verb == "adc") return AdcAnswer(a[0].word, a[1]);
     if (verb == "fonts") return Fonts(a);
+    if (verb == "faxrecip") {
+      std::string why;
+      return ScriptFaxrecipCall(++faxrecipCalls_, a, &why) ? true : Fail(why);
+    }
     if (NonDevSetup::Handles(verb)) {
       std::string why;
       return nonDev_->Apply(line, &why) ? true : Fail(why);
@@ -367,6 +372,7 @@ class Setup {
   ScriptPlayer* player_;
   std::vector<BYTE> printerData_;
   bool printerDataChanged_ = false;
+  int faxrecipCalls_ = 0;
   int line_ = 0;
   HANDLE handle_ = nullptr;
 };

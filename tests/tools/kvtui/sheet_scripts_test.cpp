@@ -398,6 +398,7 @@ const UiScript kUiScripts[] = {
     {"favourite_edit", "module"},
     {"fax_cover_sheet_ja", "--variant fax --language ja --codepage 932"},
     {"fax_form", "module"},
+    {"fax_recipient_library", "--variant fax"},
     {"fax_send_page", "--variant fax"},
     {"fax_send_page_ja", "--variant fax --codepage 932"},
     {"fax_stored_settings", "--variant fax --dump-settings"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifndef FAXRECIP_NO_EXPORT
@@ -32,6 +33,12 @@ std::vector<BYTE> ReadBinary(HKEY key, const char* name) {
   return data;
 }
 
+// The script's value for this call: "call <n> <name>" when the script has one, else "<name>".
+std::string ForCall(HKEY key, DWORD call, const char* name) {
+  const std::string own = "call " + std::to_string(call) + " " + name;
+  return RegQueryValueExA(key, own.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS ? own : name;
+}
+
 void FaxrecipExportsRecord(HKEY key, const char* name, DWORD type, const void* data, DWORD size) {
   RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
 }
@@ -48,7 +55,8 @@ extern "C" __attribute__((visibility("default"))) LONG FaxRecipShowDialog(HWND o
   if (key == nullptr) return -1;
   DWORD calls = 0;
   ReadDword(key, "calls", &calls);
-  RecordDword(key, "calls", calls + 1);
+  const DWORD call = ++calls;
+  RecordDword(key, "calls", call);
   RecordDword(key, "got owner", owner != nullptr);
   RecordDword(key, "got reserved", reserved != nullptr);
   RecordDword(key, "got flags", flags);
@@ -61,13 +69,13 @@ extern "C" __attribute__((visibility("default"))) LONG FaxRecipShowDialog(HWND o
     if (records != nullptr) FaxrecipExportsRecord(key, "got records", REG_BINARY, records, handed * kFaxrecipRecordBytes);
   }
 
-  std::vector<BYTE> answer = ReadBinary(key, "records");
+  std::vector<BYTE> answer = ReadBinary(key, ForCall(key, call, "records").c_str());
   if (records != nullptr && !answer.empty()) {
     std::memcpy(records, answer.data(), std::min<size_t>(answer.size(), size_t{maxCount} * kFaxrecipRecordBytes));
   }
   DWORD newCount = 0, countBytes = 4;
-  ReadDword(key, "count bytes", &countBytes);
-  if (count != nullptr && ReadDword(key, "count", &newCount)) {
+  ReadDword(key, ForCall(key, call, "count bytes").c_str(), &countBytes);
+  if (count != nullptr && ReadDword(key, ForCall(key, call, "count").c_str(), &newCount)) {
     if (countBytes == 2) {
       const WORD low = static_cast<WORD>(newCount);
       std::memcpy(count, &low, sizeof low);
@@ -76,7 +84,7 @@ extern "C" __attribute__((visibility("default"))) LONG FaxRecipShowDialog(HWND o
     }
   }
   DWORD result = 0;
-  ReadDword(key, "result", &result);
+  ReadDword(key, ForCall(key, call, "result").c_str(), &result);
   RegCloseKey(key);
   return static_cast<LONG>(result);
 }

@@ -222,6 +222,31 @@ TEST_F(RecipLibraryTest, ALibraryWithASixteenBitCountReadsBackRight) {
   EXPECT_EQ(Info()->recipients.size(), 1u);
 }
 
+// The stand-in answers each call with the script's values for that call, the unnumbered ones for the
+// rest: a user who picks two recipients, then cancels, then opens a book that cannot be read.
+TEST_F(RecipLibraryTest, EachCallTakesTheAnswerScriptedForIt) {
+  ScriptDword("call 1 result", 0);
+  ScriptDword("call 1 count", 1);
+  HKEY key = Script();
+  const FaxRecipAddressMb first = LibraryRecord("555", "Chie", 2);
+  RegSetValueExA(key, "call 1 records", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&first), sizeof first);
+  RegCloseKey(key);
+  ScriptDword("call 2 result", static_cast<DWORD>(kFaxRecipCancelled));
+  ScriptDword("result", static_cast<DWORD>(kFaxRecipBookUnreadable));
+  ScriptDword("count", 3);
+
+  ASSERT_TRUE(local_uiOpenFaxRecipDialog(page_, u"C:\\books\\office.qvt"));
+  ASSERT_EQ(Info()->recipients.size(), 1u);
+  EXPECT_EQ(std::u16string(Info()->recipients[0].name), u"Chie");
+  ASSERT_TRUE(local_uiOpenFaxRecipDialog(page_, u"C:\\books\\office.qvt"));
+  EXPECT_EQ(Info()->recipients.size(), 1u);
+  EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
+  ASSERT_TRUE(local_uiOpenFaxRecipDialog(page_, u"C:\\books\\office.qvt"));
+  EXPECT_EQ(Info()->recipients.size(), 1u);
+  EXPECT_EQ(kvt::test::ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(Got("calls"), 3u);
+}
+
 TEST_F(RecipLibraryTest, ALibraryWithoutTheExportLeavesTheListUnreported) {
   // The build without the export, installed under the library's own name.
   ASSERT_TRUE(kvt::test::InstallModule("faxrecip_noexport"));

@@ -1,7 +1,8 @@
 // kvtui's set-up and dump of the stores a sheet keeps beside its devmode: the non-device data in a
 // document-property file or the printer data, with the fax destinations and hidden-mark settings
 // kept with them, the printer's own destination list, and the printer's default devmode; set-up
-// lines that do not fit the devmode they are given are refused with the reason.
+// lines that do not fit the devmode they are given are refused with the reason; the fax recipient
+// library answering call by call.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -98,6 +99,28 @@ TEST_F(KvtuiSheet, SetUpLinesThatDoNotFitTheirStoreAreRefusedWithTheReason) {
   const ToolRun place = Play(kPrinter, "nondev desk 0x071C \"Ann\"\nopen 520\nok\n");
   EXPECT_EQ(place.exitCode, 2);
   EXPECT_TRUE(Has(place.err, "line 1: \"nondev\" is missing or has a bad argument")) << place.err;
+}
+
+// The recipient library answers each call of the send page's List button with its own line, in order:
+// a list it picks, a cancel that keeps it, a book it cannot read (told in a message box); a call no
+// line answers hands the list back as it was given.
+TEST_F(KvtuiSheet, TheRecipientLibraryAnswersEachCallWithItsOwnLine) {
+  const ToolRun run = Play(kPrinter + "--variant fax",
+                           "faxrecip 0 \"0311\" \"Ann\" \"Lee\" \"0622\" \"Bo\" \"\"\nfaxrecip -1\nfaxrecip 1\nopen 4000\n"
+                           "type 4008 \"C:\\\\book.qvt\"\nclick 4005\nshow\nclick 4005\nanswer ok\nclick 4005\nshow\n"
+                           "click 4005\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string picked = "4002 ListBox \"\" selection -1 [\"0311           Ann        Lee          \", \"0622";
+  const size_t first = run.out.find(picked);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  const size_t second = run.out.find(picked, first + 1);
+  EXPECT_NE(second, std::string::npos) << run.out;
+  EXPECT_LT(run.out.find("message box \"Printer Settings\": \"The recipient list cannot be opened.\""), second) << run.out;
+  EXPECT_NE(run.out.find(picked, second + 1), std::string::npos) << run.out;
+
+  const ToolRun bad = Play(kPrinter + "--variant fax", "faxrecip 0 \"0311\" \"Ann\"\nopen 4000\nok\n", "bad");
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_TRUE(Has(bad.err, "bad.ui:1: a recipient is three texts: number, name and company")) << bad.err;
 }
 
 }  // namespace
