@@ -122,8 +122,14 @@ HWND ShownPage(HWND window) {
 }  // namespace
 
 std::string OneLine(const std::u16string& text) {
-  std::string line = kvt::win::ToUtf8(text);
-  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::string line;
+  for (const char c : kvt::win::ToUtf8(text)) {
+    if (c == '\r') {
+      line += "\\r";  // seen, as a script writes it
+    } else {
+      line += c == '\n' ? ' ' : c;
+    }
+  }
   return line;
 }
 

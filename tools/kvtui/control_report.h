@@ -10,7 +10,7 @@
 
 namespace kvt::ui {
 
-// One output line of a text: line breaks become blanks.
+// One output line of a text: line breaks become blanks, a carriage return shows as \r.
 std::string OneLine(const std::u16string& text);
 
 // Prints the state of the window and its controls (a sheet's shown page with it).

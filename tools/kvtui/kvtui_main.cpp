@@ -8,6 +8,7 @@
 #include "driver_core.h"
 #include "kvtui_options.h"
 #include "layout_check.h"
+#include "model_overlay.h"
 #include "picture_command.h"
 #include "printer_sheet.h"
 #include "session.h"
@@ -90,7 +91,31 @@ void DumpSettings(const Options& options, const kvt::ui::DriverCore& core, const
     kvt::ui::PrintNonDeviceData(core, printer.handle, outcome.devmode, printerData);
   }
   kvt::ui::PrintFaxSendList(printer.handle);
+  kvt::ui::PrintFontSubstitution(printer.handle);
   kvt::ui::PrintPrinterDataItems(core, printer.handle, printer.devmode, printerData);
+}
+
+// The model of the script's model lines, built into the sandbox, in place of the sample model; false
+// (reported) when it cannot be built.
+bool UseOverlaidModel(const Options& options, const kvt::ui::Script& script, kvt::print::SandboxPrinterOptions* setup,
+                      kvt::ui::ScriptPlayer* player) {
+  const std::string base = options.picture.model == "mono" ? "ormix_p_m2200.yaml" : "ormix_mf_c4500.yaml";
+  kvt::ui::OverlaidModel model;
+  int line = 0;
+  std::string why;
+  const std::string scriptFolder = std::filesystem::path(options.script).parent_path().string();
+  if (kvt::ui::BuildOverlaidModel(script.setup, (kvt::print::ProgramFolder() / "models" / base).string(), scriptFolder,
+                                  kvt::HostPath(u"C:\\kvtui\\model"), &model, &line, &why)) {
+    if (!options.ddd.empty()) {
+      player->Fail(line, "model lines change a sample model's source: they do not go with --ddd");
+      return false;
+    }
+    setup->modelFolder = model.folder;
+    setup->dataFile = model.dataFile;
+    return true;
+  }
+  if (line != 0) player->Fail(line, why);
+  return line == 0;
 }
 
 int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui::ScriptPlayer* player) {
@@ -106,6 +131,7 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
   setup.language = options.language;
   std::vector<BYTE> devmode;
   std::string error;
+  if (!UseOverlaidModel(options, script, &setup, player)) return kExitFailure;
   if (!options.devmode.empty() && !ReadDevmodeFile(options.devmode, &devmode, &error)) return Failure(error);
   kvt::print::SandboxPrinter printer;
   if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) return Failure(error);

@@ -7,6 +7,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"
 #include "core/devmode/kvtdevmode.h"
+#include "core/fontsub/tt_subst_table.h"
 #include "core/handle/select_item_info.h"
 #include "core/nondev/nondev_store.h"
 #include "platform/win/memory.h"
@@ -48,7 +49,10 @@ std::string ValueText(const DdmItemInfo& item, void* devmode, void* printerData,
     if (IsPassword(item)) return text.empty() ? "(no password)" : "(a password is stored)";
     return "\"" + OneLine(text) + "\"";
   }
+  // Signed items read back as their bit pattern: -60 is shown as such, not as 65476.
   std::string shown = std::to_string(value);
+  if (type == DdmTypeI16) shown = std::to_string(static_cast<int16_t>(value));
+  if (type == DdmTypeI32) shown = std::to_string(static_cast<int32_t>(value));
   if (info != nullptr && (info->method == kSelectOnOff || info->method == kSelectList) && info->items != nullptr) {
     for (LONG i = 0; i < info->count; ++i) {
       if (info->items[i].value == value && info->items[i].name != nullptr) return shown + " \"" + OneLine(info->items[i].name) + "\"";
@@ -157,6 +161,21 @@ void PrintFaxSendList(HANDLE printer) {
                 static_cast<unsigned long>(bytes));
   }
   GlobalFree(block);
+}
+
+void PrintFontSubstitution(HANDLE printer) {
+  LPWSTR table = ttsb_CurrentTrueTypeSubstTableNODEFAULT(printer, 0);
+  std::printf("TrueType substitution table (\"FontSubTable\")\n");
+  if (table == nullptr) {
+    std::printf("  none stored: the model's substitutes apply\n");
+    return;
+  }
+  for (LPCWSTR face = table; *face != u'\0';) {
+    LPCWSTR device = face + std::char_traits<char16_t>::length(face) + 1;
+    std::printf("  \"%s\" -> \"%s\"\n", OneLine(face).c_str(), OneLine(device).c_str());
+    face = device + std::char_traits<char16_t>::length(device) + 1;
+  }
+  GlobalFree(table);
 }
 
 void PrintDevmodeItems(const DriverCore& core, HANDLE printer, const std::vector<BYTE>& devmode,

@@ -24,6 +24,8 @@ void PrintNonDeviceData(const DriverCore& core, HANDLE printer, const std::vecto
 void PrintFaxDestinations(const char* heading, const std::vector<FaxAddressData>& destinations);
 // The printer's own fax destination list ("FaxSendList"), when it holds one.
 void PrintFaxSendList(HANDLE printer);
+// The printer's TrueType substitution table as stored ("FontSubTable"), pair by pair.
+void PrintFontSubstitution(HANDLE printer);
 // Every item of the printer data under the heading "printer data".
 void PrintPrinterDataItems(const DriverCore& core, HANDLE printer, const std::vector<BYTE>& devmode,
                            const std::vector<BYTE>& printerData);

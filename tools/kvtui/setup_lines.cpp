@@ -27,7 +27,11 @@ const std::map<std::string, std::string> kSetupVerbs = {
     {"nondev-destination", "sttt"},  // a fax destination kept with them: number, name, company
     {"nondev-settings", "st"},    // the hidden-mark add-on's settings kept with them, in hexadecimal
     {"fax-send-list", "ttt"},     // a destination of the printer's own list: number, name, company
-    {"faxrecip", "nt*"},          // the recipient library's next answer: result, recipients (3 texts each)
+    {"font-substitution", "tt"},  // a pair of the TrueType substitution table: face, device font ("" removes)
+    {"favourite-order", "nn*"},   // the order of the user's favourites by index ("UserIndex")
+    {"faxrecip", "nt*"},
+    {"model", "t"},               // an overlay of the session's sample model, YAML in the line
+    {"model-file", "t"},          // the same from a YAML file beside the script          // the recipient library's next answer: result, recipients (3 texts each)
 };
 
 bool Fits(char kind, const Argument& argument) {

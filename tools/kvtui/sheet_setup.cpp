@@ -2,10 +2,12 @@
 
 #include "faxrecip_setup.h"
 #include "item_values.h"
+#include "model_overlay.h"
 #include "nondev_setup.h"
 
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"
+#include "core/fontsub/tt_subst_table.h"
 #include "core/preconfig/preconfig.h"
 #include "core/scrambler/scrambler.h"
 #include "core/stamps/stamp_store.h"
@@ -98,6 +100,9 @@ class Setup {
     if (verb == "fax-form") return FaxForm(a[0].text);
     if (verb == "adc") return AdcAnswer(a[0].word, a[1]);
     if (verb == "fonts") return Fonts(a);
+    if (IsModelVerb(verb)) return true;  // the printer was installed with the model they made
+    if (verb == "font-substitution") return FontSubstitution(a[0].text, a[1].text);
+    if (verb == "favourite-order") return FavouriteOrder(a);
     if (verb == "faxrecip") {
       std::string why;
       return ScriptFaxrecipCall(++faxrecipCalls_, a, &why) ? true : Fail(why);
@@ -353,6 +358,33 @@ class Setup {
     }
     RegCloseKey(script);
     return written == ERROR_SUCCESS ? true : Fail("the add-on's answer cannot be written");
+  }
+
+  // A pair of the printer's TrueType substitution table, set as the device sheet's font dialog sets
+  // it: the face keeps its place (or is added at the end); no device font removes the face.
+  bool FontSubstitution(const std::u16string& face, const std::u16string& deviceFont) {
+    if (face.empty()) return Fail("a substitution names its TrueType face");
+    LPWSTR current = ttsb_CurrentTrueTypeSubstTable(handle_, 0);
+    if (current == nullptr) return Fail("the printer has no substitution table to change");
+    LPWSTR changed = ttsb_ModifyTrueTypeSubstTable(current, face.c_str(), deviceFont.empty() ? nullptr : deviceFont.c_str());
+    GlobalFree(current);
+    const bool stored = changed != nullptr && ttsb_SetTrueTypeSubstTable(handle_, 0, changed);
+    if (changed != nullptr) GlobalFree(changed);
+    return stored ? true : Fail("the substitution table is not stored");
+  }
+
+  // The user's favourites listed in this order ("UserIndex"), with the end mark.
+  bool FavouriteOrder(const std::vector<Argument>& a) {
+    std::vector<WORD> indexes;
+    for (const Argument& index : a) {
+      if (index.number < 0 || index.number > 0xFFFF) return Fail("a favourite index is a number from 0 to 65535");
+      indexes.push_back(static_cast<WORD>(index.number));
+    }
+    indexes.push_back(0);
+    if (!SaveCurrentUserUserInfo(handle_, core_.ddd(), indexes.data(), static_cast<LONG>(indexes.size()))) {
+      return Fail("the favourites' order is not stored");
+    }
+    return true;
   }
 
   // The system's TrueType faces: these families, one regular face each.

@@ -30,8 +30,8 @@ const std::map<std::string, int> kKeys = {{"enter", 0x0D}, {"esc", 0x1B}, {"spac
                                           {"up", 0x26},    {"down", 0x28}, {"left", 0x25},  {"right", 0x27},
                                           {"home", 0x24},  {"end", 0x23}};
 
-// The words and quoted texts of a line ("\n", "\"" and "\\" inside quotes); a '#' outside quotes
-// ends the line. False for a text whose closing quote is missing.
+// The words and quoted texts of a line ("\n", "\r", "\"" and "\\" inside quotes); a '#' outside
+// quotes ends the line. False for a text whose closing quote is missing.
 bool Tokenize(const std::string& line, std::vector<Argument>* out) {
   for (size_t i = 0; i < line.size();) {
     const char c = line[i];
@@ -52,7 +52,7 @@ bool Tokenize(const std::string& line, std::vector<Argument>* out) {
         }
         if (line[i] == '\\' && i + 1 < line.size()) {
           ++i;
-          raw += line[i] == 'n' ? '\n' : line[i];
+          raw += line[i] == 'n' ? '\n' : line[i] == 'r' ? '\r' : line[i];
         } else {
           raw += line[i];
         }

@@ -25,6 +25,12 @@ class KvtuiSheet : public SandboxTest {
     return RunTool(root(), "kvtui", options + " --script " + path + " --out " + root() + "/out");
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  // A script (saved as name.ui) that ends with exit 1 and says why on standard error.
+  void ExpectFailure(const std::string& name, const std::string& options, const std::string& script, const std::string& why) {
+    const ToolRun run = Play(options, script, name);
+    EXPECT_EQ(run.exitCode, 1) << name << ": " << run.out;
+    EXPECT_TRUE(Has(run.err, why)) << name << ": " << run.err;
+  }
   // The colour model with one line of its source changed, compiled into a folder of the sandbox.
   std::string ChangedModel(const std::string& folderName, const std::string& from, const std::string& to) {
     const std::string folder = root() + "/" + folderName;

@@ -2,7 +2,8 @@
 // document-property file or the printer data, with the fax destinations and hidden-mark settings
 // kept with them, the printer's own destination list, and the printer's default devmode; set-up
 // lines that do not fit the devmode they are given are refused with the reason; the fax recipient
-// library answering call by call.
+// library answering call by call; the font substitution table, the favourites' order, CR LF in texts,
+// negative numbers for signed items, and the sample model changed by the script.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -85,17 +86,13 @@ TEST_F(KvtuiSheet, SetUpLinesThatDoNotFitTheirStoreAreRefusedWithTheReason) {
     const char* why;
   } cases[] = {
       {"beyond", kPrinter + "--variant fax --mode send --devmode " + root() + "/short.dm", "devmode 0x071C \"Ann\"",
-       "play.ui:1: item 0x071C lies at bytes 2964-3045 of the devmode, beyond the 1540 bytes of the devmode given"},
+       "beyond.ui:1: item 0x071C lies at bytes 2964-3045 of the devmode, beyond the 1540 bytes of the devmode given"},
       {"loaded", kPrinter, "devmode 0x071C \"Ann\"", "item 0x071C is non-device data, which the sheet loads from its stores"},
       {"device", kPrinter, "nondev printer 0x0127 2", "item 0x0127 is no non-device item"},
       {"hex", kPrinter, "nondev-settings file \"01F\"", "the settings are pairs of hexadecimal digits"},
       {"wide", kPrinter, "devmode 0x0127 70000", "item 0x0127 refuses 70000"},
   };
-  for (const Case& c : cases) {
-    const ToolRun run = Play(c.options, std::string(c.line) + "\nopen 520\nok\n");
-    EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.out;
-    EXPECT_TRUE(Has(run.err, c.why)) << c.name << ": " << run.err;
-  }
+  for (const Case& c : cases) ExpectFailure(c.name, c.options, std::string(c.line) + "\nopen 520\nok\n", c.why);
   const ToolRun place = Play(kPrinter, "nondev desk 0x071C \"Ann\"\nopen 520\nok\n");
   EXPECT_EQ(place.exitCode, 2);
   EXPECT_TRUE(Has(place.err, "line 1: \"nondev\" is missing or has a bad argument")) << place.err;
@@ -118,9 +115,85 @@ TEST_F(KvtuiSheet, TheRecipientLibraryAnswersEachCallWithItsOwnLine) {
   EXPECT_LT(run.out.find("message box \"Printer Settings\": \"The recipient list cannot be opened.\""), second) << run.out;
   EXPECT_NE(run.out.find(picked, second + 1), std::string::npos) << run.out;
 
-  const ToolRun bad = Play(kPrinter + "--variant fax", "faxrecip 0 \"0311\" \"Ann\"\nopen 4000\nok\n", "bad");
-  EXPECT_EQ(bad.exitCode, 1);
-  EXPECT_TRUE(Has(bad.err, "bad.ui:1: a recipient is three texts: number, name and company")) << bad.err;
+  ExpectFailure("bad", kPrinter + "--variant fax", "faxrecip 0 \"0311\" \"Ann\"\nopen 4000\nok\n",
+                "bad.ui:1: a recipient is three texts: number, name and company");
+}
+
+// The TrueType substitution table an administrator left: its pairs reach the device sheet's font
+// dialog, and what the dialog stores is read back.
+TEST_F(KvtuiSheet, TheFontSubstitutionTableIsPresetAndReadBack) {
+  const ToolRun run = Play(kPrinter + "--mode device --rights admin --dump-settings",
+                           "fonts \"DejaVu Serif\" \"Liberation Sans\"\nfont-substitution \"DejaVu Serif\" \"Ormix Serif\"\n"
+                           "font-substitution \"Arial\" \"\"\nopen 501\nchild 1064\n  show\n  select 1223 1\n"
+                           "  select 1268 \"Ormix Sans\"\n  ok\nend\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1223 ListBox \"\" selection 0 [\"DejaVu Serif\tOrmix Serif\", \"Liberation Sans\t(none)\"]")) << run.out;
+  const std::string table = Section(run.out, "TrueType substitution table (\"FontSubTable\")");
+  EXPECT_TRUE(Has(table, "  \"Helvetica\" -> \"Ormix Sans\"\n")) << table;
+  EXPECT_FALSE(Has(table, "\"Arial\" ->")) << table;
+  EXPECT_TRUE(Has(table, "  \"DejaVu Serif\" -> \"Ormix Serif\"\n  \"Liberation Sans\" -> \"Ormix Sans\"\n")) << table;
+}
+
+// The favourites list in the order "UserIndex" holds; indexes no favourite has, and repeats, are left
+// out as the sheet leaves them out.
+TEST_F(KvtuiSheet, FavouritesListInTheOrderTheUserLeftThem) {
+  const std::string favourites = "favourite \"Trip\" \"For the road\"\nfavourite \"Two up\" \"\" 0x0127=2\n";
+  const ToolRun run = Play(kPrinter, favourites + "favourite-order 3 5 1 2 4 6\nopen 520\nshow\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1013 ComboBox \"Eco printing\" selection 0 [\"Eco printing\", \"Trip\", \"Default\", \"Last settings\", "
+                           "\"Stapled handout\", \"Two up\"]"))
+      << run.out;
+  const ToolRun odd = Play(kPrinter, favourites + "favourite-order 6 6 99 1\nopen 520\nshow\ncancel\n", "odd");
+  ASSERT_EQ(odd.exitCode, 0) << odd.err;
+  EXPECT_TRUE(Has(odd.out, "1013 ComboBox \"Two up\" selection 0 [\"Two up\", \"Default\"]")) << odd.out;
+}
+
+// Quoted texts carry CR LF as \r\n, shown back as a script writes them; a signed item takes a
+// negative number, and the dump shows it signed.
+TEST_F(KvtuiSheet, TextsTakeCrLfAndSignedItemsTakeNegativeNumbers) {
+  const ToolRun run = Play(kPrinter + "--dump-settings",
+                           "devmode 0x0112 -60\ndevmode 0x0113 0xFFC4\nfavourite \"Trip\" \"One\\r\\nTwo\"\nopen 520\n"
+                           "child 1356\n  show\n  cancel\nend\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "1702 Edit \"One\\r Two\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "0x0112 Lightness (ClrLightEdit1) = -60\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "(ClrLightEdit2) = -60\n")) << run.out;
+}
+
+// Model lines change the session's sample model before its printer is installed: a capability word
+// in the line, a changed rule and a tray from a file beside the script; a line that does not build
+// says why.
+TEST_F(KvtuiSheet, ModelLinesChangeTheSampleModelBeforeThePrinterIsInstalled) {
+  std::ofstream(root() + "/rule.yaml") << "conflicts:\n  - id: 2\n    rule: {op: 2, id: 0x0010, value: {type: i16, value: 1}}\n"
+                                          "    action: 3\n    message: Ask first.\n"
+                                          "    conditions: [{op: 1, id: 0x1001, value: {type: flag, value: true}, join: 3}]\n"
+                                          "    solutions: [{op: 1, id: 0x0010, value: {type: i16, value: 1}}]\n";
+  const ToolRun device = Play(kPrinter + "--mode device --rights admin",
+                              "model \"{printer_info: {capabilities_0: 0x0207000C}}\"\nopen 3580\nshow\ncancel\n", "device");
+  ASSERT_EQ(device.exitCode, 0) << device.err;
+  EXPECT_TRUE(Has(device.out, "3581 Button \"Accounting &details...\"")) << device.out;
+  const ToolRun plain = Play(kPrinter + "--mode device --rights admin", "open 3580\nshow\ncancel\n", "plain");
+  EXPECT_FALSE(Has(plain.out, "3581 Button")) << plain.out;
+
+  const ToolRun rule = Play(kPrinter, "model-file \"rule.yaml\"\nopen 520\nanswer ok\nselect 1012 1\nshow\nok\n", "rule");
+  ASSERT_EQ(rule.exitCode, 0) << rule.err;
+  EXPECT_TRUE(Has(rule.out, "\"2-sided printing cannot be set to Long edge with the following settings:  Duplex unit: Installed")) << rule.out;
+  EXPECT_TRUE(Has(rule.out, "1012 ComboBox \"Off\" focused selection 0")) << rule.out;
+
+  struct Case {
+    const char* name;
+    std::string options;
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"syntax", kPrinter, "model \"{conflicts: [\"", "syntax.ui:1: the model does not build: yaml-cpp: error"},
+      {"scalar", kPrinter, "model \"3\"", "scalar.ui:1: a model overlay is a YAML map"},
+      {"missing", kPrinter, "model-file \"none.yaml\"", "none.yaml: cannot be read"},
+      {"compiled", kPrinter + "--ddd " + std::string(KVT_BIN_DIR) + "/MFC4500.DDD", "model \"{max_copies: 9}\"",
+       "compiled.ui:1: model lines change a sample model's source: they do not go with --ddd"},
+      {"record", kPrinter, "model \"{conflicts: [{id: 2, rule: 7}]}\"", "record.ui:1: the model does not build:"},
+  };
+  for (const Case& c : cases) ExpectFailure(c.name, c.options, std::string(c.line) + "\nopen 520\nok\n", c.why);
 }
 
 }  // namespace
