@@ -266,6 +266,22 @@ TEST_F(WindowTest, TooltipsShowRectangleToolsCallbacksAndModuleTexts) {
   EXPECT_EQ(TooltipAt(dialog, POINT{120, 10}), u"Tip from the module");
   EXPECT_EQ(TooltipAt(GetDlgItem(dialog, kCopiesEdit), POINT{1, 1}), u"Copies");
   EXPECT_EQ(TooltipAt(dialog, POINT{70, 10}), std::nullopt);
+  // Every tool in the order added, each with its rectangle and tip; a control's tool is its client area.
+  const std::vector<TooltipTool> tools = TooltipTools(dialog);
+  ASSERT_EQ(tools.size(), 3u);
+  EXPECT_EQ(tools[0].text, u"Corner");
+  EXPECT_EQ(tools[0].control, nullptr);
+  EXPECT_EQ(tools[1].rect.left, 100);
+  EXPECT_EQ(tools[1].text, u"Tip from the module");
+  EXPECT_EQ(tools[2].control, GetDlgItem(dialog, kCopiesEdit));
+  EXPECT_EQ(tools[2].text, u"Copies");
+  RECT copies{};
+  GetClientRect(GetDlgItem(dialog, kCopiesEdit), &copies);
+  EXPECT_EQ(tools[2].rect.right, copies.right);
+  TOOLINFOW listed{};
+  listed.cbSize = sizeof listed;
+  EXPECT_FALSE(SendMessageW(tip, TTM_ENUMTOOLSW, 3, reinterpret_cast<LPARAM>(&listed)));
+  EXPECT_TRUE(TooltipTools(GetDlgItem(dialog, kCopiesEdit)).empty());
   // The first tool's rectangle moves.
   tool = TOOLINFOW{};
   tool.cbSize = TTTOOLINFOW_V1_SIZE;

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/draw_record.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/images.h"
@@ -15,13 +16,14 @@
 #include <vector>
 
 namespace kvt::ui {
-namespace {
 
 std::string ClassOf(HWND window) {
   WCHAR name[64] = {};
   GetClassNameW(window, name, 64);
   return OneLine(name);
 }
+
+namespace {
 
 LONG StyleOf(HWND window) { return static_cast<LONG>(GetWindowLongW(window, GWL_STYLE)); }
 
@@ -40,41 +42,14 @@ bool OwnerDrawn(HWND control, const std::string& cls) {
   return false;
 }
 
-// A module's icon by its number, another by its size.
-std::string IconName(const kvt::test::DrawnPart& part) {
-  if (const auto id = kvt::test::IconResourceId(part.icon)) return "icon " + std::to_string(*id);
-  return "icon " + std::to_string(part.width) + "x" + std::to_string(part.height);
-}
-
 // A line as its owner draws it: the texts and icons drawn, in order.
 std::string DrawnLine(HWND control, bool combo, int line) {
-  RECT area{};
-  GetClientRect(control, &area);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP surface = CreateCompatibleBitmap(screen, std::max<LONG>(area.right, 1), 64);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ previous = SelectObject(dc, surface);
-  DRAWITEMSTRUCT draw{};
-  draw.CtlType = combo ? ODT_COMBOBOX : ODT_LISTBOX;
-  draw.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
-  draw.itemID = static_cast<UINT>(line);
-  draw.itemAction = ODA_DRAWENTIRE;
-  draw.itemState = line == SelectedLine(control) ? ODS_SELECTED : 0;
-  draw.hwndItem = control;
-  draw.hDC = dc;
-  draw.rcItem = RECT{0, 0, area.right, 16};
-  draw.itemData = static_cast<ULONG_PTR>(kvt::test::ItemData(control, line));
-  kvt::test::RecordDrawing(true);
-  SendMessageW(GetParent(control), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
-  kvt::test::RecordDrawing(false);
-  SelectObject(dc, previous);
-  DeleteObject(surface);
-  DeleteDC(dc);
   std::string shown;
-  for (const kvt::test::DrawnPart& part : kvt::test::DrawnParts()) {
+  for (const kvt::test::DrawnPart& part : DrawnLineParts(control, combo, line)) {
+    if (part.kind != kvt::test::DrawnKind::kText && part.kind != kvt::test::DrawnKind::kIcon) continue;
     if (!shown.empty()) shown += " ";
-    shown += part.icon != nullptr ? "[" + IconName(part) + "]" : "\"" + OneLine(part.text) + "\"";
+    shown += part.kind == kvt::test::DrawnKind::kIcon ? "[" + IconName(part.icon, part.width, part.height) + "]"
+                                                      : "\"" + OneLine(part.text) + "\"";
   }
   return shown.empty() ? "(nothing drawn)" : shown;
 }
@@ -90,6 +65,47 @@ void PrintLines(HWND control, const std::string& cls) {
   }
 }
 
+}  // namespace
+
+std::string IconName(HICON icon, LONG width, LONG height) {
+  if (const auto id = kvt::test::IconResourceId(icon)) return "icon " + std::to_string(*id);
+  return "icon " + std::to_string(width) + "x" + std::to_string(height);
+}
+
+int LineHeight(HWND control, bool combo, int line) {
+  const LRESULT height = SendMessageW(control, combo ? CB_GETITEMHEIGHT : LB_GETITEMHEIGHT, static_cast<WPARAM>(line), 0);
+  return height > 0 ? static_cast<int>(height) : 16;
+}
+
+std::vector<kvt::test::DrawnPart> DrawnLineParts(HWND control, bool combo, int line) {
+  RECT area{};
+  GetClientRect(control, &area);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP surface = CreateCompatibleBitmap(screen, std::max<LONG>(area.right, 1), std::max(LineHeight(control, combo, line), 64));
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = SelectObject(dc, surface);
+  DRAWITEMSTRUCT draw{};
+  draw.CtlType = combo ? ODT_COMBOBOX : ODT_LISTBOX;
+  draw.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
+  draw.itemID = static_cast<UINT>(line);
+  draw.itemAction = ODA_DRAWENTIRE;
+  draw.itemState = line == SelectedLine(control) ? ODS_SELECTED : 0;
+  draw.hwndItem = control;
+  draw.hDC = dc;
+  draw.rcItem = RECT{0, 0, area.right, LineHeight(control, combo, line)};
+  draw.itemData = static_cast<ULONG_PTR>(kvt::test::ItemData(control, line));
+  kvt::test::RecordDrawing(true);
+  SendMessageW(GetParent(control), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+  kvt::test::RecordDrawing(false);
+  SelectObject(dc, previous);
+  DeleteObject(surface);
+  DeleteDC(dc);
+  return kvt::test::DrawnParts();
+}
+
+namespace {
+
 // Every control of the window: id, class, text as shown (passwords masked), state, lines.
 void PrintControls(HWND window) {
   for (HWND control = GetWindow(window, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
@@ -102,12 +118,35 @@ void PrintControls(HWND window) {
       if (checked != BST_UNCHECKED) std::printf(checked == BST_CHECKED ? " checked" : " indeterminate");
     }
     if (control == GetFocus()) std::printf(" focused");
+    if (cls == "Static" && (StyleOf(control) & SS_TYPEMASK) == SS_ICON) {
+      if (auto icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0))) {
+        const SIZE size = kvt::gdi::IconSize(icon);
+        std::printf(" [%s]", IconName(icon, size.cx, size.cy).c_str());
+      }
+    }
     if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32") {
       PrintLines(control, cls);
       continue;
     }
     std::printf("\n");
   }
+}
+
+// The titles of a sheet's tabs, in order.
+void PrintTabTitles(HWND tabs) {
+  if (tabs == nullptr) return;
+  const auto count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+  std::printf("  tabs [");
+  for (int i = 0; i < count; ++i) {
+    WCHAR title[256] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = title;
+    item.cchTextMax = 256;
+    SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    std::printf("%s\"%s\"", i == 0 ? "" : ", ", OneLine(title).c_str());
+  }
+  std::printf("]\n");
 }
 
 // The page a property sheet shows, or null for a window that is no sheet.
@@ -120,6 +159,24 @@ HWND ShownPage(HWND window) {
 }
 
 }  // namespace
+
+void PrintTooltipTools(HWND window) {
+  const auto tools = kvt::test::TooltipTools(window);
+  if (tools.empty()) std::printf("  tips none\n");
+  for (const kvt::test::TooltipTool& tool : tools) {
+    const RECT& r = tool.rect;
+    if (tool.control != nullptr) {
+      std::printf("  tip on %d (whole, %ldx%ld): \"%s\"\n", GetDlgCtrlID(tool.control), static_cast<long>(r.right - r.left),
+                  static_cast<long>(r.bottom - r.top), OneLine(tool.text).c_str());
+    } else {
+      // A control by its ID, a page or dialog by its title.
+      const int id = GetDlgCtrlID(tool.window);
+      const std::string where = id != 0 ? std::to_string(id) : "\"" + OneLine(kvt::test::Text(tool.window)) + "\"";
+      std::printf("  tip in %s (%ld,%ld)-(%ld,%ld): \"%s\"\n", where.c_str(), static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom), OneLine(tool.text).c_str());
+    }
+  }
+}
 
 std::string OneLine(const std::u16string& text) {
   std::string line;
@@ -145,6 +202,7 @@ void PrintWindowState(HWND window) {
     HWND tabs = GetDlgItem(window, IDC_PS_TABCONTROL);
     const LRESULT index = tabs != nullptr ? SendMessageW(tabs, TCM_GETCURSEL, 0, 0) : -1;
     std::printf("  page %ld \"%s\"\n", static_cast<long>(index), OneLine(kvt::test::Text(page)).c_str());
+    PrintTabTitles(tabs);
     PrintControls(page);
   }
 }

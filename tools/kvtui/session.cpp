@@ -2,6 +2,7 @@
 
 #include "control_report.h"
 #include "dialog_picture.h"
+#include "drawing_report.h"
 #include "layout_check.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
@@ -22,6 +23,21 @@ namespace {
 std::vector<std::string> g_recorded;
 
 bool IsAnswer(const Step& step) { return step.verb == "answer" || step.verb == "answer-file"; }
+
+// A message box's icon and buttons as its flags ask for them: "warning; OK Cancel".
+std::string BoxLook(UINT flags) {
+  static const std::map<UINT, const char*> icons = {{MB_ICONHAND, "error"}, {MB_ICONQUESTION, "question"},
+                                                    {MB_ICONEXCLAMATION, "warning"}, {MB_ICONASTERISK, "information"}};
+  static const char* const buttons[] = {"OK", "OK Cancel", "Abort Retry Ignore", "Yes No Cancel", "Yes No", "Retry Cancel",
+                                        "Cancel Try-again Continue"};
+  const auto icon = icons.find(flags & MB_ICONMASK);
+  const UINT set = flags & MB_TYPEMASK;
+  std::string look = icon != icons.end() ? icon->second : "no icon";
+  look += "; ";
+  look += set < std::size(buttons) ? buttons[set] : "unknown buttons";
+  if ((flags & MB_HELP) != 0) look += " Help";
+  return look;
+}
 
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
@@ -98,7 +114,8 @@ bool ScriptPlayer::CheckAnswers(int line) {
   bool answered = true;
   for (; boxesPrinted_ < boxes.size(); ++boxesPrinted_) {
     const auto& box = boxes[boxesPrinted_];
-    std::printf("  message box \"%s\": \"%s\" -> %d\n", OneLine(box.caption).c_str(), OneLine(box.text).c_str(), box.answer);
+    std::printf("  message box \"%s\": \"%s\" (%s) -> %d\n", OneLine(box.caption).c_str(), OneLine(box.text).c_str(),
+                BoxLook(box.flags).c_str(), box.answer);
     if (boxesPrinted_ >= boxAnswers_) {
       Fail(line, "no line answers the message box \"" + OneLine(box.caption) + "\": \"" + OneLine(box.text) + "\"");
       answered = false;
@@ -176,6 +193,8 @@ void ScriptPlayer::PlayStep(HWND window, const Step& step, const std::string& pr
   if (verb == "spin") return kvt::test::Spin(ControlOf(window, step.control), step.number);
   if (verb == "tab") return kvt::test::SwitchTab(window, step.control);
   if (verb == "show") return PrintWindowState(window);
+  if (verb == "drawn") return PrintDrawn(ControlOf(window, step.control));
+  if (verb == "tips") return PrintTooltipTools(window);
   if (verb == "snap") {
     Snap(window, prefix, step.name, step.line);
     return;

@@ -21,6 +21,7 @@ const std::map<std::string, Args> kVerbs = {
     {"show", Args::None},            {"snap", Args::Name},           {"ok", Args::None},
     {"cancel", Args::None},          {"apply", Args::None},          {"help", Args::None},
     {"child", Args::Control},        {"end", Args::None},            {"tip", Args::Control},
+    {"tips", Args::None},            {"drawn", Args::Control},
 };
 
 const std::map<std::string, int> kAnswers = {{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},

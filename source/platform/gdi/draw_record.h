@@ -1,5 +1,8 @@
-// What display contexts draw while a record runs: the texts and icons, in the order they are drawn.
-// Tools that report what a window shows (owner-drawn list lines, say) read it; drawing is unchanged.
+// What display contexts draw while a record runs, in the order it is drawn: the texts with their
+// font and colour, the icons, the bitmaps with the resource they were made from, the outlined shapes
+// with their pen, the palettes selected into windows' contexts; each where it was drawn. Tools that
+// report what a window shows (owner-drawn list lines, pictures, previews) read it; drawing is
+// unchanged.
 #pragma once
 
 #include "platform/win/types.h"
@@ -9,12 +12,30 @@
 
 namespace kvt::test {
 
-// A text (icon null) or an icon drawn, with the icon's size.
+enum class DrawnKind { kText, kIcon, kBitmap, kShape, kPalette };
+
 struct DrawnPart {
-  std::u16string text;
-  HICON icon = nullptr;
-  LONG width = 0;
+  DrawnKind kind = DrawnKind::kText;
+  std::u16string text;  // kText; kShape: the shape ("line", "polygon", "rectangle", "ellipse", "round rectangle")
+  HICON icon = nullptr;         // kIcon
+  LONG width = 0;               // kIcon, kBitmap: the size drawn
   LONG height = 0;
+  POINT at{};                   // where, in the logical coordinates of the context drawn on
+  bool onWindow = false;        // the context was a window's, not a memory one
+  bool look = false;            // drawn by the window system's own look of a control (frames, arrows)
+  // kBitmap: whether the bitmap drawn from was made from a picture's bits (a surface drawn on is
+  // not), the bitmap resource those bits came from (0: none), and the raster operation.
+  bool image = false;
+  WORD bitmapId = 0;
+  DWORD rop = 0;
+  std::u16string face;          // kText: the selected font's face, height and weight
+  LONG fontHeight = 0;
+  LONG fontWeight = 0;
+  COLORREF color = 0;           // kText: the text colour; kShape: the pen's colour
+  LONG penWidth = 0;            // kShape: the pen
+  UINT penStyle = 0;
+  std::vector<POINT> points;    // kShape: its points (a box: its two corners)
+  std::vector<COLORREF> colours;  // kPalette: the palette's entries
 };
 
 // Starts a record, forgetting what an earlier one held, or stops it (the record stays readable).
@@ -25,8 +46,21 @@ std::vector<DrawnPart> DrawnParts();
 
 namespace kvt::gdi {
 
-// Called by the drawing functions of display contexts.
-void NoteDrawnText(const char16_t* text, size_t count);
-void NoteDrawnIcon(HICON icon, LONG width, LONG height);
+// Called by the drawing functions of display contexts, with the GDI's lock held; positions are
+// logical ones of dc.
+void NoteDrawnText(HDC dc, POINT at, const char16_t* text, size_t count);
+void NoteDrawnIcon(HDC dc, POINT at, HICON icon, LONG width, LONG height);
+void NoteDrawnBitmap(HDC dc, POINT at, LONG width, LONG height, HDC source, DWORD rop);
+void NoteDrawnShape(HDC dc, const char16_t* shape, const POINT* points, size_t count);
+void NoteSelectedPalette(HDC dc, HPALETTE palette);
+
+// While one lives on a thread, what it draws is the window system's own look of a control.
+class LookDrawing {
+ public:
+  LookDrawing();
+  ~LookDrawing();
+  LookDrawing(const LookDrawing&) = delete;
+  LookDrawing& operator=(const LookDrawing&) = delete;
+};
 
 }  // namespace kvt::gdi

@@ -1,7 +1,9 @@
 #include "platform/gdi/gdi_bitmap.h"
 
+#include "platform/gdi/draw_record.h"
 #include "platform/gdi/gdi_dib.h"
 #include "platform/gdi/gdi_format.h"
+#include "platform/res/module_registry.h"
 
 #include <cstring>
 
@@ -68,6 +70,8 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init
         bitmap.pixels[static_cast<size_t>(y) * bitmap.width + x] = ValueOfColor(bitmap, row[static_cast<size_t>(x)]);
       }
     }
+    bitmap.image = true;
+    bitmap.resourceId = kvt::res::BitmapResourceHolding(bits);
   }
   return static_cast<HBITMAP>(AddObject(std::move(bitmap)));
 }
@@ -111,6 +115,7 @@ HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL) {
   if (context == nullptr || FindPalette(palette) == nullptr) return nullptr;
   HPALETTE previous = context->state.palette;
   context->state.palette = palette;
+  NoteSelectedPalette(dc, palette);
   return previous;
 }
 

@@ -1,6 +1,7 @@
 // DIB sections and the calls that move pixels between DIBs and bitmaps or contexts.
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dib.h"
+#include "platform/res/module_registry.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -150,6 +151,11 @@ int WINAPI SetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, const void*
     }
   }
   StoreDib(*bitmap);
+  // A picture's bits locked from a bitmap resource make the bitmap that picture.
+  if (const WORD resource = kvt::res::BitmapResourceHolding(bits); resource != 0) {
+    bitmap->image = true;
+    bitmap->resourceId = resource;
+  }
   return static_cast<int>(done);
 }
 

@@ -147,7 +147,12 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     rect->bottom = rect->top + textHeight;
     return textHeight;
   }
-  NoteDrawnText(text, length);
+  // Where a line of this width starts.
+  auto lineX = [&](LONG lineWidth) {
+    if ((format & DT_RIGHT) != 0) return rect->right - lineWidth;
+    return (format & DT_CENTER) != 0 ? rect->left + (width - lineWidth) / 2 : rect->left;
+  };
+  NoteDrawnText(dc, POINT{lineX(lines.empty() ? 0 : RunWidth(*font, lines.front().text)), top}, text, length);
   const RECT limit = canvas.ToSurface(*rect);
   const RECT* clip = (format & DT_NOCLIP) != 0 ? nullptr : &limit;
   const bool opaque = canvas.state().bkMode == OPAQUE;
@@ -155,9 +160,7 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
   LONG y = top;
   for (const Line& line : lines) {
     const LONG lineWidth = RunWidth(*font, line.text);
-    LONG x = rect->left;
-    if ((format & DT_CENTER) != 0) x = rect->left + (width - lineWidth) / 2;
-    if ((format & DT_RIGHT) != 0) x = rect->right - lineWidth;
+    LONG x = lineX(lineWidth);
     const POINT at = canvas.ToSurface(x, y);
     DrawRun(canvas, *font, at, TA_LEFT | TA_TOP, line.text, nullptr, opaque, clip);
     if ((format & DT_HIDEPREFIX) == 0) {

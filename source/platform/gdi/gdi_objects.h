@@ -24,6 +24,10 @@ struct Bitmap {
   std::unique_ptr<BYTE[]> dibBits;
   size_t dibStride = 0;
   bool dibTopDown = false;
+  // Made from a picture's bits, and the bitmap resource they were locked from (0: none); drawing
+  // records name a bitmap so.
+  bool image = false;
+  WORD resourceId = 0;
 };
 
 struct Palette {

@@ -35,6 +35,7 @@ BOOL Blt(HDC dc, int x, int y, int width, int height, HDC source, int srcX, int 
   }
   Canvas from(source);
   if (!from.ok()) return FALSE;
+  NoteDrawnBitmap(dc, POINT{x, y}, width, height, source, rop);
   const POINT s = from.ToSurface(srcX, srcY);
   const BltSource src{&from.bitmap(), ResolveColor(from.state(), from.state().bkColor)};
   StretchOnto(canvas, at.x, at.y, width, height, &src, s.x, s.y, srcWidth, srcHeight, rop);
@@ -111,7 +112,7 @@ BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, 
   const Icon* found = Find<Icon>(icon);
   Canvas canvas(dc);
   if (found == nullptr || !canvas.ok() || (flags & DI_NORMAL) == 0) return FALSE;
-  NoteDrawnIcon(icon, found->picture.width, found->picture.height);
+  NoteDrawnIcon(dc, POINT{x, y}, icon, found->picture.width, found->picture.height);
   const kvt::test::IconPicture& picture = found->picture;
   const LONG w = width > 0 ? width : picture.width, h = height > 0 ? height : picture.height;
   const POINT at = canvas.ToSurface(x, y);

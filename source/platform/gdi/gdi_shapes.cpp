@@ -1,4 +1,5 @@
 // Lines and shapes: pens (solid, styled, wide) for outlines, brushes for insides.
+#include "platform/gdi/draw_record.h"
 #include "platform/gdi/gdi_canvas.h"
 #include "platform/gdi/gdi_printer.h"
 
@@ -143,10 +144,17 @@ void FillPolygon(Canvas& canvas, const std::vector<POINT>& points, const BrushPa
   }
 }
 
+// A shape drawn in a box, for drawing records: its two corners.
+void NoteBox(HDC dc, const char16_t* shape, int left, int top, int right, int bottom) {
+  const POINT corners[2] = {{left, top}, {right, bottom}};
+  NoteDrawnShape(dc, shape, corners, 2);
+}
+
 BOOL Outline(HDC dc, const POINT* points, int count, bool closed) {
   Guard guard(Lock());
   Canvas canvas(dc);
   if (!canvas.ok() || points == nullptr || count < 2) return FALSE;
+  NoteDrawnShape(dc, closed ? u"polygon" : u"line", points, static_cast<size_t>(count));
   std::vector<POINT> surface(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) surface[static_cast<size_t>(i)] = canvas.ToSurface(points[i].x, points[i].y);
   if (closed) FillPolygon(canvas, surface, PaintOf(canvas, canvas.state().brush));
@@ -190,6 +198,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
   Guard guard(Lock());
   Canvas canvas(dc);
   if (!canvas.ok()) return FALSE;
+  NoteBox(dc, u"rectangle", left, top, right, bottom);
   RECT box = OrderedSurface(canvas, left, top, right, bottom);
   // Without a pen the brush fills one pixel less to the right and below.
   if (Find<Pen>(canvas.state().pen) == nullptr || Find<Pen>(canvas.state().pen)->style == PS_NULL) {
@@ -208,6 +217,7 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
   Guard guard(Lock());
   Canvas canvas(dc);
   if (!canvas.ok()) return FALSE;
+  NoteBox(dc, u"ellipse", left, top, right, bottom);
   const RECT box = OrderedSurface(canvas, left, top, right, bottom);
   const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
   const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
@@ -224,6 +234,7 @@ BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int widt
   Guard guard(Lock());
   Canvas canvas(dc);
   if (!canvas.ok()) return FALSE;
+  NoteBox(dc, u"round rectangle", left, top, right, bottom);
   const RECT box = OrderedSurface(canvas, left, top, right, bottom);
   const double rx = std::min(std::abs(width), static_cast<int>(box.right - box.left)) / 2.0;
   const double ry = std::min(std::abs(height), static_cast<int>(box.bottom - box.top)) / 2.0;

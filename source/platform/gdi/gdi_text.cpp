@@ -130,7 +130,7 @@ BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LP
   if (!canvas.ok() || (text == nullptr && count != 0)) return FALSE;
   const RealizedFont* font = SelectedFont(canvas.state());
   if (font == nullptr) return FALSE;
-  NoteDrawnText(text, count);
+  NoteDrawnText(dc, (canvas.state().textAlign & TA_UPDATECP) != 0 ? canvas.state().position : POINT{x, y}, text, count);
   RECT limit{};
   const bool useRect = rect != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
   if (useRect) {

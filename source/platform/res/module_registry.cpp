@@ -43,4 +43,17 @@ const ModuleResources* FindModule(HMODULE module) {
   return it == Modules().end() ? nullptr : it->second.get();
 }
 
+WORD BitmapResourceHolding(const void* address) {
+  constexpr WORD kBitmapType = 2;
+  std::less<const void*> before;
+  std::shared_lock<std::shared_mutex> guard(g_moduleRegistryLock);
+  for (const auto& [module, resources] : Modules()) {
+    for (const ResourceEntry& entry : resources->entries()) {
+      if (entry.type.id != kBitmapType || !entry.type.IsId() || !entry.name.IsId()) continue;
+      if (!before(address, entry.data) && before(address, entry.data + entry.size)) return entry.name.id;
+    }
+  }
+  return 0;
+}
+
 }  // namespace kvt::res

@@ -35,4 +35,8 @@ bool UnregisterModule(HMODULE module, bool dataModule);
 // The module's resources, or null. Valid until the module is removed, as with Windows handles.
 const ModuleResources* FindModule(HMODULE module);
 
+// The number of the bitmap resource of a loaded module whose bytes hold the address (a picture's bits
+// handed on as they were locked); 0 when none does.
+WORD BitmapResourceHolding(const void* address);
+
 }  // namespace kvt::res

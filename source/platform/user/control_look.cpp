@@ -1,5 +1,7 @@
 #include "platform/user/control_look.h"
 
+#include "platform/gdi/draw_record.h"
+
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 
@@ -223,6 +225,7 @@ ControlFont::~ControlFont() {
 }
 
 void DrawButtonLook(HWND button, HDC dc, HBRUSH background, UINT check, bool pushed) {
+  const kvt::gdi::LookDrawing look;
   const RECT area = ClientOf(button);
   const DWORD type = static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE)) & BS_TYPEMASK;
   if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
@@ -246,6 +249,7 @@ void DrawButtonLook(HWND button, HDC dc, HBRUSH background, UINT check, bool pus
 }
 
 void DrawStaticLook(HWND control, HDC dc, HBRUSH background, HANDLE image) {
+  const kvt::gdi::LookDrawing look;
   const RECT area = ClientOf(control);
   const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
   switch (style & SS_TYPEMASK) {
@@ -289,6 +293,7 @@ void DrawStaticLook(HWND control, HDC dc, HBRUSH background, HANDLE image) {
 }
 
 void DrawEditLook(HWND edit, HDC dc, HBRUSH background, const std::u16string& shown) {
+  const kvt::gdi::LookDrawing look;
   const RECT area = ClientOf(edit);
   const DWORD style = static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE));
   Background(dc, area, background, kFieldColour);
@@ -309,6 +314,7 @@ ComboParts ComboLayout(HWND combo, LONG fieldHeight) {
 }
 
 void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight) {
+  const kvt::gdi::LookDrawing look;
   const ComboParts parts = ComboLayout(combo, fieldHeight);
   if (Probing()) {
     // Only the text, unclipped: whatever runs out of the text area runs under the arrow.
@@ -338,6 +344,7 @@ RECT FieldLinesArea(HWND control, const FieldRows& rows) {
 }
 
 void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines, const FieldRows& rows) {
+  const kvt::gdi::LookDrawing look;
   const RECT area = ClientOf(control);
   Background(dc, area, background, kFieldColour);
   ClientEdge(dc, area);
@@ -364,6 +371,7 @@ void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<Fi
 }
 
 void DrawTrackLook(HWND control, HDC dc, HBRUSH background, int pos, int low, int high, bool vertical) {
+  const kvt::gdi::LookDrawing look;
   const RECT area = ClientOf(control);
   Background(dc, area, background, kFaceColour);
   const long long span = high > low ? static_cast<long long>(high) - low : 1;
@@ -386,6 +394,7 @@ void DrawTrackLook(HWND control, HDC dc, HBRUSH background, int pos, int low, in
 }
 
 void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal) {
+  const kvt::gdi::LookDrawing look;
   const LONG middleX = (area.left + area.right) / 2, middleY = (area.top + area.bottom) / 2;
   const RECT halves[2] = {horizontal ? RECT{area.left, area.top, middleX, area.bottom} : RECT{area.left, area.top, area.right, middleY},
                           horizontal ? RECT{middleX, area.top, area.right, area.bottom} : RECT{area.left, middleY, area.right, area.bottom}};
@@ -408,6 +417,7 @@ void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal) {
 }
 
 void DrawTabsLook(HWND tabs, HDC dc, const std::vector<std::u16string>& labels, int current) {
+  const kvt::gdi::LookDrawing look;
   const RECT area = ClientOf(tabs);
   const LONG tabHeight = TextHeight(dc) + 6;
   Edge(dc, RECT{area.left, area.top + tabHeight, area.right, area.bottom}, false);
@@ -426,6 +436,7 @@ void DrawTabsLook(HWND tabs, HDC dc, const std::vector<std::u16string>& labels, 
 }
 
 void DrawWindowFrame(HWND window, HDC dc) {
+  const kvt::gdi::LookDrawing look;
   RECT rect{};
   GetWindowRect(window, &rect);
   const RECT whole{0, 0, rect.right - rect.left, rect.bottom - rect.top};

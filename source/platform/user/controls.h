@@ -314,6 +314,7 @@ using EDITWORDBREAKPROCW = int(CALLBACK*)(LPWSTR text, int current, int length, 
 #define TTM_HITTESTW (WM_USER + 55)
 #define TTM_GETTEXTW (WM_USER + 56)
 #define TTM_UPDATETIPTEXTW (WM_USER + 57)
+#define TTM_ENUMTOOLSW (WM_USER + 58)
 #define TTN_FIRST (0U - 520U)
 #define TTN_GETDISPINFOW (TTN_FIRST - 10)
 #define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1)))

@@ -411,6 +411,33 @@ int Selection(HWND control) {
 
 HWND Focused() { return GetFocus(); }
 
+std::vector<TooltipTool> TooltipTools(HWND window) {
+  std::vector<TooltipTool> tools;
+  for (HWND tooltip : kvt::user::AllWindows()) {
+    if (!IsClass(tooltip, TOOLTIPS_CLASSW)) continue;
+    const auto count = static_cast<WPARAM>(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
+    for (WPARAM i = 0; i < count; ++i) {
+      TOOLINFOW info{};
+      info.cbSize = sizeof info;
+      if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info))) continue;
+      if (info.hwnd != window && !IsChild(window, info.hwnd)) continue;
+      TooltipTool tool;
+      tool.window = info.hwnd;
+      tool.rect = info.rect;
+      if ((info.uFlags & TTF_IDISHWND) != 0) {
+        tool.control = reinterpret_cast<HWND>(info.uId);
+        GetClientRect(tool.control, &tool.rect);
+      }
+      WCHAR text[1024] = {};
+      info.lpszText = text;
+      SendMessageW(tooltip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&info));
+      tool.text = text;
+      tools.push_back(tool);
+    }
+  }
+  return tools;
+}
+
 std::optional<std::u16string> TooltipAt(HWND window, POINT point) {
   std::vector<HWND> tooltips;
   for (HWND candidate : kvt::user::AllWindows()) {

@@ -89,5 +89,17 @@ HWND Focused();
 // The tip a tooltip control shows at point (client coordinates of window); tools registered for
 // window or, with the point mapped, for its parents.
 std::optional<std::u16string> TooltipAt(HWND window, POINT point);
+// A tool of a tooltip control: the window it is registered for, the control it stands for as a whole
+// (TTF_IDISHWND; null for a rectangle tool), its rectangle (a rectangle tool's in client coordinates of
+// window, a whole control's its client area) and its tip.
+struct TooltipTool {
+  HWND window = nullptr;
+  HWND control = nullptr;
+  RECT rect{};
+  std::u16string text;
+};
+// Every tool of every tooltip control registered for window or a window under it, control by
+// control in the order the tools were added.
+std::vector<TooltipTool> TooltipTools(HWND window);
 
 }  // namespace kvt::test

@@ -135,6 +135,12 @@ LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM l
       FillInfo(*found, *info);
       return TRUE;
     }
+    case TTM_ENUMTOOLSW: {
+      // wParam: the tool's position, in the order the tools were added.
+      if (!KnownSize(info) || wParam >= state.tools.size()) return FALSE;
+      FillInfo(state.tools[wParam], *info);
+      return TRUE;
+    }
     case TTM_GETTEXTW: {
       if (!KnownSize(info) || info->lpszText == nullptr) return 0;
       const auto found = FindTool(state, *info);

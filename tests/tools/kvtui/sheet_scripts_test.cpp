@@ -422,6 +422,7 @@ const UiScript kUiScripts[] = {
     {"secure_print", "module"},
     {"settings", "module"},
     {"stamp_sheet", ""},
+    {"what_is_drawn", ""},
 };
 
 TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
