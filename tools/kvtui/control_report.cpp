@@ -79,34 +79,34 @@ std::string DrawnLine(HWND control, bool combo, int line) {
   return shown.empty() ? "(nothing drawn)" : shown;
 }
 
-void PrintLines(HWND control, const std::string& cls) {
+void PrintLines(HWND control, const std::string& cls, FILE* out) {
   const auto lines = kvt::test::Lines(control);
-  std::printf(" selection %d [", SelectedLine(control));
-  for (size_t i = 0; i < lines.size(); ++i) std::printf("%s\"%s\"", i == 0 ? "" : ", ", OneLine(lines[i]).c_str());
-  std::printf("]\n");
+  std::fprintf(out, " selection %d [", SelectedLine(control));
+  for (size_t i = 0; i < lines.size(); ++i) std::fprintf(out, "%s\"%s\"", i == 0 ? "" : ", ", OneLine(lines[i]).c_str());
+  std::fprintf(out, "]\n");
   if (!OwnerDrawn(control, cls)) return;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::printf("    line %zu drawn: %s\n", i, DrawnLine(control, cls == "ComboBox", static_cast<int>(i)).c_str());
+    std::fprintf(out, "    line %zu drawn: %s\n", i, DrawnLine(control, cls == "ComboBox", static_cast<int>(i)).c_str());
   }
 }
 
 // Every control of the window: id, class, text as shown (passwords masked), state, lines.
-void PrintControls(HWND window) {
+void PrintControls(HWND window, FILE* out) {
   for (HWND control = GetWindow(window, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
     const std::string cls = ClassOf(control);
-    std::printf("  %d %s \"%s\"%s%s", GetDlgCtrlID(control), cls.c_str(), OneLine(kvt::test::ShownText(control)).c_str(),
+    std::fprintf(out, "  %d %s \"%s\"%s%s", GetDlgCtrlID(control), cls.c_str(), OneLine(kvt::test::ShownText(control)).c_str(),
                 kvt::test::Visible(control) ? "" : " hidden", kvt::test::Enabled(control) ? "" : " disabled");
-    if (cls == "Edit" && (StyleOf(control) & ES_READONLY) != 0) std::printf(" read-only");
+    if (cls == "Edit" && (StyleOf(control) & ES_READONLY) != 0) std::fprintf(out, " read-only");
     if (cls == "Button") {
       const UINT checked = kvt::test::Checked(control);
-      if (checked != BST_UNCHECKED) std::printf(checked == BST_CHECKED ? " checked" : " indeterminate");
+      if (checked != BST_UNCHECKED) std::fprintf(out, checked == BST_CHECKED ? " checked" : " indeterminate");
     }
-    if (control == GetFocus()) std::printf(" focused");
+    if (control == GetFocus()) std::fprintf(out, " focused");
     if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32") {
-      PrintLines(control, cls);
+      PrintLines(control, cls, out);
       continue;
     }
-    std::printf("\n");
+    std::fprintf(out, "\n");
   }
 }
 
@@ -127,20 +127,34 @@ std::string OneLine(const std::u16string& text) {
   return line;
 }
 
-void PrintWindowState(HWND window) {
+void PrintWindowState(HWND window, FILE* out) {
   HWND focus = GetFocus();
   if (focus != nullptr && (focus == window || IsChild(window, focus))) {
-    std::printf("  focus %d %s\n", GetDlgCtrlID(focus), ClassOf(focus).c_str());
+    std::fprintf(out, "  focus %d %s\n", GetDlgCtrlID(focus), ClassOf(focus).c_str());
   } else {
-    std::printf("  focus none\n");
+    std::fprintf(out, "  focus none\n");
   }
-  PrintControls(window);
+  PrintControls(window, out);
   if (HWND page = ShownPage(window)) {
     HWND tabs = GetDlgItem(window, IDC_PS_TABCONTROL);
     const LRESULT index = tabs != nullptr ? SendMessageW(tabs, TCM_GETCURSEL, 0, 0) : -1;
-    std::printf("  page %ld \"%s\"\n", static_cast<long>(index), OneLine(kvt::test::Text(page)).c_str());
-    PrintControls(page);
+    std::fprintf(out, "  page %ld \"%s\"\n", static_cast<long>(index), OneLine(kvt::test::Text(page)).c_str());
+    PrintControls(page, out);
   }
+}
+
+bool WriteWindowState(HWND window, const std::string& path, std::string* error) {
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  PrintWindowState(window, out);
+  if (std::fclose(out) != 0) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kvt::ui

@@ -6,6 +6,7 @@
 
 #include "platform/win/types.h"
 
+#include <cstdio>
 #include <string>
 
 namespace kvt::ui {
@@ -14,6 +15,8 @@ namespace kvt::ui {
 std::string OneLine(const std::u16string& text);
 
 // Prints the state of the window and its controls (a sheet's shown page with it).
-void PrintWindowState(HWND window);
+void PrintWindowState(HWND window, FILE* out = stdout);
+// Writes the same state into a text file; false with *error when it cannot.
+bool WriteWindowState(HWND window, const std::string& path, std::string* error);
 
 }  // namespace kvt::ui
