@@ -106,6 +106,18 @@ TEST_F(PaperSheetTest, PrintPositionIconsByTypeAndPosition) {
   uiFreeMsgInfo(&info);
 }
 
+// The page's single pictures paint their bitmaps: the paper size, the arrow to the output paper size,
+// the output paper size and the device's enlargement.
+TEST_F(PaperPageTest, ThePicturesPaintTheirBitmaps) {
+  const struct {
+    LONG control;
+    int bitmap;
+  } pictures[] = {{1105, 5135}, {1761, 5136}, {1762, 5137}, {3841, 5064}};
+  for (const auto& picture : pictures) {
+    EXPECT_EQ(PixelsNotShowingBitmap(GetDlgItem(page_, picture.control), picture.bitmap), 0) << picture.control;
+  }
+}
+
 // The layout picture's icons get their tooltips when the page opens, with texts of the settings
 // renewed as the page shows: a pointer resting on each icon of the picture's two columns brings up
 // its settings, and on an icon whose settings are all off, nothing.
