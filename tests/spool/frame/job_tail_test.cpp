@@ -121,6 +121,18 @@ TEST_F(JobTailTest, ASheetCountThatDoesNotFitItsHeaderFailsTheJob) {
   EXPECT_TRUE(outcome.output.empty()) << "no header, no page";
 }
 
+// The versions timing text names the model's file with the versions of its main and linked files
+// (VER:2.5.1052 packs as 205041c), the system's version, build, platform and service pack, and the
+// device language version the job's settings hold (none here).
+TEST_F(JobTailTest, TheVersionsTimingTextNamesTheModelAndTheSystem) {
+  SetTickCount(5000);
+  KvtStream stream;
+  stream.OpenJob().Command('E', 'P', {1, 0, 0, 0, 0, 0}).Command('E', 'P', {6, 0, 0, 0, 0, 0}).CloseJob();
+  const std::string out = Print(stream.bytes());
+  const std::string text = "[0ms][MFC4500.DDD:205041c:205041c][5:1:a28:2:Service Pack 3][0]";
+  EXPECT_TRUE(out.ends_with("EP" + std::string(1, static_cast<char>(text.size())) + text)) << out;
+}
+
 // The job-information lines carry the job's values: its language version, the copies the device
 // makes per page, one line per physical page with its paper, colour mode and tray.
 TEST_F(JobTailTest, TheCommentSwitchPutsTheJobInformationIntoTheTail) {
