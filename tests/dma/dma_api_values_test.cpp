@@ -8,21 +8,6 @@ namespace {
 
 using DmaApiValuesTest = DmaApiTest;
 
-// The scrambled Base64 form of a password, worked out here on its own: XOR with "kbre", then Base64.
-std::string Scrambled(const std::string& plain) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes = plain;
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ "kbre"[i % 4]);
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const size_t n = std::min<size_t>(3, bytes.size() - i);
-    DWORD group = 0;
-    for (size_t k = 0; k < 3; ++k) group = group << 8 | (k < n ? static_cast<BYTE>(bytes[i + k]) : 0);
-    for (size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
-  }
-  return out;
-}
-
 TEST_F(DmaApiValuesTest, NumbersGoThroughTheItemsStoredTypeAndRefuseStringsAndFonts) {
   EXPECT_EQ(DMA_SetValue(&info, 0x0007, 2), DMA_OK);  // dmOrientation
   EXPECT_EQ(ItemValue(0x0007), 2u);
@@ -120,30 +105,32 @@ TEST_F(DmaApiValuesTest, StrLengthVariantsSizeByTheTextAndClearTheItem) {
   EXPECT_EQ(ItemText(0x0103), u"xyz");
 }
 
+// A password is stored XORed with "kbre" and then in Base64; the stored forms below were worked out
+// by hand: "secret-12345" gives the bytes 18 07 11 17 0E 16 5F 54 59 51 46 50, "a" the byte 0A.
 TEST_F(DmaApiValuesTest, PasswordsAreStoredScrambledAndNeverHandedOut) {
   struct Case {
     DWORD dmaId;
     DWORD item;
     uint32_t plainChars;
     std::string password;
-  } cases[] = {{0x9001, 0x1427, 13, "secret-12345"}, {0x9005, 0x0742, 21, std::string(21, 'p')},
-               {0x9008, 0x1441, 13, "a"}};
+    std::string stored;
+  } cases[] = {{0x9001, 0x1427, 13, "secret-12345", "GAcRFw4WX1RZUUZQ"},
+               {0x9005, 0x0742, 21, std::string(21, 'p'), "GxICFRsSAhUbEgIVGxICFRsSAhUb"},
+               {0x9008, 0x1441, 13, "a", "Cg=="}};
   for (const Case& c : cases) {
     uint32_t length = 0;
     EXPECT_EQ(DMA_GetStringData(&info, c.dmaId, nullptr, &length), DMA_ERR_BUFFER_SIZE);
     EXPECT_EQ(length, c.plainChars);
     EXPECT_EQ(DMA_SetStringData(&info, c.dmaId, c.password.c_str(), static_cast<uint32_t>(c.password.size())), DMA_OK);
-    const std::string expected = Scrambled(c.password);
-    EXPECT_EQ(ItemText(c.item), std::u16string(expected.begin(), expected.end()));
+    EXPECT_EQ(ItemText(c.item), std::u16string(c.stored.begin(), c.stored.end()));
     char buffer[64] = {};
     length = sizeof buffer;
     EXPECT_EQ(DMA_GetStringData(&info, c.dmaId, buffer, &length), DMA_ERR_FAILED);
     EXPECT_EQ(buffer[0], '\0');
     // The stored form is what the other functions reach.
     EXPECT_EQ(DMA_GetStringData_StrLength(&info, c.dmaId, buffer, &length), DMA_OK);
-    EXPECT_EQ(std::string(buffer), expected);
+    EXPECT_EQ(std::string(buffer), c.stored);
   }
-  EXPECT_EQ(Scrambled("secret-12345").size(), 16u);
 
   const std::u16string kept = ItemText(0x1427);
   EXPECT_EQ(DMA_SetStringData(&info, 0x9001, "0123456789abcd", 14), DMA_ERR_TOO_LONG);

@@ -95,24 +95,28 @@ TEST_F(BrushTest, ObjectColoursByBrushKind) {
   engine::Owned<BRUSHOBJ> solid(engine::CreateSolidBrush(0x00FF00));
   const POINTL origin{3, 4};
 
-  ASSERT_TRUE(render::SetObjectColor(pdev(), stream::kTargetBrush, &origin, Hatch(4), 0xAAF0));
-  std::vector<Command> w = Written();
-  ASSERT_EQ(w.size(), 3u);
-  EXPECT_EQ(w[0].code, "A L");
-  EXPECT_EQ(w[0].view().u32(1), 13u);
-  EXPECT_EQ(w[1].code, "A Q");
-  EXPECT_EQ(w[1].view().u8(1), 2) << "transparent background";
-  EXPECT_EQ(w[2].code, "A N");
-  EXPECT_EQ(w[2].view().i16(0), 3);
-  EXPECT_EQ(w[2].view().u8(5 + 1), 0xFF) << "the hatch colour, red first";
-  EXPECT_EQ(w[2].view().u8(10), 6) << "cross hatch";
+  // The engine's six hatches: horizontal, vertical, forward and backward diagonal, cross, diagonal cross.
+  for (ULONG hatch = 0; hatch < 6; ++hatch) {
+    SCOPED_TRACE(hatch);
+    ASSERT_TRUE(render::SetObjectColor(pdev(), stream::kTargetBrush, &origin, Hatch(hatch), 0xAAF0));
+    const std::vector<Command> w = Written();
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0].code, "A L");
+    EXPECT_EQ(w[0].view().u32(1), 13u);
+    EXPECT_EQ(w[1].code, "A Q");
+    EXPECT_EQ(w[1].view().u8(1), 2) << "transparent background";
+    EXPECT_EQ(w[2].code, "A N");
+    EXPECT_EQ(w[2].view().i16(0), 3);
+    EXPECT_EQ(w[2].view().u8(5 + 1), 0xFF) << "the hatch colour, red first";
+    EXPECT_EQ(w[2].view().u8(10), hatch + 2) << "the device's hatch style";
+  }
 
   ASSERT_TRUE(render::SetObjectColor(pdev(), stream::kTargetBrush, nullptr, Pattern(mono.get(), {0, 0xFFFFFF}), 0xF0F0));
   EXPECT_EQ(Codes(), (CodeList{"A L", "A Q", "A O"}));
   ASSERT_TRUE(render::SetObjectColor(pdev(), stream::kTargetBrush, nullptr, Pattern(colour.get(), {}), 0xF0F0));
   EXPECT_EQ(Codes(), (CodeList{"A L", "A P"}));
   ASSERT_TRUE(render::SetObjectColor(pdev(), stream::kTargetPen, nullptr, solid.get(), 0xF0F0));
-  w = Written();
+  const std::vector<Command> w = Written();
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(w[1].code, "A M");
   EXPECT_EQ(w[1].view().u8(1), stream::kTargetPen);

@@ -54,14 +54,14 @@ std::string DrawnLine(HWND control, bool combo, int line) {
   return shown.empty() ? "(nothing drawn)" : shown;
 }
 
-void PrintLines(HWND control, const std::string& cls) {
+void PrintLines(HWND control, const std::string& cls, FILE* out) {
   const auto lines = kvt::test::Lines(control);
-  std::printf(" selection %d [", SelectedLine(control));
-  for (size_t i = 0; i < lines.size(); ++i) std::printf("%s\"%s\"", i == 0 ? "" : ", ", OneLine(lines[i]).c_str());
-  std::printf("]\n");
+  std::fprintf(out, " selection %d [", SelectedLine(control));
+  for (size_t i = 0; i < lines.size(); ++i) std::fprintf(out, "%s\"%s\"", i == 0 ? "" : ", ", OneLine(lines[i]).c_str());
+  std::fprintf(out, "]\n");
   if (!OwnerDrawn(control, cls)) return;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::printf("    line %zu drawn: %s\n", i, DrawnLine(control, cls == "ComboBox", static_cast<int>(i)).c_str());
+    std::fprintf(out, "    line %zu drawn: %s\n", i, DrawnLine(control, cls == "ComboBox", static_cast<int>(i)).c_str());
   }
 }
 
@@ -107,36 +107,36 @@ std::vector<kvt::test::DrawnPart> DrawnLineParts(HWND control, bool combo, int l
 namespace {
 
 // Every control of the window: id, class, text as shown (passwords masked), state, lines.
-void PrintControls(HWND window) {
+void PrintControls(HWND window, FILE* out) {
   for (HWND control = GetWindow(window, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
     const std::string cls = ClassOf(control);
-    std::printf("  %d %s \"%s\"%s%s", GetDlgCtrlID(control), cls.c_str(), OneLine(kvt::test::ShownText(control)).c_str(),
+    std::fprintf(out, "  %d %s \"%s\"%s%s", GetDlgCtrlID(control), cls.c_str(), OneLine(kvt::test::ShownText(control)).c_str(),
                 kvt::test::Visible(control) ? "" : " hidden", kvt::test::Enabled(control) ? "" : " disabled");
-    if (cls == "Edit" && (StyleOf(control) & ES_READONLY) != 0) std::printf(" read-only");
+    if (cls == "Edit" && (StyleOf(control) & ES_READONLY) != 0) std::fprintf(out, " read-only");
     if (cls == "Button") {
       const UINT checked = kvt::test::Checked(control);
-      if (checked != BST_UNCHECKED) std::printf(checked == BST_CHECKED ? " checked" : " indeterminate");
+      if (checked != BST_UNCHECKED) std::fprintf(out, checked == BST_CHECKED ? " checked" : " indeterminate");
     }
-    if (control == GetFocus()) std::printf(" focused");
+    if (control == GetFocus()) std::fprintf(out, " focused");
     if (cls == "Static" && (StyleOf(control) & SS_TYPEMASK) == SS_ICON) {
       if (auto icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0))) {
         const SIZE size = kvt::gdi::IconSize(icon);
-        std::printf(" [%s]", IconName(icon, size.cx, size.cy).c_str());
+        std::fprintf(out, " [%s]", IconName(icon, size.cx, size.cy).c_str());
       }
     }
     if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32") {
-      PrintLines(control, cls);
+      PrintLines(control, cls, out);
       continue;
     }
-    std::printf("\n");
+    std::fprintf(out, "\n");
   }
 }
 
 // The titles of a sheet's tabs, in order.
-void PrintTabTitles(HWND tabs) {
+void PrintTabTitles(HWND tabs, FILE* out) {
   if (tabs == nullptr) return;
   const auto count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-  std::printf("  tabs [");
+  std::fprintf(out, "  tabs [");
   for (int i = 0; i < count; ++i) {
     WCHAR title[256] = {};
     TCITEMW item{};
@@ -144,9 +144,9 @@ void PrintTabTitles(HWND tabs) {
     item.pszText = title;
     item.cchTextMax = 256;
     SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    std::printf("%s\"%s\"", i == 0 ? "" : ", ", OneLine(title).c_str());
+    std::fprintf(out, "%s\"%s\"", i == 0 ? "" : ", ", OneLine(title).c_str());
   }
-  std::printf("]\n");
+  std::fprintf(out, "]\n");
 }
 
 // The page a property sheet shows, or null for a window that is no sheet.
@@ -190,21 +190,35 @@ std::string OneLine(const std::u16string& text) {
   return line;
 }
 
-void PrintWindowState(HWND window) {
+void PrintWindowState(HWND window, FILE* out) {
   HWND focus = GetFocus();
   if (focus != nullptr && (focus == window || IsChild(window, focus))) {
-    std::printf("  focus %d %s\n", GetDlgCtrlID(focus), ClassOf(focus).c_str());
+    std::fprintf(out, "  focus %d %s\n", GetDlgCtrlID(focus), ClassOf(focus).c_str());
   } else {
-    std::printf("  focus none\n");
+    std::fprintf(out, "  focus none\n");
   }
-  PrintControls(window);
+  PrintControls(window, out);
   if (HWND page = ShownPage(window)) {
     HWND tabs = GetDlgItem(window, IDC_PS_TABCONTROL);
     const LRESULT index = tabs != nullptr ? SendMessageW(tabs, TCM_GETCURSEL, 0, 0) : -1;
-    std::printf("  page %ld \"%s\"\n", static_cast<long>(index), OneLine(kvt::test::Text(page)).c_str());
-    PrintTabTitles(tabs);
-    PrintControls(page);
+    std::fprintf(out, "  page %ld \"%s\"\n", static_cast<long>(index), OneLine(kvt::test::Text(page)).c_str());
+    PrintTabTitles(tabs, out);
+    PrintControls(page, out);
   }
+}
+
+bool WriteWindowState(HWND window, const std::string& path, std::string* error) {
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  PrintWindowState(window, out);
+  if (std::fclose(out) != 0) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kvt::ui

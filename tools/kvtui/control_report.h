@@ -8,6 +8,7 @@
 #include "platform/gdi/draw_record.h"
 #include "platform/win/types.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace kvt::ui {
 std::string OneLine(const std::u16string& text);
 
 // Prints the state of the window and its controls (a sheet's shown page with it, and its tab titles).
-void PrintWindowState(HWND window);
+void PrintWindowState(HWND window, FILE* out = stdout);
+// Writes the same state into a text file; false with *error when it cannot.
+bool WriteWindowState(HWND window, const std::string& path, std::string* error);
 
 // A window's class name ("ListBox").
 std::string ClassOf(HWND window);

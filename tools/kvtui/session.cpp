@@ -146,10 +146,14 @@ bool ScriptPlayer::Finish() {
 
 bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::string& name, int line) {
   const std::string path = options_.outDir + "/" + prefix + name + ".png";
+  // Beside each picture, the window's state as "show" prints it.
+  const std::string state = options_.outDir + "/" + prefix + name + ".txt";
   if (window == snapped_) {
     std::error_code error;
     if (path != snappedPath_) {
-      std::filesystem::copy_file(snappedPath_, path, std::filesystem::copy_options::overwrite_existing, error);
+      const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+      std::filesystem::copy_file(snappedPath_, path, overwrite, error);
+      if (!error) std::filesystem::copy_file(std::filesystem::path(snappedPath_).replace_extension(".txt"), state, overwrite, error);
     }
     if (error) {
       Fail(line, "picture not written: cannot write " + path + " (" + error.message() + ")");
@@ -158,7 +162,8 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
   } else {
     std::string error;
     // Every step may write one: quick files keep a session's pace.
-    if (!WriteDialogPicture(window, path, &error, kvt::test::PngEffort::kQuick)) {
+    if (!WriteDialogPicture(window, path, &error, kvt::test::PngEffort::kQuick) ||
+        !WriteWindowState(window, state, &error)) {
       Fail(line, "picture not written: " + error);
       return false;
     }

@@ -133,7 +133,7 @@ TEST_F(ConfirmTest, RuleAnswersDecideTheWrite) {
 }
 
 TEST_F(ConfirmTest, AddingAStampToAFullStoreStops) {
-  FillStampStore();
+  StoreStamps(32);
   kvt::test::ResetMessageBoxes();
   EXPECT_EQ(Change(0x9001, DdmTypeFlag, nullptr).result, kConstStopped);
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);

@@ -39,7 +39,10 @@ TEST_F(MsgBoxTest, AddStampButtonWarnsAndRefusesOnceTheStoreIsFull) {
   };
   EXPECT_EQ(const_HardCheckConstraints(&ui_, Ctx(), add, &kind), kConstNothingWritten);
   EXPECT_EQ(addButton(), kActionNone);
-  FillStampStore();
+  StoreStamps(31);  // fewer than 32: one more may be added
+  EXPECT_EQ(const_HardCheckConstraints(&ui_, Ctx(), add, &kind), kConstNothingWritten);
+  EXPECT_EQ(addButton(), kActionNone);
+  StoreStamps(32);
   EXPECT_EQ(addButton(), kActionButtonWarning);
   EXPECT_EQ(const_HardCheckConstraints(&ui_, Ctx(), add, &kind), kConstConflict);
   EXPECT_EQ(kind, 3);

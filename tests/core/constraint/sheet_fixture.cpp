@@ -110,15 +110,17 @@ void SheetTest::TearDown() {
   ConstraintTest::TearDown();
 }
 
-void SheetTest::FillStampStore() {
+void SheetTest::StoreStamps(DWORD count) {
   StampInfo record;
   SetValueStampInfo(&record, kStampDefaultRows[0]);
-  for (int n = 0; qvStamp_RegistrationCheck(printer_, u"probe", handle_) == kStampOk; ++n) {
+  DWORD stored = 0;
+  for (int n = 0; qvStamp_GetEntryNum(printer_, &stored, handle_) == kStampOk && stored < count; ++n) {
     const std::u16string name = u"Mine " + std::u16string(1, static_cast<char16_t>(u'A' + n));
     std::fill(std::begin(record.szName), std::end(record.szName), u'\0');
     name.copy(record.szName, kStampNameChars);
-    ASSERT_EQ(qvStamp_Registration(printer_, &record, handle_), kStampOk);
+    ASSERT_EQ(qvStamp_Registration(printer_, &record, handle_), kStampOk) << "stamp " << stored + 1;
   }
+  ASSERT_EQ(stored, count);
 }
 
 void SheetTest::Poster(LONG zoom) {

@@ -21,8 +21,9 @@ class SheetTest : public ConstraintTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Stamps are registered until the store is full.
-  void FillStampStore();
+  // Stamps are registered until the store holds count of them, the six built-in ones included; 32
+  // fill it.
+  void StoreStamps(DWORD count);
   // A 2 x 2 poster of A4 on A4 at the zoom.
   void Poster(LONG zoom);
   // A message box text of ASCII characters, as a narrow string.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,74 @@ TEST(JobComment, EachJobWordReachesItsLine) {
     for (const std::string& line : row.lines) {
       EXPECT_NE(all.find("QVJOBINFO " + line + "\n"), std::string::npos) << line;
     }
+  }
+}
+
+// The one line an item gives on a list that holds nothing else.
+std::string OnlyLine(const std::function<void(IJList*)>& set) {
+  IJListPtr list(IJ_lInit(1, 1));
+  set(list.get());
+  char buffer[kZoltCommentChunk];
+  DWORD more = 0, status = 0;
+  const std::string all(buffer, IJ_lGetComment(list.get(), buffer, sizeof buffer, &more, &status));
+  const std::string head = "@PJL COMMENT QVJOBINFO VERSION=1.0.0\n@PJL COMMENT QVJOBINFO BEGIN\n";
+  const std::string tail = "@PJL COMMENT QVJOBINFO END\n";
+  if (!all.starts_with(head) || !all.ends_with(tail)) return "not framed: " + all;
+  return all.substr(head.size(), all.size() - head.size() - tail.size());
+}
+
+// Every word of the value tables the list writes, by its value.
+TEST(JobComment, EveryValueWordByItsValue) {
+  struct Table {
+    const char* item;
+    std::function<void(IJList*, DWORD)> set;
+    std::vector<std::string> words;
+  };
+  const Table tables[] = {
+      {"PDLTYPE=PDL[", [](IJList* l, DWORD v) { IJ_lSetPdlType(l, v, "1"); }, {"UNKNOWN", "ORMIX", "POSTSCRIPT", "PCLXL"}},
+      {"JOBTYPE=", &IJ_lSetJobType, {"PRINT", "TELVANE", "INTERNETFAX", "FORMREGISTRATION"}},
+      {"STOREDJOBTYPE=", &IJ_lSetStoredType, {"IMMEDIATE", "SECURITY", "PROOF", "DELAY", "QUICKCOPY", "PERSONALBOX"}},
+      {"DUPLEXTYPE=", &IJ_lSetDuplexType, {"SIMPLEX", "DUPLEX", "TUMBLE"}},
+      {"BOOKLETTYPE=TYPE[", [](IJList* l, DWORD v) { IJ_lSetBooklet(l, v, 4); },
+       {"NOBOOKLET", "NONEDIVIDE", "AUTODIVIDE", "MANUALDIVIDE"}},
+      {"PAGEORDER=", &IJ_lSetPageOrder, {"1TON", "NTO1"}},
+      {"SLIPSHEET=", &IJ_lSetSlipSheet, {"NOSLIPSHEET", "EMPTY", "COPY"}},
+      {"TONERSAVE=", &IJ_lSetTonerSave, {"OFF", "ON"}},
+  };
+  for (const Table& table : tables) {
+    for (DWORD value = 0; value < table.words.size(); ++value) {
+      SCOPED_TRACE(std::string(table.item) + table.words[value]);
+      const std::string line = OnlyLine([&](IJList* l) { table.set(l, value); });
+      EXPECT_TRUE(line.starts_with("@PJL COMMENT QVJOBINFO " + std::string(table.item) + table.words[value])) << line;
+    }
+    // One past the table fails the value's test: the prefix alone.
+    const std::string past = OnlyLine([&](IJList* l) { table.set(l, static_cast<DWORD>(table.words.size())); });
+    EXPECT_EQ(past, "@PJL COMMENT QVJOBINFO \n") << table.item;
+  }
+  // The colour mode of a page.
+  const char* modes[] = {"UNKNOWN", "COLOR", "MONOCHROME", "EMPTY"};
+  for (DWORD mode = 0; mode < 4; ++mode) {
+    const std::string lines = OnlyLine([&](IJList* l) {
+      IJ_lAppendPage(l);
+      IJ_lSetColorMode(l, mode);
+    });
+    EXPECT_NE(lines.find("PAGEINFO=MODE[" + std::string(modes[mode]) + "]\n"), std::string::npos) << lines;
+  }
+}
+
+// The input tray of every page, by the tray the page was fed from.
+TEST(JobComment, EveryInputTrayHasItsNumber) {
+  const struct {
+    SHORT tray;
+    DWORD number;
+  } trays[] = {{7, 0},     {1, 1},     {3, 2},     {2, 3},     {261, 3},   {257, 4}, {262, 4},
+               {4, 5},     {260, 5},   {265, 201}, {266, 202}, {267, 203}, {5, 32768}, {-1, 32768}};
+  for (const auto& t : trays) {
+    Records r;
+    Records::Put(r.page, 130, static_cast<WORD>(t.tray), 2);
+    IJListPtr list(zoltcmnt_createList());
+    ASSERT_EQ(zoltcmnt_setPageInfo(list.get(), r.View()), 0);
+    EXPECT_NE(WholeComment(list.get()).find(":INTRAY[" + std::to_string(t.number) + "]\n"), std::string::npos) << t.tray;
   }
 }
 

@@ -229,10 +229,15 @@ class MissingFace : public ::testing::Test {
 // Without the oblique DejaVu faces the job's DejaVu Sans italic comes from the upright face with
 // italics simulated; the resident font the driver prints it with is the one it picks with them.
 TEST_F(MissingFace, StyleTheSystemLacksIsSimulated) {
+  // Downloaded, the italic's glyphs show which face drew them: the faces were hidden.
+  const std::string downloaded = "set 0x0011 1\npage\n  font \"DejaVu Sans\" 60 italic\n  text 300 300 \"Italic\"\n";
   test::HideFontFiles({"DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"});
   const PlayResult missing = Play(ReadJob("text_fonts.job"));
+  const PlayResult simulated = Play(downloaded);
   test::HideFontFiles({});
   ExpectSoundJob(missing);
+  ExpectSoundJob(simulated);
+  EXPECT_NE(simulated.stream, Play(downloaded).stream) << "the oblique face was not hidden";
   EXPECT_EQ(missing.stream, Play(ReadJob("text_fonts.job")).stream);
 }
 

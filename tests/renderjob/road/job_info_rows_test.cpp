@@ -108,8 +108,17 @@ TEST_F(JobInfoRowsTest, EveryWordTakesItsSetting) {
       {"FF D6", "slipSheets", {{0x0521, 1}}, "1"},
       {"FF D6", "slipSheets", {{0x0521, 1}, {0x01B9, 1}}, "2"},
       {"FF D5", "rotate180Rule", {{0x01B5, 2}}, "2"},
+      {"FF D5", "duplexBinding", {{0x0010, 2}}, "2"},
       {"FF D5", "duplexBinding", {{0x0010, 3}}, "1"},
+      // Every binding-margin side: left, right, bottom and top from their eight choices.
+      {"FF D5", "bindingSide", {{0x010B, 1}}, "1"},
+      {"FF D5", "bindingSide", {{0x010B, 2}}, "2"},
+      {"FF D5", "bindingSide", {{0x010B, 3}}, "1"},
+      {"FF D5", "bindingSide", {{0x010B, 4}}, "4"},
+      {"FF D5", "bindingSide", {{0x010B, 5}}, "3"},
+      {"FF D5", "bindingSide", {{0x010B, 6}}, "3"},
       {"FF D5", "bindingSide", {{0x010B, 7}}, "2"},
+      {"FF D5", "bindingSide", {{0x010B, 8}}, "4"},
       {"FF D5", "bindingMarginBack", {{0x010B, 1}, {0x010D, 50}}, "50"},
       {"FF D5", "zoomPercent", {{0x0501, 1}, {0x0107, 150}}, "150"},
       {"FF D5", "shrink", {{0x0503, 1}}, "1"},
@@ -121,6 +130,7 @@ TEST_F(JobInfoRowsTest, EveryWordTakesItsSetting) {
       {"FF D5", "posterRows", {}, "1"},
       {"FF D5", "printOrigin", {{0x017E, 3}}, "3"},
       {"FF D5", "positionAdjustY", {{0x01CB, 1}, {0x01CD, 12}}, "12"},
+      {"FF D4", "paperDirection", {{0x0007, 1}}, "1"},
       {"FF D4", "paperDirection", {{0x0007, 2}}, "3"},
   };
   for (const Row& row : rows) {

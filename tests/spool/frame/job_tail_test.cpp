@@ -50,11 +50,20 @@ class JobTailTest : public SandboxTest {
     PutU32(headers, static_cast<uint32_t>(text.size()));
     headers.insert(headers.end(), text.begin(), text.end());
     PutU32(headers, placeholder);
-    std::vector<uint8_t> jobInfo(kJobInfoSize), pageCtrl(kPageCtrlSize);
+    std::vector<uint8_t> jobInfo(kJobInfoSize), layoutInfo(kLayoutInfoSize), pageCtrl(kPageCtrlSize);
+    SetAt(jobInfo, 0, 0x01020007);  // language version 2.0.7
     jobInfo[76] = static_cast<uint8_t>(blankBack);
     jobInfo[80] = static_cast<uint8_t>(booklet);
+    jobInfo[168] = 3;  // copies, made by the device page by page
     jobInfo[208] = static_cast<uint8_t>(commentSwitch);
-    pageCtrl[102] = 10;  // pages of the booklet
+    SetAt(layoutInfo, 36, 9, 2);  // output paper A4 as 2970 x 2100 tenths of a millimetre
+    SetAt(layoutInfo, 38, 2970, 2);
+    SetAt(layoutInfo, 40, 2100, 2);
+    layoutInfo[104] = 1;  // pages per sheet
+    pageCtrl[92] = 2;     // logical pages
+    pageCtrl[102] = 10;   // pages of the booklet
+    pageCtrl[130] = 3;    // input tray 3
+    pageCtrl[132] = 1;    // the page has black-and-white drawing
     std::vector<uint8_t> page{2, 1, 3};
     page.resize(15, 0);
     KvtStream stream;
@@ -62,7 +71,7 @@ class JobTailTest : public SandboxTest {
         .Command(0xFF, 0xDC)
         .Command(0xFF, 0xD7, headers)
         .Command(0xFF, 0xD6, jobInfo)
-        .Command(0xFF, 0xD5, std::vector<uint8_t>(kLayoutInfoSize))
+        .Command(0xFF, 0xD5, layoutInfo)
         .Command(0xFF, 0xD4, pageCtrl)
         .Command('E', 'A', {0x90});
     for (int i = 0; i < 2; ++i) stream.Command(0xFF, 0xED, page).Command(0xFF, 0xEB).Command(0xFF, 0xEA);
@@ -112,6 +121,20 @@ TEST_F(JobTailTest, ASheetCountThatDoesNotFitItsHeaderFailsTheJob) {
   EXPECT_TRUE(outcome.output.empty()) << "no header, no page";
 }
 
+// The versions timing text names the model's file with the versions of its main and linked files
+// (VER:2.5.1052 packs as 205041c), the system's version, build, platform and service pack, and the
+// device language version the job's settings hold (none here).
+TEST_F(JobTailTest, TheVersionsTimingTextNamesTheModelAndTheSystem) {
+  SetTickCount(5000);
+  KvtStream stream;
+  stream.OpenJob().Command('E', 'P', {1, 0, 0, 0, 0, 0}).Command('E', 'P', {6, 0, 0, 0, 0, 0}).CloseJob();
+  const std::string out = Print(stream.bytes());
+  const std::string text = "[0ms][MFC4500.DDD:205041c:205041c][5:1:a28:2:Service Pack 3][0]";
+  EXPECT_TRUE(out.ends_with("EP" + std::string(1, static_cast<char>(text.size())) + text)) << out;
+}
+
+// The job-information lines carry the job's values: its language version, the copies the device
+// makes per page, one line per physical page with its paper, colour mode and tray.
 TEST_F(JobTailTest, TheCommentSwitchPutsTheJobInformationIntoTheTail) {
   const std::string plain = Print(Job(0, 0, 0));
   const std::string commented = Print(Job(1, 0, 0));
@@ -123,12 +146,18 @@ TEST_F(JobTailTest, TheCommentSwitchPutsTheJobInformationIntoTheTail) {
   const std::string tail = commented.substr(commentTail + 2);
   EXPECT_TRUE(bare.starts_with("\x1B%-12345X")) << bare;
   EXPECT_EQ(bare.find("QVJOBINFO"), std::string::npos);
-  EXPECT_TRUE(tail.starts_with("\x1B%-12345X@PJL COMMENT QVJOBINFO VERSION=1.0.0\n")) << tail;
-  for (const char* line : {"QVJOBINFO BEGIN\n", "QVJOBINFO PHYSICALPAGES=", "QVJOBINFO PAGEINFO=", "QVJOBINFO END\n"})
-    EXPECT_NE(tail.find(line), std::string::npos) << line << "\n" << tail;
+  std::string lines;
+  for (const char* item : {"VERSION=1.0.0", "BEGIN", "PDLTYPE=PDL[ORMIX]:VERSION[2.0.7]", "JOBTYPE=PRINT",
+                           "STOREDJOBTYPE=IMMEDIATE", "JOBCOPIES=1", "PAGECOPIES=3", "DUPLEXTYPE=SIMPLEX", "NUP=1",
+                           "POSTER=1", "BOOKLETTYPE=TYPE[NOBOOKLET]", "PAGEORDER=1TON", "SLIPSHEET=NOSLIPSHEET",
+                           "TONERSAVE=OFF", "PHYSICALPAGES=2", "LOGICALPAGES=2", "PAGEINFOBEGIN",
+                           "PAGEINFO=SIZE[210.0X297.0]:MODE[MONOCHROME]:INTRAY[2]",
+                           "PAGEINFO=SIZE[210.0X297.0]:MODE[MONOCHROME]:INTRAY[2]", "PAGEINFOEND", "END"}) {
+    lines += std::string("@PJL COMMENT QVJOBINFO ") + item + "\n";
+  }
   // Both end with the same end-of-job line.
   const std::string endOfJob = bare.substr(std::string("\x1B%-12345X").size());
-  EXPECT_TRUE(tail.ends_with(endOfJob)) << tail;
+  EXPECT_EQ(tail, "\x1B%-12345X" + lines + endOfJob);
 }
 
 }  // namespace

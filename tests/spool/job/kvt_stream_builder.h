@@ -52,6 +52,10 @@ inline void PutU16(std::vector<uint8_t>& out, uint16_t value) {
 inline void PutU32(std::vector<uint8_t>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
+// Writes a little-endian value of `bytes` bytes into a record at an offset.
+inline void SetAt(std::vector<uint8_t>& record, size_t at, uint32_t value, size_t bytes = 4) {
+  for (size_t i = 0; i < bytes; ++i) record.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
+}
 inline void PutF32(std::vector<uint8_t>& out, float value) {
   uint32_t bits = 0;
   std::memcpy(&bits, &value, 4);

@@ -308,6 +308,10 @@ TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
                           .Command(0xFF, 0xFB, name)
                           .Command('E', 'P', timing(1))
                           .Command('E', 'P', timing(2))
+                          .Command('E', 'P', timing(3))
+                          .Command('E', 'P', timing(4))
+                          .Command('E', 'P', timing(5))
+                          .Command('E', 'P', timing(6))
                           .Command('E', 'P', timing(15))
                           .Command('E', 'P', timing(9))
                           .CloseJob()
@@ -319,8 +323,14 @@ TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
     bytes += static_cast<char>(text.size());
     return bytes + text;
   };
-  const std::string expected = object("\"[2026,12/17,09:05:07][Report][KVT Spool Test]\"") +
-                               object("\"[0ms]StartPage\"") + object("") + object("\"[0ms]\"");
+  // One text for each timing point: the job's start, the page and job ends, the versions (a printer
+  // without a device description has none), nothing, and any other point's bare time.
+  std::string expected;
+  for (const char* text : {"\"[2026,12/17,09:05:07][Report][KVT Spool Test]\"", "\"[0ms]StartPage\"",
+                           "\"[0ms]EndPage of Physical\"", "\"[0ms]EndPage of Logical\"", "\"[0ms]EndJob\"",
+                           "[0ms][NO Versions]", "", "\"[0ms]\""}) {
+    expected += object(text);
+  }
   EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), expected);
 }
 

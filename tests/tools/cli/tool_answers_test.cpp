@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "support/sandbox_fixture.h"
@@ -111,15 +112,30 @@ TEST_F(ToolAnswers, HelpVersionAndAWrongCommandLine) {
   EXPECT_EQ(Tool("kvtui", "--no-such-option").exitCode, 2);
 }
 
+// What a run writes with its clock readings (the job's date and time, the spooler's timings) blanked.
+std::string WithoutClock(const std::string& bytes) {
+  static const std::regex clock(R"(\[\d{4},\d\d/\d\d,\d\d:\d\d:\d\d\]|\[\d+ms\])");
+  return std::regex_replace(bytes, clock, "[clock]");
+}
+
+// Written either way, a command line does the same: the same answer and the same output file.
 TEST_F(ToolAnswers, OptionsGoAnywhereAndTakeTheirValueEitherWay) {
   PrintJob();
   for (const ToolCall& call : kCalls) {
     SCOPED_TRACE(call.tool);
+    std::vector<std::string> answers, outputs;
     for (const char* arguments : {call.optionsFirst, call.optionsLast}) {
       if (*call.output != '\0') fs::remove(Path(call.output));
       const ToolRun r = Tool(call.tool, arguments);
       EXPECT_EQ(r.exitCode, 0) << arguments << ": " << r.err;
       EXPECT_TRUE(*call.output == '\0' || fs::exists(Path(call.output))) << arguments;
+      answers.push_back(r.out + r.err);
+      if (*call.output != '\0') outputs.push_back(WithoutClock(ReadHostFile(Path(call.output))));
+    }
+    EXPECT_EQ(answers[0], answers[1]);
+    if (!outputs.empty()) {
+      EXPECT_FALSE(outputs[0].empty());
+      EXPECT_TRUE(outputs[0] == outputs[1]) << call.output << " differs";
     }
   }
   const ToolRun twice = Tool("kvtprint", "page.job job.kvt --device a.prn --device=b.prn");

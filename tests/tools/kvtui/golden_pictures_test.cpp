@@ -1,5 +1,5 @@
 // Every page and dialog as a user sees it, against pictures that were looked at before they were
-// stored (tests/tools/kvtui/golden): the sheets of both variants on the colour and monochrome models
+// stored (tests/tools/kvtui/golden), each with the texts and states of its controls beside it: the sheets of both variants on the colour and monochrome models
 // played by the look_*.ui walks of data/ui (at 96 pixels per inch, and the pages at 120), and the
 // templates no button of those sheets opens. Every walk, at 96 and at 120 pixels per inch, must also
 // pass kvtui's layout checks.
@@ -8,6 +8,7 @@
 // and look at each picture it lists before committing it.
 #include <gtest/gtest.h>
 
+#include "control_report.h"
 #include "dialog_picture.h"
 #include "kvtui_run.h"
 #include "template_window.h"
@@ -15,10 +16,10 @@
 #include "platform/res/data_module.h"
 #include "platform/res/resource.h"
 #include "platform/user/dialog.h"
+#include "support/golden.h"
 #include "support/sandbox_fixture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 namespace kvt::test {
@@ -28,37 +29,11 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = fs::path(KVT_SOURCE_DIR) / "tests/tools/kvtui/golden";
 
-// A pixel differs when a channel is off by more than this; a picture may differ in this share of its
-// pixels (font rasterisers of other versions move a few glyph edges).
-constexpr int kChannelTolerance = 48;
-constexpr double kDifferingShare = 0.005;
-
-bool Updating() { return std::getenv("KVT_UPDATE_GOLDEN") != nullptr; }
-
-// Compares the picture made with its golden one of the same name, or stores it when updating.
-void ExpectLikeGolden(const fs::path& made, const fs::path& golden) {
-  if (Updating()) {
-    fs::create_directories(golden.parent_path());
-    fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-    return;
-  }
-  png_uint_32 width = 0, height = 0, goldenWidth = 0, goldenHeight = 0;
-  const std::vector<png_byte> ours = ReadPng(made.string(), &width, &height);
-  const std::vector<png_byte> theirs = ReadPng(golden.string(), &goldenWidth, &goldenHeight);
-  ASSERT_FALSE(theirs.empty()) << "no golden picture " << golden;
-  ASSERT_FALSE(ours.empty()) << made;
-  ASSERT_EQ(std::make_pair(width, height), std::make_pair(goldenWidth, goldenHeight)) << made << " against " << golden;
-  size_t differing = 0;
-  for (size_t i = 0; i < ours.size(); i += 3) {
-    for (size_t c = 0; c < 3; ++c) {
-      if (std::abs(int{ours[i + c]} - int{theirs[i + c]}) > kChannelTolerance) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  EXPECT_LE(differing, static_cast<size_t>(kDifferingShare * width * height)) << made << " differs from " << golden << " in "
-                                                                              << differing << " pixels";
+// A picture and, beside it, the state of its window's controls as text: a label that changes by one
+// letter shows in both.
+void ExpectLikeGolden(const fs::path& picture, const fs::path& golden) {
+  ExpectPictureLikeGolden(picture.string(), golden.string());
+  ExpectTextLikeGolden(fs::path(picture).replace_extension(".txt").string(), fs::path(golden).replace_extension(".txt").string());
 }
 
 // Which of a walk's pictures are kept as golden pictures; the others are only checked by kvtui.
@@ -92,7 +67,7 @@ const Walk kWalks[] = {
 // A picture the walk keeps: not the last one of a dialog, which shows it as it was pictured before,
 // and for a walk that keeps its pages only, none of a dialog a button opened.
 bool IsKept(const Walk& walk, const std::string& file) {
-  if (walk.kept == Kept::kNone || file.ends_with("-final.png")) return false;
+  if (walk.kept == Kept::kNone || !file.ends_with(".png") || file.ends_with("-final.png")) return false;
   return walk.kept == Kept::kAll || file.find("-child") == std::string::npos;
 }
 
@@ -116,7 +91,7 @@ TEST_F(GoldenPictures, EveryPageAndDialogOfTheSheetsLooksAsStored) {
     const fs::path out = fs::path(root()) / walk.name;
     EXPECT_EQ(outcomes[i].status, 0) << outcomes[i].output;
     if (walk.kept == Kept::kNone || outcomes[i].status != 0) continue;
-    if (Updating()) fs::remove_all(kGolden / walk.name);
+    if (UpdatingGoldens()) fs::remove_all(kGolden / walk.name);
     std::vector<fs::path> made;
     for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
       if (IsKept(walk, entry.path().filename().string())) made.push_back(entry.path());
@@ -142,13 +117,14 @@ TEST_F(GoldenPictures, TemplatesNoSheetButtonOpensLookAsStored) {
   ASSERT_NE(module, nullptr);
   const fs::path out = fs::path(root()) / "templates";
   fs::create_directories(out);
-  if (Updating()) fs::remove_all(kGolden / "templates");
+  if (UpdatingGoldens()) fs::remove_all(kGolden / "templates");
   const auto picture = [&](HWND window, int id) {
     ASSERT_NE(window, nullptr) << id;
     ShowWindow(window, SW_SHOW);
     const fs::path made = out / (std::to_string(id) + ".png");
     std::string error;
     ASSERT_TRUE(kvt::ui::WriteDialogPicture(window, made.string(), &error)) << id << ": " << error;
+    ASSERT_TRUE(kvt::ui::WriteWindowState(window, fs::path(made).replace_extension(".txt").string(), &error)) << error;
     ExpectLikeGolden(made, kGolden / "templates" / made.filename());
     DestroyWindow(window);
   };

@@ -1,7 +1,7 @@
 // Running kvtui as a user does and reading the pictures it writes, for the kvtui tests.
 #pragma once
 
-#include <png.h>
+#include "support/golden.h"
 
 #include <cstdio>
 #include <string>
@@ -33,18 +33,5 @@ inline Outcome Finish(FILE* pipe) {
 }
 
 inline Outcome Kvtui(const std::string& arguments) { return Finish(StartKvtui(arguments)); }
-
-// The picture's RGB bytes; empty when the file is not a PNG.
-inline std::vector<png_byte> ReadPng(const std::string& path, png_uint_32* width, png_uint_32* height = nullptr) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  *width = image.width;
-  if (height != nullptr) *height = image.height;
-  return pixels;
-}
 
 }  // namespace kvt::test

@@ -5,8 +5,10 @@
 #include "core/util/resource_service.h"
 #include "framework/layout_tooltip_hooks.h"
 #include "framework/tooltips.h"
+#include "platform/gdi/gdi.h"
 #include "platform/spool/spooler.h"
 #include "platform/user/dialog.h"
+#include "platform/user/images.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
 #include "platform/win/win32.h"
@@ -17,10 +19,37 @@
 #include <yaml-cpp/yaml.h>
 
 #include <map>
+#include <optional>
 
 namespace ui_test {
 
 namespace {
+
+// The control whose painting goes onto a surface of the test's.
+kvt::gdi::WindowSurface g_paintedSurface;
+HWND g_paintedControl = nullptr;
+bool SurfaceOfPaintedControl(HWND window, bool, kvt::gdi::WindowSurface* out) {
+  if (window != g_paintedControl) return false;
+  *out = g_paintedSurface;
+  return true;
+}
+
+std::optional<kvt::test::Picture> PaintedControl(HWND control) {
+  RECT client{};
+  if (!GetClientRect(control, &client) || client.right <= 0 || client.bottom <= 0) return std::nullopt;
+  HDC screen = GetDC(nullptr);
+  g_paintedSurface = {CreateCompatibleBitmap(screen, client.right, client.bottom), {0, 0}, client};
+  ReleaseDC(nullptr, screen);
+  g_paintedControl = control;
+  const auto previous = kvt::gdi::SetWindowSurfaceProvider(&SurfaceOfPaintedControl);
+  InvalidateRect(control, nullptr, FALSE);
+  UpdateWindow(control);
+  kvt::gdi::SetWindowSurfaceProvider(previous);
+  g_paintedControl = nullptr;
+  auto picture = kvt::test::InspectBitmap(g_paintedSurface.surface);
+  DeleteObject(g_paintedSurface.surface);
+  return picture;
+}
 
 struct PageOf {
   LONG dialogNo;
@@ -149,6 +178,24 @@ void PageTest::SetValue(DDMID id, LONG value) {
   ASSERT_EQ(ddm_GetValue(id, table_->current.devmode, table_->current.printerData, &type, &size, &current), DdmOk);
   const auto raw = static_cast<DWORD>(value);
   ASSERT_EQ(ddm_SetValue(id, table_->current.devmode, table_->current.printerData, type, size, &raw), DdmOk);
+}
+
+long PixelsNotShowingBitmap(HWND control, int bitmapId) {
+  constexpr DWORD kMaskKey = 0xFF00FF, kFace = 0xC0C0C0;
+  HBITMAP loaded = LoadBitmapW(resource_get_hInstance(), MAKEINTRESOURCEW(bitmapId));
+  const auto bitmap = kvt::test::InspectBitmap(loaded);
+  DeleteObject(loaded);
+  const auto shown = PaintedControl(control);
+  if (!bitmap || !shown || shown->width < bitmap->width || shown->height < bitmap->height) return -1;
+  long wrong = 0;
+  for (LONG y = 0; y < shown->height; ++y) {
+    for (LONG x = 0; x < shown->width; ++x) {
+      const bool inside = x < bitmap->width && y < bitmap->height;
+      const DWORD expected = inside && bitmap->At(x, y) != kMaskKey ? bitmap->At(x, y) : kFace;
+      wrong += shown->At(x, y) != expected;
+    }
+  }
+  return wrong;
 }
 
 }  // namespace ui_test

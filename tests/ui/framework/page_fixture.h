@@ -26,6 +26,11 @@ inline const UiWndInfo kRowlessPage = {3, &kNoRows, nullptr};
 // Whether the window is visible.
 inline BOOL Shown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// How many pixels of the picture control, painted as the screen paints it, do not show the resource
+// module's bitmap from its top-left corner: the bitmap's magenta and the rest of the control show the
+// control's grey. -1 when the control or the bitmap cannot be pictured.
+long PixelsNotShowingBitmap(HWND control, int bitmapId);
+
 // The detail page template: check boxes 3290, 1044 and 3292, combo boxes 3295 and 3297 with labels
 // 3291 and 3296, the defaults button 1090.
 inline constexpr int kDetailTemplate = 504;

@@ -13,7 +13,6 @@
 #include "framework/page_fixture.h"
 #include "framework/ui_accessors.h"
 #include "framework/window_records.h"
-#include "framework/picture_control.h"
 #include "platform/user/activation.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
@@ -128,12 +127,14 @@ TEST_F(SendPageTest, TypedRecipientsJoinTheListInOrderAndTheEntryResets) {
   GlobalFree(block);
 }
 
-// The arrows beside the entry fields paint their bitmaps through the picture rows.
+// The arrows beside the entry fields paint their bitmaps through the picture rows: the edit arrow
+// points left; the add and fax-tool arrows point right.
 TEST_F(SendPageTest, TheArrowPicturesPaintTheirBitmaps) {
-  for (const LONG id : {4026, 4027, 4028}) {
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Item(id), GWLP_WNDPROC)), &kvt::preview::bmp_ControlPaintProc)
-        << id;
-  }
+  const struct {
+    LONG control;
+    int bitmap;
+  } arrows[] = {{4026, 5062}, {4027, 5063}, {4028, 5063}};
+  for (const auto& arrow : arrows) EXPECT_EQ(PixelsNotShowingBitmap(Item(arrow.control), arrow.bitmap), 0) << arrow.control;
 }
 
 // The send time's up-down controls wrap: up at the last hour gives the first, down at the first

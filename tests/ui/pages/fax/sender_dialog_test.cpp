@@ -8,7 +8,6 @@
 #include "fax/sender/sender_dialog.h"
 #include "fax_test_records.h"
 #include "framework/page_fixture.h"
-#include "framework/picture_control.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/test_driver.h"
@@ -71,10 +70,9 @@ class SenderDialogTest : public PageTest {
 
 TEST_F(SenderDialogTest, TheArrowPicturesPaintTheirBitmaps) {
   Open({}, FaxSenderInfo{});
-  for (const LONG id : {4308, 4309}) {
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Item(id), GWLP_WNDPROC)), &kvt::preview::bmp_ControlPaintProc)
-        << id;
-  }
+  // The edit arrow points left, the register arrow right.
+  EXPECT_EQ(PixelsNotShowingBitmap(Item(4308), 5062), 0);
+  EXPECT_EQ(PixelsNotShowingBitmap(Item(4309), 5063), 0);
 }
 
 TEST_F(SenderDialogTest, AnUnknownSenderJoinsTheListOrIsClearedWhenTenAreStored) {

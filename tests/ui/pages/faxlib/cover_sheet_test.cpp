@@ -27,6 +27,7 @@
 #include "core/tempreg/driver_temp_path.h"
 #include "platform/win/test_hooks.h"
 #include "platform/win/win32.h"
+#include "support/golden.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,7 +36,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -47,11 +47,6 @@ using namespace kvt::test;
 constexpr int kCoverTemplate = 4100;
 constexpr DDMID kPrintQuality = 0x14, kCoverKind = 0x179;
 constexpr int kSetFaxAddressInfo = 0x5024;
-
-std::vector<char> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The driver's temporary files left in the user's temporary folder.
 std::vector<std::string> TempFilesLeft() {
@@ -123,7 +118,6 @@ class CoverSheetTest : public ui_test::PageTest {
 TEST_F(CoverSheetTest, PreviewMatchesItsGoldenPictures) {
   ASSERT_TRUE(SetScreen(24, 96));
   const std::string golden = std::string(KVT_SOURCE_DIR) + "/tests/ui/pages/faxlib/golden/";
-  const bool update = std::getenv("KVT_UPDATE_GOLDEN") != nullptr;
   struct Case {
     const char* name;
     LONG kind;
@@ -138,8 +132,7 @@ TEST_F(CoverSheetTest, PreviewMatchesItsGoldenPictures) {
     ASSERT_TRUE(picture.has_value());
     const std::string made = root() + "/" + c.name + ".png";
     ASSERT_TRUE(WritePngOfPicture(*picture, made));
-    if (update) std::filesystem::copy_file(made, golden + c.name + ".png", std::filesystem::copy_options::overwrite_existing);
-    EXPECT_TRUE(FileBytes(made) == FileBytes(golden + c.name + ".png")) << made << " differs from its golden picture";
+    kvt::test::ExpectPictureLikeGolden(made, golden + c.name + ".png");
   }
 }
 

@@ -48,26 +48,37 @@ TEST_F(PaperPageTest, ManualZoomPutsTheFocusInTheEditWithOneHundred) {
   EXPECT_EQ(kvt::test::Text(GetDlgItem(page_, UI_ZOOM_EDIT_ID)), u"100");
 }
 
+// A zoom at which the poster's paper is too small: each check that runs warns of it in a box.
 TEST_F(PaperPageTest, ThePosterCheckRunsOnlyOutsideItselfAndNotForTheManualZoomBox) {
   const UiControlTbl* row = ZoomRow();
   ASSERT_NE(row, nullptr);
+  SetValue(0x0141, 1);  // poster, 2 x 2 tiles of A4 from an A3 document at 250 %
+  SetValue(0x0128, 0x0202);
+  SetValue(kManualZoom, 1);
+  SetValue(0x0008, 9);
+  SetValue(0x0106, 267);
+  SetValue(kZoom, 250);
   MsgInfo info = Context(page_, 1);
   UiData* data = uiGetUiData(page_);
   ASSERT_NE(data, nullptr);
   const auto leave = [&](LONG to) {
     kvt::test::Focus(GetDlgItem(page_, to));
-    return uiEditZoom(&info, WM_COMMAND, static_cast<WPARAM>(UI_ZOOM_EDIT_ID | EN_KILLFOCUS << 16),
-                      reinterpret_cast<LPARAM>(GetDlgItem(page_, UI_ZOOM_EDIT_ID)), row, row->param);
+    Messages();
+    uiEditZoom(&info, WM_COMMAND, static_cast<WPARAM>(UI_ZOOM_EDIT_ID | EN_KILLFOCUS << 16),
+               reinterpret_cast<LPARAM>(GetDlgItem(page_, UI_ZOOM_EDIT_ID)), row, row->param);
+    return Messages();
   };
   // The flag is what a running check holds: set, the handler starts no second check.
   data->zoomCheck = TRUE;
-  leave(1006);
+  EXPECT_TRUE(leave(1006).empty()) << "a check inside a running one";
   EXPECT_TRUE(data->zoomCheck);
   data->zoomCheck = FALSE;
-  for (LONG to : {LONG{UI_MANUAL_ZOOM_ID}, LONG{1006}}) {
-    leave(to);
-    EXPECT_FALSE(data->zoomCheck) << to;  // cleared again after a check
-  }
+  EXPECT_TRUE(leave(UI_MANUAL_ZOOM_ID).empty()) << "the focus went to the manual-zoom box";
+  EXPECT_FALSE(data->zoomCheck);
+  const std::vector<std::u16string> warned = leave(1006);
+  ASSERT_EQ(warned.size(), 1u) << "the focus went elsewhere: the check runs";
+  EXPECT_NE(warned[0].find(u"too small for poster printing"), std::u16string::npos);
+  EXPECT_FALSE(data->zoomCheck) << "cleared again after the check";
   uiFreeMsgInfo(&info);
 }
 
@@ -95,10 +106,27 @@ TEST_F(PaperSheetTest, PrintPositionIconsByTypeAndPosition) {
   uiFreeMsgInfo(&info);
 }
 
+// The page's single pictures paint their bitmaps: the paper size, the arrow to the output paper size,
+// the output paper size and the device's enlargement.
+TEST_F(PaperPageTest, ThePicturesPaintTheirBitmaps) {
+  const struct {
+    LONG control;
+    int bitmap;
+  } pictures[] = {{1105, 5135}, {1761, 5136}, {1762, 5137}, {3841, 5064}};
+  for (const auto& picture : pictures) {
+    EXPECT_EQ(PixelsNotShowingBitmap(GetDlgItem(page_, picture.control), picture.bitmap), 0) << picture.control;
+  }
+}
+
 // The layout picture's icons get their tooltips when the page opens, with texts of the settings
-// renewed as the page shows.
+// renewed as the page shows: a pointer resting on each icon of the picture's two columns brings up
+// its settings, and on an icon whose settings are all off, nothing.
 TEST_F(PaperPageTest, TheLayoutPicturesIconsCarryTooltipsOfTheSettings) {
   SetValue(0x0007, 2);  // landscape
+  SetValue(0x0012, 1);  // collated, which the fax variant does not tell
+  SetValue(0x0521, 1);  // interleaved transparencies
+  SetValue(0x0153, 1);  // a form overlay
+  SetValue(0x01C0, 1);  // folded
   ShowWindow(frame_, SW_SHOW);
   ShowWindow(page_, SW_SHOW);
   PSHNOTIFY activate{{frame_, 0, static_cast<UINT>(PSN_SETACTIVE)}, 0};
@@ -106,9 +134,23 @@ TEST_F(PaperPageTest, TheLayoutPicturesIconsCarryTooltipsOfTheSettings) {
   HWND toolTip = nullptr;
   ASSERT_TRUE(uiData_GetToolTip(&ui_, UI_WND_ROOT, &toolTip));
   ASSERT_NE(toolTip, nullptr);
-  EXPECT_GE(SendMessageW(toolTip, TTM_GETTOOLCOUNT, 0, 0), UI_LAYOUT_TOOLS) << "beside the page's own tools";
-  ASSERT_NE(ui_.layoutToolTip, nullptr);
-  EXPECT_NE(std::u16string(ui_.layoutToolTip->slots[0].text).find(u"Landscape"), std::u16string::npos);
+  RECT picture{};
+  GetWindowRect(GetDlgItem(page_, 1186), &picture);
+  POINT corner{picture.left, picture.top};
+  ScreenToClient(page_, &corner);
+  const std::optional<std::u16string> expected[UI_LAYOUT_TOOLS] = {
+      u"Orientation: Landscape", std::nullopt, u"Interleave transparencies: On", u"Print over a form: On", std::nullopt,
+      u"Fold: Half fold"};
+  for (int slot = 0; slot < UI_LAYOUT_TOOLS; ++slot) {
+    SCOPED_TRACE(slot);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(TOOLINFOW);
+    tool.hwnd = page_;
+    tool.uId = UI_LAYOUT_TOOL_FIRST + slot;
+    EXPECT_TRUE(SendMessageW(toolTip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) << "the icon has its tool";
+    const POINT centre{corner.x + 2 + 34 * (slot / 4) + 16, corner.y + 32 * (slot % 4) + 16};
+    EXPECT_EQ(kvt::test::TooltipAt(page_, centre), expected[slot]);
+  }
 }
 
 }  // namespace

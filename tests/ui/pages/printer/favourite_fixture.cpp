@@ -1,15 +1,13 @@
 #include "favourite_fixture.h"
 
 #include "core/devmode/ddm_access.h"
+#include "kvtui/control_report.h"
 #include "kvtui/dialog_picture.h"
 #include "platform/spool/spooler.h"
+#include "support/golden.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,18 +38,13 @@ LONG_PTR FavouritePageTest::StoredValue(DWORD index, DDMID id) {
 }
 
 void FavouritePageTest::ExpectGoldenPicture(HWND window, const std::string& name) {
-  const std::string golden = std::string(KVT_SOURCE_DIR) + "/tests/ui/pages/printer/golden/" + name + ".png";
-  const std::string made = root() + "/" + name + ".png";
+  const std::string golden = std::string(KVT_SOURCE_DIR) + "/tests/ui/pages/printer/golden/" + name;
+  const std::string made = root() + "/" + name;
   std::string error;
-  ASSERT_TRUE(kvt::ui::WriteDialogPicture(window, made, &error)) << error;
-  if (std::getenv("KVT_UPDATE_GOLDEN") != nullptr) {
-    std::filesystem::copy_file(made, golden, std::filesystem::copy_options::overwrite_existing);
-  }
-  auto bytes = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
-  EXPECT_TRUE(bytes(made) == bytes(golden)) << made << " differs from its golden picture " << golden;
+  ASSERT_TRUE(kvt::ui::WriteDialogPicture(window, made + ".png", &error)) << error;
+  ASSERT_TRUE(kvt::ui::WriteWindowState(window, made + ".txt", &error)) << error;
+  kvt::test::ExpectPictureLikeGolden(made + ".png", golden + ".png");
+  kvt::test::ExpectTextLikeGolden(made + ".txt", golden + ".txt");
 }
 
 void FavouritePageTest::TearDown() {

@@ -24,8 +24,8 @@ class FavouritePageTest : public PageTest {
   // An item of the favourite stored at index, as it loads; -1 when it does not load.
   LONG_PTR StoredValue(DWORD index, DDMID id);
 
-  // The window's picture against tests/ui/pages/printer/golden/<name>.png (KVT_UPDATE_GOLDEN=1
-  // writes it there instead).
+  // The window's picture and its controls' texts against tests/ui/pages/printer/golden/<name>.png
+  // and <name>.txt (KVT_UPDATE_GOLDEN=1 writes them there instead).
   void ExpectGoldenPicture(HWND window, const std::string& name);
 
   HANDLE all_ = nullptr;
