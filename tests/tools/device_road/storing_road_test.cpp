@@ -209,6 +209,9 @@ TEST_F(StoringRoadTest, FormRegistrationKeepsTheFirstPageInTheFormFile) {
             0)
       << "a form is kept, not shown";
   EXPECT_NE(decoded_.find("name=\"LETTER\""), std::string::npos);
+  // The job speaks the form registration's language, and its job-information comment says so.
+  EXPECT_NE(decoded_.find("%QVKVT-1.8.2%"), std::string::npos);
+  EXPECT_NE(decoded_.find("PDLTYPE=PDL[ORMIX]:VERSION[1.8.2]"), std::string::npos) << decoded_;
 }
 
 // On a model whose headers hold the booklet's sheet count, a booklet job's prepared header gets the
