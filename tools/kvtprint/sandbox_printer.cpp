@@ -166,6 +166,21 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
   return true;
 }
 
+std::string PrinterModelProblem(const std::u16string& printerName) {
+  CoreSession session;
+  std::u16string name = printerName;
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return "the printer cannot be opened";
+  CdddHandle* ddd = cddd_Open(printer);
+  ClosePrinter(printer);
+  if (ddd != nullptr) {
+    cddd_Close(ddd);
+    return "";
+  }
+  const std::u16string problem = cddd_LastOpenProblem();
+  return problem.empty() ? "the printer's device description cannot be opened" : win::ToUtf8(problem);
+}
+
 void CloseSandboxPrinter(SandboxPrinter* printer) {
   if (printer->handle != nullptr) ClosePrinter(printer->handle);
   printer->handle = nullptr;

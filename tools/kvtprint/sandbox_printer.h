@@ -58,6 +58,9 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
 bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
                              std::string* error, const std::vector<BYTE>& hiddenMarkSettings = {},
                              const std::vector<BYTE>& faxRecipients = {});
+// What keeps the installed printer's model from being read: its file and the damage, as the data core
+// names them; empty when the model opens.
+std::string PrinterModelProblem(const std::u16string& printerName);
 // Closes the printer handle (the printer stays installed in the sandbox).
 void CloseSandboxPrinter(SandboxPrinter* printer);
 

@@ -120,13 +120,7 @@ class SheetWalk : public UiModuleTest {
       return S_OK;
     });
     ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
-    HKEY models = nullptr;
-    const std::string modelsKey = std::string(kVeltraceKey) + "\\" + kVeltraceModelsKey;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, modelsKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &models, nullptr),
-              ERROR_SUCCESS);
-    constexpr char kServed[] = "Ormix MF-C4500";
-    RegSetValueExA(models, "TYPE_1", 0, REG_SZ, reinterpret_cast<const BYTE*>(kServed), sizeof kServed);
-    RegCloseKey(models);
+    ASSERT_NO_FATAL_FAILURE(kvt::test::ListHiddenMarkModels("Ormix MF-C4500"));
   }
   void TearDown() override {
     kvt::test::UnregisterComponents();
