@@ -31,8 +31,8 @@ class SplHiddenMarkTest : public SplPrinterTest {
     std::filesystem::create_directories(model_);
     std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
     const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::ofstream(model_ + "/model.yaml") << std::regex_replace(source, std::regex("capabilities_1: \\[0x00000083\\]"),
-                                                                 "capabilities_1: [0x00000093]");
+    std::ofstream(model_ + "/model.yaml") << std::regex_replace(source, std::regex("capabilities_1: \\[0x000000C3\\]"),
+                                                                 "capabilities_1: [0x000000D3]");
     const std::string command = std::string(KVT_BIN_DIR) + "/dddc -o '" + model_ + "' '" + model_ + "/model.yaml'";
     compiled_ = std::system(command.c_str()) == 0;
   }
