@@ -207,7 +207,10 @@ class Player {
     const DOCINFOW doc{sizeof(DOCINFOW), job_.documentName.c_str(), nullptr, nullptr, 0};
     bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed");
     if (ok && !job_.faxDestinations.empty()) ok = SendFaxAddresses(dc, error);
-    for (size_t i = 0; ok && i < job_.pages.size(); ++i) ok = PlayPage(dc, job_.pages[i], error);
+    for (size_t i = 0; ok && i < job_.pages.size(); ++i) {
+      ok = PlayPage(dc, job_.pages[i], error);
+      if (!ok) *error = "page " + std::to_string(i + 1) + ": " + *error;
+    }
     if (ok) {
       ok = EndDoc(dc) > 0 || Fail(error, "EndDoc failed");
     } else {

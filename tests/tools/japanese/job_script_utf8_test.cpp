@@ -97,7 +97,7 @@ TEST_F(ResidentFontByNameTest, AFaceThePrinterDoesNotOfferFailsTheJob) {
                              &job, &error));
   const print::PlayResult played = print::PlayJob(job);
   EXPECT_FALSE(played.ok);
-  EXPECT_EQ(played.error, "a drawing call failed");
+  EXPECT_EQ(played.error, "page 1: a drawing call failed");
 }
 
 }  // namespace
