@@ -11,6 +11,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
+#include "core/tempreg/driver_temp_path.h"
 #include "core/usersettings/user_setting_info.h"
 #include "core_session.h"
 #include "platform/spool/spool_hooks.h"
@@ -179,6 +180,23 @@ std::string PrinterModelProblem(const std::u16string& printerName) {
   }
   const std::u16string problem = cddd_LastOpenProblem();
   return problem.empty() ? "the printer's device description cannot be opened" : win::ToUtf8(problem);
+}
+
+bool WriteFaxAddressFile(const std::vector<BYTE>& block, std::u16string* path, std::string* error) {
+  WCHAR name[MAX_PATH] = {};
+  if (!drvtmp_CreateFile(name)) return Fail(error, "cannot make the fax address file");
+  HANDLE file = drvtmp_OpenFile(name, GENERIC_WRITE, OPEN_EXISTING);
+  DWORD written = 0;
+  const bool ok = file != INVALID_HANDLE_VALUE &&
+                  WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+                  written == block.size();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!ok) {
+    DeleteFileW(name);
+    return Fail(error, "cannot write the fax address file");
+  }
+  *path = name;
+  return true;
 }
 
 void CloseSandboxPrinter(SandboxPrinter* printer) {

@@ -293,6 +293,37 @@ TEST_F(StoringRoadTest, ARegisteredFormIsSentAgainAsASoundJob) {
   EXPECT_TRUE(SpoolToDevice(printer_.name, job_.documentName, played.stream).ok);
 }
 
+// kvtprint as a user runs the two form jobs in one sandbox: form_resend.job's fax variant sends the
+// form that form_register.job stored again, as a job of its own in the -form file: a sound form
+// registration of the 1.8.2 language that carries the stored form's bytes; the fax itself lays its
+// send sheet on the form.
+TEST_F(StoringRoadTest, TheStoredFormIsSentAgainBeforeTheFaxThatUsesIt) {
+  const std::string jobs = std::string(KVT_SOURCE_DIR) + "/data/jobs/";
+  const test::ToolRun registered =
+      test::RunTool(root(), "kvtprint", "'" + jobs + "form_register.job' register.kvt --device register.prn");
+  ASSERT_EQ(registered.exitCode, 0) << registered.err;
+  const test::ToolRun resent = test::RunTool(root(), "kvtprint", "'" + jobs + "form_resend.job' fax.kvt --device fax.prn");
+  ASSERT_EQ(resent.exitCode, 0) << resent.err;
+  EXPECT_NE(resent.out.find("fax-form.prn: "), std::string::npos) << resent.out;
+  const std::string form = ReadHostFile(root() + "/drive_c/Forms/LETTER.zfd");
+  ASSERT_FALSE(form.empty());
+  const std::string sent = ReadHostFile(root() + "/fax-form.prn");
+  std::ostringstream text;
+  for (const auto& issue : dump::DecodeDeviceOutput(reinterpret_cast<const uint8_t*>(sent.data()), sent.size(), &text))
+    ADD_FAILURE() << issue.offset << ": " << issue.message << "\n" << text.str();
+  EXPECT_NE(sent.find(form), std::string::npos) << "the stored form's bytes";
+  for (const char* line : {"form registration  name=\"LETTER\"", "%QVKVT-1.8.2%", "PDLTYPE=PDL[ORMIX]:VERSION[1.8.2]",
+                           "JOBTYPE=FORMREGISTRATION"}) {
+    EXPECT_NE(text.str().find(line), std::string::npos) << line << "\n" << text.str();
+  }
+  const std::string fax = ReadHostFile(root() + "/fax.prn");
+  std::ostringstream faxText;
+  for (const auto& issue : dump::DecodeDeviceOutput(reinterpret_cast<const uint8_t*>(fax.data()), fax.size(), &faxText))
+    ADD_FAILURE() << issue.offset << ": " << issue.message;
+  EXPECT_NE(faxText.str().find("form overlay  name=\"LETTER\""), std::string::npos) << faxText.str();
+  EXPECT_NE(faxText.str().find("@FANU=0311112222"), std::string::npos);
+}
+
 // Each sheet's tray and whether it is an insert (an uncharged blank page).
 std::vector<std::string> TraysAndInserts(const std::vector<Sheet>& sheets) {
   std::vector<std::string> out;
