@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_printer.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/codepage.h"
+#include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "text_ops.h"
 #include "win_ddm/dma_item_core.h"
@@ -259,7 +260,9 @@ class Player {
     file.id = kFaxAddressFileItem;
     file.isString = true;
     file.text = path;
-    return ApplyJobSettings({file}, devmode, printerData, error);
+    if (ApplyJobSettings({file}, devmode, printerData, error)) return true;
+    DeleteFileW(path.c_str());
+    return false;
   }
 
   std::string TooManyDestinations() const {
