@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the KVT stream and the device bytes of every job of data/jobs into OUT (JOB.kvt, JOB.prn,
 # JOB.sizes), printed with the programs of BIN under a still clock, so that two builds can be
-# compared byte for byte:
+# compared byte for byte. Each job prints in a fresh sandbox; a job whose script says "# after: JOB"
+# finds that job printed there before it:
 #   bash scripts/device-bytes.sh old/bin /tmp/before
 #   bash scripts/device-bytes.sh build/bin /tmp/after && diff -r /tmp/before /tmp/after
 set -euo pipefail
@@ -26,6 +27,10 @@ quoted() {
 for job in data/jobs/*.job; do
   name="$(basename "$job" .job)"
   rm -rf "${root:?}"/* && export KVT_ROOT="$root"
+  prior="$(sed -n 's/^# after: //p' "$job")"
+  if [ -n "$prior" ]; then
+    "$bin/kvtprint" "data/jobs/$prior" "$root/prior.kvt" --device "$root/prior.prn" >/dev/null
+  fi
   "$bin/kvtprint" "$job" "$out/$name.kvt" >/dev/null
   codepage="$(grep -m1 '^codepage ' "$job" | awk '{print $2}' || true)"
   "$bin/kvtspoolplay" --clock 2026,12,4,17,2,30,0,0 --ticks 1000 --code-page "${codepage:-1252}" \

@@ -76,12 +76,25 @@ def coded_images(folder):
     return script
 
 
+def prior_job(job):
+    """The job a script's "# after: JOB" line names (printed first, in the same sandbox), or None."""
+    with open(job) as f:
+        for line in f:
+            if line.startswith("# after: "):
+                return os.path.join(os.path.dirname(job), line[len("# after: "):].strip())
+    return None
+
+
 def print_stream(job):
     """The KVT stream of one job script, printed in a sandbox of its own; the sandbox's registry file too."""
     with tempfile.TemporaryDirectory() as root:
         stream = os.path.join(root, "job.kvt")
-        subprocess.run([os.path.join(bin_dir, "kvtprint"), job, stream], env=dict(os.environ, KVT_ROOT=root),
-                       check=True, stdout=subprocess.DEVNULL)
+        env = dict(os.environ, KVT_ROOT=root)
+        prior = prior_job(job)
+        if prior:
+            subprocess.run([os.path.join(bin_dir, "kvtprint"), prior, os.path.join(root, "prior.kvt"), "--device",
+                            os.path.join(root, "prior.prn")], env=env, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([os.path.join(bin_dir, "kvtprint"), job, stream], env=env, check=True, stdout=subprocess.DEVNULL)
         return read(stream), read(os.path.join(root, "registry.dat"))
 
 

@@ -252,11 +252,12 @@ int16_t ReadOkonomi(Database& db, uint16_t index, char* buffer) {
 }
 
 int16_t WriteOkonomi(Database& db, uint16_t index, const char* text) {
+  // The working copy comes first: even a refused name marks the book changed, so closing compacts it.
+  if (db.EnsureWorkingCopy() != kTlOk) return kTlFailed;
   if (index > kOkonomiNames || index > db.Index().okonomi.nameCount) {
     db.Fail(err::kWriteOkonomiBadIndex);
     return kTlFailed;
   }
-  if (db.EnsureWorkingCopy() != kTlOk) return kTlFailed;
   OkonomiBlock& block = db.Index().okonomi;
   if (index != 0) {
     PutOkonomiName(block.names[index - 1], text);

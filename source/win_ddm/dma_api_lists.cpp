@@ -43,8 +43,8 @@ int FindEntry(const DmaAccessInfo& info, const DmaKindInfo& kind, const char* na
   const DmaEntryList& list = info.*kind.list;
   if (name == nullptr || !dma_ListIsSound(list, kind.recordSize)) return DMA_ERR_FAILED;
   if (kind.key == 0) {
+    // Position 0 (also a name that is no number) and positions above the count find nothing.
     const WORD position = local_atow(name);
-    if (position == 0 || position > list.count) return DMA_ERR_FAILED;
     if (local_SearchEntryByIndex(list, position, mask) == nullptr) return kind.notFound;
     *index = position - 1u;
     return DMA_OK;

@@ -19,7 +19,10 @@ struct DmaBlockIn {
 int local_SaveDocPropFile(LPCWSTR path, const DmaBlockIn* blocks, size_t count, int openError, int writeError);
 // The whole file. DMA_OK, DMA_ERR_FILE_OPEN or DMA_ERR_FILE_READ.
 int local_LoadDocPropFile(LPCWSTR path, std::vector<BYTE>* data);
-// Splits file bytes into the caller's three buffers. DMA_OK; DMA_ERR_FILE_FORMAT for blocks that
-// are malformed or do not fill the file exactly; DMA_ERR_BUFFER_SIZE, with every needed length
-// written back, when a buffer is missing or short.
+// True when a file of the three blocks (non-device data, add-on settings, fax destinations; null or
+// empty ones left out) splits back into the same blocks, a fax block up to its last destination.
+bool local_DocPropReadsBack(const DmaBlockIn (&blocks)[3]);
+// Splits file bytes into the caller's three buffers; bytes after the last block are left out.
+// DMA_OK; DMA_ERR_FILE_FORMAT for blocks that are malformed or cut short; DMA_ERR_BUFFER_SIZE, with
+// every needed length written back, when a buffer is missing or short.
 int local_DivisionDocPropData(const BYTE* data, DWORD length, DmaDocPropData* out);

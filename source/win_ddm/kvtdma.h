@@ -189,12 +189,14 @@ KVTDMA_API int32_t DMA_GetFaxAddressNum(const void* faxBlock, uint32_t* count);
 KVTDMA_API int32_t DMA_SetFaxAddressNum(const DmaAccessInfo* info, int32_t count, int32_t relative);
 
 /* Document-property data: the file named by the devmode (item 0x0176), the one-time file (0x0177). */
-/* Writes the given blocks, as they are, into the document-property file. */
+/* Writes the given blocks, as they are, into the document-property file; blocks that would not split
+ * back (DMA_ReplaceDocProp) give DMA_ERR_FILE_FORMAT and nothing is written. */
 KVTDMA_API int32_t DMA_ExtractDocProp(const DmaAccessInfo* info, const void* nonDev, uint32_t nonDevLength, const void* addOn,
                            uint32_t addOnLength, const void* fax, uint32_t faxLength);
 /* Writes the fax destination block into the one-time file. */
 KVTDMA_API int32_t DMA_ExtractOneTime(const DmaAccessInfo* info, const void* fax, uint32_t faxLength);
-/* Splits the document-property file into the caller's three buffers. */
+/* Splits the document-property file into the caller's three buffers; a fax block is its destinations,
+ * and bytes after the last block are left out. */
 KVTDMA_API int32_t DMA_ReplaceDocProp(const DmaAccessInfo* info, DmaDocPropData* blocks);
 
 #ifdef __cplusplus

@@ -134,8 +134,6 @@ TEST_F(DmaApiDocPropTest, MalformedFilesAreRefusedAndTheBuffersKept) {
   std::memcpy(addOnWraps.data() + 24 + 3808 + 16, &huge, 4);
   std::vector<BYTE> badTag = NonDevBlock();
   badTag[0] = 'X';
-  std::vector<BYTE> faxLong = Join({NonDevBlock(), AddOnBlock(0), FaxBlock(2)});
-  faxLong.push_back(0);
   std::vector<BYTE> faxShort = Join({NonDevBlock(), AddOnBlock(0), FaxBlock(2)});
   faxShort.pop_back();
   struct Case {
@@ -147,9 +145,8 @@ TEST_F(DmaApiDocPropTest, MalformedFilesAreRefusedAndTheBuffersKept) {
       {"non-device length wraps", wrapping},
       {"add-on length wraps", addOnWraps},
       {"wrong tag", badTag},
-      {"fax block one byte long", faxLong},
       {"fax block one byte short", faxShort},
-      {"bytes after the add-on block", Join({NonDevBlock(), AddOnBlock(0), std::vector<BYTE>(7)})},
+      {"no fax block after the add-on block", Join({NonDevBlock(), AddOnBlock(0), std::vector<BYTE>(1442)})},
       {"a header's worth of nothing", std::vector<BYTE>(30, 0)},
   };
   for (const Case& c : cases) {
@@ -159,6 +156,79 @@ TEST_F(DmaApiDocPropTest, MalformedFilesAreRefusedAndTheBuffersKept) {
     EXPECT_EQ(DMA_ReplaceDocProp(&info, &out.data), DMA_ERR_FILE_FORMAT) << c.what;
     EXPECT_EQ(out.nonDev, untouched.nonDev) << c.what;
     EXPECT_EQ(out.data.nonDev.length, 4000u) << c.what;
+  }
+}
+
+// A fax block is as long as its destinations; bytes after the last block belong to none.
+TEST_F(DmaApiDocPropTest, BytesAfterTheLastBlockAreLeftOut) {
+  const auto faxBlock = FaxBlock(2);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> file;
+    uint32_t faxLength;
+  } cases[] = {
+      {"a fax block with room for more", Join({NonDevBlock(), AddOnBlock(0), faxBlock, std::vector<BYTE>(742, 0x11)}),
+       static_cast<uint32_t>(faxBlock.size())},
+      {"a few bytes after the add-on block", Join({NonDevBlock(), AddOnBlock(3), std::vector<BYTE>(7, 0x11)}), 0},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(c.file);
+    Buffers out;
+    ASSERT_EQ(DMA_ReplaceDocProp(&info, &out.data), DMA_OK) << c.what;
+    EXPECT_EQ(out.data.fax.length, c.faxLength) << c.what;
+    EXPECT_EQ(std::vector<BYTE>(out.fax.begin(), out.fax.begin() + c.faxLength),
+              std::vector<BYTE>(faxBlock.begin(), faxBlock.begin() + c.faxLength))
+        << c.what;
+  }
+}
+
+// What DMA_ExtractDocProp writes, DMA_ReplaceDocProp splits back into the same blocks (a fax block up
+// to its last destination, however much room the caller's block has); blocks that would not come back
+// are refused and the file is left as it was.
+TEST_F(DmaApiDocPropTest, EveryFileThatIsWrittenReadsBack) {
+  std::vector<BYTE> roomForFive = FaxBlock(5);
+  const WORD two = 2;
+  std::memcpy(roomForFive.data() + kFaxCountOffset, &two, sizeof two);
+  std::vector<BYTE> nonDevLong = NonDevBlock();
+  nonDevLong.push_back(0);
+  std::vector<BYTE> faxShort = FaxBlock(2);
+  faxShort.pop_back();
+  const std::vector<BYTE> none;
+  struct Case {
+    const char* what;
+    std::vector<BYTE> nonDev, addOn, fax;
+    bool written;
+  } cases[] = {
+      {"three blocks, two destinations in room for five", NonDevBlock(), AddOnBlock(5), roomForFive, true},
+      {"the non-device block alone", NonDevBlock(), none, none, true},
+      {"no add-on settings", NonDevBlock(), AddOnBlock(0), none, true},
+      {"no block at all", none, none, none, true},
+      {"add-on settings without non-device data", none, AddOnBlock(5), none, false},
+      {"a fax block without the add-on block", NonDevBlock(), none, FaxBlock(1), false},
+      {"non-device data of an older version", NonDevBlock(0x5002, 3000), AddOnBlock(0), none, false},
+      {"a non-device block longer than its header says", nonDevLong, AddOnBlock(0), none, false},
+      {"a fax block shorter than its destinations", NonDevBlock(), AddOnBlock(0), faxShort, false},
+      {"a fax block shorter than its header", NonDevBlock(), AddOnBlock(0), std::vector<BYTE>(100, 0x5A), false},
+  };
+  const std::vector<BYTE> before = {1, 2, 3};
+  for (const Case& c : cases) {
+    WriteFileBytes(before);
+    auto block = [](const std::vector<BYTE>& b) { return b.empty() ? nullptr : b.data(); };
+    const int32_t written = DMA_ExtractDocProp(&info, block(c.nonDev), static_cast<uint32_t>(c.nonDev.size()),
+                                               block(c.addOn), static_cast<uint32_t>(c.addOn.size()), block(c.fax),
+                                               static_cast<uint32_t>(c.fax.size()));
+    if (!c.written) {
+      EXPECT_EQ(written, DMA_ERR_FILE_FORMAT) << c.what;
+      EXPECT_EQ(FileBytes(path), before) << c.what;
+      continue;
+    }
+    ASSERT_EQ(written, DMA_OK) << c.what;
+    Buffers out;
+    ASSERT_EQ(DMA_ReplaceDocProp(&info, &out.data), DMA_OK) << c.what;
+    const std::vector<BYTE> faxBack = c.fax.empty() ? none : std::vector<BYTE>(c.fax.begin(), c.fax.begin() + 2926);
+    EXPECT_EQ(std::vector<BYTE>(out.nonDev.begin(), out.nonDev.begin() + out.data.nonDev.length), c.nonDev) << c.what;
+    EXPECT_EQ(std::vector<BYTE>(out.addOn.begin(), out.addOn.begin() + out.data.addOn.length), c.addOn) << c.what;
+    EXPECT_EQ(std::vector<BYTE>(out.fax.begin(), out.fax.begin() + out.data.fax.length), faxBack) << c.what;
   }
 }
 

@@ -169,6 +169,11 @@ static void OneList(int32_t kind, unsigned char* states, void* entries, uint32_t
   } else {
     CHECK(p_DMA_AccessibleData(&info, kind, "2") == DMA_OK);
     CHECK(p_DMA_AccessibleData(&info, kind, "1") == DMA_ERR_NO_FAX_ADDRESS);
+    /* Positions outside the list name no destination either. */
+    CHECK(p_DMA_AccessibleData(&info, kind, "0") == DMA_ERR_NO_FAX_ADDRESS);
+    CHECK(p_DMA_AccessibleData(&info, kind, "3") == DMA_ERR_NO_FAX_ADDRESS);
+    CHECK(p_DMA_ApplyData(&info, kind, DMA_APPLY_EXISTING, "0") == DMA_ERR_NO_FAX_ADDRESS);
+    CHECK(p_DMA_ApplyData(&info, kind, DMA_APPLY_EXISTING, "3") == DMA_ERR_NO_FAX_ADDRESS);
   }
 }
 
@@ -224,6 +229,18 @@ static void DocumentProperties(void) {
   CHECK(out.nonDev.length == sizeof nonDev && memcmp(outNonDev, nonDev, sizeof nonDev) == 0);
   CHECK(out.addOn.length == sizeof addOn && memcmp(outAddOn, addOn, sizeof addOn) == 0);
   CHECK(out.fax.length == sizeof faxBlock && memcmp(outFax, faxBlock, sizeof faxBlock) == 0);
+
+  /* One destination in a block with room for two: the file still splits back, the fax block as long as
+   * its one destination. */
+  CHECK(p_DMA_SetFaxAddressNum(&info, 1, 0) == DMA_OK);
+  CHECK(p_DMA_ExtractDocProp(&info, nonDev, sizeof nonDev, addOn, sizeof addOn, faxBlock, sizeof faxBlock) == DMA_OK);
+  out.fax.length = sizeof outFax;
+  CHECK(p_DMA_ReplaceDocProp(&info, &out) == DMA_OK);
+  CHECK(out.fax.length == DMA_FAXADDRESSHEADERINFO_SIZE + DMA_FAXADDRESSDATA_SIZE &&
+        memcmp(outFax, faxBlock, out.fax.length) == 0);
+  /* A block that would not split back is not written. */
+  CHECK(p_DMA_ExtractDocProp(&info, NULL, 0, addOn, sizeof addOn, NULL, 0) == DMA_ERR_FILE_FORMAT);
+  CHECK(p_DMA_ReplaceDocProp(&info, &out) == DMA_OK);
 
   CHECK(p_DMA_ExtractOneTime(&info, faxBlock, sizeof faxBlock) == DMA_OK);
   CHECK(ReadHostFile(oneTime, file, sizeof file) == (int)sizeof faxBlock && memcmp(file, faxBlock, sizeof faxBlock) == 0);

@@ -152,6 +152,24 @@ TEST_F(LifecycleTest, CompactingCloseRewritesInSlotOrderAndKeepsTheRights) {
   EXPECT_TRUE(LeftoverFiles().empty());
 }
 
+// Writing a favourite name makes the working copy before the name's number is tested: in a book
+// without favourite names a refused write still changes the book, and closing it compacts it.
+TEST_F(LifecycleTest, ARefusedFavouriteNameStillCompactsTheBookAtClose) {
+  TelBuilder b(false);
+  std::vector<uint8_t> bytes = b.Build();
+  Put16(bytes, 32, 0);  // no favourite names
+  OpenBytes(bytes);
+  EXPECT_EQ(TL_writeOkonomi(utl, 1, "Fav"), -1);
+  EXPECT_EQ(LastError().category, 23);
+  EXPECT_EQ(LastError().code, 23);
+  ASSERT_EQ(TL_closeDataBase(utl, 0), 0);
+  const std::vector<uint8_t> f = ReadFile(Path("book.tel"));
+  EXPECT_EQ(std::string(f.begin(), f.begin() + 8), "RURU0200") << "compacted into the 0200 layout";
+  EXPECT_EQ(f.size(), 160112u);
+  EXPECT_EQ(Get16(f, 32), 0) << "the names were not touched";
+  EXPECT_TRUE(LeftoverFiles().empty());
+}
+
 TEST_F(LifecycleTest, CompactionWritesTabCodesThatTheLayoutProbeReadsAs0200) {
   // The first extension entry carries tab code 0: kind 1 then a zero byte, the shape of a record.
   struct Case { uint8_t tab; uint8_t written; };

@@ -166,27 +166,39 @@ TEST_F(FormReEntryTest, AFailedWriteAbortsTheJob) {
   EXPECT_TRUE(jobs[0].aborted);
 }
 
-// Only the form file the job's own folder and form name make may be sent.
-TEST_F(FormReEntryTest, OnlyTheJobsOwnFormFileIsAccepted) {
+// The stored form is the file the job names (the one the user chose in the form dialog), wherever it
+// lies and whatever the form folder and form name say; a file that is no form file is not sent.
+TEST_F(FormReEntryTest, TheStoredFormIsTheFileTheJobNames) {
   Use(u"MFC4500.DDD");
-  // Written straight into the item's field (the form name holds 8 characters), as a devmode from
-  // outside may hold it.
   auto setText = [&](DWORD id, const std::u16string& text) {
-    DWORD type = 0, size = 0;
-    ULONG_PTR field = 0;
-    ASSERT_EQ(ddm_GetValue(id, dm(), pd(), &type, &size, &field), DdmOk);
-    ASSERT_LE(text.size(), 8u);
-    std::memcpy(reinterpret_cast<void*>(field), text.c_str(), (text.size() + 1) * 2);
+    LPCWSTR value = text.c_str();
+    ASSERT_EQ(ddm_SetValue(id, dm(), pd(), DdmTypeWStr, static_cast<DWORD>((text.size() + 1) * 2), &value), DdmOk);
   };
+  CreateDirectoryW(u"C:\\Letters", nullptr);
+  Write(u"C:\\Letters\\Head office.zfd", "@PL> KVT\n" + kBody + kPlainTail);
+  Write(u"C:\\Letters\\notes.txt", "no form here");
   setText(0x0725, u"C:\\forms");
   setText(0x0152, u"invoice");
-  std::u16string own;
-  ASSERT_TRUE(FormFilePathOf(dm(), pd(), &own));
-  EXPECT_EQ(own, u"C:\\forms\\invoice.zfd");
-  setText(0x0152, u"..\\x");
-  EXPECT_FALSE(FormFilePathOf(dm(), pd(), &own));
-  setText(0x0152, u"a/b");
-  EXPECT_FALSE(FormFilePathOf(dm(), pd(), &own));
+  struct Case {
+    const char16_t* path;
+    int result;
+    size_t jobs;
+  };
+  for (const Case c : {Case{u"C:\\Letters\\Head office.zfd", 1, 1}, Case{u"C:\\Letters\\notes.txt", -1, 1},
+                       Case{u"C:\\Letters\\missing.zfd", -1, 0}}) {
+    SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+    spool::ResetJobs();
+    DocEventData data{};
+    setText(0x0726, c.path);
+    std::memcpy(data.devmode, dm(), sizeof data.devmode);
+    std::memcpy(data.printerData, pd(), sizeof data.printerData);
+    EXPECT_EQ(_RegistFormData(printer_, &data, ddd_), c.result);
+    const auto jobs = spool::Jobs();
+    ASSERT_EQ(jobs.size(), c.jobs);
+    if (c.jobs == 0) continue;
+    EXPECT_EQ(jobs[0].document, c.result == 1 ? u"Head office.zfd" : u"notes.txt");
+    EXPECT_EQ(jobs[0].aborted, c.result != 1) << "a file that is no form is not sent";
+  }
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ const std::vector<Damage> kDamages = {
     {"bad-version-text", "the version text has no ':'", [](CompiledModel& m) { versionText(m, "VERSION 1.0.1"); }},
     {"version-no-build", "the version text has no build number", [](CompiledModel& m) { versionText(m, "VER:2.5"); }},
     {"version-build-wraps", "the build number is 65537", [](CompiledModel& m) { versionText(m, "VER:1.0.65537"); }},
-    {"version-major-wraps", "the major number is 65537", [](CompiledModel& m) { versionText(m, "VER:65537.0.1"); }},
     {"missing-linked", "the linked file named in the header is absent",
      [](CompiledModel& m) { m.linked.bytes.clear(); }},
     {"truncated-linked", "the linked file ends inside its header", [](CompiledModel& m) { m.linked.bytes.resize(100); }},

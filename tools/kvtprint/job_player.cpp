@@ -2,13 +2,16 @@
 
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include "core/zolt/fax_records.h"
 #include "draw_ops.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/gdi/gdi_printer.h"
+#include "platform/spool/spool_hooks.h"
 #include "platform/win/codepage.h"
+#include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "text_ops.h"
 #include "win_ddm/dma_item_core.h"
@@ -83,6 +86,7 @@ bool ApplyJobSettings(const std::vector<Setting>& settings, std::vector<BYTE>* d
 namespace {
 
 constexpr int kFaxAddressEscape = 0x5024;
+constexpr uint32_t kFaxAddressFileItem = 0x0177;
 
 template <size_t N>
 void CopyText(const std::u16string& text, WCHAR (&field)[N]) {
@@ -163,6 +167,12 @@ class Player {
       CloseSandboxPrinter(&printer_);
       return false;
     }
+    // The fax variant's document start reads the destinations from the address file the send sheet
+    // leaves, named in the devmode.
+    if (FaxVariant() && !job_.faxDestinations.empty() && !NameFaxAddressFile(&devmode, &printerData, &result.error)) {
+      CloseSandboxPrinter(&printer_);
+      return false;
+    }
     if (hold_ != nullptr && SetsUpThePrinter(devmode, printerData)) hold_->Own();
     if (!StoreSandboxPrinterData(&printer_, printerData, JobNonDeviceData(devmode), &result.error)) {
       CloseSandboxPrinter(&printer_);
@@ -184,8 +194,15 @@ class Player {
         return TRUE;
       });
     }
+    std::set<DWORD> jobsBefore;
+    for (const spool::JobRecord& job : spool::Jobs()) jobsBefore.insert(job.id);
     const bool ok = Play(devmode, &result.error);
     engine::SetPrinterWriter(nullptr);
+    // (A sink may hand the stream to a spool job in this process: that job is not the interface's.)
+    for (const spool::JobRecord& job : spool::Jobs()) {
+      if (!sink_ && job.printer == printer_.name && jobsBefore.count(job.id) == 0)
+        result.interfaceJobs.push_back(spool::JobBytes(job.id));
+    }
     if (!sink_) g_lastStreamSize.store(result.stream.size(), std::memory_order_relaxed);
     CloseSandboxPrinter(&printer_);
     return ok;
@@ -206,8 +223,11 @@ class Player {
     if (dc == nullptr) return Fail(error, "CreateDC failed for the printer");
     const DOCINFOW doc{sizeof(DOCINFOW), job_.documentName.c_str(), nullptr, nullptr, 0};
     bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed");
-    if (ok && !job_.faxDestinations.empty()) ok = SendFaxAddresses(dc, error);
-    for (size_t i = 0; ok && i < job_.pages.size(); ++i) ok = PlayPage(dc, job_.pages[i], error);
+    if (ok && !job_.faxDestinations.empty() && !FaxVariant()) ok = SendFaxAddresses(dc, error);
+    for (size_t i = 0; ok && i < job_.pages.size(); ++i) {
+      ok = PlayPage(dc, job_.pages[i], error);
+      if (!ok) *error = "page " + std::to_string(i + 1) + ": " + *error;
+    }
     if (ok) {
       ok = EndDoc(dc) > 0 || Fail(error, "EndDoc failed");
     } else {
@@ -228,14 +248,33 @@ class Player {
     return EndPage(dc) > 0 || Fail(error, "EndPage failed");
   }
 
+  bool FaxVariant() const { return job_.configModule == u"kvtfaxui.dll"; }
+
+  // The destinations in a fax address file, named by devmode item 0x0177.
+  bool NameFaxAddressFile(std::vector<BYTE>* devmode, std::vector<BYTE>* printerData, std::string* error) {
+    const std::vector<BYTE> block = FaxAddressBlock(job_);
+    std::u16string path;
+    if (block.empty()) return Fail(error, TooManyDestinations());
+    if (!WriteFaxAddressFile(block, &path, error)) return false;
+    Setting file{};
+    file.id = kFaxAddressFileItem;
+    file.isString = true;
+    file.text = path;
+    if (ApplyJobSettings({file}, devmode, printerData, error)) return true;
+    DeleteFileW(path.c_str());
+    return false;
+  }
+
+  std::string TooManyDestinations() const {
+    return std::to_string(job_.faxDestinations.size()) + " fax destinations: a job takes at most " +
+           std::to_string(kFaxMaxDestinations);
+  }
+
   // The destinations as one address block, handed over right after the document start as the
   // printer interface does.
   bool SendFaxAddresses(HDC dc, std::string* error) {
     const std::vector<BYTE> block = FaxAddressBlock(job_);
-    if (block.empty()) {
-      return Fail(error, std::to_string(job_.faxDestinations.size()) + " fax destinations: a job takes at most " +
-                             std::to_string(kFaxMaxDestinations));
-    }
+    if (block.empty()) return Fail(error, TooManyDestinations());
     const int answer = ExtEscape(dc, kFaxAddressEscape, static_cast<int>(block.size()),
                                  reinterpret_cast<LPCSTR>(block.data()), 0, nullptr);
     return answer > 0 || Fail(error, "the driver refused the fax address block");

@@ -1,6 +1,7 @@
 // Plays a job script as an application prints: a printer DC of the sandbox printer (kvtrender as its
-// graphics driver, kvtprnui told of each step through its document events), one document, the pages
-// with their drawing calls handed to the driver. The KVT stream the driver writes is what comes back.
+// graphics driver, the printer interface (kvtprnui, or kvtfaxui for the fax variant) told of each step
+// through its document events), one document, the pages with their drawing calls handed to the driver.
+// The KVT stream the driver writes is what comes back.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct PlayResult {
   bool ok = false;
   std::string error;
   std::vector<uint8_t> stream;
+  // The print jobs the printer interface sent of its own on the printer while the job played (a
+  // stored form sent again at the document's start), in the order they started.
+  std::vector<std::vector<uint8_t>> interfaceJobs;
 };
 
 // Plays the job on the printer it names, with the ANSI code page it names (restored afterwards). With

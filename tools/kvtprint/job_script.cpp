@@ -140,6 +140,14 @@ bool ParseSystem(const std::vector<std::string>& w, const std::vector<bool>& quo
     job->dataFile = dataFile;
     return true;
   }
+  if (w[0] == "variant") {
+    if (w.size() != 2 || quoted[1] || (w[1] != "printer" && w[1] != "fax")) {
+      *error = "variant is printer or fax";
+      return false;
+    }
+    job->configModule = w[1] == "fax" ? u"kvtfaxui.dll" : u"kvtprnui.dll";
+    return true;
+  }
   int64_t page = 0;
   if (w.size() != 2 || quoted[1] || !ParseNumber(w[1], 0, 0xFFFF, &page) || (page != 1252 && page != 932)) {
     *error = "codepage is 1252 or 932";
@@ -349,7 +357,7 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     }
     return true;
   }
-  if (verb == "printer" || verb == "codepage") return ParseSystem(w, quoted, job, error);
+  if (verb == "printer" || verb == "codepage" || verb == "variant") return ParseSystem(w, quoted, job, error);
   if (verb == "set") {
     Setting s{};
     int64_t id = 0;

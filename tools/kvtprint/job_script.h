@@ -5,11 +5,15 @@
 //   printer "Ormix P-J3000" "PJ3000.DDD"   the printer to install and its model's main device
 //                                      description (default: the colour model, "Ormix MF C4500")
 //   codepage 932                     the ANSI code page of the system printing: 1252 (default) or 932
+//   variant fax                      the printer's interface module: printer (kvtprnui, default) or fax
+//                                      (kvtfaxui, whose document start runs the fax steps)
 //   set 0x0127 4                     a setting: item identifier, then a number or a "string";
 //   set Orientation Landscape          or the model's names for the item and the choice ("quoted"
 //                                      when they hold spaces); the model refuses what it does not allow
 //   fax "0312345678" "Ann Lee" "Lee & Co" 0   a fax destination: number, recipient, company and
-//                                      communication setting (0 normal, 1 confidential box, 2 relay)
+//                                      communication setting (0 normal, 1 confidential box, 2 relay);
+//                                      the fax variant reads them from the fax address file, as its
+//                                      send sheet leaves them
 //   fax_title "Quarterly figures"    the cover-sheet title of the fax (at most 40 characters) and
 //   fax_comment "Please call back"     its comment (at most 670 characters), once each, before any page
 //   page                             starts a page; a page without operations prints blank

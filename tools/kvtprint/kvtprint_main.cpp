@@ -2,7 +2,8 @@
 // stream is checked as kvtdump checks it. With --device the stream then goes through kvtspool on the
 // sandbox printer, and the device bytes it writes into the print job go to a second file; each further
 // print job kvtspool sends (a fax's further destinations) goes to a file named like it with -2, -3 ...
-// before the extension. Every file written is named in the summary.
+// before the extension, and a job the printer interface sent of its own (a stored form sent again) to
+// one with -form. Every file written is named in the summary.
 #include <iostream>
 #include <string>
 
@@ -22,7 +23,8 @@ constexpr const char* kUsage =
     "usage: kvtprint [--device DEVICE] JOB STREAM\n"
     "Plays a job script through kvtrender and writes its KVT stream to STREAM; with --device the stream\n"
     "goes on through kvtspool on a sandbox printer and the device bytes go to DEVICE (a fax to several\n"
-    "destinations: one file per destination, DEVICE's name with -2, -3 ... before its extension). JOB - reads\n"
+    "destinations: one file per destination, DEVICE's name with -2, -3 ... before its extension; a stored\n"
+    "form the printer interface sent again: DEVICE's name with -form). JOB - reads\n"
     "standard input; STREAM or DEVICE - writes standard output (the summary then goes to standard\n"
     "error). The sandbox is KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
     "  --device DEVICE   also spool the stream into device output\n"
@@ -38,12 +40,29 @@ std::string_view Bytes(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The name of the n-th device job's file (n from 2): "-n" before the extension of `path`.
-std::string MoreJobPath(const std::string& path, size_t n) {
+// `path` with "-" and the mark before its extension: the n-th device job's file (mark n, from 2), or
+// that of a job the printer interface sent of its own (mark "form").
+std::string MarkedPath(const std::string& path, const std::string& mark) {
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
   const size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
-  return path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
+  return path.substr(0, cut) + "-" + mark + path.substr(cut);
+}
+
+// The jobs the printer interface sent of its own while the job played (a stored form sent again),
+// staged beside `path`; "" or what failed.
+std::string StageInterfaceJobs(const std::string& job, const kvt::print::PlayResult& played, const std::string& path,
+                               kvt::cli::OutputFiles* outputs, std::string* summary) {
+  if (played.interfaceJobs.empty()) return "";
+  if (path == "-") return job + ": the printer interface sent a job of its own: --device needs a file name";
+  std::string error;
+  for (size_t i = 0; i < played.interfaceJobs.size(); ++i) {
+    const std::string file = MarkedPath(path, i == 0 ? "form" : "form-" + std::to_string(i + 1));
+    if (!outputs->Stage(file, Bytes(played.interfaceJobs[i]), &error)) return error;
+    *summary += kvt::cli::FileLabel(file, true) + ": " + std::to_string(played.interfaceJobs[i].size()) +
+                " device bytes the printer interface sent\n";
+  }
+  return "";
 }
 
 // The stream through kvtspool on the sandbox printer, staged for `path`; "" or what failed.
@@ -73,7 +92,7 @@ std::string SpoolDevice(const std::string& job, const kvt::print::JobScript& scr
            " device jobs, one file each: --device needs a file name";
   }
   for (size_t i = 0; i < device.moreJobs.size(); ++i) {
-    const std::string more = MoreJobPath(path, i + 2);
+    const std::string more = MarkedPath(path, std::to_string(i + 2));
     if (!outputs->Stage(more, Bytes(device.moreJobs[i]), &error)) return error;
     *summary += kvt::cli::FileLabel(more, true) + ": " + std::to_string(device.moreJobs[i].size()) + " device bytes\n";
   }
@@ -112,7 +131,8 @@ int Run(const kvt::cli::CommandLine& line) {
   }
   // A stream with problems is still written whole, for kvtdump to show them; it goes no further.
   if (issues.empty() && devicePath != nullptr) {
-    error = SpoolDevice(job, script, result.stream, *devicePath, &outputs, &summary);
+    error = StageInterfaceJobs(job, result, *devicePath, &outputs, &summary);
+    if (error.empty()) error = SpoolDevice(job, script, result.stream, *devicePath, &outputs, &summary);
     if (!error.empty()) return kvt::cli::Failure(kTool, error);
   }
   if (!outputs.Commit(&error)) return kvt::cli::Failure(kTool, error);

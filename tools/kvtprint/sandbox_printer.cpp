@@ -11,6 +11,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/nondev/nondev_store.h"
 #include "core/store/printer_data_access.h"
+#include "core/tempreg/driver_temp_path.h"
 #include "core/usersettings/user_setting_info.h"
 #include "core_session.h"
 #include "platform/spool/spool_hooks.h"
@@ -163,6 +164,38 @@ bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& p
   ClosePrinter(admin);
   if (!ok) return Fail(error, "cannot store the printer data");
   printer->printerData = printerData;
+  return true;
+}
+
+std::string PrinterModelProblem(const std::u16string& printerName) {
+  CoreSession session;
+  std::u16string name = printerName;
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return "the printer cannot be opened";
+  CdddHandle* ddd = cddd_Open(printer);
+  ClosePrinter(printer);
+  if (ddd != nullptr) {
+    cddd_Close(ddd);
+    return "";
+  }
+  const std::u16string problem = cddd_LastOpenProblem();
+  return problem.empty() ? "the printer's device description cannot be opened" : win::ToUtf8(problem);
+}
+
+bool WriteFaxAddressFile(const std::vector<BYTE>& block, std::u16string* path, std::string* error) {
+  WCHAR name[MAX_PATH] = {};
+  if (!drvtmp_CreateFile(name)) return Fail(error, "cannot make the fax address file");
+  HANDLE file = drvtmp_OpenFile(name, GENERIC_WRITE, OPEN_EXISTING);
+  DWORD written = 0;
+  const bool ok = file != INVALID_HANDLE_VALUE &&
+                  WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+                  written == block.size();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!ok) {
+    DeleteFileW(name);
+    return Fail(error, "cannot write the fax address file");
+  }
+  *path = name;
   return true;
 }
 

@@ -58,6 +58,12 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
 bool StoreSandboxPrinterData(SandboxPrinter* printer, const std::vector<BYTE>& printerData, const NONDEVDAT* nonDev,
                              std::string* error, const std::vector<BYTE>& hiddenMarkSettings = {},
                              const std::vector<BYTE>& faxRecipients = {});
+// What keeps the installed printer's model from being read: its file and the damage, as the data core
+// names them; empty when the model opens.
+std::string PrinterModelProblem(const std::u16string& printerName);
+// Writes a fax address block into a new driver temporary file, as the fax send sheet leaves one for
+// the document start; false with a one-line reason when it cannot be written.
+bool WriteFaxAddressFile(const std::vector<BYTE>& block, std::u16string* path, std::string* error);
 // Closes the printer handle (the printer stays installed in the sandbox).
 void CloseSandboxPrinter(SandboxPrinter* printer);
 

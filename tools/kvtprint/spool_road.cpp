@@ -6,6 +6,7 @@
 
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/test_hooks.h"
+#include "sandbox_printer.h"
 
 namespace kvt::print {
 
@@ -108,7 +109,9 @@ DeviceOutput SpoolFeed::Finish() {
       result.moreJobs.push_back(spool::JobBytes(job.id));
   }
   if (!outcome.started) {
-    result.error = "kvtspool refused the job (DrvSplStartDoc)";
+    // The spooler learns no reason; what keeps a printer from starting its job is most often its model.
+    const std::string problem = PrinterModelProblem(printerName_);
+    result.error = "kvtspool refused the job at its start (DrvSplStartDoc)" + (problem.empty() ? "" : ": " + problem);
   } else if (!outcome.allWritesOk) {
     result.error = "kvtspool failed the job after " + std::to_string(outcome.writeCalls) + " stream buffers";
   } else if (JobReportedError(outcome.jobId)) {

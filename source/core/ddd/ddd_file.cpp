@@ -94,34 +94,33 @@ WORD DFILE_ReadU32(DddOpenFile* file, DWORD* out) {
 
 namespace {
 
-// Reads decimal digits into *value; stops counting above limit so that no number wraps.
-const char* readNumber(const char* p, DWORD limit, DWORD* value, bool* tooLarge) {
+// Reads decimal digits into a number of the given width, which wraps as such a number does.
+template <class Number>
+const char* readNumber(const char* p, Number* value) {
   *value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (*value <= limit) *value = *value * 10 + static_cast<DWORD>(*p - '0');
-  }
-  *tooLarge = *value > limit;
+  for (; *p >= '0' && *p <= '9'; ++p) *value = static_cast<Number>(*value * 10 + static_cast<Number>(*p - '0'));
   return p;
 }
 
 }  // namespace
 
+// Major and minor accumulate in 16 bits, the build in 32 bits; the ranges are tested on what they hold.
 BOOL DFILE_strToVersion(const char* text, DWORD textSize, WORD* major, WORD* minor, WORD* build) {
   char buffer[DDD_VERSION_TEXT_SIZE + 1] = {};
   std::memcpy(buffer, text, textSize < DDD_VERSION_TEXT_SIZE ? textSize : DDD_VERSION_TEXT_SIZE);
   const char* p = std::strchr(buffer, ':');
   if (p == nullptr) return FALSE;
-  DWORD values[3];
-  bool tooLarge[3];
-  p = readNumber(p + 1, 255, &values[0], &tooLarge[0]);
+  WORD majorValue = 0, minorValue = 0;
+  DWORD buildValue = 0;
+  p = readNumber(p + 1, &majorValue);
   if (*p == '\0') return FALSE;
-  p = readNumber(p + 1, 255, &values[1], &tooLarge[1]);
+  p = readNumber(p + 1, &minorValue);
   if (*p == '\0') return FALSE;
-  readNumber(p + 1, 65535, &values[2], &tooLarge[2]);
-  if (tooLarge[0] || tooLarge[1] || tooLarge[2]) return FALSE;
-  *major = static_cast<WORD>(values[0]);
-  *minor = static_cast<WORD>(values[1]);
-  *build = static_cast<WORD>(values[2]);
+  readNumber(p + 1, &buildValue);
+  if (majorValue > 255 || minorValue > 255 || buildValue > 65535) return FALSE;
+  *major = majorValue;
+  *minor = minorValue;
+  *build = static_cast<WORD>(buildValue);
   return TRUE;
 }
 

@@ -143,13 +143,11 @@ WORD DFILE_ReadNegativeString(DddOpenFile* file, LPWSTR* text, WORD* length) {
   }
   local_releaseStringBuffer(file, buffer);
   if (result == nullptr) return DDD_ERR_MEMORY;
-  // The length is a u16 wide byte count: a text too long for it is refused rather than wrapped.
-  if (2 * dddWideLen(result) + 2 > 0xFFFF) {
-    dddFreeBlock(result);
-    return DDD_ERR_FORMAT;
-  }
+  // The text is whole and NUL-ended; its u16 wide byte count stops at 0xFFFF for a text longer than
+  // that count can say, rather than wrapping to a smaller one.
+  const size_t wideBytes = 2 * dddWideLen(result) + 2;
   *text = result;
-  *length = static_cast<WORD>(2 * dddWideLen(result) + 2);
+  *length = static_cast<WORD>(wideBytes < 0xFFFF ? wideBytes : 0xFFFF);
   return DDD_OK;
 }
 

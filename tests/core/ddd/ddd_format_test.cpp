@@ -16,16 +16,19 @@ struct VersionCase {
   DWORD packed;
 };
 
-TEST(DddVersion, VersionTextsParseOrFailWithoutWrapping) {
+// Major and minor accumulate in 16 bits and the build in 32 bits, each then tested on what it holds.
+TEST(DddVersion, VersionTextsParseInTheirWidthsOrFail) {
   const VersionCase cases[] = {
       {"M:2.5.1052", true, 0x0205041C},
       {"VER:255.255.65535", true, DFILE_PackVersion(255, 255, 65535)},
       {"V:1.2.", true, 0x01020000},  // no build digits: 0
       {"M:2.5", false, 0},
       {"M:256.0.0", false, 0},
-      {"VER:1.0.65537", false, 0},  // would wrap to build 1 in 16 bits
-      {"VER:65537.0.1", false, 0},  // would wrap to major 1
-      {"VER:1.99999999999.1", false, 0},
+      {"VER:65537.0.0", true, DFILE_PackVersion(1, 0, 0)},
+      {"V:1.65538.3", true, DFILE_PackVersion(1, 2, 3)},
+      {"VER:1.0.65537", false, 0},  // the build holds 65537 in 32 bits
+      {"V:1.2.4294967299", true, DFILE_PackVersion(1, 2, 3)},
+      {"VER:1.99999999999.1", false, 0},  // 59391 in 16 bits
       {"no colon 1.2.3", false, 0},
       {"M:", false, 0},
   };
@@ -90,13 +93,32 @@ TEST(DddStrings, PlainTextIsInvertedAnsi) {
   EXPECT_EQ(text.size, 0);
 }
 
-TEST(DddStrings, ATextTooLongForItsLengthIsRefused) {
-  std::vector<BYTE> bytes = {0xFF, 0xFF};
-  bytes.insert(bytes.end(), 0xFFFF, static_cast<BYTE>(~'x'));  // 65535 characters, no NUL
-  Bytes f(bytes);
-  DddText text{};
-  EXPECT_EQ(DFILE_ReadText(f.get(), &text), DDD_ERR_FORMAT);
-  EXPECT_EQ(text.text, nullptr);
+// A text's u16 length may take any value up to 65535 as long as the file holds that many bytes; a
+// wide byte count the u16 cannot say stops at 0xFFFF.
+TEST(DddStrings, LongTextsAreReadWhereTheFileHoldsThem) {
+  struct Case {
+    unsigned length;
+    unsigned present;
+    WORD result;
+  };
+  for (const Case c : {Case{32768, 32768, DDD_OK}, Case{65535, 65535, DDD_OK}, Case{40000, 39999, DDD_ERR_FORMAT}}) {
+    SCOPED_TRACE(c.length);
+    std::vector<BYTE> bytes = {static_cast<BYTE>(c.length), static_cast<BYTE>(c.length >> 8)};
+    bytes.insert(bytes.end(), c.present, static_cast<BYTE>(~'x'));  // no NUL: the text ends after its bytes
+    Bytes f(bytes);
+    DddText text{};
+    EXPECT_EQ(DFILE_ReadText(f.get(), &text), c.result);
+    if (c.result != DDD_OK) {
+      EXPECT_EQ(text.text, nullptr);
+      EXPECT_EQ(f->pos, 2u) << "the length was read, the text was not";
+      continue;
+    }
+    ASSERT_NE(text.text, nullptr);
+    EXPECT_EQ(std::u16string(text.text), std::u16string(c.length, u'x'));
+    EXPECT_EQ(text.size, 0xFFFF);
+    EXPECT_EQ(f->pos, bytes.size());
+    GlobalFree(text.text);
+  }
 }
 
 // A resource loader that knows one module by name and counts loads.

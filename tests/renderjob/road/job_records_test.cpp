@@ -282,8 +282,8 @@ TEST_F(JobRecordsTest, StampSettingsNeedTheStampsNameAndText) {
   }
 }
 
-// Sheet settings come from the devmode at set-up; the tray-sheet items need a capability the sample
-// model lacks, so its back cover and insert sheets stay off whatever the items say.
+// Sheet settings come from the devmode at set-up; the sample model feeds cover and insert sheets from
+// trays of their own (capability bit 38), so those items reach the job record too.
 TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {
   struct Item { DWORD id, value; };
   struct Case {
@@ -292,17 +292,19 @@ TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {
     DWORD reverse, bannerMode;
     WORD bannerTray;
     DWORD storedType;
+    DWORD sheets;  // back cover and insert sheets on
+    WORD coverTray, insertTray, firstInsert;
   };
   const Case cases[] = {
-      {"defaults", {}, 0, 0, 0, 0},
-      {"reverse page order", {{0x0520, 1}}, 1, 0, 0, 0},
-      {"banner from its tray", {{0x014C, 1}, {0x014D, 3}, {kItemFormSourceTrayId, 1}}, 0, 1, 3, 0},
-      {"no banner to feed when the paper source names the tray", {{0x014C, 1}, {0x014D, 3}}, 0, 0, 3, 0},
-      {"white banner sheet", {{0x014C, 2}}, 0, 2, 0, 0},
-      {"banner before the language knows it", {{kItemLanguageVersion, 0x1010903}, {0x014C, 1}}, 0, 0, 0, 0},
-      {"stored job", {{0x014E, 3}}, 0, 0, 0, 3},
-      {"cover and inserts without the capability",
-       {{0x0195, 1}, {0x0196, 1}, {0x0198, 2}, {0x0199, 4}, {0x072A, 2}}, 0, 0, 0, 0},
+      {"defaults", {}, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"reverse page order", {{0x0520, 1}}, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"banner from its tray", {{0x014C, 1}, {0x014D, 3}, {kItemFormSourceTrayId, 1}}, 0, 1, 3, 0, 0, 0, 0, 0},
+      {"no banner to feed when the paper source names the tray", {{0x014C, 1}, {0x014D, 3}}, 0, 0, 3, 0, 0, 0, 0, 0},
+      {"white banner sheet", {{0x014C, 2}}, 0, 2, 0, 0, 0, 0, 0, 0},
+      {"banner before the language knows it", {{kItemLanguageVersion, 0x1010903}, {0x014C, 1}}, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"stored job", {{0x014E, 3}}, 0, 0, 0, 3, 0, 0, 0, 0},
+      {"cover and inserts from their trays",
+       {{0x0195, 1}, {0x0196, 1}, {0x0198, 2}, {0x0199, 4}, {0x072A, 2}}, 0, 0, 0, 0, 1, 2, 4, 2},
   };
   const std::vector<BYTE> defaults(pdev()->devmode, pdev()->devmode + render::kDevmodeLongSize);
   for (const Case& c : cases) {
@@ -316,11 +318,12 @@ TEST_F(JobRecordsTest, SheetSettingsComeFromTheDevmode) {
     EXPECT_EQ(job.bannerMode, c.bannerMode);
     EXPECT_EQ(job.bannerTray, c.bannerTray);
     EXPECT_EQ(job.storedJobType, c.storedType);
-    EXPECT_EQ(job.backCover, 0u);
-    EXPECT_EQ(job.backCoverTray, 0);
-    EXPECT_EQ(job.insertSheets, 0u);
-    EXPECT_EQ(job.insertTray, 0);
-    EXPECT_TRUE(std::all_of(std::begin(job.insertSheetNumbers), std::end(job.insertSheetNumbers),
+    EXPECT_EQ(job.backCover, c.sheets);
+    EXPECT_EQ(job.backCoverTray, c.coverTray);
+    EXPECT_EQ(job.insertSheets, c.sheets);
+    EXPECT_EQ(job.insertTray, c.insertTray);
+    EXPECT_EQ(job.insertSheetNumbers[0], c.firstInsert);
+    EXPECT_TRUE(std::all_of(std::begin(job.insertSheetNumbers) + 1, std::end(job.insertSheetNumbers),
                             [](WORD n) { return n == 0; }));
   }
   // A banner value the driver does not know fails the set-up.

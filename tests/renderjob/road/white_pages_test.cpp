@@ -188,32 +188,72 @@ TEST_F(WhitePagesTest, ReverseOrderStoresTheInsertSheetWithItsPage) {
   EXPECT_EQ(Count(codes, "00 EE"), 3) << "the pages come back once each";
 }
 
-// A booklet folds the pages onto sheets of its own, where an insert between the application's sheets
-// has no place: the booklet prints without its insert sheets, in either order.
-TEST_F(WhitePagesTest, ABookletJobWithInsertSheetsPrintsWithoutThem) {
-  constexpr DWORD kItemLayoutKind = 0x0141;
-  for (DWORD reverse : {0u, 1u}) {
-    SCOPED_TRACE(reverse != 0 ? "reverse order" : "in order");
-    UseDuplex(true);
-    for (const WhitePageItem& item : std::vector<WhitePageItem>{{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 1},
-                                              {kItemReverseOrder, reverse}, {kItemLayoutKind, 2},
-                                              {kItemLanguageVersion, 0x1020007}}) {
-      SetItem(pdev(), item.id, item.value);
-    }
-    const size_t before = Written().size();
-    std::u16string name = u"Booklet";
+// Booklet and poster pages are stored for their layout: in page order each insert sheet goes out at
+// the start of the page before whose sheet it belongs, ahead of that page's storing (so ahead of the
+// folded booklet, and between the poster pages' tiles); in reverse order the page would have to be
+// stored with all pages, which a booklet or poster cannot, and the job stops at its first page.
+TEST_F(WhitePagesTest, BookletAndPosterPagesTakeInsertsInPageOrderAndStopInReverseOrder) {
+  constexpr DWORD kItemLayoutKind = 0x0141, kItemPosterSize = 0x0128, kItemColorMode = 0x010E;
+  struct Case {
+    const char* what;
+    std::vector<WhitePageItem> layout;
+    DWORD reverse;
+  };
+  const Case cases[] = {
+      {"booklet in order", {{kItemLayoutKind, 2}}, 0},
+      {"booklet in reverse order", {{kItemLayoutKind, 2}}, 1},
+      {"poster in order", {{kItemLayoutKind, 1}, {kItemPosterSize, 0x202}}, 0},
+      {"poster in reverse order", {{kItemLayoutKind, 1}, {kItemPosterSize, 0x202}}, 1},
+      // Automatic colour stores no poster or booklet page of its own: the insert still goes out ahead.
+      {"booklet in automatic colour", {{kItemLayoutKind, 2}, {kItemColorMode, 0}}, 0},
+      {"poster in automatic colour", {{kItemLayoutKind, 1}, {kItemPosterSize, 0x202}, {kItemColorMode, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseDuplex(false);
+    engine::Reset();
+    engine::BindDevice(device(), printer());
+    std::vector<WhitePageItem> items = {{kItemInsertSheets, 1}, {kItemInsertTray, 2}, {kItemFirstInsertSheet, 2},
+                                        {kItemReverseOrder, c.reverse}, {kItemLanguageVersion, 0x1020007}};
+    items.insert(items.end(), c.layout.begin(), c.layout.end());
+    for (const WhitePageItem& item : items) SetItem(pdev(), item.id, item.value);
+    std::u16string name = u"Laid out";
     ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
-    ASSERT_TRUE(DrvStartPage(surface()));
-    EXPECT_TRUE(Draw());
-    EXPECT_NE(pdev()->jobInfo.booklet, 0u);
-    EXPECT_EQ(pdev()->jobInfo.insertSheets, 0u);
-    EXPECT_TRUE(DrvSendPage(surface()));
-    EXPECT_TRUE(DrvEndDoc(surface(), 0));
-    EXPECT_EQ(render::JobFlags(pdev()) & render::kJobAborted, 0u);
-    const Codes written = Written();
-    const Codes codes(written.begin() + static_cast<std::ptrdiff_t>(before), written.end());
-    EXPECT_EQ(Count(codes, "FF F1"), 1) << "the page is stored for the booklet";
-    EXPECT_EQ(Count(codes, "00 EE"), 1) << "and comes back on its sheet";
+    bool drawn = true;
+    for (int page = 0; page < 3 && drawn; ++page) {
+      SelectTray(1);
+      ASSERT_TRUE(DrvStartPage(surface()));
+      drawn = Draw();
+      if (drawn) {
+        ASSERT_TRUE(DrvSendPage(surface()));
+      }
+    }
+    if (c.reverse != 0) {
+      EXPECT_FALSE(drawn) << "the first page stops the job";
+      EXPECT_NE(render::JobFlags(pdev()) & render::kJobAborted, 0u);
+      DrvEndDoc(surface(), 0);
+      const Codes codes = Written();
+      EXPECT_EQ(Count(codes, "FF F1"), 0) << "no page stored";
+      EXPECT_EQ(Count(codes, "F E"), 0) << "no insert sheet";
+      continue;
+    }
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(DrvEndDoc(surface(), 0));
+    ExpectWholeJobChecks();
+    const Codes codes = Written();
+    // The insert's uncharged white page: outside every stored page, before the second page (the
+    // one-sided job's sheet 2) is stored.
+    const auto insert = std::find(codes.begin(), codes.end(), "F E");
+    ASSERT_NE(insert, codes.end());
+    EXPECT_EQ(Count(codes, "F E"), 1);
+    long open = 0, storedBefore = 0;
+    for (auto at = codes.begin(); at != insert; ++at) {
+      if (*at == "FF F1") ++open, ++storedBefore;
+      if (*at == "FF F0") --open;
+    }
+    EXPECT_EQ(open, 0) << "the insert is no part of a stored page";
+    EXPECT_EQ(storedBefore, 1) << "it goes before the second page, whose sheet it precedes";
+    EXPECT_EQ(Count(codes, "FF F1"), 3);
   }
 }
 

@@ -29,4 +29,16 @@ inline void InstallHiddenMarkAddon() {
   RegCloseKey(key);
 }
 
+// Lists the models the add-on marks, as its installation does, under the value "TYPE_1"; wrap in
+// ASSERT_NO_FATAL_FAILURE.
+inline void ListHiddenMarkModels(const char* models) {
+  HKEY key = nullptr;
+  const std::string path = std::string(kVeltraceKey) + "\\" + kVeltraceModelsKey;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "TYPE_1", 0, REG_SZ, reinterpret_cast<const BYTE*>(models),
+                 static_cast<DWORD>(std::string(models).size() + 1));
+  RegCloseKey(key);
+}
+
 }  // namespace kvt::test

@@ -1,10 +1,14 @@
-// A sandbox with kvtspool in the driver directory and one installed printer, for host-driven tests.
+// A sandbox with kvtspool in the driver directory and one installed printer of the sample model (its
+// device description only: the printer data starts empty), for host-driven tests.
 #pragma once
 
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/spool/spl_host.h"
 #include "platform/spool/spool_hooks.h"
+#include "platform/win/module.h"
 #include "platform/win/test_hooks.h"
 #include "support/sandbox_fixture.h"
 
@@ -17,8 +21,14 @@ class SplPrinterTest : public SandboxTest {
   void SetUp() override {
     SandboxTest::SetUp();
     ASSERT_TRUE(InstallModule("kvtspool")) << "libkvtspool.so is built beside libkvtplatform.so";
+    // kvtspool starts no job for a printer whose device description it cannot read.
+    for (const char* model : {"MFC4500.DDD", "MFC4500L.DDD"}) {
+      ASSERT_TRUE(InstallFile(ModelFolder() + "/" + model,
+                              DriverDirectory() + u"\\" + std::u16string(model, model + std::strlen(model))));
+    }
     kvt::spool::PrinterSetup printer;
     printer.name = kSplPrinter;
+    printer.dataFile = u"MFC4500.DDD";
     ASSERT_TRUE(kvt::spool::InstallPrinter(printer));
     kvt::spool::ResetJobs();
   }
@@ -26,6 +36,8 @@ class SplPrinterTest : public SandboxTest {
     kvt::spool::ResetJobs();
     SandboxTest::TearDown();
   }
+  // The host folder of the model's compiled files: the build's sample model unless a test has its own.
+  virtual std::string ModelFolder() const { return KVT_BIN_DIR; }
 };
 
 // The printer sandbox with kvtspool loaded into the spooler-driver host.

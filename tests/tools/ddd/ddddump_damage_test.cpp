@@ -2,9 +2,14 @@
 // exit, instead of printing defaults; a sound model still dumps.
 #include <gtest/gtest.h>
 
+#include <regex>
 
 #include "compiler.h"
 #include "core/ddd/ddd_format.h"
+#include "core/ddd/ddd_open.h"
+#include "core/ddd/ddd_printer_info.h"
+#include "core/ddd/ddd_services.h"
+#include "platform/win/path_map.h"
 #include "damage.h"
 #include "model_files.h"
 #include "support/sandbox_fixture.h"
@@ -30,6 +35,8 @@ class DddDumpDamage : public kvt::test::SandboxTest {
   }
 };
 
+constexpr WORD kProductTextItem = 38;
+
 void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   b.at(at) = static_cast<uint8_t>(v);
   b.at(at + 1) = static_cast<uint8_t>(v >> 8);
@@ -53,7 +60,6 @@ TEST_F(DddDumpDamage, EveryDamageIsRefusedByName) {
       {"bad-version-text", "the version text \"VERSION 1.0.1\""},
       {"version-no-build", "the version text \"VER:2.5\""},
       {"version-build-wraps", "the version text \"VER:1.0.65537\""},
-      {"version-major-wraps", "the version text \"VER:65537.0.1\""},
       {"missing-linked", "its linked file MFC4500L.DDD: cannot be read"},
       {"truncated-linked", "its linked file MFC4500L.DDD: damaged: the file ends at byte 100"},
       {"category-distance-past-end", "printer information item 0 puts the category table at offset"},
@@ -115,6 +121,43 @@ TEST_F(DddDumpDamage, OffsetsAndCountsPastTheEndAndOddFilesAreRefused) {
     const ToolRun r = dump(path);
     EXPECT_EQ(r.exitCode, 1) << path;
     EXPECT_NE(r.err.find(fragment), std::string::npos) << r.err;
+  }
+}
+
+// Texts whose u16 length is 32768 or more and version numbers that wrap in their 16 bits are sound:
+// dddc compiles them, ddddump dumps them whole, and the driver opens the model and reads them.
+TEST_F(DddDumpDamage, LongTextsAndWrappingVersionNumbersCompileDumpAndOpen) {
+  const std::string source = ReadHostFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
+  const std::string product(40000, 'p');
+  struct Case {
+    const char* version;
+    DWORD packed;
+    const char16_t* folder;
+  };
+  for (const Case c : {Case{"VER:65537.0.0", 0x01000000, u"c:\\models\\wide1"},
+                       Case{"V:1.65538.3", 0x01020003, u"c:\\models\\wide2"}}) {
+    SCOPED_TRACE(c.version);
+    std::string model = std::regex_replace(source, std::regex("version_text: VER:2.5.1052"),
+                                           std::string("version_text: ") + c.version);
+    model = std::regex_replace(model, std::regex("product_text: [^\\n]*"), "product_text: " + product);
+    ASSERT_NE(model.find(product), std::string::npos);
+    const std::string folder = kvt::HostPath(c.folder);
+    WriteHostFile(folder + "/model.yaml", model);
+    const ToolRun compiled = kvt::test::RunTool(folder, "dddc", "-o '" + folder + "' model.yaml");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+    const ToolRun dumped = dump(folder + "/MFC4500.DDD");
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+    EXPECT_NE(dumped.out.find(std::string("\"version_text\": \"") + c.version + "\""), std::string::npos);
+    EXPECT_NE(dumped.out.find("\"" + product + "\""), std::string::npos) << "the product text whole";
+    DddOpenFile main{}, linked{};
+    ASSERT_EQ(ddd_OpenFile((std::u16string(c.folder) + u"\\MFC4500.DDD").c_str(), 0, &main, &linked), DDD_OK)
+        << ddd_LastOpenProblem();
+    EXPECT_EQ(main.packedVersion, c.packed);
+    LPWSTR text = ddd_GetPrinterInfo_orderedString_Indirect(&main, kProductTextItem, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), std::u16string(product.begin(), product.end()));
+    dddFreeBlock(text);
+    ddd_CloseFile(&main, &linked);
   }
 }
 

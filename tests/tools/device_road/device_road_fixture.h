@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,13 +77,36 @@ class DeviceRoadTest : public test::SandboxTest {
     return text.str();
   }
 
-  // The KVT stream of a job script's text.
+  // The job scripts of data/jobs by name, each job that says "# after: JOB" right after that job: in
+  // this order each finds in the sandbox what the job before it needs.
+  static std::vector<std::string> SampleJobNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/jobs"))
+      if (entry.path().extension() == ".job") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : std::vector<std::string>(names)) {
+      const std::string prior = PriorJob(JobText(name));
+      if (prior.empty()) continue;
+      names.erase(std::find(names.begin(), names.end(), name));
+      names.insert(std::find(names.begin(), names.end(), prior) + 1, name);
+    }
+    return names;
+  }
+  // The job a script's "# after: JOB" line names, or "".
+  static std::string PriorJob(const std::string& script) {
+    std::smatch prior;
+    return std::regex_search(script, prior, std::regex("(^|\n)# after: ([^\n]+)")) ? prior[2].str() : "";
+  }
+
+  // The KVT stream of a job script's text; the jobs the printer interface sent of its own while it
+  // played are kept in interfaceJobs_.
   std::vector<uint8_t> StreamOf(const std::string& script) {
     std::string error;
     EXPECT_TRUE(ParseJobScript(script, &job_, &error)) << error;
     engine::Reset();
     const PlayResult played = PlayJob(job_);
     EXPECT_TRUE(played.ok) << played.error;
+    interfaceJobs_ = played.interfaceJobs;
     return played.stream;
   }
 
@@ -105,6 +131,7 @@ class DeviceRoadTest : public test::SandboxTest {
 
   SandboxPrinter printer_;
   JobScript job_;
+  std::vector<std::vector<uint8_t>> interfaceJobs_;
 };
 
 }  // namespace kvt::print

@@ -9,6 +9,9 @@
 
 #include "device_decode.h"
 #include "device_road_fixture.h"
+#include "platform/spool/spool_hooks.h"
+#include "platform/win/module.h"
+#include "platform/win/path_map.h"
 
 namespace kvt::print {
 namespace {
@@ -142,6 +145,24 @@ TEST_F(DeviceRoadTest, ADamagedModelIsRefusedWithTheFileAndTheDamage) {
                            "file\\) is damaged: its read stopped at offset \\d+ \\(" + std::to_string(size) + " bytes\\)");
     EXPECT_TRUE(std::regex_search(played.error, named)) << played.error;
   }
+}
+
+// A printer whose model was damaged after the job was drawn: kvtspool refuses the job at its start
+// (the spooler gets no job handle), the failure names the model's file and the damage, and no device
+// output is written.
+TEST_F(DeviceRoadTest, AModelThatCannotBeReadFailsTheSpoolJobAtItsStart) {
+  const auto stream = Stream("sample.job");
+  const std::string model = kvt::HostPath(DriverDirectory() + u"\\MFC4500.DDD");
+  std::filesystem::resize_file(model, 20000);
+  spool::ResetJobs();
+  const DeviceOutput device = SpoolToDevice(printer_.name, job_.documentName, stream);
+  EXPECT_FALSE(device.ok);
+  const std::regex named("^kvtspoolplay: kvtspool refused the job at its start \\(DrvSplStartDoc\\): .*\\\\MFC4500\\.DDD: "
+                         "damaged: .*\\(20000 bytes\\)");
+  EXPECT_TRUE(std::regex_search(device.error, named)) << device.error;
+  EXPECT_TRUE(device.bytes.empty());
+  EXPECT_TRUE(device.writeSizes.empty()) << "no sizes file either";
+  for (const spool::JobRecord& job : spool::Jobs()) EXPECT_TRUE(spool::JobBytes(job.id).empty()) << "nothing printed";
 }
 
 }  // namespace

@@ -80,17 +80,16 @@ std::vector<std::string> RestatedObjects(const std::vector<uint8_t>& bytes) {
 }
 
 TEST_F(DeviceRoadTest, NoJobRestatesAnUnchangedAttributeOnAPage) {
-  std::vector<std::string> jobs;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/jobs"))
-    if (entry.path().extension() == ".job") jobs.push_back(entry.path().filename().string());
+  const std::vector<std::string> jobs = SampleJobNames();
   ASSERT_FALSE(jobs.empty());
   for (const std::string& name : jobs) {
     SCOPED_TRACE(name);
     const auto stream = Stream(name);
     const DeviceOutput device = SpoolToDevice(job_.printerName, job_.documentName, stream);
     ASSERT_TRUE(device.ok) << device.error;
-    // Every device job of the run: a fax sends one to each destination.
-    std::vector<std::vector<uint8_t>> deviceJobs = {device.bytes};
+    // Every device job of the run: a fax sends one to each destination, a stored form goes again first.
+    std::vector<std::vector<uint8_t>> deviceJobs = interfaceJobs_;
+    deviceJobs.push_back(device.bytes);
     deviceJobs.insert(deviceJobs.end(), device.moreJobs.begin(), device.moreJobs.end());
     for (size_t i = 0; i < deviceJobs.size(); ++i) {
       SCOPED_TRACE("device job " + std::to_string(i + 1));

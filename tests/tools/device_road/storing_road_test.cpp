@@ -209,6 +209,9 @@ TEST_F(StoringRoadTest, FormRegistrationKeepsTheFirstPageInTheFormFile) {
             0)
       << "a form is kept, not shown";
   EXPECT_NE(decoded_.find("name=\"LETTER\""), std::string::npos);
+  // The job speaks the form registration's language, and its job-information comment says so.
+  EXPECT_NE(decoded_.find("%QVKVT-1.8.2%"), std::string::npos);
+  EXPECT_NE(decoded_.find("PDLTYPE=PDL[ORMIX]:VERSION[1.8.2]"), std::string::npos) << decoded_;
 }
 
 // On a model whose headers hold the booklet's sheet count, a booklet job's prepared header gets the
@@ -290,32 +293,81 @@ TEST_F(StoringRoadTest, ARegisteredFormIsSentAgainAsASoundJob) {
   EXPECT_TRUE(SpoolToDevice(printer_.name, job_.documentName, played.stream).ok);
 }
 
-// A booklet folds its pages onto sheets of its own, where an insert between the application's sheets
-// has no place: the booklet of three pages prints on one sheet (two faces) without the insert.
-TEST_F(StoringRoadTest, ABookletWithInsertSheetsPrintsWithoutThem) {
-  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/tests/renderjob/jobs/insert_sheets.job", std::ios::binary);
-  std::stringstream script;
-  script << in.rdbuf();
-  std::string error;
-  ASSERT_TRUE(ParseJobScript(std::regex_replace(script.str(), std::regex("set 0x0196 1"), "set 0x0196 1\nset 0x0141 2"),
-                             &job_, &error))
-      << error;
-  job_.modelFolder = KVT_SHEETS_MODEL_DIR;
-  engine::Reset();
-  const PlayResult played = PlayJob(job_);
-  ASSERT_TRUE(played.ok) << played.error;
-  const auto sheets = Sheets(Device(played.stream));
-  EXPECT_EQ(sheets.size(), 2u) << "one folded sheet, both faces";
-  long glyphs = 0;
-  for (const Sheet& sheet : sheets) {
-    EXPECT_TRUE(sheet.objects.front().find("tray=1") != std::string::npos) << sheet.objects.front();
-    EXPECT_FALSE(std::any_of(sheet.objects.begin(), sheet.objects.end(),
-                             [](const std::string& o) { return o.starts_with("uncharged show page"); }))
-        << "no insert sheet";
-    glyphs += std::count_if(sheet.objects.begin(), sheet.objects.end(),
-                            [](const std::string& o) { return o.starts_with("show glyph"); });
+// kvtprint as a user runs the two form jobs in one sandbox: form_resend.job's fax variant sends the
+// form that form_register.job stored again, as a job of its own in the -form file: a sound form
+// registration of the 1.8.2 language that carries the stored form's bytes; the fax itself lays its
+// send sheet on the form.
+TEST_F(StoringRoadTest, TheStoredFormIsSentAgainBeforeTheFaxThatUsesIt) {
+  const std::string jobs = std::string(KVT_SOURCE_DIR) + "/data/jobs/";
+  const test::ToolRun registered =
+      test::RunTool(root(), "kvtprint", "'" + jobs + "form_register.job' register.kvt --device register.prn");
+  ASSERT_EQ(registered.exitCode, 0) << registered.err;
+  const test::ToolRun resent = test::RunTool(root(), "kvtprint", "'" + jobs + "form_resend.job' fax.kvt --device fax.prn");
+  ASSERT_EQ(resent.exitCode, 0) << resent.err;
+  EXPECT_NE(resent.out.find("fax-form.prn: "), std::string::npos) << resent.out;
+  const std::string form = ReadHostFile(root() + "/drive_c/Forms/LETTER.zfd");
+  ASSERT_FALSE(form.empty());
+  const std::string sent = ReadHostFile(root() + "/fax-form.prn");
+  std::ostringstream text;
+  for (const auto& issue : dump::DecodeDeviceOutput(reinterpret_cast<const uint8_t*>(sent.data()), sent.size(), &text))
+    ADD_FAILURE() << issue.offset << ": " << issue.message << "\n" << text.str();
+  EXPECT_NE(sent.find(form), std::string::npos) << "the stored form's bytes";
+  for (const char* line : {"form registration  name=\"LETTER\"", "%QVKVT-1.8.2%", "PDLTYPE=PDL[ORMIX]:VERSION[1.8.2]",
+                           "JOBTYPE=FORMREGISTRATION"}) {
+    EXPECT_NE(text.str().find(line), std::string::npos) << line << "\n" << text.str();
   }
-  EXPECT_EQ(glyphs, 18) << "the three pages' \"Page n\"";
+  const std::string fax = ReadHostFile(root() + "/fax.prn");
+  std::ostringstream faxText;
+  for (const auto& issue : dump::DecodeDeviceOutput(reinterpret_cast<const uint8_t*>(fax.data()), fax.size(), &faxText))
+    ADD_FAILURE() << issue.offset << ": " << issue.message;
+  EXPECT_NE(faxText.str().find("form overlay  name=\"LETTER\""), std::string::npos) << faxText.str();
+  EXPECT_NE(faxText.str().find("@FANU=0311112222"), std::string::npos);
+}
+
+// Each sheet's tray and whether it is an insert (an uncharged blank page).
+std::vector<std::string> TraysAndInserts(const std::vector<Sheet>& sheets) {
+  std::vector<std::string> out;
+  for (const Sheet& sheet : sheets) {
+    std::smatch tray;
+    std::regex_search(sheet.objects.front(), tray, std::regex("tray=\\d+"));
+    const bool insert = std::any_of(sheet.objects.begin(), sheet.objects.end(),
+                                    [](const std::string& o) { return o.starts_with("uncharged show page"); });
+    out.push_back(tray.str() + (insert ? " insert" : ""));
+  }
+  return out;
+}
+
+// The sample jobs with insert sheets on the colour model: the report's inserts come from tray 2 right
+// before the sheets they were set for; the booklet's insert goes out as its page comes, ahead of the
+// booklet's one folded sheet (both faces), which holds all four pages.
+TEST_F(StoringRoadTest, TheSampleJobsPrintTheirInsertSheets) {
+  EXPECT_EQ(TraysAndInserts(Sheets(Device(Stream("insert_sheets.job")))),
+            (std::vector<std::string>{"tray=1", "tray=1", "tray=2 insert", "tray=1", "tray=2 insert", "tray=1"}));
+  const auto sheets = Sheets(Device(Stream("booklet_inserts.job")));
+  EXPECT_EQ(TraysAndInserts(sheets), (std::vector<std::string>{"tray=2 insert", "tray=0", "tray=0"}))
+      << "the insert, then the booklet's two faces";
+  // The faces hold the four pages in folding order: 4 and 1 on the front, 3 and 2 on the back.
+  std::vector<std::string> texts;
+  for (const Sheet& sheet : sheets) {
+    for (const std::string& object : sheet.objects) {
+      std::smatch text;
+      if (std::regex_search(object, text, std::regex("text=\"(Booklet page \\d)\""))) texts.push_back(text[1]);
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Booklet page 4", "Booklet page 1", "Booklet page 3", "Booklet page 2"}));
+}
+
+// In reverse page order an insert is stored with its page, which a booklet's pages cannot be: kvtprint
+// says which page stopped the job and writes neither the stream nor the device output.
+TEST_F(StoringRoadTest, AReversedBookletWithInsertSheetsStopsAtItsFirstPage) {
+  const std::string job = std::regex_replace(JobText("booklet_inserts.job"), std::regex("set 0x0196 1"),
+                                             "set 0x0196 1\nset 0x0520 1");
+  WriteHostFile(root() + "/reversed.job", job);
+  const test::ToolRun run = test::RunTool(root(), "kvtprint", "reversed.job out.kvt --device out.prn");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "kvtprint: reversed.job: the job failed: page 1: a drawing call failed\n");
+  EXPECT_FALSE(std::filesystem::exists(root() + "/out.kvt"));
+  EXPECT_FALSE(std::filesystem::exists(root() + "/out.prn"));
 }
 
 // The road tests' sheets model feeds insert sheets from a tray of their own: the device gets the

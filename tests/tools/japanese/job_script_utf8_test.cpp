@@ -78,6 +78,8 @@ TEST(JobScriptUtf8, PrinterCodePageAndResidentFontStatements) {
       {"codepage 936\npage\n", "line 1: codepage is 1252 or 932"},
       {"codepage \"932\"\npage\n", "line 1: codepage is 1252 or 932"},
       {"page\ncodepage 932\n", "line 2: codepage comes before the first page"},
+      {"variant scanner\npage\n", "line 1: variant is printer or fax"},
+      {"page\nvariant fax\n", "line 2: variant comes before the first page"},
       {"font \"Ormix Gothic\" 60 device device\npage\n",
        "line 1: font style 'device' is not bold, italic or device, or is repeated"},
   };
@@ -97,7 +99,7 @@ TEST_F(ResidentFontByNameTest, AFaceThePrinterDoesNotOfferFailsTheJob) {
                              &job, &error));
   const print::PlayResult played = print::PlayJob(job);
   EXPECT_FALSE(played.ok);
-  EXPECT_EQ(played.error, "a drawing call failed");
+  EXPECT_EQ(played.error, "page 1: a drawing call failed");
 }
 
 }  // namespace

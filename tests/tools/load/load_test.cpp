@@ -28,26 +28,29 @@ int Setting(const char* name, int fallback) {
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
-// Every sample job; a light load still meets the hardest: a fax to three destinations, stored and
-// replayed pages, a job that sets the printer up otherwise, another printer in another code page.
-std::vector<std::string> SampleJobs() {
-  std::vector<std::string> jobs = {"fax_three.job", "booklet.job", "collated_copies.job", "japanese.job"};
-  std::vector<std::string> rest;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/jobs")) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".job" && std::find(jobs.begin(), jobs.end(), name) == jobs.end())
-      rest.push_back(name);
-  }
-  std::sort(rest.begin(), rest.end());
-  jobs.insert(jobs.end(), rest.begin(), rest.end());
-  return jobs;
-}
-
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Every sample job that stands alone; a light load still meets the hardest: a fax to three
+// destinations, stored and replayed pages, a job that sets the printer up otherwise, another printer in
+// another code page. A job that needs what another left in the sandbox ("# after: JOB", a stored form
+// sent again) cannot print beside that job making it anew.
+std::vector<std::string> SampleJobs() {
+  std::vector<std::string> jobs = {"fax_three.job", "booklet.job", "collated_copies.job", "japanese.job"};
+  std::vector<std::string> rest;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/jobs")) {
+    const std::string name = entry.path().filename().string();
+    const bool alone = !std::regex_search(FileText(entry.path().string()), std::regex("(^|\n)# after: "));
+    if (entry.path().extension() == ".job" && alone && std::find(jobs.begin(), jobs.end(), name) == jobs.end())
+      rest.push_back(name);
+  }
+  std::sort(rest.begin(), rest.end());
+  jobs.insert(jobs.end(), rest.begin(), rest.end());
+  return jobs;
 }
 
 // The device output as decoded, without what changes from run to run: the timing texts, and the

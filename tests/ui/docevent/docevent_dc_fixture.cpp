@@ -56,7 +56,7 @@ std::string DocumentEventDcTest::CompileHiddenMarkModel() {
   std::stringstream text;
   text << in.rdbuf();
   std::string yaml = text.str();
-  EXPECT_TRUE(ReplaceOnce(&yaml, "capabilities_1: [0x00000083]", "capabilities_1: [0x00000093]"));
+  EXPECT_TRUE(ReplaceOnce(&yaml, "capabilities_1: [0x000000C3]", "capabilities_1: [0x000000D3]"));
   EXPECT_TRUE(ReplaceOnce(&yaml, "  - {id: 7, item: 0, conditions: [], command: \"@PJL ENTER LANGUAGE\"",
                           "  - {id: 7, item: 0x2009, conditions: [], command: \"@PJL SET JOBCONTROLID=\", argument: "
                           "\"\", additional_flag: 0}\n"

@@ -60,7 +60,7 @@ const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
 // controls: the accounting page (0x2000000) with the outside accounting component (bit 43, word 1
 // bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36, word 1 bit 0x10) of the
 // stamp page, and the cover and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40,
-// those of the second finisher kind); in the fax variant the simple fax controller (bit 41, word 1
+// which the colour model has, those of the second finisher kind, else the first); in the fax variant the simple fax controller (bit 41, word 1
 // bit 0x200) with its short communication settings, and the send page under a Japanese user
 // interface, whose cover sheet shows the honorifics. A model with added capabilities, or another
 // language, walks only the pages they change (the device settings and accounting pages, the stamp,
@@ -71,10 +71,11 @@ struct Configuration {
   DWORD capabilities1;
   std::set<LONG> pages;      // the dialog numbers of the pages walked; empty for all
   const char* language = "";  // the language folder of the resource module installed; "" for English
+  DWORD withoutCapabilities1 = 0;  // taken away from the model's capability word 1
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
-                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}},
-                                         {u"WALKFIN", 0x8000000, 0x40, {2}}
+                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
+                                         {u"WALKFIN", 0x8000000, 0, {2}}
 #if KVT_FAX_UI
                                          ,
                                          {u"WALKFAX", 0, 0x200, {0, 5}},
@@ -120,13 +121,7 @@ class SheetWalk : public UiModuleTest {
       return S_OK;
     });
     ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
-    HKEY models = nullptr;
-    const std::string modelsKey = std::string(kVeltraceKey) + "\\" + kVeltraceModelsKey;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, modelsKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &models, nullptr),
-              ERROR_SUCCESS);
-    constexpr char kServed[] = "Ormix MF-C4500";
-    RegSetValueExA(models, "TYPE_1", 0, REG_SZ, reinterpret_cast<const BYTE*>(kServed), sizeof kServed);
-    RegCloseKey(models);
+    ASSERT_NO_FATAL_FAILURE(kvt::test::ListHiddenMarkModels("Ormix MF-C4500"));
   }
   void TearDown() override {
     kvt::test::UnregisterComponents();
@@ -151,14 +146,15 @@ class SheetWalk : public UiModuleTest {
     ClosePrinterOfConfiguration();
     ASSERT_NO_FATAL_FAILURE(UseLanguage(configuration.language));
     std::u16string dataFile = std::u16string(configuration.stem) + u".DDD";
-    if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0) {
+    if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0 || configuration.withoutCapabilities1 != 0) {
       YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
       const std::string stem(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem));
       source["file_name"] = stem + ".DDD";
       source["linked_file_name"] = stem + "L.DDD";
       YAML::Node info = source["printer_info"];
       info["capabilities_0"] = info["capabilities_0"].as<DWORD>() | configuration.capabilities0;
-      info["capabilities_1"][0] = info["capabilities_1"][0].as<DWORD>() | configuration.capabilities1;
+      info["capabilities_1"][0] =
+          (info["capabilities_1"][0].as<DWORD>() | configuration.capabilities1) & ~configuration.withoutCapabilities1;
       const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
       WriteDriverFile(dataFile, std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
       WriteDriverFile(std::u16string(configuration.stem) + u"L.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));

@@ -43,8 +43,9 @@ stream::KvtPaperRecord PaperRecordsRecord(WORD paper, PaperSize s, bool fullBlee
 
 }  // namespace
 
+// The effective version: a form registration speaks the registration's language, 1.8.2.
 DWORD GetPdlVersion(const Pdev* pdev) {
-  const DWORD version = PdevItem(pdev, kItemLanguageVersion);
+  const DWORD version = PdevEffective(pdev, kItemLanguageVersion);
   if (version > kLanguageVersionTop) return kLanguageVersionTop;
   if (version < kLanguageVersionMin) return kLanguageVersionMin;
   return version;

@@ -13,7 +13,8 @@ struct Pdev;
 constexpr DWORD kLanguageVersionMin = 0x1010501;
 constexpr DWORD kLanguageVersionTop = 0x1020007;
 
-// The printer data's language version (item 0x200D) within the range the driver writes.
+// The effective language version (item 0x200D; 1.8.2 for a form registration) within the range the
+// driver writes.
 DWORD GetPdlVersion(const Pdev* pdev);
 
 // Offsets centre the imageable area; with full bleed the imageable area is the paper. With an

@@ -104,8 +104,15 @@ INT OutputInsertSheet(Pdev* pdev, BOOL* stored) {
   INT r = 0;
   for (WORD& number : job.insertSheetNumbers) {
     if (number == kNoInsertSheet || number != nextSheet) continue;
-    if (stored != nullptr && !*stored && (job.colorMode == 0 || job.storeAllPages != 0)) {
-      r |= job.colorMode == 0 ? _autoColor_start(pdev) : _storeAllPage_startPage(pdev);
+    // The insert goes inside its page's storing, started here for a page stored for its colours or
+    // with all pages. A poster or booklet page is stored for its layout alone (after this); storing
+    // it with all pages fails, as it does everywhere.
+    const bool layoutStored = job.poster != 0 || job.booklet != 0;
+    if (stored != nullptr && !*stored && job.colorMode == 0 && !layoutStored) {
+      r |= _autoColor_start(pdev);
+      *stored = TRUE;
+    } else if (stored != nullptr && !*stored && job.storeAllPages != 0) {
+      r |= _storeAllPage_startPage(pdev);
       *stored = TRUE;
     }
     init_cgs(S(pdev));

@@ -1,5 +1,6 @@
 #include "winnt4.0/render/storing/page_storing.h"
 
+#include "core/trace/trace_log.h"
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/duplex_query.h"
 #include "winnt4.0/render/doc/job_control.h"
@@ -191,15 +192,12 @@ INT _pageStoring_dispose(Pdev* pdev) {
 
 INT StartPhysicalPageStoring(Pdev* pdev) {
   const JobInfo& job = pdev->jobInfo;
-  if (Booklet(pdev)) {
-    // A booklet stores every page, whatever else the job asks (and takes no insert sheets).
-    return _booklet_startBook(pdev) != 0 ? -1 : _booklet_startPage(pdev);
-  }
   INT r = 0;
   BOOL stored = FALSE;
   if (job.insertSheets != 0) {
-    // In reverse order an insert sheet is stored after its page (at the page end) and so comes
-    // out before it; else it is written now, inside the page's storing when it has one.
+    // In reverse order an insert sheet is stored after its page (at the page end) and so comes out
+    // before it; pages of a booklet or poster cannot be stored that way, which stops the job here.
+    // Else the insert is written now, inside the page's storing when it has one.
     if (Reverse(pdev)) {
       r |= _storeAllPage_startPage(pdev);
       stored = TRUE;
@@ -207,8 +205,13 @@ INT StartPhysicalPageStoring(Pdev* pdev) {
       r |= OutputInsertSheet(pdev, &stored);
     }
   }
-  if (r != 0) return r;
+  if (r != 0) {
+    Logout_OutputString(u"The insert sheet before the page cannot be made: the job is stopped");
+    return r;
+  }
   if (Poster(pdev)) return _poster_start(pdev);
+  // A booklet stores every page, whatever else the job asks.
+  if (Booklet(pdev)) return _booklet_startBook(pdev) != 0 ? -1 : _booklet_startPage(pdev);
   if (job.colorMode == 0 && !stored) return _autoColor_start(pdev);
   if (StoresAll(pdev) && !stored) return _storeAllPage_startPage(pdev);
   return 0;

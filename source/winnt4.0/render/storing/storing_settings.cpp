@@ -2,7 +2,6 @@
 
 #include "core/devmode/ddm_effective.h"
 #include "core/handle/cddd_handle.h"
-#include "core/trace/trace_log.h"
 #include "core/util/device_kind.h"
 #include "winnt4.0/render/doc/job_info_words.h"
 #include "winnt4.0/render/pdev/pdev.h"
@@ -72,12 +71,6 @@ bool FillBooklet(Pdev* pdev, stream::JobInfo& job) {
   // A booklet takes its sheets in folding order: no paper or tray of its own per page.
   job.outputFollowsInput = 0;
   job.trayPerPage = 0;
-  // Insert sheets go between the sheets of the application's pages; a booklet folds the pages onto
-  // sheets of its own, where an insert has no place: the booklet prints without them.
-  if (job.insertSheets != 0) {
-    Logout_OutputString(u"A booklet job prints without its insert sheets");
-    job.insertSheets = 0;
-  }
   return true;
 }
 

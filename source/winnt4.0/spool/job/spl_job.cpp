@@ -6,6 +6,7 @@
 #include "core/ddd/ddd_services.h"
 #include "core/handle/cddd_handle.h"
 #include "core/store/chunked_printer_data.h"
+#include "core/trace/trace_log.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/win32.h"
 #include "winnt4.0/addon/vantic_client.h"
@@ -48,18 +49,25 @@ void ReadPrinterNames(SplJobContext* context) {
 constexpr WORD kTempRootInfoItem = 30;
 
 // The printer's stored printer data and the root of this job's temporary-file list, from the
-// printer's device description; without one the job keeps zeroed printer data and the default root.
-void ReadPrinterSetup(SplJobContext* context) {
+// printer's device description. A device description that cannot be read fails the job's start:
+// the trace log names the file and what is wrong with it.
+bool ReadPrinterSetup(SplJobContext* context) {
   DWORD bytes = kPrinterDataSize;
   qvGetPrinterDataFromRegistry(context->printer, kRegPrinterData, context->printerData, &bytes);
   CdddHandle* ddd = cddd_Open(context->printer);
-  if (ddd == nullptr) return;
+  if (ddd == nullptr) {
+    const std::u16string problem = cddd_LastOpenProblem();
+    Logout_OutputString(u"DrvSplStartDoc: the device description cannot be read: %s",
+                        problem.empty() ? u"no data file" : problem.c_str());
+    return false;
+  }
   LPWSTR root = ddd_GetPrinterInfo_orderedString_Indirect(ddd->main, kTempRootInfoItem, 0);
   if (root != nullptr) {
     if (root[0] != 0) TFReg_SetRegRoot(context->tempRoot, root);
     dddFreeBlock(root);
   }
   cddd_Close(ddd);
+  return true;
 }
 
 // Releases what a job holds besides its heap, events and thread.
@@ -123,7 +131,10 @@ HANDLE DDI_DrvSplStartDoc(HANDLE printer, DWORD jobId) {
     return nullptr;
   }
   ReadPrinterNames(context);
-  ReadPrinterSetup(context);
+  if (!ReadPrinterSetup(context)) {
+    DestroyContext(context);
+    return nullptr;
+  }
   context->ok.store(1);
   if (!SplCreateParser(context)) {
     DestroyContext(context);

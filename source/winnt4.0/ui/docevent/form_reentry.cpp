@@ -38,8 +38,6 @@ constexpr DWORD kFormReentryItemOrientation = 0x0127;
 constexpr DWORD kItemMonitorSwitch = 0x2009;
 constexpr DWORD kItemMonitorJob = 0x0529;
 constexpr DWORD kItemFormFile = 0x0726;
-constexpr DWORD kItemFormFolder = 0x0725;
-constexpr DWORD kItemFormName = 0x0152;
 constexpr DWORD kItemLanguageVersion = 0x200D;
 constexpr WORD kGlyphMemoryInfo = 6;
 // The device objects that frame a form's page objects: the page start the body begins with, the job
@@ -47,7 +45,6 @@ constexpr WORD kGlyphMemoryInfo = 6;
 constexpr BYTE kPageStart[] = {'E', 'c'};
 constexpr BYTE kJobStartFlags = 0x90;
 constexpr BYTE kFormJobClosing[] = {'E', 'F', 'E', 'B'};
-constexpr WCHAR kYen = 0x00A5;
 
 bool FormReentryReadAt(HANDLE file, DWORD offset, BYTE* buffer, DWORD size, DWORD* read) {
   *read = 0;
@@ -105,20 +102,6 @@ bool WriteZolt(HANDLE spooler, Size size, Fill fill) {
   if (bytes < 0) return false;
   std::vector<char> buffer(static_cast<size_t>(bytes) + 1);
   return WriteWhole(spooler, buffer.data(), fill(buffer.data(), static_cast<DWORD>(buffer.size())));
-}
-
-bool IsSeparator(WCHAR c) { return c == u'\\' || c == u'/' || c == kYen; }
-
-bool IsBareName(const std::u16string& name) {
-  return !name.empty() && name.find(u"..") == std::u16string::npos &&
-         std::none_of(name.begin(), name.end(), [](WCHAR c) { return IsSeparator(c) || c == u':'; });
-}
-
-bool FormReentrySameText(const std::u16string& a, const std::u16string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](WCHAR x, WCHAR y) {
-           auto lower = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
 }
 
 // The spooler job of the form: opened, started, and aborted unless it was ended.
@@ -181,8 +164,12 @@ std::string FormNameOf(LPCWSTR formFile) {
 }
 
 // What goes before a form's page objects: the version lines, the job start and the form's name.
-std::string FormJobOpening(CdddHandle* ddd, BYTE* devmode, BYTE* printerData, LPCWSTR formFile) {
-  DWORD version = CoreDDM_GetValueEx(devmode, printerData, kItemLanguageVersion, 0);
+// The version lines name the form registration's language, as its job-information comment does.
+std::string FormJobOpening(CdddHandle* ddd, const BYTE* devmode, BYTE* printerData, LPCWSTR formFile) {
+  std::vector<BYTE> registration(devmode, devmode + kDevmodeLongSize);
+  DWORD version = FormReentrySetNumber(registration.data(), printerData, kItemFormRegistration, 1)
+                      ? CoreDDM_GetValueEx(registration.data(), printerData, kItemLanguageVersion, 0)
+                      : 0;
   if (version == 0xFFFFFFFFu) version = 0;
   const std::string name = FormNameOf(formFile).substr(0, 0xFFFF);
   const BYTE flags = kJobStartFlags | (zoltPrinterInfoNumber(ddd->main, kGlyphMemoryInfo) != 0 ? 1 : 0);
@@ -337,27 +324,15 @@ int FormReEntry_NT(CdddHandle* ddd, BYTE* devmode, BYTE* printerData, LPCWSTR fo
   return kFormReEntrySent;
 }
 
-bool FormFilePathOf(void* devmode, void* printerData, std::u16string* path) {
-  std::u16string folder = Halcyra_ItemText(devmode, printerData, kItemFormFolder);
-  const std::u16string name = Halcyra_ItemText(devmode, printerData, kItemFormName);
-  if (folder.empty() || !IsBareName(name)) return false;
-  if (!IsSeparator(folder.back())) folder += u'\\';
-  WCHAR shortPath[MAX_PATH] = {};
-  const DWORD length = GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
-  if (length != 0 && length < MAX_PATH) folder.assign(shortPath, length);
-  *path = folder + name + u".zfd";
-  return true;
-}
-
+// The stored form is the file the user chose in the form dialog: it is opened for reading only and
+// sent only when it reads as a form file.
 int _RegistFormData(HANDLE printer, DocEventData* data, CdddHandle* ddd) {
   const std::u16string named = Halcyra_ItemText(data->devmode, data->printerData, kItemFormFile);
   if (named.empty()) return 1;
-  std::u16string own;
-  if (!FormFilePathOf(data->devmode, data->printerData, &own) || !FormReentrySameText(named, own)) return -1;
   const std::vector<BYTE> buffer = PrinterInfo2Of(printer);
   if (buffer.empty()) return -1;
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-  return FormReEntry_NT(ddd, data->devmode, data->printerData, own.c_str(), info->pPrinterName, info->pPortName) ==
+  return FormReEntry_NT(ddd, data->devmode, data->printerData, named.c_str(), info->pPrinterName, info->pPortName) ==
                  kFormReEntrySent
              ? 1
              : -1;

@@ -1,7 +1,7 @@
 // Sending a stored form again: a form-registration job left the device output of its form in a file
-// ("<form folder>\<form name>.zfd"); a later job that asks for the form re-sends that file as a raw
-// spooler job of its own, with a job header written for the current settings, the file's body
-// unchanged and the file's own tail or a fresh one.
+// (kvtspool names it "<form folder>\<form name>.zfd"); a later job that asks for a form re-sends the
+// file the user chose as a raw spooler job of its own, with a job header written for the current
+// settings, the file's body unchanged and the file's own tail or a fresh one.
 #pragma once
 
 #include <string>
@@ -51,12 +51,6 @@ int local_FormREnt_WriteZOLTCommands(CdddHandle* ddd, const BYTE* devmode, BYTE*
 // The bytes WritePrinter took (0 on failure).
 DWORD local_FormRent_WritePrinter(HANDLE spooler, const void* data, DWORD size);
 
-// The only form file a job may name: the form folder (devmode item 0x725, as its short path), a
-// backslash, the form name (item 0x152, a bare name) and ".zfd", as kvtspool stores it. False when
-// the folder or name is missing or the name is not bare.
-bool FormFilePathOf(void* devmode, void* printerData, std::u16string* path);
-
-// The job's stored form sent again when devmode item 0x726 names one: 1 (also when none is named),
-// -1 when the named file is not the job's own form file, the printer cannot be described, or the
-// form could not be sent.
+// The job's stored form sent again when devmode item 0x726 names one (the file the user chose): 1
+// (also when none is named), -1 when the printer cannot be described or the form could not be sent.
 int _RegistFormData(HANDLE printer, DocEventData* data, CdddHandle* ddd);
