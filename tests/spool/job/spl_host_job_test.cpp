@@ -323,12 +323,13 @@ TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
     bytes += static_cast<char>(text.size());
     return bytes + text;
   };
-  // One text for each timing point: the job's start, the page and job ends, the versions (a printer
-  // without a device description has none), nothing, and any other point's bare time.
+  // One text for each timing point: the job's start, the page and job ends, the versions (the model's
+  // files and the system; a stream that sent no devmode has no language version to read), nothing,
+  // and any other point's bare time.
   std::string expected;
   for (const char* text : {"\"[2026,12/17,09:05:07][Report][KVT Spool Test]\"", "\"[0ms]StartPage\"",
                            "\"[0ms]EndPage of Physical\"", "\"[0ms]EndPage of Logical\"", "\"[0ms]EndJob\"",
-                           "[0ms][NO Versions]", "", "\"[0ms]\""}) {
+                           "[0ms][MFC4500.DDD:205041c:205041c][5:1:a28:2:Service Pack 3][ffffffff]", "", "\"[0ms]\""}) {
     expected += object(text);
   }
   EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), expected);
