@@ -397,6 +397,7 @@ const UiScript kUiScripts[] = {
     {"favourite_add", "module"},
     {"favourite_edit", "module"},
     {"favourite_order", ""},
+    {"fax_address_book_browse", "--variant fax"},
     {"fax_cover_sheet_ja", "--variant fax --language ja --codepage 932"},
     {"fax_form", "module"},
     {"fax_recipient_library", "--variant fax"},

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -313,6 +314,32 @@ TEST_F(ControlSheetTest, FileButtonReopensOnARefusedNameAndStoresTheAcceptedPath
   EXPECT_EQ(ShownFileDialogs().size(), 4u) << "an error does not reopen the dialog";
   EXPECT_EQ(ItemText(table_, 0x0726), u"C:\\forms\\cover.frm");
   EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+}
+
+// A file button's return code tells the row's own handler what came of the dialog: 1 a file was
+// chosen and stored, 2 the user cancelled, -1 the dialog failed; only a chosen file is stored.
+TEST_F(ControlSheetTest, FileButtonsReturnCodeSaysWhetherAFileWasChosen) {
+  using namespace kvt::test;
+  const UiControlTbl* row =
+      std::find_if(std::begin(kRows), std::end(kRows), [](const UiControlTbl& r) { return r.controlId == kCoverSheet; });
+  struct Case {
+    FileDialogAnswer answer;
+    LONG code;
+    const char16_t* stored;
+  } cases[] = {
+      {{true, u"C:\\forms\\cover.frm", 0}, 1, u"C:\\forms\\cover.frm"},
+      {{false, u"", 0}, 2, u"C:\\forms\\cover.frm"},
+      {{true, u"C:\\" + std::u16string(300, u'f') + u"\\a.frm", 0}, -1, u"C:\\forms\\cover.frm"},  // beyond the dialog's buffer
+      {{true, u"C:\\forms\\other.frm", 0}, 1, u"C:\\forms\\other.frm"},
+  };
+  for (const Case& c : cases) {
+    QueueFileDialogAnswer(c.answer);
+    info_.controlReturn = 0;
+    uiButton(&info_, WM_COMMAND, static_cast<WPARAM>(kCoverSheet), reinterpret_cast<LPARAM>(Item(kCoverSheet)), row,
+             row->param);
+    EXPECT_EQ(info_.controlReturn, c.code) << c.code;
+    EXPECT_EQ(ItemText(table_, 0x0726), c.stored) << c.code;
+  }
 }
 
 // Where a control's client area lies in the page's picture.

@@ -341,7 +341,10 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
     case UI_BTN_OPENFILE:
     case UI_BTN_SAVEFILE: {
       const auto* table = static_cast<const UiOpenFileTbl*>(button->record);
-      if (uiButtonOpenFileDialog(info, row, table, button->kind) == 1) {
+      // The row's own handler learns from the return code whether a file was chosen (1), the user
+      // cancelled (2) or the dialog failed (-1).
+      info->controlReturn = uiButtonOpenFileDialog(info, row, table, button->kind);
+      if (info->controlReturn == 1) {
         const DDMID ids[] = {table->folderItem, table->nameItem, table->pathItem};
         for (DDMID id : ids) {
           if (id != 0) uiAddChangedId(info, &id, 1);
