@@ -251,8 +251,7 @@ int PageLayout(Matrix* out, const PageInfo& record, int index, int face, PixelRe
   const PixelRect cell{o.left + column * cellWidth, o.top + row * cellHeight, o.left + (column + 1) * cellWidth,
                        o.top + (row + 1) * cellHeight};
   const float r = NupRatio(info, cellWidth, cellHeight);
-  const Matrix place = turned ? Matrix{0, r, -r, 0, cell.left, cell.top}
-                                           : Matrix{r, 0, 0, r, cell.left, cell.bottom};
+  const Matrix place = turned ? Matrix{0, r, -r, 0, cell.left, cell.top} : Matrix{r, 0, 0, r, cell.left, cell.bottom};
   const Matrix turnAndPlace = Product(turn, place);
   m = Product(Product(m, mirrorPage), turnAndPlace);
 
