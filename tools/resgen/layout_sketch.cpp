@@ -397,11 +397,10 @@ void Folding(PictureCanvas& c, const LayoutTable&, const Digits& d) {
 
 // Mixed sizes: the sheets of the stack as they lie. Without mixing there is the one sheet; with it
 // the larger sheet lies below and the smaller one covers its upper half (the stack standing) or its
-// left half (the stack lying). Whether the stack stands follows from the search key's flags: flag 4
-// for the papers; for the size pictures, on large paper flag 6 (set when it lies), on small paper
-// flag 5 (set when it lies, so that mixed it stands).
+// left half (the stack lying). Whether the sheet below stands follows from the size index's flags: on
+// large paper flag 6 (set when it lies), on small paper flag 5 (set when it lies, so that mixed the
+// larger sheet stands). The papers' places follow flag 4 in the description.
 bool StackStands(const Digits& d) {
-  if (d.Has("flag 4")) return d["flag 4"] != 0;
   if (d["large"] != 0) return d["flag 6"] == 0;
   return (d["flag 5"] != 0) == (d["mixed"] != 0);
 }
