@@ -18,7 +18,7 @@ void UiModuleTest::SetUp() {
 }
 
 void UiModuleTest::TearDown() {
-  if (installed_ != nullptr) ClosePrinter(installed_);
+  for (HANDLE printer : installed_) ClosePrinter(printer);
   if (module_ != nullptr) FreeLibrary(module_);
   DriverTest::TearDown();
 }
@@ -53,15 +53,17 @@ HANDLE UiModuleTest::Printer() {
   return printer_;
 }
 
-HANDLE UiModuleTest::InstalledPrinter() {
+HANDLE UiModuleTest::InstalledPrinter(const std::u16string& printerName, const std::u16string& dataFile) {
   kvt::spool::PrinterSetup setup;
-  setup.name = kUiPrinter;
-  setup.dataFile = kColorModel;
+  setup.name = printerName;
+  setup.dataFile = dataFile;
   EXPECT_TRUE(kvt::spool::AddPrinterWithDriver(setup));
-  std::u16string name = kUiPrinter;
+  std::u16string name = printerName;
   PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  EXPECT_TRUE(OpenPrinterW(name.data(), &installed_, &allAccess));
-  return installed_;
+  HANDLE printer = nullptr;
+  EXPECT_TRUE(OpenPrinterW(name.data(), &printer, &allAccess));
+  installed_.push_back(printer);
+  return printer;
 }
 
 std::vector<BYTE> UiModuleTest::PrinterValue(const std::u16string& name) {

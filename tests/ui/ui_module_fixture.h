@@ -43,8 +43,8 @@ class UiModuleTest : public DriverTest {
   // The colour model's printer (configuration module kvtprnui), open for use.
   HANDLE Printer();
   // The same printer installed as the spooler installs it (the module's initialisation and its
-  // default devmode stored), open with all access.
-  HANDLE InstalledPrinter();
+  // default devmode stored), open with all access; or a printer of that name on another model.
+  HANDLE InstalledPrinter(const std::u16string& printerName = kUiPrinter, const std::u16string& dataFile = kColorModel);
   // A printer-data value of the printer; empty when it is missing.
   std::vector<BYTE> PrinterValue(const std::u16string& name);
   // The driver's default devmode of the printer (DrvConvertDevMode, driver defaults).
@@ -58,7 +58,7 @@ class UiModuleTest : public DriverTest {
   HANDLE printer_ = nullptr;
 
  private:
-  HANDLE installed_ = nullptr;
+  std::vector<HANDLE> installed_;
 };
 
 }  // namespace kvt::test

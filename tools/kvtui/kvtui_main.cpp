@@ -4,7 +4,7 @@
 //
 //   kvtui --module build/bin/kvtres.vrm --script data/ui/settings.ui --out out/ui
 //   kvtui --printer "Ormix MF C4500" --mode defaults --rights admin --script data/ui/document_sheet.ui
-//   kvtui --module build/bin/kvtres.vrm --picture layout --set 0x127=4 --set 0x10=2 --bpp 16 --png out/layout.png
+//   kvtui --module build/bin/kvtres.vrm --picture layout --set 0x127=4 --set 0x108=4 --set 0x10=2 --bpp 16 --png out/layout.png
 #include "driver_core.h"
 #include "kvtui_options.h"
 #include "layout_check.h"

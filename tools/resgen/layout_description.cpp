@@ -42,6 +42,8 @@ LayoutTable ReadTable(const YAML::Node& node) {
     table.digits.push_back(digit);
   }
   if (table.digits.empty()) Fail(table.name, "no digits");
+  if (node["pages"]) table.pages = node["pages"].as<int>();
+  if (table.pages != 1 && table.pages != 2 && table.pages != 32) Fail(table.name, "pages is 1, 2 or 32");
   table.firstAllowed = node["range"][0].as<uint32_t>();
   table.lastAllowed = node["range"][1].as<uint32_t>();
   if (table.firstAllowed < kFirstLayoutId || table.lastAllowed > kLastLayoutId || table.firstAllowed > table.lastAllowed)

@@ -32,6 +32,7 @@ struct LayoutTable {
   std::string name;
   std::string sketch;
   std::vector<Digit> digits;
+  int pages = 1;  // the pages per sheet its pictures hold, when no N-up digit says
   uint32_t firstAllowed = 0, lastAllowed = 0;
   std::vector<LayoutRow> rows;  // one per index, product of the digit bases
 };

@@ -30,57 +30,89 @@ using Sketch = std::function<void(PictureCanvas&, const Digits&)>;
 constexpr Rgb kPageTint = 0xF4F4F4;
 
 // The pages per sheet of a table whose N-up digit counts 4, 8, 16 (first digit 0, 1, 2 of the
-// three-way tables) or 2, 4, 8, 16, 32 (five-way tables); tables without one hold single pages, 2-up
-// tables two.
+// three-way tables) or 2, 4, 8, 16, 32 (five-way tables); other tables say how many pages they hold.
 int PagesOf(const LayoutTable& table, const Digits& d) {
   for (const Digit& digit : table.digits) {
     if (digit.name != "N-up") continue;
     if (digit.base == 3) return 4 << d["N-up"];
     return 2 << d["N-up"];
   }
-  if (table.name.find("2up") != std::string::npos || d.Has("booklet direction")) return 2;
-  if (table.name.find("Manyup") != std::string::npos || table.name.find("32up") != std::string::npos) return 32;
-  return 1;
+  return table.pages;
 }
 
 struct Cell {
   int x, y, w, h;
 };
 
-// The page cells of the sheet in reading order: columns across the longer side.
-std::vector<Cell> Cells(int width, int height, int pages, uint32_t order) {
-  int columns = 1, rows = 1;
+struct PageGrid {
+  int columns, rows;
+};
+
+// The grid of the sheet as it is read: columns across the longer side.
+PageGrid GridOf(int width, int height, int pages) {
   const bool wide = width >= height;
   switch (pages) {
-    case 2: columns = wide ? 2 : 1, rows = wide ? 1 : 2; break;
-    case 4: columns = rows = 2; break;
-    case 8: columns = wide ? 4 : 2, rows = wide ? 2 : 4; break;
-    case 16: columns = rows = 4; break;
-    case 32: columns = wide ? 8 : 4, rows = wide ? 4 : 8; break;
-    default: break;
+    case 2: return wide ? PageGrid{2, 1} : PageGrid{1, 2};
+    case 4: return {2, 2};
+    case 8: return wide ? PageGrid{4, 2} : PageGrid{2, 4};
+    case 16: return {4, 4};
+    case 32: return wide ? PageGrid{8, 4} : PageGrid{4, 8};
+    default: return {1, 1};
   }
+}
+
+// The cell (column, row from the top left) of the k-th page in the order: for two pages, digit 0 puts
+// the first page in the left (or upper) cell and digit 1 in the other; for more, digit 0 runs right,
+// then down; 1 down, then right; 2 left, then down; 3 down, then left.
+std::pair<int, int> OrderCell(int pages, uint32_t order, const PageGrid& g, int k) {
+  if (pages == 2) {
+    const int at = order == 1 ? 1 - k : k;
+    return g.columns == 2 ? std::pair{at, 0} : std::pair{0, at};
+  }
+  switch (order) {
+    case 1: return {k / g.rows, k % g.rows};
+    case 2: return {g.columns - 1 - k % g.columns, k / g.columns};
+    case 3: return {g.columns - 1 - k / g.rows, k % g.rows};
+    default: return {k % g.columns, k / g.columns};
+  }
+}
+
+// The page cells of the sheet, the k-th page's first. Pages laid out for the other orientation (the
+// N-up page orientation against the document's) keep their order in the grid of that orientation,
+// which lies turned a quarter on the sheet as printed: clockwise for 2, 8 and 32 pages per sheet,
+// anticlockwise for 4 and 16.
+std::vector<Cell> Cells(int width, int height, int pages, uint32_t order, bool otherOrientation) {
+  const PageGrid sheet = GridOf(width, height, pages);
+  const PageGrid laid = otherOrientation ? PageGrid{sheet.rows, sheet.columns} : sheet;
+  const bool clockwise = pages == 2 || pages == 8 || pages == 32;
   std::vector<Cell> cells;
-  for (int i = 0; i < columns * rows; ++i) {
-    // Order 0 across, 1 across leftward, 2 down, 3 down leftward (2-up: 0 and 1 only).
-    const bool down = order >= 2;
-    int column = down ? i / rows : i % columns;
-    const int row = down ? i % rows : i / columns;
-    if (order % 2 == 1) column = columns - 1 - column;
-    const int x0 = column * width / columns, x1 = (column + 1) * width / columns;
-    const int y0 = row * height / rows, y1 = (row + 1) * height / rows;
+  for (int k = 0; k < sheet.columns * sheet.rows; ++k) {
+    auto [column, row] = OrderCell(pages, order, laid, k);
+    if (otherOrientation) {
+      const int c = column, r = row;
+      column = clockwise ? r : sheet.columns - 1 - r;
+      row = clockwise ? sheet.rows - 1 - c : c;
+    }
+    const int x0 = column * width / sheet.columns, x1 = (column + 1) * width / sheet.columns;
+    const int y0 = row * height / sheet.rows, y1 = (row + 1) * height / sheet.rows;
     cells.push_back({x0, y0, x1 - x0, y1 - y0});
   }
   return cells;
 }
 
-// A page: tinted, edged, with its number and text lines, upside down when turned.
+// The cells of a page-image row: its pages in the order its digits name.
+std::vector<Cell> CellsOf(const PictureCanvas& c, const LayoutTable& table, const Digits& d) {
+  return Cells(c.width(), c.height(), PagesOf(table, d), d["N-up order"], d["N-up page orientation"] != 0);
+}
+
+// A page: tinted, edged, with its number (0: none) and text lines, upside down when turned.
 void PageCell(PictureCanvas& c, const Cell& cell, int number, bool turned) {
   c.Fill(cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, kPageTint);
   c.Frame(cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, kGrey);
-  const std::string n = std::to_string(number);
+  const std::string n = number != 0 ? std::to_string(number) : "";
   const int scale = cell.h >= 40 ? 2 : 1;
   const int numberWidth = PictureCanvas::DigitsWidth(n, scale);
-  if (cell.w >= numberWidth + 6 && cell.h >= 5 * scale + 6) {
+  if (number != 0 && cell.w >= numberWidth + 4 && cell.h >= 5 * scale + 6) {
     const int nx = cell.x + (cell.w - numberWidth) / 2;
     const int ny = turned ? cell.y + cell.h - 3 - 5 * scale : cell.y + 3;
     c.Digits(nx, ny, n, kNavy, scale, turned);
@@ -101,17 +133,18 @@ void Paper(PictureCanvas& c, const LayoutTable&, const Digits&) {
   c.Frame(0, 0, c.width(), c.height(), kInk);
 }
 
-// The page images of the front: the pages of the N-up in their order, numbered.
+// The page images of the front: the pages of the N-up, numbered in their order (a table of many
+// pages without an order digit leaves the numbering to the order line drawn over it).
 void Pages(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
-  const int pages = PagesOf(table, d);
   const bool turned = d["rotation"] != 0;
-  const std::vector<Cell> cells = Cells(c.width(), c.height(), pages, d["N-up order"]);
-  for (size_t i = 0; i < cells.size(); ++i) PageCell(c, cells[i], static_cast<int>(i) + 1, turned);
+  const bool numbered = d.Has("N-up order") || PagesOf(table, d) == 1;
+  const std::vector<Cell> cells = CellsOf(c, table, d);
+  for (size_t i = 0; i < cells.size(); ++i) PageCell(c, cells[i], numbered ? static_cast<int>(i) + 1 : 0, turned);
 }
 
 // The order of many small pages: a line through their centres, from the first page on.
 void PageOrder(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
-  const std::vector<Cell> cells = Cells(c.width(), c.height(), PagesOf(table, d), d["N-up order"]);
+  const std::vector<Cell> cells = CellsOf(c, table, d);
   for (size_t i = 1; i < cells.size(); ++i) {
     const Cell& a = cells[i - 1];
     const Cell& b = cells[i];
@@ -122,9 +155,8 @@ void PageOrder(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
 
 // Colour in the pages: a small colourful picture in each page, away from its number.
 void Colour(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
-  const int pages = PagesOf(table, d);
   const bool turned = d["rotation"] != 0;
-  for (const Cell& cell : Cells(c.width(), c.height(), pages, d["N-up order"])) {
+  for (const Cell& cell : CellsOf(c, table, d)) {
     if (cell.w < 5 || cell.h < 5) {
       c.Fill(cell.x + 1, cell.y + 1, std::max(cell.w - 2, 1), std::max(cell.h - 2, 1), kRed);
       continue;
@@ -151,14 +183,26 @@ void BackPaper(PictureCanvas& c, const LayoutTable&, const Digits&) {
   }
 }
 
-void BackPage(PictureCanvas& c, const LayoutTable&, const Digits&) {
-  for (int x = 0; x < c.width(); x += 2) {
+// The binding edge of the back side is marked on its outline: the long edges of a portrait sheet are
+// its left and right, of a landscape sheet its top and bottom; a staple or punch position on the far
+// edge (digit 1) binds there.
+void BackPage(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const int w = c.width(), h = c.height();
+  for (int x = 0; x < w; x += 2) {
     c.Set(x, 0, kDarkGrey);
-    c.Set(x, c.height() - 1, kDarkGrey);
+    c.Set(x, h - 1, kDarkGrey);
   }
-  for (int y = 0; y < c.height(); y += 2) {
+  for (int y = 0; y < h; y += 2) {
     c.Set(0, y, kDarkGrey);
-    c.Set(c.width() - 1, y, kDarkGrey);
+    c.Set(w - 1, y, kDarkGrey);
+  }
+  const bool landscapeSheet = w > h;
+  const bool sideEdge = (d["duplex edge"] == 0) != landscapeSheet;  // left or right, else top or bottom
+  const bool far = d["staple or punch position"] != 0;
+  if (sideEdge) {
+    c.Fill(far ? w - 2 : 0, 4, 2, h - 8, kNavy);
+  } else {
+    c.Fill(4, far ? h - 2 : 0, w - 8, 2, kNavy);
   }
 }
 
@@ -169,30 +213,24 @@ void BackColour(PictureCanvas& c, const LayoutTable&, const Digits&) {
       if ((x + y) % 2 == 0) c.Set(x, y, y < 6 ? kRed : kBlue);
 }
 
-// Staples on the paper: position 0 top left, 1 two at the left, 2 top right, 3 two at the top, 4 two
-// at the right, 5 bottom left, 6 bottom right, 7 two on the middle fold, 8 one at the top left.
+// A staple mark, placed by its row at the sheet's edge or corner. The staple position digit follows the
+// model's staple choices going round the sheet as it shows: 0 two at the left, 1 one at the top left,
+// 2 two at the top, 3 one at the top right, 4 two at the right, 5 one at the bottom right, 6 two at the
+// bottom, 7 one at the bottom left, 8 two on the middle fold. A corner staple lies across its corner;
+// a pair's picture is as long as the two staples are apart.
 void Staples(PictureCanvas& c, const LayoutTable&, const Digits& d) {
   const int w = c.width(), h = c.height();
-  const auto bar = [&](int x, int y, bool vertical) {
-    c.Fill(x, y, vertical ? 2 : 7, vertical ? 7 : 2, kBlack);
-    c.Fill(x + (vertical ? 2 : 0), y + (vertical ? 0 : 2), vertical ? 1 : 7, vertical ? 7 : 1, kDarkGrey);
-  };
-  const auto slant = [&](int x, int y, bool rising) {
-    for (int t = 0; t < 6; ++t) {
-      c.Fill(x + t, rising ? y + 5 - t : y + t, 2, 2, kBlack);
+  if (w > 8 || h > 8) {
+    const bool vertical = h > w;
+    for (int at : {0, (vertical ? h : w) - 7}) {
+      c.Fill(vertical ? 3 : at, vertical ? at : 3, vertical ? 2 : 7, vertical ? 7 : 2, kBlack);
+      c.Fill(vertical ? 5 : at, vertical ? at : 5, vertical ? 1 : 7, vertical ? 7 : 1, kDarkGrey);
     }
-  };
-  switch (d["staple position"]) {
-    case 0: slant(3, 3, true); break;
-    case 1: bar(3, h / 4 - 3, true), bar(3, h * 3 / 4 - 4, true); break;
-    case 2: slant(w - 11, 3, false); break;
-    case 3: bar(w / 4 - 3, 3, false), bar(w * 3 / 4 - 4, 3, false); break;
-    case 4: bar(w - 6, h / 4 - 3, true), bar(w - 6, h * 3 / 4 - 4, true); break;
-    case 5: slant(3, h - 11, false); break;
-    case 6: slant(w - 11, h - 11, true); break;
-    case 7: bar(w / 2 - 1, h / 4 - 3, true), bar(w / 2 - 1, h * 3 / 4 - 4, true); break;
-    default: slant(3, 3, true); break;
+    return;
   }
+  const uint32_t position = d["staple position"];
+  const bool rising = position == 1 || position == 5;  // top left and bottom right
+  for (int t = 0; t < 6; ++t) c.Fill(1 + t, rising ? 6 - t : 1 + t, 2, 2, kBlack);
 }
 
 // The staples of a booklet: two on its fold.
@@ -200,16 +238,6 @@ void BookletStaples(PictureCanvas& c, const LayoutTable&, const Digits&) {
   const int x = c.width() / 2 - 1;
   c.Fill(x, c.height() / 4 - 3, 2, 7, kBlack);
   c.Fill(x, c.height() * 3 / 4 - 4, 2, 7, kBlack);
-}
-
-// Staples on mixed sizes: kind 1 one at the top left, kind 2 two at the left.
-void MixedStaples(PictureCanvas& c, const LayoutTable&, const Digits& d) {
-  if (d["staple kind"] == 2) {
-    c.Fill(10, c.height() / 4 - 3, 2, 7, kBlack);
-    c.Fill(10, c.height() * 3 / 4 - 4, 2, 7, kBlack);
-    return;
-  }
-  for (int t = 0; t < 6; ++t) c.Fill(10 + t, 13 - t, 2, 2, kBlack);
 }
 
 // Punched holes: position 0 left, 1 top, 2 right, 3 bottom; two, three or four holes. The picture
@@ -367,30 +395,65 @@ void Folding(PictureCanvas& c, const LayoutTable&, const Digits& d) {
   }
 }
 
-// The size of a sheet of mixed sizes: a square with the sheet's shape and direction inside.
-void SizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) {
-  const bool wide = d["flag 5"] != 0;
-  const int w = wide ? c.width() - 8 : (c.width() - 8) * 3 / 4, h = wide ? (c.height() - 8) * 3 / 4 : c.height() - 8;
-  const int x = (c.width() - w) / 2, y = (c.height() - h) / 2;
-  c.Fill(x, y, w, h, kPageTint);
-  c.Frame(x, y, w, h, kGrey);
-  const bool turned = d["rotation"] != 0;
-  PageCell(c, {x, y, w, h}, static_cast<int>(d["size class"]) + 1, turned);
+// Mixed sizes: the sheets of the stack as they lie. Without mixing there is the one sheet; with it
+// the larger sheet lies below and the smaller one covers its upper half (the stack standing) or its
+// left half (the stack lying). Whether the sheet below stands follows from the size index's flags: on
+// large paper flag 6 (set when it lies), on small paper flag 5 (set when it lies, so that mixed the
+// larger sheet stands). The papers' places follow flag 4 in the description.
+bool StackStands(const Digits& d) {
+  if (d["large"] != 0) return d["flag 6"] == 0;
+  return (d["flag 5"] != 0) == (d["mixed"] != 0);
 }
+
+// The sheet below: white when it is the document's paper, tinted when it is the other size of a mix.
+void LowerPaper(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const bool other = d["mixed"] != 0 && d["large"] == 0;
+  c.Fill(0, 0, c.width(), c.height(), other ? 0xE4ECF4 : kPaper);
+  c.Frame(0, 0, c.width(), c.height(), kInk);
+}
+
+// The sheet above: with mixing the smaller sheet on its half of the stack; without, only the sheet's
+// edge, which leaves the page on it to be seen.
+void UpperPaper(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
+  if (d["mixed"] != 0) Paper(c, table, d);
+  else c.Frame(0, 0, c.width(), c.height(), kInk);
+}
+
+// The page on a sheet of the stack, standing or lying as that sheet does, upside down where the
+// rotation turns pages of its direction (1 lying pages, 2 standing pages, 3 all).
+void SheetPage(PictureCanvas& c, bool standing, uint32_t rotation) {
+  const int w = standing ? (c.width() - 4) * 3 / 4 : c.width() - 4;
+  const int h = standing ? c.height() - 4 : (c.height() - 4) * 3 / 4;
+  const bool turned = rotation == 3 || (rotation == 1 && !standing) || (rotation == 2 && standing);
+  PageCell(c, {(c.width() - w) / 2, (c.height() - h) / 2, w, h}, 1, turned);
+}
+
+// The page of the sheet below (the document's, or the only sheet's).
+void SizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) { SheetPage(c, StackStands(d), d["rotation"]); }
+
+// The page of the smaller sheet above, which lies when the stack stands.
+void UpperSizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) { SheetPage(c, !StackStands(d), d["rotation"]); }
 
 // The part of a large sheet that a smaller one covers: a grey area.
 void Covered(PictureCanvas& c, const LayoutTable&, const Digits&) {
-  c.Fill(4, 4, c.width() - 8, c.height() - 8, 0xD0D0D0);
+  c.Fill(1, 1, c.width() - 2, c.height() - 2, 0xDCDCDC);
+}
+
+// The edge of the smaller sheet on a lying stack of the document's large paper, drawn white over it.
+void SheetEdge(PictureCanvas& c, const LayoutTable&, const Digits&) {
+  c.Frame(0, 0, c.width(), c.height(), kPaper);
+  c.Frame(1, 1, c.width() - 2, c.height() - 2, kPaper);
 }
 
 const std::map<std::string, std::function<void(PictureCanvas&, const LayoutTable&, const Digits&)>>& Sketches() {
   static const std::map<std::string, std::function<void(PictureCanvas&, const LayoutTable&, const Digits&)>> sketches = {
       {"paper", Paper},          {"page", Pages},           {"page-order", PageOrder},           {"colour", Colour},         {"back", BackPage},
       {"background", BackPaper}, {"back-colour", BackColour}, {"staple", Staples},       {"booklet-staple", BookletStaples},
-      {"mixed-staple", MixedStaples}, {"punch", Holes},     {"booklet", Booklet},       {"booklet-turned", BookletTurned},
+      {"punch", Holes},     {"booklet", Booklet},       {"booklet-turned", BookletTurned},
       {"poster", Poster},        {"cutline", CutLines},     {"direction", Direction},   {"collation", Collation},
       {"added-paper", AddedPaper}, {"merged", Merged},      {"mixed-sizes", MixedSizes}, {"folding", Folding},
-      {"size", SizeMark},        {"covered", Covered}};
+      {"size", SizeMark},        {"upper-size", UpperSizeMark}, {"covered", Covered}, {"lower-paper", LowerPaper},
+      {"upper-paper", UpperPaper}, {"sheet-edge", SheetEdge}};
   return sketches;
 }
 

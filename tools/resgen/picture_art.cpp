@@ -505,14 +505,16 @@ Rgb Variant(Rgb colour, const std::string& variant) {
 // The sample of the graphics page: a photograph (sky, sun, hills), lines of text and a bar chart,
 // printed in colour, in grey or automatically (colour pictures, black text), with the halftone of
 // the resolution and the colours of the photograph settings. Style photo gives the photograph the
-// room, presentation the chart, text the lines.
+// room, presentation the chart (under a single heading), text the lines; standard shares it out.
 void GraphicsSample(PictureCanvas& c, const PictureFacts& facts) {
   const std::string& colour = Fact(facts, "colour");
   const std::string& style = Fact(facts, "style");
   const std::string fineness = facts.count("fineness") ? facts.at("fineness") : "fine";
   const std::string variant = facts.count("variant") ? facts.at("variant") : "natural";
   const int w = c.width(), h = c.height();
-  const int split = style == "photo" ? w * 2 / 3 : style == "text" ? w / 3 : w / 2;
+  const int split = style == "photo" ? w * 2 / 3 : style == "text" || style == "presentation" ? w / 3 : w / 2;
+  // Where the chart's area begins: the lower half, or all below the heading for a presentation.
+  const int chartTop = style == "presentation" ? 18 : h / 2;
   c.Fill(0, 0, w, h, kPaper);
   // The photograph.
   const auto photo = [&](int x, int y) -> Rgb {
@@ -526,7 +528,7 @@ void GraphicsSample(PictureCanvas& c, const PictureFacts& facts) {
   const auto text = [&](int x, int y) -> Rgb {
     const int line = (y - 8) / 9, within = (y - 8) % 9;
     const int left = split + 8, right = w - 8 - (line % 3 == 2 ? (w - split) / 3 : 0);
-    if (y < 8 || y >= h / 2 || within > 2 || x < left || x >= right) return kPaper;
+    if (y < 8 || y >= chartTop || within > 2 || x < left || x >= right) return kPaper;
     return line == 0 ? 0xC02020 : 0x202020;  // a coloured heading, black lines
   };
   const auto chart = [&](int x, int y) -> Rgb {
@@ -534,7 +536,7 @@ void GraphicsSample(PictureCanvas& c, const PictureFacts& facts) {
     const Rgb bars[4] = {0xE04030, 0xF0B020, 0x30A050, 0x3060D0};
     if (y == base && x >= left - 2 && x < w - 8) return 0x202020;
     for (int i = 0; i < 4; ++i) {
-      const int top = base - (h / 2 - 14) * (i + 2) / 5;
+      const int top = base - (h - chartTop - 14) * (i + 2) / 5;
       if (x >= left + i * width && x < left + i * width + width - 3 && y >= top && y < base) return bars[i];
     }
     return kPaper;
@@ -542,9 +544,9 @@ void GraphicsSample(PictureCanvas& c, const PictureFacts& facts) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const bool inPhoto = x < split - 2 && y >= 0;
-      Rgb pixel = inPhoto ? photo(x, y) : y < h / 2 ? text(x, y) : chart(x, y);
+      Rgb pixel = inPhoto ? photo(x, y) : y < chartTop ? text(x, y) : chart(x, y);
       if (inPhoto || pixel != kPaper) pixel = Variant(pixel, variant);
-      const bool greyHere = colour == "grey" || (colour == "auto" && !inPhoto && y < h / 2);
+      const bool greyHere = colour == "grey" || (colour == "auto" && !inPhoto && y < chartTop);
       if (greyHere) pixel = Greyed(pixel);
       c.Set(x, y, Halftone(pixel, x, y, fineness));
     }

@@ -172,28 +172,36 @@ TEST(PageMatrix, NupPagesLandInsideTheirCells) {
 
 // Upright pages are read as printed: the cell table counts rows upwards, so 4-up across then down
 // puts page 0 top left. Turned pages come in reading order once the sheet is turned so that their
-// tops point up. Cells are (column, row from the top) of the sheet in device pixels; "up" is where
+// tops point up: their tops point to the sheet's right edge, from which the columns count. A
+// landscape page is drawn on a landscape surface and turned onto the portrait sheet for 1, 4 and 16
+// pages per sheet. Cells are (column, row from the top) of the sheet in device pixels; "up" is where
 // the page's top edge points on the sheet.
 TEST(PageMatrix, PagesReadInOrderOnTheSheet) {
   struct Case {
     const char* what;
     WORD nup, columns, rows;
-    DWORD orientation, turned;
+    DWORD landscape, orientation, turned;
     std::vector<std::pair<int, int>> cells;
     float upX, upY;
   };
   const Case cases[] = {
-      {"4-up across then down", 4, 2, 2, 0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0, -1},
-      {"9-up across then down", 9, 3, 3, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, 0, -1},
-      {"2-up turned: top to the right, page 0 on top", 2, 1, 2, 0, 1, {{0, 0}, {0, 1}}, 1, 0},
+      {"4-up across then down", 4, 2, 2, 0, 0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0, -1},
+      {"9-up across then down", 9, 3, 3, 0, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, 0, -1},
+      {"2-up turned: top to the right, page 0 on top", 2, 1, 2, 0, 0, 1, {{0, 0}, {0, 1}}, 1, 0},
+      {"8-up turned: read from the top right corner down", 8, 2, 4, 0, 0, 1,
+       {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 3}}, 1, 0},
+      {"landscape 4-up turned onto the sheet", 4, 2, 2, 1, 1, 1, {{1, 0}, {1, 1}, {0, 0}, {0, 1}}, 1, 0},
+      {"landscape 2-up stays upright, page 0 on top", 2, 1, 2, 1, 1, 0, {{0, 0}, {0, 1}}, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LayoutInfo l = Layout(c.nup, c.columns, c.rows, 3);
+    l.orientation = c.landscape;
     l.nupOrientation = c.orientation;
     l.nupOutputDirection = c.turned;
     const PageInfo info = MakePageInfo(l);
     const float cellW = 2000.0f / c.columns, cellH = 2870.0f / c.rows;
+    const PixelRect& page = info.inputImageable;
     for (int i = 0; i < c.nup; ++i) {
       Matrix m{};
       ASSERT_EQ(PageLayout(&m, info, i + 1, 1, nullptr), 0);
@@ -202,8 +210,9 @@ TEST(PageMatrix, PagesReadInOrderOnTheSheet) {
       const int row = static_cast<int>(((b.top + b.bottom) / 2 - 50) / cellH);
       EXPECT_EQ(std::make_pair(col, row), c.cells[i]) << "page " << i;
       float topX, topY, bottomX, bottomY;
-      Apply(m, 1000, 50, &topX, &topY);  // the middle of the page's top and bottom edges
-      Apply(m, 1000, 2920, &bottomX, &bottomY);
+      const float middle = (page.left + page.right) / 2;  // the middle of the page's top and bottom edges
+      Apply(m, middle, page.top, &topX, &topY);
+      Apply(m, middle, page.bottom, &bottomX, &bottomY);
       const float length = std::hypot(topX - bottomX, topY - bottomY);
       EXPECT_NEAR((topX - bottomX) / length, c.upX, 1e-3) << "page " << i;
       EXPECT_NEAR((topY - bottomY) / length, c.upY, 1e-3) << "page " << i;

@@ -86,8 +86,8 @@ std::vector<Sheet> Sheets(const std::vector<uint8_t>& bytes) {
   return sheets;
 }
 
-// How the sheet is held to be read: upright, or turned a quarter with its left or right edge up.
-enum class Held { kUpright, kLeftEdgeUp, kRightEdgeUp };
+// How the sheet is held to be read: upright, or turned a quarter with its right edge up.
+enum class Held { kUpright, kRightEdgeUp };
 
 // A drawing pixel of the page on the sheet as it is held: across from the left, down from the top, in
 // 1/72 inch.
@@ -96,11 +96,7 @@ Point OnSheet(const Page& page, Point p, Held held, double width, double height)
   const double x = p.x * m[0] + p.y * m[2] + m[4];
   const double up = p.x * m[1] + p.y * m[3] + m[5];
   const Point upright{x, height - up};
-  switch (held) {
-    case Held::kUpright: return upright;
-    case Held::kLeftEdgeUp: return {height - upright.y, upright.x};
-    default: return {upright.y, width - upright.x};
-  }
+  return held == Held::kUpright ? upright : Point{upright.y, width - upright.x};
 }
 
 // A page's cell on the sheet as it is held, in 1/72 inch, and its expected first mark.
@@ -125,7 +121,8 @@ class PagePlacementRoadTest : public DeviceRoadTest {};
 TEST_F(PagePlacementRoadTest, EverySampleJobsPagesLandInTheirCellsTheRightWayRound) {
   // Drawing pixels are 1/600 inch; the printable area begins 4.2 mm (11.9 points) in from the edges.
   constexpr double kFull = 72.0 / 600, kHalf = kFull / 2, kMargin = 11.9055;
-  // A booklet's A4 page fits the printable height of a half sheet turned: 571.5 of 818.1 points.
+  // An A4 page in half a sheet (a booklet's, or a landscape page two to a side) is reduced from the
+  // printable height to the printable width: 571.5 of 818.1 points.
   constexpr double kBooklet = kFull * (kA4Width - 2 * kMargin) / (kA4Height - 2 * kMargin);
   constexpr double kPoster = 2 * kFull, kTileWidth = kA4Width - 2 * kMargin, kTileHeight = kA4Height - 2 * kMargin;
   constexpr double kBig = 4 * kA4Height;  // a poster's page spreads over all its sheets
@@ -147,11 +144,12 @@ TEST_F(PagePlacementRoadTest, EverySampleJobsPagesLandInTheirCellsTheRightWayRou
         {0, 0, kA4Height / 2, kA4Width / 2, kA4Height, text(kHalf, kMargin, 420.945)},
         {0, kA4Width / 2, kA4Height / 2, kA4Width, kA4Height, {NAN, NAN}},
         {1, 0, 0, kA4Width / 2, kA4Height / 2, {kMargin, kMargin}}}},
-      // Landscape pages two to a side: the sheet is read with its left edge up, page 1 on the left.
-      {"landscape_2up.job", "landscape_2up.job", Held::kLeftEdgeUp, kA4Width, kA4Height, kPortrait, kHalf,
-       {{0, 0, 0, kA4Height / 2, kA4Width, text(kHalf, kMargin, kMargin)},
-        {0, kA4Height / 2, 0, kA4Height, kA4Width, {420.945 + 300 * kHalf, kMargin + 420 * kHalf}},
-        {1, 0, 0, kA4Height / 2, kA4Width, {NAN, NAN}}}},
+      // Landscape pages two to a side: each upright in its half of the upright sheet, page 1 above
+      // page 2, reduced as a booklet's are, from the printable height to the printable width.
+      {"landscape_2up.job", "landscape_2up.job", Held::kUpright, kA4Width, kA4Height, kPortrait, kBooklet,
+       {{0, 0, 0, kA4Width, kA4Height / 2, text(kBooklet, kMargin, kMargin)},
+        {0, 0, kA4Height / 2, kA4Width, kA4Height, {kMargin + 300 * kBooklet, 420.945 + 420 * kBooklet}},
+        {1, 0, 0, kA4Width, kA4Height / 2, {NAN, NAN}}}},
       // A booklet of six pages on two folded sheets, each face read with its right edge up, every page
       // reduced to its half and centred in it: the outer sheet's front has page 1 on the right, its back
       // page 2 on the left; the inner sheet has 6 beside 3, then 4 beside 5.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace kvt::test {
 namespace {
@@ -131,6 +132,72 @@ TEST_F(GoldenPictures, TemplatesNoSheetButtonOpensLookAsStored) {
   for (int id : kDialogs) picture(CreateDialogParamW(module, MAKEINTRESOURCEW(id), nullptr, &QuietDialog, 0), id);
   for (int id : kPages) picture(OpenTemplateAsPage(module, id), id);
   kvt::res::FreeDataModule(module);
+}
+
+// The preview pictures as they show what will print: each set of settings beside another that the
+// preview's tables tell apart, drawn as the property pages draw them (kvtui --picture), each against
+// its golden picture, and each pair different. The paper page itself shows the page order's line
+// with its picture and the layout picture of four pages down, then right.
+struct Preview {
+  const char* name;
+  const char* settings;  // kvtui's options after --picture
+};
+const Preview kPreviews[] = {
+    {"order-2up-left-to-right", "layout --set 0x127=2 --set 0x108=1"},
+    {"order-2up-right-to-left", "layout --set 0x127=2 --set 0x108=2"},
+    {"order-4up-right-down", "layout --set 0x127=4 --set 0x108=3"},
+    {"order-4up-down-right", "layout --set 0x127=4 --set 0x108=4"},
+    {"order-4up-left-down", "layout --set 0x127=4 --set 0x108=5"},
+    {"order-4up-down-left", "layout --set 0x127=4 --set 0x108=6"},
+    {"landscape-4up-right-down", "layout --set 0x7=2 --set 0x127=4 --set 0x108=3"},
+    {"landscape-4up-down-right", "layout --set 0x7=2 --set 0x127=4 --set 0x108=4"},
+    {"order-32up-right-down", "layout --set 0x127=32 --set 0x108=3"},
+    {"order-32up-down-right", "layout --set 0x127=32 --set 0x108=4"},
+    {"duplex-long-edge", "layout --set 0x10=2"},
+    {"duplex-short-edge", "layout --set 0x10=3"},
+    {"landscape-2up-left-to-right", "layout --set 0x7=2 --set 0x127=2 --set 0x108=1"},
+    {"landscape-2up-right-to-left", "layout --set 0x7=2 --set 0x127=2 --set 0x108=2"},
+    {"4up-document-page-orientation", "layout --set 0x127=4 --set 0x108=3 --set 0x126=1"},
+    {"4up-landscape-page-orientation", "layout --set 0x127=4 --set 0x108=3 --set 0x126=2"},
+    {"mixsize-plain", "mixsize --set 0x531=0"},
+    {"mixsize-mixed", "mixsize --set 0x531=1"},
+    {"mixsize-a3-mixed", "mixsize --set 0x8=8 --set 0x531=1"},
+    {"mixsize-a3-mixed-turned", "mixsize --set 0x8=8 --set 0x531=1 --set 0x1B5=2"},
+    {"staple-bottom-left", "layout --set 0x1002=1 --set 0x140=8"},
+    {"staple-on-the-fold", "layout --set 0x1002=1 --set 0x140=11"},
+    {"graphics-standard", "graphics --set 0x10E=2 --set 0x125=1"},
+    {"graphics-presentation", "graphics --set 0x10E=2 --set 0x125=3"},
+    {"order-16up-right-down", "layout --set 0x127=16 --set 0x108=3"},
+    {"order-16up-left-down", "layout --set 0x127=16 --set 0x108=5"},
+};
+
+// Two pictures drawn in one run differ in a pixel (their drawing has no text to vary).
+bool Differ(const fs::path& a, const fs::path& b) {
+  png_uint_32 width = 0, otherWidth = 0;
+  const std::vector<png_byte> one = ReadPng(a.string(), &width);
+  const std::vector<png_byte> other = ReadPng(b.string(), &otherWidth);
+  return one != other;
+}
+
+TEST_F(GoldenPictures, PreviewsShowWhatWillPrint) {
+  const fs::path out = fs::path(root()) / "previews";
+  fs::create_directories(out);
+  if (UpdatingGoldens()) fs::remove_all(kGolden / "previews");
+  const std::string module = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --bpp 24 --picture ";
+  for (const Preview& p : kPreviews) {
+    const fs::path made = out / (std::string(p.name) + ".png");
+    const Outcome run = Kvtui(module + p.settings + " --png " + made.string());
+    ASSERT_EQ(run.status, 0) << p.name << ": " << run.output;
+    ExpectPictureLikeGolden(made.string(), (kGolden / "previews" / made.filename()).string());
+  }
+  for (size_t i = 0; i + 1 < std::size(kPreviews); i += 2) {
+    EXPECT_TRUE(Differ(out / (std::string(kPreviews[i].name) + ".png"), out / (std::string(kPreviews[i + 1].name) + ".png")))
+        << kPreviews[i].name << " and " << kPreviews[i + 1].name << " look alike";
+  }
+  std::ofstream(root() + "/order.ui") << "open 520\nselect 1351 \"4 pages\"\nselect 1007 \"Down, right\"\nsnap page\nok\n";
+  const Outcome sheet = Kvtui(std::string(kColour) + " --script " + root() + "/order.ui --out " + out.string());
+  ASSERT_EQ(sheet.status, 0) << sheet.output;
+  ExpectLikeGolden(out / "order-page.png", kGolden / "previews" / "paper-page-4up-down-right.png");
 }
 
 }  // namespace

@@ -245,6 +245,19 @@ TEST_F(KvtuiSheet, PrinterFolderSheetsApplyAndHonourTheUsersRights) {
   EXPECT_TRUE(Has(deviceUser.err, "disabled")) << deviceUser.err;
 }
 
+// The printer picture shows tray 3 while the feeder is installed: taking the feeder away on the
+// option page takes the tray off the picture (so its tip goes too), installing it puts it back.
+TEST_F(KvtuiSheet, TheFeederBringsTray3OntoThePrinterPicture) {
+  const std::string admin = kPrinter + "--mode device --rights admin --dump-settings";
+  const ToolRun away = Play(admin, "open 501\ntab 1\nselect 1046 0\nselect 3742 \"Not installed\"\napply\nok\n");
+  ASSERT_EQ(away.exitCode, 0) << away.err;
+  EXPECT_TRUE(Has(away.out, "0x1204 Tray 3 on the printer picture  = 0 \"Not shown\"")) << away.out;
+  const ToolRun back = Play(admin, "open 501\ntab 1\nselect 1046 0\nselect 3742 \"Not installed\"\n"
+                                   "select 3742 \"Installed\"\napply\nok\n");
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_TRUE(Has(back.out, "0x1204 Tray 3 on the printer picture  = 1 \"Shown\"")) << back.out;
+}
+
 // An owner name left empty is refused once, when the page is applied or OK pressed, also when the
 // focus leaves the emptied edit for that button; Cancel then throws it away without asking again
 // (a message no line answers would fail the script).

@@ -63,7 +63,8 @@ TEST(LayoutTables, SharedAndEmptyRowsAreWhereTheDescriptionPutsThem) {
   EXPECT_EQ(BookPageRev[0].bitmapId, 0u);
   EXPECT_EQ(BookPageRev[7].bitmapId, 7544u);
   EXPECT_EQ(BookStaple[2].bitmapId, BookPartStaple[2].bitmapId);
-  EXPECT_EQ(Staple[14].bitmapId, 0u);
+  for (const UiLayerRow& row : Staple) EXPECT_NE(row.bitmapId, 0u);  // a mark for every staple position
+  EXPECT_EQ(Staple[2].bitmapId, MixStaple[1].bitmapId);  // one staple at the top left, on mixed sizes too
   EXPECT_EQ(Punch[0].bitmapId, Punch[1].bitmapId);
   EXPECT_EQ(MixStaple[0].bitmapId, 0u);
   EXPECT_EQ(MixPunch[4].bitmapId, 0u);
@@ -71,6 +72,23 @@ TEST(LayoutTables, SharedAndEmptyRowsAreWhereTheDescriptionPutsThem) {
   EXPECT_EQ(Icon1[0].x, 2);
   EXPECT_EQ(Icon6[0].x, 36);
   EXPECT_EQ(Icon6[0].y, 32);
+}
+
+// Icons and bitmaps are resources of their own types: the print-position icons 895-898 and the
+// graphics samples of the same numbers are both in the module, each drawn as what it shows.
+TEST(PictureSet, AnIconAndABitmapOfOneNumberAreBothKept) {
+  HMODULE module = res::LoadDataModule(std::string(KVT_BIN_DIR) + "/kvtres.vrm");
+  ASSERT_NE(module, nullptr);
+  for (WORD id = 895; id <= 898; ++id) {
+    HRSRC bitmap = FindResourceW(module, MAKEINTRESOURCEW(id), RT_BITMAP);
+    HRSRC icon = FindResourceW(module, MAKEINTRESOURCEW(id), RT_GROUP_ICON);
+    ASSERT_NE(bitmap, nullptr) << id;
+    ASSERT_NE(icon, nullptr) << id;
+    res::DibView dib;
+    ASSERT_TRUE(res::ParseDib(LockResource(LoadResource(module, bitmap)), SizeofResource(module, bitmap), false, dib)) << id;
+    EXPECT_EQ(dib.width, 186) << id;  // the graphics sample, not an icon's 16 or 32 pixels
+  }
+  res::FreeDataModule(module);
 }
 
 }  // namespace

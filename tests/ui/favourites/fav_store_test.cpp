@@ -77,7 +77,7 @@ TEST_F(FavouritesTest, BaseFavouritesAreMadeFromTheDeviceDescription) {
   ASSERT_FALSE(eco.empty());
   EXPECT_EQ(Item(eco.data(), 0x0010), 2u);
   EXPECT_EQ(Item(eco.data(), 0x010E), 1u);
-  EXPECT_EQ(Item(eco.data(), 0x0108), 2u);
+  EXPECT_EQ(Item(eco.data(), 0x0127), 2u);  // two pages per sheet, as its comment says
   std::vector<BYTE> standard = LoadDevmode(1);
   ASSERT_FALSE(standard.empty());
   EXPECT_EQ(Item(standard.data(), 0x0010), Item(current(), 0x0010));

@@ -173,7 +173,7 @@ std::vector<std::u16string> Texts(std::initializer_list<const char16_t*> texts) 
 TEST_F(ControlSheetTest, ActivationShowsEveryRow) {
   EXPECT_EQ(Lines(Item(kDuplexList)), Texts({u"Off", u"Long edge", u"Short edge"}));
   EXPECT_EQ(Selection(Item(kDuplexList)), 0);
-  EXPECT_EQ(Lines(Item(kNupCombo)), Texts({u"1 page", u"2 pages", u"4 pages"}));
+  EXPECT_EQ(Lines(Item(kNupCombo)), Texts({u"1 page", u"2 pages", u"4 pages", u"8 pages", u"16 pages", u"32 pages"}));
   EXPECT_EQ(Lines(Item(kColourCombo)), Texts({u"Auto colour", u"Grayscale", u"Colour", u"Auto colour by page"}));
   EXPECT_EQ(Lines(Item(kManyList)),
             Texts({u"2-sided printing\tOff", u"Colour mode\tAuto colour", u"Collate\tOn"}));

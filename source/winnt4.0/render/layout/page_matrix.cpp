@@ -64,12 +64,6 @@ void ApplyPositionAdjust(const PageInfo& info, PixelRect* r) {
   }
 }
 
-// Step 8: whether the page is turned a quarter before it goes into its cell.
-bool NupTurnsThePage(const PageInfo& info) {
-  return (info.nupOrientation == 0 && info.inputOrientation == 1) ||
-         (info.nupOrientation == 1 && info.inputOrientation == 0);
-}
-
 // Step 8: the turn that brings the input imageable area to the origin.
 Matrix NupTurn(const PageInfo& info) {
   const PixelRect& a = info.inputImageable;
@@ -141,7 +135,7 @@ PageInfo MakePageInfo(const LayoutInfo& l) {
   p.positionAdjust = l.positionAdjust;
   p.positionAdjustX = l.positionAdjust ? x(l.positionAdjustX) : 0.0f;
   p.positionAdjustY = l.positionAdjust ? x(l.positionAdjustY) : 0.0f;
-  p.inputOrientation = 0;
+  p.inputOrientation = l.orientation;
   p.nupOrientation = l.nupOrientation;
   p.zoom = l.zoom;
   p.zoomPercent = l.zoomPercent;
@@ -238,24 +232,26 @@ int PageLayout(Matrix* out, const PageInfo& record, int index, int face, PixelRe
   const int rows = Clamp1(info.rows);
   const float cellWidth = (o.right - o.left) / columns;
   const float cellHeight = (o.bottom - o.top) / rows;
-  const int fill = NupFillType(info.nup, static_cast<int>(info.nupOrder), info.nupTurned != 0, 4);
+  const bool turned = info.nupTurned == 1;
+  const int fill = NupFillType(info.nup, static_cast<int>(info.nupOrder), turned, 4);
   int column = 0;
   int row = 0;
   NupCellPosition(fill, index - 1, columns, rows, &column, &row);
-  // Pages placed upright are read as printed: for them the cell table counts rows upwards and the
-  // print origins name the cell's corners with y upwards, as the page description language runs, while
-  // device pixels run downwards. Their placement is made in the downward frame and mirrored within the
-  // output imageable area, the page mirrored likewise before it so that it stays upright. Turned
-  // pages keep the downward frame, in which they already come in reading order once the sheet is
-  // turned to read them.
-  const bool upright = info.nupTurned != 1 && !NupTurnsThePage(info);
+  // The cell table names cells as the sheet is read. Sheets of pages placed upright are read as
+  // printed: their rows count upwards and the print origins name the cell's corners with y upwards, as
+  // the page description language runs, while device pixels run downwards; their placement is made in
+  // the downward frame and mirrored within the output imageable area, the page mirrored likewise
+  // before it so that it stays as the turn leaves it. Sheets of turned pages are read turned a quarter,
+  // the pages' tops towards the sheet's right edge: their rows run down the device pixels and their
+  // columns from that edge.
+  if (turned) column = columns - 1 - column;
+  const bool upright = !turned;
   const Matrix mirrorPage = upright ? Matrix{1, 0, 0, -1, 0, in.top + in.bottom} : BaseMatrix();
   const Matrix mirrorSheet = upright ? Matrix{1, 0, 0, -1, 0, o.top + o.bottom} : BaseMatrix();
   const PixelRect cell{o.left + column * cellWidth, o.top + row * cellHeight, o.left + (column + 1) * cellWidth,
                        o.top + (row + 1) * cellHeight};
   const float r = NupRatio(info, cellWidth, cellHeight);
-  const Matrix place = info.nupTurned == 1 ? Matrix{0, r, -r, 0, cell.left, cell.top}
-                                           : Matrix{r, 0, 0, r, cell.left, cell.bottom};
+  const Matrix place = turned ? Matrix{0, r, -r, 0, cell.left, cell.top} : Matrix{r, 0, 0, r, cell.left, cell.bottom};
   const Matrix turnAndPlace = Product(turn, place);
   m = Product(Product(m, mirrorPage), turnAndPlace);
 

@@ -30,7 +30,7 @@ struct PageInfo {
   DWORD positionAdjust;
   float positionAdjustX, positionAdjustY;
   DWORD orientation;       // 1 landscape input
-  DWORD inputOrientation;  // always 0: the input is taken as drawn
+  DWORD inputOrientation;  // 1 landscape input, as drawn on its surface
   DWORD nupOrientation;
   DWORD zoom;
   WORD zoomPercent;

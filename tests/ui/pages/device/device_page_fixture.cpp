@@ -22,8 +22,15 @@ namespace ui_test {
 namespace {
 
 // The variant's main and linked files, compiled once per capability word for the whole run.
-// Tray 1's picture item (0x1201): installed by default, its choice naming size record 20.
+// Tray 1's picture item (0x1201) in place of the model's tray pictures, which it leaves out: installed
+// by default, its choice naming a size record of its own.
 void AddTrayPicture(YAML::Node& source) {
+  YAML::Node kept = YAML::Node(YAML::NodeType::Sequence);
+  for (const YAML::Node& item : source["document_items"]) {
+    const auto id = item["id"].as<unsigned>();
+    if (id < 0x1201 || id > 0x120B) kept.push_back(item);
+  }
+  source["document_items"] = kept;
   const size_t sizes = source["sizes"].size(), items = source["document_option_items"].size();
   source["sizes"].push_back(YAML::Load("{id: " + std::to_string(sizes + 1) + ", lower: [10, 20], upper: [60, 40]}"));
   for (const char* value : {"false", "true"}) {

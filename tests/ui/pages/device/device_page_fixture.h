@@ -16,7 +16,7 @@ class DevicePageTest : public PageTest {
   void TearDown() override;
   // The printer on the variant (its capability words 0 and 1); the sheet holds the device settings page (5), the accounting page
   // (46) with its detail dialog (47) and the option page (6).
-  // With trayPicture, tray 1 has its picture item 0x1201 on the printer picture.
+  // With trayPicture, tray 1 alone has a picture item (0x1201) on the printer picture, at a place of its own.
   void UseModel(DWORD capabilities, BOOL permission, DWORD capabilities1 = kColourCapabilities1,
                 bool trayPicture = false);
   // The page opened by the framework and activated.

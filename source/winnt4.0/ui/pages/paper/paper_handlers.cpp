@@ -3,6 +3,7 @@
 #include "core/util/resource_service.h"
 #include "framework/control_common.h"
 #include "framework/dispatch.h"
+#include "framework/list_control.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_device_queries.h"
@@ -48,6 +49,8 @@ int uiPaperOutput(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
 int uiPap_NupOrient(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param) {
   if (info == nullptr || row == nullptr) return 0;
+  // The orders offered follow the pages per sheet: a change of it asks again about every choice.
+  if (message == UIMSG_REDISPLAY) uiLbCbConstUpDate(info, row);
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 

@@ -8,8 +8,8 @@ int uiPap_FreeToolInfo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
 // Paper lists (1006, 1008): the choices are built again from the device description at activation.
 int uiPaperOutput(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param);
-// N-up orientation list (1007): the generic combo handler; the redisplay has refreshed the per-choice
-// constraint states of every row before it reaches the list.
+// N-up orientation list (1007): at redisplay the per-choice constraint states are evaluated again
+// (the pages per sheet decide which orders are offered), then the generic combo handler.
 int uiPap_NupOrient(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param);
 // Margin tab's landscape icon (1205): shown and enabled exactly when item 0x10B is non-zero.
