@@ -158,12 +158,73 @@ std::string Name(HWND control) {
   return "control " + std::to_string(GetDlgCtrlID(control)) + (text.empty() ? "" : " (\"" + text + "\")");
 }
 
+// The access letter a control's text marks ("&P" in "&Paper size:"), upper-case; 0 for none. Only
+// buttons and text labels show one; "&&" is an ampersand.
+char16_t AccessLetter(HWND control) {
+  const std::string cls = WindowClass(control);
+  const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+  const bool label = cls == "Static" && (style & SS_NOPREFIX) == 0 &&
+                     ((style & SS_TYPEMASK) <= SS_RIGHT || (style & SS_TYPEMASK) == SS_SIMPLE ||
+                      (style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP);
+  if (!label && cls != "Button") return 0;
+  const std::u16string text = kvt::test::Text(control);
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return text[i + 1] >= u'a' && text[i + 1] <= u'z' ? static_cast<char16_t>(text[i + 1] - u'a' + u'A') : text[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+std::string Letter(char16_t letter) { return kvt::win::ToUtf8(std::u16string(1, letter)); }
+
+// Controls of the window that mark the same access letter: Alt with it reaches only the first.
+void FindLettersTwice(const std::vector<HWND>& controls, std::vector<LayoutFault>& faults) {
+  std::vector<std::pair<char16_t, HWND>> marked;
+  for (HWND control : controls) {
+    const char16_t letter = AccessLetter(control);
+    if (letter == 0) continue;
+    const auto first = std::find_if(marked.begin(), marked.end(), [letter](const auto& m) { return m.first == letter; });
+    if (first != marked.end()) {
+      faults.push_back({LayoutFaultKind::kLetterTwice, GetDlgCtrlID(first->second), GetDlgCtrlID(control),
+                        Name(first->second) + " and " + Name(control) + " mark the same access letter " + Letter(letter)});
+    }
+    marked.emplace_back(letter, control);
+  }
+}
+
+bool IsRadio(HWND window) {
+  const DWORD type = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK;
+  return WindowClass(window) == "Button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+// Radio buttons of one group (the siblings from a WS_GROUP control up to the next) that show a
+// setting: when the user may choose among them, one must be chosen.
+void FindGroupsWithoutChoice(HWND parent, std::vector<LayoutFault>& faults) {
+  std::vector<HWND> group;
+  const auto judge = [&] {
+    const bool choosable = std::any_of(group.begin(), group.end(), [](HWND r) { return IsWindowVisible(r) && IsWindowEnabled(r); });
+    const bool chosen = std::any_of(group.begin(), group.end(), [](HWND r) { return SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED; });
+    if (choosable && !chosen) {
+      std::string names;
+      for (HWND r : group) names += (names.empty() ? "" : ", ") + Name(r);
+      faults.push_back({LayoutFaultKind::kNoRadioChosen, GetDlgCtrlID(group.front()), 0, "none of " + names + " is chosen"});
+    }
+    group.clear();
+  };
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if ((GetWindowLongW(child, GWL_STYLE) & WS_GROUP) != 0) judge();
+    if (IsRadio(child) && IsWindowVisible(child)) group.push_back(child);
+  }
+  judge();
+}
+
 std::set<std::string> g_reported;
 bool g_found = false;
 
 }  // namespace
 
-std::vector<LayoutFault> FindLayoutFaults(HWND window) {
+std::vector<LayoutFault> FindLayoutFaults(HWND window, Shows shows) {
   std::vector<HWND> controls;
   Collect(window, controls);
   std::vector<LayoutFault> faults;
@@ -195,7 +256,9 @@ std::vector<LayoutFault> FindLayoutFaults(HWND window) {
                           Name(siblings[i]) + " lies over " + Name(siblings[j])});
       }
     }
+    if (shows == Shows::kSettings) FindGroupsWithoutChoice(parent, faults);
   }
+  FindLettersTwice(controls, faults);
   return faults;
 }
 
@@ -205,8 +268,8 @@ std::vector<std::string> FaultTexts(const std::vector<LayoutFault>& faults) {
   return texts;
 }
 
-bool ReportLayoutFaults(HWND window, const std::string& where) {
-  const std::vector<LayoutFault> faults = FindLayoutFaults(window);
+bool ReportLayoutFaults(HWND window, const std::string& where, Shows shows) {
+  const std::vector<LayoutFault> faults = FindLayoutFaults(window, shows);
   for (const LayoutFault& fault : faults) {
     if (!g_reported.insert(fault.text).second) continue;
     std::fprintf(stderr, "kvtui: %s: %s\n", where.c_str(), fault.text.c_str());
