@@ -192,7 +192,9 @@ std::string Statement(const PlacedControl& p) {
   auto control = [&](const std::string& text, const char* cls, const std::string& style) {
     s << "    CONTROL " << Quoted(text) << ", " << id << ", \"" << cls << "\", " << style << ", " << rect;
   };
-  if (c.kind == "label" || c.kind == "text") s << "    LTEXT " << Quoted(c.text) << ", " << id << ", " << rect;
+  if (c.kind == "label" || c.kind == "text") {
+    s << "    LTEXT " << Quoted(c.text) << ", " << id << ", " << rect << (p.insideRadioGroup ? ", SS_LEFT | NOT WS_GROUP" : "");
+  }
   else if (c.kind == "edit") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL";
   else if (c.kind == "password") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL | ES_PASSWORD";
   else if (c.kind == "memo") s << "    EDITTEXT " << id << ", " << rect << ", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL";
@@ -248,9 +250,21 @@ PlacedDialog LayOutDialog(const DialogDescription& dialog) {
     if (p.described.id != -1 && !ids.insert(p.described.id).second)
       throw DescriptionError("dialog " + std::to_string(dialog.id) + ": control " + std::to_string(p.described.id) + " twice");
   bool previousRadio = false;
-  for (PlacedControl& p : placed.controls) {
-    p.firstOfGroup = p.described.kind == "radio" && ((!previousRadio && !p.described.continuesGroup) || p.described.startsGroup);
-    previousRadio = p.described.kind == "radio";
+  size_t lastRadio = placed.controls.size();
+  for (size_t i = 0; i < placed.controls.size(); ++i) {
+    PlacedControl& p = placed.controls[i];
+    if (p.described.kind != "radio") {
+      previousRadio = false;
+      continue;
+    }
+    p.firstOfGroup = (!previousRadio && !p.described.continuesGroup) || p.described.startsGroup;
+    // A button that joins the group across other controls: they must not start a group of their own,
+    // as a label does by default, or the group would end before the button.
+    if (p.described.continuesGroup && lastRadio < i) {
+      for (size_t j = lastRadio + 1; j < i; ++j) placed.controls[j].insideRadioGroup = true;
+    }
+    previousRadio = true;
+    lastRadio = i;
   }
   return placed;
 }

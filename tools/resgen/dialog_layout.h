@@ -20,6 +20,7 @@ struct PlacedControl {
   int x = 0, y = 0, width = 0, height = 0;  // the visible rectangle
   int templateHeight = 0;                   // combo boxes: with their drop-down list
   bool firstOfGroup = false;                // radio buttons: starts a group
+  bool insideRadioGroup = false;            // other controls between buttons of one group: start none
 };
 
 struct PlacedDialog {

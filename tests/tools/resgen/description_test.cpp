@@ -163,13 +163,24 @@ TEST(DialogDescription, LabelsOfAColumnLineUpTheirFields) {
   EXPECT_LT(placed.controls[6].width, placed.controls[2].width);
 }
 
+// A label between the buttons of one group loses the group start that labels have by default.
 TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
   const std::vector<DialogDescription> dialogs = LoadDialogDescriptions({WriteDescription(
-      "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nedit 7\nradio+ 8 F"))});
+      "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nlabel 7 G: | edit 9\nradio+ 8 F\nlabel 10 H"))});
   const PlacedDialog placed = LayOutDialog(dialogs.at(0));
-  std::vector<bool> starts;
-  for (const PlacedControl& p : placed.controls) starts.push_back(p.firstOfGroup);
-  EXPECT_EQ(starts, (std::vector<bool>{true, false, true, false, false, true, false, false}));
+  std::vector<bool> starts, inside;
+  for (const PlacedControl& p : placed.controls) {
+    starts.push_back(p.firstOfGroup);
+    inside.push_back(p.insideRadioGroup);
+  }
+  EXPECT_EQ(starts, (std::vector<bool>{true, false, true, false, false, true, false, false, false, false}));
+  EXPECT_EQ(inside, (std::vector<bool>{false, false, false, false, false, false, true, true, false, false}));
+  const std::string script = DialogScript({placed});
+  EXPECT_NE(script.find("LTEXT \"G:\", 7, " ), std::string::npos) << script;
+  EXPECT_NE(script.find(", SS_LEFT | NOT WS_GROUP\n    EDITTEXT 9,"), std::string::npos) << script;
+  const size_t after = script.find("LTEXT \"H\", 10, ");
+  ASSERT_NE(after, std::string::npos) << script;
+  EXPECT_EQ(script.substr(after, script.find('\n', after) - after).find("NOT WS_GROUP"), std::string::npos) << script;
 }
 
 TEST(DialogDescription, RowsPlaceControlsApartAndNarrowOnlyTextlessOnes) {
