@@ -104,13 +104,21 @@ class Layout {
     int fixed = 0, shown = 0;
     // An edit or combo box of no given width after a label, as the row's last control, takes the rest
     // of the row (up to kFieldMaximum), so that the fields of a form end at one edge.
-    size_t lastShown = row.controls.size();
-    for (size_t i = 0; i < row.controls.size(); ++i)
-      if (!OutOfFlow(row.controls[i])) lastShown = i;
+    size_t lastShown = row.controls.size(), inFlow = 0;
+    for (size_t i = 0; i < row.controls.size(); ++i) {
+      if (OutOfFlow(row.controls[i])) continue;
+      lastShown = i;
+      ++inFlow;
+    }
+    // A label, check box or radio button alone on its row takes the whole row: the driver may give it
+    // a longer text than the template's (an item's name from the model, a range after it).
+    const auto alone = [&](const ControlDescription& c) {
+      return inFlow == 1 && c.width == 0 && !row.alignRight && (c.kind == "label" || c.kind == "check" || c.kind == "radio");
+    };
     const auto fills = [&](size_t i) {
       const ControlDescription& c = row.controls[i];
       const bool field = c.kind == "edit" || c.kind == "password" || IsCombo(c);
-      return Fills(c) || (labelWidth != 0 && i == lastShown && i > 0 && field && c.width == 0);
+      return Fills(c) || alone(c) || (labelWidth != 0 && i == lastShown && i > 0 && field && c.width == 0);
     };
     int fillCount = 0;
     for (size_t i = 0; i < row.controls.size(); ++i) {
@@ -142,10 +150,13 @@ class Layout {
       }
     }
     const int fillWidth = fillCount > 0 ? (width - gaps - fixed) / fillCount : 0;
+    for (const ControlDescription& c : row.controls) {
+      if (alone(c) && TextWidth(c) > fillWidth) Fail(row, "its text needs " + std::to_string(TextWidth(c)) + " of " + std::to_string(fillWidth) + " units of width");
+    }
     int height = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
       if (OutOfFlow(row.controls[i])) continue;
-      if (widths[i] == 0) widths[i] = Fills(row.controls[i]) ? fillWidth : std::min(fillWidth, kFieldMaximum);
+      if (widths[i] == 0) widths[i] = Fills(row.controls[i]) || alone(row.controls[i]) ? fillWidth : std::min(fillWidth, kFieldMaximum);
       height = std::max(height, NaturalHeight(row.controls[i]));
     }
     int total = gaps;
