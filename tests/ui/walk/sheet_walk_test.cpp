@@ -14,6 +14,7 @@
 #include "compiler.h"
 #include "framework/ui_device_queries.h"
 #include "hidden_mark_addon_install.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/com.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/user/controls.h"
@@ -63,7 +64,8 @@ const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
 // word 1 bit 0x10) of the stamp page, and the cover and insert dialogs (0x8000000; with capability
 // bit 38, word 1 bit 0x40, those of the second finisher kind); in the fax variant the simple fax
 // controller (bit 41, word 1 bit 0x200) with its short communication settings. The monochrome
-// model is walked for the layout of its windows; its rows are those of the colour model's walk. A
+// model, and the colour model on a screen of 120 pixels per inch, are walked for the layout of their
+// windows; their rows are those of the colour model's walk. A
 // model with added capabilities walks only the pages they change (the device settings and accounting
 // pages, the stamp, output and fax pages), which keeps the walk short.
 struct Configuration {
@@ -73,9 +75,11 @@ struct Configuration {
   std::set<LONG> pages;      // the dialog numbers of the pages walked; empty for all
   const char* language = "";  // the language folder of the resource module installed; "" for English
   bool layoutOnly = false;    // only the layout of its windows counts: the rows are the colour model's
+  int pixelsPerInch = 96;     // of the screen the sheets open on
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
                                          {u"PM2200", 0, 0, {}, "", true},
+                                         {u"MFC4500", 0, 0, {}, "", true, 120},
                                          {u"MFC4500", 0, 0, {}, "ja"},
                                          {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}},
                                          {u"WALKFIN", 0x8000000, 0x40, {2}}
@@ -132,6 +136,7 @@ class SheetWalk : public UiModuleTest {
     RegCloseKey(models);
   }
   void TearDown() override {
+    kvt::test::SetScreen(32, 96);
     kvt::test::UnregisterComponents();
     ClosePrinterOfConfiguration();
     UiModuleTest::TearDown();
@@ -249,9 +254,10 @@ class SheetWalk : public UiModuleTest {
 
   void WalkConfiguration(const Configuration& configuration, std::set<LONG>* walked) {
     InstallConfiguration(configuration);
+    kvt::test::SetScreen(32, configuration.pixelsPerInch);
     const std::string prefix =
         std::string(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem)) +
-        configuration.language;
+        configuration.language + (configuration.pixelsPerInch == 96 ? "" : "@" + std::to_string(configuration.pixelsPerInch));
     walk::SheetWalker walker(handle_, ddd_, kBuild);
     std::vector<BYTE> output(kDevmodeLongSize);
     WalkSheet(

@@ -70,8 +70,10 @@ class SheetWalker {
   bool Read(HWND window, DDMID id, Value* value) const;
   std::vector<DDMID> Items(const UiControlTbl& row) const;
   void Find(const std::string& where, const std::string& what) { findings_.push_back(where + ": " + what); }
-  // The layout faults of the window's dialog or sheet as it now looks, each told once.
+  // The layout faults of the window's dialog or sheet as it now looks, each told once, and the radio
+  // groups of the window's rows that show none of the choices their item holds.
   void CheckLayout(HWND window, const std::string& where);
+  void CheckRadioGroups(HWND window, const UiWndInfo& info, const std::string& where);
 
   HANDLE printer_;
   CdddHandle* ddd_;
@@ -83,6 +85,7 @@ class SheetWalker {
   std::vector<Skipped> skipped_;
   std::set<std::pair<LONG, LONG>> worked_;
   std::set<std::string> layoutFaults_;  // told so far
+  std::map<HWND, const UiWndInfo*> windowRecords_;  // the records of the windows being walked
   HWND page_ = nullptr;
 };
 
