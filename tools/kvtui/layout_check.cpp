@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 namespace kvt::ui {
 namespace {
@@ -124,6 +127,53 @@ bool DrawsOutside(HWND control, HDC screen, DWORD untouchedValue) {
   return false;
 }
 
+// A combo box whose field shows one of its lines: the user may choose any of them, and each must fit
+// the field beside the arrow. An editable one shows its edit's text instead.
+bool IsListCombo(HWND control) {
+  const auto kind = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & 0x3;
+  return WindowClass(control) == "ComboBox" && kind == CBS_DROPDOWNLIST;
+}
+
+// Lines found to fit (or not) a combo box's field before, by its window, ID, width, font and the
+// line's text: a window's lines are looked at again after every step, and seldom change.
+using LineKey = std::tuple<HWND, int, LONG, LRESULT, std::u16string>;
+std::map<LineKey, bool>& KnownLines() {
+  static std::map<LineKey, bool> known;
+  return known;
+}
+
+std::u16string LineText(HWND combo, int line) {
+  const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(line), 0);
+  std::u16string text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, u'\0');
+  const LRESULT read = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(std::clamp<LRESULT>(read, 0, std::max<LRESULT>(length, 0))));
+  return text;
+}
+
+// The first line of a combo box that, shown in its field, runs under its arrow: "" for the current
+// one, else the line's text; none when every line fits. The current line is shown again after.
+std::optional<std::string> LineUnderArrow(HWND combo, HDC screen, DWORD untouchedValue) {
+  if (DrawsOutside(combo, screen, untouchedValue)) return std::string();
+  const auto current = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  RECT client{};
+  GetClientRect(combo, &client);
+  std::optional<std::string> found;
+  for (int line = 0; line < count && !found; ++line) {
+    if (line == current) continue;
+    const std::u16string text = LineText(combo, line);
+    const LineKey key{combo, GetDlgCtrlID(combo), client.right, SendMessageW(combo, WM_GETFONT, 0, 0), text};
+    auto known = KnownLines().find(key);
+    if (known == KnownLines().end()) {
+      SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+      known = KnownLines().emplace(key, DrawsOutside(combo, screen, untouchedValue)).first;
+    }
+    if (known->second) found = kvt::win::ToUtf8(text);
+  }
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
+  return found;
+}
+
 bool IsGroupBox(HWND window) {
   return WindowClass(window) == "Button" &&
          (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK) == static_cast<DWORD>(BS_GROUPBOX);
@@ -232,13 +282,17 @@ std::vector<LayoutFault> FindLayoutFaults(HWND window, Shows shows) {
   const COLORREF previousInk = kvt::test::SetLabelProbeInk(kProbeInk);
   const DWORD untouchedValue = UntouchedValue(screen);
   for (HWND control : controls) {
-    if (!TakesPartInOverlaps(control) || !DrawsOutside(control, screen, untouchedValue)) continue;
-    const bool combo = WindowClass(control) == "ComboBox";
-    const std::string what = combo ? "its text runs under its arrow"
-                                   : TextOf(control).empty() ? "its picture does not fit its rectangle"
-                                                             : "its label does not fit its rectangle";
-    faults.push_back({combo ? LayoutFaultKind::kUnderArrow : LayoutFaultKind::kCutLabel, GetDlgCtrlID(control), 0,
-                      Name(control) + ": " + what});
+    if (!TakesPartInOverlaps(control)) continue;
+    if (IsListCombo(control)) {
+      if (const std::optional<std::string> line = LineUnderArrow(control, screen, untouchedValue)) {
+        faults.push_back({LayoutFaultKind::kUnderArrow, GetDlgCtrlID(control), 0,
+                          Name(control) + ": " + (line->empty() ? "its text" : "its line \"" + *line + "\"") + " runs under its arrow"});
+      }
+      continue;
+    }
+    if (!DrawsOutside(control, screen, untouchedValue)) continue;
+    const std::string what = TextOf(control).empty() ? "its picture does not fit its rectangle" : "its label does not fit its rectangle";
+    faults.push_back({LayoutFaultKind::kCutLabel, GetDlgCtrlID(control), 0, Name(control) + ": " + what});
   }
   kvt::test::SetLabelProbeInk(previousInk);
   ReleaseDC(nullptr, screen);

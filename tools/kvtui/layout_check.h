@@ -1,7 +1,7 @@
 // What a user sees wrong in the layout of an open dialog or property sheet: a label cut at its
-// control's edge, a control lying over another, the text of a combo box running under its arrow, an
-// access letter that two controls of the window mark, and, where the window shows settings, a group
-// of radio buttons the user may choose in with none chosen.
+// control's edge, a control lying over another, a line of a drop-down list that would run under the
+// combo box's arrow when chosen, an access letter that two controls of the window mark, and, where the
+// window shows settings, a group of radio buttons the user may choose in with none chosen.
 // kvtui looks for them in every picture it writes; each one found is a fault of the session.
 #pragma once
 

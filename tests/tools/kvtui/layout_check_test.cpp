@@ -1,5 +1,5 @@
 // The layout faults kvtui finds in a dialog: a label cut at its control's edge, a control lying over
-// another, a combo box's text under its arrow, an access letter two controls mark, a radio group with
+// another, a combo box's line under its arrow, an access letter two controls mark, a radio group with
 // none chosen; a tidy dialog has none.
 #include "layout_check.h"
 #include "template_window.h"
@@ -82,6 +82,21 @@ TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheControlsAUserSees) {
       << testing::PrintToString(kvt::ui::FaultTexts(faults));
   EXPECT_EQ(faults.back().other, kList);
   EXPECT_EQ(faults[1].text, "control 204 (\"A label far too long for its check box\"): its label does not fit its rectangle");
+}
+
+// A user may choose any line of a drop-down list: one that would run under the arrow is a fault
+// while another is shown, and the list still shows its own line after the look.
+TEST_F(LayoutCheckTest, EveryLineOfADropDownListFitsItsField) {
+  Open(&QuietDialog);
+  HWND list = GetDlgItem(dialog_, kList);
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A4"));
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"B5"));
+  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"C line far wider than its combo box"));
+  EXPECT_EQ(Faults(), std::vector<std::string>{
+                          "control 202 (\"A4\"): its line \"C line far wider than its combo box\" runs under its arrow"});
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
 }
 
 // A group box may hold controls; one that straddles its frame lies over it.
