@@ -13,7 +13,7 @@ namespace resgen {
 
 // The size of every property page: as wide and high as the paper page's settings and its layout
 // picture need side by side.
-constexpr int kPageWidth = 300, kPageHeight = 230;
+constexpr int kPageWidth = 300, kPageHeight = 236;
 
 struct PlacedControl {
   ControlDescription described;
