@@ -100,7 +100,7 @@ TEST_F(Templates, PropertyPagesShareOneSize) {
     DialogTemplate dialog;
     ASSERT_TRUE(Parse(id, dialog)) << id;
     EXPECT_EQ(dialog.cx, 300) << id;
-    EXPECT_EQ(dialog.cy, 230) << id;
+    EXPECT_EQ(dialog.cy, 236) << id;
     EXPECT_NE(dialog.style & 0x40000000, 0u) << id << " is not a child window";
   }
 }

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <map>
 #include <set>
 
 namespace {
@@ -52,6 +53,35 @@ Ink FreeTypeInk(const std::string& path, int em, std::u32string_view text, int x
   FT_Done_Face(face);
   FT_Done_FreeType(library);
   return ink;
+}
+
+// The dialog font's zero at the size of a 96-pixels-per-inch screen stands on straight sides, as the
+// other digits do: the face's own instructions for black-and-white pixels bulge its sides in the
+// middle, so that two zeros side by side read like a crossed-out letter.
+TEST(TextTest, ADialogZeroStandsOnStraightSides) {
+  for (const LONG height : {-11, -13}) {
+    HFONT font = Font(u"MS Shell Dlg", height);
+    DibCanvas canvas(40, 30, 32);
+    PatBlt(canvas.dc(), 0, 0, 40, 30, WHITENESS);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    ASSERT_TRUE(TextOutW(canvas.dc(), 5, 5, u"0", 1));
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+    std::map<int, std::pair<int, int>> rows;  // y -> leftmost and rightmost ink
+    for (const auto& [x, y] : InkOf(canvas, 40, 30, 0xFFFFFF)) {
+      auto [at, added] = rows.emplace(y, std::make_pair(x, x));
+      at->second = {std::min(at->second.first, x), std::max(at->second.second, x)};
+    }
+    ASSERT_GT(rows.size(), 4u) << height;
+    // Between the round top and bottom rows the sides are straight.
+    std::set<int> lefts, rights;
+    for (auto row = std::next(rows.begin(), 2); row != std::prev(rows.end(), 2); ++row) {
+      lefts.insert(row->second.first);
+      rights.insert(row->second.second);
+    }
+    EXPECT_EQ(lefts.size(), 1u) << height;
+    EXPECT_EQ(rights.size(), 1u) << height;
+  }
 }
 
 TEST(TextTest, GlyphsMatchFreeTypesRenderingOfTheSameFile) {

@@ -108,6 +108,19 @@ TEST_F(ControlShapeTest, ADisabledComboBoxFieldIsGrey) {
   EXPECT_EQ(Paint(kPaperCombo).At(6, 8), 0xFFFFFFu);
 }
 
+// A disabled up-down control draws its arrows grey, as its disabled edit draws its text.
+TEST_F(ControlShapeTest, ADisabledUpDownControlDrawsItsArrowsGrey) {
+  const auto blacks = [](const Picture& picture) {
+    int count = 0;
+    for (LONG y = 0; y < picture.height; ++y)
+      for (LONG x = 0; x < picture.width; ++x) count += picture.At(x, y) == kBlack ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(blacks(Paint(kCopiesSpin)), 4);
+  EnableWindow(Item(kCopiesSpin), FALSE);
+  EXPECT_EQ(blacks(Paint(kCopiesSpin)), 0);
+}
+
 TEST_F(ControlShapeTest, AListBoxShowsWholeLinesAndAScrollBarWhenTheyOverflow) {
   HWND list = Item(kKeyList);
   const LONG line = static_cast<LONG>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));

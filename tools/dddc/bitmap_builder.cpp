@@ -1,4 +1,5 @@
-// Pictures drawn from a fill colour and a one-pixel border, with rectangles drawn over them.
+// Pictures drawn from a fill colour and a one-pixel border, with rectangles drawn over them; in an
+// icon, magenta is transparent.
 #include "bitmap_builder.h"
 
 #include "byte_writer.h"
@@ -93,17 +94,33 @@ void infoHeader(ByteWriter& out, const Picture& p, uint32_t height, uint32_t ima
   out.u32(0);
 }
 
-void pixels(ByteWriter& out, const Picture& p) {
+bool isMagenta(const Rgb& c) { return c.r == 255 && c.g == 0 && c.b == 255; }
+
+// The colour rows; an icon's transparent (magenta) pixels are black, as its mask leaves them.
+void pixels(ByteWriter& out, const Picture& p, bool icon = false) {
   uint32_t pad = rowBytes(p.width, 24) - p.width * 3;
   // Rows bottom up, as a DIB of positive height keeps them.
   for (uint32_t row = 0; row < p.height; ++row) {
     for (uint32_t x = 0; x < p.width; ++x) {
-      const Rgb rgb = colourAt(p, x, p.height - 1 - row);
+      Rgb rgb = colourAt(p, x, p.height - 1 - row);
+      if (icon && isMagenta(rgb)) rgb = {0, 0, 0};
       out.u8(rgb.b);
       out.u8(rgb.g);
       out.u8(rgb.r);
     }
     for (uint32_t i = 0; i < pad; ++i) out.u8(0);
+  }
+}
+
+// An icon's mask rows, bottom up: a set bit leaves the screen as it is (the magenta pixels).
+void mask(ByteWriter& out, const Picture& p) {
+  const uint32_t bytes = rowBytes(p.width, 1);
+  for (uint32_t row = 0; row < p.height; ++row) {
+    std::vector<uint8_t> line(bytes, 0);
+    for (uint32_t x = 0; x < p.width; ++x) {
+      if (isMagenta(colourAt(p, x, p.height - 1 - row))) line[x / 8] = static_cast<uint8_t>(line[x / 8] | (0x80 >> (x % 8)));
+    }
+    for (uint8_t b : line) out.u8(b);
   }
 }
 
@@ -145,8 +162,8 @@ std::vector<uint8_t> buildIconDib(const YAML::Node& node, const std::string& wha
   uint32_t maskBytes = rowBytes(p.width, 1) * p.height;
   ByteWriter out;
   infoHeader(out, p, 2 * p.height, rowBytes(p.width, 24) * p.height + maskBytes);
-  pixels(out, p);
-  for (uint32_t i = 0; i < maskBytes; ++i) out.u8(0);  // every pixel opaque
+  pixels(out, p, true);
+  mask(out, p);
   return out.bytes();
 }
 

@@ -220,7 +220,9 @@ int Run(const kvt::cli::CommandLine& line) {
   if (made) return Failure(options->outDir + ": cannot be made (" + made.message() + ")");
   if (!sandbox.Prepare(&error)) return Failure(error);
   const std::string prefix = std::filesystem::path(options->script).stem().string() + "-";
-  kvt::ui::ScriptPlayer player({options->outDir, prefix, options->script});
+  // A template played alone shows no settings; a printer's sheet shows the driver's.
+  const kvt::ui::Shows shows = options->printer.empty() ? kvt::ui::Shows::kTemplateOnly : kvt::ui::Shows::kSettings;
+  kvt::ui::ScriptPlayer player({options->outDir, prefix, options->script, shows});
   kvt::test::SetScreen(32, options->pixelsPerInch);
   if (!options->printer.empty()) return PlayOnPrinter(*options, *script, &player);
   return PlayOnTemplate(*options, *script, &player);

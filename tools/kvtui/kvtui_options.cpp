@@ -32,7 +32,9 @@ constexpr const char* kUsage =
     "Options take their value as \"--opt value\" or \"--opt=value\", in any order. The sandbox is\n"
     "KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
     "Every picture written is checked for what a user would see wrong: a label cut by its control,\n"
-    "controls lying over one another, a combo box's text under its arrow; each is told on stderr.\n"
+    "controls lying over one another, a list line that would run under its combo box's arrow, an\n"
+    "access letter two controls mark, on a printer's sheet a radio group with none chosen; each is\n"
+    "told on stderr.\n"
     "Exit status: 0 the script played as written, 1 a step failed (refused, a message box or file\n"
     "dialog no line answers, a picture not written) or a picture showed a layout fault, 2 a wrong\n"
     "command line or script.\n";

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 namespace kvt::ui {
 namespace {
@@ -124,6 +127,53 @@ bool DrawsOutside(HWND control, HDC screen, DWORD untouchedValue) {
   return false;
 }
 
+// A combo box whose field shows one of its lines: the user may choose any of them, and each must fit
+// the field beside the arrow. An editable one shows its edit's text instead.
+bool IsListCombo(HWND control) {
+  const auto kind = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & 0x3;
+  return WindowClass(control) == "ComboBox" && kind == CBS_DROPDOWNLIST;
+}
+
+// Lines found to fit (or not) a combo box's field before, by its window, ID, width, font and the
+// line's text: a window's lines are looked at again after every step, and seldom change.
+using LineKey = std::tuple<HWND, int, LONG, LRESULT, std::u16string>;
+std::map<LineKey, bool>& KnownLines() {
+  static std::map<LineKey, bool> known;
+  return known;
+}
+
+std::u16string LineText(HWND combo, int line) {
+  const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(line), 0);
+  std::u16string text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, u'\0');
+  const LRESULT read = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(std::clamp<LRESULT>(read, 0, std::max<LRESULT>(length, 0))));
+  return text;
+}
+
+// The first line of a combo box that, shown in its field, runs under its arrow: "" for the current
+// one, else the line's text; none when every line fits. The current line is shown again after.
+std::optional<std::string> LineUnderArrow(HWND combo, HDC screen, DWORD untouchedValue) {
+  if (DrawsOutside(combo, screen, untouchedValue)) return std::string();
+  const auto current = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  RECT client{};
+  GetClientRect(combo, &client);
+  std::optional<std::string> found;
+  for (int line = 0; line < count && !found; ++line) {
+    if (line == current) continue;
+    const std::u16string text = LineText(combo, line);
+    const LineKey key{combo, GetDlgCtrlID(combo), client.right, SendMessageW(combo, WM_GETFONT, 0, 0), text};
+    auto known = KnownLines().find(key);
+    if (known == KnownLines().end()) {
+      SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+      known = KnownLines().emplace(key, DrawsOutside(combo, screen, untouchedValue)).first;
+    }
+    if (known->second) found = kvt::win::ToUtf8(text);
+  }
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
+  return found;
+}
+
 bool IsGroupBox(HWND window) {
   return WindowClass(window) == "Button" &&
          (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK) == static_cast<DWORD>(BS_GROUPBOX);
@@ -158,12 +208,73 @@ std::string Name(HWND control) {
   return "control " + std::to_string(GetDlgCtrlID(control)) + (text.empty() ? "" : " (\"" + text + "\")");
 }
 
+// The access letter a control's text marks ("&P" in "&Paper size:"), upper-case; 0 for none. Only
+// buttons and text labels show one; "&&" is an ampersand.
+char16_t AccessLetter(HWND control) {
+  const std::string cls = WindowClass(control);
+  const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+  const bool label = cls == "Static" && (style & SS_NOPREFIX) == 0 &&
+                     ((style & SS_TYPEMASK) <= SS_RIGHT || (style & SS_TYPEMASK) == SS_SIMPLE ||
+                      (style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP);
+  if (!label && cls != "Button") return 0;
+  const std::u16string text = kvt::test::Text(control);
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return text[i + 1] >= u'a' && text[i + 1] <= u'z' ? static_cast<char16_t>(text[i + 1] - u'a' + u'A') : text[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+std::string Letter(char16_t letter) { return kvt::win::ToUtf8(std::u16string(1, letter)); }
+
+// Controls of the window that mark the same access letter: Alt with it reaches only the first.
+void FindLettersTwice(const std::vector<HWND>& controls, std::vector<LayoutFault>& faults) {
+  std::vector<std::pair<char16_t, HWND>> marked;
+  for (HWND control : controls) {
+    const char16_t letter = AccessLetter(control);
+    if (letter == 0) continue;
+    const auto first = std::find_if(marked.begin(), marked.end(), [letter](const auto& m) { return m.first == letter; });
+    if (first != marked.end()) {
+      faults.push_back({LayoutFaultKind::kLetterTwice, GetDlgCtrlID(first->second), GetDlgCtrlID(control),
+                        Name(first->second) + " and " + Name(control) + " mark the same access letter " + Letter(letter)});
+    }
+    marked.emplace_back(letter, control);
+  }
+}
+
+bool IsRadio(HWND window) {
+  const DWORD type = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK;
+  return WindowClass(window) == "Button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+// Radio buttons of one group (the siblings from a WS_GROUP control up to the next) that show a
+// setting: when the user may choose among them, one must be chosen.
+void FindGroupsWithoutChoice(HWND parent, std::vector<LayoutFault>& faults) {
+  std::vector<HWND> group;
+  const auto judge = [&] {
+    const bool choosable = std::any_of(group.begin(), group.end(), [](HWND r) { return IsWindowVisible(r) && IsWindowEnabled(r); });
+    const bool chosen = std::any_of(group.begin(), group.end(), [](HWND r) { return SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED; });
+    if (choosable && !chosen) {
+      std::string names;
+      for (HWND r : group) names += (names.empty() ? "" : ", ") + Name(r);
+      faults.push_back({LayoutFaultKind::kNoRadioChosen, GetDlgCtrlID(group.front()), 0, "none of " + names + " is chosen"});
+    }
+    group.clear();
+  };
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if ((GetWindowLongW(child, GWL_STYLE) & WS_GROUP) != 0) judge();
+    if (IsRadio(child) && IsWindowVisible(child)) group.push_back(child);
+  }
+  judge();
+}
+
 std::set<std::string> g_reported;
 bool g_found = false;
 
 }  // namespace
 
-std::vector<LayoutFault> FindLayoutFaults(HWND window) {
+std::vector<LayoutFault> FindLayoutFaults(HWND window, Shows shows) {
   std::vector<HWND> controls;
   Collect(window, controls);
   std::vector<LayoutFault> faults;
@@ -171,13 +282,17 @@ std::vector<LayoutFault> FindLayoutFaults(HWND window) {
   const COLORREF previousInk = kvt::test::SetLabelProbeInk(kProbeInk);
   const DWORD untouchedValue = UntouchedValue(screen);
   for (HWND control : controls) {
-    if (!TakesPartInOverlaps(control) || !DrawsOutside(control, screen, untouchedValue)) continue;
-    const bool combo = WindowClass(control) == "ComboBox";
-    const std::string what = combo ? "its text runs under its arrow"
-                                   : TextOf(control).empty() ? "its picture does not fit its rectangle"
-                                                             : "its label does not fit its rectangle";
-    faults.push_back({combo ? LayoutFaultKind::kUnderArrow : LayoutFaultKind::kCutLabel, GetDlgCtrlID(control), 0,
-                      Name(control) + ": " + what});
+    if (!TakesPartInOverlaps(control)) continue;
+    if (IsListCombo(control)) {
+      if (const std::optional<std::string> line = LineUnderArrow(control, screen, untouchedValue)) {
+        faults.push_back({LayoutFaultKind::kUnderArrow, GetDlgCtrlID(control), 0,
+                          Name(control) + ": " + (line->empty() ? "its text" : "its line \"" + *line + "\"") + " runs under its arrow"});
+      }
+      continue;
+    }
+    if (!DrawsOutside(control, screen, untouchedValue)) continue;
+    const std::string what = TextOf(control).empty() ? "its picture does not fit its rectangle" : "its label does not fit its rectangle";
+    faults.push_back({LayoutFaultKind::kCutLabel, GetDlgCtrlID(control), 0, Name(control) + ": " + what});
   }
   kvt::test::SetLabelProbeInk(previousInk);
   ReleaseDC(nullptr, screen);
@@ -195,7 +310,9 @@ std::vector<LayoutFault> FindLayoutFaults(HWND window) {
                           Name(siblings[i]) + " lies over " + Name(siblings[j])});
       }
     }
+    if (shows == Shows::kSettings) FindGroupsWithoutChoice(parent, faults);
   }
+  FindLettersTwice(controls, faults);
   return faults;
 }
 
@@ -205,8 +322,8 @@ std::vector<std::string> FaultTexts(const std::vector<LayoutFault>& faults) {
   return texts;
 }
 
-bool ReportLayoutFaults(HWND window, const std::string& where) {
-  const std::vector<LayoutFault> faults = FindLayoutFaults(window);
+bool ReportLayoutFaults(HWND window, const std::string& where, Shows shows) {
+  const std::vector<LayoutFault> faults = FindLayoutFaults(window, shows);
   for (const LayoutFault& fault : faults) {
     if (!g_reported.insert(fault.text).second) continue;
     std::fprintf(stderr, "kvtui: %s: %s\n", where.c_str(), fault.text.c_str());

@@ -167,7 +167,7 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
       Fail(line, "picture not written: " + error);
       return false;
     }
-    ReportLayoutFaults(window, prefix + name);
+    ReportLayoutFaults(window, prefix + name, options_.shows);
     snapped_ = window;
     snappedPath_ = path;
   }

@@ -6,6 +6,7 @@
 // cannot be written.
 #pragma once
 
+#include "layout_check.h"
 #include "ui_script.h"
 
 #include "platform/win/types.h"
@@ -19,6 +20,7 @@ struct SessionOptions {
   std::string outDir;      // where the pictures go
   std::string prefix;      // picture names start with it
   std::string scriptName;  // the script as error messages name it
+  Shows shows = Shows::kSettings;  // what the windows hold, for the layout checks
 };
 
 class ScriptPlayer {

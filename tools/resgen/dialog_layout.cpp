@@ -104,13 +104,21 @@ class Layout {
     int fixed = 0, shown = 0;
     // An edit or combo box of no given width after a label, as the row's last control, takes the rest
     // of the row (up to kFieldMaximum), so that the fields of a form end at one edge.
-    size_t lastShown = row.controls.size();
-    for (size_t i = 0; i < row.controls.size(); ++i)
-      if (!OutOfFlow(row.controls[i])) lastShown = i;
+    size_t lastShown = row.controls.size(), inFlow = 0;
+    for (size_t i = 0; i < row.controls.size(); ++i) {
+      if (OutOfFlow(row.controls[i])) continue;
+      lastShown = i;
+      ++inFlow;
+    }
+    // A label, check box or radio button alone on its row takes the whole row: the driver may give it
+    // a longer text than the template's (an item's name from the model, a range after it).
+    const auto alone = [&](const ControlDescription& c) {
+      return inFlow == 1 && c.width == 0 && !row.alignRight && (c.kind == "label" || c.kind == "check" || c.kind == "radio");
+    };
     const auto fills = [&](size_t i) {
       const ControlDescription& c = row.controls[i];
       const bool field = c.kind == "edit" || c.kind == "password" || IsCombo(c);
-      return Fills(c) || (labelWidth != 0 && i == lastShown && i > 0 && field && c.width == 0);
+      return Fills(c) || alone(c) || (labelWidth != 0 && i == lastShown && i > 0 && field && c.width == 0);
     };
     int fillCount = 0;
     for (size_t i = 0; i < row.controls.size(); ++i) {
@@ -142,10 +150,13 @@ class Layout {
       }
     }
     const int fillWidth = fillCount > 0 ? (width - gaps - fixed) / fillCount : 0;
+    for (const ControlDescription& c : row.controls) {
+      if (alone(c) && TextWidth(c) > fillWidth) Fail(row, "its text needs " + std::to_string(TextWidth(c)) + " of " + std::to_string(fillWidth) + " units of width");
+    }
     int height = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
       if (OutOfFlow(row.controls[i])) continue;
-      if (widths[i] == 0) widths[i] = Fills(row.controls[i]) ? fillWidth : std::min(fillWidth, kFieldMaximum);
+      if (widths[i] == 0) widths[i] = Fills(row.controls[i]) || alone(row.controls[i]) ? fillWidth : std::min(fillWidth, kFieldMaximum);
       height = std::max(height, NaturalHeight(row.controls[i]));
     }
     int total = gaps;
@@ -192,7 +203,9 @@ std::string Statement(const PlacedControl& p) {
   auto control = [&](const std::string& text, const char* cls, const std::string& style) {
     s << "    CONTROL " << Quoted(text) << ", " << id << ", \"" << cls << "\", " << style << ", " << rect;
   };
-  if (c.kind == "label" || c.kind == "text") s << "    LTEXT " << Quoted(c.text) << ", " << id << ", " << rect;
+  if (c.kind == "label" || c.kind == "text") {
+    s << "    LTEXT " << Quoted(c.text) << ", " << id << ", " << rect << (p.insideRadioGroup ? ", SS_LEFT | NOT WS_GROUP" : "");
+  }
   else if (c.kind == "edit") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL";
   else if (c.kind == "password") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL | ES_PASSWORD";
   else if (c.kind == "memo") s << "    EDITTEXT " << id << ", " << rect << ", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL";
@@ -248,9 +261,21 @@ PlacedDialog LayOutDialog(const DialogDescription& dialog) {
     if (p.described.id != -1 && !ids.insert(p.described.id).second)
       throw DescriptionError("dialog " + std::to_string(dialog.id) + ": control " + std::to_string(p.described.id) + " twice");
   bool previousRadio = false;
-  for (PlacedControl& p : placed.controls) {
-    p.firstOfGroup = p.described.kind == "radio" && ((!previousRadio && !p.described.continuesGroup) || p.described.startsGroup);
-    previousRadio = p.described.kind == "radio";
+  size_t lastRadio = placed.controls.size();
+  for (size_t i = 0; i < placed.controls.size(); ++i) {
+    PlacedControl& p = placed.controls[i];
+    if (p.described.kind != "radio") {
+      previousRadio = false;
+      continue;
+    }
+    p.firstOfGroup = (!previousRadio && !p.described.continuesGroup) || p.described.startsGroup;
+    // A button that joins the group across other controls: they must not start a group of their own,
+    // as a label does by default, or the group would end before the button.
+    if (p.described.continuesGroup && lastRadio < i) {
+      for (size_t j = lastRadio + 1; j < i; ++j) placed.controls[j].insideRadioGroup = true;
+    }
+    previousRadio = true;
+    lastRadio = i;
   }
   return placed;
 }

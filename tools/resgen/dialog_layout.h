@@ -13,13 +13,14 @@ namespace resgen {
 
 // The size of every property page: as wide and high as the paper page's settings and its layout
 // picture need side by side.
-constexpr int kPageWidth = 300, kPageHeight = 230;
+constexpr int kPageWidth = 300, kPageHeight = 236;
 
 struct PlacedControl {
   ControlDescription described;
   int x = 0, y = 0, width = 0, height = 0;  // the visible rectangle
   int templateHeight = 0;                   // combo boxes: with their drop-down list
   bool firstOfGroup = false;                // radio buttons: starts a group
+  bool insideRadioGroup = false;            // other controls between buttons of one group: start none
 };
 
 struct PlacedDialog {

@@ -148,10 +148,12 @@ std::pair<FT_Face, FT_UInt> GlyphSource(const RealizedFont& font, char32_t c) {
 }
 
 // Loads a glyph outline at the font's size with its simulations; false when the face has no outline.
-bool LoadOutline(const RealizedFont& font, FT_Face face, FT_UInt index, const FT_Matrix* transform) {
+// Fitted to the pixels by the face's own instructions, or by FreeType's hinter when asked.
+bool LoadOutline(const RealizedFont& font, FT_Face face, FT_UInt index, const FT_Matrix* transform, bool ownHinter = false) {
   FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(font.emX), static_cast<FT_UInt>(font.emY));
   FT_Set_Transform(face, nullptr, nullptr);
-  if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
+  const FT_Int32 hinting = ownHinter ? FT_LOAD_FORCE_AUTOHINT : 0;
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO | hinting) != 0) return false;
   if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   if (font.simulateBold) FT_Outline_Embolden(&face->glyph->outline, static_cast<FT_Pos>(font.emY) * 64 / 24);
   if (transform != nullptr) FT_Outline_Transform(&face->glyph->outline, transform);
@@ -194,9 +196,12 @@ const GlyphImage* GlyphOf(const RealizedFont& font, char32_t c) {
                          static_cast<FT_Fixed>(std::lround(s0 * 65536)), static_cast<FT_Fixed>(std::lround(c0 * 65536))};
     FT_Matrix_Multiply(&turn, &matrix);
   }
-  // A plain glyph's ink is the upright glyph already loaded.
-  const bool plain = !font.simulateItalic && font.angle == 0;
-  if ((plain ? upright : LoadOutline(font, face, index, &matrix)) &&
+  // A plain glyph's ink is the upright glyph already loaded. Digits take their ink from FreeType's
+  // hinter, which draws them alike: the faces' instructions for black-and-white pixels draw a "0" of
+  // 11 pixels with a stroke through it. Their advance stays the face's, so texts keep their widths.
+  const bool digit = c >= U'0' && c <= U'9';
+  const bool plain = !font.simulateItalic && font.angle == 0 && !digit;
+  if ((plain ? upright : LoadOutline(font, face, index, &matrix, digit)) &&
       FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
     const FT_Bitmap& b = face->glyph->bitmap;
     image.left = face->glyph->bitmap_left;

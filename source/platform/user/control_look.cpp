@@ -316,9 +316,11 @@ ComboParts ComboLayout(HWND combo, LONG fieldHeight) {
 void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight) {
   const kvt::gdi::LookDrawing look;
   const ComboParts parts = ComboLayout(combo, fieldHeight);
+  const auto kind = static_cast<DWORD>(GetWindowLongW(combo, GWL_STYLE)) & 0x3;
+  const bool editable = kind == CBS_SIMPLE || kind == CBS_DROPDOWN;
   if (Probing()) {
     // Only the text, unclipped: whatever runs out of the text area runs under the arrow.
-    Label(dc, combo, shown, parts.text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (!editable) Label(dc, combo, shown, parts.text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     return;
   }
   // A disabled field is grey, as every disabled control.
@@ -393,8 +395,9 @@ void DrawTrackLook(HWND control, HDC dc, HBRUSH background, int pos, int low, in
   }
 }
 
-void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal) {
+void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal, bool enabled) {
   const kvt::gdi::LookDrawing look;
+  const COLORREF arrow = enabled ? kTextColour : kShadowColour;
   const LONG middleX = (area.left + area.right) / 2, middleY = (area.top + area.bottom) / 2;
   const RECT halves[2] = {horizontal ? RECT{area.left, area.top, middleX, area.bottom} : RECT{area.left, area.top, area.right, middleY},
                           horizontal ? RECT{middleX, area.top, area.right, area.bottom} : RECT{area.left, middleY, area.right, area.bottom}};
@@ -407,10 +410,10 @@ void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal) {
     for (int step = 0; step < 3; ++step) {
       if (horizontal) {
         const LONG x = i == 0 ? cx - 1 + step : cx + 1 - step;
-        Line(dc, x, cy - step, x, cy + step + 1, kTextColour);
+        Line(dc, x, cy - step, x, cy + step + 1, arrow);
       } else {
         const LONG y = i == 0 ? cy - 1 + step : cy + 1 - step;
-        Line(dc, cx - step, y, cx + step + 1, y, kTextColour);
+        Line(dc, cx - step, y, cx + step + 1, y, arrow);
       }
     }
   }

@@ -53,7 +53,8 @@ struct ComboParts {
   RECT text;
 };
 ComboParts ComboLayout(HWND combo, LONG fieldHeight);
-// The selection field with its arrow button; shown goes in the text area, cut at the button.
+// The selection field with its arrow button; shown goes in the text area, cut at the button. An
+// editable combo box's text is its edit's, which scrolls within the field and is no label.
 void DrawComboLook(HWND combo, HDC dc, HBRUSH background, const std::u16string& shown, LONG fieldHeight);
 
 // The lines of a field: how many there are in all, the first one shown and their height.
@@ -71,7 +72,8 @@ RECT FieldLinesArea(HWND control, const FieldRows& rows);
 void DrawFieldLook(HWND control, HDC dc, HBRUSH background, const std::vector<FieldLine>& lines, const FieldRows& rows);
 // A track with its thumb at pos within [low, high] on the parent's brush (trackbars and scroll bars).
 void DrawTrackLook(HWND control, HDC dc, HBRUSH background, int pos, int low, int high, bool vertical);
-void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal);
+// Two arrow buttons, their arrows grey when the control is disabled.
+void DrawUpDownLook(HDC dc, const RECT& area, bool horizontal, bool enabled);
 // A row of tabs along the top, the current one raised and joined to the frame below.
 void DrawTabsLook(HWND tabs, HDC dc, const std::vector<std::u16string>& labels, int current);
 // A top-level window's frame and caption, on its whole-window context.

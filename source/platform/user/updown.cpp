@@ -183,7 +183,7 @@ LRESULT CALLBACK UpDownProc(HWND updown, UINT message, WPARAM wParam, LPARAM lPa
       HDC dc = BeginPaint(updown, &paint);
       RECT area{};
       GetClientRect(updown, &area);
-      DrawUpDownLook(dc, area, (Style(updown) & UDS_HORZ) != 0);
+      DrawUpDownLook(dc, area, (Style(updown) & UDS_HORZ) != 0, IsWindowEnabled(updown) != FALSE);
       EndPaint(updown, &paint);
       return 0;
     }

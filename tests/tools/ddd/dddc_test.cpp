@@ -192,4 +192,23 @@ TEST(Dddc, PicturePartsAreDrawnOverTheFaceFromTheTopLeft) {
   EXPECT_EQ(pixel(3, 1), (Rgb{1, 1, 1})) << "the face's border where no part lies";
 }
 
+// An icon's magenta pixels are transparent: black in its colour rows and set in its mask, which
+// follows the colour rows bottom up; every other pixel is opaque.
+TEST(Dddc, AnIconsMagentaIsTransparent) {
+  const std::vector<uint8_t> dib = dddc::buildIconDib(
+      YAML::Load("{width: 4, height: 2, fill: [255, 0, 255], border: [255, 0, 255], parts: [{at: [1, 0, 2, 1], fill: [9, 8, 7]}]}"),
+      "icon");
+  // Colour rows of 12 bytes after the 40-byte header, then mask rows of 4 bytes, both bottom up.
+  ASSERT_EQ(dib.size(), 40u + 2 * 12 + 2 * 4);
+  const auto colour = [&](size_t x, size_t y) {
+    const size_t at = 40 + (1 - y) * 12 + x * 3;
+    return std::array<int, 3>{dib.at(at + 2), dib.at(at + 1), dib.at(at)};
+  };
+  using Rgb = std::array<int, 3>;
+  EXPECT_EQ(colour(1, 0), (Rgb{9, 8, 7}));
+  EXPECT_EQ(colour(0, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(dib.at(40 + 24 + 4), 0x90) << "top row: the first and last pixel show the screen";
+  EXPECT_EQ(dib.at(40 + 24), 0xF0) << "bottom row: all four do";
+}
+
 }  // namespace

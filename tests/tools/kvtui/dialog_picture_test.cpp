@@ -158,7 +158,7 @@ TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControl) {
     HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), host, &QuietDialog, 0);
     ASSERT_NE(dialog, nullptr) << "template " << id;
     ShowWindow(dialog, SW_SHOW);
-    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog)), std::vector<std::string>{}) << "template " << id;
+    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog, kvt::ui::Shows::kTemplateOnly)), std::vector<std::string>{}) << "template " << id;
     DestroyWindow(dialog);
   }
   DestroyWindow(host);
@@ -169,7 +169,11 @@ TEST_F(ResourceModuleTemplates, EveryLabelFitsItsControlOnAPage) {
     HWND sheet = OpenTemplateAsPage(module_, id);
     ASSERT_TRUE(IsWindow(sheet)) << "template " << id;
     ShowWindow(sheet, SW_SHOW);
-    EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(sheet)), std::vector<std::string>{}) << "template " << id;
+    // The sheet is the test's own, with an Apply button no child dialog or tab meets: access letters
+    // are checked on the template alone and on the driver's sheets.
+    std::vector<kvt::ui::LayoutFault> faults = kvt::ui::FindLayoutFaults(sheet, kvt::ui::Shows::kTemplateOnly);
+    std::erase_if(faults, [](const kvt::ui::LayoutFault& f) { return f.kind == kvt::ui::LayoutFaultKind::kLetterTwice; });
+    EXPECT_EQ(kvt::ui::FaultTexts(faults), std::vector<std::string>{}) << "template " << id;
     if (id == 4701 || id == 505 || id == 524 || id == 521) {
       std::string error;
       EXPECT_TRUE(kvt::ui::WriteDialogPicture(sheet, root() + "/page-" + std::to_string(id) + ".png", &error)) << error;

@@ -1,5 +1,6 @@
 // The layout faults kvtui finds in a dialog: a label cut at its control's edge, a control lying over
-// another, a combo box's text under its arrow; a tidy dialog has none.
+// another, a combo box's line under its arrow, an access letter two controls mark, a radio group with
+// none chosen; a tidy dialog has none.
 #include "layout_check.h"
 #include "template_window.h"
 
@@ -9,12 +10,14 @@
 #include "platform/res/data_module.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/win/path_map.h"
 #include "support/sandbox_fixture.h"
 
 namespace kvt::test {
 namespace {
 
-constexpr int kControls = 200, kEdit = 201, kList = 202, kStaple = 204, kOwnerDrawn = 209;
+constexpr int kControls = 200, kEdit = 201, kList = 202, kEditable = 203, kStaple = 204, kPortrait = 205, kLandscape = 206, kOwnerDrawn = 209,
+              kHidden = 217;
 
 
 // The owner-drawn combo box's lines: their text at the left of the field, as the pages draw theirs.
@@ -43,6 +46,8 @@ class LayoutCheckTest : public SandboxTest {
   void Open(DLGPROC procedure) {
     dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kControls), nullptr, procedure, 0);
     ASSERT_NE(dialog_, nullptr);
+    // As the dialog's settings would: one of its radio buttons chosen.
+    CheckRadioButton(dialog_, kPortrait, kLandscape, kPortrait);
     ShowWindow(dialog_, SW_SHOW);
   }
   std::vector<std::string> Faults() { return kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog_)); }
@@ -60,6 +65,8 @@ TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheControlsAUserSees) {
   SendDlgItemMessageW(dialog_, kList, CB_SETCURSEL, 0, 0);
   SendDlgItemMessageW(dialog_, kOwnerDrawn, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Drawn by the page, too wide"));
   SendDlgItemMessageW(dialog_, kOwnerDrawn, CB_SETCURSEL, 0, 0);
+  // An editable combo box's text is its edit's, which scrolls inside the field: no fault.
+  SetDlgItemTextW(dialog_, kEditable, u"C:\\A folder with a long name\\and a longer file name.csv");
   RECT list{};
   GetWindowRect(GetDlgItem(dialog_, kList), &list);
   POINT at{list.left, list.top};
@@ -77,6 +84,21 @@ TEST_F(LayoutCheckTest, EachFaultIsNamedWithTheControlsAUserSees) {
   EXPECT_EQ(faults[1].text, "control 204 (\"A label far too long for its check box\"): its label does not fit its rectangle");
 }
 
+// A user may choose any line of a drop-down list: one that would run under the arrow is a fault
+// while another is shown, and the list still shows its own line after the look.
+TEST_F(LayoutCheckTest, EveryLineOfADropDownListFitsItsField) {
+  Open(&QuietDialog);
+  HWND list = GetDlgItem(dialog_, kList);
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A4"));
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"B5"));
+  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"C line far wider than its combo box"));
+  EXPECT_EQ(Faults(), std::vector<std::string>{
+                          "control 202 (\"A4\"): its line \"C line far wider than its combo box\" runs under its arrow"});
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
+}
+
 // A group box may hold controls; one that straddles its frame lies over it.
 TEST_F(LayoutCheckTest, AGroupBoxHoldsWhatLiesWhollyInsideIt) {
   Open(&QuietDialog);
@@ -90,6 +112,55 @@ TEST_F(LayoutCheckTest, AGroupBoxHoldsWhatLiesWhollyInsideIt) {
   faults = Faults();
   ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
   EXPECT_EQ(faults[0], "control 202 lies over control 300 (\"Group\")");
+}
+
+// Alt with a letter reaches the first control that marks it: a second one that a user sees marks it
+// in vain, whatever its case; "&&" is an ampersand, and a hidden control marks nothing.
+TEST_F(LayoutCheckTest, AnAccessLetterTwoShownControlsMarkIsAFault) {
+  Open(&QuietDialog);
+  struct Case {
+    const char16_t* staple;  // the check box's text, beside "&Portrait" and "&Landscape"
+    const char16_t* hidden;  // the hidden button's
+    bool twice;
+  };
+  const Case cases[] = {{u"&Staple", u"&Staple", false},  {u"&portrait staple", u"Hidden", true},
+                        {u"Staple && &punch", u"Hidden", true}, {u"Staple &&Portrait", u"Hidden", false},
+                        {u"St&aple", u"Hidden", false}};
+  for (const Case& c : cases) {
+    SetDlgItemTextW(dialog_, kStaple, c.staple);
+    SetDlgItemTextW(dialog_, kHidden, c.hidden);
+    std::vector<std::pair<int, int>> found;
+    for (const auto& fault : kvt::ui::FindLayoutFaults(dialog_)) {
+      if (fault.kind == kvt::ui::LayoutFaultKind::kLetterTwice) found.emplace_back(fault.control, fault.other);
+    }
+    const auto expected = c.twice ? std::vector<std::pair<int, int>>{{kStaple, kPortrait}} : std::vector<std::pair<int, int>>{};
+    EXPECT_EQ(found, expected) << kvt::win::ToUtf8(c.staple);
+  }
+  SetDlgItemTextW(dialog_, kStaple, u"&Landscape staple");
+  EXPECT_EQ(Faults(), std::vector<std::string>{
+                          "control 204 (\"&Landscape staple\") and control 206 (\"&Landscape\") mark the same access letter L"});
+}
+
+// A group of radio buttons the user may choose in shows a setting: with none chosen it shows none.
+// Dimmed buttons offer no choice, and a template played alone has no settings to show.
+TEST_F(LayoutCheckTest, ARadioGroupTheUserMayChooseInHasOneChosen) {
+  Open(&QuietDialog);
+  CheckDlgButton(dialog_, kPortrait, BST_UNCHECKED);
+  EXPECT_EQ(Faults(), std::vector<std::string>{"none of control 205 (\"&Portrait\"), control 206 (\"&Landscape\") is chosen"});
+  EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog_, kvt::ui::Shows::kTemplateOnly)), std::vector<std::string>{});
+  EnableWindow(GetDlgItem(dialog_, kPortrait), FALSE);
+  EXPECT_EQ(Faults().size(), 1u);
+  EnableWindow(GetDlgItem(dialog_, kLandscape), FALSE);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+  EnableWindow(GetDlgItem(dialog_, kLandscape), TRUE);
+  EnableWindow(GetDlgItem(dialog_, kPortrait), TRUE);
+  CheckDlgButton(dialog_, kLandscape, BST_CHECKED);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+  // A control that starts a group of its own between them splits the buttons into two groups.
+  CheckRadioButton(dialog_, kPortrait, kLandscape, kPortrait);
+  HWND landscape = GetDlgItem(dialog_, kLandscape);
+  SetWindowLongW(landscape, GWL_STYLE, GetWindowLongW(landscape, GWL_STYLE) | WS_GROUP);
+  EXPECT_EQ(Faults(), std::vector<std::string>{"none of control 206 (\"&Landscape\") is chosen"});
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(KvtuiSheet, ChoicesTheModelLacksAreDimmedAndLabelsMarkALetterOfTheirName)
   }
   const ToolRun colour = Play(kPrinter, "open 520\nshow\ntab 1\nshow\ncancel\n");
   ASSERT_EQ(colour.exitCode, 0) << colour.err;
-  for (const char* label : {"\"&Zoom (%):\"", "\"&Manual feed:\"", "\"Co&vers:\"", "\"Mar&gins:\""})
+  for (const char* label : {"\"&Zoom (%):\"", "\"Ma&nual feed...\"", "\"Co&vers...\"", "\"Mar&gins...\""})
     EXPECT_TRUE(Has(colour.out, label)) << label << "\n" << colour.out;
   EXPECT_FALSE(Has(colour.out, ")(&")) << colour.out;
 }
@@ -288,7 +288,7 @@ TEST_F(KvtuiSheet, TheAccountingDetailsLabelsMarkALetterOfTheirItemsName) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Has(run.out, "(&")) << run.out;
   for (const char* label : {"1298 Static \"&Job owner:\"", "1299 Static \"&Owner name:\"", "1300 Static \"&Password:\"",
-                            "3522 Static \"Account &ID:\"", "3529 Static \"&Charged user ID:\"",
+                            "3522 Static \"Accou&nt ID:\"", "3529 Static \"&Charged user ID:\"",
                             "3530 Static \"Cha&rged password:\""}) {
     EXPECT_TRUE(Has(run.out, label)) << label << "\n" << run.out;
   }

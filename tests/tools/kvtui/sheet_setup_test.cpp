@@ -171,7 +171,7 @@ TEST_F(KvtuiSheet, ModelLinesChangeTheSampleModelBeforeThePrinterIsInstalled) {
   const ToolRun device = Play(kPrinter + "--mode device --rights admin",
                               "model \"{printer_info: {capabilities_0: 0x0207000C}}\"\nopen 3580\nshow\ncancel\n", "device");
   ASSERT_EQ(device.exitCode, 0) << device.err;
-  EXPECT_TRUE(Has(device.out, "3581 Button \"Accounting &details...\"")) << device.out;
+  EXPECT_TRUE(Has(device.out, "3581 Button \"Accounting deta&ils...\"")) << device.out;
   const ToolRun plain = Play(kPrinter + "--mode device --rights admin", "open 3580\nshow\ncancel\n", "plain");
   EXPECT_FALSE(Has(plain.out, "3581 Button")) << plain.out;
 

@@ -127,6 +127,8 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
       {"page taller than a page", true, "list 10 @100x80\nlist 11 @100x80\nlist 12 @100x80"},
       {"an ID twice", false, "label 10 Name: | edit 10"},
       {"a size too narrow for the text", false, "button 10 @20x14 &Browse..."},
+      {"a label alone wider than the dialog", false,
+       "label 10 A label alone on its row whose text is far longer than the dialog is wide, whatever the font"},
   };
   for (const Case& c : cases) {
     EXPECT_THROW(
@@ -149,7 +151,8 @@ TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
 }
 
 // The fields after the labels of one column start at one x, the widest label's; a label of a given
-// width and a label alone keep their own; a field after a label takes the rest of its row.
+// width keeps its own; a field after a label takes the rest of its row; a label alone takes the whole
+// row, for the longer texts the driver may give it.
 TEST(DialogDescription, LabelsOfAColumnLineUpTheirFields) {
   const PlacedDialog placed = LayOutDialog(LoadDialogDescriptions({WriteDescription(
       "aligned", Dialog(false, "label 1 A: | edit 2\nlabel 3 A much longer label: | combo 4\nlabel 5 @20x8 B: | edit 6 @30x14\nlabel 7 Alone"))}).at(0));
@@ -160,16 +163,27 @@ TEST(DialogDescription, LabelsOfAColumnLineUpTheirFields) {
   // The edit and the combo box after the aligned labels take their rows, and end at one edge.
   EXPECT_EQ(placed.controls[1].x + placed.controls[1].width, placed.controls[3].x + placed.controls[3].width);
   EXPECT_GT(placed.controls[1].width, 50);
-  EXPECT_LT(placed.controls[6].width, placed.controls[2].width);
+  EXPECT_EQ(placed.controls[6].width, placed.width - 2 * 7);
 }
 
+// A label between the buttons of one group loses the group start that labels have by default.
 TEST(DialogDescription, RadioGroupsStartAfterOtherControlsUnlessJoined) {
   const std::vector<DialogDescription> dialogs = LoadDialogDescriptions({WriteDescription(
-      "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nedit 7\nradio+ 8 F"))});
+      "radios", Dialog(false, "radio 1 A | radio 2 B\nradio* 3 C | radio 4 D\nedit 5\nradio 6 E\nlabel 7 G: | edit 9\nradio+ 8 F\nlabel 10 H"))});
   const PlacedDialog placed = LayOutDialog(dialogs.at(0));
-  std::vector<bool> starts;
-  for (const PlacedControl& p : placed.controls) starts.push_back(p.firstOfGroup);
-  EXPECT_EQ(starts, (std::vector<bool>{true, false, true, false, false, true, false, false}));
+  std::vector<bool> starts, inside;
+  for (const PlacedControl& p : placed.controls) {
+    starts.push_back(p.firstOfGroup);
+    inside.push_back(p.insideRadioGroup);
+  }
+  EXPECT_EQ(starts, (std::vector<bool>{true, false, true, false, false, true, false, false, false, false}));
+  EXPECT_EQ(inside, (std::vector<bool>{false, false, false, false, false, false, true, true, false, false}));
+  const std::string script = DialogScript({placed});
+  EXPECT_NE(script.find("LTEXT \"G:\", 7, " ), std::string::npos) << script;
+  EXPECT_NE(script.find(", SS_LEFT | NOT WS_GROUP\n    EDITTEXT 9,"), std::string::npos) << script;
+  const size_t after = script.find("LTEXT \"H\", 10, ");
+  ASSERT_NE(after, std::string::npos) << script;
+  EXPECT_EQ(script.substr(after, script.find('\n', after) - after).find("NOT WS_GROUP"), std::string::npos) << script;
 }
 
 TEST(DialogDescription, RowsPlaceControlsApartAndNarrowOnlyTextlessOnes) {

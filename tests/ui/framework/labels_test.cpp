@@ -1,5 +1,5 @@
-// Labels: their state by constraint action with and without permission, and the entry a control
-// with several items shows.
+// Labels: their state by constraint action with and without permission, the entry a control with
+// several items shows, and the caption of a button that opens a dialog.
 #include "framework/labels.h"
 #include "framework/redisplay.h"
 #include "page_fixture.h"
@@ -13,11 +13,14 @@ namespace ui_test {
 namespace {
 
 constexpr UiDspInfo kPaperThenDuplex[] = {{0x0008, 3}, {0x0010, 3}};
+constexpr UiDspInfo kMarginsDialog[] = {{0x9010, 3}};  // a pseudo item the model names, without choices
 const UiControlTbl kLabelRows[] = {
     {3295, 2, kPaperThenDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
     {3297, 1, kPaperThenDuplex + 1, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
+    {3311, 1, kMarginsDialog, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, 3311, 9124, nullptr},
 };
-const UiControlInfo kLabelInfo = {kLabelRows, 2, 0, 9999, kNoHelp, nullptr, 0};
+constexpr WORD kRowCount = static_cast<WORD>(std::size(kLabelRows));
+const UiControlInfo kLabelInfo = {kLabelRows, kRowCount, 0, 9999, kNoHelp, nullptr, 0};
 const UiWndInfo kLabelPage = {13, &kLabelInfo, nullptr};
 
 class LabelsTest : public PageTest {
@@ -27,11 +30,11 @@ class LabelsTest : public PageTest {
     MakeSheet({&kLabelPage});
     page_ = OpenPage(13);
     info_ = Context(page_, 13);
-    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info_, table_, kLabelRows, 2));
-    ASSERT_TRUE(uiGetAllDmIdData(&info_, kLabelRows, 2));
+    ASSERT_TRUE(uiTabMakeAllDataTbl(page_, &info_, table_, kLabelRows, kRowCount));
+    ASSERT_TRUE(uiGetAllDmIdData(&info_, kLabelRows, kRowCount));
   }
   void TearDown() override {
-    uiTabFreeAllDataTbl(&info_, kLabelRows, 2);
+    uiTabFreeAllDataTbl(&info_, kLabelRows, kRowCount);
     PageTest::TearDown();
   }
   std::u16string Text(int id) {
@@ -93,9 +96,16 @@ TEST_F(LabelsTest, AControlShowsItsFirstAllowedItem) {
   }
   // Showing none, the control's label gets no text.
   SetWindowTextW(GetDlgItem(page_, 3291), u"before");
-  uiFuncNameSet(&info_, kLabelRows, 2, FALSE);
+  uiFuncNameSet(&info_, kLabelRows, kRowCount, FALSE);
   EXPECT_EQ(Text(3291), u"before");
   EXPECT_NE(Text(3296).find(u"2-sided printing"), std::u16string::npos);
+}
+
+// A button titled by a pseudo item that lists no choices opens a dialog: its caption is the item's
+// name with its access letter and the button suffix, as Windows' buttons that open a dialog read.
+TEST_F(LabelsTest, AButtonThatOpensADialogEndsInTheButtonSuffix) {
+  uiFuncNameSet(&info_, kLabelRows, kRowCount, FALSE);
+  EXPECT_EQ(Text(3311), u"Mar&gins...");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The whole-sheet walk of one variant (the build this test is compiled with) on the colour model with
 // every option installed: every page of the document and device sheets, every child dialog a button
-// opens, every row of every page table (sheet_walker.h). The sheets run in the printer-interface
-// module as the spooler loads it; the rows come from the same build's tables. Windows that only a
-// model capability brings (the accounting page, the cover and insert dialogs) are walked on the colour
-// model with that capability; the rows only a Japanese user interface shows, under the Japanese
-// resource module.
+// opens, every row of every page table (sheet_walker.h), and the layout of each window in every state
+// the walk brings it into. The sheets run in the printer-interface module as the spooler loads it;
+// the rows come from the same build's tables. The monochrome model and the Japanese user interface are
+// walked whole too; windows that only a model capability brings (the accounting page, the cover and
+// insert dialogs) are walked on the colour model with that capability.
 #include "sheet_walker.h"
 
 #include "core/devmode/ddm_access.h"
@@ -14,6 +14,7 @@
 #include "compiler.h"
 #include "framework/ui_device_queries.h"
 #include "hidden_mark_addon_install.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/com.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/user/controls.h"
@@ -56,15 +57,17 @@ constexpr Option kFullConfiguration[] = {{0x1001, 1}, {0x1002, 1}, {0x1107, 2}, 
 const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
     {u"DuplexModule", 1}, {u"FinisherType", 4}, {u"InTrayHCF", 1}, {u"HardDisk", 1}};
 
-// The colour model as it is, and with the capabilities that swap in other windows or show more
-// controls: the accounting page (0x2000000) with the outside accounting component (bit 43, word 1
-// bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36, word 1 bit 0x10) of the
-// stamp page, and the cover and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40,
-// which the colour model has, those of the second finisher kind, else the first); in the fax variant the simple fax controller (bit 41, word 1
-// bit 0x200) with its short communication settings, and the send page under a Japanese user
-// interface, whose cover sheet shows the honorifics. A model with added capabilities, or another
-// language, walks only the pages they change (the device settings and accounting pages, the stamp,
-// output and fax pages), which keeps the walk short.
+// The colour model as it is, the monochrome model, the colour model under a Japanese user interface
+// (whose fax cover sheet shows the honorifics), and the colour model with the capabilities that swap
+// in other windows or show more controls: the accounting page (0x2000000) with the outside accounting
+// component (bit 43, word 1 bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36,
+// word 1 bit 0x10) of the stamp page, and the cover and insert dialogs (0x8000000; with capability
+// bit 38, word 1 bit 0x40, which the colour model has, those of the second finisher kind, else the
+// first); in the fax variant the simple fax controller (bit 41, word 1 bit 0x200) with its short
+// communication settings. The monochrome model, and the colour model on a screen of 120 pixels per
+// inch, are walked for the layout of their windows; their rows are those of the colour model's walk.
+// A model with added capabilities walks only the pages they change (the device settings and
+// accounting pages, the stamp, output and fax pages), which keeps the walk short.
 struct Configuration {
   const char16_t* stem;  // the model's file name without ".DDD"
   DWORD capabilities0;   // added to the model's printer-information capability words
@@ -72,14 +75,18 @@ struct Configuration {
   std::set<LONG> pages;      // the dialog numbers of the pages walked; empty for all
   const char* language = "";  // the language folder of the resource module installed; "" for English
   DWORD withoutCapabilities1 = 0;  // taken away from the model's capability word 1
+  bool layoutOnly = false;    // only the layout of its windows counts: the rows are the colour model's
+  int pixelsPerInch = 96;     // of the screen the sheets open on
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
+                                         {u"PM2200", 0, 0, {}, "", 0, true},
+                                         {u"MFC4500", 0, 0, {}, "", 0, true, 120},
+                                         {u"MFC4500", 0, 0, {}, "ja"},
                                          {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
                                          {u"WALKFIN", 0x8000000, 0, {2}}
 #if KVT_FAX_UI
                                          ,
-                                         {u"WALKFAX", 0, 0x200, {0, 5}},
-                                         {u"MFC4500", 0, 0, {0}, "ja"}
+                                         {u"WALKFAX", 0, 0x200, {0, 5}}
 #endif
 };
 
@@ -124,6 +131,7 @@ class SheetWalk : public UiModuleTest {
     ASSERT_NO_FATAL_FAILURE(kvt::test::ListHiddenMarkModels("Ormix MF-C4500"));
   }
   void TearDown() override {
+    kvt::test::SetScreen(32, 96);
     kvt::test::UnregisterComponents();
     ClosePrinterOfConfiguration();
     UiModuleTest::TearDown();
@@ -242,9 +250,10 @@ class SheetWalk : public UiModuleTest {
 
   void WalkConfiguration(const Configuration& configuration, std::set<LONG>* walked) {
     InstallConfiguration(configuration);
+    kvt::test::SetScreen(32, configuration.pixelsPerInch);
     const std::string prefix =
         std::string(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem)) +
-        configuration.language;
+        configuration.language + (configuration.pixelsPerInch == 96 ? "" : "@" + std::to_string(configuration.pixelsPerInch));
     walk::SheetWalker walker(handle_, ddd_, kBuild);
     std::vector<BYTE> output(kDevmodeLongSize);
     WalkSheet(
@@ -261,7 +270,10 @@ class SheetWalk : public UiModuleTest {
           pd_GetPrinterData(handle_, stored.data(), ddd_);
           walker.CheckHandedOn(nullptr, stored.data(), where);
         });
-    findings_.insert(findings_.end(), walker.findings().begin(), walker.findings().end());
+    for (const std::string& finding : walker.findings()) {
+      if (!configuration.layoutOnly || finding.find(": layout: ") != std::string::npos) findings_.push_back(finding);
+    }
+    if (configuration.layoutOnly) return;
     walked->insert(walker.walked().begin(), walker.walked().end());
     skipped_.insert(skipped_.end(), walker.skipped().begin(), walker.skipped().end());
     worked_.insert(walker.worked().begin(), walker.worked().end());

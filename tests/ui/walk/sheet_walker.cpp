@@ -8,6 +8,7 @@
 #include "framework/simple_controls.h"
 #include "framework/ui_accessors.h"
 #include "framework/window_records.h"
+#include "layout_check.h"
 #include "platform/user/controls.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/propsheet.h"
@@ -204,8 +205,52 @@ void SheetWalker::WalkPage(HWND sheet, const UiWndInfo& page, const std::string&
   for (auto& [id, value] : lastValues_) Read(page_, id, &value);
 }
 
+void SheetWalker::CheckLayout(HWND window, const std::string& where) {
+  // The whole dialog or sheet: its own buttons share the access letters of the page it shows.
+  HWND top = window;
+  while ((GetWindowLongW(top, GWL_STYLE) & WS_CHILD) != 0 && GetParent(top) != nullptr) top = GetParent(top);
+  for (const std::string& fault : kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(top))) {
+    if (layoutFaults_.insert(fault).second) Find(where, "layout: " + fault);
+  }
+  if (const auto record = windowRecords_.find(window); record != windowRecords_.end()) CheckRadioGroups(window, *record->second, where);
+}
+
+void SheetWalker::CheckRadioGroups(HWND window, const UiWndInfo& info, const std::string& where) {
+  if (info.controls == nullptr) return;
+  std::set<const UiRadioTbl*> judged;
+  for (WORD r = 0; r < info.controls->rowCount; ++r) {
+    const UiControlTbl& row = info.controls->rows[r];
+    const auto* radios = static_cast<const UiRadioTbl*>(row.param);
+    if (row.type != UI_CTL_RADIOBUTTON || radios == nullptr || !judged.insert(radios).second) continue;
+    bool shown = false, chosen = false;
+    for (DWORD i = 0; i < radios->count; ++i) {
+      HWND button = GetDlgItem(window, radios->controlIds[i]);
+      shown |= button != nullptr && kvt::test::Visible(button);
+      chosen |= button != nullptr && kvt::test::Checked(button) == BST_CHECKED;
+    }
+    if (!shown || chosen) continue;
+    // The item holds a value the model names among the group's choices: its button must show it,
+    // dimmed or not.
+    for (DDMID id : Items(row)) {
+      Value value;
+      KVTDEVMODE* devmode = nullptr;
+      PrinterData* printerData = nullptr;
+      if (!Read(window, id, &value) || value.text || !uiGetDdmPrtDataByHDlg(window, &devmode, &printerData)) continue;
+      const SelectInfo choices(cdmCreateSelectItemInfo(resource_get_hInstance(), ddd_, id, devmode, printerData, nullptr, printer_));
+      const std::u16string name = ChoiceName(choices.get(), value.number);
+      if (name.empty()) continue;
+      const std::string fault = "none of the buttons of " + std::to_string(radios->controlIds[0]) + " is chosen while " + Hex(id) +
+                                " holds " + Show(value) + " \"" + Utf8(name) + "\"";
+      if (layoutFaults_.insert(fault).second) Find(where, "layout: " + fault);
+      break;
+    }
+  }
+}
+
 void SheetWalker::WalkWindow(HWND window, const UiWndInfo& info, const std::string& where, int depth) {
   walkedDialogs_.insert(info.dialogNo);
+  windowRecords_[window] = &info;
+  CheckLayout(window, where);
   if (info.controls == nullptr) return;
   // Every setting is changed, then the buttons open their dialogs in the state that leaves.
   std::vector<const UiControlTbl*> unworked;
@@ -219,6 +264,7 @@ void SheetWalker::WalkWindow(HWND window, const UiWndInfo& info, const std::stri
   // later window needs (a favourite named before OK stores it).
   for (const OtherState& state : kOtherStates) {
     if (state.dialogNo != info.dialogNo || !BringState(window, state, where)) continue;
+    CheckLayout(window, where + " " + std::to_string(state.control));
     std::vector<const UiControlTbl*> still;
     for (const UiControlTbl* row : unworked) {
       if (!WalkRow(window, info.dialogNo, *row, where, depth)) still.push_back(row);
@@ -439,6 +485,7 @@ bool SheetWalker::Change(HWND window, HWND control, const UiControlTbl& row, con
     lastValues_[id] = now;
   }
   if (!changed && kvt::test::ShownMessageBoxes().size() == boxes) Find(at, "a change as a user makes it changes no setting");
+  CheckLayout(window, at);
   return changed;
 }
 

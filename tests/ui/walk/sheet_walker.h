@@ -1,7 +1,8 @@
 // The row-by-row walk of a sheet, played by the machine: for every row of a page's table (and of the
 // child dialogs its buttons open) the control must exist, show its item's value, be enabled unless its
 // item is dimmed, take a change as a user makes it and keep it in the window's settings; OK must hand
-// the settings on. What does not hold is written down as a finding that names the row.
+// the settings on. Every state the walk brings a window into must pass kvtui's layout checks. What
+// does not hold is written down as a finding that names the row.
 #pragma once
 
 #include "core/devmode/ddm_items.h"
@@ -69,6 +70,10 @@ class SheetWalker {
   bool Read(HWND window, DDMID id, Value* value) const;
   std::vector<DDMID> Items(const UiControlTbl& row) const;
   void Find(const std::string& where, const std::string& what) { findings_.push_back(where + ": " + what); }
+  // The layout faults of the window's dialog or sheet as it now looks, each told once, and the radio
+  // groups of the window's rows that show none of the choices their item holds.
+  void CheckLayout(HWND window, const std::string& where);
+  void CheckRadioGroups(HWND window, const UiWndInfo& info, const std::string& where);
 
   HANDLE printer_;
   CdddHandle* ddd_;
@@ -79,6 +84,8 @@ class SheetWalker {
   std::vector<std::string> findings_;
   std::vector<Skipped> skipped_;
   std::set<std::pair<LONG, LONG>> worked_;
+  std::set<std::string> layoutFaults_;  // told so far
+  std::map<HWND, const UiWndInfo*> windowRecords_;  // the records of the windows being walked
   HWND page_ = nullptr;
 };
 

@@ -43,8 +43,11 @@ bool Caption(MsgInfo& info, const UiControlTbl& row, BOOL onlyChanged, WCHAR (&t
   const DDMID shown = uiTab_GetNowFuncID(info.dialog, &row);
   if (shown == 0) return false;  // the control shows no item
   const HMODULE module = resource_get_hInstance();
+  // An item with a list of choices takes its caption from that list; a pseudo item whose record
+  // lists no choices (the buttons that open a dialog) is titled by its name as the third case does.
   const CdmSelectItemInfo* select = uiGetNowSelInfo(info.dialog, &row);
-  const bool hasAction = select != nullptr && uiGetNowFuncConst(info.dialog, &row, action, nullptr);
+  const bool hasList = select != nullptr && (shown < kLabelPseudoItemsStart || cdmGetSelectItemNum(select) > 0);
+  const bool hasAction = hasList && uiGetNowFuncConst(info.dialog, &row, action, nullptr);
   const bool evaluated = !hasAction && shown >= kLabelPseudoItemsStart && shown <= kLastEvaluatedPseudoItem;
   if (evaluated) *action = PseudoItemAction(info, shown);
   *known = hasAction || evaluated;

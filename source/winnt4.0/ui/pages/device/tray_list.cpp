@@ -36,10 +36,17 @@ void DrawText(HDC dc, int x, int y, const std::u16string& text, size_t limit) {
   TextOutW(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
 }
 
-// Draws a column's text unless the column starts past the line: a narrow field (the output page's tray
-// combo box) would cut it away whole.
+// Whether a column's text, as cut, ends inside the line from x: a narrow field (the output page's tray
+// combo box) shows the columns that fit whole and leaves out the others.
+bool Fits(const DRAWITEMSTRUCT& draw, int x, const std::u16string& text, size_t limit) {
+  const std::u16string shown = local_CutDspString(text, limit, Mark());
+  SIZE size{};
+  GetTextExtentPoint32W(draw.hDC, shown.c_str(), static_cast<int>(shown.size()), &size);
+  return x + size.cx <= draw.rcItem.right;
+}
+
 void DrawColumn(const DRAWITEMSTRUCT& draw, int x, int y, const std::u16string& text, size_t limit) {
-  if (x < draw.rcItem.right) DrawText(draw.hDC, x, y, text, limit);
+  if (Fits(draw, x, text, limit)) DrawText(draw.hDC, x, y, text, limit);
 }
 
 // A dialog-unit column in pixels of the control's dialog.
@@ -115,18 +122,19 @@ void uiAdcDsp_OwnerDrawTrayLcbx(MsgInfo* info, const UiControlTbl* row, const DR
   if (ioBinLib_GetInputBinConfig(trayId, items)) {
     LONG paperSize = 0, orientation = 0;
     if (!uiReadItem(info->devmode, info->printerData, items[0], &paperSize)) return;
-    LPCWSTR orientationName = nullptr;
-    if (paperSize != kAdcPaperUnknown && uiReadItem(info->devmode, info->printerData, items[1], &orientation)) {
-      const WORD icon = orientation == 1 ? kPortraitIcon : kLandscapeIcon;
-      HICON picture = iconX < draw->rcItem.right ? LoadIconW(uiGetDlgHInst(nullptr), MAKEINTRESOURCEW(icon)) : nullptr;
-      if (picture != nullptr) {
-        DrawIconEx(dc, iconX, y, picture, 12, 12, 0, nullptr, DI_NORMAL);
-      }
-      orientationName = uiDoc_GetNowSelectItemNameByDdmID(info, items[1]);
-    }
+    const bool oriented = paperSize != kAdcPaperUnknown && uiReadItem(info->devmode, info->printerData, items[1], &orientation);
+    const LPCWSTR orientationName = oriented ? uiDoc_GetNowSelectItemNameByDdmID(info, items[1]) : nullptr;
     const std::u16string size = local_TraySizeText(static_cast<WORD>(paperSize),
                                                    uiDoc_GetNowSelectItemNameByDdmID(info, items[0]), orientationName);
-    DrawColumn(*draw, iconX + kSizeAfterIcon, y, size, kSizeChars);
+    // The orientation icon goes with the size text after it: both or neither.
+    if (!Fits(*draw, iconX + kSizeAfterIcon, size, kSizeChars)) return;
+    if (oriented) {
+      const WORD icon = orientation == 1 ? kPortraitIcon : kLandscapeIcon;
+      if (HICON picture = LoadIconW(uiGetDlgHInst(nullptr), MAKEINTRESOURCEW(icon)); picture != nullptr) {
+        DrawIconEx(dc, iconX, y, picture, 12, 12, 0, nullptr, DI_NORMAL);
+      }
+    }
+    DrawText(dc, iconX + kSizeAfterIcon, y, size, kSizeChars);
     DrawColumn(*draw, typeX, y, TypeText(info, items[2]), kTypeChars);
     return;
   }
