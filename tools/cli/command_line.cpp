@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "signal_end.h"
 #include "tool_files.h"
 
 namespace kvt::cli {
@@ -100,6 +101,7 @@ std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec
 }
 
 int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const CommandLine& line)) {
+  EndRunOnSignals();
   int exitCode = kExitOk;
   const std::optional<CommandLine> line = ReadCommandLine(argc, argv, tool, &exitCode);
   if (line) exitCode = run(*line);

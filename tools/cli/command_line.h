@@ -67,7 +67,7 @@ std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec
 
 // A tool's whole run: reads the command line (answering help, version and a wrong line itself), runs
 // the tool on it and answers its exit status. What the tool printed on standard output is flushed;
-// output that cannot be written is a failure.
+// output that cannot be written is a failure. A signal ends the run as signal_end.h tells.
 int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const CommandLine& line));
 
 // A wrong command line found after reading it: "NAME: message" and the usage on standard error.

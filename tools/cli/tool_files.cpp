@@ -94,7 +94,7 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
   struct stat info {};
   if (path == "-" || (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))) {
     // Standard output, or a device or pipe named as the output: written at commit, in place.
-    staged_.push_back({path, "", std::string(bytes)});
+    staged_.push_back({path, "", std::string(bytes), {}});
     return true;
   }
   if (S_ISDIR(info.st_mode)) {
@@ -105,7 +105,13 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temporary = (slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  int fd = -1;
+  Cleanup removal;
+  {
+    CleanupPause pause;
+    fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) removal = Cleanup::RemovePath(temporary);
+  }
   if (fd < 0) {
     *error = Problem(path, true, "cannot be written", errno);
     return false;
@@ -121,7 +127,7 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
     *error = Problem(path, true, "cannot be written", writeError);
     return false;
   }
-  staged_.push_back({path, temporary, ""});
+  staged_.push_back({path, temporary, "", std::move(removal)});
   return true;
 }
 
@@ -130,8 +136,10 @@ bool OutputFiles::Commit(std::string* error) {
   for (Staged& s : staged_) {
     if (!ok) continue;
     if (!s.temporary.empty()) {
+      CleanupPause pause;  // the file is either still the temporary one or already the output
       if (rename(s.temporary.c_str(), s.path.c_str()) == 0) {
         s.temporary.clear();
+        s.removal.Release();
       } else {
         *error = Problem(s.path, true, "cannot be written", errno);
         ok = false;

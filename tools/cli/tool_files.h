@@ -1,7 +1,7 @@
 // The files a tool reads and writes. "-" is standard input or output. Outputs are written whole or not
 // at all: each goes to a temporary file in the folder of its name and takes that name only when the
 // run commits, so a failed or interrupted run leaves neither a half-written file nor a stale one
-// under the name. Errors name the file and the reason: "out.kvt: cannot be written (No space left
+// under the name (a signal's clean-up removes the temporary files too). Errors name the file and the reason: "out.kvt: cannot be written (No space left
 // on device)".
 //
 //   kvt::cli::OutputFiles outputs;
@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "signal_end.h"
 
 namespace kvt::cli {
 
@@ -40,6 +42,7 @@ class OutputFiles {
     std::string path;
     std::string temporary;  // empty: written in place at commit (standard output, a device file)
     std::string bytes;      // what goes in place at commit
+    Cleanup removal;        // of the temporary file, should a signal end the run first
   };
   std::vector<Staged> staged_;
 };

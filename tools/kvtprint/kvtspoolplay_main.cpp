@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "platform/spool/spool_hooks.h"
+#include "platform/user/msgbox.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
@@ -106,7 +107,8 @@ int Run(const kvt::cli::CommandLine& line) {
   kvt::cli::SandboxRoot sandbox;
   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
   const std::vector<uint8_t> stream(text.begin(), text.end());
-  // The spooler side runs on the same system as the application.
+  // The spooler side runs on the same system as the application, where no one answers its boxes.
+  kvt::test::SetMessageBoxesAnswered(false);
   kvt::test::SetAnsiCodePage(options.codePage);
   if (options.clock) kvt::test::SetClock(*options.clock);
   if (options.ticks) kvt::test::SetTickCount(options.ticks);
@@ -115,6 +117,10 @@ int Run(const kvt::cli::CommandLine& line) {
   if (options.failJobEnd) kvt::spool::FailJobEnd(printer, *options.failJobEnd);
   const kvt::print::DeviceOutput device =
       kvt::print::SpoolToDevice(printer, kvt::win::FromUtf8(operands[1]), stream, options.piece);
+  // A job that did not end whole leaves the spooler: no cut job stays in the sandbox.
+  for (const kvt::spool::JobRecord& job : kvt::spool::Jobs()) {
+    if (!job.ended || job.aborted || job.damaged) kvt::spool::DeleteJob(job.id);
+  }
   if (!device.ok) return kvt::cli::Failure(kTool, device.error);
   std::string sizes;
   for (DWORD size : device.writeSizes) sizes += std::to_string(size) + '\n';

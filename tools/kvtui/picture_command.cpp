@@ -16,6 +16,7 @@
 #include "platform/win/module.h"
 #include "platform/win/test_hooks.h"
 #include "sandbox_printer.h"
+#include "tool_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,10 +131,11 @@ class ModelSession {
 };
 
 // Draws the picture into the context; false with the reason on stderr.
-bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc) {
+// Draws the picture; false (told on stderr) when it cannot be drawn. *parts: the layer's parts.
+bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc,
+          std::size_t* parts) {
   const RECT area{0, 0, kWidth, kHeight};
   pv::BmpResult drawn;
-  std::size_t parts = 0;
   if (options.picture == "stamp") {
     pv::StampSettings settings{};
     drawn = pv::GetStampSettings(module, session.Source(), settings);
@@ -146,7 +148,7 @@ bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module
       std::fprintf(stderr, "kvtui: no picture for these settings (status %d)\n", static_cast<int>(drawn));
       return false;
     }
-    parts = layer.Parts().size();
+    *parts = layer.Parts().size();
     const pv::DrawMode mode = pv::PictureForControl(kind.controlId)->mode;
     drawn = pv::bmp_DrawLayerOnSpecifiedDC(module, nullptr, dc, area, layer, palette.Get(), mode);
   }
@@ -154,8 +156,17 @@ bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module
     std::fprintf(stderr, "kvtui: drawing the picture failed (status %d)\n", static_cast<int>(drawn));
     return false;
   }
-  std::printf("picture %s: %zu parts -> %s\n", options.picture.c_str(), parts, options.png.c_str());
   return true;
+}
+
+// The picture as a PNG file, written whole or not at all; false (told on stderr) when it cannot be.
+bool WritePicture(HBITMAP surface, const std::string& path) {
+  const std::optional<kvt::test::Picture> picture = kvt::test::InspectBitmap(surface);
+  const std::optional<std::string> png = picture ? kvt::test::EncodePng(*picture) : std::nullopt;
+  std::string error = "cannot write " + path + ": the picture has no pixels";
+  if (png && kvt::cli::WriteOutput(path, *png, &error)) return true;
+  std::fprintf(stderr, "kvtui: %s\n", error.c_str());
+  return false;
 }
 
 unsigned long Number(const std::string& text, bool& ok) {
@@ -206,12 +217,10 @@ int RenderPicture(const PictureOptions& options) {
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP surface = CreateCompatibleBitmap(screen, kWidth, kHeight);
     HGDIOBJ old = SelectObject(dc, surface);
-    if (ready && Draw(options, *kind, module, session, dc)) {
-      if (kvt::test::WritePng(surface, options.png)) {
-        exitCode = 0;
-      } else {
-        std::fprintf(stderr, "kvtui: cannot write %s\n", options.png.c_str());
-      }
+    std::size_t parts = 0;
+    if (ready && Draw(options, *kind, module, session, dc, &parts) && WritePicture(surface, options.png)) {
+      std::printf("picture %s: %zu parts -> %s\n", options.picture.c_str(), parts, options.png.c_str());
+      exitCode = 0;
     }
     SelectObject(dc, old);
     DeleteObject(surface);

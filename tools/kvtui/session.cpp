@@ -2,6 +2,7 @@
 
 #include "control_report.h"
 #include "dialog_picture.h"
+#include "tool_files.h"
 #include "layout_check.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
@@ -130,12 +131,11 @@ bool ScriptPlayer::Finish() {
 bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::string& name, int line) {
   const std::string path = options_.outDir + "/" + prefix + name + ".png";
   if (window == snapped_) {
-    std::error_code error;
-    if (path != snappedPath_) {
-      std::filesystem::copy_file(snappedPath_, path, std::filesystem::copy_options::overwrite_existing, error);
-    }
-    if (error) {
-      Fail(line, "picture not written: cannot write " + path + " (" + error.message() + ")");
+    // The same picture again: its bytes under the new name, whole or not at all.
+    std::string bytes, error;
+    if (path != snappedPath_ &&
+        !(kvt::cli::ReadInput(snappedPath_, &bytes, &error) && kvt::cli::WriteOutput(path, bytes, &error))) {
+      Fail(line, "picture not written: " + error);
       return false;
     }
   } else {

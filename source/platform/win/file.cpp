@@ -4,6 +4,7 @@
 #include "platform/win/facts.h"
 #include "platform/win/file_object.h"
 #include "platform/win/system.h"
+#include "platform/win/file_record.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,9 +104,14 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   // A new file made for its owner alone is readable and writable by the host user only.
   mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : ownerOnly ? 0600 : 0644;
   int fd = openat(dir.fd(), dir.leaf().c_str(), openFlags, mode);
-  if (fd < 0) return FailOpen(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, host));
+  if (fd < 0) {
+    const int reason = errno;
+    if (WriteErrorOf(reason) == ERROR_DISK_FULL) NoteWriteFailure(host, reason);  // no room for a new file
+    return FailOpen(reason == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(reason, host));
+  }
   struct stat opened;
   fstat(fd, &opened);
+  if (!exists) NoteFileMade(host);
 
   auto file = std::make_shared<FileObject>();
   file->fd = fd;
@@ -198,7 +204,9 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD writ
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       if (written != nullptr) *written = done;
-      return FileFail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+      const int reason = errno;
+      NoteWriteFailure(file->hostPath, reason);
+      return FileFail(WriteErrorOf(reason));
     }
     done += static_cast<DWORD>(n);
   }
