@@ -84,6 +84,15 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error) 
   return read;
 }
 
+std::string UnreadableReason(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  struct stat info {};
+  const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  close(fd);
+  return folder ? "is a folder, not a file" : "";
+}
+
 OutputFiles::~OutputFiles() {
   for (const Staged& s : staged_) {
     if (!s.temporary.empty()) unlink(s.temporary.c_str());

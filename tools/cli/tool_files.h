@@ -23,6 +23,10 @@ std::string FileLabel(const std::string& path, bool output = false);
 // The whole of a file, or of standard input for "-"; false with *error set.
 bool ReadInput(const std::string& path, std::string* bytes, std::string* error);
 
+// Why the file at path cannot be read as a file ("is a folder, not a file", "cannot be read (No
+// such file or directory)"); "" when it can. For a file a library opens by name itself.
+std::string UnreadableReason(const std::string& path);
+
 class OutputFiles {
  public:
   OutputFiles() = default;

@@ -21,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace kvt::ui {
@@ -107,8 +105,8 @@ class ModelSession {
   void* Devmode() { return printer_.devmode.data(); }
   void* PrinterData() { return printer_.printerData.data(); }
   bool LoadDevmode(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes, error;
+    if (!kvt::cli::ReadInput(path, &bytes, &error)) return Fail(error);
     if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize) {
       return Fail(path + ": a devmode of 1540 or 5348 bytes cannot be read from it");
     }
@@ -203,9 +201,13 @@ int RenderPicture(const PictureOptions& options) {
     std::fprintf(stderr, "kvtui: a screen of %d bits per pixel is not offered\n", options.bitsPerPixel);
     return 2;
   }
+  if (const std::string why = kvt::cli::UnreadableReason(options.module); !why.empty()) {
+    std::fprintf(stderr, "kvtui: %s: %s\n", options.module.c_str(), why.c_str());
+    return 1;
+  }
   HMODULE module = kvt::res::LoadDataModule(options.module);
   if (module == nullptr) {
-    std::fprintf(stderr, "kvtui: %s is not a resource module\n", options.module.c_str());
+    std::fprintf(stderr, "kvtui: %s: not a resource module (a PE file with resources)\n", options.module.c_str());
     return 1;
   }
   int exitCode = 1;

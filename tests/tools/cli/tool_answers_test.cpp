@@ -214,6 +214,55 @@ TEST_F(ToolAnswers, MissingEmptyAndDamagedFilesAreNamedWithTheReason) {
   }
 }
 
+// Every file argument of every tool, given a folder: the folder is named as one (exit 1), never
+// taken for an empty or a short file, never a crash.
+TEST_F(ToolAnswers, AFolderGivenForAFileIsNamedAsOne) {
+  fs::create_directories(Path("D"));
+  WriteHostFile(Path("image.job"), "page\nimage 1 1 10 10 \"D\"\n");
+  WriteHostFile(Path("coded.job"), "page\ncoded_image 1 1 1 \"D\"\n");
+  PrintJob();
+  const std::string module = "'" + kBin + "/kvtres.vrm'";
+  const std::string calls[] = {
+      "dddc -o . D",
+      "ddddump D",
+      "formgen D out.zfd",
+      "formgen form.form D",
+      "kfmgen D 65 70",
+      "glyphsetgen D",
+      "kvtdm --model ./D new out.dm",
+      "kvtdm print D",
+      "kvtdm new D",
+      "kvtdm set D Orientation 2",
+      "kvtdump D",
+      "kvtprint D out.kvt",
+      "kvtprint page.job D",
+      "kvtprint page.job out.kvt --device D",
+      "kvtprint image.job out.kvt",
+      "kvtprint coded.job out.kvt",
+      "kvtspoolplay 'Ormix MF C4500' doc D out.prn sizes.txt",
+      "kvtspoolplay 'Ormix MF C4500' doc job.kvt D sizes.txt",
+      "rescheck D expect.yaml",
+      "rescheck " + module + " D",
+      "resgen dialogs D dialog.yaml",
+      "resgen dialogs out.rc D",
+      "resgen layout D out",
+      "resgen pictures D out",
+      "kvtui --module " + module + " --script D",
+      "kvtui --module D --script sheet.ui",
+      "kvtui --module D --picture layout --png out.png",
+      "kvtui --module " + module + " --picture layout --devmode D --png out.png",
+      "kvtui --module " + module + " --picture layout --png D",
+  };
+  for (const std::string& call : calls) {
+    SCOPED_TRACE(call);
+    const std::string tool = call.substr(0, call.find(' '));
+    const ToolRun r = Tool(tool, call.substr(tool.size() + 1));
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(tool + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("D: is a folder, not a file"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(ToolAnswers, AFailedRunLeavesNoOutputBehind) {
   WriteHostFile(Path("coded.job"), "page\ncoded_image 100 100 1 \"missing.jpg\"\n");
   WriteHostFile(Path("model.job"), "printer \"Other\" \"NOSUCH.DDD\"\npage\n");
