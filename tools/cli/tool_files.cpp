@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -93,6 +94,18 @@ std::string UnreadableReason(const std::string& path) {
   return folder ? "is a folder, not a file" : "";
 }
 
+bool SameOutput(const std::string& a, const std::string& b) {
+  if (a == "-" || b == "-") return a == b;
+  // Made absolute first: a relative path of which nothing exists yet is left as it is.
+  std::error_code errorA, errorB;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(std::filesystem::absolute(a), errorA);
+  const std::filesystem::path second = std::filesystem::weakly_canonical(std::filesystem::absolute(b), errorB);
+  if (!errorA && !errorB && first == second) return true;
+  struct stat fileA {}, fileB {};
+  return stat(a.c_str(), &fileA) == 0 && stat(b.c_str(), &fileB) == 0 && fileA.st_dev == fileB.st_dev &&
+         fileA.st_ino == fileB.st_ino;
+}
+
 OutputFiles::~OutputFiles() {
   for (const Staged& s : staged_) {
     if (!s.temporary.empty()) unlink(s.temporary.c_str());
@@ -100,6 +113,12 @@ OutputFiles::~OutputFiles() {
 }
 
 bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::string* error) {
+  for (const Staged& s : staged_) {
+    if (SameOutput(s.path, path)) {
+      *error = FileLabel(path, true) + ": is named for two outputs (" + FileLabel(s.path, true) + " is one)";
+      return false;
+    }
+  }
   struct stat info {};
   if (path == "-" || (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))) {
     // Standard output, or a device or pipe named as the output: written at commit, in place.

@@ -27,6 +27,10 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error);
 // such file or directory)"); "" when it can. For a file a library opens by name itself.
 std::string UnreadableReason(const std::string& path);
 
+// Whether two output operands name one file: the same path however written ("a/../x", "./x"), the
+// same file under two names (a link), or "-" twice.
+bool SameOutput(const std::string& a, const std::string& b);
+
 class OutputFiles {
  public:
   OutputFiles() = default;
@@ -35,7 +39,8 @@ class OutputFiles {
   // Removes what was staged and not committed.
   ~OutputFiles();
 
-  // Writes the bytes for the file at path (standard output for "-", at commit); false with *error set.
+  // Writes the bytes for the file at path (standard output for "-", at commit); false with *error set,
+  // also for a path that an output staged before names.
   bool Stage(const std::string& path, std::string_view bytes, std::string* error);
   // Gives every staged file its name, in the order staged; false with *error set (the files after
   // the one that failed are removed).

@@ -85,8 +85,9 @@ int Run(const kvt::cli::CommandLine& line) {
   const std::string& jobPath = line.operands()[0];
   const std::string& streamPath = line.operands()[1];
   const std::string* devicePath = line.Value("--device");
-  if (devicePath != nullptr && *devicePath == "-" && streamPath == "-") {
-    return kvt::cli::UsageError(kTool, "the stream and the device output cannot both go to standard output");
+  if (devicePath != nullptr && kvt::cli::SameOutput(*devicePath, streamPath)) {
+    return kvt::cli::UsageError(kTool, "the stream and the device output cannot both go to " +
+                                           kvt::cli::FileLabel(streamPath, true));
   }
 
   const std::string job = kvt::cli::FileLabel(jobPath);

@@ -98,6 +98,10 @@ std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
 int Run(const kvt::cli::CommandLine& line) {
   const std::vector<std::string>& operands = line.operands();
   if (operands.size() != 5) return kvt::cli::UsageError(kTool, "takes a printer, a document, a stream and two outputs");
+  if (kvt::cli::SameOutput(operands[3], operands[4])) {
+    return kvt::cli::UsageError(kTool, "the device bytes and the write sizes cannot both go to " +
+                                           kvt::cli::FileLabel(operands[3], true));
+  }
   Options options;
   if (const std::string problem = ReadOptions(line, &options); !problem.empty()) {
     return kvt::cli::UsageError(kTool, problem);

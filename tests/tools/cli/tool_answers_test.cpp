@@ -263,6 +263,33 @@ TEST_F(ToolAnswers, AFolderGivenForAFileIsNamedAsOne) {
   }
 }
 
+// Two outputs of a run never go to one file, however the path is written: the command line is
+// refused (exit 2), and so is a fax's further destination file that the stream's name takes (exit 1);
+// neither run writes anything.
+TEST_F(ToolAnswers, OnePathForTwoOutputsIsRefused) {
+  fs::copy_file(kSource + "/data/jobs/fax_three.job", Path("fax.job"));
+  fs::create_directories(Path("out"));
+  struct Case {
+    const char* tool;
+    const char* arguments;
+    int exitCode;
+    const char* words;
+  } cases[] = {
+      {"kvtprint", "page.job out/a.prn --device out/a.prn", 2, "the stream and the device output cannot both go to out/a.prn"},
+      {"kvtprint", "page.job out/a.prn --device ./out/../out/a.prn", 2, "cannot both go to out/a.prn"},
+      {"kvtprint", "fax.job out/a-2.prn --device out/a.prn", 1, "out/a-2.prn: is named for two outputs"},
+      {"kvtspoolplay", "'Ormix MF C4500' doc job.kvt out/a.prn out/a.prn", 2, "the device bytes and the write sizes cannot both go to"},
+  };
+  PrintJob();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun r = Tool(c.tool, c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    EXPECT_EQ(Files(Path("out")), std::set<std::string>{});
+  }
+}
+
 TEST_F(ToolAnswers, AFailedRunLeavesNoOutputBehind) {
   WriteHostFile(Path("coded.job"), "page\ncoded_image 100 100 1 \"missing.jpg\"\n");
   WriteHostFile(Path("model.job"), "printer \"Other\" \"NOSUCH.DDD\"\npage\n");
