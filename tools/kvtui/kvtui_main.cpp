@@ -171,7 +171,7 @@ int Run(const kvt::cli::CommandLine& line) {
   if (!kvt::cli::ReadInput(options->script, &source, &error)) return Failure(error);
   const auto script = kvt::ui::ParseScript(source, &error);
   if (!script) {
-    std::fprintf(stderr, "kvtui: %s: %s\n", options->script.c_str(), error.c_str());
+    std::fprintf(stderr, "kvtui: %s\n", kvt::cli::Printable(options->script + ": " + error).c_str());
     return kExitUsage;
   }
   std::error_code made;

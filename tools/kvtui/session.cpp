@@ -26,9 +26,12 @@ bool IsAnswer(const Step& step) { return step.verb == "answer" || step.verb == "
 
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
-  // A property sheet's controls are on its current page.
+  // A property sheet's controls are on its current page; a dialog of its own has no pages to look on.
   if (control == nullptr) {
-    if (HWND page = kvt::test::CurrentPage(window); page != nullptr) control = GetDlgItem(page, id);
+    try {
+      if (HWND page = kvt::test::CurrentPage(window); page != nullptr) control = GetDlgItem(page, id);
+    } catch (const kvt::test::DriverError&) {
+    }
   }
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;

@@ -6,6 +6,7 @@
 #include "platform/win/system.h"
 #include "platform/win/file_record.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,8 +94,13 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   }
   if (disposition == TRUNCATE_EXISTING && !(want & kAccessWrite)) return FailOpen(ERROR_INVALID_PARAMETER);
 
-  // Access is enforced here, not by the host: open for both whenever the host allows it.
-  bool hostReadOnly = exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0);
+  // Access is enforced here, not by the host: open for both whenever the host allows it. A file of
+  // another host user that this one may only read (a sandbox another user set up) opens for reading;
+  // writing it is refused as Windows refuses a file the user has no right to change.
+  const bool hostWritable =
+      !exists || (!S_ISDIR(st.st_mode) && faccessat(dir.fd(), dir.leaf().c_str(), W_OK, AT_EACCESS) == 0);
+  if (!hostWritable && !S_ISDIR(st.st_mode) && ((want & kAccessWrite) != 0 || truncate)) return FailOpen(ERROR_ACCESS_DENIED);
+  bool hostReadOnly = exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || !hostWritable);
   int openFlags = O_CLOEXEC | (dir.follow() ? 0 : O_NOFOLLOW) | (hostReadOnly ? O_RDONLY : O_RDWR);
   if (exists && S_ISDIR(st.st_mode)) openFlags |= O_DIRECTORY;
   if (!exists) openFlags |= O_CREAT | O_EXCL;

@@ -111,6 +111,7 @@ bool CopyAtomically(const std::string& source, const std::string& path) {
   // The kernel copies (no pass of the bytes through this process).
   if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, error)) {
     std::remove(temp.c_str());
+    errno = error.value();
     return false;
   }
   return RenameOver(temp, path);
