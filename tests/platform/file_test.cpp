@@ -121,6 +121,36 @@ TEST_F(FileTest, AnotherProcessCannotDeleteAFileHeldWithoutDeleteSharing) {
   EXPECT_EQ(later.Wait(), 0);  // closed, the file may go
 }
 
+// OPEN_ALWAYS and CREATE_ALWAYS open in one step as Windows does: a file that another process makes
+// or deletes under the same name at the same moment is opened or made, never an error.
+TEST_F(FileTest, OpenAlwaysNeverFailsForAFileAnotherProcessMakesOrDeletes) {
+  constexpr int kRounds = 3000;
+  const auto race = [](DWORD disposition) {
+    int failures = 0;
+    for (int i = 0; i < kRounds; ++i) {
+      HANDLE file = CreateFileW(u"C:\\race.dat", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, disposition, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) {
+        ++failures;
+        continue;
+      }
+      CloseHandle(file);
+      DeleteFileW(u"C:\\race.dat");  // the other process may have deleted it first
+    }
+    return failures == 0 ? 0 : 1;
+  };
+  for (DWORD disposition : {static_cast<DWORD>(OPEN_ALWAYS), static_cast<DWORD>(CREATE_ALWAYS)}) {
+    SCOPED_TRACE(disposition);
+    kvt::test::ChildProcess first([&] { return race(disposition); });
+    kvt::test::ChildProcess second([&] { return race(disposition); });
+    first.Go();
+    second.Go();
+    EXPECT_EQ(race(disposition), 0);
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+  }
+}
+
 TEST_F(FileTest, RefusedOpenDoesNotTruncate) {
   MakeFile(u"c:\\keep.txt", "content");
   HANDLE reader = Open(u"c:\\keep.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);

@@ -5,6 +5,7 @@
 #include "core/devmode/kvtdevmode.h"
 #include "core/fields/cdm_merge.h"
 #include "model_settings.h"
+#include "printer_hold.h"
 #include "platform/win/memory.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
@@ -179,6 +180,7 @@ class Model {
     const std::string model = given != nullptr ? *given : kDefaultModel;
     kvt::print::SandboxPrinterOptions options;
     if (!sandbox_.Prepare(error) || !kvt::print::ModelPrinterOptions(model, &options, error)) return false;
+    hold_.Share();  // the printer as installed, beside the jobs that print on it so
     if (!kvt::print::InstallSandboxPrinter(options, &printer_, error)) {
       *error = model + ": the model's printer cannot be set up: " + *error;
       return false;
@@ -195,6 +197,7 @@ class Model {
 
  private:
   kvt::cli::SandboxRoot sandbox_;
+  kvt::print::PrinterHold hold_;  // let go after the printer is closed
   kvt::print::SandboxPrinter printer_;
   kvt::print::ModelSettings settings_;
 };

@@ -27,6 +27,7 @@
 #include "control_report.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
+#include "printer_hold.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
 #include "tool_files.h"
@@ -83,6 +84,10 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
   std::vector<BYTE> devmode;
   std::string error;
   if (!options.devmode.empty() && !ReadDevmodeFile(options.devmode, &devmode, &error)) return Failure(error);
+  // The session sets the printer up as its set-up lines and the sheet's Apply say: it holds the
+  // printer alone, as a job that sets it up otherwise does, from its installation to its end.
+  kvt::print::PrinterHold hold;
+  hold.Own();
   kvt::print::SandboxPrinter printer;
   if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) return Failure(error);
   auto core = std::make_unique<kvt::ui::DriverCore>();

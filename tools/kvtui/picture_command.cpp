@@ -15,6 +15,7 @@
 #include "platform/res/data_module.h"
 #include "platform/win/module.h"
 #include "platform/win/test_hooks.h"
+#include "printer_hold.h"
 #include "sandbox_printer.h"
 #include "tool_files.h"
 
@@ -62,6 +63,7 @@ class ModelSession {
     setup.dataFile = options.model == "mono" ? u"PM2200.DDD" : u"MFC4500.DDD";
     setup.printerName = options.model == "mono" ? u"Ormix P-M2200" : u"Ormix MF-C4500";
     std::string error;
+    hold_.Share();  // the printer as installed, beside the jobs that print on it so
     if (!print::InstallSandboxPrinter(setup, &printer_, &error)) return Fail("the model's printer: " + error);
     if (!core_->Start(printer_.handle, &error)) return Fail(error);
     ui_.ddd = core_->ddd();
@@ -123,13 +125,14 @@ class ModelSession {
   }
   std::vector<LOGFONTW> fonts_ = {Face(u"Arial"), Face(u"Courier New"), Face(u"Times New Roman")};
   HMODULE resources_;
+  print::PrinterHold hold_;  // let go after the printer is closed
   print::SandboxPrinter printer_;
   std::unique_ptr<DriverCore> core_ = std::make_unique<DriverCore>();
   UiData ui_{};
 };
 
-// Draws the picture into the context; false with the reason on stderr.
-// Draws the picture; false (told on stderr) when it cannot be drawn. *parts: the layer's parts.
+// Draws the picture into the context; false (told on stderr) when it cannot be drawn. *parts: the
+// layer's parts.
 bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc,
           std::size_t* parts) {
   const RECT area{0, 0, kWidth, kHeight};
