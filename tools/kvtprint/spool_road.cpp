@@ -23,6 +23,15 @@ bool JobReportedError(DWORD jobId) {
   return false;
 }
 
+// Whether a print job of the run lacks bytes kvtspool wrote into it (its file could not take them),
+// whatever kvtspool made of the failed write.
+bool AnyJobCut(const std::set<DWORD>& jobsBefore) {
+  for (const spool::JobRecord& job : spool::Jobs()) {
+    if (jobsBefore.count(job.id) == 0 && job.damaged) return true;
+  }
+  return false;
+}
+
 uint64_t WriteFailures() {
   const std::optional<test::WriteFailure> last = test::LastWriteFailure();
   return last ? last->ordinal : 0;
@@ -132,6 +141,8 @@ DeviceOutput SpoolFeed::Finish() {
     result.error = "kvtspool failed the job after " + std::to_string(outcome.writeCalls) + " stream buffers";
   } else if (JobReportedError(outcome.jobId)) {
     result.error = "kvtspool reported the job failed";
+  } else if (AnyJobCut(jobsBefore_)) {
+    result.error = "the print job could not keep every byte kvtspool wrote";
   } else {
     result.ok = true;
   }

@@ -137,19 +137,25 @@ TEST_F(RunEnd, AFullDiskEndsThePrintWithTheFileAndTheReason) {
 TEST_F(RunEnd, AFileThatCannotGrowEndsTheSpoolingWithTheFileAndTheReason) {
   WriteHostFile(Path("copies.job"), StoredPagesJob(40, 10));
   ASSERT_EQ(Tool("kvtprint", "copies.job stream.kvt", "").exitCode, 0);
-  const std::string limit = "ulimit -f 2000; trap '' XFSZ; timeout 60 ";
+  // A banner job, whose device bytes kvtspool writes in one piece at the end.
+  std::filesystem::copy_file(std::string(KVT_SOURCE_DIR) + "/data/jobs/banner_sheet.job", Path("banner.job"));
+  ASSERT_EQ(Tool("kvtprint", "banner.job banner.kvt", "").exitCode, 0);
   struct Case {
     const char* tool;
     const char* arguments;
+    const char* limitBlocks;
     const char* words;
   } cases[] = {
       // Ten copies of 750 KB of pages: the print job passes 2 MB, the stream and the store do not.
-      {"kvtprint", "copies.job out/a.kvt --device out/a.prn", "kvtspoolplay: kvtspool failed the job"},
-      {"kvtspoolplay", "'Ormix MF C4500' doc stream.kvt out/a.prn out/sizes.txt", "kvtspoolplay: kvtspool failed the job"},
+      {"kvtprint", "copies.job out/a.kvt --device out/a.prn", "2000", "kvtspoolplay: kvtspool failed the job"},
+      {"kvtspoolplay", "'Ormix MF C4500' doc stream.kvt out/a.prn out/sizes.txt", "2000", "kvtspoolplay: kvtspool failed the job"},
+      // The banner job's 1.8 KB do not fit in 1 KB: a job that lacks them is no job that printed.
+      {"kvtspoolplay", "'Ormix MF C4500' doc banner.kvt out/a.prn out/sizes.txt", "1",
+       "kvtspoolplay: the print job could not keep every byte kvtspool wrote"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tool);
-    const ToolRun r = Tool(c.tool, c.arguments, limit);
+    SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+    const ToolRun r = Tool(c.tool, c.arguments, "ulimit -f " + std::string(c.limitBlocks) + "; trap '' XFSZ; timeout 60 ");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(Path("sandbox") + "/spool/jobs/job-"), std::string::npos) << r.err;
