@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "  --fail-job-end N                the N-th job ended on the printer fails\n"
     "  -h, --help                      this text; --version the package version\n"
     "Exit status: 0 spooled; 1 the stream cannot be read, the job failed or an output cannot be\n"
-    "written; 2 wrong command line.\n";
+    "written; 2 wrong command line; 128 + N ended by signal N.\n";
 
 constexpr kvt::cli::Option kOptions[] = {
     {"--piece", kvt::cli::kTakesValue},          {"--code-page", kvt::cli::kTakesValue},
