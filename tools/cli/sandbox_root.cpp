@@ -31,7 +31,11 @@ bool SandboxRoot::Prepare(std::string* error) {
       return false;
     }
     scratch_ = pattern;
-    removal_ = Cleanup::RemovePath(scratch_);
+    removal_ = Cleanup::Run([scratch = scratch_] {
+      kvt::test::StopMakingFiles();
+      std::error_code ignored;
+      std::filesystem::remove_all(scratch, ignored);
+    });
     kvt::sandbox::SetRoot(scratch_);
     return true;
   }
@@ -54,6 +58,7 @@ bool SandboxRoot::Prepare(std::string* error) {
   }
   kvt::sandbox::SetRoot(root);
   removal_ = Cleanup::Run([] {
+    kvt::test::StopMakingFiles();
     for (const std::string& made : kvt::test::FilesMadeByThisProcess()) unlink(made.c_str());
   });
   return true;

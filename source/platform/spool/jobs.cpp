@@ -117,6 +117,7 @@ DWORD g_nextJobId = 1;
 // this process's next whose file it makes new (exclusive create), so no two jobs share a file. The
 // open file, -1 when it cannot be made for another reason.
 int ClaimJobFile(const std::filesystem::path& folder, DWORD* id, std::string* path) {
+  kvt::win::FileMaking making;
   for (;; ++g_nextJobId) {
     *id = g_nextJobId;
     *path = (folder / ("job-" + std::to_string(*id) + ".prn")).string();

@@ -80,6 +80,7 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   if (dir.error() != 0) return FailOpen(dir.error());
   DWORD want = NormaliseAccess(access) | ((flags & FILE_FLAG_DELETE_ON_CLOSE) ? kAccessDelete : 0);
 
+  FileMaking making;
   std::lock_guard<std::mutex> guard(FileLock());
   struct stat st;
   bool exists = false;

@@ -22,6 +22,11 @@ FileRecord& Record() {
   return *record;
 }
 
+std::shared_mutex& MakingGate() {
+  static auto* gate = new std::shared_mutex;
+  return *gate;
+}
+
 }  // namespace
 
 void NoteWriteFailure(const std::string& hostPath, int reason) {
@@ -34,6 +39,8 @@ void NoteWriteFailure(const std::string& hostPath, int reason) {
 unsigned WriteErrorOf(int reason) {
   return reason == ENOSPC || reason == EFBIG || reason == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
 }
+
+FileMaking::FileMaking() : lock_(MakingGate()) {}
 
 void NoteFileMade(const std::string& hostPath) {
   FileRecord& record = Record();
@@ -61,6 +68,10 @@ std::optional<WriteFailure> LastWriteFailure() {
   kvt::win::FileRecord& record = kvt::win::Record();
   std::lock_guard<std::mutex> guard(record.lock);
   return record.lastFailure;
+}
+
+void StopMakingFiles() {
+  kvt::win::MakingGate().lock();  // never let go: the process is ending
 }
 
 std::vector<std::string> FilesMadeByThisProcess() {

@@ -4,6 +4,7 @@
 // files it made.
 #pragma once
 
+#include <shared_mutex>
 #include <string>
 
 namespace kvt::win {
@@ -20,5 +21,15 @@ unsigned WriteErrorOf(int reason);
 void NoteFileMade(const std::string& hostPath);
 void NoteFileGone(const std::string& hostPath);
 void NoteFileMoved(const std::string& from, const std::string& to);
+
+// While one lives, the process may make files in the sandbox: every place that makes one holds it
+// from the making to the note of it, so that kvt::test::StopMakingFiles finds each file noted.
+class FileMaking {
+ public:
+  FileMaking();
+
+ private:
+  std::shared_lock<std::shared_mutex> lock_;
+};
 
 }  // namespace kvt::win

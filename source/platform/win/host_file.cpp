@@ -64,6 +64,7 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 }
 
 bool ReplaceAtomically(const std::string& path, const std::string& bytes) {
+  kvt::win::FileMaking making;  // the temporary file is renamed or removed before a stop
   const std::string temp = TemporaryBeside(path);
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (f == nullptr) {
@@ -106,6 +107,7 @@ bool SameContent(const std::string& a, const std::string& b) {
 }
 
 bool CopyAtomically(const std::string& source, const std::string& path) {
+  kvt::win::FileMaking making;
   const std::string temp = TemporaryBeside(path);
   std::error_code error;
   // The kernel copies (no pass of the bytes through this process).

@@ -51,6 +51,10 @@ std::optional<WriteFailure> LastWriteFailure();
 // print job's file) and has not deleted since, each under its last name: what a run that is cut
 // short removes to leave the sandbox as it found it.
 std::vector<std::string> FilesMadeByThisProcess();
+// Ends this process's making of files for good: a file being made is finished and noted first, and
+// every later attempt (by any thread) waits for ever. For a run that is ending early, before it
+// removes what it made.
+void StopMakingFiles();
 
 // The folders the system answers; nullopt makes the query fail (answer 0). Paths end without '\'.
 // The current directory never fails: nullopt puts it back at "C:\".
