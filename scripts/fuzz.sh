@@ -67,7 +67,9 @@ run_one() {
   else
     args+=(-max_total_time="$seconds")
   fi
-  # Modules stay loaded in a fuzz build, so leaks of a module's process-wide state are reported too.
+  # Modules stay loaded in a fuzz build, so leaks of a module's process-wide state are reported too;
+  # fontconfig's own are suppressed by name (scripts/lsan_fuzz.supp).
+  LSAN_OPTIONS=suppressions="$PWD/scripts/lsan_fuzz.supp":print_suppressions=0 \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/bin/$name" "${args[@]}" "$corpus" "$seeds/$name" >"$out/logs/$name.log" 2>&1
 }

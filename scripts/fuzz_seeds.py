@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Makes the fuzz targets' seeds that come from the build: the sample models as {u32 main size, main,
 linked} pairs, KVT streams of every job in data/jobs and of a job that sends coded JPEG and PNG
-images, fresh devmodes, the resource modules, ICC profiles made by lcms2, the registry file a sandbox
-printer leaves, a few runs of kvtdma calls, and a few escapes of each code with the sizes they take.
+images, the registry file each job leaves, fresh devmodes and each job's devmode as kvtdm writes it
+with the job's settings (and from those the document-property and favourite files the driver writes),
+the resource modules, ICC profiles made by lcms2, a few runs of kvtdma calls, and a few escapes of each code with the sizes they take.
 The jobs are printed JOBS at a time (default 2). Usage: fuzz_seeds.py BIN_DIR SOURCE_DIR CORPUS_ROOT [JOBS]"""
 import concurrent.futures
 import ctypes
 import glob
 import os
+import shlex
 import struct
 import subprocess
 import sys
@@ -104,7 +106,7 @@ with tempfile.TemporaryDirectory() as images:
         printed = list(pool.map(print_stream, scripts))
 for job, (stream, registry) in zip(scripts, printed):
     seed("kvt_stream_fuzzer", os.path.basename(job)[:-len(".job")] + ".kvt", stream)
-seed("registry_file_fuzzer", "registry.dat", printed[0][1])
+    seed("registry_file_fuzzer", os.path.basename(job)[:-len(".job")] + ".dat", registry)
 
 with tempfile.TemporaryDirectory() as root:
     # Devmodes in both forms.
@@ -118,6 +120,39 @@ with tempfile.TemporaryDirectory() as root:
     short = bytearray(read(os.path.join(root, "short.dm"))[:436])
     struct.pack_into("<H", short, 70, 216)
     seed("make_environment_fuzzer", "short_driver_extra.dm", bytes(short))
+
+
+def job_devmode(job, folder):
+    """The devmode of a sample job as kvtdm writes it: the model's default with each of the job's
+    devmode settings (kvtdm refuses the printer-data ones, which a devmode file does not hold)."""
+    with open(job, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    model = ["--model", "MFC4500.DDD"]
+    settings = []
+    for line in lines:
+        words = shlex.split(line, comments=True, posix=True)
+        if len(words) == 3 and words[0] == "printer":
+            model = ["--model", words[2]]
+        elif len(words) == 3 and words[0] == "set":
+            settings.append(words[1:])
+    path = os.path.join(folder, os.path.basename(job)[:-len(".job")] + ".dm")
+    env = dict(os.environ, KVT_ROOT=folder)
+    subprocess.run([os.path.join(bin_dir, "kvtdm"), "new", path] + model, env=env, check=True)
+    for item, value in settings:
+        subprocess.run([os.path.join(bin_dir, "kvtdm"), "set", path, item, value] + model, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return path
+
+
+with tempfile.TemporaryDirectory() as root:
+    devmodes = [job_devmode(job, root) for job in sorted(glob.glob(os.path.join(source_dir, "data/jobs/*.job")))]
+    for path in devmodes:
+        name = os.path.basename(path)
+        for conversion in range(4):
+            seed("devmode_fuzzer", "%s.%d" % (name, conversion), bytes((conversion,)) + read(path))
+        seed("make_environment_fuzzer", name, read(path))
+    subprocess.run([os.path.join(bin_dir, "sample_job_seeds"), corpus] + devmodes, check=True,
+                   stdout=subprocess.DEVNULL)
 
 # Resource modules.
 for module in ("kvtres.vrm", "kvtrender_driver_file.vrm"):

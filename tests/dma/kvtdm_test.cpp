@@ -150,4 +150,36 @@ TEST_F(KvtdmTest, OptionsListTheModelsItemsWithTheirChoices) {
   EXPECT_EQ(LineOf(Run("options --model PM2200.DDD").output, "0x0008"), "0x0008 Paper size: A4 (9) | *Letter (1) | User-defined size (256)");
 }
 
+// A file of a devmode's size that is no devmode of this driver (noise, another driver's) is refused
+// by every command with the fields that tell, and left as it is.
+TEST_F(KvtdmTest, AFileOfADevmodesSizeThatIsNoDevmodeIsRefused) {
+  const std::string real = File("real.dm");
+  ASSERT_EQ(Run("new " + real + " --short").exitCode, 0);
+  std::string otherDriver = ReadHostFile(real);
+  otherDriver[offsetof(KVTDEVMODE, wDriverVersion)] ^= 0x01;  // another driver's private part
+  std::string noise(kDevmodeShortSize, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) >> 3);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  } files[] = {
+      {"noise.dm", noise, "dmSize "},
+      {"noise_long.dm", noise + std::string(kDevmodeLongSize - kDevmodeShortSize, 'x'), "dmSpecVersion "},
+      {"other.dm", otherDriver, "driver version 0x2175"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::string path = File(f.name);
+    WriteHostFile(path, f.bytes);
+    for (const std::string command : {"print ", "set ", "options "}) {
+      const Result r = Run(command + path + (command == "set " ? " Orientation 2" : ""));
+      EXPECT_EQ(r.exitCode, 1) << command << r.output;
+      EXPECT_NE(r.output.find(path + ": not a devmode of this driver"), std::string::npos) << command << r.output;
+      EXPECT_NE(r.output.find(f.words), std::string::npos) << command << r.output;
+    }
+    EXPECT_EQ(ReadHostFile(path), f.bytes);
+  }
+}
+
 }  // namespace

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,63 @@ TEST_F(FileTest, AnotherProcessCannotDeleteAFileHeldWithoutDeleteSharing) {
   CloseHandle(held);
   kvt::test::ChildProcess later([] { return DeleteFileW(u"C:\\held.dat") ? 0 : 1; });
   EXPECT_EQ(later.Wait(), 0);  // closed, the file may go
+}
+
+// The record of the files this process made follows them: a file made is listed under its last name
+// until it is deleted (by name or at its last close); a file that was there before is never listed.
+TEST_F(FileTest, TheProcessKnowsTheFilesItMadeAndStillHas) {
+  const auto made = [] {
+    std::vector<std::string> names;
+    for (const std::string& path : kvt::test::FilesMadeByThisProcess()) names.push_back(path.substr(path.rfind('/') + 1));
+    return names;
+  };
+  const auto listed = [&](const std::string& name) {
+    const std::vector<std::string> names = made();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const std::string before = root() + "/drive_c/before.dat";
+  WriteHostFile(before, "there");
+  CloseHandle(Open(u"C:\\before.dat", GENERIC_WRITE, 0, OPEN_ALWAYS));
+  EXPECT_FALSE(listed("before.dat"));
+  CloseHandle(Open(u"C:\\made.dat", GENERIC_WRITE, 0, CREATE_NEW));
+  EXPECT_TRUE(listed("made.dat"));
+  ASSERT_TRUE(MoveFileW(u"C:\\made.dat", u"C:\\moved.dat"));
+  EXPECT_FALSE(listed("made.dat"));
+  EXPECT_TRUE(listed("moved.dat"));
+  ASSERT_TRUE(DeleteFileW(u"C:\\moved.dat"));
+  EXPECT_FALSE(listed("moved.dat"));
+  CloseHandle(Open(u"C:\\temporary.dat", GENERIC_WRITE, 0, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE));
+  EXPECT_FALSE(listed("temporary.dat"));
+}
+
+// OPEN_ALWAYS and CREATE_ALWAYS open in one step as Windows does: a file that another process makes
+// or deletes under the same name at the same moment is opened or made, never an error.
+TEST_F(FileTest, OpenAlwaysNeverFailsForAFileAnotherProcessMakesOrDeletes) {
+  constexpr int kRounds = 3000;
+  const auto race = [](DWORD disposition) {
+    int failures = 0;
+    for (int i = 0; i < kRounds; ++i) {
+      HANDLE file = CreateFileW(u"C:\\race.dat", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, disposition, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) {
+        ++failures;
+        continue;
+      }
+      CloseHandle(file);
+      DeleteFileW(u"C:\\race.dat");  // the other process may have deleted it first
+    }
+    return failures == 0 ? 0 : 1;
+  };
+  for (DWORD disposition : {static_cast<DWORD>(OPEN_ALWAYS), static_cast<DWORD>(CREATE_ALWAYS)}) {
+    SCOPED_TRACE(disposition);
+    kvt::test::ChildProcess first([&] { return race(disposition); });
+    kvt::test::ChildProcess second([&] { return race(disposition); });
+    first.Go();
+    second.Go();
+    EXPECT_EQ(race(disposition), 0);
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+  }
 }
 
 TEST_F(FileTest, RefusedOpenDoesNotTruncate) {

@@ -34,6 +34,42 @@ TEST_F(MessageBoxes, UnscriptedBoxesAnswerTheirDefaultButton) {
   for (const Case& c : cases) EXPECT_EQ(MessageBoxW(nullptr, u"t", u"c", c.type), c.answer) << c.type;
 }
 
+// Where no one can answer, a box answers the choice that ends what asked, never one that repeats or
+// goes on; a scripted answer still comes first.
+TEST_F(MessageBoxes, WithNoOneToAnswerABoxTakesTheChoiceThatDoesNotGoOn) {
+  struct Case {
+    UINT type;
+    int answer;
+  } cases[] = {
+      {MB_OK | MB_ICONWARNING, IDOK},
+      {MB_OKCANCEL | MB_ICONINFORMATION | MB_SETFOREGROUND, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDABORT},
+      {MB_YESNOCANCEL, IDCANCEL},
+      {MB_YESNO, IDNO},
+      {MB_RETRYCANCEL, IDCANCEL},
+      {MB_CANCELTRYCONTINUE | MB_DEFBUTTON2, IDCANCEL},
+  };
+  kvt::test::SetMessageBoxesAnswered(false);
+  kvt::sandbox::SetRoot(root());  // a fact of the process: a new sandbox keeps it
+  for (const Case& c : cases) EXPECT_EQ(MessageBoxW(nullptr, u"t", u"c", c.type), c.answer) << c.type;
+  kvt::test::ScriptMessageBoxAnswers({IDOK});
+  EXPECT_EQ(MessageBoxW(nullptr, u"t", u"c", MB_OKCANCEL), IDOK);
+  kvt::test::SetMessageBoxesAnswered(true);
+  EXPECT_EQ(MessageBoxW(nullptr, u"t", u"c", MB_OKCANCEL), IDOK);
+}
+
+// A box shown again and again (a write repeated on OK) keeps the log to its size; the count goes on.
+TEST_F(MessageBoxes, TheLogKeepsTheFirstBoxesAndCountsThemAll) {
+  const size_t shown = kvt::test::kMessageBoxLogSize + 500;
+  for (size_t i = 0; i < shown; ++i) MessageBoxW(nullptr, i == 0 ? u"first" : u"again", u"c", MB_OKCANCEL);
+  const auto log = kvt::test::ShownMessageBoxes();
+  ASSERT_EQ(log.size(), kvt::test::kMessageBoxLogSize);
+  EXPECT_EQ(log.front().text, u"first");
+  EXPECT_EQ(kvt::test::ShownMessageBoxCount(), shown);
+  kvt::test::ResetMessageBoxes();
+  EXPECT_EQ(kvt::test::ShownMessageBoxCount(), 0u);
+}
+
 TEST_F(MessageBoxes, ScriptedAnswersAndTheLog) {
   kvt::test::ScriptMessageBoxAnswers({IDCANCEL, 0});
   kvt::test::ScriptMessageBoxAnswers({IDOK});

@@ -151,6 +151,35 @@ TEST_F(FormReEntryTest, BrokenFilesAbortTheJob) {
   EXPECT_EQ(Send(std::string(1024, 'L') + "\r\n" + language + kBody + kPlainTail), kFormReEntrySent);
 }
 
+// The header is read in blocks: lines that run past a block's end, a 1024-byte line across one, and
+// a header of many short lines find the language line as when the file is read line by line.
+TEST_F(FormReEntryTest, ALongHeaderIsReadToItsLanguageLineWhereverItsLinesFall) {
+  Use(u"PM2200.DDD");
+  const std::string language = "@PL> KVT\n";
+  const size_t block = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::string head;
+    bool sent;
+  } cases[] = {
+      {"many empty lines", std::string(3 * block + 7, '\n'), true},
+      {"a 1024-byte line across a block's end", std::string(block - 500, '\n') + std::string(1024, 'L') + "\r\n", true},
+      {"a line that ends a block", std::string(block - 10, '\n') + std::string(9, 'L') + "\n", true},
+      {"an over-long line after a block", std::string(block + 3, '\n') + std::string(1025, 'L') + "\n", false},
+      {"line feeds alone", std::string(block * 2, '\n'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spool::ResetJobs();
+    const std::string file = c.head + (std::string(c.what) == "line feeds alone" ? "" : language + kBody + kPlainTail);
+    ASSERT_EQ(Send(file), c.sent ? kFormReEntrySent : kFormReEntryFailed);
+    if (!c.sent) continue;
+    const std::vector<BYTE> bytes = spool::JobBytes(spool::Jobs().at(0).id);
+    const std::string sent(bytes.begin(), bytes.end());
+    EXPECT_EQ(sent.substr(spool::Jobs().at(0).writeSizes.at(0), kBody.size()), kBody) << "the body follows the language line";
+  }
+}
+
 TEST_F(FormReEntryTest, AMissingFileMakesNoJob) {
   Use(u"MFC4500.DDD");
   EXPECT_EQ(FormReEntry_NT(ddd_, dm(), pd(), u"C:\\forms\\none.zfd", name_.c_str(), u"LPT1:"), kFormReEntryNoFile);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "signal_end.h"
 #include "tool_files.h"
 
 namespace kvt::cli {
@@ -90,6 +91,10 @@ std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec
       *exitCode = UsageError(tool, name + " needs a value");
       return std::nullopt;
     }
+    if (option->form != kFlag && value.empty()) {
+      *exitCode = UsageError(tool, name + " needs a value: it is empty");
+      return std::nullopt;
+    }
     if (option->form != kRepeatedValue && line.Has(name)) {
       *exitCode = UsageError(tool, name + " is given twice");
       return std::nullopt;
@@ -100,6 +105,7 @@ std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec
 }
 
 int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const CommandLine& line)) {
+  EndRunOnSignals();
   int exitCode = kExitOk;
   const std::optional<CommandLine> line = ReadCommandLine(argc, argv, tool, &exitCode);
   if (line) exitCode = run(*line);
@@ -111,13 +117,38 @@ int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const Comma
   return exitCode;
 }
 
+std::string Printable(std::string_view message) {
+  std::string shown;
+  for (size_t i = 0; i < message.size();) {
+    const auto c = static_cast<unsigned char>(message[i]);
+    // A whole UTF-8 sequence stays as it is (the decoder's strictness is not needed to show it).
+    const size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = length > 1 && i + length <= message.size();
+    for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(message[i + k]) & 0xC0) == 0x80;
+    if (whole) {
+      shown.append(message.substr(i, length));
+      i += length;
+      continue;
+    }
+    if (length == 1 && (c >= 0x20 || c == '\n' || c == '\t') && c != 0x7F) {
+      shown.push_back(static_cast<char>(c));
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    }
+    ++i;
+  }
+  return shown;
+}
+
 int UsageError(const ToolSpec& tool, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n%s", tool.name, message.c_str(), tool.usage);
+  std::fprintf(stderr, "%s: %s\n%s", tool.name, Printable(message).c_str(), tool.usage);
   return kExitUsage;
 }
 
 int Failure(const ToolSpec& tool, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", tool.name, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", tool.name, Printable(message).c_str());
   return kExitFailure;
 }
 

@@ -4,8 +4,8 @@
 //   - "--" ends the options; "-" is an operand (standard input or output), and so is a word that
 //     starts with "-" and a digit (a negative number);
 //   - -h or --help prints the usage on standard output (exit 0), --version the package version;
-//   - an unknown option, a missing value or a value given twice prints what is wrong and the usage on
-//     standard error (exit 2).
+//   - an unknown option, a missing or empty value or a value given twice prints what is wrong and the
+//     usage on standard error (exit 2).
 //
 //   constexpr kvt::cli::Option kOptions[] = {{"--device", kvt::cli::kTakesValue}};
 //   constexpr kvt::cli::ToolSpec kTool{"kvtprint", kUsage, kOptions};
@@ -67,11 +67,15 @@ std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec
 
 // A tool's whole run: reads the command line (answering help, version and a wrong line itself), runs
 // the tool on it and answers its exit status. What the tool printed on standard output is flushed;
-// output that cannot be written is a failure.
+// output that cannot be written is a failure. A signal ends the run as signal_end.h tells.
 int ToolMain(int argc, char** argv, const ToolSpec& tool, int (*run)(const CommandLine& line));
 
+// A message as a terminal can show it, whatever input it quotes: control characters (line breaks and
+// tabs aside) and bytes that are not UTF-8 as \xNN.
+std::string Printable(std::string_view message);
+
 // A wrong command line found after reading it: "NAME: message" and the usage on standard error.
-// Answers kExitUsage.
+// Answers kExitUsage. The message is shown Printable, as Failure shows it.
 int UsageError(const ToolSpec& tool, const std::string& message);
 
 // A failed run: "NAME: message" on standard error. Answers kExitFailure.

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/win/sandbox.h"
+#include "platform/win/test_hooks.h"
 
 namespace kvt::cli {
 
@@ -24,11 +25,17 @@ bool SandboxRoot::Prepare(std::string* error) {
   if (given == nullptr || *given == '\0') {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kvtroot.XXXXXX";
+    CleanupPause pause;
     if (mkdtemp(pattern.data()) == nullptr) {
       *error = "cannot make a scratch sandbox root " + pattern + " (" + std::strerror(errno) + "); set KVT_ROOT";
       return false;
     }
     scratch_ = pattern;
+    removal_ = Cleanup::Run([scratch = scratch_] {
+      kvt::test::StopMakingFiles();
+      std::error_code ignored;
+      std::filesystem::remove_all(scratch, ignored);
+    });
     kvt::sandbox::SetRoot(scratch_);
     return true;
   }
@@ -50,6 +57,10 @@ bool SandboxRoot::Prepare(std::string* error) {
     return false;
   }
   kvt::sandbox::SetRoot(root);
+  removal_ = Cleanup::Run([] {
+    kvt::test::StopMakingFiles();
+    for (const std::string& made : kvt::test::FilesMadeByThisProcess()) unlink(made.c_str());
+  });
   return true;
 }
 

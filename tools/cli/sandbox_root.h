@@ -1,12 +1,15 @@
 // The sandbox root of a tool's run. KVT_ROOT names it; a root that is missing, not a folder or not
 // writable is refused with its path and the reason. When KVT_ROOT is unset the run gets a scratch
-// root of its own in the temporary folder, removed when the run ends.
+// root of its own in the temporary folder, removed when the run ends. A signal that ends the run
+// removes the scratch root, or in KVT_ROOT the files the run made there.
 //
 //   kvt::cli::SandboxRoot sandbox;   // before anything touches the sandbox
 //   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
 #pragma once
 
 #include <string>
+
+#include "signal_end.h"
 
 namespace kvt::cli {
 
@@ -23,6 +26,7 @@ class SandboxRoot {
 
  private:
   std::string scratch_;
+  Cleanup removal_;
 };
 
 }  // namespace kvt::cli

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -84,6 +85,27 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error) 
   return read;
 }
 
+std::string UnreadableReason(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  struct stat info {};
+  const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  close(fd);
+  return folder ? "is a folder, not a file" : "";
+}
+
+bool SameOutput(const std::string& a, const std::string& b) {
+  if (a == "-" || b == "-") return a == b;
+  // Made absolute first: a relative path of which nothing exists yet is left as it is.
+  std::error_code errorA, errorB;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(std::filesystem::absolute(a), errorA);
+  const std::filesystem::path second = std::filesystem::weakly_canonical(std::filesystem::absolute(b), errorB);
+  if (!errorA && !errorB && first == second) return true;
+  struct stat fileA {}, fileB {};
+  return stat(a.c_str(), &fileA) == 0 && stat(b.c_str(), &fileB) == 0 && fileA.st_dev == fileB.st_dev &&
+         fileA.st_ino == fileB.st_ino;
+}
+
 OutputFiles::~OutputFiles() {
   for (const Staged& s : staged_) {
     if (!s.temporary.empty()) unlink(s.temporary.c_str());
@@ -91,10 +113,16 @@ OutputFiles::~OutputFiles() {
 }
 
 bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::string* error) {
+  for (const Staged& s : staged_) {
+    if (SameOutput(s.path, path)) {
+      *error = FileLabel(path, true) + ": is named for two outputs (" + FileLabel(s.path, true) + " is one)";
+      return false;
+    }
+  }
   struct stat info {};
   if (path == "-" || (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))) {
     // Standard output, or a device or pipe named as the output: written at commit, in place.
-    staged_.push_back({path, "", std::string(bytes)});
+    staged_.push_back({path, "", std::string(bytes), {}});
     return true;
   }
   if (S_ISDIR(info.st_mode)) {
@@ -105,7 +133,13 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temporary = (slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  int fd = -1;
+  Cleanup removal;
+  {
+    CleanupPause pause;
+    fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) removal = Cleanup::RemovePath(temporary);
+  }
   if (fd < 0) {
     *error = Problem(path, true, "cannot be written", errno);
     return false;
@@ -121,7 +155,7 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
     *error = Problem(path, true, "cannot be written", writeError);
     return false;
   }
-  staged_.push_back({path, temporary, ""});
+  staged_.push_back({path, temporary, "", std::move(removal)});
   return true;
 }
 
@@ -130,8 +164,10 @@ bool OutputFiles::Commit(std::string* error) {
   for (Staged& s : staged_) {
     if (!ok) continue;
     if (!s.temporary.empty()) {
+      CleanupPause pause;  // the file is either still the temporary one or already the output
       if (rename(s.temporary.c_str(), s.path.c_str()) == 0) {
         s.temporary.clear();
+        s.removal.Release();
       } else {
         *error = Problem(s.path, true, "cannot be written", errno);
         ok = false;

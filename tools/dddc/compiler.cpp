@@ -116,15 +116,19 @@ CompiledFile layOut(const std::string& name, uint8_t fileNumber, const std::vect
 
 }  // namespace
 
+bool formatVersionWritable(uint32_t formatVersion) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (((formatVersion >> shift) & 0xFF) >= 0x80) return false;
+  }
+  return true;
+}
+
 CompiledModel compileModel(const YAML::Node& source, const CompileOptions& options) {
   if (!source || !source.IsMap()) throw CompileError("the model source is not a map");
   uint32_t formatVersion =
       options.formatVersion != 0 ? options.formatVersion
                                  : static_cast<uint32_t>(number(source["format_version"], "format_version", 1, 0x7F7F7F7F));
-  for (int shift = 0; shift < 32; shift += 8) {
-    // The reader takes each stored byte as signed: a byte of 0x80 or more would not read back.
-    if (((formatVersion >> shift) & 0xFF) >= 0x80) throw CompileError("format_version: every byte must be below 0x80");
-  }
+  if (!formatVersionWritable(formatVersion)) throw CompileError("format_version: every byte must be below 0x80");
   checkModel(source);
   std::string mainName = source["file_name"] ? source["file_name"].as<std::string>() : "";
   std::string linkedName = source["linked_file_name"] ? source["linked_file_name"].as<std::string>() : "";

@@ -35,6 +35,10 @@ struct CompileOptions {
   uint32_t formatVersion = 0;  // 0: the version the source names
 };
 
+// Whether files of a format version can be written: the reader takes each stored byte as signed, so
+// every byte must be below 0x80 to read back.
+bool formatVersionWritable(uint32_t formatVersion);
+
 // Checks the source and compiles it; throws CompileError naming the offending record.
 CompiledModel compileModel(const YAML::Node& source, const CompileOptions& options);
 CompiledModel compileModelFile(const std::string& path, const CompileOptions& options);

@@ -56,6 +56,10 @@ int Run(const kvt::cli::CommandLine& line) {
       version != nullptr && !FormatVersion(*version, &options.formatVersion)) {
     return kvt::cli::UsageError(kTool, "--format-version takes a number, not '" + *version + "'");
   }
+  if (!dddc::formatVersionWritable(options.formatVersion)) {
+    return kvt::cli::UsageError(kTool, "--format-version " + *line.Value("--format-version") +
+                                           ": every byte of a format version must be below 0x80");
+  }
   const std::string* damage = line.Value("--damage");
   if (damage != nullptr && !dddc::isDamage(*damage)) {
     return kvt::cli::UsageError(kTool, "no damage is named '" + *damage + "' (see --list-damages)");

@@ -11,6 +11,7 @@
 
 #include "core/ddd/ddd_check.h"
 #include "core/ddd/ddd_format.h"
+#include "tool_files.h"
 
 namespace ddddump {
 
@@ -83,6 +84,8 @@ std::string linkedFileNote(const std::string& hostPath, const std::vector<uint8_
 }
 
 bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std::string* problem) {
+  *problem = kvt::cli::UnreadableReason(hostPath);
+  if (!problem->empty()) return false;
   std::ifstream in(hostPath, std::ios::binary);
   if (!in) {
     *problem = std::string("cannot be read (") + std::strerror(errno) + ")";

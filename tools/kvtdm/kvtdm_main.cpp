@@ -3,7 +3,9 @@
 // model's items with their choices (as lpoptions -l lists a printer's options).
 #include "command_line.h"
 #include "core/devmode/kvtdevmode.h"
+#include "core/fields/cdm_merge.h"
 #include "model_settings.h"
+#include "printer_hold.h"
 #include "platform/win/memory.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
@@ -12,6 +14,7 @@
 #include "win_ddm/dma_item_printer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -64,12 +67,34 @@ struct Record {
   std::vector<BYTE> Bytes() const { return {block, block + size}; }
 };
 
+std::string Hex(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+// Why bytes of a devmode's size are no devmode of this driver; "" when they are one. The driver's
+// own test decides; the fields it reads are named with what they hold and what they should.
+std::string NotOurDevmode(const std::string& bytes) {
+  if (wNTc_IsDevmodeOurs(bytes.data())) return "";
+  KVTDEVMODE dm;
+  std::memcpy(&dm, bytes.data(), sizeof dm);
+  return "not a devmode of this driver (dmSpecVersion " + Hex(dm.dmPublic.dmSpecVersion) + ", dmSize " +
+         std::to_string(dm.dmPublic.dmSize) + ", dmDriverExtra " + std::to_string(dm.dmPublic.dmDriverExtra) +
+         ", driver version " + Hex(dm.wDriverVersion) + "; this driver's devmodes have " + Hex(0x0401) + ", " +
+         std::to_string(kDevmodePublicSize) + ", " + std::to_string(kDevmodeExtraSize) + " and " + Hex(kDmDriverVersion) + ")";
+}
+
 bool Load(const std::string& path, Record* record, std::string* error) {
   std::string bytes;
   if (!kvt::cli::ReadInput(path, &bytes, error)) return false;
   if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize && bytes.size() != kPrinterDataSize) {
     *error = kvt::cli::FileLabel(path) + ": holds " + std::to_string(bytes.size()) +
              " bytes; a devmode has 1540 or 5348, printer data 4460";
+    return false;
+  }
+  if (const std::string why = bytes.size() != kPrinterDataSize ? NotOurDevmode(bytes) : ""; !why.empty()) {
+    *error = kvt::cli::FileLabel(path) + ": " + why;
     return false;
   }
   record->size = static_cast<DWORD>(bytes.size());
@@ -155,6 +180,7 @@ class Model {
     const std::string model = given != nullptr ? *given : kDefaultModel;
     kvt::print::SandboxPrinterOptions options;
     if (!sandbox_.Prepare(error) || !kvt::print::ModelPrinterOptions(model, &options, error)) return false;
+    hold_.Share();  // the printer as installed, beside the jobs that print on it so
     if (!kvt::print::InstallSandboxPrinter(options, &printer_, error)) {
       *error = model + ": the model's printer cannot be set up: " + *error;
       return false;
@@ -171,6 +197,7 @@ class Model {
 
  private:
   kvt::cli::SandboxRoot sandbox_;
+  kvt::print::PrinterHold hold_;  // let go after the printer is closed
   kvt::print::SandboxPrinter printer_;
   kvt::print::ModelSettings settings_;
 };

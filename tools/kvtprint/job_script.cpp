@@ -1,6 +1,7 @@
 #include "job_script.h"
 
 #include <cctype>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -61,21 +62,22 @@ bool ParseNumber(const std::string& word, int64_t lo, int64_t hi, int64_t* out) 
   return true;
 }
 
-// Script strings are UTF-8; malformed sequences, surrogates and overlong forms are refused.
-bool ToUtf16(const std::string& s, std::u16string* out) {
+// Script strings are UTF-8; malformed sequences, surrogates and overlong forms are refused. The byte
+// offset of the first malformed sequence, or npos when the whole text decodes.
+size_t DecodeUtf8(const std::string& s, std::u16string* out) {
   out->clear();
   for (size_t i = 0; i < s.size();) {
     const auto lead = static_cast<unsigned char>(s[i]);
     const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || i + length > s.size()) return false;
+    if (length == 0 || i + length > s.size()) return i;
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(s[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
+      if ((next & 0xC0) != 0x80) return i;
       c = c << 6 | (next & 0x3F);
     }
     static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return i;
     if (c >= 0x10000) {
       out->push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
       out->push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -84,7 +86,37 @@ bool ToUtf16(const std::string& s, std::u16string* out) {
     }
     i += length;
   }
-  return out->size() <= kMaxStringChars;
+  return std::string::npos;
+}
+
+bool ToUtf16(const std::string& s, std::u16string* out) {
+  return DecodeUtf8(s, out) == std::string::npos && out->size() <= kMaxStringChars;
+}
+
+// A word as a message shows it: its start only, when it is long.
+std::string Shown(const std::string& word) {
+  constexpr size_t kShown = 40;
+  return word.size() <= kShown ? word : word.substr(0, kShown) + "...";
+}
+
+// What is wrong with a quoted text of the script, "" when nothing: its encoding or its length.
+std::string TextProblem(const std::string& text) {
+  std::u16string decoded;
+  if (const size_t bad = DecodeUtf8(text, &decoded); bad != std::string::npos) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+    return "the text \"" + Shown(text) + "\" is not UTF-8 (byte " + byte + " at " + std::to_string(bad + 1) + ")";
+  }
+  if (decoded.size() > kMaxStringChars) {
+    return "the text \"" + Shown(text) + "\" holds " + std::to_string(decoded.size()) +
+           " characters; a text holds at most " + std::to_string(kMaxStringChars);
+  }
+  return "";
+}
+
+// "'x' is not a number from lo to hi".
+std::string RangeProblem(const std::string& word, int64_t lo, int64_t hi) {
+  return "'" + Shown(word) + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
 struct OpForm {
@@ -106,14 +138,14 @@ bool ParseFont(const std::vector<std::string>& w, const std::vector<bool>& quote
   int64_t height = 0;
   if (w.size() < 3 || !quoted[1] || w[1].empty() || !ToUtf16(w[1], &chosen.face) ||
       !ParseNumber(w[2], 1, 10000, &height)) {
-    *error = "font needs a \"face\", a height and optionally bold, italic and device";
+    *error = "font needs a \"face\", a height 1-10000 and optionally bold, italic and device";
     return false;
   }
   chosen.height = static_cast<int32_t>(height);
   for (size_t i = 3; i < w.size(); ++i) {
     bool& flag = w[i] == "bold" ? chosen.bold : w[i] == "italic" ? chosen.italic : chosen.device;
     if (quoted[i] || (w[i] != "bold" && w[i] != "italic" && w[i] != "device") || flag) {
-      *error = "font style '" + w[i] + "' is not bold, italic or device, or is repeated";
+      *error = "font style '" + Shown(w[i]) + "' is not bold, italic or device, or is repeated";
       return false;
     }
     flag = true;
@@ -324,7 +356,7 @@ bool ParseShape(const std::vector<std::string>& w, const std::vector<bool>& quot
   for (size_t i = 0; sized && i < count; ++i) {
     int64_t v = 0;
     if (quoted[i + 1] || !ParseNumber(w[i + 1], -kMaxCoordinate, kMaxCoordinate, &v)) {
-      *error = "bad number '" + w[i + 1] + "'";
+      *error = RangeProblem(w[i + 1], -kMaxCoordinate, kMaxCoordinate);
       return false;
     }
     op.points.push_back(static_cast<int32_t>(v));
@@ -374,7 +406,9 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     const bool number = ParseNumber(w[2], std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), &s.number);
     s.choiceName = !s.isString && !number;
     if ((s.isString && !ToUtf16(w[2], &s.text)) || (s.choiceName && std::isdigit(static_cast<unsigned char>(w[2][0])))) {
-      *error = "bad value for item " + w[1];
+      *error = "bad value for item " + Shown(w[1]) + ": a \"text\", a number from " +
+               std::to_string(std::numeric_limits<int32_t>::min()) + " to " +
+               std::to_string(std::numeric_limits<uint32_t>::max()) + " or the name of a choice";
       return false;
     }
     if (!job->pages.empty()) {
@@ -440,8 +474,8 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     if (!form.withText) op.font = FontChoice{};
     for (int i = 0; i < form.numbers; ++i) {
       int64_t v = 0;
-      if (!ParseNumber(w[1 + i], -1000000, 1000000, &v)) {
-        *error = "bad number '" + w[1 + i] + "'";
+      if (!ParseNumber(w[1 + i], -kMaxCoordinate, kMaxCoordinate, &v)) {
+        *error = RangeProblem(w[1 + i], -kMaxCoordinate, kMaxCoordinate);
         return false;
       }
       op.v[i] = static_cast<int32_t>(v);
@@ -453,7 +487,7 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     job->pages.back().push_back(op);
     return true;
   }
-  *error = "unknown statement '" + verb + "'";
+  *error = "unknown statement '" + Shown(verb) + "'";
   return false;
 }
 
@@ -468,7 +502,12 @@ bool ParseJobScript(const std::string& text, JobScript* out, std::string* error)
     std::vector<std::string> words;
     std::vector<bool> quoted;
     std::string reason;
-    if (!SplitWords(line, &words, &quoted, &reason) || (!words.empty() && !ParseLine(words, quoted, &job, &style, &reason))) {
+    if (SplitWords(line, &words, &quoted, &reason)) {
+      for (size_t i = 0; i < words.size() && reason.empty(); ++i) {
+        if (quoted[i]) reason = TextProblem(words[i]);
+      }
+    }
+    if (!reason.empty() || (!words.empty() && !ParseLine(words, quoted, &job, &style, &reason))) {
       *error = "line " + std::to_string(number) + ": " + reason;
       return false;
     }

@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "  -h, --help        this text; --version the package version\n"
     "Exit status: 0 printed; 1 the job script cannot be read or is wrong, the job or the device road\n"
     "failed (nothing is written), the stream check found problems (the stream is written for kvtdump,\n"
-    "the device road is not taken), or an output cannot be written; 2 wrong command line.\n";
+    "the device road is not taken), or an output cannot be written; 2 wrong command line; 128 + N ended\n"
+    "by signal N (its outputs, folders and spooler process are gone).\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"--device", kvt::cli::kTakesValue}};
 constexpr kvt::cli::ToolSpec kTool{"kvtprint", kUsage, kOptions};
@@ -104,8 +105,9 @@ int Run(const kvt::cli::CommandLine& line) {
   const std::string& jobPath = line.operands()[0];
   const std::string& streamPath = line.operands()[1];
   const std::string* devicePath = line.Value("--device");
-  if (devicePath != nullptr && *devicePath == "-" && streamPath == "-") {
-    return kvt::cli::UsageError(kTool, "the stream and the device output cannot both go to standard output");
+  if (devicePath != nullptr && kvt::cli::SameOutput(*devicePath, streamPath)) {
+    return kvt::cli::UsageError(kTool, "the stream and the device output cannot both go to " +
+                                           kvt::cli::FileLabel(streamPath, true));
   }
 
   const std::string job = kvt::cli::FileLabel(jobPath);

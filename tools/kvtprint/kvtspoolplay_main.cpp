@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "platform/spool/spool_hooks.h"
+#include "platform/user/msgbox.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
@@ -33,7 +34,7 @@ constexpr const char* kUsage =
     "  --fail-job-end N                the N-th job ended on the printer fails\n"
     "  -h, --help                      this text; --version the package version\n"
     "Exit status: 0 spooled; 1 the stream cannot be read, the job failed or an output cannot be\n"
-    "written; 2 wrong command line.\n";
+    "written; 2 wrong command line; 128 + N ended by signal N.\n";
 
 constexpr kvt::cli::Option kOptions[] = {
     {"--piece", kvt::cli::kTakesValue},          {"--code-page", kvt::cli::kTakesValue},
@@ -97,6 +98,10 @@ std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
 int Run(const kvt::cli::CommandLine& line) {
   const std::vector<std::string>& operands = line.operands();
   if (operands.size() != 5) return kvt::cli::UsageError(kTool, "takes a printer, a document, a stream and two outputs");
+  if (kvt::cli::SameOutput(operands[3], operands[4])) {
+    return kvt::cli::UsageError(kTool, "the device bytes and the write sizes cannot both go to " +
+                                           kvt::cli::FileLabel(operands[3], true));
+  }
   Options options;
   if (const std::string problem = ReadOptions(line, &options); !problem.empty()) {
     return kvt::cli::UsageError(kTool, problem);
@@ -106,7 +111,8 @@ int Run(const kvt::cli::CommandLine& line) {
   kvt::cli::SandboxRoot sandbox;
   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
   const std::vector<uint8_t> stream(text.begin(), text.end());
-  // The spooler side runs on the same system as the application.
+  // The spooler side runs on the same system as the application, where no one answers its boxes.
+  kvt::test::SetMessageBoxesAnswered(false);
   kvt::test::SetAnsiCodePage(options.codePage);
   if (options.clock) kvt::test::SetClock(*options.clock);
   if (options.ticks) kvt::test::SetTickCount(options.ticks);
@@ -115,6 +121,10 @@ int Run(const kvt::cli::CommandLine& line) {
   if (options.failJobEnd) kvt::spool::FailJobEnd(printer, *options.failJobEnd);
   const kvt::print::DeviceOutput device =
       kvt::print::SpoolToDevice(printer, kvt::win::FromUtf8(operands[1]), stream, options.piece);
+  // A job that did not end whole leaves the spooler: no cut job stays in the sandbox.
+  for (const kvt::spool::JobRecord& job : kvt::spool::Jobs()) {
+    if (!job.ended || job.aborted || job.damaged) kvt::spool::DeleteJob(job.id);
+  }
   if (!device.ok) return kvt::cli::Failure(kTool, device.error);
   std::string sizes;
   for (DWORD size : device.writeSizes) sizes += std::to_string(size) + '\n';

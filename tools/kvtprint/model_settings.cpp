@@ -225,14 +225,21 @@ std::string AllowedValues(const ModelItem& item) {
 bool ModelPrinterOptions(const std::string& model, SandboxPrinterOptions* options, std::string* error) {
   const std::filesystem::path given(model);
   const std::filesystem::path path = given.has_parent_path() ? given : ProgramFolder() / given;
+  // A bare name is looked for in the program folder: the message names where it was looked for.
+  const std::string shown = given.has_parent_path() ? model : path.string();
+  std::error_code folder;
+  if (std::filesystem::is_directory(path, folder)) {
+    *error = shown + ": is a folder, not a file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   char header[DDD_HEADER_SIZE] = {};
   if (!in) {
-    *error = model + ": cannot be read (" + std::strerror(errno) + ")";
+    *error = shown + ": cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
   if (!in.read(header, sizeof header)) {
-    *error = model + ": not a device-description file (shorter than its header)";
+    *error = shown + ": not a device-description file (shorter than its header)";
     return false;
   }
   const std::string modelName(header + DDD_MODEL_NAME_OFFSET, strnlen(header + DDD_MODEL_NAME_OFFSET, DDD_MODEL_NAME_SIZE));

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "tool_files.h"
 
 namespace kvt::print {
 namespace {
@@ -11,9 +12,11 @@ constexpr png_uint_32 kMaxSide = 20000;
 }  // namespace
 
 engine::Owned<SURFOBJ> ReadPngBitmap(const std::string& path, std::string* error) {
+  std::string bytes;  // read here, so that a folder or a missing file is named with the reason
+  if (!kvt::cli::ReadInput(path, &bytes, error)) return nullptr;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     *error = "cannot read PNG " + path + ": " + image.message;
     return nullptr;
   }

@@ -53,6 +53,16 @@ bool InstallInDriverDirectory(const std::filesystem::path& file, std::string* er
                          std::strerror(reason) + ")");
 }
 
+// A module of the build linked into the driver directory.
+bool InstallLibrary(const std::string& name, std::string* error) {
+  if (test::InstallModule(name)) return true;
+  const int reason = errno;
+  std::error_code ec;
+  if (!std::filesystem::exists(ProgramFolder() / ("lib" + name + ".so"), ec)) return Fail(error, name + " is not built");
+  return Fail(error, "cannot install " + name + " in the driver directory " + HostPath(DriverDirectory()) + " (" +
+                         std::strerror(reason) + ")");
+}
+
 // A model folder holds the device descriptions and the fax forms they name.
 bool InstallModelFiles(const std::filesystem::path& folder, std::string* error) {
   std::error_code ec;
@@ -72,12 +82,14 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
   }
   const std::filesystem::path resources = options.language.empty() ? programs : programs / options.language;
   if (!InstallInDriverDirectory(resources / kResourceModule, error) || !InstallModelFiles(models, error)) return false;
-  if (!test::InstallFile((programs / kDriverFile).string(), DriverDirectory() + u"\\" + driverFile))
-    return Fail(error, std::string("cannot install the driver file from ") + kDriverFile);
-  if (!test::InstallModule("kvtdma")) return Fail(error, "kvtdma is not built");
-  // The graphics driver and the configuration module that an application's printer DC loads.
-  for (const char* module : {"kvtrender", "kvtprnui", "kvtfaxui"}) {
-    if (!test::InstallModule(module)) return Fail(error, std::string(module) + " is not built");
+  if (!test::InstallFile((programs / kDriverFile).string(), DriverDirectory() + u"\\" + driverFile)) {
+    const int reason = errno;
+    return Fail(error, "cannot install the driver file " + win::ToUtf8(driverFile) + " from " + kDriverFile + " in " +
+                           HostPath(DriverDirectory()) + " (" + std::strerror(reason) + ")");
+  }
+  // kvtdma, the graphics driver and the configuration modules that an application's printer DC loads.
+  for (const char* module : {"kvtdma", "kvtrender", "kvtprnui", "kvtfaxui"}) {
+    if (!InstallLibrary(module, error)) return false;
   }
   return true;
 }

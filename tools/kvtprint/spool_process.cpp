@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 
 #include "platform/win/path_map.h"
 #include "platform/win/registry_flush.h"
+#include "platform/win/test_hooks.h"
+#include "signal_end.h"
 
 extern char** environ;
 
@@ -21,10 +24,30 @@ namespace kvt::print {
 
 namespace {
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+// Writes the file whole; "" or "PATH: cannot be written (reason)".
+std::string WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool written = fd >= 0;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  int reason = errno;
+  if (fd >= 0 && close(fd) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
+  return written ? "" : path + ": cannot be written (" + std::strerror(reason) + ")";
+}
+
+// How the child ended, when it did not exit: "kvtspoolplay was ended by signal 15 (Terminated)".
+std::string EndOf(const std::string& program, int status) {
+  const int signal = cli::EndingSignalOf(status);
+  if (signal == 0) return "";
+  return std::filesystem::path(program).filename().string() + " was ended by signal " + std::to_string(signal) +
+         " (" + strsignal(signal) + ")";
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -69,51 +92,83 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// Runs the child with its error output into `errors`; its exit status, or -1 when it could not run.
-int Run(std::vector<std::string> args, std::vector<std::string> env, const std::string& errors) {
+// Runs the child and gathers what it says on its error output (through a pipe: a full temporary
+// folder does not silence it); its wait status, or -1 when it could not run.
+int Run(std::vector<std::string> args, std::vector<std::string> env, std::string* errors) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  cli::UnblockSignalsInChild(&attributes);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   pid_t child = 0;
-  kvt::registry::FlushRegistryFile();  // the child reads the printer's set-up from the file
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  cli::Cleanup ending;
+  int spawned = 0;
+  {
+    cli::CleanupPause pause;  // a signal ends the child it started
+    spawned = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
+    if (spawned == 0) ending = cli::Cleanup::EndChild(child);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(pipeEnds[1]);
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(pipeEnds[0], chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    errors->append(chunk, static_cast<size_t>(n));
+  }
+  close(pipeEnds[0]);
+  if (spawned != 0) return -1;
+  return cli::WaitForChild(child, &ending);
 }
 
 }  // namespace
 
 DeviceOutput SpoolInOwnProcess(const SpoolProcessRequest& request, const std::vector<uint8_t>& stream) {
   DeviceOutput result;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kvtspool.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    result.error = "cannot make a folder for the spooler process";
+  // The child reads the printer's set-up from the registry's file.
+  if (kvt::registry::FlushRegistryFile() != ERROR_SUCCESS) {
+    const std::optional<test::WriteFailure> failure = test::LastWriteFailure();
+    result.error = "the printer's set-up cannot be handed to the spooler process" +
+                   (failure ? ": " + failure->hostPath + ": cannot be written (" + std::strerror(failure->reason) + ")" : "");
     return result;
   }
-  const std::string folder = pattern;
-  if (!WriteBytes(folder + "/stream", stream)) {
-    result.error = "cannot hand the stream to the spooler process";
-  } else {
-    const int status = Run(Arguments(request, folder), Environment(request.root), folder + "/errors");
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kvtspool.XXXXXX";
+  cli::Cleanup removal;
+  {
+    cli::CleanupPause pause;
+    if (mkdtemp(folder.data()) != nullptr) removal = cli::Cleanup::RemovePath(folder);
+  }
+  if (!removal.Active()) {
+    result.error = "cannot make a folder for the spooler process: " + folder + " (" + std::strerror(errno) + ")";
+    return result;
+  }
+  result.error = WriteBytes(folder + "/stream", stream);
+  if (result.error.empty()) {
+    std::string errors;
+    const int status = Run(Arguments(request, folder), Environment(request.root), &errors);
     result.bytes = ReadBytes(folder + "/device");
     for (int n = 2; std::filesystem::exists(folder + "/device-" + std::to_string(n)); ++n)
       result.moreJobs.push_back(ReadBytes(folder + "/device-" + std::to_string(n)));
     const std::vector<uint8_t> sizeText = ReadBytes(folder + "/sizes");
     std::istringstream sizes(std::string(sizeText.begin(), sizeText.end()));
     for (DWORD size = 0; sizes >> size;) result.writeSizes.push_back(size);
-    const std::vector<uint8_t> errors = ReadBytes(folder + "/errors");
-    result.error.assign(errors.begin(), errors.end());
+    result.error = errors;
     while (!result.error.empty() && result.error.back() == '\n') result.error.pop_back();
     result.ok = status == 0;
     if (status < 0) result.error = "cannot run " + request.program;
+    if (const std::string end = status > 0 ? EndOf(request.program, status) : ""; !end.empty()) {
+      result.error = result.error.empty() ? end : end + ": " + result.error;
+    }
+  } else {
+    result.error = "cannot hand the stream to the spooler process: " + result.error;
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

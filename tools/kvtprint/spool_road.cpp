@@ -1,6 +1,9 @@
 #include "spool_road.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -19,6 +22,27 @@ bool JobReportedError(DWORD jobId) {
     if (job.id == jobId) return (job.status & JOB_STATUS_ERROR) != 0;
   }
   return false;
+}
+
+// Whether a print job of the run lacks bytes kvtspool wrote into it (its file could not take them),
+// whatever kvtspool made of the failed write.
+bool AnyJobCut(const std::set<DWORD>& jobsBefore) {
+  for (const spool::JobRecord& job : spool::Jobs()) {
+    if (jobsBefore.count(job.id) == 0 && job.damaged) return true;
+  }
+  return false;
+}
+
+uint64_t WriteFailures() {
+  const std::optional<test::WriteFailure> last = test::LastWriteFailure();
+  return last ? last->ordinal : 0;
+}
+
+// Why the job failed, when a write of this job was refused: the file and the system's reason.
+std::string WriteFailureSince(uint64_t failuresBefore) {
+  const std::optional<test::WriteFailure> last = test::LastWriteFailure();
+  if (!last || last->ordinal == failuresBefore) return "";
+  return ": " + last->hostPath + ": cannot be written (" + std::strerror(last->reason) + ")";
 }
 
 std::set<DWORD> JobIds() {
@@ -42,7 +66,10 @@ SpoolFeed::~SpoolFeed() {
 bool SpoolFeed::Start() {
   if (host_ != nullptr || !error_.empty()) return host_ != nullptr;
   if (!test::InstallModule("kvtspool")) {
-    error_ = "kvtspool is not built beside kvtprint";
+    const int reason = errno;  // no library to link (not built), or no room for the link
+    error_ = reason == ENOENT ? "kvtspool is not built beside kvtprint"
+                              : std::string("kvtspool cannot be installed in the driver directory (") +
+                                    std::strerror(reason) + ")";
     return false;
   }
   // The outside libraries the model names for the spooler side: the job-owner texts of the header
@@ -54,6 +81,7 @@ bool SpoolFeed::Start() {
     return false;
   }
   jobsBefore_ = JobIds();
+  writeFailuresBefore_ = WriteFailures();
   host->OpenFeed(printerName_, documentName_);  // a job that cannot start shows in the outcome
   host_ = std::move(host);
   return true;
@@ -116,9 +144,12 @@ DeviceOutput SpoolFeed::Finish() {
     result.error = "kvtspool failed the job after " + std::to_string(outcome.writeCalls) + " stream buffers";
   } else if (JobReportedError(outcome.jobId)) {
     result.error = "kvtspool reported the job failed";
+  } else if (AnyJobCut(jobsBefore_)) {
+    result.error = "the print job could not keep every byte kvtspool wrote";
   } else {
     result.ok = true;
   }
+  if (!result.ok) result.error += WriteFailureSince(writeFailuresBefore_);
   return result;
 }
 

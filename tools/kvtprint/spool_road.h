@@ -55,6 +55,7 @@ class SpoolFeed {
   size_t pieceSize_;
   std::unique_ptr<spool::SplHost> host_;
   std::set<DWORD> jobsBefore_;
+  uint64_t writeFailuresBefore_ = 0;
   std::string error_;         // why the job could not start
   std::vector<uint8_t> piece_;  // the bytes of a buffer not yet full
   bool finished_ = false;

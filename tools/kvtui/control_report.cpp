@@ -1,5 +1,7 @@
 #include "control_report.h"
 
+#include "tool_files.h"
+
 #include "platform/gdi/draw_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace kvt::ui {
@@ -208,17 +212,18 @@ void PrintWindowState(HWND window, FILE* out) {
 }
 
 bool WriteWindowState(HWND window, const std::string& path, std::string* error) {
-  FILE* out = std::fopen(path.c_str(), "w");
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
   if (out == nullptr) {
     *error = "cannot write " + path;
     return false;
   }
   PrintWindowState(window, out);
-  if (std::fclose(out) != 0) {
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  std::fclose(out);
+  const bool written = kvt::cli::WriteOutput(path, std::string_view(text, size), error);
+  std::free(text);
+  return written;
 }
 
 }  // namespace kvt::ui

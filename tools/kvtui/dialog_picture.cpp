@@ -4,6 +4,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "tool_files.h"
 
 #include <algorithm>
 #include <vector>
@@ -71,11 +72,13 @@ bool WriteDialogPicture(HWND window, const std::string& path, std::string* error
     *error = "the window has no size";
     return false;
   }
-  if (!kvt::test::WritePngOfPicture(*picture, path, effort)) {
-    *error = "cannot write " + path;
+  // Whole or not at all: a disk that fills leaves no cut picture under the name.
+  const std::optional<std::string> png = kvt::test::EncodePng(*picture, effort);
+  if (!png) {
+    *error = "cannot write " + path + ": the picture has no pixels";
     return false;
   }
-  return true;
+  return kvt::cli::WriteOutput(path, *png, error);
 }
 
 }  // namespace kvt::ui

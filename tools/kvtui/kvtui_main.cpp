@@ -28,17 +28,15 @@
 #include "control_report.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
+#include "printer_hold.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
+#include "tool_files.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -53,12 +51,9 @@ int Failure(const std::string& what) { return kvt::cli::Failure(kvt::ui::kTool, 
 
 // The application's devmode file: a public part at least, at most the long form.
 bool ReadDevmodeFile(const std::string& path, std::vector<BYTE>* devmode, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
-  }
-  devmode->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!kvt::cli::ReadInput(path, &bytes, error)) return false;
+  devmode->assign(bytes.begin(), bytes.end());
   if (devmode->size() < sizeof(DEVMODEW) || devmode->size() > kDevmodeLongSize) {
     *error = path + ": holds " + std::to_string(devmode->size()) + " bytes; a devmode has 220 to 5348";
     return false;
@@ -133,6 +128,10 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
   std::string error;
   if (!UseOverlaidModel(options, script, &setup, player)) return kExitFailure;
   if (!options.devmode.empty() && !ReadDevmodeFile(options.devmode, &devmode, &error)) return Failure(error);
+  // The session sets the printer up as its set-up lines and the sheet's Apply say: it holds the
+  // printer alone, as a job that sets it up otherwise does, from its installation to its end.
+  kvt::print::PrinterHold hold;
+  hold.Own();
   kvt::print::SandboxPrinter printer;
   if (!kvt::print::InstallSandboxPrinter(setup, &printer, &error)) return Failure(error);
   auto core = std::make_unique<kvt::ui::DriverCore>();
@@ -160,8 +159,11 @@ int PlayOnTemplate(const Options& options, const kvt::ui::Script& script, kvt::u
                  script.setup.front().line);
     return kExitUsage;
   }
+  if (const std::string why = kvt::cli::UnreadableReason(options.module); !why.empty()) {
+    return Failure(options.module + ": " + why);
+  }
   HMODULE module = kvt::res::LoadDataModule(options.module);
-  if (module == nullptr) return Failure(options.module + ": not a resource module");
+  if (module == nullptr) return Failure(options.module + ": not a resource module (a PE file with resources)");
   if (FindResourceW(module, MAKEINTRESOURCEW(script.templateId), RT_DIALOG) == nullptr) {
     kvt::res::FreeDataModule(module);
     return Failure(options.module + ": no dialog template " + std::to_string(script.templateId));
@@ -206,13 +208,11 @@ int Run(const kvt::cli::CommandLine& line) {
     options->picture.module = options->module;
     return kvt::ui::RenderPicture(options->picture);
   }
-  std::ifstream file(options->script);
-  if (!file) return Failure(options->script + ": cannot be read (" + std::strerror(errno) + ")");
-  std::stringstream source;
-  source << file.rdbuf();
-  const auto script = kvt::ui::ParseScript(source.str(), &error);
+  std::string source;
+  if (!kvt::cli::ReadInput(options->script, &source, &error)) return Failure(error);
+  const auto script = kvt::ui::ParseScript(source, &error);
   if (!script) {
-    std::fprintf(stderr, "kvtui: %s: %s\n", options->script.c_str(), error.c_str());
+    std::fprintf(stderr, "kvtui: %s\n", kvt::cli::Printable(options->script + ": " + error).c_str());
     return kExitUsage;
   }
   std::error_code made;

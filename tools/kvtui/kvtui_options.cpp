@@ -139,6 +139,9 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
     if (given.count(pictureOnly) != 0) return refuse(std::string(pictureOnly) + " goes with --picture only");
   }
   if (o.script.empty()) return refuse("--script, or --picture, is needed");
+  if (!o.module.empty() && !o.printer.empty()) {
+    return refuse("--module plays on a dialog template, --printer on a printer's sheet: give one");
+  }
   if (o.printer.empty()) {
     if (o.module.empty()) return refuse("--module or --printer is needed");
     for (const char* printerOnly : {"--mode", "--sheet", "--rights", "--variant", "--ddd", "--codepage", "--language",

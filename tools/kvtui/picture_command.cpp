@@ -15,13 +15,13 @@
 #include "platform/res/data_module.h"
 #include "platform/win/module.h"
 #include "platform/win/test_hooks.h"
+#include "printer_hold.h"
 #include "sandbox_printer.h"
+#include "tool_files.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace kvt::ui {
@@ -63,6 +63,7 @@ class ModelSession {
     setup.dataFile = options.model == "mono" ? u"PM2200.DDD" : u"MFC4500.DDD";
     setup.printerName = options.model == "mono" ? u"Ormix P-M2200" : u"Ormix MF-C4500";
     std::string error;
+    hold_.Share();  // the printer as installed, beside the jobs that print on it so
     if (!print::InstallSandboxPrinter(setup, &printer_, &error)) return Fail("the model's printer: " + error);
     if (!core_->Start(printer_.handle, &error)) return Fail(error);
     ui_.ddd = core_->ddd();
@@ -106,8 +107,8 @@ class ModelSession {
   void* Devmode() { return printer_.devmode.data(); }
   void* PrinterData() { return printer_.printerData.data(); }
   bool LoadDevmode(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes, error;
+    if (!kvt::cli::ReadInput(path, &bytes, &error)) return Fail(error);
     if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize) {
       return Fail(path + ": a devmode of 1540 or 5348 bytes cannot be read from it");
     }
@@ -124,16 +125,18 @@ class ModelSession {
   }
   std::vector<LOGFONTW> fonts_ = {Face(u"Arial"), Face(u"Courier New"), Face(u"Times New Roman")};
   HMODULE resources_;
+  print::PrinterHold hold_;  // let go after the printer is closed
   print::SandboxPrinter printer_;
   std::unique_ptr<DriverCore> core_ = std::make_unique<DriverCore>();
   UiData ui_{};
 };
 
-// Draws the picture into the context; false with the reason on stderr.
-bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc) {
+// Draws the picture into the context; false (told on stderr) when it cannot be drawn. *parts: the
+// layer's parts.
+bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc,
+          std::size_t* parts) {
   const RECT area{0, 0, kWidth, kHeight};
   pv::BmpResult drawn;
-  std::size_t parts = 0;
   if (options.picture == "stamp") {
     pv::StampSettings settings{};
     drawn = pv::GetStampSettings(module, session.Source(), settings);
@@ -146,7 +149,7 @@ bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module
       std::fprintf(stderr, "kvtui: no picture for these settings (status %d)\n", static_cast<int>(drawn));
       return false;
     }
-    parts = layer.Parts().size();
+    *parts = layer.Parts().size();
     const pv::DrawMode mode = pv::PictureForControl(kind.controlId)->mode;
     drawn = pv::bmp_DrawLayerOnSpecifiedDC(module, nullptr, dc, area, layer, palette.Get(), mode);
   }
@@ -154,8 +157,17 @@ bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module
     std::fprintf(stderr, "kvtui: drawing the picture failed (status %d)\n", static_cast<int>(drawn));
     return false;
   }
-  std::printf("picture %s: %zu parts -> %s\n", options.picture.c_str(), parts, options.png.c_str());
   return true;
+}
+
+// The picture as a PNG file, written whole or not at all; false (told on stderr) when it cannot be.
+bool WritePicture(HBITMAP surface, const std::string& path) {
+  const std::optional<kvt::test::Picture> picture = kvt::test::InspectBitmap(surface);
+  const std::optional<std::string> png = picture ? kvt::test::EncodePng(*picture) : std::nullopt;
+  std::string error = "cannot write " + path + ": the picture has no pixels";
+  if (png && kvt::cli::WriteOutput(path, *png, &error)) return true;
+  std::fprintf(stderr, "kvtui: %s\n", error.c_str());
+  return false;
 }
 
 unsigned long Number(const std::string& text, bool& ok) {
@@ -192,9 +204,13 @@ int RenderPicture(const PictureOptions& options) {
     std::fprintf(stderr, "kvtui: a screen of %d bits per pixel is not offered\n", options.bitsPerPixel);
     return 2;
   }
+  if (const std::string why = kvt::cli::UnreadableReason(options.module); !why.empty()) {
+    std::fprintf(stderr, "kvtui: %s: %s\n", options.module.c_str(), why.c_str());
+    return 1;
+  }
   HMODULE module = kvt::res::LoadDataModule(options.module);
   if (module == nullptr) {
-    std::fprintf(stderr, "kvtui: %s is not a resource module\n", options.module.c_str());
+    std::fprintf(stderr, "kvtui: %s: not a resource module (a PE file with resources)\n", options.module.c_str());
     return 1;
   }
   int exitCode = 1;
@@ -206,12 +222,10 @@ int RenderPicture(const PictureOptions& options) {
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP surface = CreateCompatibleBitmap(screen, kWidth, kHeight);
     HGDIOBJ old = SelectObject(dc, surface);
-    if (ready && Draw(options, *kind, module, session, dc)) {
-      if (kvt::test::WritePng(surface, options.png)) {
-        exitCode = 0;
-      } else {
-        std::fprintf(stderr, "kvtui: cannot write %s\n", options.png.c_str());
-      }
+    std::size_t parts = 0;
+    if (ready && Draw(options, *kind, module, session, dc, &parts) && WritePicture(surface, options.png)) {
+      std::printf("picture %s: %zu parts -> %s\n", options.picture.c_str(), parts, options.png.c_str());
+      exitCode = 0;
     }
     SelectObject(dc, old);
     DeleteObject(surface);

@@ -3,6 +3,7 @@
 #include "control_report.h"
 #include "dialog_picture.h"
 #include "drawing_report.h"
+#include "tool_files.h"
 #include "layout_check.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/user/controls.h"
@@ -41,9 +42,12 @@ std::string BoxLook(UINT flags) {
 
 HWND ControlOf(HWND window, int id) {
   HWND control = GetDlgItem(window, id);
-  // A property sheet's controls are on its current page.
+  // A property sheet's controls are on its current page; a dialog of its own has no pages to look on.
   if (control == nullptr) {
-    if (HWND page = kvt::test::CurrentPage(window); page != nullptr) control = GetDlgItem(page, id);
+    try {
+      if (HWND page = kvt::test::CurrentPage(window); page != nullptr) control = GetDlgItem(page, id);
+    } catch (const kvt::test::DriverError&) {
+    }
   }
   if (control == nullptr) throw kvt::test::DriverError("no control " + std::to_string(id));
   return control;
@@ -149,14 +153,13 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
   // Beside each picture, the window's state as "show" prints it.
   const std::string state = options_.outDir + "/" + prefix + name + ".txt";
   if (window == snapped_) {
-    std::error_code error;
-    if (path != snappedPath_) {
-      const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-      std::filesystem::copy_file(snappedPath_, path, overwrite, error);
-      if (!error) std::filesystem::copy_file(std::filesystem::path(snappedPath_).replace_extension(".txt"), state, overwrite, error);
-    }
-    if (error) {
-      Fail(line, "picture not written: cannot write " + path + " (" + error.message() + ")");
+    // The same picture and its state again: their bytes under the new names, whole or not at all.
+    std::string bytes, text, error;
+    if (path != snappedPath_ &&
+        !(kvt::cli::ReadInput(snappedPath_, &bytes, &error) && kvt::cli::WriteOutput(path, bytes, &error) &&
+          kvt::cli::ReadInput(std::filesystem::path(snappedPath_).replace_extension(".txt").string(), &text, &error) &&
+          kvt::cli::WriteOutput(state, text, &error))) {
+      Fail(line, "picture not written: " + error);
       return false;
     }
   } else {

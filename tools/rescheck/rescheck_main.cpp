@@ -5,11 +5,7 @@
 #include "resource_check.h"
 #include "tool_files.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 namespace {
@@ -30,8 +26,8 @@ int Run(const kvt::cli::CommandLine& line) {
   if (modulePath == "-") return kvt::cli::UsageError(kTool, "reads the resource module by name, not from standard input");
   try {
     const kvt::rescheck::Expectations expected = kvt::rescheck::LoadExpectations(line.operands()[1]);
-    if (access(modulePath.c_str(), R_OK) != 0) {
-      return kvt::cli::Failure(kTool, modulePath + ": cannot be read (" + std::strerror(errno) + ")");
+    if (const std::string why = kvt::cli::UnreadableReason(modulePath); !why.empty()) {
+      return kvt::cli::Failure(kTool, modulePath + ": " + why);
     }
     HMODULE module = kvt::res::LoadDataModule(modulePath);
     if (module == nullptr) return kvt::cli::Failure(kTool, modulePath + ": not a resource module (a PE file with resources)");

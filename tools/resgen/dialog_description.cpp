@@ -115,7 +115,7 @@ const std::vector<std::string>& KnownControlKinds() {
 std::vector<DialogDescription> LoadDialogDescriptions(const std::vector<std::string>& paths) {
   std::vector<DialogDescription> dialogs;
   for (const std::string& path : paths) {
-    const YAML::Node root = YAML::LoadFile(path);
+    const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
     for (const YAML::Node& node : root["dialogs"]) {
       DialogDescription d;
       d.id = node["id"].as<int32_t>();

@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "tool_files.h"
+
 namespace resgen {
 namespace {
 
@@ -109,8 +111,14 @@ std::vector<uint32_t> IndexDigits(const LayoutTable& table, size_t row) {
   return digits;
 }
 
+std::string ReadDescriptionFile(const std::string& path) {
+  std::string text, error;
+  if (!kvt::cli::ReadInput(path, &text, &error)) throw DescriptionError(error);
+  return text;
+}
+
 std::vector<LayoutTable> LoadLayoutDescription(const std::string& path) {
-  const YAML::Node root = YAML::LoadFile(path);
+  const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
   std::vector<LayoutTable> tables;
   for (const YAML::Node& node : root["tables"]) {
     tables.push_back(ReadTable(node));

@@ -37,6 +37,9 @@ struct LayoutTable {
   std::vector<LayoutRow> rows;  // one per index, product of the digit bases
 };
 
+// The text of a description file; throws DescriptionError naming the file and why it cannot be read.
+std::string ReadDescriptionFile(const std::string& path);
+
 // The digits of a row index, most significant first.
 std::vector<uint32_t> IndexDigits(const LayoutTable& table, size_t row);
 

@@ -20,7 +20,7 @@ void Write(kvt::cli::OutputFiles& out, const std::filesystem::path& path, const 
 }  // namespace
 
 std::vector<PictureGroup> LoadPictureSet(const std::string& path) {
-  const YAML::Node root = YAML::LoadFile(path);
+  const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
   std::vector<PictureGroup> groups;
   std::set<uint32_t> icons, bitmaps;
   for (const char* kind : {"icons", "bitmaps"}) {

@@ -357,9 +357,12 @@ std::optional<Picture> InspectDc(HDC dc);
 // The device values (palette indexes, 5-6-5 words, 0x00RRGGBB) as stored.
 std::optional<std::vector<DWORD>> InspectDeviceValues(HBITMAP bitmap);
 
-// Writes the bitmap or the context's surface as a PNG file (RGB, 8 bits per channel). A quick file is
-// written several times faster and is larger; the default is the smaller file.
+// Writes the bitmap or the context's surface as a PNG file (RGB, 8 bits per channel), whole or not at
+// all (errno then tells why). A quick file is written several times faster and is larger; the
+// default is the smaller file.
 enum class PngEffort { kSmallFile, kQuick };
+// The PNG file's bytes; nullopt for a picture without pixels.
+std::optional<std::string> EncodePng(const Picture& picture, PngEffort effort = PngEffort::kSmallFile);
 bool WritePng(HBITMAP bitmap, const std::string& path);
 bool WritePngOfDc(HDC dc, const std::string& path);
 bool WritePngOfPicture(const Picture& picture, const std::string& path, PngEffort effort = PngEffort::kSmallFile);

@@ -1,5 +1,6 @@
 // Surfaces as colour pictures for tests and tools, and as PNG files for people to look at.
 #include "platform/gdi/gdi_canvas.h"
+#include "platform/win/host_file.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -20,6 +21,10 @@ kvt::test::Picture PictureOf(const Bitmap& bitmap) {
   }
   for (DWORD& pixel : picture.pixels) pixel = ColorOfValue(bitmap, pixel);
   return picture;
+}
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
 }
 
 }  // namespace
@@ -49,8 +54,8 @@ std::optional<std::vector<DWORD>> InspectDeviceValues(HBITMAP handle) {
   return bitmap->pixels;
 }
 
-bool WritePngOfPicture(const Picture& picture, const std::string& path, PngEffort effort) {
-  if (picture.width <= 0 || picture.height <= 0) return false;
+std::optional<std::string> EncodePng(const Picture& picture, PngEffort effort) {
+  if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
   // A picture of at most 256 colours (every dialog) is written with a colour table, in the colours'
   // order: a third of the size.
   std::vector<DWORD> colours;
@@ -63,14 +68,13 @@ bool WritePngOfPicture(const Picture& picture, const std::string& path, PngEffor
     if (at == colours.end() || *at != c) colours.insert(at, c);
   }
   const bool indexed = colours.size() <= 256;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+  std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   volatile bool ok = false;  // kept across libpng's error jump
   std::vector<png_byte> row(static_cast<size_t>(picture.width) * (indexed ? 1 : 3));
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, AppendPngBytes, nullptr);
     if (effort == PngEffort::kQuick) {
       // Pictures of windows repeat mostly from row to row: one filter that takes the row above, and the
       // quickest compression level.
@@ -103,7 +107,13 @@ bool WritePngOfPicture(const Picture& picture, const std::string& path, PngEffor
     ok = true;
   }
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-  return std::fclose(file) == 0 && ok;
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool WritePngOfPicture(const Picture& picture, const std::string& path, PngEffort effort) {
+  const std::optional<std::string> bytes = EncodePng(picture, effort);
+  return bytes.has_value() && kvt::hostfile::ReplaceAtomically(path, *bytes);
 }
 
 bool WritePng(HBITMAP bitmap, const std::string& path) {

@@ -19,6 +19,7 @@
 #include "platform/win/registry_flush.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
+#include "platform/win/file_record.h"
 
 namespace kvt::spool {
 namespace {
@@ -35,14 +36,15 @@ std::vector<std::vector<char>> g_spareGatherBlocks;
 class JobFile {
  public:
   // Takes the open descriptor of the job's file (-1: the file could not be made; writes fail).
-  explicit JobFile(int fd) : fd_(fd) {
+  JobFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
     if (!g_spareGatherBlocks.empty()) {
       pending_ = std::move(g_spareGatherBlocks.back());
       g_spareGatherBlocks.pop_back();
     }
     pending_.reserve(kGather);
   }
-  JobFile(JobFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
+  JobFile(JobFile&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), pending_(std::move(other.pending_)) {}
   JobFile& operator=(JobFile&&) = delete;
   JobFile(const JobFile&) = delete;
   ~JobFile() {
@@ -73,6 +75,7 @@ class JobFile {
       const ssize_t done = ::write(fd_, data, size);
       if (done < 0 && errno == EINTR) continue;
       if (done <= 0) {
+        kvt::win::NoteWriteFailure(path_, done < 0 ? errno : ENOSPC);
         ::close(std::exchange(fd_, -1));  // later writes fail too: the file has a gap
         return false;
       }
@@ -83,6 +86,7 @@ class JobFile {
   }
 
   int fd_;
+  std::string path_;
   std::vector<char> pending_;
 };
 
@@ -113,11 +117,14 @@ DWORD g_nextJobId = 1;
 // this process's next whose file it makes new (exclusive create), so no two jobs share a file. The
 // open file, -1 when it cannot be made for another reason.
 int ClaimJobFile(const std::filesystem::path& folder, DWORD* id, std::string* path) {
+  kvt::win::FileMaking making;
   for (;; ++g_nextJobId) {
     *id = g_nextJobId;
     *path = (folder / ("job-" + std::to_string(*id) + ".prn")).string();
     const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) {
+      if (fd < 0) kvt::win::NoteWriteFailure(*path, errno);
+      else kvt::win::NoteFileMade(*path);
       ++g_nextJobId;
       return fd;
     }
@@ -218,6 +225,18 @@ bool CheckJobBeforePrinting(DWORD jobId, const DEVMODEW* devmode) {
   return mayPrint;
 }
 
+bool DeleteJob(DWORD jobId) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto job = g_jobs.find(jobId);
+  if (job == g_jobs.end()) return false;
+  g_jobFiles.erase(jobId);
+  const bool removed = ::unlink(job->second.hostFile.c_str()) == 0 || errno == ENOENT;
+  kvt::win::NoteFileGone(job->second.hostFile);
+  g_jobs.erase(job);
+  g_jobFaults.erase(jobId);
+  return removed;
+}
+
 void ResetJobs() {
   std::lock_guard<std::mutex> guard(g_lock);
   g_writeGate = nullptr;
@@ -254,7 +273,7 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc
   job.datatype = info->pDatatype != nullptr ? info->pDatatype : u"RAW";
   job.owner = UserName();
   g_jobFiles.erase(job.id);
-  g_jobFiles.emplace(job.id, JobFile(fd));
+  g_jobFiles.emplace(job.id, JobFile(fd, job.hostFile));
   if (auto fault = g_pendingFaults.find(job.printer); fault != g_pendingFaults.end()) {
     g_jobFaults[job.id] = fault->second;
     g_pendingFaults.erase(fault);
@@ -297,8 +316,11 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPD
     fail = !fault->second.shortWrite;
   }
   auto file = g_jobFiles.find(job->id);
-  if (file == g_jobFiles.end() || !file->second.Write(static_cast<const char*>(data), accepted) || fail)
+  if (file == g_jobFiles.end() || !file->second.Write(static_cast<const char*>(data), accepted)) {
+    job->damaged = true;
     return JobsFail(ERROR_WRITE_FAULT);
+  }
+  if (fail) return JobsFail(ERROR_WRITE_FAULT);
   job->bytes += accepted;
   if (written != nullptr) *written = accepted;
   return TRUE;
@@ -318,6 +340,7 @@ extern "C" BOOL WINAPI EndDocPrinter(HANDLE printer) {
   auto file = g_jobFiles.find(job->id);
   const bool written = file != g_jobFiles.end() && file->second.Flush();
   if (file != g_jobFiles.end()) g_jobFiles.erase(file);
+  if (!written) job->damaged = true;
   // What the job left in the registry is on disk before anyone else looks at the ended job.
   kvt::registry::FlushRegistryFile();
   return written ? TRUE : JobsFail(ERROR_WRITE_FAULT);

@@ -44,6 +44,7 @@ struct JobRecord {
   uint64_t bytes = 0;               // what the job's file holds so far
   bool ended = false;               // EndDocPrinter was called
   bool aborted = false;
+  bool damaged = false;             // its file could not take every byte the job took
   bool held = false;                // the configuration module refused the job's devmode
   std::u16string heldText;          // and said why
   DWORD status = 0;                 // as SetJobW level 1 last set it
@@ -51,6 +52,9 @@ struct JobRecord {
 };
 std::vector<JobRecord> Jobs();
 std::vector<uint8_t> JobBytes(DWORD jobId);
+// The job leaves the spooler, as a printed job does: its record goes and its file is deleted. False
+// for an unknown job or a file that cannot be deleted.
+bool DeleteJob(DWORD jobId);
 
 // The write that would pass byte `offset` of the next job of a printer fails, or (shortWrite) takes
 // the bytes before the offset and answers TRUE with that short count.

@@ -8,6 +8,7 @@
 #include "platform/win/system.h"
 
 #include <deque>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -23,10 +24,16 @@ const std::vector<int> kButtons[] = {
     {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
 };
 
+// The answer of each button set when no one is there to choose: the one that ends what asked.
+constexpr int kUnansweredChoice[] = {IDOK, IDCANCEL, IDABORT, IDCANCEL, IDNO, IDCANCEL, IDCANCEL};
+static_assert(std::size(kUnansweredChoice) == std::size(kButtons));
+
 struct State {
   std::mutex lock;
   std::deque<int> script;
   std::vector<kvt::test::MessageBoxRecord> shown;
+  size_t shownCount = 0;
+  bool answered = true;
   bool hookRegistered = false;
 };
 
@@ -53,15 +60,20 @@ int Show(HWND owner, std::u16string text, std::u16string caption, UINT type) {
   const std::vector<int>& buttons = kButtons[buttonSet];
   const size_t defaultIndex = (type & MB_DEFMASK) >> 8;
   State& state = Boxes();
-  int answer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0];
+  int answer = 0;
   {
     std::lock_guard<std::mutex> guard(state.lock);
     EnsureResetHook(state);
     if (!state.script.empty()) {
       answer = state.script.front();
       state.script.pop_front();
+    } else {
+      answer = state.answered ? buttons[defaultIndex < buttons.size() ? defaultIndex : 0] : kUnansweredChoice[buttonSet];
     }
-    state.shown.push_back({owner, std::move(caption), std::move(text), type, answer});
+    ++state.shownCount;
+    if (state.shown.size() < kvt::test::kMessageBoxLogSize) {
+      state.shown.push_back({owner, std::move(caption), std::move(text), type, answer});
+    }
   }
   // The box takes the focus while it is up (the control that had it hears its kill-focus) and hands
   // it back when it closes, unless someone moved it meanwhile.
@@ -105,11 +117,24 @@ std::vector<MessageBoxRecord> ShownMessageBoxes() {
   return state.shown;
 }
 
+size_t ShownMessageBoxCount() {
+  State& state = Boxes();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.shownCount;
+}
+
+void SetMessageBoxesAnswered(bool answered) {
+  State& state = Boxes();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.answered = answered;
+}
+
 void ResetMessageBoxes() {
   State& state = Boxes();
   std::lock_guard<std::mutex> guard(state.lock);
   state.script.clear();
   state.shown.clear();
+  state.shownCount = 0;
 }
 
 }  // namespace kvt::test

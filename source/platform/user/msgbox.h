@@ -1,6 +1,9 @@
 // Message boxes, headless: no window is shown. Each box is logged (owner, caption, text, flags and
 // the answer it gave) and answers from a script that a test sets: a queue of answers, one per box.
-// With the script empty a box answers its default button (MB_DEFBUTTON1..4 of its button set).
+// With the script empty a box answers its default button (MB_DEFBUTTON1..4 of its button set), or,
+// in a process where no one can answer (a spooler, a tool run unattended), as Windows answers a box
+// no one sees: with the choice that does not go on (Cancel, No, Abort; OK where OK is all it has),
+// so that nothing waits or repeats for a user who is not there.
 #pragma once
 
 #include "platform/win/types.h"
@@ -104,8 +107,14 @@ struct MessageBoxRecord {
 void ScriptMessageBoxAnswers(const std::vector<int>& answers);
 // Answers still queued.
 size_t PendingMessageBoxAnswers();
-// Every box shown since the last reset, oldest first.
+// The boxes shown since the last reset, oldest first; the log keeps the first kMessageBoxLogSize.
+inline constexpr size_t kMessageBoxLogSize = 1024;
 std::vector<MessageBoxRecord> ShownMessageBoxes();
+// How many boxes were shown since the last reset, those beyond the log as well.
+size_t ShownMessageBoxCount();
+// Whether someone answers this process's boxes (the default). Kept across resets: it is a fact of
+// the process, not of the sandbox.
+void SetMessageBoxesAnswered(bool answered);
 // Empties the script and the log; a new sandbox root does the same.
 void ResetMessageBoxes();
 

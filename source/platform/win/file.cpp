@@ -4,7 +4,9 @@
 #include "platform/win/facts.h"
 #include "platform/win/file_object.h"
 #include "platform/win/system.h"
+#include "platform/win/file_record.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,9 @@ std::optional<DWORD> WriteFaultLimit(const std::u16string& name, int fd, DWORD c
   return std::nullopt;
 }
 
+// How often an open that another process races (OPEN_ALWAYS, CREATE_ALWAYS) looks again.
+constexpr int kOpenAttempts = 16;
+
 HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags, bool ownerOnly) {
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) return FailOpen(ERROR_INVALID_PARAMETER);
   std::optional<std::u16string> full = FullWindowsPath(name);
@@ -75,37 +80,58 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   if (dir.error() != 0) return FailOpen(dir.error());
   DWORD want = NormaliseAccess(access) | ((flags & FILE_FLAG_DELETE_ON_CLOSE) ? kAccessDelete : 0);
 
+  FileMaking making;
   std::lock_guard<std::mutex> guard(FileLock());
   struct stat st;
-  bool exists = fstatat(dir.fd(), dir.leaf().c_str(), &st, dir.statFlags()) == 0;
-  if (!exists && errno != ENOENT) return FailOpen(ErrorFromErrno(errno, host));
-  bool truncate = exists && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING);
-  if (exists) {
-    if (S_ISLNK(st.st_mode)) return FailOpen(ERROR_ACCESS_DENIED);
-    if (disposition == CREATE_NEW) return FailOpen(ERROR_FILE_EXISTS);
-    if (S_ISDIR(st.st_mode) && !(flags & FILE_FLAG_BACKUP_SEMANTICS)) return FailOpen(ERROR_ACCESS_DENIED);
-    bool readOnly = (st.st_mode & S_IWUSR) == 0;
-    if (readOnly && ((want & (kAccessWrite | kAccessDelete)) != 0 || truncate)) return FailOpen(ERROR_ACCESS_DENIED);
-    if (ShareConflict(FileId{st.st_dev, st.st_ino}, want, share & 0x7)) return FailOpen(ERROR_SHARING_VIOLATION);
-  } else if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
-    return FailOpen(ErrorFromErrno(ENOENT, host));
-  }
-  if (disposition == TRUNCATE_EXISTING && !(want & kAccessWrite)) return FailOpen(ERROR_INVALID_PARAMETER);
+  bool exists = false;
+  int fd = -1;
+  for (int attempt = 1;; ++attempt) {
+    exists = fstatat(dir.fd(), dir.leaf().c_str(), &st, dir.statFlags()) == 0;
+    if (!exists && errno != ENOENT) return FailOpen(ErrorFromErrno(errno, host));
+    bool truncate = exists && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING);
+    if (exists) {
+      if (S_ISLNK(st.st_mode)) return FailOpen(ERROR_ACCESS_DENIED);
+      if (disposition == CREATE_NEW) return FailOpen(ERROR_FILE_EXISTS);
+      if (S_ISDIR(st.st_mode) && !(flags & FILE_FLAG_BACKUP_SEMANTICS)) return FailOpen(ERROR_ACCESS_DENIED);
+      bool readOnly = (st.st_mode & S_IWUSR) == 0;
+      if (readOnly && ((want & (kAccessWrite | kAccessDelete)) != 0 || truncate)) return FailOpen(ERROR_ACCESS_DENIED);
+      if (ShareConflict(FileId{st.st_dev, st.st_ino}, want, share & 0x7)) return FailOpen(ERROR_SHARING_VIOLATION);
+    } else if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
+      return FailOpen(ErrorFromErrno(ENOENT, host));
+    }
+    if (disposition == TRUNCATE_EXISTING && !(want & kAccessWrite)) return FailOpen(ERROR_INVALID_PARAMETER);
 
-  // Access is enforced here, not by the host: open for both whenever the host allows it.
-  bool hostReadOnly = exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0);
-  int openFlags = O_CLOEXEC | (dir.follow() ? 0 : O_NOFOLLOW) | (hostReadOnly ? O_RDONLY : O_RDWR);
-  if (exists && S_ISDIR(st.st_mode)) openFlags |= O_DIRECTORY;
-  if (!exists) openFlags |= O_CREAT | O_EXCL;
-  // An empty file is already what truncation makes; truncating it anyway costs a host file system
-  // such as ext4 a flush of the file's data when it is closed.
-  if (truncate && st.st_size != 0) openFlags |= O_TRUNC;
-  // A new file made for its owner alone is readable and writable by the host user only.
-  mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : ownerOnly ? 0600 : 0644;
-  int fd = openat(dir.fd(), dir.leaf().c_str(), openFlags, mode);
-  if (fd < 0) return FailOpen(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, host));
+    // Access is enforced here, not by the host: open for both whenever the host allows it. A file of
+    // another host user that this one may only read (a sandbox another user set up) opens for reading;
+    // writing it is refused as Windows refuses a file the user has no right to change.
+    // (A file gone meanwhile is found so by the open.)
+    const bool hostWritable = !exists || S_ISDIR(st.st_mode) ||
+                              faccessat(dir.fd(), dir.leaf().c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+    if (!hostWritable && ((want & kAccessWrite) != 0 || truncate)) return FailOpen(ERROR_ACCESS_DENIED);
+    bool hostReadOnly = exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || !hostWritable);
+    int openFlags = O_CLOEXEC | (dir.follow() ? 0 : O_NOFOLLOW) | (hostReadOnly ? O_RDONLY : O_RDWR);
+    if (exists && S_ISDIR(st.st_mode)) openFlags |= O_DIRECTORY;
+    if (!exists) openFlags |= O_CREAT | O_EXCL;
+    // An empty file is already what truncation makes; truncating it anyway costs a host file system
+    // such as ext4 a flush of the file's data when it is closed.
+    if (truncate && st.st_size != 0) openFlags |= O_TRUNC;
+    // A new file made for its owner alone is readable and writable by the host user only.
+    mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : ownerOnly ? 0600 : 0644;
+    fd = openat(dir.fd(), dir.leaf().c_str(), openFlags, mode);
+    if (fd < 0) {
+      const int reason = errno;
+      // Another process made the file, or took it away, between the look and the open: OPEN_ALWAYS
+      // and CREATE_ALWAYS look again and open what is there now, as Windows does in one step.
+      const bool raced = (reason == EEXIST && !exists) || (reason == ENOENT && exists);
+      if (raced && (disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS) && attempt < kOpenAttempts) continue;
+      if (WriteErrorOf(reason) == ERROR_DISK_FULL) NoteWriteFailure(host, reason);  // no room for a new file
+      return FailOpen(reason == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(reason, host));
+    }
+    break;
+  }
   struct stat opened;
   fstat(fd, &opened);
+  if (!exists) NoteFileMade(host);
 
   auto file = std::make_shared<FileObject>();
   file->fd = fd;
@@ -198,7 +224,9 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD writ
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       if (written != nullptr) *written = done;
-      return FileFail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+      const int reason = errno;
+      NoteWriteFailure(file->hostPath, reason);
+      return FileFail(WriteErrorOf(reason));
     }
     done += static_cast<DWORD>(n);
   }

@@ -4,6 +4,7 @@
 #include "platform/win/file_object.h"
 #include "platform/win/system.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,8 +81,10 @@ HANDLE WINAPI CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD prote
     return nullptr;
   }
   if (size > fileSize) {
-    // A writable mapping larger than its file grows the file, as on Windows.
-    if (!mapping->writable || ftruncate(source->fd, static_cast<off_t>(size)) != 0) {
+    // A writable mapping larger than its file grows the file, as on Windows, with its blocks given
+    // now: a page the file system could not give when first written (a full disk) would be SIGBUS.
+    if (!mapping->writable ||
+        posix_fallocate(source->fd, static_cast<off_t>(fileSize), static_cast<off_t>(size - fileSize)) != 0) {
       SetLastError(mapping->writable ? ERROR_DISK_FULL : ERROR_NOT_ENOUGH_MEMORY);
       return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/file.h"
+#include "platform/win/file_record.h"
 #include "platform/win/path_map.h"
 #include "platform/win/sandbox.h"
 
@@ -56,7 +57,7 @@ FileObject::~FileObject() {
       // Only the file this handle opened: another may have taken its name since.
       struct stat st;
       if (table.deletePending.erase(id) != 0 && lstat(hostPath.c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino} == id) {
-        unlink(hostPath.c_str());
+        if (unlink(hostPath.c_str()) == 0) NoteFileGone(hostPath);
       }
     }
   }
@@ -140,7 +141,9 @@ DWORD ErrorFromErrno(int err, const std::string& hostPath) {
     case ENOENT: return ParentExists(hostPath) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EEXIST: return ERROR_FILE_EXISTS;
-    case ENOSPC: return ERROR_DISK_FULL;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return ERROR_DISK_FULL;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case ENAMETOOLONG: return ERROR_INVALID_NAME;

@@ -2,6 +2,7 @@
 #include "platform/win/file.h"
 
 #include "platform/win/file_object.h"
+#include "platform/win/file_record.h"
 #include "platform/win/system.h"
 
 #include <sys/stat.h>
@@ -58,6 +59,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR name) {
   if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return FileOpsFail(ERROR_ACCESS_DENIED);
   if (HeldWithoutDeleteShare(st, host)) return FileOpsFail(ERROR_SHARING_VIOLATION);
   if (unlink(host.c_str()) != 0) return FileOpsFail(ErrorFromErrno(errno, host));
+  NoteFileGone(host);
   return TRUE;
 }
 
@@ -82,6 +84,7 @@ BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
     if (HeldWithoutDeleteShare(dest, to)) return FileOpsFail(ERROR_SHARING_VIOLATION);
   }
   if (std::rename(from.c_str(), to.c_str()) != 0) return FileOpsFail(ErrorFromErrno(errno, to));
+  NoteFileMoved(from, to);
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win/host_file.h"
 
+#include "platform/win/file_record.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -43,7 +45,9 @@ std::string TemporaryBeside(const std::string& path) {
 
 bool RenameOver(const std::string& temp, const std::string& path) {
   if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  const int reason = errno;
   std::remove(temp.c_str());
+  errno = reason;
   return false;
 }
 
@@ -60,12 +64,25 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 }
 
 bool ReplaceAtomically(const std::string& path, const std::string& bytes) {
+  kvt::win::FileMaking making;  // the temporary file is renamed or removed before a stop
   const std::string temp = TemporaryBeside(path);
   FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written) {
+  if (f == nullptr) {
+    const int reason = errno;
+    kvt::win::NoteWriteFailure(path, reason);
+    errno = reason;
+    return false;
+  }
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int reason = errno;
+  if (std::fclose(f) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
+  if (!written) {
+    kvt::win::NoteWriteFailure(path, reason);
     std::remove(temp.c_str());
+    errno = reason;
     return false;
   }
   return RenameOver(temp, path);
@@ -90,11 +107,13 @@ bool SameContent(const std::string& a, const std::string& b) {
 }
 
 bool CopyAtomically(const std::string& source, const std::string& path) {
+  kvt::win::FileMaking making;
   const std::string temp = TemporaryBeside(path);
   std::error_code error;
   // The kernel copies (no pass of the bytes through this process).
   if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, error)) {
     std::remove(temp.c_str());
+    errno = error.value();
     return false;
   }
   return RenameOver(temp, path);
@@ -129,9 +148,9 @@ bool SharedCount::Map(const std::string& path) {
   Unmap();
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  struct stat st;
-  bool sized = fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(sizeof(uint64_t)) ||
-                                      ftruncate(fd, sizeof(uint64_t)) == 0);
+  // The count's block is given to the file before it is mapped: a page the file system could not
+  // give when it is first written (a full disk) would end the process with SIGBUS.
+  const bool sized = posix_fallocate(fd, 0, sizeof(uint64_t)) == 0;
   void* mapped = sized ? mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
   ::close(fd);
   if (mapped == MAP_FAILED) return false;

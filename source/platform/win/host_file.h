@@ -12,13 +12,14 @@ bool ReadAll(const std::string& path, std::string& bytes);
 
 // Writes a temporary file beside the target and renames it over the target, so that a reader sees
 // the old content or the new, never a part, and a process that maps the old file keeps it whole.
-// false (the target unchanged) when that fails.
+// false (the target unchanged, errno saying why) when that fails.
 bool ReplaceAtomically(const std::string& path, const std::string& bytes);
 
 // Whether two files hold the same bytes; false when either cannot be read.
 bool SameContent(const std::string& a, const std::string& b);
 
-// Copies the file source over path as ReplaceAtomically writes it; false (path unchanged) when that fails.
+// Copies the file source over path as ReplaceAtomically writes it; false (path unchanged, errno saying
+// why) when that fails.
 bool CopyAtomically(const std::string& source, const std::string& path);
 
 // What tells one version of a file from another: a replaced file is a new file. All zero for a file

@@ -1,4 +1,5 @@
 #include "platform/win/module.h"
+#include "platform/win/file_record.h"
 
 #include "platform/res/data_module.h"
 #include "platform/win/codepage.h"
@@ -305,6 +306,7 @@ bool InstallModule(const std::string& name) {
   static std::atomic<unsigned> serial{0};
   const std::string temp = host + ".new." + std::to_string(getpid()) + "." + std::to_string(serial++);
   unlink(temp.c_str());
+  kvt::win::FileMaking making;
   return symlink(source.c_str(), temp.c_str()) == 0 && std::rename(temp.c_str(), host.c_str()) == 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvt::test {
 
@@ -36,6 +37,24 @@ enum class WriteFault {
 // no case) matches `namePattern` fails as `kind`. It fires `times` times (-1: every time).
 void InjectWriteFault(const std::u16string& namePattern, uint64_t atByte, WriteFault kind, int times = 1);
 void ClearWriteFaults();
+
+// The last write of the process that the host system refused (a file of WriteFile, a print job's
+// file): the host path and the errno; nullopt while none was. A program that sees only the Windows
+// error tells the user with it which file could not be written and why.
+struct WriteFailure {
+  std::string hostPath;
+  int reason = 0;
+  uint64_t ordinal = 0;  // 1 for the first refused write of the process, 2 for the next ...
+};
+std::optional<WriteFailure> LastWriteFailure();
+// The host paths of the files this process made new (CreateFileW, GetTempFileNameW, CopyFileW, a
+// print job's file) and has not deleted since, each under its last name: what a run that is cut
+// short removes to leave the sandbox as it found it.
+std::vector<std::string> FilesMadeByThisProcess();
+// Ends this process's making of files for good: a file being made is finished and noted first, and
+// every later attempt (by any thread) waits for ever. For a run that is ending early, before it
+// removes what it made.
+void StopMakingFiles();
 
 // The folders the system answers; nullopt makes the query fail (answer 0). Paths end without '\'.
 // The current directory never fails: nullopt puts it back at "C:\".

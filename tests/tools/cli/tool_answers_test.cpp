@@ -230,6 +230,118 @@ TEST_F(ToolAnswers, MissingEmptyAndDamagedFilesAreNamedWithTheReason) {
   }
 }
 
+// Every file argument of every tool, given a folder: the folder is named as one (exit 1), never
+// taken for an empty or a short file, never a crash.
+TEST_F(ToolAnswers, AFolderGivenForAFileIsNamedAsOne) {
+  fs::create_directories(Path("D"));
+  WriteHostFile(Path("image.job"), "page\nimage 1 1 10 10 \"D\"\n");
+  WriteHostFile(Path("coded.job"), "page\ncoded_image 1 1 1 \"D\"\n");
+  PrintJob();
+  const std::string module = "'" + kBin + "/kvtres.vrm'";
+  const std::string calls[] = {
+      "dddc -o . D",
+      "ddddump D",
+      "formgen D out.zfd",
+      "formgen form.form D",
+      "kfmgen D 65 70",
+      "glyphsetgen D",
+      "kvtdm --model ./D new out.dm",
+      "kvtdm print D",
+      "kvtdm new D",
+      "kvtdm set D Orientation 2",
+      "kvtdump D",
+      "kvtprint D out.kvt",
+      "kvtprint page.job D",
+      "kvtprint page.job out.kvt --device D",
+      "kvtprint image.job out.kvt",
+      "kvtprint coded.job out.kvt",
+      "kvtspoolplay 'Ormix MF C4500' doc D out.prn sizes.txt",
+      "kvtspoolplay 'Ormix MF C4500' doc job.kvt D sizes.txt",
+      "rescheck D expect.yaml",
+      "rescheck " + module + " D",
+      "resgen dialogs D dialog.yaml",
+      "resgen dialogs out.rc D",
+      "resgen layout D out",
+      "resgen pictures D out",
+      "kvtui --module " + module + " --script D",
+      "kvtui --module D --script sheet.ui",
+      "kvtui --module D --picture layout --png out.png",
+      "kvtui --module " + module + " --picture layout --devmode D --png out.png",
+      "kvtui --module " + module + " --picture layout --png D",
+  };
+  for (const std::string& call : calls) {
+    SCOPED_TRACE(call);
+    const std::string tool = call.substr(0, call.find(' '));
+    const ToolRun r = Tool(tool, call.substr(tool.size() + 1));
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(tool + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("D: is a folder, not a file"), std::string::npos) << r.err;
+  }
+}
+
+// Two outputs of a run never go to one file, however the path is written: the command line is
+// refused (exit 2), and so is a fax's further destination file that the stream's name takes (exit 1);
+// neither run writes anything.
+TEST_F(ToolAnswers, OnePathForTwoOutputsIsRefused) {
+  fs::copy_file(kSource + "/data/jobs/fax_three.job", Path("fax.job"));
+  fs::create_directories(Path("out"));
+  struct Case {
+    const char* tool;
+    const char* arguments;
+    int exitCode;
+    const char* words;
+  } cases[] = {
+      {"kvtprint", "page.job out/a.prn --device out/a.prn", 2, "the stream and the device output cannot both go to out/a.prn"},
+      {"kvtprint", "page.job out/a.prn --device ./out/../out/a.prn", 2, "cannot both go to out/a.prn"},
+      {"kvtprint", "fax.job out/a-2.prn --device out/a.prn", 1, "out/a-2.prn: is named for two outputs"},
+      {"kvtspoolplay", "'Ormix MF C4500' doc job.kvt out/a.prn out/a.prn", 2, "the device bytes and the write sizes cannot both go to"},
+  };
+  PrintJob();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun r = Tool(c.tool, c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    EXPECT_EQ(Files(Path("out")), std::set<std::string>{});
+  }
+}
+
+// What is wrong is named as it is: the option rather than the file, the limit, the encoding or the
+// range a value breaks, the reason a file cannot be used, the control that is not there; input
+// quoted in a message is shown escaped, never as raw bytes.
+TEST_F(ToolAnswers, MessagesNameWhatIsWrong) {
+  WriteHostFile(Path("long.job"), "page\ntext 1 1 \"" + std::string(1500, 'x') + "\"\n");
+  WriteHostFile(Path("utf8.job"), "page\ntext 1 1 \"a\xFF\"\n");
+  WriteHostFile(Path("range.job"), "page\nrect 1 2 3 99999999\n");
+  WriteHostFile(Path("binary.job"), "\x01\x02zz\xFE 1 2\npage\n");
+  WriteHostFile(Path("click.ui"), "open 869\nclick 65000\nok\n");
+  const std::string module = "--module '" + kBin + "/kvtres.vrm'";
+  struct Case {
+    std::string call;
+    int exitCode;
+    const char* words;
+  } cases[] = {
+      {"dddc --format-version 0x9999 -o . model.yaml", 2, "dddc: --format-version 0x9999: every byte of a format version must be below 0x80"},
+      {"kvtdm --model= new out.dm", 2, "kvtdm: --model needs a value: it is empty"},
+      {"kvtprint long.job out.kvt", 1, "line 2: the text \"xxxx"},
+      {"kvtprint long.job out.kvt", 1, "...\" holds 1500 characters; a text holds at most 1024"},
+      {"kvtprint utf8.job out.kvt", 1, "line 2: the text \"a\\xFF\" is not UTF-8 (byte 0xFF at 2)"},
+      {"kvtprint range.job out.kvt", 1, "line 2: '99999999' is not a number from -1000000 to 1000000"},
+      {"kvtprint binary.job out.kvt", 1, "line 1: unknown statement '\\x01\\x02zz\\xFE'"},
+      {"kvtui --module missing.vrm --script sheet.ui", 1, "kvtui: missing.vrm: cannot be read (No such file or directory)"},
+      {"kvtui " + module + " --printer 'Ormix MF C4500' --script sheet.ui", 2, "--module plays on a dialog template"},
+      {"kvtui " + module + " --script click.ui", 1, "no control 65000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string tool = c.call.substr(0, c.call.find(' '));
+    const ToolRun r = Tool(tool, c.call.substr(tool.size() + 1));
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    for (char byte : r.err) EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20) << r.err;
+  }
+}
+
 TEST_F(ToolAnswers, AFailedRunLeavesNoOutputBehind) {
   WriteHostFile(Path("coded.job"), "page\ncoded_image 100 100 1 \"missing.jpg\"\n");
   WriteHostFile(Path("model.job"), "printer \"Other\" \"NOSUCH.DDD\"\npage\n");
@@ -309,6 +421,31 @@ TEST_F(ToolAnswers, ASandboxRootThatCannotBeUsedIsNamedWithTheReason) {
           << call;
     }
   }
+}
+
+// A sandbox another user set up: what this user may read is read (the model), and what it would have
+// to write there is named with the reason, not taken for a file that cannot be read.
+TEST_F(ToolAnswers, ASandboxAnotherUserSetUpIsReadAndWhatCannotBeWrittenIsNamed) {
+  if (geteuid() != 0 || std::system("setpriv --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "a second user's files need root and setpriv here";
+  }
+  const std::string shared = Path("shared");
+  fs::create_directories(shared);
+  fs::permissions(root(), fs::perms::all);  // the other user reaches the test's folder
+  fs::permissions(shared, fs::perms::all);
+  ASSERT_EQ(Tool("kvtdm", "new first.dm", "export KVT_ROOT='" + shared + "'; ").exitCode, 0);
+  const std::string asOther = "export KVT_ROOT='" + shared + "'; setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const ToolRun reads = Tool("kvtdm", "new " + Path("other.dm"), asOther);
+  EXPECT_EQ(reads.exitCode, 0) << reads.err;
+  // A module of the driver directory that differs from the build's must be installed anew.
+  const std::string driverFolder = shared + "/drive_c/WINDOWS/system32/spool/drivers/w32x86/3";
+  WriteHostFile(driverFolder + "/kvtres.vrm", "older");
+  const ToolRun refused = Tool("kvtdm", "new " + Path("refused.dm"), asOther);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("cannot install kvtres.vrm in the driver directory " + driverFolder + " (Permission denied)"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(Path("refused.dm")));
 }
 
 TEST_F(ToolAnswers, WithoutKvtRootNoScratchRootOutlivesTheRun) {

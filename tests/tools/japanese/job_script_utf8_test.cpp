@@ -50,7 +50,8 @@ TEST(JobScriptUtf8, MalformedUtf8IsRefusedWithItsLine) {
     JobScript job;
     std::string error;
     EXPECT_FALSE(ParseJobScript(std::string("page\ntext 1 2 \"") + bytes + "\"\n", &job, &error));
-    EXPECT_EQ(error, "line 2: text needs a plain \"string\"");
+    EXPECT_EQ(error.rfind("line 2: the text \"", 0), 0u) << error;
+    EXPECT_NE(error.find("\" is not UTF-8 (byte 0x"), std::string::npos) << error;
   }
 }
 

@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "device_decode.h"
+#include "printer_hold.h"
 #include "support/sandbox_fixture.h"
 #include "support/tool_run.h"
 
@@ -133,6 +138,36 @@ TEST_F(SandboxLoadTest, ProcessesPrintAndStoreAtOnceOnOneSandbox) {
   std::vector<ToolCall> checks;
   for (int writer = 0; writer < kWriters; ++writer) checks.push_back(Writer("check", writer, rounds - 1, shared));
   for (const ToolRun& run : RunToolsTogether(shared, checks)) EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A printer's sheet played by kvtui sets the printer up as its lines and Apply say: it waits while any
+// job holds the printer, even one that shares it as installed; kvtdm, which reads the model as
+// installed, prints beside such a job.
+class PrinterHoldTest : public SandboxTest {};
+
+TEST_F(PrinterHoldTest, ASheetSessionHoldsThePrinterAloneAndTheModelToolSharesIt) {
+  const std::string sheet = root() + "/sheet.ui";
+  WriteHostFile(sheet, "open 520\nok\n");
+  const std::string shell = "export KVT_ROOT='" + root() + "'; ";
+  auto held = std::make_unique<print::PrinterHold>();
+  held->Share();
+  EXPECT_EQ(RunTool(root(), "kvtdm", "new shared.dm", shell).exitCode, 0) << "a shared hold lets it print";
+  std::atomic<bool> ended{false};
+  ToolRun session;
+  std::thread player([&] {
+    session = RunTool(root(), "kvtui", "--printer 'Ormix MF C4500' --script sheet.ui --out pictures", shell);
+    ended = true;
+  });
+  const std::string picture = root() + "/pictures/sheet-open.png";
+  for (int waited = 0; waited < 100 && !ended && !std::filesystem::exists(picture); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(ended) << "the session went on while a job held the printer";
+  EXPECT_FALSE(std::filesystem::exists(picture));
+  held.reset();
+  player.join();
+  EXPECT_EQ(session.exitCode, 0) << session.err;
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 }  // namespace

@@ -56,24 +56,53 @@ bool StartsWith(const BYTE* bytes, size_t size, std::string_view text) {
   return size >= text.size() && std::memcmp(bytes, text.data(), text.size()) == 0;
 }
 
+// The bytes of a file from an offset on, as one read there gives them (fewer at its end), served
+// from reads of a large block: a header of many short lines costs a read per block, not per line.
+class FormHeaderReader {
+ public:
+  explicit FormHeaderReader(HANDLE file) : file_(file), block_(kFormHeaderBlock) {}
+
+  bool Bytes(DWORD at, DWORD want, const BYTE** bytes, DWORD* got) {
+    const bool atEnd = held_ < block_.size();  // the block reaches the file's end
+    const bool held = loaded_ && at >= start_ && (at + want <= start_ + held_ || (atEnd && at <= start_ + held_));
+    if (!held) {
+      start_ = at;
+      loaded_ = FormReentryReadAt(file_, at, block_.data(), static_cast<DWORD>(block_.size()), &held_);
+      if (!loaded_) return false;
+    }
+    *bytes = block_.data() + (at - start_);
+    *got = std::min(want, start_ + held_ - at);
+    return true;
+  }
+
+ private:
+  static constexpr DWORD kFormHeaderBlock = 64 * 1024;
+  HANDLE file_;
+  std::vector<BYTE> block_;
+  bool loaded_ = false;
+  DWORD start_ = 0;
+  DWORD held_ = 0;
+};
+
 // The body start after the language line and the line's kind; 0 when a line is over-long or the
 // file ends first.
 int FindLanguageLine(HANDLE file, DWORD size, DWORD* bodyStart) {
-  std::vector<BYTE> line(kLineBytes + 2);
+  FormHeaderReader reader(file);
   for (DWORD at = 0; at < size;) {
+    const BYTE* line = nullptr;
     DWORD read = 0;
-    if (!FormReentryReadAt(file, at, line.data(), static_cast<DWORD>(line.size()), &read) || read == 0) return 0;
-    const BYTE* end = std::find(line.data(), line.data() + std::min<DWORD>(read, kLineBytes + 1), '\n');
-    DWORD length = static_cast<DWORD>(end - line.data());
-    if (end == line.data() + std::min<DWORD>(read, kLineBytes + 1)) {
+    if (!reader.Bytes(at, kLineBytes + 2, &line, &read) || read == 0) return 0;
+    const BYTE* end = std::find(line, line + std::min<DWORD>(read, kLineBytes + 1), '\n');
+    DWORD length = static_cast<DWORD>(end - line);
+    if (end == line + std::min<DWORD>(read, kLineBytes + 1)) {
       // A 1024-byte line may end with CR LF.
       if (read < kLineBytes + 2 || line[kLineBytes] != '\r' || line[kLineBytes + 1] != '\n') return 0;
       length = kLineBytes + 1;
     }
     const DWORD next = at + length + 1;
-    const int kind = StartsWith(line.data(), length, kBareLanguage)  ? 1
-                     : StartsWith(line.data(), length, kPjlLanguage) ? 2
-                                                                      : 0;
+    const int kind = StartsWith(line, length, kBareLanguage)  ? 1
+                     : StartsWith(line, length, kPjlLanguage) ? 2
+                                                              : 0;
     if (kind != 0) {
       *bodyStart = next;
       return kind;
