@@ -1,5 +1,6 @@
 #include "job_player.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <set>
@@ -160,10 +161,11 @@ class Player {
       result.error = "sandbox printer: " + result.error;
       return false;
     }
-    // The application starts from the model's default devmode; the printer data is the stored one.
+    // The application starts from its own devmode, else the model's default one; the printer data
+    // is the stored one.
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
-    if (!ApplySettings(&devmode, &printerData, &result.error)) {
+    if (!ApplicationDevmode(&devmode, &printerData, &result.error)) {
       CloseSandboxPrinter(&printer_);
       return false;
     }
@@ -206,6 +208,25 @@ class Player {
     if (!sink_) g_lastStreamSize.store(result.stream.size(), std::memory_order_relaxed);
     CloseSandboxPrinter(&printer_);
     return ok;
+  }
+
+  // The application's devmode with the job's settings on top. A short devmode (a sheet's, whose
+  // non-device settings the sheet keeps beside it) is set over the model's long default, so that every
+  // item can be reached, and handed over short again: a setting of the part it lacks is refused.
+  bool ApplicationDevmode(std::vector<BYTE>* devmode, std::vector<BYTE>* printerData, std::string* error) {
+    const std::vector<BYTE>& own = job_.applicationDevmode;
+    if (own.size() > devmode->size()) return Fail(error, "the application's devmode is larger than the long form");
+    std::copy(own.begin(), own.end(), devmode->begin());
+    const std::vector<BYTE> before = *devmode;
+    if (!ApplySettings(devmode, printerData, error)) return false;
+    if (own.empty() || own.size() == devmode->size()) return true;
+    if (!std::equal(devmode->begin() + static_cast<std::ptrdiff_t>(own.size()), devmode->end(),
+                    before.begin() + static_cast<std::ptrdiff_t>(own.size()))) {
+      return Fail(error, "a setting of the non-device part: the application's devmode of " + std::to_string(own.size()) +
+                             " bytes has none");
+    }
+    devmode->resize(own.size());
+    return true;
   }
 
   // The job's settings, checked against the printer's model (whose session ends before the printer

@@ -222,8 +222,8 @@ TEST_F(StoringRoadTest, ABookletHeaderGetsItsSheetCountOrTheJobFails) {
   std::filesystem::create_directories(folder);
   std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
   const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::string model = std::regex_replace(source, std::regex("capabilities_0: 0x0007000C"),
-                                               "capabilities_0: 0x0407000C");
+  const std::string model = std::regex_replace(source, std::regex("capabilities_0: 0x0807000C"),
+                                               "capabilities_0: 0x0C07000C");
   ASSERT_NE(model, source);
   std::ofstream(folder + "/model.yaml") << model;
   const test::ToolRun compiled = test::RunTool(folder, "dddc", "-o '" + folder + "' model.yaml");

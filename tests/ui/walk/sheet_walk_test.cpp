@@ -59,8 +59,9 @@ const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
 // The colour model as it is, and with the capabilities that swap in other windows or show more
 // controls: the accounting page (0x2000000) with the outside accounting component (bit 43, word 1
 // bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36, word 1 bit 0x10) of the
-// stamp page, and the cover and insert dialogs (0x8000000; with capability bit 38, word 1 bit 0x40,
-// which the colour model has, those of the second finisher kind, else the first); in the fax variant the simple fax controller (bit 41, word 1
+// stamp page, and the cover and insert dialogs (0x8000000, which the colour model has; with capability
+// bit 38, word 1 bit 0x40, which it has too, those of the second finisher kind, else the first; a
+// model without 0x8000000 opens the simple cover dialog); in the fax variant the simple fax controller (bit 41, word 1
 // bit 0x200) with its short communication settings, and the send page under a Japanese user
 // interface, whose cover sheet shows the honorifics. A model with added capabilities, or another
 // language, walks only the pages they change (the device settings and accounting pages, the stamp,
@@ -72,10 +73,11 @@ struct Configuration {
   std::set<LONG> pages;      // the dialog numbers of the pages walked; empty for all
   const char* language = "";  // the language folder of the resource module installed; "" for English
   DWORD withoutCapabilities1 = 0;  // taken away from the model's capability word 1
+  DWORD withoutCapabilities0 = 0;  // taken away from the model's first capability word
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
-                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
-                                         {u"WALKFIN", 0x8000000, 0, {2}}
+                                         {u"WALKACC", 0x2000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
+                                         {u"WALKCOV", 0, 0, {2}, "", 0, 0x8000000}
 #if KVT_FAX_UI
                                          ,
                                          {u"WALKFAX", 0, 0x200, {0, 5}},
@@ -146,13 +148,15 @@ class SheetWalk : public UiModuleTest {
     ClosePrinterOfConfiguration();
     ASSERT_NO_FATAL_FAILURE(UseLanguage(configuration.language));
     std::u16string dataFile = std::u16string(configuration.stem) + u".DDD";
-    if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0 || configuration.withoutCapabilities1 != 0) {
+    if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0 || configuration.withoutCapabilities0 != 0 ||
+        configuration.withoutCapabilities1 != 0) {
       YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
       const std::string stem(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem));
       source["file_name"] = stem + ".DDD";
       source["linked_file_name"] = stem + "L.DDD";
       YAML::Node info = source["printer_info"];
-      info["capabilities_0"] = info["capabilities_0"].as<DWORD>() | configuration.capabilities0;
+      info["capabilities_0"] =
+          (info["capabilities_0"].as<DWORD>() | configuration.capabilities0) & ~configuration.withoutCapabilities0;
       info["capabilities_1"][0] =
           (info["capabilities_1"][0].as<DWORD>() | configuration.capabilities1) & ~configuration.withoutCapabilities1;
       const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});
