@@ -120,6 +120,24 @@ std::vector<BYTE> FaxAddressBlock(const JobScript& job) {
   return block;
 }
 
+// Why the driver failed the call just made, in the words of the error it left for the application
+// (the thread's last error, which an application reads with GetLastError once a GDI call that reached
+// the driver has failed); "" when it left none.
+std::string DriverSays() {
+  const DWORD code = GetLastError();
+  switch (code) {
+    case ERROR_SUCCESS:
+      return "";
+    case ERROR_NOT_SUPPORTED:
+      return ": the driver cannot store the pages of a booklet or poster, as reverse page order with insert sheets "
+             "needs (error 50: not supported)";
+    case ERROR_INVALID_PARAMETER:
+      return ": the driver refused the call's arguments (error 87)";
+    default:
+      return " (error " + std::to_string(code) + ")";
+  }
+}
+
 class Player {
  public:
   Player(const JobScript& job, PrinterHold* hold, StreamSink sink) : job_(job), hold_(hold), sink_(std::move(sink)) {}
@@ -243,14 +261,16 @@ class Player {
     HDC dc = CreateDCW(nullptr, printer_.name.c_str(), nullptr, reinterpret_cast<const DEVMODEW*>(devmode.data()));
     if (dc == nullptr) return Fail(error, "CreateDC failed for the printer");
     const DOCINFOW doc{sizeof(DOCINFOW), job_.documentName.c_str(), nullptr, nullptr, 0};
-    bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed");
+    SetLastError(ERROR_SUCCESS);
+    bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed" + DriverSays());
     if (ok && !job_.faxDestinations.empty() && !FaxVariant()) ok = SendFaxAddresses(dc, error);
     for (size_t i = 0; ok && i < job_.pages.size(); ++i) {
       ok = PlayPage(dc, job_.pages[i], error);
       if (!ok) *error = "page " + std::to_string(i + 1) + ": " + *error;
     }
     if (ok) {
-      ok = EndDoc(dc) > 0 || Fail(error, "EndDoc failed");
+      SetLastError(ERROR_SUCCESS);
+      ok = EndDoc(dc) > 0 || Fail(error, "EndDoc failed" + DriverSays());
     } else {
       AbortDoc(dc);
     }
@@ -259,14 +279,17 @@ class Player {
   }
 
   bool PlayPage(HDC dc, const std::vector<DrawOp>& ops, std::string* error) {
-    if (StartPage(dc) <= 0) return Fail(error, "StartPage failed");
+    SetLastError(ERROR_SUCCESS);
+    if (StartPage(dc) <= 0) return Fail(error, "StartPage failed" + DriverSays());
     auto* surface = static_cast<SURFOBJ*>(test::PrinterDcSurface(dc));
     for (const DrawOp& op : ops) {
       std::string why;
+      SetLastError(ERROR_SUCCESS);
       const bool drawn = op.kind == DrawKind::Text ? PlayTextOp(surface, op) : PlayDrawOp(surface, op, &why);
-      if (!drawn) return Fail(error, why.empty() ? "a drawing call failed" : why);
+      if (!drawn) return Fail(error, why.empty() ? "a drawing call failed" + DriverSays() : why);
     }
-    return EndPage(dc) > 0 || Fail(error, "EndPage failed");
+    SetLastError(ERROR_SUCCESS);
+    return EndPage(dc) > 0 || Fail(error, "EndPage failed" + DriverSays());
   }
 
   bool FaxVariant() const { return job_.configModule == u"kvtfaxui.dll"; }
