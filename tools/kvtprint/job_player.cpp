@@ -167,9 +167,10 @@ class Player {
   bool SetsUpThePrinter(const std::vector<BYTE>& devmode, const std::vector<BYTE>& printerData) const {
     if (printerData != printer_.printerData) return true;
     const NONDEVDAT* job = JobNonDeviceData(devmode);
+    // A short devmode's non-device settings stay where its sheet saved them: the printer keeps its own.
+    if (job == nullptr) return false;
     const NONDEVDAT* installed = JobNonDeviceData(printer_.devmode);
-    return (job == nullptr) != (installed == nullptr) ||
-           (job != nullptr && std::memcmp(job, installed, kDevmodeLongSize - kDevmodeShortSize) != 0);
+    return installed == nullptr || std::memcmp(job, installed, kDevmodeLongSize - kDevmodeShortSize) != 0;
   }
 
   bool PlayOnPrinter(PlayResult* out) {
