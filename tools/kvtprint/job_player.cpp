@@ -1,5 +1,6 @@
 #include "job_player.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <set>
@@ -119,6 +120,24 @@ std::vector<BYTE> FaxAddressBlock(const JobScript& job) {
   return block;
 }
 
+// Why the driver failed the call just made, in the words of the error it left for the application
+// (the thread's last error, which an application reads with GetLastError once a GDI call that reached
+// the driver has failed); "" when it left none.
+std::string DriverSays() {
+  const DWORD code = GetLastError();
+  switch (code) {
+    case ERROR_SUCCESS:
+      return "";
+    case ERROR_NOT_SUPPORTED:
+      return ": the driver cannot store the pages of a booklet or poster, as reverse page order with insert sheets "
+             "needs (error 50: not supported)";
+    case ERROR_INVALID_PARAMETER:
+      return ": the driver refused the call's arguments (error 87)";
+    default:
+      return " (error " + std::to_string(code) + ")";
+  }
+}
+
 class Player {
  public:
   Player(const JobScript& job, PrinterHold* hold, StreamSink sink) : job_(job), hold_(hold), sink_(std::move(sink)) {}
@@ -148,9 +167,10 @@ class Player {
   bool SetsUpThePrinter(const std::vector<BYTE>& devmode, const std::vector<BYTE>& printerData) const {
     if (printerData != printer_.printerData) return true;
     const NONDEVDAT* job = JobNonDeviceData(devmode);
+    // A short devmode's non-device settings stay where its sheet saved them: the printer keeps its own.
+    if (job == nullptr) return false;
     const NONDEVDAT* installed = JobNonDeviceData(printer_.devmode);
-    return (job == nullptr) != (installed == nullptr) ||
-           (job != nullptr && std::memcmp(job, installed, kDevmodeLongSize - kDevmodeShortSize) != 0);
+    return installed == nullptr || std::memcmp(job, installed, kDevmodeLongSize - kDevmodeShortSize) != 0;
   }
 
   bool PlayOnPrinter(PlayResult* out) {
@@ -160,10 +180,11 @@ class Player {
       result.error = "sandbox printer: " + result.error;
       return false;
     }
-    // The application starts from the model's default devmode; the printer data is the stored one.
+    // The application starts from its own devmode, else the model's default one; the printer data
+    // is the stored one.
     std::vector<BYTE> devmode = printer_.devmode;
     std::vector<BYTE> printerData = printer_.printerData;
-    if (!ApplySettings(&devmode, &printerData, &result.error)) {
+    if (!ApplicationDevmode(&devmode, &printerData, &result.error)) {
       CloseSandboxPrinter(&printer_);
       return false;
     }
@@ -208,6 +229,25 @@ class Player {
     return ok;
   }
 
+  // The application's devmode with the job's settings on top. A short devmode (a sheet's, whose
+  // non-device settings the sheet keeps beside it) is set over the model's long default, so that every
+  // item can be reached, and handed over short again: a setting of the part it lacks is refused.
+  bool ApplicationDevmode(std::vector<BYTE>* devmode, std::vector<BYTE>* printerData, std::string* error) {
+    const std::vector<BYTE>& own = job_.applicationDevmode;
+    if (own.size() > devmode->size()) return Fail(error, "the application's devmode is larger than the long form");
+    std::copy(own.begin(), own.end(), devmode->begin());
+    const std::vector<BYTE> before = *devmode;
+    if (!ApplySettings(devmode, printerData, error)) return false;
+    if (own.empty() || own.size() == devmode->size()) return true;
+    if (!std::equal(devmode->begin() + static_cast<std::ptrdiff_t>(own.size()), devmode->end(),
+                    before.begin() + static_cast<std::ptrdiff_t>(own.size()))) {
+      return Fail(error, "a setting of the non-device part: the application's devmode of " + std::to_string(own.size()) +
+                             " bytes has none");
+    }
+    devmode->resize(own.size());
+    return true;
+  }
+
   // The job's settings, checked against the printer's model (whose session ends before the printer
   // data is stored).
   bool ApplySettings(std::vector<BYTE>* devmode, std::vector<BYTE>* printerData, std::string* error) {
@@ -222,14 +262,16 @@ class Player {
     HDC dc = CreateDCW(nullptr, printer_.name.c_str(), nullptr, reinterpret_cast<const DEVMODEW*>(devmode.data()));
     if (dc == nullptr) return Fail(error, "CreateDC failed for the printer");
     const DOCINFOW doc{sizeof(DOCINFOW), job_.documentName.c_str(), nullptr, nullptr, 0};
-    bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed");
+    SetLastError(ERROR_SUCCESS);
+    bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed" + DriverSays());
     if (ok && !job_.faxDestinations.empty() && !FaxVariant()) ok = SendFaxAddresses(dc, error);
     for (size_t i = 0; ok && i < job_.pages.size(); ++i) {
       ok = PlayPage(dc, job_.pages[i], error);
       if (!ok) *error = "page " + std::to_string(i + 1) + ": " + *error;
     }
     if (ok) {
-      ok = EndDoc(dc) > 0 || Fail(error, "EndDoc failed");
+      SetLastError(ERROR_SUCCESS);
+      ok = EndDoc(dc) > 0 || Fail(error, "EndDoc failed" + DriverSays());
     } else {
       AbortDoc(dc);
     }
@@ -238,14 +280,17 @@ class Player {
   }
 
   bool PlayPage(HDC dc, const std::vector<DrawOp>& ops, std::string* error) {
-    if (StartPage(dc) <= 0) return Fail(error, "StartPage failed");
+    SetLastError(ERROR_SUCCESS);
+    if (StartPage(dc) <= 0) return Fail(error, "StartPage failed" + DriverSays());
     auto* surface = static_cast<SURFOBJ*>(test::PrinterDcSurface(dc));
     for (const DrawOp& op : ops) {
       std::string why;
+      SetLastError(ERROR_SUCCESS);
       const bool drawn = op.kind == DrawKind::Text ? PlayTextOp(surface, op) : PlayDrawOp(surface, op, &why);
-      if (!drawn) return Fail(error, why.empty() ? "a drawing call failed" : why);
+      if (!drawn) return Fail(error, why.empty() ? "a drawing call failed" + DriverSays() : why);
     }
-    return EndPage(dc) > 0 || Fail(error, "EndPage failed");
+    SetLastError(ERROR_SUCCESS);
+    return EndPage(dc) > 0 || Fail(error, "EndPage failed" + DriverSays());
   }
 
   bool FaxVariant() const { return job_.configModule == u"kvtfaxui.dll"; }

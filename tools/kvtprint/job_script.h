@@ -122,6 +122,9 @@ struct JobScript {
   std::u16string faxTitle;    // the cover sheet's, kept in the address block's header
   std::u16string faxComment;
   std::vector<std::vector<DrawOp>> pages;
+  // The devmode the application prints with, as a sheet returned it (1540 or 5348 bytes); empty: the
+  // model's default devmode. The script's settings go on top of it.
+  std::vector<uint8_t> applicationDevmode;
 };
 
 // Parses a script; false with "line N: reason" in error for the first bad line.

@@ -4,6 +4,7 @@
 // print job kvtspool sends (a fax's further destinations) goes to a file named like it with -2, -3 ...
 // before the extension, and a job the printer interface sent of its own (a stored form sent again) to
 // one with -form. Every file written is named in the summary.
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvtprint [--device DEVICE] JOB STREAM\n"
+    "usage: kvtprint [--device DEVICE] [--devmode FILE] JOB STREAM\n"
     "Plays a job script through kvtrender and writes its KVT stream to STREAM; with --device the stream\n"
     "goes on through kvtspool on a sandbox printer and the device bytes go to DEVICE (a fax to several\n"
     "destinations: one file per destination, DEVICE's name with -2, -3 ... before its extension; a stored\n"
@@ -28,13 +29,16 @@ constexpr const char* kUsage =
     "standard input; STREAM or DEVICE - writes standard output (the summary then goes to standard\n"
     "error). The sandbox is KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
     "  --device DEVICE   also spool the stream into device output\n"
+    "  --devmode FILE    the devmode the application prints with (a sheet's, 1540 or 5348 bytes, as\n"
+    "                    kvtui --save-devmode or kvtdm writes it) instead of the model's default; the\n"
+    "                    script's settings go on top of it\n"
     "  -h, --help        this text; --version the package version\n"
     "Exit status: 0 printed; 1 the job script cannot be read or is wrong, the job or the device road\n"
     "failed (nothing is written), the stream check found problems (the stream is written for kvtdump,\n"
     "the device road is not taken), or an output cannot be written; 2 wrong command line; 128 + N ended\n"
     "by signal N (its outputs, folders and spooler process are gone).\n";
 
-constexpr kvt::cli::Option kOptions[] = {{"--device", kvt::cli::kTakesValue}};
+constexpr kvt::cli::Option kOptions[] = {{"--device", kvt::cli::kTakesValue}, {"--devmode", kvt::cli::kTakesValue}};
 constexpr kvt::cli::ToolSpec kTool{"kvtprint", kUsage, kOptions};
 
 std::string_view Bytes(const std::vector<uint8_t>& bytes) {
@@ -100,6 +104,26 @@ std::string SpoolDevice(const std::string& job, const kvt::print::JobScript& scr
   return "";
 }
 
+// The application's devmode file: the driver's short or long form; "" or what is wrong with it.
+std::string ReadApplicationDevmode(const std::string& path, std::vector<uint8_t>* devmode) {
+  std::string bytes, error;
+  if (!kvt::cli::ReadInput(path, &bytes, &error)) return error;
+  const std::string file = kvt::cli::FileLabel(path);
+  if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize) {
+    return file + ": holds " + std::to_string(bytes.size()) + " bytes; a devmode of this driver has " +
+           std::to_string(kDevmodeShortSize) + " or " + std::to_string(kDevmodeLongSize);
+  }
+  DEVMODEW head{};
+  std::memcpy(&head, bytes.data(), sizeof head);
+  if (head.dmSize != sizeof(DEVMODEW) || head.dmSize + head.dmDriverExtra != kDevmodeShortSize) {
+    return file + ": dmSize " + std::to_string(head.dmSize) + " and dmDriverExtra " + std::to_string(head.dmDriverExtra) +
+           " are not this driver's (" + std::to_string(sizeof(DEVMODEW)) + " and " +
+           std::to_string(kDevmodeShortSize - sizeof(DEVMODEW)) + ")";
+  }
+  devmode->assign(bytes.begin(), bytes.end());
+  return "";
+}
+
 int Run(const kvt::cli::CommandLine& line) {
   if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
   const std::string& jobPath = line.operands()[0];
@@ -109,12 +133,20 @@ int Run(const kvt::cli::CommandLine& line) {
     return kvt::cli::UsageError(kTool, "the stream and the device output cannot both go to " +
                                            kvt::cli::FileLabel(streamPath, true));
   }
+  const std::string* devmodePath = line.Value("--devmode");
+  if (devmodePath != nullptr && *devmodePath == "-" && jobPath == "-") {
+    return kvt::cli::UsageError(kTool, "the job script and the devmode cannot both come from standard input");
+  }
 
   const std::string job = kvt::cli::FileLabel(jobPath);
   std::string text, error;
   if (!kvt::cli::ReadInput(jobPath, &text, &error)) return kvt::cli::Failure(kTool, error);
   kvt::print::JobScript script;
   if (!kvt::print::ParseJobScript(text, &script, &error)) return kvt::cli::Failure(kTool, job + ": " + error);
+  if (devmodePath != nullptr) {
+    error = ReadApplicationDevmode(*devmodePath, &script.applicationDevmode);
+    if (!error.empty()) return kvt::cli::Failure(kTool, error);
+  }
   kvt::cli::SandboxRoot sandbox;
   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
 

@@ -63,7 +63,11 @@ ULONG DeviceFontIndex(DHPDEV pdev, const std::u16string& face, IFIMETRICS** metr
   for (ULONG index = 1; index <= kMostDeviceFonts; ++index) {
     ULONG_PTR id = 0;
     auto* ifi = static_cast<IFIMETRICS*>(DrvQueryFont(pdev, 0, index, &id));
-    if (ifi == nullptr) return 0;
+    if (ifi == nullptr) {
+      // The index past the last font ends the list: the driver's refusal of it is no failure.
+      SetLastError(ERROR_SUCCESS);
+      return 0;
+    }
     if (face == IfiFaceName(ifi)) {
       *metrics = ifi;
       return index;

@@ -90,6 +90,19 @@ void DumpSettings(const Options& options, const kvt::ui::DriverCore& core, const
   kvt::ui::PrintPrinterDataItems(core, printer.handle, printer.devmode, printerData);
 }
 
+// The devmode the sheet returned, written whole for an application to print with; false (told) when
+// the sheet returned none (it was cancelled) or the file cannot be written.
+bool SaveDevmode(const std::string& path, const std::vector<BYTE>& devmode) {
+  if (devmode.empty()) {
+    Failure(kvt::cli::FileLabel(path, true) + ": not written: the sheet returned no devmode");
+    return false;
+  }
+  std::string error;
+  if (kvt::cli::WriteOutput(path, {reinterpret_cast<const char*>(devmode.data()), devmode.size()}, &error)) return true;
+  Failure(error);
+  return false;
+}
+
 // The model of the script's model lines, built into the sandbox, in place of the sample model; false
 // (reported) when it cannot be built.
 bool UseOverlaidModel(const Options& options, const kvt::ui::Script& script, kvt::print::SandboxPrinterOptions* setup,
@@ -147,6 +160,7 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
     const kvt::ui::SheetOutcome outcome = kvt::ui::PlayPrinterSheet(options, printer, devmode, script, player);
     player->Finish();
     if (options.dumpSettings) DumpSettings(options, *core, printer, outcome);
+    if (!options.saveDevmode.empty() && !SaveDevmode(options.saveDevmode, outcome.devmode)) ready = false;
   }
   core.reset();  // before the printer closes
   kvt::print::CloseSandboxPrinter(&printer);

@@ -11,6 +11,7 @@ constexpr const char* kUsage =
     "usage: kvtui --module <kvtres.vrm> --script <file.ui> [--out <folder>] [--ppi 96|120]\n"
     "       kvtui --printer <name> --script <file.ui> [--out <folder>] [--mode app|defaults|device|send]\n"
     "             [--variant printer|fax] [--rights user|admin] [--devmode <file>] [--dump-settings]\n"
+    "             [--save-devmode <file>]\n"
     "             [--model colour|mono] [--ddd <model.DDD>] [--codepage 1252|932] [--language en|ja] [--ppi 96|120]\n"
     "       kvtui --module <kvtres.vrm> --picture layout|graphics|mixsize|hardware|logo|colour|stamp\n"
     "             [--model colour|mono] [--devmode <file>] [--set <item>=<value>]... [--bpp 8|16|24|32] --png <file>\n"
@@ -27,6 +28,8 @@ constexpr const char* kUsage =
     "  --language ja     the printer's user interface is Japanese (its resource module; default en)\n"
     "  --dump-settings   print the devmode the sheet returns, the non-device data it saved beside it and\n"
     "                    the printer data it stored, item by item\n"
+    "  --save-devmode <file>  write the devmode the sheet returns (app, defaults, send) to the file, for\n"
+    "                    an application to print with (kvtprint --devmode)\n"
     "  --ppi 96|120      the screen's pixels per inch (96)\n"
     "  -h, --help        this text; --version the package version\n"
     "Options take their value as \"--opt value\" or \"--opt=value\", in any order. The sandbox is\n"
@@ -47,7 +50,7 @@ constexpr kvt::cli::Option kOptions[] = {
     {"--sheet", kTakesValue},   {"--mode", kTakesValue},    {"--ddd", kTakesValue},     {"--rights", kTakesValue},
     {"--variant", kTakesValue}, {"--codepage", kTakesValue}, {"--picture", kTakesValue}, {"--model", kTakesValue},
     {"--devmode", kTakesValue}, {"--set", kRepeatedValue},  {"--bpp", kTakesValue},     {"--png", kTakesValue},
-    {"--dump-settings", kFlag}, {"--ppi", kTakesValue},     {"--language", kTakesValue}};
+    {"--dump-settings", kFlag}, {"--ppi", kTakesValue},     {"--language", kTakesValue}, {"--save-devmode", kTakesValue}};
 
 struct Given {
   std::string option;
@@ -78,6 +81,7 @@ bool Take(const Given& given, Options* options, std::string* why) {
   if (o == "--png") options->picture.png = v;
   if (o == "--picture") options->picture.picture = v;
   if (o == "--dump-settings") options->dumpSettings = true;
+  if (o == "--save-devmode") options->saveDevmode = v;
   if (o == "--mode") {
     if (kModes.count(v) == 0) return oneOf({"app", "defaults", "device", "send"});
     options->mode = kModes.at(v);
@@ -130,7 +134,7 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
   if (!o.picture.picture.empty()) {
     if (o.module.empty() || o.picture.png.empty()) return refuse("--picture needs --module and --png");
     for (const char* other : {"--script", "--printer", "--mode", "--sheet", "--rights", "--variant", "--ddd",
-                              "--codepage", "--language", "--dump-settings", "--ppi"}) {
+                              "--codepage", "--language", "--dump-settings", "--ppi", "--save-devmode"}) {
       if (given.count(other) != 0) return refuse(std::string(other) + " does not go with --picture");
     }
     return true;
@@ -145,7 +149,7 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
   if (o.printer.empty()) {
     if (o.module.empty()) return refuse("--module or --printer is needed");
     for (const char* printerOnly : {"--mode", "--sheet", "--rights", "--variant", "--ddd", "--codepage", "--language",
-                                    "--devmode", "--dump-settings", "--model"}) {
+                                    "--devmode", "--dump-settings", "--model", "--save-devmode"}) {
       if (given.count(printerOnly) != 0) return refuse(std::string(printerOnly) + " goes with --printer");
     }
     return true;
@@ -155,6 +159,7 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
   if (!o.devmode.empty() && o.mode != SheetMode::kApplication && o.mode != SheetMode::kSend) {
     return refuse("--devmode is the application's: it goes with --mode app or send");
   }
+  if (!o.saveDevmode.empty() && o.mode == SheetMode::kDevice) return refuse("--save-devmode: the device sheet returns no devmode");
   if (given.count("--model") != 0 && !o.ddd.empty()) return refuse("--model and --ddd name the same thing");
   return true;
 }

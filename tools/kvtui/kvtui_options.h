@@ -29,6 +29,7 @@ struct Options {
   std::string language;        // the user interface's language folder of the resource module ("ja"), empty for English
   std::string devmode;         // the application's devmode file
   bool dumpSettings = false;   // print the settings the sheet returns and stores
+  std::string saveDevmode;     // where the devmode the sheet returns is written
   int pixelsPerInch = 96;      // the screen's pixels per inch (96 or 120)
   PictureOptions picture;
 };

@@ -7,13 +7,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_hooks.h"
 #include "platform/engine/engine_internal.h"
+#include "platform/win/system.h"
 
 namespace kvt::engine {
 namespace {
 
 std::mutex g_debugLock;
 std::vector<std::string> g_debugLines;
-thread_local ULONG t_lastError = 0;
 
 }  // namespace
 
@@ -51,6 +51,8 @@ VOID EngDebugPrint(PCHAR prefix, PCHAR format, va_list args) {
   kvt::engine::g_debugLines.emplace_back(line);
 }
 
-VOID EngSetLastError(ULONG error) { kvt::engine::t_lastError = error; }
+// The engine's last error is the thread's: the application reads what the driver set with
+// GetLastError once the GDI call that reached the driver has failed.
+VOID EngSetLastError(ULONG error) { SetLastError(error); }
 
-ULONG EngGetLastError() { return kvt::engine::t_lastError; }
+ULONG EngGetLastError() { return GetLastError(); }

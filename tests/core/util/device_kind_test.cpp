@@ -39,7 +39,7 @@ TEST(DeviceKind, SampleModelsGiveTheirKindAndCapabilityWords) {
     WORD kind;
     DWORD word0;
     DWORD word1;
-  } cases[] = {{"MFC4500.DDD", kDeviceFax, 0x0007000C, 0x000000C3}, {"PM2200.DDD", kDevicePrinter, 0x00400000, 0}};
+  } cases[] = {{"MFC4500.DDD", kDeviceFax, 0x0807000C, 0x000000C3}, {"PM2200.DDD", kDevicePrinter, 0x00400000, 0}};
   for (const Case& c : cases) {
     SampleModel model(c.file);
     ASSERT_EQ(model.result(), DDD_OK) << c.file;

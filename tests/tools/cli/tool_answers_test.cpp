@@ -353,6 +353,10 @@ TEST_F(ToolAnswers, AFailedRunLeavesNoOutputBehind) {
   WriteHostFile(Path("bad.yaml"), "file_name: X.DDD\n");
   ASSERT_EQ(Tool("kvtdm", "new kept.dm").exitCode, 0);
   const std::string kept = ReadHostFile(Path("kept.dm"));
+  // A sheet's short devmode carries no non-device part for a job's setting to go into.
+  ASSERT_EQ(Tool("kvtdm", "new short.dm --short").exitCode, 0);
+  WriteHostFile(Path("insert.job"), "set 0x072A 2\npage\n");
+  WriteHostFile(Path("tiny.dm"), std::string(100, 'x'));
   struct Case {
     const char* tool;
     const char* arguments;
@@ -365,6 +369,9 @@ TEST_F(ToolAnswers, AFailedRunLeavesNoOutputBehind) {
       {"kvtprint", "orientation.job out/a.kvt",
        "item 0x0007 Orientation: 99 is not allowed; the model allows Portrait (1) | Landscape (2)", ""},
       {"kvtprint", "page.job out/missing/a.kvt", "out/missing/a.kvt: cannot be written (No such file or directory)", ""},
+      {"kvtprint", "--devmode tiny.dm page.job out/a.kvt", "tiny.dm: holds 100 bytes; a devmode of this driver has 1540 or 5348", ""},
+      {"kvtprint", "--devmode short.dm insert.job out/a.kvt",
+       "a setting of the non-device part: the application's devmode of 1540 bytes has none", ""},
       {"kvtdm", "set kept.dm Orientation 2 Copies -5", "item 0x000C Copies: -5 is not allowed; the model allows 1 to 999", ""},
       {"formgen", "bad.form out/a.zfd", "bad.form: line 1", ""},
       {"dddc", "-o out bad.yaml", "bad.yaml: ", ""},

@@ -222,8 +222,8 @@ TEST_F(StoringRoadTest, ABookletHeaderGetsItsSheetCountOrTheJobFails) {
   std::filesystem::create_directories(folder);
   std::ifstream in(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
   const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::string model = std::regex_replace(source, std::regex("capabilities_0: 0x0007000C"),
-                                               "capabilities_0: 0x0407000C");
+  const std::string model = std::regex_replace(source, std::regex("capabilities_0: 0x0807000C"),
+                                               "capabilities_0: 0x0C07000C");
   ASSERT_NE(model, source);
   std::ofstream(folder + "/model.yaml") << model;
   const test::ToolRun compiled = test::RunTool(folder, "dddc", "-o '" + folder + "' model.yaml");
@@ -357,17 +357,39 @@ TEST_F(StoringRoadTest, TheSampleJobsPrintTheirInsertSheets) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Booklet page 4", "Booklet page 1", "Booklet page 3", "Booklet page 2"}));
 }
 
-// In reverse page order an insert is stored with its page, which a booklet's pages cannot be: kvtprint
-// says which page stopped the job and writes neither the stream nor the device output.
-TEST_F(StoringRoadTest, AReversedBookletWithInsertSheetsStopsAtItsFirstPage) {
-  const std::string job = std::regex_replace(JobText("booklet_inserts.job"), std::regex("set 0x0196 1"),
-                                             "set 0x0196 1\nset 0x0520 1");
-  WriteHostFile(root() + "/reversed.job", job);
-  const test::ToolRun run = test::RunTool(root(), "kvtprint", "reversed.job out.kvt --device out.prn");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "kvtprint: reversed.job: the job failed: page 1: a drawing call failed\n");
-  EXPECT_FALSE(std::filesystem::exists(root() + "/out.kvt"));
-  EXPECT_FALSE(std::filesystem::exists(root() + "/out.prn"));
+// In reverse page order an insert is stored with its page, which a booklet's or poster's pages cannot
+// be: the driver fails the page's first call (a drawing call, or the page end of a page drawn blank)
+// and says why through the error the application reads; kvtprint names the page and the cause and
+// writes neither the stream nor the device output.
+TEST_F(StoringRoadTest, AReversedBookletOrPosterWithInsertSheetsStopsAtItsFirstPage) {
+  const std::string inserts = "set 0x0196 1\nset 0x0199 2\nset 0x072A 2\nset 0x0520 1\n";
+  const std::string cause =
+      ": the driver cannot store the pages of a booklet or poster, as reverse page order with insert sheets needs "
+      "(error 50: not supported)\n";
+  const struct {
+    const char* name;
+    std::string job;
+    std::string failed;
+  } cases[] = {
+      {"booklet", std::regex_replace(JobText("booklet_inserts.job"), std::regex("set 0x0196 1"), "set 0x0520 1\nset 0x0196 1"),
+       "a drawing call failed"},
+      {"poster", std::regex_replace(JobText("poster_3x3_reverse.job"), std::regex("\npage\n"), "\n" + inserts + "page\n",
+                                    std::regex_constants::format_first_only),
+       "a drawing call failed"},
+      {"blank booklet page", std::regex_replace(JobText("booklet_inserts.job"), std::regex("page\n  text 600 600 \"Booklet page 1\"\n"),
+                                                inserts + "page\n"),
+       "EndPage failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.job.find("set 0x0520 1"), std::string::npos) << c.job;
+    WriteHostFile(root() + "/reversed.job", c.job);
+    const test::ToolRun run = test::RunTool(root(), "kvtprint", "reversed.job out.kvt --device out.prn");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kvtprint: reversed.job: the job failed: page 1: " + c.failed + cause);
+    EXPECT_FALSE(std::filesystem::exists(root() + "/out.kvt"));
+    EXPECT_FALSE(std::filesystem::exists(root() + "/out.prn"));
+  }
 }
 
 // The road tests' sheets model feeds insert sheets from a tray of their own: the device gets the

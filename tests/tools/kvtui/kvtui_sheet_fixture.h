@@ -45,7 +45,7 @@ class KvtuiSheet : public SandboxTest {
   }
   // The colour model with the accounting capability.
   std::string AccountingModel() {
-    return ChangedModel("accounting", "capabilities_0: 0x0007000C", "capabilities_0: 0x0207000C");
+    return ChangedModel("accounting", "capabilities_0: 0x0807000C", "capabilities_0: 0x0A07000C");
   }
 };
 

@@ -40,7 +40,8 @@ TEST_F(KvtuiSheet, OptionsComeInAnyOrderAndAWrongLineIsAUsageError) {
                {"--mode app --sheet device", "--sheet and --mode name the same thing"},
                {"--dump-settings=yes", "--dump-settings takes no value"},
                {"--mode", "--mode needs a value"},
-               {"--language fr", "--language does not take \"fr\""}};
+               {"--language fr", "--language does not take \"fr\""},
+               {"--mode device --save-devmode d.dm", "--save-devmode: the device sheet returns no devmode"}};
   for (const Case& c : cases) {
     const ToolRun run = RunTool(root(), "kvtui", kPrinter + "--script " + root() + "/s.ui " + c.options);
     EXPECT_EQ(run.exitCode, 2) << c.options;
@@ -72,6 +73,11 @@ TEST_F(KvtuiSheet, EveryFailureIsNamedWithItsLineAndExitsOne) {
       {"noapply", "open 520\nselect 1012 2\napply\nok\n", "noapply.ui:3: refused:"},
       {"firstpage", "open 501\nok\n", "does not open on a page of template 501"},
   };
+  // A cancelled sheet returns no devmode to keep.
+  const ToolRun cancelled = Play(kPrinter + "--save-devmode kept.dm", "open 520\ncancel\n", "cancelled");
+  EXPECT_EQ(cancelled.exitCode, 1);
+  EXPECT_TRUE(Has(cancelled.err, "kept.dm: not written: the sheet returned no devmode")) << cancelled.err;
+  EXPECT_FALSE(std::filesystem::exists(root() + "/kept.dm"));
   for (const Case& c : cases) {
     const ToolRun run = Play(kPrinter, c.script, c.name);
     EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.out;
@@ -159,7 +165,7 @@ TEST_F(KvtuiSheet, TheDevicesAnswersTheSpoolersFormsAndPasswordsReachTheDeviceSh
   EXPECT_TRUE(Has(run.out, "0x2011 Address (OptNetworkAddress) = \"10.0.0.7\"")) << run.out;
 
   // A model that keeps the owner's password scrambled shows the scrambled item, read back as typed.
-  const std::string scrambling = ChangedModel("scrambling", "capabilities_0: 0x0007000C", "capabilities_0: 0x4007000C");
+  const std::string scrambling = ChangedModel("scrambling", "capabilities_0: 0x0807000C", "capabilities_0: 0x4807000C");
   const ToolRun scrambled = Play(admin + " --ddd " + scrambling,
                                  "printer-data 0x1407 7\nprinter-data 0x1401 \"bob\"\nprinter-password 0x1428 \"5678\"\nopen 501\nshow\nok\n",
                                  "scrambled");
@@ -391,6 +397,32 @@ TEST_F(KvtuiSheet, TheCoverSheetsHonorificsShowUnderAJapaneseUserInterface) {
   EXPECT_TRUE(Has(english.err, "en.ui:3: refused: cannot drive control 4111 of dialog 4100 (ComboBox): it is hidden")) << english.err;
 }
 
+// Insert sheets as a user of the colour model chooses them: data/ui/insert_sheets.ui checks them in
+// the document sheet's covers dialog (from tray 2, before page 2) and keeps the devmode the sheet
+// returns; the sample job printed with that devmode gets a blank sheet from tray 2 ahead of its
+// second sheet, and the device output decodes clean.
+TEST_F(KvtuiSheet, InsertSheetsChosenOnTheSheetReachTheDevice) {
+  const std::string source = KVT_SOURCE_DIR;
+  const ToolRun sheet = RunTool(root(), "kvtui", kPrinter + "--script " + source + "/data/ui/insert_sheets.ui --out " +
+                                                     root() + "/out --save-devmode sheet.dm");
+  ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+  const ToolRun print =
+      RunTool(root(), "kvtprint", "--devmode sheet.dm '" + source + "/data/jobs/sample.job' out.kvt --device out.prn");
+  ASSERT_EQ(print.exitCode, 0) << print.err;
+  const ToolRun dump = RunTool(root(), "kvtdump", "out.prn");
+  ASSERT_EQ(dump.exitCode, 0) << dump.out << dump.err;
+  // Each sheet by its tray, an insert (a blank page the device does not charge) marked as such.
+  std::vector<std::string> sheets;
+  static const std::regex pageStart(R"(page start .*(tray=\d+))");
+  std::istringstream lines(dump.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, pageStart)) sheets.push_back(match[1]);
+    if (Has(line, "uncharged show page") && !sheets.empty()) sheets.back() += " insert";
+  }
+  EXPECT_EQ(sheets, (std::vector<std::string>{"tray=0", "tray=2 insert", "tray=0", "tray=0"})) << dump.out;
+}
+
 // The scripts of data/ui/ and how each is played; every script there has its row.
 struct UiScript {
   const char* name;
@@ -423,6 +455,7 @@ const UiScript kUiScripts[] = {
     {"full_scale_tab", "module"},
     {"graphics_mono_sheet", "--model mono"},
     {"graphics_sheet", ""},
+    {"insert_sheets", ""},
     {"margin_tab", "module"},
     {"model_overlay", ""},
     {"output_sheet", ""},

@@ -169,7 +169,7 @@ TEST_F(KvtuiSheet, ModelLinesChangeTheSampleModelBeforeThePrinterIsInstalled) {
                                           "    conditions: [{op: 1, id: 0x1001, value: {type: flag, value: true}, join: 3}]\n"
                                           "    solutions: [{op: 1, id: 0x0010, value: {type: i16, value: 1}}]\n";
   const ToolRun device = Play(kPrinter + "--mode device --rights admin",
-                              "model \"{printer_info: {capabilities_0: 0x0207000C}}\"\nopen 3580\nshow\ncancel\n", "device");
+                              "model \"{printer_info: {capabilities_0: 0x0A07000C}}\"\nopen 3580\nshow\ncancel\n", "device");
   ASSERT_EQ(device.exitCode, 0) << device.err;
   EXPECT_TRUE(Has(device.out, "3581 Button \"Accounting deta&ils...\"")) << device.out;
   const ToolRun plain = Play(kPrinter + "--mode device --rights admin", "open 3580\nshow\ncancel\n", "plain");

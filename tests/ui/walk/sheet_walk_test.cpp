@@ -61,13 +61,14 @@ const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
 // (whose fax cover sheet shows the honorifics), and the colour model with the capabilities that swap
 // in other windows or show more controls: the accounting page (0x2000000) with the outside accounting
 // component (bit 43, word 1 bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36,
-// word 1 bit 0x10) of the stamp page, and the cover and insert dialogs (0x8000000; with capability
-// bit 38, word 1 bit 0x40, which the colour model has, those of the second finisher kind, else the
-// first); in the fax variant the simple fax controller (bit 41, word 1 bit 0x200) with its short
-// communication settings. The monochrome model, and the colour model on a screen of 120 pixels per
-// inch, are walked for the layout of their windows; their rows are those of the colour model's walk.
-// A model with added capabilities walks only the pages they change (the device settings and
-// accounting pages, the stamp, output and fax pages), which keeps the walk short.
+// word 1 bit 0x10) of the stamp page, and the cover and insert dialogs (0x8000000, which the colour
+// model has; with capability bit 38, word 1 bit 0x40, which it has too, those of the second finisher
+// kind, else the first; a model without 0x8000000 opens the simple cover dialog); in the fax variant
+// the simple fax controller (bit 41, word 1 bit 0x200) with its short communication settings. The
+// monochrome model, and the colour model on a screen of 120 pixels per inch, are walked for the
+// layout of their windows; their rows are those of the colour model's walk. A model with added
+// capabilities walks only the pages they change (the device settings and accounting pages, the stamp,
+// output and fax pages), which keeps the walk short.
 struct Configuration {
   const char16_t* stem;  // the model's file name without ".DDD"
   DWORD capabilities0;   // added to the model's printer-information capability words
@@ -77,13 +78,14 @@ struct Configuration {
   DWORD withoutCapabilities1 = 0;  // taken away from the model's capability word 1
   bool layoutOnly = false;    // only the layout of its windows counts: the rows are the colour model's
   int pixelsPerInch = 96;     // of the screen the sheets open on
+  DWORD withoutCapabilities0 = 0;  // taken away from the model's first capability word
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
                                          {u"PM2200", 0, 0, {}, "", 0, true},
                                          {u"MFC4500", 0, 0, {}, "", 0, true, 120},
                                          {u"MFC4500", 0, 0, {}, "ja"},
-                                         {u"WALKACC", 0x2000000 | 0x8000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
-                                         {u"WALKFIN", 0x8000000, 0, {2}}
+                                         {u"WALKACC", 0x2000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
+                                         {u"WALKCOV", 0, 0, {2}, "", 0, false, 96, 0x8000000}
 #if KVT_FAX_UI
                                          ,
                                          {u"WALKFAX", 0, 0x200, {0, 5}}
@@ -154,13 +156,15 @@ class SheetWalk : public UiModuleTest {
     ClosePrinterOfConfiguration();
     ASSERT_NO_FATAL_FAILURE(UseLanguage(configuration.language));
     std::u16string dataFile = std::u16string(configuration.stem) + u".DDD";
-    if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0 || configuration.withoutCapabilities1 != 0) {
+    if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0 || configuration.withoutCapabilities0 != 0 ||
+        configuration.withoutCapabilities1 != 0) {
       YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");
       const std::string stem(configuration.stem, configuration.stem + std::char_traits<char16_t>::length(configuration.stem));
       source["file_name"] = stem + ".DDD";
       source["linked_file_name"] = stem + "L.DDD";
       YAML::Node info = source["printer_info"];
-      info["capabilities_0"] = info["capabilities_0"].as<DWORD>() | configuration.capabilities0;
+      info["capabilities_0"] =
+          (info["capabilities_0"].as<DWORD>() | configuration.capabilities0) & ~configuration.withoutCapabilities0;
       info["capabilities_1"][0] =
           (info["capabilities_1"][0].as<DWORD>() | configuration.capabilities1) & ~configuration.withoutCapabilities1;
       const dddc::CompiledModel compiled = dddc::compileModel(source, dddc::CompileOptions{});

@@ -1,6 +1,7 @@
 #include "winnt4.0/render/storing/page_storing.h"
 
 #include "core/trace/trace_log.h"
+#include "platform/engine/engine.h"
 #include "winnt4.0/render/commands/control_commands.h"
 #include "winnt4.0/render/doc/duplex_query.h"
 #include "winnt4.0/render/doc/job_control.h"
@@ -76,7 +77,13 @@ INT _storeAllPage_start(Pdev* pdev) {
 }
 
 INT _storeAllPage_startPage(Pdev* pdev) {
-  if (Booklet(pdev) || Poster(pdev) || PageStored(pdev)) return -1;
+  // A booklet's or poster's page is stored for its layout; it cannot be stored with all pages as
+  // well, so the job cannot be printed. The application learns why from the call that fails.
+  if (Booklet(pdev) || Poster(pdev)) {
+    EngSetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
+  }
+  if (PageStored(pdev)) return -1;
   const PageCtrl& c = PageStoringCtrl(pdev);
   // Pages are stored without gaps.
   if (RunActive(pdev) && CurrentPage(pdev) != c.firstStoredPage + c.storedPages) return -1;

@@ -8,7 +8,7 @@
 
 namespace ui_test {
 
-inline constexpr DWORD kColourCapabilities = 0x0007000C, kColourCapabilities1 = 0x000000C3;
+inline constexpr DWORD kColourCapabilities = 0x0807000C, kColourCapabilities1 = 0x000000C3;
 inline constexpr DWORD kCapAccounting = 0x2000000, kCapAutoOwner = 0x1000000, kCapScrambled = 0x40000000;
 
 class DevicePageTest : public PageTest {
