@@ -423,6 +423,34 @@ TEST_F(KvtuiSheet, InsertSheetsChosenOnTheSheetReachTheDevice) {
   EXPECT_EQ(sheets, (std::vector<std::string>{"tray=0", "tray=2 insert", "tray=0", "tray=0"})) << dump.out;
 }
 
+// Copies as a user of a monochrome model sets them: data/ui/copies_mono.ui types 3 into the Paper
+// page's copies edit and steps it up once with its arrows; the devmode the sheet returns holds 4, and
+// the job printed with it asks the device for 4 copies.
+TEST_F(KvtuiSheet, CopiesSetOnAMonochromeSheetReachTheDevice) {
+  const std::string source = KVT_SOURCE_DIR;
+  const struct {
+    const char* printer;
+    std::string model;  // kvtui's option
+    const char* data;   // the job's model
+  } models[] = {{"Ormix P-M2200", "--model mono", "PM2200.DDD"},
+                {"Ormix P-J3000", "--ddd " + std::string(KVT_BIN_DIR) + "/PJ3000.DDD", "PJ3000.DDD"}};
+  for (const auto& m : models) {
+    SCOPED_TRACE(m.printer);
+    const ToolRun sheet = RunTool(root(), "kvtui", "--printer '" + std::string(m.printer) + "' " + m.model + " --script " +
+                                                       source + "/data/ui/copies_mono.ui --out " + root() +
+                                                       "/out --dump-settings --save-devmode sheet.dm");
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    EXPECT_TRUE(Has(sheet.out, "0x000C (dmCopies) = 4\n")) << sheet.out;
+    std::ofstream(root() + "/copies.job") << "printer \"" << m.printer << "\" \"" << m.data
+                                          << "\"\npage\n  text 300 300 \"Copies\"\n";
+    const ToolRun print = RunTool(root(), "kvtprint", "--devmode sheet.dm copies.job out.kvt --device out.prn");
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    const ToolRun dump = RunTool(root(), "kvtdump", "out.prn");
+    ASSERT_EQ(dump.exitCode, 0) << dump.out << dump.err;
+    EXPECT_TRUE(Has(dump.out, "header  @PJL SET COPIES=4\n")) << dump.out;
+  }
+}
+
 // The scripts of data/ui/ and how each is played; every script there has its row.
 struct UiScript {
   const char* name;
@@ -431,6 +459,7 @@ struct UiScript {
 
 const UiScript kUiScripts[] = {
     {"box_print", "module"},
+    {"copies_mono", "--model mono --dump-settings"},
     {"cover_insert", "module"},
     {"cover_insert_finisher", "module"},
     {"cover_sheet", "module"},
