@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace ui_test {
 
@@ -154,6 +156,17 @@ std::u16string PageTest::InstallModelVariant(const std::u16string& stem, const s
   WriteDriverFile(stem + u".DDD", std::string(compiled.main.bytes.begin(), compiled.main.bytes.end()));
   WriteDriverFile(stem + u"L.DDD", std::string(compiled.linked.bytes.begin(), compiled.linked.bytes.end()));
   return stem + u".DDD";
+}
+
+std::u16string PageTest::InstallModelWithoutItems(const std::u16string& stem, std::initializer_list<unsigned> ids) {
+  const std::vector<unsigned> left(ids);
+  return InstallModelVariant(stem, [&left](YAML::Node& source) {
+    YAML::Node kept;
+    for (const YAML::Node& item : source["document_items"]) {
+      if (std::find(left.begin(), left.end(), item["id"].as<unsigned>()) == left.end()) kept.push_back(item);
+    }
+    source["document_items"] = kept;
+  });
 }
 
 std::u16string PageTest::InstallWarningModel() {

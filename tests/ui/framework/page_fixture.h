@@ -9,6 +9,7 @@
 #include "framework/page_tables.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class PageTest : public kvt::test::DriverTest {
   // file "<stem>L.DDD"); the data file name. A stem names one variant: it is compiled once per
   // test program.
   std::u16string InstallModelVariant(const std::u16string& stem, const std::function<void(YAML::Node&)>& edit);
+  // The variant of the colour model that describes none of these document items.
+  std::u16string InstallModelWithoutItems(const std::u16string& stem, std::initializer_list<unsigned> ids);
 
   LONG Value(DDMID id);
   void SetValue(DDMID id, LONG value);

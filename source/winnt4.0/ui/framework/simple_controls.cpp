@@ -111,6 +111,7 @@ void uiScrollInit(MsgInfo* info, const UiControlTbl* row) {
 }
 
 void uiScrollUpdate(MsgInfo* info, const UiControlTbl* row) {
+  if (uiDimWithoutChoices(info->dialog, row)) return;
   SHORT action = 0;
   uiCheckFuncConst(info->dialog, row, &action);
   LONG value = 0, minimum = 0, maximum = 0;
@@ -143,6 +144,7 @@ void uiSliderInit(MsgInfo* info, const UiControlTbl* row, const UiSldTbl* table)
 }
 
 void uiSliderUpdate(MsgInfo* info, const UiControlTbl* row, const UiSldTbl* table) {
+  if (uiDimWithoutChoices(info->dialog, row)) return;
   SHORT action = 0;
   uiCheckFuncConst(info->dialog, row, &action);
   UiDmData* data = uiGetNowDmData(info->dialog, row);
@@ -179,6 +181,7 @@ void uiSpinInit(MsgInfo* info, const UiControlTbl* row, const UiSpinTbl* table) 
 }
 
 void uiSpinUpdate(MsgInfo* info, const UiControlTbl* row, const UiSpinTbl* table) {
+  if (uiDimWithoutChoices(info->dialog, row)) return;
   UiDmData* data = uiGetNowDmData(info->dialog, row);
   if (data != nullptr) {
     const LONG value = Shown(data->ddmId, cdmDmConvertLONG(data->type, &data->value), table->scaling);

@@ -1,5 +1,6 @@
 // The Graphics page of the colour model and its adjustment tab: which entry the object-dependent
-// rows and the parameter list show, and when the guarantee note is shown.
+// rows and the parameter list show, and when the guarantee note is shown; the monochrome page on a
+// model without lightness and contrast.
 #include "pages/graphics/graphics_page.h"
 
 #include "framework/page_tables.h"
@@ -14,7 +15,7 @@
 namespace ui_test {
 namespace {
 
-constexpr int kColourTemplate = 505, kAdjustmentTemplate = 506;
+constexpr int kColourTemplate = 505, kAdjustmentTemplate = 506, kMonoTemplate = 537;
 constexpr LONG kGraphicsPage = 3, kAdjustmentTab = 11;
 const UiWndInfo kGraphicsWindow = {kGraphicsPage, &uiCtlInfoGraphicsColor, nullptr};
 const UiWndInfo kAdjustmentWindow = {kAdjustmentTab, &uiCtlInfoLccColor, nullptr};
@@ -109,6 +110,23 @@ TEST_F(GraphicsPageTest, DefaultsFromTheFineResolutionResetPrintQualityWithAWarn
   kvt::test::ResetMessageBoxes();
   SendMessageW(page_, WM_COMMAND, static_cast<WPARAM>(1090 | BN_CLICKED << 16), reinterpret_cast<LPARAM>(defaults));
   EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty()) << "from another resolution nothing is said";
+}
+
+// A model that describes neither lightness nor contrast: on the monochrome page each one's edit, its
+// arrows and its scroll bar are dimmed alike, while the resolution it describes stays the user's.
+class GraphicsPageWithoutAdjustmentTest : public GraphicsPageTest {
+ protected:
+  GraphicsPageWithoutAdjustmentTest() {
+    installModel_ = [this] { return InstallModelWithoutItems(u"NOLC", {0x0112, 0x011A}); };
+  }
+};
+
+TEST_F(GraphicsPageWithoutAdjustmentTest, TheMonochromePageDimsEveryControlOfLightnessAndContrast) {
+  const UiWndInfo mono = {kGraphicsPage, &uiCtlInfoGrpMono, nullptr};
+  Open(mono, UI_WND_ROOT, kMonoTemplate);
+  Activate();
+  for (LONG id : {1094, 3563, 1097, 1103, 3562, 1104}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, id))) << id;
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, 1080)));
 }
 
 }  // namespace

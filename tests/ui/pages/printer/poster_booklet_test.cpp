@@ -8,7 +8,6 @@
 #include "printer/poster_booklet.h"
 
 #include <gtest/gtest.h>
-#include <yaml-cpp/yaml.h>
 
 #include <string>
 #include <vector>
@@ -66,25 +65,16 @@ TEST_F(PosterBookletTest, TheLayoutKindChoosesTheBookletControls) {
 class NoBookletModelTest : public PosterBookletTest {
  protected:
   NoBookletModelTest() {
-    installModel_ = [this] {
-      return InstallModelVariant(u"NOBK", [](YAML::Node& source) {
-        YAML::Node kept;
-        for (const YAML::Node& item : source["document_items"]) {
-          const auto id = item["id"].as<unsigned>();
-          if (id != 0x0530 && id != 0x0144) kept.push_back(item);
-        }
-        source["document_items"] = kept;
-      });
-    };
+    installModel_ = [this] { return InstallModelWithoutItems(u"NOBK", {0x0530, 0x0144}); };
   }
 };
 
-TEST_F(NoBookletModelTest, TheMarginItsUnitAndThePartTextAreDimmed) {
+TEST_F(NoBookletModelTest, TheMarginItsArrowsItsUnitAndThePartTextAreDimmed) {
   SetValue(kSheetsPerPart, 5);
   HWND dialog = OpenPage(kDialogNo, UI_WND_CHILDDLG, kTemplate, true);
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
-  for (LONG id : {1509, 1533, 1752, 1753, 1777}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+  for (LONG id : {1509, 1510, 1533, 1752, 1753, 1777}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
   EXPECT_EQ(kvt::test::Text(GetDlgItem(dialog, 1777)), u"") << "no count of sheets the model cannot make";
   DestroyWindow(dialog);
 }

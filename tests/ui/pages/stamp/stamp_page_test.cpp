@@ -1,6 +1,6 @@
 // The stamp page, its editor and the header print dialog as a user drives them, over a sheet of the
 // colour model: the stamp each action leaves in the settings and in the user's "Stamps", and the
-// messages shown.
+// messages shown; the editor on a model without a stamp angle.
 #include "core/devmode/ddm_access.h"
 #include "core/stamps/stamp_store.h"
 #include "core/util/resource_service.h"
@@ -324,6 +324,25 @@ TEST_F(StampPageTest, TheSizeComboListsNoBoundsAndShowsTheStampsSize) {
     kvt::test::Click(GetDlgItem(editor, kCancel));
   });
   kvt::test::Click(GetDlgItem(page, kEditButton));
+}
+
+// A model without a stamp angle: the editor dims the angle's slider, its arrows and its edit alike.
+class StampPageWithoutAngleTest : public StampPageTest {
+ protected:
+  StampPageWithoutAngleTest() {
+    installModel_ = [this] { return InstallModelWithoutItems(u"NOANGLE", {0x0137}); };
+  }
+};
+
+TEST_F(StampPageWithoutAngleTest, TheEditorDimsTheAngleWhole) {
+  HWND page = OpenStampPage();
+  ASSERT_NE(page, nullptr);
+  kvt::test::QueueDialogScript([&](HWND editor) {
+    for (LONG id : {1383, 1399, 1397}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(editor, id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(editor, kTextEdit)));
+    kvt::test::Click(GetDlgItem(editor, kCancel));
+  });
+  kvt::test::Click(GetDlgItem(page, kNewButton));
 }
 
 // A double click on a stamp opens the edit dialog; its defaults button brings back the default
