@@ -65,8 +65,10 @@ const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
 // model has; with capability bit 38, word 1 bit 0x40, which it has too, those of the second finisher
 // kind, else the first; a model without 0x8000000 opens the simple cover dialog); in the fax variant
 // the simple fax controller (bit 41, word 1 bit 0x200) with its short communication settings. The
-// monochrome model, and the colour model on a screen of 120 pixels per inch, are walked for the
-// layout of their windows; their rows are those of the colour model's walk. A model with added
+// monochrome model is walked row by row as the colour model is: a control of an item it does not
+// describe must be dimmed, so the walk meets it disabled and the colour model's walk works it. The
+// colour model on a screen of 120 pixels per inch is walked for the layout of its windows; its rows
+// are those of the colour model's walk. A model with added
 // capabilities walks only the pages they change (the device settings and accounting pages, the stamp,
 // output and fax pages), which keeps the walk short.
 struct Configuration {
@@ -81,7 +83,7 @@ struct Configuration {
   DWORD withoutCapabilities0 = 0;  // taken away from the model's first capability word
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
-                                         {u"PM2200", 0, 0, {}, "", 0, true},
+                                         {u"PM2200", 0, 0, {}},
                                          {u"MFC4500", 0, 0, {}, "", 0, true, 120},
                                          {u"MFC4500", 0, 0, {}, "ja"},
                                          {u"WALKACC", 0x2000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
