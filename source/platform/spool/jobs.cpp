@@ -265,7 +265,10 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc
   if (FaultDue(g_startFaults, handle->printer.name)) return JobsFail(ERROR_NOT_ENOUGH_MEMORY);
   std::filesystem::path folder = std::filesystem::path(kvt::sandbox::Root()) / "spool" / "jobs";
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  {
+    const kvt::win::FileMaking making;
+    std::filesystem::create_directories(folder, error);
+  }
   JobRecord job;
   const int fd = ClaimJobFile(folder, &job.id, &job.hostFile);
   job.printer = handle->printer.name;

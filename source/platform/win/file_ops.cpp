@@ -119,6 +119,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
 BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
   std::string host = FileOpsHostOf(path);
   if (host.empty()) return FALSE;
+  const FileMaking making;
   if (mkdir(host.c_str(), 0755) != 0) {
     DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(errno, host);
     return FileOpsFail(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);

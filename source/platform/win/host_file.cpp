@@ -51,6 +51,13 @@ bool RenameOver(const std::string& temp, const std::string& path) {
   return false;
 }
 
+// Opens a lock file, making it if new: made before a signal's clean-up, or never; its lock is waited
+// for outside the making.
+int OpenLockFile(const std::string& lockPath) {
+  const kvt::win::FileMaking making;
+  return ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
 }  // namespace
 
 bool ReadAll(const std::string& path, std::string& bytes) {
@@ -126,8 +133,7 @@ FileStamp StampOf(const std::string& path) {
           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-ExclusiveLock::ExclusiveLock(const std::string& lockPath)
-    : fd_(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+ExclusiveLock::ExclusiveLock(const std::string& lockPath) : fd_(OpenLockFile(lockPath)) {
   if (fd_ < 0) return;
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {

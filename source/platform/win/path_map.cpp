@@ -1,6 +1,7 @@
 #include "platform/win/path_map.h"
 
 #include "platform/win/facts.h"
+#include "platform/win/file_record.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
 
@@ -141,6 +142,7 @@ void EnsureDriveFolder(const std::string& root, const std::string& driveFolder) 
   std::vector<std::string>& made = MadeDriveFolders();
   for (const std::string& folder : made)
     if (folder == driveFolder) return;
+  const kvt::win::FileMaking making;
   mkdir(root.c_str(), 0755);
   mkdir(driveFolder.c_str(), 0755);
   struct stat st;

@@ -1,5 +1,6 @@
 #include "platform/win/registry_store.h"
 
+#include "platform/win/file_record.h"
 #include "platform/win/host_file.h"
 #include "platform/win/sandbox.h"
 #include "platform/win/system.h"
@@ -227,8 +228,11 @@ bool RegistryStore::CloseHandle(HKEY handle) { return handles_.erase(reinterpret
 
 LONG RegistryStore::Save() {
   if (!loaded_) return ERROR_SUCCESS;
-  std::error_code ignored;  // a missing root folder is made; failing that, the write reports it
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  {
+    const kvt::win::FileMaking making;
+    std::error_code ignored;  // a missing root folder is made; failing that, the write reports it
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  }
   // One writer at a time in the whole sandbox: what others wrote is read under the lock, and this
   // process's changes go over it.
   kvt::hostfile::ExclusiveLock writer(path_ + ".lock");
