@@ -118,6 +118,15 @@ TEST_F(ControlsTest, DialogKeysMoveFocusPressTheDefaultButtonAndCancel) {
   Key(Item(kCommentEdit), VK_RETURN);
   EXPECT_TRUE(LogOf("WM_COMMAND 1 ").empty());
   EXPECT_EQ(Text(Item(kCommentEdit)), u"\r\n");
+  // In a list Enter presses the default button and does nothing else: the lines and the selection stay.
+  AddLines(kKeyList, LB_ADDSTRING, {u"one", u"two"});
+  SendMessageW(Item(kKeyList), LB_SETCURSEL, 1, 0);
+  Focus(Item(kKeyList));
+  Log().clear();
+  Key(Item(kKeyList), VK_RETURN);
+  EXPECT_THAT(LogOf("WM_COMMAND"), ElementsAre("WM_COMMAND 1 BN_CLICKED"));
+  EXPECT_THAT(Lines(Item(kKeyList)), ElementsAre(u"one", u"two"));
+  EXPECT_EQ(Selection(Item(kKeyList)), 1);
 }
 
 TEST_F(ControlsTest, AutoCheckAndRadioChangeStateBeforeTheClickIsReported) {

@@ -35,12 +35,14 @@ std::string Describe(HWND control) {
   return text + " (" + Narrow(w->windowClass->name) + ")";
 }
 
-// A user can only reach a control that exists, is shown and is enabled.
+// A user can only reach a control that exists, is shown and is enabled, in a window that has not
+// been closed.
 void Reachable(HWND control) {
   if (!IsWindow(control)) throw DriverError("cannot drive " + Describe(control) + ": no such window");
   if (!IsWindowVisible(control)) throw DriverError("cannot drive " + Describe(control) + ": it is hidden");
   for (HWND w = control; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
     if (!IsWindowEnabled(w)) throw DriverError("cannot drive " + Describe(control) + ": it is disabled");
+    if (kvt::user::ModalEnded(w)) throw DriverError("cannot drive " + Describe(control) + ": its window has closed");
   }
 }
 
