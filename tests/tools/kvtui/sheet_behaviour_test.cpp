@@ -40,5 +40,20 @@ TEST_F(KvtuiSheet, EnterInEditFavouritesKeepsEveryFavouriteAndADeleteTakesOne) {
       << later.out;
 }
 
+// Printer-data item 0x1439 (a byte) keeps the fax send page off the application's document sheet,
+// which then opens on Paper; the printing defaults always have it.
+TEST_F(KvtuiSheet, TheFaxSendPageFollowsItsPrinterDataByte) {
+  struct Case {
+    const char* mode;
+    int hidden;
+    const char* firstPage;
+  } cases[] = {{"app", 1, "open 4701\n"}, {"app", 0, "open 4000\n"}, {"defaults", 1, "open 4000\n"}};
+  for (const Case& c : cases) {
+    const ToolRun run = Play(kPrinter + "--variant fax --mode " + c.mode,
+                             "printer-data 0x1439 " + std::to_string(c.hidden) + "\n" + c.firstPage + "show\ncancel\n");
+    EXPECT_EQ(run.exitCode, 0) << c.mode << " " << c.hidden << ": " << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace kvt::test
