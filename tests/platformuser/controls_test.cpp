@@ -129,6 +129,25 @@ TEST_F(ControlsTest, DialogKeysMoveFocusPressTheDefaultButtonAndCancel) {
   EXPECT_EQ(Selection(Item(kKeyList)), 1);
 }
 
+// A field that takes the focus back as it loses it (a refused entry) keeps the button that was
+// pressed from reporting the click, as the press loses its capture.
+TEST_F(ControlsTest, AButtonWhosePressLostTheFocusDoesNotClick) {
+  SetHook([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND && LOWORD(wParam) == kNameEdit && HIWORD(wParam) == EN_KILLFOCUS) {
+      SetFocus(GetDlgItem(dialog, kNameEdit));
+    }
+    return std::nullopt;
+  });
+  Focus(Item(kNameEdit));
+  Log().clear();
+  Click(GetDlgItem(dialog_, IDOK));
+  EXPECT_TRUE(LogOf("WM_COMMAND 1 ").empty());
+  EXPECT_EQ(Focused(), Item(kNameEdit));
+  SetHook(nullptr);
+  Click(GetDlgItem(dialog_, IDOK));
+  EXPECT_THAT(LogOf("WM_COMMAND 1 "), ElementsAre("WM_COMMAND 1 BN_CLICKED"));
+}
+
 TEST_F(ControlsTest, AutoCheckAndRadioChangeStateBeforeTheClickIsReported) {
   std::vector<UINT> seen;
   SetHook([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
