@@ -2,9 +2,12 @@
 // does, what the sheet keeps and what it tells.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kvtui_sheet.h"
+#include "phone/tel_builder.h"
 
 namespace kvt::test {
 namespace {
@@ -53,6 +56,92 @@ TEST_F(KvtuiSheet, TheFaxSendPageFollowsItsPrinterDataByte) {
                              "printer-data 0x1439 " + std::to_string(c.hidden) + "\n" + c.firstPage + "show\ncancel\n");
     EXPECT_EQ(run.exitCode, 0) << c.mode << " " << c.hidden << ": " << run.err;
   }
+}
+
+class KvtuiPhoneBook : public KvtuiSheet {
+ protected:
+  // A phone book in the sandbox of Yamadas and others, readings in full-width katakana (Shift-JIS):
+  // the set-up line that puts it on the send page's address-book item.
+  std::string YamadaBook();
+};
+
+std::string KvtuiPhoneBook::YamadaBook() {
+  phone_test::TelBuilder book;
+  struct Person {
+    const char* name;
+    const char* reading;
+    const char* fax;
+  } people[] = {{"Yamada Ken", "\x83\x84\x83\x7D\x83\x5F\x83\x50\x83\x93", "0311"},   // ヤマダケン
+                {"Yamamoto", "\x83\x84\x83\x7D\x83\x82\x83\x67", "0322"},             // ヤマモト
+                {"Yamada Aya", "\x83\x84\x83\x7D\x83\x5F\x83\x41\x83\x84", "0333"}};  // ヤマダアヤ
+  uint16_t slot = 0;
+  for (const Person& p : people) {
+    phone_test::Kojin k;
+    k.texts[0] = p.name;
+    k.texts[1] = p.reading;
+    k.texts[2] = "Ormix";
+    k.texts[3] = p.fax;
+    book.Individual(slot++, 8, phone_test::KojinBytes(k));
+  }
+  const std::vector<uint8_t> bytes = book.Build();
+  WriteHostFile(root() + "/drive_c/books/office.tel", std::string(bytes.begin(), bytes.end()));
+  return "open 4000\ntype 4008 \"C:\\\\books\\\\office.tel\"\n";
+}
+
+// In code page 932 the phone-book search takes a half-width katakana keyword and lists what its
+// full-width form lists, in the same order; a keyword the classes refuse is told once, and the
+// search it was typed for does not run.
+TEST_F(KvtuiPhoneBook, ASearchTakesHalfWidthKatakanaAndARefusedKeywordIsToldOnce) {
+  const std::string book = YamadaBook();
+  auto search = [&](const std::string& codepage, const std::string& keyword, const std::string& name) {
+    return Play(kPrinter + "--variant fax --mode send --codepage " + codepage,
+                book + "child 4042\n  type 4503 \"" + keyword + "\"\n  click 4501\n  show\n  cancel\nend\ncancel\n", name);
+  };
+  auto listed = [](const std::string& out) {
+    const size_t at = out.find("4510 ListBox");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  const ToolRun half = search("932", "\uFF94\uFF8F\uFF80\uFF9E", "half");  // ﾔﾏﾀﾞ
+  const ToolRun full = search("932", "\u30E4\u30DE\u30C0", "full");        // ヤマダ
+  ASSERT_EQ(half.exitCode, 0) << half.err << half.out;
+  ASSERT_EQ(full.exitCode, 0) << full.err;
+  EXPECT_EQ(listed(full.out), "4510 ListBox \"\" selection -1 [\"Yamada Aya\t0333\tOrmix\t\t\", \"Yamada Ken\t0311\tOrmix\t\t\"]")
+      << full.out;
+  EXPECT_EQ(listed(half.out), listed(full.out));
+  EXPECT_FALSE(Has(half.out, "message box")) << half.out;
+
+  const ToolRun refused = Play(kPrinter + "--variant fax --mode send --codepage 1252",
+                               book + "child 4042\n  type 4503 \"caf\u00e9\"\n  answer ok\n  click 4501\n  show\n  cancel\nend\ncancel\n",
+                               "refused");
+  ASSERT_EQ(refused.exitCode, 0) << refused.err << refused.out;
+  EXPECT_TRUE(Has(refused.out, "message box \"Printer Settings\": \"The text contains characters that cannot be used.\" -> 1\n"
+                               "line 7: show"))
+      << refused.out;
+  EXPECT_EQ(refused.out.find("message box"), refused.out.rfind("message box")) << refused.out;
+  EXPECT_EQ(listed(refused.out), "4510 ListBox \"\" selection -1 []") << refused.out;  // the first reading row, not a result
+}
+// The add dialog lets a blank name stand until OK, which refuses it with one warning; the favourite
+// written to a file holds what differs from the default favourite and reads back as a second one,
+// whose name the user is asked once to change.
+TEST_F(KvtuiSheet, AFavouriteNeedsANameAndGoesThroughItsFile) {
+  const ToolRun run = Play(kPrinter,
+                           "open 520\nselect 1351 \"2 pages\"\n"
+                           "child 1355\n  type 1698 \"   \"\n  click 1700\n  show\n  answer ok\n  click 1092\n"
+                           "  type 1698 \"Trip\"\n  click 1092\nend\n"
+                           "child 1356\n  select 1707 \"Trip\"\n  answer-file \"C:\\\\trip.ini\"\n  click 1716\n"
+                           "  answer-file \"C:\\\\trip.ini\"\n  answer ok\n  click 1715\n  show\n  cancel\nend\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  const std::string warning = "message box \"Printer Settings\": \"Favourite name must be 1 to 32 characters long";
+  EXPECT_EQ(run.out.find(warning), run.out.rfind(warning)) << run.out;
+  EXPECT_LT(run.out.find("line 6: show"), run.out.find(warning)) << run.out;  // not when the name lost the focus
+  EXPECT_TRUE(Has(run.out, "1707 ListBox \"\" selection 5 [\"Trip\", \"Default\", \"Last settings\", \"Eco printing\", "
+                           "\"Stapled handout\", \"Trip\"]"))
+      << run.out;
+  const std::string duplicate = "\"Favourites: a favourite named Trip already exists. Choose another name.\"";
+  EXPECT_EQ(run.out.find(duplicate), run.out.rfind(duplicate)) << run.out;
+  const std::string file = ReadHostFile(root() + "/drive_c/trip.ini");
+  EXPECT_TRUE(Has(file, "Sel Name=Trip\r\n[Sel Comment]\r\n")) << file;
+  EXPECT_TRUE(Has(file, "[295]\r\nData=2\r\n")) << file;  // pages per sheet
 }
 
 }  // namespace

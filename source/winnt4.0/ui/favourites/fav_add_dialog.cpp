@@ -197,7 +197,10 @@ BOOL fav_NameFitsRule(LPCWSTR name) {
 }
 
 BOOL local_CheckUadName(MsgInfo* info, LPCWSTR name) {
-  if (info == nullptr || !fav_NameFitsRule(name)) return FALSE;
+  if (info == nullptr || name == nullptr) return FALSE;
+  // An empty or blank name may stand while the user goes on; OK refuses it.
+  if (FavAddDialogIsBlank(name)) return TRUE;
+  if (!fav_NameFitsRule(name)) return FALSE;
   return PositionOf(FavAddDialogAreaOf(info), name, kFavoriteBase) < 0;
 }
 
@@ -242,7 +245,7 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
           SetDlgItemTextW(dialog, kUadName, cut.c_str());
           SendDlgItemMessageW(dialog, kUadName, CB_SETEDITSEL, 0, MAKELONG(cut.size(), cut.size()));
         }
-      } else if (HIWORD(wParam) == CBN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
+      } else if (HIWORD(wParam) == CBN_KILLFOCUS && !uiFocusLeavesDialog(dialog)) {
         check(false);
       }
       return 0;
@@ -270,7 +273,7 @@ int uiUadCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     const std::u16string typed = FavAddDialogText(dialog, kUadComment, kFavCommentChars * 2);
     if (HIWORD(wParam) == EN_CHANGE) {
       fav_KeepEditWithinBytes(dialog, kUadComment, kFavAddDialogCommentBytes);
-    } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
+    } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusLeavesDialog(dialog)) {
       if (local_CheckUadComment(typed.c_str())) {
         lstrcpynW(area->comment, typed.c_str(), static_cast<int>(std::size(area->comment)));
       } else {

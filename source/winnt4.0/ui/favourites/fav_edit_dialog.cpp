@@ -338,7 +338,7 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     SetFocus(GetDlgItem(dialog, kUedComment));
     return 1;
   }
-  if (!killFocus || uiFocusOnCancel(dialog)) return 0;
+  if (!killFocus || uiFocusLeavesDialog(dialog)) return 0;
   const LONG fault = NameFault(dialog, name, line);
   if (fault == 0) {
     if (name != entry->name) {
@@ -371,7 +371,7 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     return 0;
   }
   if (message != WM_COMMAND || LOWORD(wParam) != row->controlId || HIWORD(wParam) != EN_KILLFOCUS ||
-      uiFocusOnCancel(dialog)) {
+      uiFocusLeavesDialog(dialog)) {
     return 0;
   }
   const LONG line = Selection(dialog);

@@ -33,10 +33,12 @@ struct IdRange {
   DDMID first;
   DDMID last;
 };
-// Identity, versions, paths, the selected position, and the items the sheet fills itself.
+// The device name, the devmode's field mask, the word of flag bits (its bits go one by one), the
+// document-property file and its switch, the selected position and the paper margins (which go as
+// margins): never written, and a file naming one was not written by an export.
 constexpr IdRange kNotExported[] = {
-    {0x0001, 0x0001}, {0x0006, 0x0006}, {0x0101, 0x0105}, {0x0176, 0x0177}, {0x01B7, 0x01B7}, {0x01BA, 0x01BA},
-    {0x0701, 0x0701}, {0x0707, 0x0707}, {0x0720, 0x0724}, {0x0726, 0x0726},
+    {0x0001, 0x0001}, {0x0006, 0x0006}, {0x0104, 0x0105}, {0x0176, 0x0176},
+    {0x01B7, 0x01B7}, {0x01BA, 0x01BA}, {0x0720, 0x0724},
 };
 
 FavFileText Decimal(long long n) {
@@ -396,8 +398,10 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   if (n >= kSectionNamesChars - 2) return FALSE;  // a cut list is refused
   std::vector<FileItem> items;
   std::vector<FileMargin> margins;
+  // The first two sections are the header and the comment, whatever their names.
+  int place = 0;
   for (const WCHAR* section = names.data(); *section != u'\0'; section += lstrlenW(section) + 1) {
-    if (lstrcmpiW(section, kFileHeader) == 0 || lstrcmpiW(section, kFileComment) == 0) continue;
+    if (place++ < 2) continue;
     if (lstrcmpiW(section, kFileMargins) == 0) {
       if (!ReadMargins(ddd, path, &margins)) return FALSE;
       break;

@@ -472,7 +472,7 @@ int uiQvtSearchKeyword(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
       SetWindowTextW(combo, text.c_str());
     }
     EnableWindow(GetDlgItem(dialog, kSearch), text.empty() ? FALSE : TRUE);
-  } else if ((message == WM_COMMAND && code == CBN_KILLFOCUS) || message == UIMSG_OKCHECK) {
+  } else if ((message == WM_COMMAND && code == CBN_KILLFOCUS && !uiFocusLeavesDialog(dialog)) || message == UIMSG_OKCHECK) {
     UiTextMarks marks{};
     const std::u16string text = QvtSearchDialogControlText(dialog, kKeyword);
     const bool valid = uiLoadTextMarks(resource_get_hInstance(), &marks) &&
