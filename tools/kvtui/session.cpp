@@ -34,6 +34,11 @@ HWND ControlOf(HWND window, int id) {
 }
 
 // Notification codes by the class of the control that sends them.
+// The folder a file dialog started in, when it was given one.
+void PrintStartingFolder(const std::u16string& folder) {
+  if (!folder.empty()) std::printf("    starting in \"%s\"\n", OneLine(folder).c_str());
+}
+
 std::string CodeName(LPARAM control, WORD code) {
   static const std::map<std::pair<std::u16string, WORD>, const char*> names = {
       {{u"Edit", EN_SETFOCUS}, "EN_SETFOCUS"},       {{u"Edit", EN_KILLFOCUS}, "EN_KILLFOCUS"},
@@ -109,6 +114,7 @@ bool ScriptPlayer::CheckAnswers(int line) {
     const auto& dialog = files[fileDialogsPrinted_];
     std::printf("  file dialog \"%s\" -> %s\n", OneLine(dialog.title).c_str(),
                 dialog.ok ? ("\"" + OneLine(dialog.path) + "\"").c_str() : "cancel");
+    PrintStartingFolder(dialog.initialDir);
     if (fileDialogsPrinted_ >= fileAnswers_) {
       Fail(line, "no line answers the file dialog \"" + OneLine(dialog.title) + "\"");
       answered = false;

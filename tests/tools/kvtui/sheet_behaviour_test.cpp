@@ -144,5 +144,21 @@ TEST_F(KvtuiSheet, AFavouriteNeedsANameAndGoesThroughItsFile) {
   EXPECT_TRUE(Has(file, "[295]\r\nData=2\r\n")) << file;  // pages per sheet
 }
 
+// A file dialog starts in the first folder that answers: the favourites folder of the model for a
+// favourite's file, the folder of the address book named on the fax send page for another book.
+TEST_F(KvtuiSheet, FileDialogsStartInTheFolderTheirButtonNames) {
+  const ToolRun favourite = Play(kPrinter,
+                                 "favourite \"Trip\" \"c\" 0x0127=2\nopen 520\nchild 1356\n  select 1707 \"Trip\"\n"
+                                 "  answer-file cancel\n  click 1716\n  cancel\nend\ncancel\n",
+                                 "favourite");
+  ASSERT_EQ(favourite.exitCode, 0) << favourite.err;
+  EXPECT_TRUE(Has(favourite.out, "file dialog \"Write Favourites\" -> cancel\n    starting in \"C:\\KVT\\Favorites\"\n"))
+      << favourite.out;
+  const ToolRun book = Play(kPrinter + "--variant fax --mode send",
+                            "open 4000\ntype 4008 \"C:\\\\books\\\\office.tel\"\nanswer-file cancel\nclick 4009\ncancel\n", "book");
+  ASSERT_EQ(book.exitCode, 0) << book.err;
+  EXPECT_TRUE(Has(book.out, "-> cancel\n    starting in \"C:\\books\"\n")) << book.out;
+}
+
 }  // namespace
 }  // namespace kvt::test

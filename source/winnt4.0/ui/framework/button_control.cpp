@@ -172,27 +172,32 @@ BOOL uiButtonErrMsgWindow(HWND dialog, const UiOpenFileTbl& table, LONG messageI
   return TRUE;
 }
 
-// The folder the dialog starts in: the stored folder when it exists, else the default folder text
-// with its token expanded, else (fax module only) the initial name's folder.
+// The folder text with its token expanded; empty when the expansion fails.
+std::u16string ExpandedFolder(const std::u16string& text) {
+  LPWSTR expanded = nullptr;
+  std::u16string folder;
+  if (uiButtonParseDirString(text.c_str(), &expanded)) folder = expanded;
+  GlobalFree(expanded);
+  return folder;
+}
+
+// The folder the dialog starts in: the stored folder when it exists; else the default folder text
+// (the default-folder string, else the device description's default of the default-folder item)
+// with its token expanded; with neither, the initial name's folder (fax module only).
 std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table,
                              [[maybe_unused]] const std::u16string& initialName) {
   if (table.folderItem != 0) {
     const ItemValue stored = ButtonControlReadItem(table.folderItem, info->devmode, info->printerData);
     if (!stored.text.empty() && uiComExistDir(stored.text.c_str())) return stored.text;
   }
-  if (table.defaultFolderItem != 0) {
-    // The device description's default of the item names the folder, taken as it is written.
-    const UiData* data = uiGetUiData(info->dialog);
-    const std::u16string folder = data == nullptr ? std::u16string() : uiComDefaultFolder(data->ddd, table.defaultFolderItem);
-    if (!folder.empty()) return folder;
+  if (table.defaultFolderId != UI_ID_NONE) {
+    const std::u16string text = ButtonControlLoadText(table.defaultFolderId, kButtonControlStringChars);
+    return text.empty() ? text : ExpandedFolder(text);  // a string that does not load leaves it empty
   }
-  const std::u16string text = ButtonControlLoadText(table.defaultFolderId, kButtonControlStringChars);
-  if (!text.empty()) {
-    LPWSTR expanded = nullptr;
-    std::u16string folder;
-    if (uiButtonParseDirString(text.c_str(), &expanded)) folder = expanded;
-    GlobalFree(expanded);
-    return folder;
+  if (table.defaultFolderItem != 0) {
+    const UiData* data = uiGetUiData(info->dialog);
+    const std::u16string text = data == nullptr ? std::u16string() : uiComDefaultFolder(data->ddd, table.defaultFolderItem);
+    if (!text.empty()) return ExpandedFolder(text);
   }
 #if KVT_FAX_UI
   const size_t slash = initialName.rfind(u'\\');
@@ -372,7 +377,7 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
   if (uiIsShowMessage(message, lParam)) {
-    if (row->dspCount != 0) uiButtonConstCheck(info, row);
+    uiButtonConstCheck(info, row);
     const auto* button = static_cast<const UiButtonParam*>(param);
     if (button != nullptr && button->kind == UI_BTN_TABSHEET && button->record != nullptr &&
         !uiButtonSheetCanOpen(uiGetUiData(info->dialog), *static_cast<const UiButtonMakeSheet*>(button->record))) {

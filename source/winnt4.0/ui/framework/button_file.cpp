@@ -72,7 +72,7 @@ BOOL uiButtonParseDirString(LPCWSTR text, LPWSTR* out) {
     if (close == std::u16string_view::npos || close == open + 1) return FALSE;
     const std::u16string folder = TokenFolder(whole.substr(open + 1, close - open - 1));
     if (folder.empty()) return FALSE;
-    expanded = std::u16string(whole.substr(0, open)) + folder + std::u16string(whole.substr(close + 1));
+    expanded = std::u16string(whole.substr(0, open)) + folder;  // what follows the token is not used
   }
   auto* block = static_cast<LPWSTR>(GlobalAlloc(GPTR, (expanded.size() + 1) * sizeof(WCHAR)));
   if (block == nullptr) return FALSE;
