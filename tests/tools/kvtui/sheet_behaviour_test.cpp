@@ -160,5 +160,26 @@ TEST_F(KvtuiSheet, FileDialogsStartInTheFolderTheirButtonNames) {
   EXPECT_TRUE(Has(book.out, "-> cancel\n    starting in \"C:\\books\"\n")) << book.out;
 }
 
+// On a model whose horizontal shift ends at -6.0 mm, the end shown in inches (-0.24, which reads
+// back as -6.1 mm) is not read back when the user leaves the tab without touching it: no message
+// holds the user, and the value stays -6.0 mm. A value typed in inches is read.
+TEST_F(KvtuiSheet, AValueTheUserNeverTypedStaysAfterAChangeOfUnit) {
+  const std::string model = ChangedModel("shift", "value: -500}, icon: 0}\n  - {id: 354, name: Horizontal shift largest, ref_category: 0, "
+                                                  "ref_id: 0, size: 0, conflicts: [], requirements: [], value: {type: i16, value: 500}",
+                                         "value: -60}, icon: 0}\n  - {id: 354, name: Horizontal shift largest, ref_category: 0, "
+                                         "ref_id: 0, size: 0, conflicts: [], requirements: [], value: {type: i16, value: 60}");
+  const std::string steps = "open 520\nchild 1354\n  tab 1\n  click 2786\n  type 2774 \"-6\"\n  click 2785\n  show\n  tab 0\n";
+  // (The margin sheet's pictures may show layout faults of their own: only the steps are judged.)
+  const ToolRun untouched = Play(kPrinter + "--ddd " + model + " --dump-settings", steps + "  ok\nend\nok\n", "untouched");
+  EXPECT_FALSE(Has(untouched.err, ".ui:")) << untouched.err;
+  EXPECT_TRUE(Has(untouched.out, "2774 Edit \"-0.24\"")) << untouched.out;
+  EXPECT_TRUE(Has(untouched.out, "0x01CC Horizontal shift (PrpHorizontal) = 65476\n")) << untouched.out;  // -60
+
+  const ToolRun typed = Play(kPrinter + "--ddd " + model,
+                             steps + "  tab 1\n  type 2774 \"-0.25\"\n  answer ok\n  tab 0\n  show\n  cancel\nend\ncancel\n", "typed");
+  EXPECT_FALSE(Has(typed.err, ".ui:")) << typed.err;
+  EXPECT_TRUE(Has(typed.out, "\"Horizontal shift must lie between")) << typed.out;
+}
+
 }  // namespace
 }  // namespace kvt::test

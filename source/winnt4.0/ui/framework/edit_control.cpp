@@ -200,10 +200,10 @@ void EditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edi
   if (uiEditGetKeepData(info->dialog, row->controlId) != nullptr) return;
   auto* keep = static_cast<UiEditKeepData*>(GlobalAlloc(GPTR, sizeof(UiEditKeepData)));
   if (keep == nullptr) return;
+  const std::u16string shown = ControlText(GetDlgItem(info->dialog, row->controlId), edit->limit);
+  keep->shown = Copy(shown);
   if (IsText(edit)) {
-    const std::u16string shown = ControlText(GetDlgItem(info->dialog, row->controlId), edit->limit);
     std::u16string stored;
-    keep->shown = Copy(shown);
     keep->stored = StoredForm(edit, shown, &stored) ? Copy(stored) : nullptr;
   }
   if (uiTabAddCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog), keep) != 0) {
@@ -251,6 +251,14 @@ void uiEditEnChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* ed
 
 void uiEditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
   if (info != nullptr && row != nullptr && edit != nullptr) EditSetActive(info, row, edit);
+}
+
+BOOL uiEditUnchangedNumber(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
+  if (info == nullptr || row == nullptr || edit == nullptr || IsText(edit)) return FALSE;
+  const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
+  HWND control = GetDlgItem(info->dialog, row->controlId);
+  return keep != nullptr && keep->shown != nullptr && control != nullptr &&
+         ControlText(control, edit->limit + 1) == keep->shown;
 }
 
 UiEditKeepData* uiEditGetKeepData(HWND dialog, LONG controlId) {
@@ -302,7 +310,12 @@ BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiE
                           ? uiCom_FloatNumtoStr(&text, form.decimals, signedValue, UI_NUMFMT_DECIMAL, static_cast<DWORD>(value))
                           : uiNumtoStr(&text, 0, signedValue, signedValue ? DdmTypeI32 : DdmTypeU32,
                                        static_cast<DWORD>(value));
-    if (made) SetWindowTextW(control, text);
+    if (made) {
+      SetWindowTextW(control, text);
+      // What the sheet shows is the stored value: left as it is, it is not read back (a unit's
+      // rounding would make another value of it).
+      if (UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId)) Replace(&keep->shown, text);
+    }
     GlobalFree(text);
   }
   SHORT action = 0;
@@ -349,6 +362,7 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
       uiTabDmDataRenewalData(info, current);
     }
   }
+  if (uiEditUnchangedNumber(info, row, edit)) return 3;  // the stored value stays
   LONG value = 0;
   LPWSTR typed = nullptr;
   int read = uiEditGetInputData(info, row, &value, &typed, edit, strict);
