@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,28 @@ TEST_F(KvtuiSheet, AValueTheUserNeverTypedStaysAfterAChangeOfUnit) {
                              steps + "  tab 1\n  type 2774 \"-0.25\"\n  answer ok\n  tab 0\n  show\n  cancel\nend\ncancel\n", "typed");
   EXPECT_FALSE(Has(typed.err, ".ui:")) << typed.err;
   EXPECT_TRUE(Has(typed.out, "\"Horizontal shift must lie between")) << typed.out;
+}
+
+// The colour model sends to at most 86 destinations, what one fax address block holds: the send
+// page takes 86 typed recipients and refuses the 87th with its message.
+TEST_F(KvtuiSheet, TheRecipientListStopsAtWhatCanBeSent) {
+  std::string script = "open 4000\n";
+  for (int i = 0; i < 87; ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "03%08d", i);
+    script += std::string(i == 86 ? "answer ok\n" : "") + "type 4018 \"" + number + "\"\nclick 4003\n";
+  }
+  const ToolRun run = Play(kPrinter + "--variant fax --mode send", script + "show\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "line 176: click\n  message box \"Printer Settings\": \"The recipient list is full: no more "
+                           "recipients can be added.\" -> 1\n"))
+      << run.out;
+  const size_t list = run.out.find("4002 ListBox");
+  ASSERT_NE(list, std::string::npos) << run.out;
+  const std::string lines = run.out.substr(list, run.out.find('\n', list) - list);
+  size_t count = 0;
+  for (size_t at = lines.find("\"03"); at != std::string::npos; at = lines.find("\"03", at + 1)) ++count;
+  EXPECT_EQ(count, 86u) << lines;
 }
 
 }  // namespace
