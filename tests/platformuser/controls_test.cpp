@@ -217,13 +217,30 @@ TEST_F(ControlsTest, ListLinesKeepTheirDataAndOwnerDrawnListsWereMeasured) {
   EXPECT_THROW(Select(Item(kOwnerDrawList), 5), DriverError);
   DoubleClick(Item(kOwnerDrawList));
   EXPECT_EQ(LogOf("WM_COMMAND 208 LBN_DBLCLK").size(), 1u);
-  // A multi-select list toggles lines.
-  AddLines(kMultiList, LB_ADDSTRING, {u"a", u"b", u"c"});
-  Select(Item(kMultiList), 0);
-  Select(Item(kMultiList), 2);
-  int picked[3] = {};
-  ASSERT_EQ(SendMessageW(Item(kMultiList), LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(picked)), 2);
-  EXPECT_EQ(picked[1], 2);
+}
+
+// In an extended-selection list a plain click picks the line alone, Ctrl+click adds or removes one,
+// Shift+click selects from the last line clicked without Shift; each change is reported.
+TEST_F(ControlsTest, AnExtendedSelectionListPicksAsWindowsDoes) {
+  AddLines(kMultiList, LB_ADDSTRING, {u"a", u"b", u"c", u"d"});
+  auto picked = [&] {
+    int lines[4] = {};
+    const auto n = static_cast<int>(SendMessageW(Item(kMultiList), LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(lines)));
+    return std::vector<int>(lines, lines + std::max(n, 0));
+  };
+  struct Case {
+    int line;
+    WORD keys;
+    std::vector<int> selected;
+  } cases[] = {{0, 0, {0}}, {2, 0, {2}}, {0, MK_CONTROL, {0, 2}}, {2, MK_CONTROL, {0}}, {3, MK_SHIFT, {2, 3}},
+               {1, MK_SHIFT, {1, 2}}, {3, 0, {3}}};
+  for (const Case& c : cases) {
+    Log().clear();
+    Select(Item(kMultiList), c.line, c.keys);
+    EXPECT_EQ(picked(), c.selected) << c.line << " keys " << c.keys;
+    EXPECT_THAT(LogOf("WM_COMMAND 221 LBN_SELCHANGE"), ElementsAre("WM_COMMAND 221 LBN_SELCHANGE"));
+  }
+  EXPECT_THROW(Select(Item(kPaperCombo), 0, MK_CONTROL), DriverError);
 }
 
 TEST_F(ControlsTest, AnUpDownArrowAsksThenWritesTheBuddyThenReportsThePosition) {

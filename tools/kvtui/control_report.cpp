@@ -79,11 +79,23 @@ std::string DrawnLine(HWND control, bool combo, int line) {
   return shown.empty() ? "(nothing drawn)" : shown;
 }
 
+// The selected lines of a list box that selects several, on a line of their own.
+void PrintSelectedLines(HWND control, const std::string& cls) {
+  if (cls != "ListBox" || (StyleOf(control) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) == 0) return;
+  const auto count = static_cast<int>(SendMessageW(control, LB_GETSELCOUNT, 0, 0));
+  std::vector<int> selected(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0) SendMessageW(control, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(selected.data()));
+  std::printf("    selected [");
+  for (size_t i = 0; i < selected.size(); ++i) std::printf("%s%d", i == 0 ? "" : ", ", selected[i]);
+  std::printf("]\n");
+}
+
 void PrintLines(HWND control, const std::string& cls) {
   const auto lines = kvt::test::Lines(control);
   std::printf(" selection %d [", SelectedLine(control));
   for (size_t i = 0; i < lines.size(); ++i) std::printf("%s\"%s\"", i == 0 ? "" : ", ", OneLine(lines[i]).c_str());
   std::printf("]\n");
+  PrintSelectedLines(control, cls);
   if (!OwnerDrawn(control, cls)) return;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::printf("    line %zu drawn: %s\n", i, DrawnLine(control, cls == "ComboBox", static_cast<int>(i)).c_str());

@@ -174,8 +174,9 @@ void ScriptPlayer::PlayStep(HWND window, const Step& step, const std::string& pr
   if (verb == "type") return kvt::test::TypeOver(ControlOf(window, step.control), step.text);
   if (verb == "append") return kvt::test::Type(ControlOf(window, step.control), step.text);
   if (verb == "select") {
-    if (step.hasText) return kvt::test::Select(ControlOf(window, step.control), std::u16string_view(step.text));
-    return kvt::test::Select(ControlOf(window, step.control), step.number);
+    const auto keys = static_cast<WORD>(step.keys);
+    if (step.hasText) return kvt::test::Select(ControlOf(window, step.control), std::u16string_view(step.text), keys);
+    return kvt::test::Select(ControlOf(window, step.control), step.number, keys);
   }
   if (verb == "key") return kvt::test::Key(ControlOf(window, step.control), static_cast<WORD>(step.number));
   if (verb == "scroll") return kvt::test::Scroll(ControlOf(window, step.control), step.number);

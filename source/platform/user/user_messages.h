@@ -55,6 +55,9 @@
 inline bool IsCtlColorMessage(unsigned message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
+// Keys held with a mouse button (wParam of the button messages).
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_USER 0x0400

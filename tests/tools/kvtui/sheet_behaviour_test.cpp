@@ -204,5 +204,20 @@ TEST_F(KvtuiSheet, TheRecipientListStopsAtWhatCanBeSent) {
   EXPECT_EQ(count, 86u) << lines;
 }
 
+// The phone book's list selects several lines: a plain click picks one line alone, Ctrl+click adds
+// one, Shift+click extends from the line clicked before.
+TEST_F(KvtuiPhoneBook, TheBooksListPicksLinesAsWindowsDoes) {
+  const ToolRun run = Play(kPrinter + "--variant fax --mode send --codepage 932",
+                           YamadaBook() + "child 4042\n  type 4503 \"\u30E4\u30DE\"\n  click 4501\n"
+                                          "  select 4510 0\n  select 4510 2\n  show\n  select 4510 0 ctrl\n  show\n"
+                                          "  select 4510 1 shift\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  std::vector<std::string> selections;
+  for (size_t at = run.out.find("    selected ["); at != std::string::npos; at = run.out.find("    selected [", at + 1)) {
+    selections.push_back(run.out.substr(at + 13, run.out.find('\n', at) - at - 13));
+  }
+  EXPECT_EQ(selections, (std::vector<std::string>{"[2]", "[0, 2]", "[0, 1]"})) << run.out;
+}
+
 }  // namespace
 }  // namespace kvt::test
