@@ -219,5 +219,19 @@ TEST_F(KvtuiPhoneBook, TheBooksListPicksLinesAsWindowsDoes) {
   EXPECT_EQ(selections, (std::vector<std::string>{"[2]", "[0, 2]", "[0, 1]"})) << run.out;
 }
 
+// The sender dialog's list draws its senders, and the one chosen shows in the combo, as the cover
+// dialog's sender combo does.
+TEST_F(KvtuiSheet, TheSenderDialogDrawsItsSenders) {
+  const ToolRun run = Play(kPrinter + "--variant fax --mode send --rights admin",
+                           "fax-sender \"Main\" \"Ann Lee\" \"Ormix\" \"0311\" \"0312\"\n"
+                           "fax-sender \"Branch\" \"Bo Chen\" \"Ormix\" \"0611\" \"0612\"\n"
+                           "open 4000\nchild 4024\n  child 4106\n    select 4301 \"Main\"\n    show\n    cancel\n  end\n"
+                           "  cancel\nend\ncancel\n");
+  EXPECT_FALSE(Has(run.err, ".ui:")) << run.err;  // (the dialog's pictures may show layout faults of their own)
+  EXPECT_TRUE(Has(run.out, "4301 ComboBox \"Main\" focused selection 0 [\"Main\", \"Branch\"]\n    line 0 drawn: \"Main\"\n"
+                           "    line 1 drawn: \"Branch\"\n"))
+      << run.out;
+}
+
 }  // namespace
 }  // namespace kvt::test

@@ -10,6 +10,7 @@
 #include "framework/button_control.h"
 #include "framework/dispatch.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/list_param.h"
 #include "framework/picture_row.h"
 #include "framework/simple_controls.h"
 #include "platform/user/controls.h"
@@ -134,7 +135,10 @@ int uiFromFunc(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
   return 0;
 }
 
-int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                   const void* param) {
+  // The senders' lines are drawn by the row's list parameter, as any combo's.
+  if (info != nullptr && message == WM_DRAWITEM) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (info == nullptr || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;
   HWND combo = SenderDialogCombo(info->dialog, kCombo);
   const int line = SenderDialogSelected(combo);
@@ -295,7 +299,7 @@ const UiControlTbl kSenderDialogRows[] = {
     {4304, 1, kCompanyItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderCompany, 4313, 9199, nullptr},
     {4305, 1, kTelItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderTelNumber, 4314, 9200, nullptr},
     {4306, 1, kFaxItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderFaxNumber, 4315, 9201, nullptr},
-    {4301, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromSelectCB, nullptr, 4307, 9202, nullptr},
+    {4301, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromSelectCB, &LbCbNormal, 4307, 9202, nullptr},
     {4318, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromDeleteButton, nullptr, UI_ID_NONE, 9203, nullptr},
     {4319, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromNewButton, nullptr, UI_ID_NONE, 9204, nullptr},
     {4321, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromEditButton, nullptr, UI_ID_NONE, 9205, nullptr},
