@@ -233,5 +233,22 @@ TEST_F(KvtuiSheet, TheSenderDialogDrawsItsSenders) {
       << run.out;
 }
 
+// The document-property file the sheet's OK writes goes by the driver's own temporary name,
+// "QVF<hex>.tmp" in the user's temporary folder, and holds what the sheet kept.
+TEST_F(KvtuiSheet, TheDocumentPropertyFileGoesByTheDriversOwnName) {
+  const ToolRun run = Play(kPrinter + "--variant fax --dump-settings", "open 4000\ntype 4008 \"C:\\\\books\\\\office.tel\"\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string key = "0x0176  = \"";
+  const size_t at = run.out.find(key);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string path = run.out.substr(at + key.size(), run.out.find('"', at + key.size()) - at - key.size());
+  ASSERT_EQ(path.rfind("C:\\WINDOWS\\TEMP\\QVF", 0), 0u) << path;
+  EXPECT_EQ(path.substr(path.size() - 4), ".tmp");
+  std::string host = root() + "/drive_c/" + path.substr(3);
+  for (char& c : host) c = c == '\\' ? '/' : c;
+  const std::string file = ReadHostFile(host);
+  const std::u16string book = u"C:\\books\\office.tel";
+  EXPECT_NE(file.find(std::string(reinterpret_cast<const char*>(book.data()), book.size() * 2)), std::string::npos);
+}
 }  // namespace
 }  // namespace kvt::test

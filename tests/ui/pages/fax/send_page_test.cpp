@@ -295,7 +295,7 @@ class ApplicationDefaultTest : public SendPageTest {
   void SetUp() override {
     PageTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(SaveNonDev(nullptr, u"Printer office"));
-    ASSERT_TRUE(MakeTempFileName(file_));
+    ASSERT_TRUE(MakeTempFileName(file_, kTempDocProp));
     ASSERT_NO_FATAL_FAILURE(SaveNonDev(file_, u"File office"));
   }
   // Non-device data whose entry name is name, saved into the file at path or the printer data.
