@@ -356,6 +356,46 @@ TEST_F(ControlsTest, TreeViewBringsAnItemIntoView) {
   EXPECT_EQ(firstShown(), nullptr);
 }
 
+// A user opens and closes a tree's branches with the keys and by a double click, and moves along the
+// lines it shows; the parent hears each opening before and after.
+TEST_F(ControlsTest, TheKeysAndADoubleClickOpenATreesBranches) {
+  HWND tree = Item(kTree);
+  const HTREEITEM trays = AddTreeLine(tree, TVI_ROOT, u"Trays");
+  AddTreeLine(tree, trays, u"Tray 1");
+  AddTreeLine(tree, TVI_ROOT, u"Bins");
+  auto expanded = [&] {
+    TVITEMW item{};
+    item.mask = TVIF_STATE;
+    item.stateMask = TVIS_EXPANDED;
+    item.hItem = trays;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return (item.state & TVIS_EXPANDED) != 0;
+  };
+  auto caret = [&] { return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)); };
+  Select(tree, u"Trays");
+  Log().clear();
+  Key(tree, VK_RIGHT);
+  EXPECT_TRUE(expanded());
+  EXPECT_THAT(LogOf("WM_NOTIFY"), ElementsAre("WM_NOTIFY TVN_ITEMEXPANDING", "WM_NOTIFY TVN_ITEMEXPANDED"));
+  Key(tree, VK_RIGHT);  // into the open branch
+  Key(tree, VK_DOWN);   // past its last line to the next root line
+  EXPECT_NE(caret(), trays);
+  Key(tree, VK_UP);
+  Key(tree, VK_LEFT);   // from a child to its parent
+  EXPECT_EQ(caret(), trays);
+  Key(tree, VK_LEFT);
+  EXPECT_FALSE(expanded());
+  DoubleClick(tree);  // the first line, "Trays"
+  EXPECT_TRUE(expanded());
+  SetHook([](HWND dialog, UINT message, WPARAM, LPARAM lParam) -> std::optional<INT_PTR> {
+    if (message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TVN_ITEMEXPANDINGW) return std::nullopt;
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);  // refused
+    return TRUE;
+  });
+  DoubleClick(tree);
+  EXPECT_TRUE(expanded());
+}
+
 TEST_F(ControlsTest, TheDriverRefusesWhatAUserCannotReach) {
   const struct {
     HWND control;

@@ -90,12 +90,39 @@ void PrintSelectedLines(HWND control, const std::string& cls) {
   std::printf("]\n");
 }
 
+// The lines a tree view shows, its closed branches' items left out, each indented two spaces a level.
+void ShownTreeLines(HWND tree, HTREEITEM item, int level, std::string* out) {
+  for (; item != nullptr;
+       item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    WCHAR text[260] = {};
+    TVITEMW info{};
+    info.mask = TVIF_TEXT | TVIF_STATE;
+    info.stateMask = TVIS_EXPANDED;
+    info.hItem = item;
+    info.pszText = text;
+    info.cchTextMax = 260;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+    *out += std::string(out->empty() ? "" : ", ") + "\"" + std::string(static_cast<size_t>(level) * 2, ' ') + OneLine(text) + "\"";
+    if ((info.state & TVIS_EXPANDED) == 0) continue;
+    ShownTreeLines(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))),
+                   level + 1, out);
+  }
+}
+
+void PrintShownTree(HWND tree, const std::string& cls) {
+  if (cls != "SysTreeView32") return;
+  std::string shown;
+  ShownTreeLines(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, &shown);
+  std::printf("    shown [%s]\n", shown.c_str());
+}
+
 void PrintLines(HWND control, const std::string& cls) {
   const auto lines = kvt::test::Lines(control);
   std::printf(" selection %d [", SelectedLine(control));
   for (size_t i = 0; i < lines.size(); ++i) std::printf("%s\"%s\"", i == 0 ? "" : ", ", OneLine(lines[i]).c_str());
   std::printf("]\n");
   PrintSelectedLines(control, cls);
+  PrintShownTree(control, cls);
   if (!OwnerDrawn(control, cls)) return;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::printf("    line %zu drawn: %s\n", i, DrawnLine(control, cls == "ComboBox", static_cast<int>(i)).c_str());

@@ -78,6 +78,8 @@ inline bool IsCtlColorMessage(unsigned message) { return message >= WM_CTLCOLORM
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
 #define VK_F1 0x70
 
 // Scroll requests of WM_HSCROLL / WM_VSCROLL (low word of wParam).

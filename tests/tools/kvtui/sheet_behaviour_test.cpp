@@ -250,5 +250,74 @@ TEST_F(KvtuiSheet, TheDocumentPropertyFileGoesByTheDriversOwnName) {
   const std::u16string book = u"C:\\books\\office.tel";
   EXPECT_NE(file.find(std::string(reinterpret_cast<const char*>(book.data()), book.size() * 2)), std::string::npos);
 }
+// What a user reads and can reach on the pages: a control whose switch is off is dimmed, and comes
+// back with its switch (the model's rules say so, as a real model's would).
+TEST_F(KvtuiSheet, ControlsAreDimmedWhileTheirSwitchIsOff) {
+  struct Case {
+    const char* what;
+    std::string options;
+    std::string script;
+    std::vector<std::string> shown;  // in order
+  } cases[] = {
+      {"poster division", "", "open 520\nchild 1352\n  show\n  click 1514\n  show\n  cancel\nend\ncancel\n",
+       {"1476 ComboBox \"2 x 2 sheets\" disabled", "1476 ComboBox \"2 x 2 sheets\" selection"}},
+      {"cover tray", "", "open 520\ntab 1\nchild 1004\n  show\n  cancel\nend\ncancel\n", {"1560 ComboBox \"Automatic\" disabled"}},
+      {"interleaf", "", "open 520\ntab 1\nchild 1001\n  show\n  click 1211\n  show\n  cancel\nend\ncancel\n",
+       {"1210 ComboBox \"Automatic\" disabled", "1210 ComboBox \"Automatic\" selection"}},
+      {"header positions", "", "open 520\ntab 3\nchild 1091\n  show\n  cancel\nend\ncancel\n", {"1603 Button \"Top left\" disabled"}},
+      {"profiles", "", "open 520\ntab 2\nchild 1087\n  tab 2\n  show\n  click 1191\n  show\n  cancel\nend\ncancel\n",
+       {"1196 ComboBox \"sRGB monitor\" disabled", "1196 ComboBox \"sRGB monitor\" selection"}},
+      {"balance levels", "--rights admin", "open 520\ntab 2\nchild 1087\n  tab 1\n  show\n  click 1227\n  show\n  cancel\nend\ncancel\n",
+       {"2600 Edit \"0\" disabled", "2600 Edit \"0\"\n"}},
+      {"send time", "--variant fax --mode send", "open 4000\nshow\nclick 4010\nshow\ncancel\n",
+       {"4032 Static \"&At:\" disabled", "4011 Edit \"00\" disabled", "4032 Static \"&At:\"\n", "4011 Edit \"00\"\n"}},
+      {"box number", "--variant fax --mode send", "open 4000\nchild 4022\n  show\n  click 4403\n  show\n  cancel\nend\ncancel\n",
+       {"4404 Edit \"0\" disabled", "4405 Edit \"\" disabled", "4404 Edit \"0\"\n", "4407 Edit \"0\" disabled"}},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Play(kPrinter + c.options, c.script, "switch");
+    EXPECT_FALSE(Has(run.err, ".ui:")) << c.what << ": " << run.err;  // (pictures may show layout faults of their own)
+    size_t from = 0;
+    for (const std::string& part : c.shown) {
+      const size_t at = run.out.find(part, from);
+      EXPECT_NE(at, std::string::npos) << c.what << ": " << part << "\n" << run.out;
+      if (at != std::string::npos) from = at + part.size();
+    }
+  }
+}
+
+// The favourites' settings tree opens and closes by the keys, and shows values as the pages show
+// them; the paper size offers the model's six user papers; the fax line ports are named as ports;
+// the TrueType faces of the font substitution come in alphabetical order.
+TEST_F(KvtuiSheet, WhatTheUserReadsMatchesThePages) {
+  const ToolRun tree = Play(kPrinter,
+                            "favourite \"Trip\" \"c\" 0x0127=2\nopen 520\nshow\nchild 1356\n  select 1707 \"Trip\"\n"
+                            "  select 1759 \"Graphics\"\n  key 1759 right\n  show\n  key 1759 left\n  show\n  cancel\nend\ncancel\n",
+                            "tree");
+  ASSERT_EQ(tree.exitCode, 0) << tree.err;
+  const size_t opened = tree.out.find("\"Graphics\", \"  Colour mode : Auto colour\"");
+  ASSERT_NE(opened, std::string::npos) << tree.out;
+  EXPECT_TRUE(Has(tree.out.substr(opened), "\"Graphics\", \"Stamps\", \"Detail\"]")) << "closed again";
+  EXPECT_TRUE(Has(tree.out, "\"Black midtones : 0\"")) << tree.out;
+  EXPECT_TRUE(Has(tree.out, "\"Default font size : 10.0\"")) << tree.out;
+  EXPECT_TRUE(Has(tree.out, "\"User Paper 5 (210 x 297 mm)\", \"User Paper 6 (210 x 297 mm)\"]")) << tree.out;
+
+  const ToolRun ports = Play(kPrinter + "--variant fax --mode device --rights admin", "open 4702\nchild 3477\n  show\n  cancel\nend\ncancel\n",
+                             "ports");
+  EXPECT_FALSE(Has(ports.err, ".ui:")) << ports.err;
+  EXPECT_TRUE(Has(ports.out, "4801 ComboBox \"Port 1\"")) << ports.out;
+  EXPECT_TRUE(Has(ports.out, "4802 ComboBox \"Port 2\"")) << ports.out;
+  EXPECT_TRUE(Has(ports.out, "4803 ComboBox \"Not connected\"")) << ports.out;
+
+  // The system has its faces in another order than it lists them.
+  const ToolRun fonts = Play(kPrinter + "--mode device --rights admin",
+                             "fonts \"Verdana\" \"Arial\" \"Times New Roman\" \"Courier New\"\nopen 501\nchild 1064\n  show\n  cancel\nend\ncancel\n",
+                             "fonts");
+  EXPECT_FALSE(Has(fonts.err, ".ui:")) << fonts.err;
+  EXPECT_TRUE(Has(fonts.out, "1223 ListBox \"\" selection 0 [\"Arial\tOrmix Sans\", \"Courier New\tOrmix Mono\", "
+                             "\"Times New Roman\tOrmix Serif\", \"Verdana\t(none)\"]"))
+      << fonts.out;
+}
+
 }  // namespace
 }  // namespace kvt::test

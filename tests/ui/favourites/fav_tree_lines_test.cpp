@@ -71,6 +71,15 @@ TEST_F(FavTreeLineTest, LengthsShowInTheSheetsUnit) {
   EXPECT_EQ(Line(0x010C, 1), u"*Left margin : 0.4");
 }
 
+// Numbers the pages show in another form are shown as there: a balance level as its step, the
+// default font size with its decimal.
+TEST_F(FavTreeLineTest, NumbersShowAsThePagesShowThem) {
+  Set(0x0192, 4096);  // black midtones: base 256, one step up
+  EXPECT_EQ(Line(0x0192), u"*Black midtones : 1");
+  Set(0x0181, 120);
+  EXPECT_EQ(Line(0x0181), u"*Default font size : 12.0");
+}
+
 TEST_F(FavTreeLineTest, APasswordShowsOnlyItsLength) {
   EXPECT_EQ(Line(0x01B4), u"Box password : ");
   SetText(0x01B4, u"4711");

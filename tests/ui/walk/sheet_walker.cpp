@@ -92,7 +92,8 @@ constexpr ChosenDialogButton kChosenDialogButtons[] = {{1, 1699, 3833}};
 
 // The states a user brings a window into, step by step, for rows the first state leaves hidden or
 // disabled: the typed owner name and password, a user paper type with its name, a fax recipient
-// typed, added and chosen, a sender being made and then stored, a favourite of the user chosen.
+// typed, added and chosen, a sender being made and then stored, a favourite of the user chosen, the
+// poster layout chosen, the standard colour profiles chosen.
 struct OtherState {
   enum Step { kSelect, kClick, kType };
   LONG dialogNo;
@@ -116,6 +117,8 @@ constexpr OtherState kOtherStates[] = {
     {32, OtherState::kClick, 4320, nullptr},
     {35, OtherState::kType, 1698, u"Walked"},
     {36, OtherState::kSelect, 1707, u"Walked"},
+    {16, OtherState::kClick, 1514, nullptr},
+    {27, OtherState::kClick, 1191, nullptr},
 };
 
 struct SelectInfoDeleter {

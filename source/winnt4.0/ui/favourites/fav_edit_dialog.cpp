@@ -107,29 +107,14 @@ void ShowTree(HWND dialog, const UiData* data, const UedAllList* entry) {
   uiDispFavoriteTree(dialog, kUedTree, context);
 }
 
-// The controls' states for the selected favourite.
-void SetStates(HWND dialog, const UiData* data) {
-  const LONG line = Selection(dialog);
-  const UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
-  local_setStateUed(dialog, entry != nullptr && entry->flag == kFavoriteUser, FavEditDialogCount(dialog), entry == nullptr ? -1 : line,
-                    data == nullptr ? 0 : fav_GetCapacity(data->ddd));
-}
-
 void ShowSelected(HWND dialog, const UiData* data) {
   const LONG line = Selection(dialog);
   const UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   ShowTree(dialog, data, entry);
   SetDlgItemTextW(dialog, kUedName, entry == nullptr ? u"" : entry->name);
   SetDlgItemTextW(dialog, kUedComment, entry == nullptr || entry->comment == nullptr ? u"" : entry->comment);
-  SetStates(dialog, data);
-}
-
-// The file buttons show no item: after the generic check of a showing, they take the state the
-// selected favourite gives them.
-int FileButtonShown(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
-  const int result = uiButton(info, message, wParam, lParam, row, param);
-  if (info != nullptr && uiIsShowMessage(message, lParam)) SetStates(info->dialog, uiGetUiData(info->dialog));
-  return result;
+  local_setStateUed(dialog, entry != nullptr && entry->flag == kFavoriteUser, FavEditDialogCount(dialog), entry == nullptr ? -1 : line,
+                    data == nullptr ? 0 : fav_GetCapacity(data->ddd));
 }
 
 void FavEditDialogWarn(HWND dialog, LONG id, const std::u16string& insert) {
@@ -408,7 +393,7 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
 
 int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                         const void* param) {
-  if (info == nullptr || !ButtonClicked(message, wParam, row)) return FileButtonShown(info, message, wParam, lParam, row, param);
+  if (info == nullptr || !ButtonClicked(message, wParam, row)) return uiButton(info, message, wParam, lParam, row, param);
   HWND dialog = info->dialog;
   const LONG before = FavEditDialogCount(dialog);
   const int result = uiButton(info, message, wParam, lParam, row, param);
@@ -429,7 +414,7 @@ int uiUedWriteFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
                          const void* param) {
   const auto* button = static_cast<const UiButtonParam*>(param);
   if (info == nullptr || button == nullptr || !ButtonClicked(message, wParam, row)) {
-    return FileButtonShown(info, message, wParam, lParam, row, param);
+    return uiButton(info, message, wParam, lParam, row, param);
   }
   HWND dialog = info->dialog;
   const UiData* data = uiGetUiData(dialog);

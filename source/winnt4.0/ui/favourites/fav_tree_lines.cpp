@@ -3,6 +3,7 @@
 #include "core/devmode/ddm_access.h"
 #include "core/scrambler/scrambler.h"
 #include "core/ui_services/ui_data.h"
+#include "core/ui_services/ui_services.h"
 #include "core/util/system_util.h"
 #include "favourites/fav_margins.h"
 #include "framework/insert_position.h"
@@ -31,6 +32,22 @@ constexpr DDMID kMarginItems[] = {0x0721, 0x0722, 0x0723, 0x0724};  // left, rig
 constexpr LONG kPaperMarginsHeading = 5133;
 constexpr DDMID kLengthItems[] = {0x010C, 0x010D, 0x0144, 0x01CC, 0x01CD};
 
+// Numbers a page shows in another form than stored, shown here as there: the colour-balance levels as
+// the steps of their tab, the default font size with the decimal of the font dialog.
+struct ShownNumber {
+  DDMID first, last;
+  bool steps;    // through the stored-to-shown conversion of the pages
+  int decimals;  // places after the point
+};
+constexpr ShownNumber kShownNumbers[] = {{0x0188, 0x0193, true, 0}, {0x0181, 0x0181, false, 1}};
+
+const ShownNumber* ShownNumberOf(DDMID id) {
+  for (const ShownNumber& row : kShownNumbers) {
+    if (id >= row.first && id <= row.last) return &row;
+  }
+  return nullptr;
+}
+
 // A password and the secret item its scrambled copy is kept in.
 struct PasswordItem {
   DDMID id;
@@ -44,11 +61,17 @@ std::u16string Star(bool differs) { return differs ? u"*" : u""; }
 
 // A length in the sheet's unit with that unit's decimal places; any other number as it is.
 std::u16string NumberText(const FavTreeContext& context, DDMID id, DWORD type, ULONG_PTR value, bool length) {
-  if (!length) return fav_TreeValueText(type, value);
+  const ShownNumber* form = ShownNumberOf(id);
+  if (!length && form == nullptr) return fav_TreeValueText(type, value);
   LONG number = static_cast<LONG>(value);
-  if (context.unit == UI_UNIT_INCH) number = uiMMToInchByDdmId(number, id);
   LONG decimals = 0;
-  uiGetMmInchDotPos(id, context.unit, &decimals);
+  if (form != nullptr) {
+    if (form->steps) number = uiCalcSetValue(2, id, number);
+    decimals = form->decimals;
+  } else {
+    if (context.unit == UI_UNIT_INCH) number = uiMMToInchByDdmId(number, id);
+    uiGetMmInchDotPos(id, context.unit, &decimals);
+  }
   LPWSTR text = nullptr;
   if (!uiNumtoStr(&text, static_cast<int>(decimals), TRUE, DdmTypeI32, static_cast<DWORD>(number))) {
     return fav_TreeValueText(DdmTypeI32, static_cast<ULONG_PTR>(number));

@@ -377,7 +377,7 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
   if (uiIsShowMessage(message, lParam)) {
-    uiButtonConstCheck(info, row);
+    if (row->dspCount != 0) uiButtonConstCheck(info, row);  // a row without an item has nothing to evaluate
     const auto* button = static_cast<const UiButtonParam*>(param);
     if (button != nullptr && button->kind == UI_BTN_TABSHEET && button->record != nullptr &&
         !uiButtonSheetCanOpen(uiGetUiData(info->dialog), *static_cast<const UiButtonMakeSheet*>(button->record))) {

@@ -139,6 +139,7 @@ TEST_F(SendPageTest, TheArrowPicturesPaintTheirBitmaps) {
 // The send time's up-down controls wrap: up at the last hour gives the first, down at the first
 // minute the last; the edits show two digits.
 TEST_F(SendPageTest, TheSendTimeWrapsAtEitherEnd) {
+  kvt::test::Click(Item(4010));  // Send later: the time is for it
   SetWindowTextW(Item(4011), u"");
   kvt::test::Type(Item(4011), u"23");
   kvt::test::Focus(Item(kName));
