@@ -215,7 +215,7 @@ void SheetWalker::WalkWindow(HWND window, const UiWndInfo& info, const std::stri
   for (const bool buttons : {false, true}) {
     for (WORD r = 0; r < info.controls->rowCount; ++r) {
       const UiControlTbl& row = info.controls->rows[r];
-      if ((row.type == UI_CTL_PUSHBUTTON) == buttons && !WalkRow(window, info.dialogNo, row, where, depth)) unworked.push_back(&row);
+      if ((row.type == UI_CTL_BUTTON) == buttons && !WalkRow(window, info.dialogNo, row, where, depth)) unworked.push_back(&row);
     }
   }
   // The rows left are walked again in each further state of the window; a state may also be what a
@@ -293,8 +293,8 @@ bool SheetWalker::WalkRow(HWND window, LONG dialogNo, const UiControlTbl& row, c
   // described. Items of pictures and texts are only read.
   std::string undescribed;
   const bool worked = row.type == UI_CTL_COMBOBOX || row.type == UI_CTL_LISTBOX || row.type == UI_CTL_EDIT ||
-                      row.type == UI_CTL_RADIOBUTTON || row.type == UI_CTL_CHECKBOX || row.type == UI_CTL_SCROLLBAR ||
-                      row.type == UI_CTL_UPDOWN || row.type == UI_CTL_TRACKBAR;
+                      row.type == UI_CTL_RADIO || row.type == UI_CTL_CHECKBOX || row.type == UI_CTL_SCROLL ||
+                      row.type == UI_CTL_SPIN || row.type == UI_CTL_SLIDER;
   for (DDMID id : worked ? items : std::vector<DDMID>{}) {
     KVTDEVMODE* devmode = nullptr;
     PrinterData* printerData = nullptr;
@@ -307,7 +307,7 @@ bool SheetWalker::WalkRow(HWND window, LONG dialogNo, const UiControlTbl& row, c
     undescribed += (undescribed.empty() ? "" : ", ") + Hex(id);
   }
   // Texts, pictures and value holders are not worked by the user.
-  if (!worked && row.type != UI_CTL_PUSHBUTTON) return true;
+  if (!worked && row.type != UI_CTL_BUTTON) return true;
   if (!kvt::test::Visible(control) || !kvt::test::Enabled(control)) return false;
   worked_.insert({dialogNo, row.controlId});
   if (!undescribed.empty()) Find(at, "the model describes none of its items (" + undescribed + ")");

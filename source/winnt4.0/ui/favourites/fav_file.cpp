@@ -100,6 +100,13 @@ std::optional<long long> FavFileNumber(const FavFileText& text, long long low, l
   return n;
 }
 
+// A key's decimal number (at most 63 characters) within [low, high].
+std::optional<long long> local_CheckUserSelFileValue(LPCWSTR section, LPCWSTR key, LPCWSTR path, long long low,
+                                                     long long high) {
+  const auto text = ReadKey(section, key, kFavFileNumberChars, path);
+  return text ? FavFileNumber(*text, low, high) : std::nullopt;
+}
+
 bool TypeRange(DWORD type, long long* low, long long* high) {
   switch (type) {
     case DdmTypeFlag: *low = 0; *high = 1; return true;
@@ -226,8 +233,7 @@ bool FavFileReadItem(CdddHandle* ddd, KVTDEVMODE* current, void* printerData, LP
   }
   long long low = 0, high = 0;
   if (!TypeRange(item->type, &low, &high)) return false;
-  const auto data = ReadKey(section, u"Data", kFavFileNumberChars, path);
-  const auto value = data ? FavFileNumber(*data, low, high) : std::nullopt;
+  const auto value = local_CheckUserSelFileValue(section, u"Data", path, low, high);
   if (!value) return false;
   item->number = static_cast<ULONG_PTR>(static_cast<DWORD>(*value));
   return IsChoice(ddd, item->id, &item->number);
@@ -311,12 +317,9 @@ BOOL local_saveUserSelFileValue(LPCWSTR section, DWORD type, const void* value, 
 
 LPWSTR local_CheckUserSelFileString(LPCWSTR section, LPCWSTR path, int maxChars) {
   if (maxChars < 0) return nullptr;
-  const auto size = ReadKey(section, u"Size", kFavFileNumberChars, path);
-  const auto num = ReadKey(section, u"Num", kFavFileNumberChars, path);
-  if (!size || !num) return nullptr;
   // FavFileLines are joined by CR LF: more lines than the text can hold are refused before any is read.
-  const auto sizeValue = FavFileNumber(*size, 1, 0x7FFFFFFF);
-  const auto lines = FavFileNumber(*num, 1, maxChars / 2 + 1);
+  const auto sizeValue = local_CheckUserSelFileValue(section, u"Size", path, 1, 0x7FFFFFFF);
+  const auto lines = local_CheckUserSelFileValue(section, u"Num", path, 1, maxChars / 2 + 1);
   if (!sizeValue || !lines) return nullptr;
   FavFileText text;
   for (long long i = 1; i <= *lines; ++i) {
@@ -378,11 +381,9 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   WCHAR model[33] = {};
   std::memcpy(model, current->szModelName, sizeof(current->szModelName));
   const auto fileModel = ReadKey(kFileHeader, u"Model Name", 31, path);
-  const auto drv = ReadKey(kFileHeader, u"DRVVersion", kFavFileNumberChars, path);
-  const auto ddm = ReadKey(kFileHeader, u"DDMVersion", kFavFileNumberChars, path);
+  const auto drvVersion = local_CheckUserSelFileValue(kFileHeader, u"DRVVersion", path, 0, 0xFFFF);
+  const auto ddmVersion = local_CheckUserSelFileValue(kFileHeader, u"DDMVersion", path, 0, 0xFFFF);
   const auto selName = ReadKey(kFileHeader, u"Sel Name", kFileNameChars, path);
-  const auto drvVersion = drv ? FavFileNumber(*drv, 0, 0xFFFF) : std::nullopt;
-  const auto ddmVersion = ddm ? FavFileNumber(*ddm, 0, 0xFFFF) : std::nullopt;
   if (!fileModel || *fileModel != FavFileText(model) || !drvVersion || !ddmVersion || !selName || selName->empty())
     return FALSE;
   const WORD fileDriverVersion = static_cast<WORD>(drvVersion.value_or(0));

@@ -1,6 +1,7 @@
 #include "favourites/fav_tree_lines.h"
 
 #include "core/devmode/ddm_access.h"
+#include "core/paper/define_paper.h"
 #include "core/scrambler/scrambler.h"
 #include "core/ui_services/ui_data.h"
 #include "core/ui_services/ui_services.h"
@@ -27,7 +28,7 @@ constexpr DDMID kFavTreeLinesInsertPositions = 0x072A;
 constexpr DDMID kProfileMonitor = 0x0728, kProfileImage = 0x0729, kProfilesOn = 0x0517, kImageProfileOn = 0x0518,
                 kPrinterProfile = 0x0519;
 constexpr LONG kProfilesOff = 79, kPrinterProfileText = 80;
-constexpr DDMID kFavTreeLinesPaperSize = 0x0008, kFavTreeLinesOrientation = 0x0007, kMarginPrinting = 0x0183;
+constexpr DDMID kFavTreeLinesPaperSize = 0x0008, kFavTreeLinesTrayPaperSize = 0x0106, kFavTreeLinesOrientation = 0x0007, kMarginPrinting = 0x0183;
 constexpr DDMID kMarginItems[] = {0x0721, 0x0722, 0x0723, 0x0724};  // left, right, top, bottom
 constexpr LONG kPaperMarginsHeading = 5133;
 constexpr DDMID kLengthItems[] = {0x010C, 0x010D, 0x0144, 0x01CC, 0x01CD};
@@ -109,6 +110,19 @@ bool FavTreeLinesChoiceText(const FavTreeContext& context, DDMID id, const CdmSe
       return true;
     default: return false;
   }
+}
+
+// A user-defined paper shows the user's name for it, with its size in the sheet's unit; false for
+// any other paper.
+bool l_CreatePaperSizeString(const FavTreeContext& context, ULONG_PTR value, std::u16string* shown) {
+  CdddPaper paper{};
+  if (!cdmSearchDefineInfo(context.devmode, context.printerData, &paper, static_cast<WORD>(value))) return false;
+  LPWSTR name = paper.name[0] == u'\0' ? nullptr : cdmGetDefinePaperName(context.resource, &paper, &context.paperUnit);
+  cdddSamePaperFree(&paper);
+  if (name == nullptr) return false;
+  *shown = name;
+  GlobalFree(name);
+  return true;
 }
 
 // l_subDispPassword: only as many "*" as the password has characters. With scrambled passwords the
@@ -287,6 +301,9 @@ bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& r
     shown = PasswordMask(context, *password, type, value);
   } else if (row.stringId != 0 && type == DdmTypeWStr) {
     shown = fav_TreeValueText(type, value);  // a font: its face name
+  } else if ((row.id == kFavTreeLinesPaperSize || row.id == kFavTreeLinesTrayPaperSize) &&
+             l_CreatePaperSizeString(context, value, &shown)) {
+    // a user paper: the user's name for it
   } else if (!choices || !FavTreeLinesChoiceText(context, row.id, choices.get(), type, value, &shown)) {
     return false;
   }
@@ -295,6 +312,24 @@ bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& r
   if (text->size() >= kFavTreeLineChars) text->resize(kFavTreeLineChars - 1);  // each line fits its 256 characters
   return true;
 }
+
+namespace {
+// The four margin lines of one paper, each marked where it differs from the default; true when one
+// does.
+bool l_subDispPaperMarginValue(HWND tree, const FavTreeContext& context, HTREEITEM paper,
+                               const std::array<std::u16string, 4>& names, const std::array<LONG, 4>& margins,
+                               const std::array<LONG, 4>& defaults) {
+  bool any = false;
+  for (size_t i = 0; i < margins.size(); ++i) {
+    const bool differs = margins[i] != defaults[i];
+    any = any || differs;
+    fav_TreeInsert(tree, paper,
+                   Star(differs) + names[i] + u" : " +
+                       NumberText(context, kMarginItems[i], DdmTypeI32, static_cast<ULONG_PTR>(margins[i]), true));
+  }
+  return any;
+}
+}  // namespace
 
 bool l_subDispPaperMargin(HWND tree, const FavTreeContext& context, HTREEITEM parent) {
   if (!fav_TreeDiffers(context, kMarginPrinting)) return false;
@@ -327,14 +362,7 @@ bool l_subDispPaperMargin(HWND tree, const FavTreeContext& context, HTREEITEM pa
     if (line == nullptr) continue;
     const std::array<LONG, 4> margins = PaperMargins(context, key, cdmGetSelectItemDevData(papers.get(), p),
                                                      static_cast<int>(orientation), defaults);
-    bool paperDiffers = false;
-    for (size_t i = 0; i < margins.size(); ++i) {
-      const bool differs = margins[i] != defaults[i];
-      paperDiffers = paperDiffers || differs;
-      fav_TreeInsert(tree, line,
-             Star(differs) + names[i] + u" : " +
-                 NumberText(context, kMarginItems[i], DdmTypeI32, static_cast<ULONG_PTR>(margins[i]), true));
-    }
+    const bool paperDiffers = l_subDispPaperMarginValue(tree, context, line, names, margins, defaults);
     if (paperDiffers) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(line));
     any = any || paperDiffers;
   }

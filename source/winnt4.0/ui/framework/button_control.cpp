@@ -207,6 +207,23 @@ std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table,
 #endif
 }
 
+// What the file dialog is shown with.
+struct OpenFileParam {
+  std::u16string initialName, folder, filter, title, extension;
+};
+
+// The initial name (the initial-name item's value), the folder it starts in, and the filter, title
+// and default extension from their strings (each left out when it does not load).
+OpenFileParam uiButtonMakeParamOpenFile(MsgInfo* info, const UiOpenFileTbl& table) {
+  OpenFileParam param;
+  if (table.initialNameItem != 0) param.initialName = ButtonControlReadItem(table.initialNameItem, info->devmode, info->printerData).text;
+  param.folder = InitialFolder(info, table, param.initialName);
+  param.filter = uiButtonMakeFilter(resource_get_hInstance(), table);
+  param.title = ButtonControlLoadText(table.titleId, kButtonControlStringChars);
+  param.extension = ButtonControlLoadText(table.extensionId, kButtonControlStringChars);
+  return param;
+}
+
 // Opens an address with the shell ("open"; success above 32).
 bool OpenWithShell(LPCWSTR url) {
   return reinterpret_cast<ULONG_PTR>(ShellExecuteW(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
@@ -295,32 +312,26 @@ int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenF
   if (info == nullptr || row == nullptr || table == nullptr) return -1;
   UiTextMarks marks{};
   uiLoadTextMarks(resource_get_hInstance(), &marks);
-  const std::u16string initialName =
-      table->initialNameItem == 0 ? std::u16string() : ButtonControlReadItem(table->initialNameItem, info->devmode, info->printerData).text;
-  const std::u16string folder = InitialFolder(info, *table, initialName);
-  const std::u16string filter = uiButtonMakeFilter(resource_get_hInstance(), *table);
-  const std::u16string title = ButtonControlLoadText(table->titleId, kButtonControlStringChars);
-  const std::u16string extension = ButtonControlLoadText(table->extensionId, kButtonControlStringChars);
+  const OpenFileParam param = uiButtonMakeParamOpenFile(info, *table);
   for (;;) {
     WCHAR file[MAX_PATH + 1] = {};
-    std::u16string(initialName.substr(0, MAX_PATH)).copy(file, MAX_PATH);
+    std::u16string(param.initialName.substr(0, MAX_PATH)).copy(file, MAX_PATH);
     OPENFILENAMEW request{};
     request.lStructSize = sizeof(request);
     request.hwndOwner = info->dialog;
-    request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+    request.lpstrFilter = param.filter.empty() ? nullptr : param.filter.c_str();
     request.nFilterIndex = table->filterIndex;
     request.lpstrFile = file;
     request.nMaxFile = MAX_PATH + 1;
-    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    request.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    request.lpstrInitialDir = param.folder.empty() ? nullptr : param.folder.c_str();
+    request.lpstrTitle = param.title.empty() ? nullptr : param.title.c_str();
     request.Flags = table->dialogFlags == static_cast<DWORD>(-1) ? UI_OFN_DEFAULT_FLAGS : table->dialogFlags;
-    request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    request.lpstrDefExt = param.extension.empty() ? nullptr : param.extension.c_str();
     const BOOL chosen = kind == UI_BTN_SAVEFILE ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request);
     if (!chosen) return CommDlgExtendedError() != 0 ? -1 : 2;
     UiOpenFileChoice choice{};
-    if (uiButtonCheckOpenFile(info, resource_get_hInstance(), marks, *table, file, request.nFileOffset,
-                              request.nFileExtension, &choice) &&
-        uiButtonStoreOpenFile(info, *table, choice)) {
+    if (uiButtonSetDataOpenFile(info, resource_get_hInstance(), marks, *table, file, request.nFileOffset,
+                                request.nFileExtension, &choice)) {
       if (chosenPath != nullptr) *chosenPath = choice.path;
       return 1;
     }

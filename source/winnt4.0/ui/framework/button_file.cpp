@@ -143,3 +143,9 @@ BOOL uiButtonStoreOpenFile(MsgInfo* info, const UiOpenFileTbl& table, const UiOp
          ButtonFileWriteText(info, table.folderItem, table.folderLimit, choice.folder) &&
          ButtonFileWriteText(info, table.pathItem, table.pathLimit, choice.path);
 }
+
+BOOL uiButtonSetDataOpenFile(MsgInfo* info, HMODULE resource, const UiTextMarks& marks, const UiOpenFileTbl& table,
+                             LPCWSTR path, WORD fileOffset, WORD extensionOffset, UiOpenFileChoice* choice) {
+  return uiButtonCheckOpenFile(info, resource, marks, table, path, fileOffset, extensionOffset, choice) &&
+         uiButtonStoreOpenFile(info, table, *choice);
+}

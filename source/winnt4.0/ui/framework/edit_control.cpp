@@ -247,6 +247,24 @@ void uiEditEnChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* ed
   }
 }
 
+// Leaving the edit validates it (unless its spin is turning, its message is on screen or the focus
+// goes where a check follows anyway); a keystroke stores a text. 0, or 1 for another notification.
+int uiEditCommand(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const UiEditInfo* edit) {
+  if (HIWORD(wParam) == EN_KILLFOCUS) {
+    UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
+    if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0 && !FocusGoesToCancel(info->dialog) &&
+        !FocusGoesToSheetCheck(info->dialog, edit)) {
+      uiEditKillChange(info, row, edit, (edit->checkMask & UI_EDIT_CHECK_KILLFOCUS) != 0);
+    }
+    return 0;
+  }
+  if (HIWORD(wParam) == EN_CHANGE) {
+    uiEditEnChange(info, row, edit);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 void uiEditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
@@ -265,15 +283,20 @@ UiEditKeepData* uiEditGetKeepData(HWND dialog, LONG controlId) {
   return static_cast<UiEditKeepData*>(uiTabGetCtlKeepDataX(UI_KEEP_EDITTEXT, dialog, controlId, uiTabKeepKey(dialog)));
 }
 
-void uiEditFreeCtlData(MsgInfo* info, const UiControlTbl* row) {
-  UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
+void uiEditFreeEditData(UiEditKeepData* keep) {
   if (keep == nullptr) return;
-  uiTabDelCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog));
   EditControlWipe(keep->stored);
   EditControlWipe(keep->shown);
   GlobalFree(keep->stored);
   GlobalFree(keep->shown);
   GlobalFree(keep);
+}
+
+void uiEditFreeCtlData(MsgInfo* info, const UiControlTbl* row) {
+  UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
+  if (keep == nullptr) return;
+  uiTabDelCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog));
+  uiEditFreeEditData(keep);
 }
 
 BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
@@ -432,20 +455,7 @@ int uiEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiCo
     return 0;
   }
   switch (message) {
-    case WM_COMMAND:
-      if (HIWORD(wParam) == EN_KILLFOCUS) {
-        UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
-        if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0 && !FocusGoesToCancel(info->dialog) &&
-            !FocusGoesToSheetCheck(info->dialog, edit)) {
-          uiEditKillChange(info, row, edit, (edit->checkMask & UI_EDIT_CHECK_KILLFOCUS) != 0);
-        }
-        return 0;
-      }
-      if (HIWORD(wParam) == EN_CHANGE) {
-        uiEditEnChange(info, row, edit);
-        return 0;
-      }
-      return 1;
+    case WM_COMMAND: return uiEditCommand(info, wParam, row, edit);
     case UIMSG_REDISPLAY: {
       if (info->changedRow == nullptr) return 0;
       // The control being typed in is never rewritten; others show the stored value again.

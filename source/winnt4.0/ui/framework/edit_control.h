@@ -23,6 +23,8 @@ UiEditKeepData* uiEditGetKeepData(HWND dialog, LONG controlId);
 BOOL uiEditUnchangedNumber(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit);
 // Wipes and frees the keep record's texts and the record, and removes it from the keep list.
 void uiEditFreeCtlData(MsgInfo* info, const UiControlTbl* row);
+// Frees a keep record (its texts wiped first).
+void uiEditFreeEditData(UiEditKeepData* keep);
 // Shows the stored value of the row's item in the control.
 BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit);
 // Reads the typed value (shown form): UI_EDIT_VALID with *value (numbers) or *text (a new

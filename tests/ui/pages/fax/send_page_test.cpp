@@ -206,7 +206,7 @@ TEST_F(SendPageTest, TheFaxOptionsAndTheLineKitComeFromThePrinterData) {
   LPCWSTR outside = u"9";
   ASSERT_EQ(ddm_SetValue(0x1415, table_->current.devmode, table_->current.printerData, DdmTypeWStr, 4, &outside), DdmOk);
   SetValue(0x1416, 2);
-  FaxLineKit kit{};
+  LineKitInfo kit{};
   EXPECT_TRUE(uiMakeLineKitInfo(page_, &kit));
   EXPECT_EQ(std::u16string(kit.textA), u"9");
   EXPECT_EQ(kit.switchA, 2);

@@ -73,7 +73,7 @@ const UiControlTbl* SpinOf(const MsgInfo* info, DDMID id) {
   WORD count = 0;
   if (!uiGetControlTblPtrAndNum(info->dialog, info->dialogNo, &rows, &count)) return nullptr;
   for (WORD i = 0; i < count; ++i) {
-    if (rows[i].type == UI_CTL_UPDOWN && rows[i].dspCount > 0 && rows[i].dsp[0].ddmId == id) return &rows[i];
+    if (rows[i].type == UI_CTL_SPIN && rows[i].dspCount > 0 && rows[i].dsp[0].ddmId == id) return &rows[i];
   }
   return nullptr;
 }
