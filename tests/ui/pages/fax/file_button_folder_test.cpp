@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/devmode/ddm_access.h"
+#include "core/zolt/fax_records.h"
 #include "framework/button_control.h"
 #include "framework/msg_info_access.h"
 #include "framework/page_fixture.h"
 #include "framework/page_tables.h"
+#include "framework/ui_accessors.h"
 #include "framework/window_records.h"
 #include "platform/user/common_dialogs.h"
 #include "platform/win/file.h"
@@ -25,6 +27,12 @@ constexpr LONG kColourFolderString = 470;                  // c:\windows\system3
 
 class FileButtonFolderTest : public PageTest {
  protected:
+  void TearDown() override {
+    delete static_cast<FaxAddressData*>(ui_.faxSendDefault);  // the send page's default record
+    ui_.faxSendDefault = nullptr;
+    uiData_FreeFaxAdrListInfo(&ui_);
+    PageTest::TearDown();
+  }
   void SetText(DDMID id, const std::u16string& text) {
     const WCHAR* data = text.c_str();
     ASSERT_EQ(ddm_SetValue(id, table_->current.devmode, table_->current.printerData, DdmTypeWStr,
