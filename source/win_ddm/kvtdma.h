@@ -188,7 +188,10 @@ KVTDMA_API int32_t DMA_GetFaxAddressNum(const void* faxBlock, uint32_t* count);
 /* Sets (or with relative, changes) the destination count; at most the fax list's count and 86. */
 KVTDMA_API int32_t DMA_SetFaxAddressNum(const DmaAccessInfo* info, int32_t count, int32_t relative);
 
-/* Document-property data: the file named by the devmode (item 0x0176), the one-time file (0x0177). */
+/* Document-property data: the file named by the devmode (item 0x0176), the one-time file (0x0177).
+   Only the driver's own temporary names are opened: "QVF<hex>.tmp" in the folder the driver makes its
+   temporary files in, "c:\qvfdp.tmp" or "c:\qvfot.tmp"; any other path is refused as a file that
+   cannot be opened. */
 /* Writes the given blocks, as they are, into the document-property file; blocks that would not split
  * back (DMA_ReplaceDocProp) give DMA_ERR_FILE_FORMAT and nothing is written. */
 KVTDMA_API int32_t DMA_ExtractDocProp(const DmaAccessInfo* info, const void* nonDev, uint32_t nonDevLength, const void* addOn,

@@ -240,10 +240,10 @@ TEST_F(DmaApiDocPropTest, OnlyTheDriversTemporaryFilesAreWrittenOrRead) {
   // A link with the driver's name that points at another file of the user's.
   const std::u16string target = folder + u"precious.dat";
   WriteHostFile(kvt::HostPath(target), "keep me");
-  const std::u16string link = folder + u"kvt1F.tmp";
+  const std::u16string link = folder + u"QVF1F.tmp";
   ASSERT_EQ(symlink(kvt::HostPath(target).c_str(), kvt::HostPath(link).c_str()), 0);
-  const std::u16string refused[] = {u"C:\\Windows\\kvt12.tmp", folder + u"other.tmp", folder + u"..\\kvt12.tmp",
-                                    folder + u"kvt12.tmp\\x", link};
+  const std::u16string refused[] = {u"C:\\Windows\\QVF12.tmp", folder + u"other.tmp", folder + u"..\\QVF12.tmp",
+                                    folder + u"QVF12.tmp\\x", link};
   for (const std::u16string& bad : refused) {
     SetItemText(0x0176, bad);
     SetItemText(0x0177, bad);
@@ -254,7 +254,7 @@ TEST_F(DmaApiDocPropTest, OnlyTheDriversTemporaryFilesAreWrittenOrRead) {
     EXPECT_EQ(DMA_ExtractOneTime(&info, nonDev.data(), 10), DMA_ERR_ONETIME_OPEN);
   }
   EXPECT_EQ(ReadHostFile(kvt::HostPath(target)), "keep me");
-  EXPECT_EQ(access(kvt::HostPath(u"C:\\Windows\\kvt12.tmp").c_str(), F_OK), -1);
+  EXPECT_EQ(access(kvt::HostPath(u"C:\\Windows\\QVF12.tmp").c_str(), F_OK), -1);
 }
 
 TEST_F(DmaApiDocPropTest, OneTimeFileGetsTheFaxBlockAndWriteFailuresAreReported) {

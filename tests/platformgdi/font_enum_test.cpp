@@ -36,7 +36,9 @@ std::vector<std::u16string> Enumerate(HDC dc, const char16_t* family, int stopAf
 class FontEnum : public ::testing::Test {
  protected:
   void SetUp() override {
-    kvt::test::SetFontList(std::vector<FontFace>{{u"Arial", u"Regular", u"Arial", true},
+    kvt::test::SetFontList(std::vector<FontFace>{{u"Arial", u"Condensed Bold", u"Arial Condensed Bold", true},
+                                                 {u"Arial", u"Condensed", u"Arial Condensed", true},
+                                                 {u"Arial", u"Regular", u"Arial", true},
                                                  {u"Courier", u"Regular", u"Courier", false},
                                                  {u"Arial", u"Bold", u"Arial Bold", true},
                                                  {u"ARIAL", u"Italic", u"ARIAL Italic", true}});
@@ -49,10 +51,13 @@ class FontEnum : public ::testing::Test {
   HDC dc_ = nullptr;
 };
 
+// Families come once each in alphabetical order, a family's faces regular, italic, bold, whatever
+// order the list gives them in; condensed faces come after them, as a family of their own would.
 TEST_F(FontEnum, FamiliesOnceAndTheFacesOfAFamilyInAnyCase) {
-  EXPECT_EQ(Enumerate(dc_, nullptr), (std::vector<std::u16string>{u"Arial", u"Courier", u"ARIAL"}));
-  EXPECT_EQ(Enumerate(dc_, u""), (std::vector<std::u16string>{u"Arial", u"Courier", u"ARIAL"}));
-  const std::vector<std::u16string> arial = {u"Arial", u"Arial Bold", u"ARIAL Italic"};
+  EXPECT_EQ(Enumerate(dc_, nullptr), (std::vector<std::u16string>{u"Arial", u"ARIAL", u"Courier"}));
+  EXPECT_EQ(Enumerate(dc_, u""), (std::vector<std::u16string>{u"Arial", u"ARIAL", u"Courier"}));
+  const std::vector<std::u16string> arial = {u"Arial", u"ARIAL Italic", u"Arial Bold", u"Arial Condensed",
+                                               u"Arial Condensed Bold"};
   EXPECT_EQ(Enumerate(dc_, u"arial"), arial);
   EXPECT_TRUE(Enumerate(dc_, u"Helvetica").empty());
   int answer = -1;
@@ -77,7 +82,7 @@ TEST_F(FontEnum, AnEnumerationInsideACallbackKeepsItsList) {
         return 1;
       },
       reinterpret_cast<LPARAM>(&nested));
-  EXPECT_EQ(nested.faces, (std::vector<size_t>{3, 0, 0}));
+  EXPECT_EQ(nested.faces, (std::vector<size_t>{5, 0, 0}));
   EXPECT_TRUE(Enumerate(dc_, nullptr).empty());
 }
 

@@ -118,6 +118,34 @@ TEST_F(ControlsTest, DialogKeysMoveFocusPressTheDefaultButtonAndCancel) {
   Key(Item(kCommentEdit), VK_RETURN);
   EXPECT_TRUE(LogOf("WM_COMMAND 1 ").empty());
   EXPECT_EQ(Text(Item(kCommentEdit)), u"\r\n");
+  // In a list Enter presses the default button and does nothing else: the lines and the selection stay.
+  AddLines(kKeyList, LB_ADDSTRING, {u"one", u"two"});
+  SendMessageW(Item(kKeyList), LB_SETCURSEL, 1, 0);
+  Focus(Item(kKeyList));
+  Log().clear();
+  Key(Item(kKeyList), VK_RETURN);
+  EXPECT_THAT(LogOf("WM_COMMAND"), ElementsAre("WM_COMMAND 1 BN_CLICKED"));
+  EXPECT_THAT(Lines(Item(kKeyList)), ElementsAre(u"one", u"two"));
+  EXPECT_EQ(Selection(Item(kKeyList)), 1);
+}
+
+// A field that takes the focus back as it loses it (a refused entry) keeps the button that was
+// pressed from reporting the click, as the press loses its capture.
+TEST_F(ControlsTest, AButtonWhosePressLostTheFocusDoesNotClick) {
+  SetHook([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND && LOWORD(wParam) == kNameEdit && HIWORD(wParam) == EN_KILLFOCUS) {
+      SetFocus(GetDlgItem(dialog, kNameEdit));
+    }
+    return std::nullopt;
+  });
+  Focus(Item(kNameEdit));
+  Log().clear();
+  Click(GetDlgItem(dialog_, IDOK));
+  EXPECT_TRUE(LogOf("WM_COMMAND 1 ").empty());
+  EXPECT_EQ(Focused(), Item(kNameEdit));
+  SetHook(nullptr);
+  Click(GetDlgItem(dialog_, IDOK));
+  EXPECT_THAT(LogOf("WM_COMMAND 1 "), ElementsAre("WM_COMMAND 1 BN_CLICKED"));
 }
 
 TEST_F(ControlsTest, AutoCheckAndRadioChangeStateBeforeTheClickIsReported) {
@@ -189,13 +217,30 @@ TEST_F(ControlsTest, ListLinesKeepTheirDataAndOwnerDrawnListsWereMeasured) {
   EXPECT_THROW(Select(Item(kOwnerDrawList), 5), DriverError);
   DoubleClick(Item(kOwnerDrawList));
   EXPECT_EQ(LogOf("WM_COMMAND 208 LBN_DBLCLK").size(), 1u);
-  // A multi-select list toggles lines.
-  AddLines(kMultiList, LB_ADDSTRING, {u"a", u"b", u"c"});
-  Select(Item(kMultiList), 0);
-  Select(Item(kMultiList), 2);
-  int picked[3] = {};
-  ASSERT_EQ(SendMessageW(Item(kMultiList), LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(picked)), 2);
-  EXPECT_EQ(picked[1], 2);
+}
+
+// In an extended-selection list a plain click picks the line alone, Ctrl+click adds or removes one,
+// Shift+click selects from the last line clicked without Shift; each change is reported.
+TEST_F(ControlsTest, AnExtendedSelectionListPicksAsWindowsDoes) {
+  AddLines(kMultiList, LB_ADDSTRING, {u"a", u"b", u"c", u"d"});
+  auto picked = [&] {
+    int lines[4] = {};
+    const auto n = static_cast<int>(SendMessageW(Item(kMultiList), LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(lines)));
+    return std::vector<int>(lines, lines + std::max(n, 0));
+  };
+  struct Case {
+    int line;
+    WORD keys;
+    std::vector<int> selected;
+  } cases[] = {{0, 0, {0}}, {2, 0, {2}}, {0, MK_CONTROL, {0, 2}}, {2, MK_CONTROL, {0}}, {3, MK_SHIFT, {2, 3}},
+               {1, MK_SHIFT, {1, 2}}, {3, 0, {3}}};
+  for (const Case& c : cases) {
+    Log().clear();
+    Select(Item(kMultiList), c.line, c.keys);
+    EXPECT_EQ(picked(), c.selected) << c.line << " keys " << c.keys;
+    EXPECT_THAT(LogOf("WM_COMMAND 221 LBN_SELCHANGE"), ElementsAre("WM_COMMAND 221 LBN_SELCHANGE"));
+  }
+  EXPECT_THROW(Select(Item(kPaperCombo), 0, MK_CONTROL), DriverError);
 }
 
 TEST_F(ControlsTest, AnUpDownArrowAsksThenWritesTheBuddyThenReportsThePosition) {
@@ -309,6 +354,46 @@ TEST_F(ControlsTest, TreeViewBringsAnItemIntoView) {
   EXPECT_EQ(SendMessageW(tree, TVM_ENSUREVISIBLE, 0, 0x7777), 0) << "no such item";
   SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   EXPECT_EQ(firstShown(), nullptr);
+}
+
+// A user opens and closes a tree's branches with the keys and by a double click, and moves along the
+// lines it shows; the parent hears each opening before and after.
+TEST_F(ControlsTest, TheKeysAndADoubleClickOpenATreesBranches) {
+  HWND tree = Item(kTree);
+  const HTREEITEM trays = AddTreeLine(tree, TVI_ROOT, u"Trays");
+  AddTreeLine(tree, trays, u"Tray 1");
+  AddTreeLine(tree, TVI_ROOT, u"Bins");
+  auto expanded = [&] {
+    TVITEMW item{};
+    item.mask = TVIF_STATE;
+    item.stateMask = TVIS_EXPANDED;
+    item.hItem = trays;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return (item.state & TVIS_EXPANDED) != 0;
+  };
+  auto caret = [&] { return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)); };
+  Select(tree, u"Trays");
+  Log().clear();
+  Key(tree, VK_RIGHT);
+  EXPECT_TRUE(expanded());
+  EXPECT_THAT(LogOf("WM_NOTIFY"), ElementsAre("WM_NOTIFY TVN_ITEMEXPANDING", "WM_NOTIFY TVN_ITEMEXPANDED"));
+  Key(tree, VK_RIGHT);  // into the open branch
+  Key(tree, VK_DOWN);   // past its last line to the next root line
+  EXPECT_NE(caret(), trays);
+  Key(tree, VK_UP);
+  Key(tree, VK_LEFT);   // from a child to its parent
+  EXPECT_EQ(caret(), trays);
+  Key(tree, VK_LEFT);
+  EXPECT_FALSE(expanded());
+  DoubleClick(tree);  // the first line, "Trays"
+  EXPECT_TRUE(expanded());
+  SetHook([](HWND dialog, UINT message, WPARAM, LPARAM lParam) -> std::optional<INT_PTR> {
+    if (message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TVN_ITEMEXPANDINGW) return std::nullopt;
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);  // refused
+    return TRUE;
+  });
+  DoubleClick(tree);
+  EXPECT_TRUE(expanded());
 }
 
 TEST_F(ControlsTest, TheDriverRefusesWhatAUserCannotReach) {

@@ -143,6 +143,27 @@ TEST_F(DialogTest, AScriptErrorCancelsTheDialogAndReachesTheTest) {
   EXPECT_THROW(FindDialog(kControlsDialog), DriverError);  // the dialog is gone
 }
 
+// Once the procedure has ended the dialog, it takes no further input, though it lies there until
+// its loop returns: a second Enter cannot press OK again.
+TEST_F(DialogTest, AnEndedDialogTakesNoFurtherInput) {
+  int oks = 0;
+  SetHook([&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) ++oks;
+    return EndOnOkCancel(dialog, message, wParam, lParam);
+  });
+  QueueDialogScript([](HWND) {
+    Key(Control(kControlsDialog, kNameEdit), VK_RETURN);
+    Key(Control(kControlsDialog, kNameEdit), VK_RETURN);
+  });
+  try {
+    DialogBoxParamW(module(), MAKEINTRESOURCEW(kControlsDialog), nullptr, RecordingProc, 0);
+    ADD_FAILURE() << "the second Enter was taken";
+  } catch (const DriverError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("its window has closed"));
+  }
+  EXPECT_EQ(oks, 1);
+}
+
 TEST_F(DialogTest, DialogItemNumbersReadOnlyWholeNumbersInRange) {
   HWND dialog = OpenControls();
   const struct {

@@ -39,7 +39,8 @@ std::string NotifyName(UINT code) {
   static const std::map<UINT, const char*> names = {
       {PSN_SETACTIVE, "PSN_SETACTIVE"}, {PSN_KILLACTIVE, "PSN_KILLACTIVE"}, {PSN_APPLY, "PSN_APPLY"},
       {PSN_RESET, "PSN_RESET"},         {PSN_HELP, "PSN_HELP"},             {PSN_QUERYCANCEL, "PSN_QUERYCANCEL"},
-      {UDN_DELTAPOS, "UDN_DELTAPOS"},   {TVN_SELCHANGINGW, "TVN_SELCHANGING"}, {TVN_SELCHANGEDW, "TVN_SELCHANGED"}};
+      {UDN_DELTAPOS, "UDN_DELTAPOS"},   {TVN_SELCHANGINGW, "TVN_SELCHANGING"}, {TVN_SELCHANGEDW, "TVN_SELCHANGED"},
+      {TVN_ITEMEXPANDINGW, "TVN_ITEMEXPANDING"}, {TVN_ITEMEXPANDEDW, "TVN_ITEMEXPANDED"}};
   const auto found = names.find(code);
   return found == names.end() ? std::to_string(static_cast<int>(code)) : found->second;
 }

@@ -7,6 +7,7 @@
 #include "framework/ui_fax_address.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
+#include "support/temp_files.h"
 #include "platform/win/win32.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +72,11 @@ TEST_F(FaxSendResultTest, FailuresLeaveTheOutputAlone) {
   } cases[] = {
       {"output shorter than the long devmode", kDevmodeShortSize, 2, true},
       {"list longer than the store keeps", kDevmodeLongSize, kFaxMaxDestinations + 1, true},
-      {"no temp folder", kDevmodeLongSize, 2, false},
+      {"no file can be made", kDevmodeLongSize, 2, false},
   };
   for (const Case& c : cases) {
     fax_.recipients.assign(c.recipients, FaxAddressData{});
-    if (!c.tempFolder) SetFolder(Folder::kTemp, std::nullopt);
+    if (!c.tempFolder) NoTempFileCanBeMade(kDrvTmpFaxAddressFallback);
     BYTE* output = Block(c.block);
     EXPECT_EQ(Store(reinterpret_cast<DEVMODEW*>(output)), -1) << c.what;
     EXPECT_EQ(output[0], 0xA5) << c.what;

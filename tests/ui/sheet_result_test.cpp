@@ -10,6 +10,7 @@
 #include "core/tempreg/driver_temp_path.h"
 #include "platform/win/path_map.h"
 #include "platform/win/test_hooks.h"
+#include "support/temp_files.h"
 #include "platform/win/win32.h"
 #include "ui_module_fixture.h"
 #include "winnt4.0/ui/framework/lparam_table.h"
@@ -169,7 +170,7 @@ TEST_F(SheetResultTest, FailedSaveFailsAndCancelStoresNothing) {
   EXPECT_EQ(sheetResult_, 0u);
   EXPECT_EQ(untouched, std::vector<BYTE>(kDevmodeShortSize, 0xA5));
 
-  SetFolder(Folder::kTemp, std::nullopt);
+  NoTempFileCanBeMade(kDrvTmpDocPropFallback);
   std::vector<BYTE> output(kDevmodeShortSize);
   EXPECT_EQ(SetResult(1, DM_COPY, reinterpret_cast<DEVMODEW*>(output.data())), -1);
 }

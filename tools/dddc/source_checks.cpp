@@ -10,6 +10,7 @@
 #include "compiler.h"
 #include "core/ddd/ddd_schema.h"
 #include "core/devmode/ddm_items.h"
+#include "core/zolt/fax_records.h"
 #include "source_values.h"
 
 namespace dddc {
@@ -237,6 +238,17 @@ void checkLibraryNames(const YAML::Node& info) {
   }
 }
 
+// The fax address block keeps its length in 16 bits: more destinations than fit could never be sent.
+void checkFaxDestinations(const YAML::Node& info) {
+  const YAML::Node v = info["max_fax_destinations"];
+  if (!v || !v.IsScalar()) return;
+  const long long count = v.as<long long>();
+  if (count > kFaxMaxDestinations) {
+    throw CompileError("printer_info.max_fax_destinations: " + std::to_string(count) + " destinations, where a fax address block holds at most " +
+                       std::to_string(kFaxMaxDestinations));
+  }
+}
+
 }  // namespace
 
 void checkModel(const YAML::Node& source) {
@@ -248,6 +260,7 @@ void checkModel(const YAML::Node& source) {
   const YAML::Node info = source["printer_info"];
   if (info) {
     checkLibraryNames(info);
+    checkFaxDestinations(info);
     needRef(ids, DDD_CAT_IMAGE, info["logo_image"], "printer_info.logo_image", true);
   }
 }

@@ -58,11 +58,50 @@ std::string DrawnLine(HWND control, bool combo, int line) {
   return shown.empty() ? "(nothing drawn)" : shown;
 }
 
+// The selected lines of a list box that selects several, on a line of their own.
+void PrintSelectedLines(HWND control, const std::string& cls, FILE* out) {
+  if (cls != "ListBox" || (StyleOf(control) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) == 0) return;
+  const auto count = static_cast<int>(SendMessageW(control, LB_GETSELCOUNT, 0, 0));
+  std::vector<int> selected(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0) SendMessageW(control, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(selected.data()));
+  std::fprintf(out, "    selected [");
+  for (size_t i = 0; i < selected.size(); ++i) std::fprintf(out, "%s%d", i == 0 ? "" : ", ", selected[i]);
+  std::fprintf(out, "]\n");
+}
+
+// The lines a tree view shows, its closed branches' items left out, each indented two spaces a level.
+void ShownTreeLines(HWND tree, HTREEITEM item, int level, std::string* out) {
+  for (; item != nullptr;
+       item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    WCHAR text[260] = {};
+    TVITEMW info{};
+    info.mask = TVIF_TEXT | TVIF_STATE;
+    info.stateMask = TVIS_EXPANDED;
+    info.hItem = item;
+    info.pszText = text;
+    info.cchTextMax = 260;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+    *out += std::string(out->empty() ? "" : ", ") + "\"" + std::string(static_cast<size_t>(level) * 2, ' ') + OneLine(text) + "\"";
+    if ((info.state & TVIS_EXPANDED) == 0) continue;
+    ShownTreeLines(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))),
+                   level + 1, out);
+  }
+}
+
+void PrintShownTree(HWND tree, const std::string& cls, FILE* out) {
+  if (cls != "SysTreeView32") return;
+  std::string shown;
+  ShownTreeLines(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, &shown);
+  std::fprintf(out, "    shown [%s]\n", shown.c_str());
+}
+
 void PrintLines(HWND control, const std::string& cls, FILE* out) {
   const auto lines = kvt::test::Lines(control);
   std::fprintf(out, " selection %d [", SelectedLine(control));
   for (size_t i = 0; i < lines.size(); ++i) std::fprintf(out, "%s\"%s\"", i == 0 ? "" : ", ", OneLine(lines[i]).c_str());
   std::fprintf(out, "]\n");
+  PrintSelectedLines(control, cls, out);
+  PrintShownTree(control, cls, out);
   if (!OwnerDrawn(control, cls)) return;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::fprintf(out, "    line %zu drawn: %s\n", i, DrawnLine(control, cls == "ComboBox", static_cast<int>(i)).c_str());

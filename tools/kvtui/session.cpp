@@ -54,6 +54,11 @@ HWND ControlOf(HWND window, int id) {
 }
 
 // Notification codes by the class of the control that sends them.
+// The folder a file dialog started in, when it was given one.
+void PrintStartingFolder(const std::u16string& folder) {
+  if (!folder.empty()) std::printf("    starting in \"%s\"\n", OneLine(folder).c_str());
+}
+
 std::string CodeName(LPARAM control, WORD code) {
   static const std::map<std::pair<std::u16string, WORD>, const char*> names = {
       {{u"Edit", EN_SETFOCUS}, "EN_SETFOCUS"},       {{u"Edit", EN_KILLFOCUS}, "EN_KILLFOCUS"},
@@ -130,6 +135,7 @@ bool ScriptPlayer::CheckAnswers(int line) {
     const auto& dialog = files[fileDialogsPrinted_];
     std::printf("  file dialog \"%s\" -> %s\n", OneLine(dialog.title).c_str(),
                 dialog.ok ? ("\"" + OneLine(dialog.path) + "\"").c_str() : "cancel");
+    PrintStartingFolder(dialog.initialDir);
     if (fileDialogsPrinted_ >= fileAnswers_) {
       Fail(line, "no line answers the file dialog \"" + OneLine(dialog.title) + "\"");
       answered = false;
@@ -193,8 +199,9 @@ void ScriptPlayer::PlayStep(HWND window, const Step& step, const std::string& pr
   if (verb == "type") return kvt::test::TypeOver(ControlOf(window, step.control), step.text);
   if (verb == "append") return kvt::test::Type(ControlOf(window, step.control), step.text);
   if (verb == "select") {
-    if (step.hasText) return kvt::test::Select(ControlOf(window, step.control), std::u16string_view(step.text));
-    return kvt::test::Select(ControlOf(window, step.control), step.number);
+    const auto keys = static_cast<WORD>(step.keys);
+    if (step.hasText) return kvt::test::Select(ControlOf(window, step.control), std::u16string_view(step.text), keys);
+    return kvt::test::Select(ControlOf(window, step.control), step.number, keys);
   }
   if (verb == "key") return kvt::test::Key(ControlOf(window, step.control), static_cast<WORD>(step.number));
   if (verb == "scroll") return kvt::test::Scroll(ControlOf(window, step.control), step.number);

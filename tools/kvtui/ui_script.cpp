@@ -88,6 +88,16 @@ bool WordAt(const std::vector<Argument>& args, size_t at, const char* word) {
   return at < args.size() && !args[at].quoted && args[at].word == word;
 }
 
+// A key held with a click, "ctrl" or "shift", after the step's arguments: the words it used (0 or 1).
+size_t ReadHeldKey(const std::vector<Argument>& args, size_t at, unsigned* keys) {
+  static const std::map<std::string, unsigned> kHeld = {{"ctrl", 0x0008}, {"shift", 0x0004}};
+  if (at >= args.size() || args[at].quoted) return 0;
+  const auto held = kHeld.find(args[at].word);
+  if (held == kHeld.end()) return 0;
+  *keys = held->second;
+  return 1;
+}
+
 // Reads the step's arguments (after the verb); the number of arguments used, or 0 when they do not
 // fit the verb.
 size_t ReadStep(Args kind, const std::vector<Argument>& args, Step* step) {
@@ -110,14 +120,16 @@ size_t ReadStep(Args kind, const std::vector<Argument>& args, Step* step) {
       step->text = args[2].text;
       step->hasText = true;
       return 3;
-    case Args::ControlLineOrText:
+    case Args::ControlLineOrText: {
       if (!IntAt(args, 1, &step->control) || args.size() < 3) return 0;
       if (args[2].quoted) {
         step->text = args[2].text;
         step->hasText = true;
-        return 3;
+      } else if (!IntAt(args, 2, &step->number)) {
+        return 0;
       }
-      return IntAt(args, 2, &step->number) ? 3 : 0;
+      return 3 + ReadHeldKey(args, 3, &step->keys);
+    }
     case Args::Scroll:
       // "scroll <id> <pos>" or "scroll <id> thumb <pos>": the thumb let go at the position.
       if (!IntAt(args, 1, &step->control)) return 0;

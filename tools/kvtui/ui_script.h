@@ -35,6 +35,7 @@ struct Step {
   std::u16string text;    // typed or selected text, the path a file dialog answers
   bool hasText = false;
   std::string name;       // snap
+  unsigned keys = 0;      // select: the keys held with the click (MK_CONTROL, MK_SHIFT)
 };
 
 struct Script {

@@ -54,20 +54,12 @@ bool local_WriteFile(LPCWSTR path, const std::vector<BYTE>& data) {
   return ok;
 }
 
-BOOL local_SaveRegData_N_Dev(HANDLE printer, const NONDEVDAT* nonDev, const BYTE* fax, DWORD faxBytes) {
-  std::vector<BYTE> value;
-  AppendNonDev(&value, nonDev);
-  if (fax != nullptr) Append(&value, fax, faxBytes);
-  return store_SaveChunked(printer, kNDevValue, value.data(), static_cast<DWORD>(value.size()));
+// A printer-data value, kept in chunks.
+bool local_SaveRegistryLocalMachine(HANDLE printer, LPCWSTR name, const std::vector<BYTE>& data) {
+  return store_SaveChunked(printer, name, data.data(), static_cast<DWORD>(data.size())) == TRUE;
 }
 
-BOOL local_SaveRegData_ZPKInfo(HANDLE printer, const BYTE* settings, DWORD bytes) {
-  std::vector<BYTE> value;
-  AppendSettings(&value, settings, bytes);
-  return store_SaveChunked(printer, kZpkInfoValue, value.data(), static_cast<DWORD>(value.size()));
-}
-
-bool LoadValue(HANDLE printer, LPCWSTR name, std::vector<BYTE>* data) {
+bool local_LoadRegistryLocalMachine(HANDLE printer, LPCWSTR name, std::vector<BYTE>* data) {
   BYTE* block = nullptr;
   DWORD bytes = 0;
   if (!store_LoadChunked(printer, name, &block, &bytes)) return false;
@@ -76,11 +68,49 @@ bool LoadValue(HANDLE printer, LPCWSTR name, std::vector<BYTE>* data) {
   return true;
 }
 
+BOOL local_SaveRegData_N_Dev(HANDLE printer, const NONDEVDAT* nonDev, const BYTE* fax, DWORD faxBytes) {
+  std::vector<BYTE> value;
+  AppendNonDev(&value, nonDev);
+  if (fax != nullptr) Append(&value, fax, faxBytes);
+  return local_SaveRegistryLocalMachine(printer, kNDevValue, value);
+}
+
+BOOL local_SaveRegData_ZPKInfo(HANDLE printer, const BYTE* settings, DWORD bytes) {
+  std::vector<BYTE> value;
+  AppendSettings(&value, settings, bytes);
+  return local_SaveRegistryLocalMachine(printer, kZpkInfoValue, value);
+}
+
+// "N_Dev": the non-device data and, when asked and kept, the fax block.
+bool local_LoadRegData_N_Dev(HANDLE printer, NONDEVDAT* nonDev, BYTE** fax) {
+  std::vector<BYTE> value;
+  if (!local_LoadRegistryLocalMachine(printer, kNDevValue, &value)) return false;
+  NonDevCursor cursor{value.data(), static_cast<DWORD>(value.size()), 0};
+  return local_GetNonDevDat(&cursor, printer, nonDev) && (fax == nullptr || cursor.Left() == 0 || local_GetFaxData(&cursor, fax));
+}
+
 void FreeOut(BYTE** block) {
   if (block != nullptr && *block != nullptr) {
     GlobalFree(*block);
     *block = nullptr;
   }
+}
+
+// "ZPKInfo": the add-on settings, a new block for the caller when asked.
+bool local_LoadRegData_ZPKInfo(HANDLE printer, BYTE** settings, DWORD* settingsBytes) {
+  std::vector<BYTE> value;
+  if (!local_LoadRegistryLocalMachine(printer, kZpkInfoValue, &value)) return false;
+  NonDevCursor cursor{value.data(), static_cast<DWORD>(value.size()), 0};
+  BYTE* block = nullptr;
+  DWORD bytes = 0;
+  if (!local_GetZPKInfo(&cursor, &block, &bytes)) return false;
+  if (settings == nullptr) {
+    FreeOut(&block);
+    return true;
+  }
+  *settings = block;
+  if (settingsBytes != nullptr) *settingsBytes = bytes;
+  return true;
 }
 
 }  // namespace
@@ -152,25 +182,7 @@ BOOL nonDev_LoadNonDevDat(HANDLE printer, CdddHandle* /*ddd*/, LPCWSTR filePath,
   if (filePath != nullptr) {
     ok = local_LoadDocPropFile(printer, filePath, fax, &loaded, settings, settingsBytes);
   } else {
-    std::vector<BYTE> nDev, zpk;
-    ok = LoadValue(printer, kNDevValue, &nDev) && LoadValue(printer, kZpkInfoValue, &zpk);
-    if (ok) {
-      NonDevCursor cursor{nDev.data(), static_cast<DWORD>(nDev.size()), 0};
-      ok = local_GetNonDevDat(&cursor, printer, &loaded) &&
-           (fax == nullptr || cursor.Left() == 0 || local_GetFaxData(&cursor, fax));
-    }
-    if (ok) {
-      NonDevCursor cursor{zpk.data(), static_cast<DWORD>(zpk.size()), 0};
-      BYTE* block = nullptr;
-      DWORD bytes = 0;
-      ok = local_GetZPKInfo(&cursor, &block, &bytes);
-      if (ok && settings != nullptr) {
-        *settings = block;
-        if (settingsBytes != nullptr) *settingsBytes = bytes;
-      } else {
-        FreeOut(&block);
-      }
-    }
+    ok = local_LoadRegData_N_Dev(printer, &loaded, fax) && local_LoadRegData_ZPKInfo(printer, settings, settingsBytes);
   }
   if (!ok) {
     FreeOut(fax);
@@ -184,7 +196,7 @@ BOOL nonDev_LoadNonDevDat(HANDLE printer, CdddHandle* /*ddd*/, LPCWSTR filePath,
 
 BOOL nonDev_SaveFaxData_v1(HANDLE printer, const BYTE* fax, DWORD bytes) {
   if (fax == nullptr || bytes == 0) return FALSE;
-  return store_SaveChunked(printer, kFaxSendListValue, fax, bytes);
+  return local_SaveRegistryLocalMachine(printer, kFaxSendListValue, std::vector<BYTE>(fax, fax + bytes));
 }
 
 BOOL nonDev_LoadFaxData_v1(HANDLE printer, BYTE** fax, DWORD* bytes) {

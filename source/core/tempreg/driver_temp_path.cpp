@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char16_t kPrefix[] = u"kvt";
+constexpr char16_t kPrefix[] = u"QVF";
 constexpr char16_t kSuffix[] = u".tmp";
 constexpr size_t kMaxHexDigits = 4;  // GetTempFileNameW numbers are at most 0xFFFF
 constexpr UINT kLastNumber = 0xFFFF;
@@ -26,14 +26,23 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
 
 bool IsHex(char16_t c) { return (c >= u'0' && c <= u'9') || (Upper(c) >= u'A' && Upper(c) <= u'F'); }
 
-// The user's temporary folder with one trailing '\', or empty.
+DWORD TempPath(LPWSTR buffer) { return GetTempPathW(MAX_PATH, buffer); }
+DWORD WindowsFolder(LPWSTR buffer) { return GetWindowsDirectoryW(buffer, MAX_PATH); }
+DWORD SystemFolder(LPWSTR buffer) { return GetSystemDirectoryW(buffer, MAX_PATH); }
+DWORD CurrentFolder(LPWSTR buffer) { return GetCurrentDirectoryW(MAX_PATH, buffer); }
+
+// The folder the files are made in, the first that answers of the temporary, Windows, system and
+// current directories, with one trailing '\'; empty when none answers.
 std::u16string TempFolder() {
-  WCHAR buffer[MAX_PATH] = {};
-  DWORD length = GetTempPathW(MAX_PATH, buffer);
-  if (length == 0 || length >= MAX_PATH) return {};
-  std::u16string folder(buffer, length);
-  if (folder.back() != u'\\') folder += u'\\';
-  return folder;
+  for (DWORD (*query)(LPWSTR) : {TempPath, WindowsFolder, SystemFolder, CurrentFolder}) {
+    WCHAR buffer[MAX_PATH] = {};
+    const DWORD length = query(buffer);
+    if (length == 0 || length >= MAX_PATH) continue;
+    std::u16string folder(buffer, length);
+    if (folder.back() != u'\\') folder += u'\\';
+    return folder;
+  }
+  return {};
 }
 
 bool HasDriverName(std::u16string_view name) {
@@ -56,29 +65,44 @@ BOOL drvtmp_CreateFile(LPWSTR path) {
   return GetTempFileNameW(folder.c_str(), kPrefix, 0, path) != 0;
 }
 
-BOOL drvtmp_CreatePrivateFile(LPWSTR path) {
+namespace {
+
+// Makes the file at path for the user alone (its owner-only security descriptor leaves every other
+// account out), only when no file of that name exists; false otherwise, with the error in last error.
+bool CreateOwnerOnly(LPCWSTR path, PSECURITY_DESCRIPTOR descriptor) {
+  SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, &ownerOnly, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace
+
+BOOL drvtmp_CreatePrivateFile(LPWSTR path, LPCWSTR fallback) {
   if (path == nullptr) return FALSE;
   const std::u16string folder = TempFolder();
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (folder.empty() ||
-      !ConvertStringSecurityDescriptorToSecurityDescriptorW(kOwnerOnly, SDDL_REVISION_1, &descriptor, nullptr)) {
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kOwnerOnly, SDDL_REVISION_1, &descriptor, nullptr)) {
     return FALSE;
   }
-  SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
   // Names are tried from a point that differs from call to call; a name taken meanwhile is skipped.
   const UINT start = GetTickCount() % kLastNumber;
   BOOL made = FALSE;
-  for (UINT step = 0; step < kLastNumber && !made; ++step) {
+  for (UINT step = 0; !folder.empty() && step < kLastNumber && !made; ++step) {
     const UINT number = (start + step) % kLastNumber + 1;
     if (GetTempFileNameW(folder.c_str(), kPrefix, number, path) == 0) break;
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, &ownerOnly, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    if (CreateOwnerOnly(path, descriptor)) {
       made = TRUE;
     } else if (GetLastError() != ERROR_FILE_EXISTS) {
       break;
     }
+  }
+  // The fixed name is taken only while nobody holds it: it is made for this user alone as well.
+  if (!made && fallback != nullptr && CreateOwnerOnly(fallback, descriptor)) {
+    lstrcpynW(path, fallback, MAX_PATH);
+    made = TRUE;
   }
   LocalFree(descriptor);
   if (!made) path[0] = u'\0';
@@ -87,8 +111,9 @@ BOOL drvtmp_CreatePrivateFile(LPWSTR path) {
 
 BOOL drvtmp_IsDriverTempPath(LPCWSTR path) {
   if (path == nullptr) return FALSE;
-  const std::u16string folder = TempFolder();
   std::u16string_view whole(path);
+  if (SameText(whole, kDrvTmpDocPropFallback) || SameText(whole, kDrvTmpFaxAddressFallback)) return TRUE;
+  const std::u16string folder = TempFolder();
   if (folder.empty() || whole.size() <= folder.size() || !SameText(whole.substr(0, folder.size()), folder)) {
     return FALSE;
   }

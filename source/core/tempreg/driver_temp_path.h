@@ -1,19 +1,31 @@
-// The driver's temporary files: made in the user's temporary folder with the name pattern
-// "kvt<hex>.tmp". Paths of such files travel inside devmodes that applications hand back, so every
-// reader and cleaner accepts only paths of exactly this form.
+// The driver's temporary files (the document-property file, the fax address file): made by
+// GetTempFileNameW with the prefix "QVF" ("QVF<hex>.tmp") in the first folder that answers of the
+// temporary, Windows, system and current directories, else named "c:\qvfdp.tmp" (document
+// properties) or "c:\qvfot.tmp" (fax addresses), each made for the user alone while nobody holds
+// it. Their paths travel inside devmodes, which applications, documents from elsewhere and outside
+// programs hand in: every reader, writer and cleaner opens only paths of exactly these forms, so
+// that such a path can neither make the driver read, empty or delete another file nor reach out to
+// a network share.
 #pragma once
 
 #include "platform/win/types.h"
 
 #include <vector>
 
+// The names used when no temporary file can be made.
+inline constexpr char16_t kDrvTmpDocPropFallback[] = u"c:\\qvfdp.tmp";
+inline constexpr char16_t kDrvTmpFaxAddressFallback[] = u"c:\\qvfot.tmp";
+
 // Makes a new empty temporary file and writes its path (MAX_PATH characters of room); 0 on failure.
 BOOL drvtmp_CreateFile(LPWSTR path);
 // The same, made exclusively under a new unique name for the user alone (its owner-only security
-// descriptor leaves every other account out): for files that hold passwords. 0 on failure.
-BOOL drvtmp_CreatePrivateFile(LPWSTR path);
-// 1 when the path names a file directly inside the user's temporary folder whose name has the
-// driver's pattern (compared without case); no "." or ".." parts, no other folder.
+// descriptor leaves every other account out): for files that hold passwords. When no such name can
+// be made, the fallback name (one of the two above, or null for none) when no file holds it yet,
+// made for the user alone too. 0 on failure.
+BOOL drvtmp_CreatePrivateFile(LPWSTR path, LPCWSTR fallback = nullptr);
+// 1 when the path is one of the driver's own temporary names (compared without case): a name of the
+// pattern directly inside the folder the files are made in (no "." or ".." parts, no other folder),
+// or one of the two fallback names.
 BOOL drvtmp_IsDriverTempPath(LPCWSTR path);
 // Opens a file whose path passes drvtmp_IsDriverTempPath, never through a link;
 // INVALID_HANDLE_VALUE for any other path or when it cannot be opened.

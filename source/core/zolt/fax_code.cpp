@@ -68,7 +68,7 @@ bool GetRelayShortNumberCode(const std::string& numbers, std::string* code) {
   }
 }
 
-BOOL GetFANUString(int form, const FaxAddressData* d, const FaxLineKit* kit, int bufferSize, BOOL attributeSyntax,
+BOOL GetFANUString(int form, const FaxAddressData* d, const LineKitInfo* kit, int bufferSize, BOOL attributeSyntax,
                    BOOL passwordsEncoded, char* text, int* outSize) {
   if (d == nullptr || kit == nullptr || outSize == nullptr) return FALSE;
   const bool faen = form == kFaxFormFaen;

@@ -15,7 +15,7 @@ inline constexpr int kFaxFPCodeLimit = 46;  // F code and P code together
 // attribute line ending in CR LF, NUL-ended, into text (bufferSize bytes); *outSize its length.
 // 0 on failure: a value breaking the character rules, an unknown mode, a bad relay number, *outSize
 // -1 over the limits, 0 for a buffer too small.
-BOOL GetFANUString(int form, const FaxAddressData* destination, const FaxLineKit* lineKit, int bufferSize,
+BOOL GetFANUString(int form, const FaxAddressData* destination, const LineKitInfo* lineKit, int bufferSize,
                    BOOL attributeSyntax, BOOL passwordsEncoded, char* text, int* outSize);
 // Relay short-dial numbers "3,45" as "00030045"; false for a number that is not 1 or 2 digits or a
 // result longer than 80 characters.

@@ -30,7 +30,7 @@ struct CoverSheetSource {
   WORD companyHonorific;             // item 1808: 1 "Onchu", 2 "Kakui" after the company (Japanese sheet)
   WORD outsideLine;   // item 1809: 1 prefixes the fax number with the outside-line text
   std::u16string fromName, fromCompany, fromPhone, fromFax;  // items 1820-1823
-  FaxLineKit lineKit;
+  LineKitInfo lineKit;
 };
 
 // Fills lines (room for kCoverSheetMaxLines) and *count; 0 without its inputs.

@@ -71,7 +71,7 @@ inline constexpr WORD kFaxMaxDestinations = 86;
 constexpr DWORD FaxAddressInfoSize(DWORD count) { return kFaxAddressHeaderSize + count * kFaxAddressDataSize; }
 
 // Outside-line prefixes and switches, from printer data.
-struct FaxLineKit {
+struct LineKitInfo {
   DWORD item4111;
   WCHAR textA[6];
   WORD switchA;

@@ -37,7 +37,7 @@ INT local_WriteCommandFANU(ZoltWriter& w) {
   const ZoltFaxSelector* s = w.input->fax;
   const LONG n = zoltItem_Get(w, kItemDestinationCount);
   if (s->first > s->last || s->last >= n) return kZoltBadData;
-  FaxLineKit kit{};
+  LineKitInfo kit{};
   kit.item4111 = static_cast<DWORD>(zoltItem_Get(w, 4111));
   CopyText(w, 5141, kit.textA);
   kit.switchA = static_cast<WORD>(zoltItem_Get(w, 5142));

@@ -142,6 +142,46 @@ std::shared_ptr<const FaceSet> MakeFaceSet(std::vector<FontFace> faces) {
   return set;
 }
 
+// fontconfig lists the faces in the order it found their files, a test in the order it gives them;
+// the system enumerates them as Windows does, families in alphabetical order, each family's faces
+// regular, italic, bold, bold italic. A width or weight other than bold ("Condensed", "Light") makes
+// a family of its own, as it does on Windows.
+std::vector<FontFace> InSystemOrder(std::vector<FontFace> faces) {
+  struct Key {
+    std::u16string family;  // folded to capitals, with the style's other words
+    int rank = 0;
+  };
+  auto key = [](const FontFace& face) {
+    Key out;
+    out.family = face.family;
+    bool bold = false, slanted = false;
+    size_t start = 0;
+    while (start < face.style.size()) {
+      size_t end = face.style.find(u' ', start);
+      if (end == std::u16string::npos) end = face.style.size();
+      const std::u16string word = face.style.substr(start, end - start);
+      if (word == u"Bold") {
+        bold = true;
+      } else if (word == u"Italic" || word == u"Oblique") {
+        slanted = true;
+      } else if (!word.empty() && word != u"Regular" && word != u"Book" && word != u"Roman" && word != u"Normal") {
+        out.family += u' ';
+        out.family += word;
+      }
+      start = end + 1;
+    }
+    for (char16_t& c : out.family) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    out.rank = (bold ? 2 : 0) + (slanted ? 1 : 0);
+    return out;
+  };
+  std::stable_sort(faces.begin(), faces.end(), [&](const FontFace& a, const FontFace& b) {
+    const Key ka = key(a), kb = key(b);
+    if (ka.family != kb.family) return ka.family < kb.family;
+    return ka.rank < kb.rank;
+  });
+  return faces;
+}
+
 // The system's faces, listed once for the process and again only when fontconfig reports that its
 // fonts changed (asked at most once per its rescan interval).
 struct SystemFaces {
@@ -166,7 +206,7 @@ const std::shared_ptr<const FaceSet>& CurrentSystemFaces() {
   if (g_system.set != nullptr && !stale) return g_system.set;
   if (g_system.config != nullptr) fc.configDestroy(g_system.config);
   g_system.config = fc.ok ? fc.initLoad() : nullptr;
-  g_system.set = MakeFaceSet(g_system.config != nullptr ? ListFaces(fc, g_system.config) : std::vector<FontFace>());
+  g_system.set = MakeFaceSet(g_system.config != nullptr ? InSystemOrder(ListFaces(fc, g_system.config)) : std::vector<FontFace>());
   const int interval = g_system.config != nullptr ? fc.rescanInterval(g_system.config) : 0;
   // An interval of 0 turns rescanning off.
   g_system.nextCheck = interval > 0 ? now + std::chrono::seconds(interval) : std::chrono::steady_clock::time_point::max();
@@ -195,7 +235,7 @@ namespace kvt::test {
 void SetFontList(std::optional<std::vector<FontFace>> faces) {
   static const bool hooked = (kvt::sandbox::OnReset(&ResetTestFaces), true);
   (void)hooked;
-  std::shared_ptr<const FaceSet> set = faces ? MakeFaceSet(std::move(*faces)) : nullptr;
+  std::shared_ptr<const FaceSet> set = faces ? MakeFaceSet(InSystemOrder(std::move(*faces))) : nullptr;
   std::lock_guard<std::mutex> hold(g_lock);
   g_testFaces = std::move(set);
 }

@@ -63,7 +63,8 @@ struct FontFace {
   std::u16string fullName;  // "Arial Bold"
   bool trueType = true;
 };
-// Replaces the system's fonts with this list (in this order); nullopt goes back to fontconfig.
+// Replaces the system's fonts with this list (enumerated in the system's order, as fontconfig's are);
+// nullopt goes back to fontconfig.
 void SetFontList(std::optional<std::vector<FontFace>> faces);
 
 }  // namespace kvt::test

@@ -74,7 +74,12 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case BM_CLICK:
       if (!IsWindowEnabled(button)) return 0;
-      if (type != BS_GROUPBOX) SetFocus(button);
+      if (type != BS_GROUPBOX) {
+        SetFocus(button);
+        // The press lost its capture when the focus change took the focus back (a refused entry
+        // and its message): the button goes up without a click.
+        if (GetFocus() != button || !IsWindowEnabled(button)) return 0;
+      }
       Click(button);
       return 0;
     case BM_SETIMAGE: {

@@ -362,6 +362,7 @@ using EDITWORDBREAKPROCW = int(CALLBACK*)(LPWSTR text, int current, int length, 
 #define TVN_ITEMEXPANDEDW (TVN_FIRST - 55)
 #define TVC_UNKNOWN 0x0000
 #define TVC_BYMOUSE 0x0001
+#define TVC_BYKEYBOARD 0x0002
 
 // Tab controls (the frame of a property sheet).
 #define TCM_FIRST 0x1300

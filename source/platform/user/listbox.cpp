@@ -11,12 +11,21 @@
 #include "platform/gdi/gdi_bitmap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kvt::user {
 namespace {
 
 struct ListBoxState : ControlState {
   ListModel list;
+  int anchor = -1;  // extended selection: where a Shift+click range starts
+};
+
+// How a user's pick changes a multi-select list's selection.
+enum class Pick {
+  kOnly,    // the line alone (and the range's anchor)
+  kToggle,  // the line in or out, the others kept
+  kRange,   // the lines from the anchor to the line, alone
 };
 
 bool MultiSelect(HWND list) { return (StyleOf(list) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -76,30 +85,51 @@ void FitWholeLines(HWND list) {
   SetWindowPos(list, nullptr, 0, 0, window.right - window.left, lines * line + edges, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A user's pick redraws the lines whose selection changed at once (ODA_SELECT), as Windows does.
+// A user's pick in a single-selection list redraws the two lines whose selection changed at once
+// (ODA_SELECT), as Windows does.
 void RedrawSelection(HWND list, int previous, int index) {
   if (!OwnerDrawn(list)) {
     InvalidateRect(list, nullptr, TRUE);
     return;
   }
   HDC dc = GetDC(list);
-  if (previous != index && !MultiSelect(list)) DrawLine(list, dc, previous, ODA_SELECT);
+  if (previous != index) DrawLine(list, dc, previous, ODA_SELECT);
   DrawLine(list, dc, index, ODA_SELECT);
   ReleaseDC(list, dc);
 }
 
-void ListboxUserSelects(HWND list, int index) {
-  ListModel& model = StateOf<ListBoxState>(list).list;
+void ListboxUserSelects(HWND list, int index, Pick pick) {
+  ListBoxState& state = StateOf<ListBoxState>(list);
+  ListModel& model = state.list;
   if (!model.Valid(index)) return;
-  bool changed = true;
   const int previous = model.current;
+  bool changed = false;
   if (MultiSelect(list)) {
-    model.At(index).selected = !model.At(index).selected;
+    std::vector<bool> before;
+    for (int i = 0; i < model.Count(); ++i) before.push_back(model.At(i).selected);
+    if ((StyleOf(list) & LBS_EXTENDEDSEL) == 0) pick = Pick::kToggle;  // a plain multiple-selection list
+    if (pick == Pick::kToggle) {
+      model.At(index).selected = !model.At(index).selected;
+      state.anchor = index;
+    } else {
+      if (pick == Pick::kOnly || state.anchor < 0) state.anchor = index;
+      const int low = std::min(state.anchor, index), high = std::max(state.anchor, index);
+      for (int i = 0; i < model.Count(); ++i) model.At(i).selected = i >= low && i <= high;
+    }
+    model.current = index;
+    HDC dc = OwnerDrawn(list) ? GetDC(list) : nullptr;
+    for (int i = 0; i < model.Count(); ++i) {
+      if (before[static_cast<size_t>(i)] == model.At(i).selected) continue;
+      changed = true;
+      if (dc != nullptr) DrawLine(list, dc, i, ODA_SELECT);
+    }
+    if (dc != nullptr) ReleaseDC(list, dc);
+    if (changed && !OwnerDrawn(list)) InvalidateRect(list, nullptr, TRUE);
   } else {
     changed = model.current != index;
+    model.current = index;
+    if (changed) RedrawSelection(list, previous, index);
   }
-  model.current = index;
-  if (changed) RedrawSelection(list, previous, index);
   if (changed && (StyleOf(list) & LBS_NOTIFY) != 0) NotifyCommand(list, LBN_SELCHANGE);
 }
 
@@ -227,7 +257,9 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN: {
       SetFocus(list);
       const int index = model.top + (static_cast<SHORT>(HIWORD(lParam)) - LinesArea(list).top) / std::max(model.itemHeight, 1);
-      ListboxUserSelects(list, index);
+      // A plain click picks the line alone; Ctrl adds or removes it, Shift extends from the anchor.
+      const Pick pick = (wParam & MK_CONTROL) != 0 ? Pick::kToggle : (wParam & MK_SHIFT) != 0 ? Pick::kRange : Pick::kOnly;
+      ListboxUserSelects(list, index, pick);
       return 0;
     }
     case WM_LBUTTONDBLCLK:
@@ -246,7 +278,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
       const RECT area = LinesArea(list);
       if (target < 0) target = KeyTarget(model, wParam, std::max<int>(1, (area.bottom - area.top) / std::max(model.itemHeight, 1)));
       if (wParam == VK_SPACE && MultiSelect(list)) target = model.current;
-      if (target >= 0) ListboxUserSelects(list, target);
+      if (target >= 0) ListboxUserSelects(list, target, wParam == VK_SPACE ? Pick::kToggle : Pick::kOnly);
       return 0;
     }
     case WM_PAINT: {

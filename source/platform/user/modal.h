@@ -22,4 +22,8 @@ void ClearModalScripts();
 // to raise once the window is gone.
 std::exception_ptr RunModal(HWND window, const std::function<bool()>& ended, const std::function<void()>& cancel);
 
+// True while a modal window runs whose end has been asked for (EndDialog, its sheet's OK): until its
+// loop returns it is still there, but Windows gives it no further input.
+bool ModalEnded(HWND window);
+
 }  // namespace kvt::user

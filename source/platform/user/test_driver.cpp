@@ -35,12 +35,14 @@ std::string Describe(HWND control) {
   return text + " (" + Narrow(w->windowClass->name) + ")";
 }
 
-// A user can only reach a control that exists, is shown and is enabled.
+// A user can only reach a control that exists, is shown and is enabled, in a window that has not
+// been closed.
 void Reachable(HWND control) {
   if (!IsWindow(control)) throw DriverError("cannot drive " + Describe(control) + ": no such window");
   if (!IsWindowVisible(control)) throw DriverError("cannot drive " + Describe(control) + ": it is hidden");
   for (HWND w = control; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
     if (!IsWindowEnabled(w)) throw DriverError("cannot drive " + Describe(control) + ": it is disabled");
+    if (kvt::user::ModalEnded(w)) throw DriverError("cannot drive " + Describe(control) + ": its window has closed");
   }
 }
 
@@ -218,11 +220,12 @@ void Key(HWND control, WORD virtualKey) {
   Settle();
 }
 
-void Select(HWND control, int line) {
+void Select(HWND control, int line, WORD keys) {
   Reachable(control);
   if (line < 0 || line >= LineCount(control)) {
     throw DriverError(Describe(control) + " has no line " + std::to_string(line));
   }
+  if (keys != 0 && !IsClass(control, WC_LISTBOXW)) throw DriverError(Describe(control) + " takes no keys with a pick");
   if (IsClass(control, WC_COMBOBOXW)) {
     SetFocus(control);
     SendMessageW(control, kvt::user::kComboPickLine, static_cast<WPARAM>(line), 0);
@@ -236,16 +239,17 @@ void Select(HWND control, int line) {
       SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&shown));
     }
     const LPARAM at = MAKELONG(shown.left + 1, shown.top + 1);
-    SendMessageW(control, WM_LBUTTONDOWN, 0, at);
-    SendMessageW(control, WM_LBUTTONUP, 0, at);
+    SendMessageW(control, WM_LBUTTONDOWN, keys, at);
+    SendMessageW(control, WM_LBUTTONUP, keys, at);
   }
   Settle();
 }
 
-void Select(HWND control, std::u16string_view text) {
+void Select(HWND control, std::u16string_view text, WORD keys) {
   Reachable(control);
   const std::u16string wanted(text);
   if (IsClass(control, WC_TREEVIEWW)) {
+    if (keys != 0) throw DriverError(Describe(control) + " takes no keys with a pick");
     HTREEITEM root = TreeStep(control, nullptr, TVGN_ROOT);
     HTREEITEM item = FindTreeItem(control, root, wanted);
     if (item == nullptr) throw DriverError(Describe(control) + " has no item \"" + Narrow(wanted) + "\"");
@@ -257,7 +261,7 @@ void Select(HWND control, std::u16string_view text) {
   const std::vector<std::u16string> lines = Lines(control);
   const auto at = std::find(lines.begin(), lines.end(), wanted);
   if (at == lines.end()) throw DriverError(Describe(control) + " has no line \"" + Narrow(wanted) + "\"");
-  Select(control, static_cast<int>(at - lines.begin()));
+  Select(control, static_cast<int>(at - lines.begin()), keys);
 }
 
 void DropAndEscape(HWND combo) {

@@ -54,8 +54,10 @@ void TypeOver(HWND control, std::u16string_view text);
 // button, Esc cancels; other keys reach the control as WM_KEYDOWN.
 void Key(HWND control, WORD virtualKey);
 // Picks a line of a list box, combo box (dropped, picked, closed) or tree view (by text for trees).
-void Select(HWND control, int line);
-void Select(HWND control, std::u16string_view text);
+// A list box's line is clicked with the keys given held (MK_CONTROL, MK_SHIFT); other controls refuse
+// keys.
+void Select(HWND control, int line, WORD keys = 0);
+void Select(HWND control, std::u16string_view text, WORD keys = 0);
 // Drops a combo box's list and closes it with Esc.
 void DropAndEscape(HWND combo);
 // Moves a trackbar's thumb, or a scroll bar's, to pos (the parent moves a scroll bar).

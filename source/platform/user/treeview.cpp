@@ -184,6 +184,71 @@ LRESULT EnsureVisible(HWND tree, TreeState& state, HTREEITEM item) {
   return !expanded && state.top != before;
 }
 
+// A user's opening or closing of a branch, asked of the parent first (TVN_ITEMEXPANDINGW may refuse
+// with non-zero) and reported after (TVN_ITEMEXPANDEDW); an item without children does not open.
+void UserExpands(HWND tree, TreeState& state, HTREEITEM item, bool open) {
+  TreeNode* node = NodeOf(state, item);
+  if (node == nullptr || node->children.empty() || ((node->state & TVIS_EXPANDED) != 0) == open) return;
+  NMTREEVIEWW change{};
+  change.action = open ? TVE_EXPAND : TVE_COLLAPSE;
+  change.itemNew.hItem = item;
+  change.itemNew.state = node->state;
+  change.itemNew.lParam = node->lParam;
+  if (NotifyHeader(tree, change.hdr, TVN_ITEMEXPANDINGW) != 0) return;
+  node = NodeOf(state, item);
+  if (node == nullptr) return;
+  node->state = open ? (node->state | TVIS_EXPANDED) : (node->state & ~static_cast<UINT>(TVIS_EXPANDED));
+  InvalidateRect(tree, nullptr, TRUE);
+  change.itemNew.state = node->state;
+  NotifyHeader(tree, change.hdr, TVN_ITEMEXPANDEDW);
+}
+
+// The shown line under a point of the client area, or null.
+HTREEITEM ItemAt(HWND tree, TreeState& state, LPARAM point) {
+  HDC dc = GetDC(tree);
+  TEXTMETRICW metrics{};
+  {
+    const ControlFont font(tree, dc);
+    GetTextMetricsW(dc, &metrics);
+  }
+  ReleaseDC(tree, dc);
+  const LONG y = std::max<LONG>(static_cast<SHORT>(HIWORD(point)) - 2, 0);  // the sunken edge counts as the first line's
+  const std::vector<ShownItem> shown = ShownItems(state);
+  if (metrics.tmHeight <= 0) return nullptr;
+  const size_t line = state.top + static_cast<size_t>(y / metrics.tmHeight);
+  return line < shown.size() ? shown[line].item : nullptr;
+}
+
+// The keys of a tree view: Up and Down, Home and End move along the shown lines; Right opens the
+// selected branch or goes to its first child; Left closes it or goes to the parent; + and - open and
+// close it.
+void TreeKey(HWND tree, TreeState& state, WPARAM key) {
+  const std::vector<ShownItem> shown = ShownItems(state);
+  if (shown.empty()) return;
+  const auto at = std::find_if(shown.begin(), shown.end(), [&](const ShownItem& line) { return line.item == state.selected; });
+  const size_t line = at == shown.end() ? 0 : static_cast<size_t>(at - shown.begin());
+  TreeNode* node = NodeOf(state, state.selected);
+  HTREEITEM target = nullptr;
+  switch (key) {
+    case VK_UP: target = shown[line == 0 ? 0 : line - 1].item; break;
+    case VK_DOWN: target = shown[std::min(line + 1, shown.size() - 1)].item; break;
+    case VK_HOME: target = shown.front().item; break;
+    case VK_END: target = shown.back().item; break;
+    case VK_RIGHT:
+      if (node != nullptr && !node->children.empty() && (node->state & TVIS_EXPANDED) == 0) return UserExpands(tree, state, state.selected, true);
+      if (node != nullptr && !node->children.empty()) target = node->children.front();
+      break;
+    case VK_LEFT:
+      if (node != nullptr && (node->state & TVIS_EXPANDED) != 0) return UserExpands(tree, state, state.selected, false);
+      if (node != nullptr) target = node->parent;
+      break;
+    case VK_ADD: return UserExpands(tree, state, state.selected, true);
+    case VK_SUBTRACT: return UserExpands(tree, state, state.selected, false);
+    default: return;
+  }
+  if (target != nullptr && Select(tree, state, target, TVC_BYKEYBOARD)) EnsureVisible(tree, state, target);
+}
+
 }  // namespace
 
 LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -250,6 +315,17 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN: TreeKey(tree, state, wParam); return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(tree);
+      if (HTREEITEM under = ItemAt(tree, state, lParam)) Select(tree, state, under, TVC_BYMOUSE);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (HTREEITEM under = ItemAt(tree, state, lParam)) {
+        const TreeNode* node = NodeOf(state, under);
+        UserExpands(tree, state, under, node != nullptr && (node->state & TVIS_EXPANDED) == 0);
+      }
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(tree, &paint);

@@ -55,6 +55,9 @@
 inline bool IsCtlColorMessage(unsigned message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
+// Keys held with a mouse button (wParam of the button messages).
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_USER 0x0400
@@ -75,6 +78,8 @@ inline bool IsCtlColorMessage(unsigned message) { return message >= WM_CTLCOLORM
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
 #define VK_F1 0x70
 
 // Scroll requests of WM_HSCROLL / WM_VSCROLL (low word of wParam).

@@ -30,10 +30,10 @@ const UiDspInfo kPaperItem[] = {{0x0008, 3}};
 const UiDspInfo kZoomItem[] = {{0x0107, 3}};
 const UiDspInfo kMarginItems[] = {{0x010C, 3}, {0x010D, 3}};
 const UiControlTbl kEditRows[] = {
-    {1001, 1, kCopiesItem, UI_CTL_STATIC, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1001, 1, kCopiesItem, UI_CTL_STATICTEXT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1002, 1, kCopiesItem, UI_CTL_EDIT, 0, nullptr, &kWholeEdit, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1003, 1, kZoomItem, UI_CTL_EDIT, 0, nullptr, &kWholeEdit, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1004, 1, kPaperItem, UI_CTL_STATIC, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1004, 1, kPaperItem, UI_CTL_STATICTEXT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1005, 2, kMarginItems, UI_CTL_EDIT, 0, nullptr, &kMarginEdit, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kNoHelp[] = {{0, 0}};

@@ -104,7 +104,7 @@ TEST_F(DddAccess, ValueSearchFindsTheSelectItem) {
   ddd_Free(&choice);
   EXPECT_EQ(ddd_GetItemDataByIndexX(TRUE, FALSE, m_.main(), m_.linked(), paperItem, 0, &category, &choice),
             DDD_ERR_FORMAT);
-  EXPECT_EQ(ddd_GetItemDataByIndexX(TRUE, FALSE, m_.main(), m_.linked(), paperItem, 10, &category, &choice),
+  EXPECT_EQ(ddd_GetItemDataByIndexX(TRUE, FALSE, m_.main(), m_.linked(), paperItem, 13, &category, &choice),
             DDD_ERR_NOT_FOUND);
   ddd_Free(&option);
   LPWSTR name = nullptr;

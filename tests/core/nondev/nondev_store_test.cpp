@@ -140,8 +140,8 @@ TEST_F(NonDevStoreTest, RefusedArgumentsAndPaths) {
   EXPECT_FALSE(nonDev_SaveNonDevDat(printer_, nullptr, path_, fax.data(), 0, &nonDev_, nullptr, 0));
   // Paths from a devmode: only the driver's own temporary files.
   const std::u16string folder(path_, std::u16string_view(path_).rfind(u'\\') + 1);
-  for (const std::u16string& path : {folder + u"other.tmp", folder + u"..\\kvt1.tmp", std::u16string(u"C:\\kvt1.tmp"),
-                                     kvt::DriverDirectory() + u"\\kvt1.tmp"}) {
+  for (const std::u16string& path : {folder + u"other.tmp", folder + u"..\\QVF1.tmp", std::u16string(u"C:\\QVF1.tmp"),
+                                     kvt::DriverDirectory() + u"\\QVF1.tmp", folder + u"kvt1.tmp"}) {
     EXPECT_FALSE(nonDev_SaveNonDevDat(printer_, nullptr, path.c_str(), nullptr, 0, &nonDev_, nullptr, 0));
     NONDEVDAT loaded{};
     EXPECT_FALSE(Load(path.c_str(), false, &loaded));

@@ -142,14 +142,39 @@ TEST_F(TempRegTest, OnlyDriverTempFilesAreDeleted) {
   EXPECT_TRUE(Entries().empty());
   EXPECT_TRUE(_IsThereFile(foreign.c_str()));
 
-  for (const std::u16string& path : {folder + u"kvt1A.tmp", folder + u"KVTFFFF.TMP"}) {
+  for (const std::u16string& path : {folder + u"QVF1A.tmp", folder + u"qvfFFFF.TMP", std::u16string(u"c:\\qvfdp.tmp"),
+                                     std::u16string(u"C:\\QVFOT.TMP")}) {
     EXPECT_TRUE(drvtmp_IsDriverTempPath(path.c_str())) << std::string(path.begin(), path.end());
   }
-  for (const std::u16string& path : {folder + u"kvt.tmp", folder + u"kvt12345.tmp", folder + u"kvtzz.tmp",
-                                     folder + u"sub\\kvt1.tmp", folder + u"..\\kvt1.tmp", std::u16string(u"kvt1.tmp"),
-                                     std::u16string(u"C:\\kvt1.tmp")}) {
+  for (const std::u16string& path :
+       {folder + u"QVF.tmp", folder + u"QVF12345.tmp", folder + u"QVFzz.tmp", folder + u"sub\\QVF1.tmp",
+        folder + u"..\\QVF1.tmp", std::u16string(u"QVF1.tmp"), std::u16string(u"C:\\QVF1.tmp"), folder + u"kvt1A.tmp",
+        std::u16string(u"\\\\server\\share\\QVF1.tmp"), std::u16string(u"c:\\x\\qvfdp.tmp"), std::u16string(u"c:\\qvfdp.tmp.lnk")}) {
     EXPECT_FALSE(drvtmp_IsDriverTempPath(path.c_str())) << std::string(path.begin(), path.end());
   }
+}
+
+// Temporary files are made in the first folder that answers of the temporary, Windows, system and
+// current directories; when none can be made there, under the kind's fixed name while nobody holds
+// it, for the user alone either way.
+TEST_F(TempRegTest, FilesAreMadeInTheFirstFolderThatAnswersElseUnderTheFixedName) {
+  using kvt::test::Folder;
+  WCHAR windows[MAX_PATH] = {}, path[MAX_PATH] = {};
+  ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+  ASSERT_TRUE(CreateDirectoryW(windows, nullptr));
+  kvt::test::SetFolder(Folder::kTemp, std::nullopt);
+  ASSERT_TRUE(drvtmp_CreatePrivateFile(path, kDrvTmpDocPropFallback));
+  EXPECT_EQ(std::u16string(path).rfind(std::u16string(windows) + u"\\QVF", 0), 0u);
+  EXPECT_TRUE(drvtmp_IsDriverTempPath(path));
+  HANDLE blocker = CreateFileW(u"C:\\blocker", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
+  CloseHandle(blocker);
+  kvt::test::SetFolder(Folder::kTemp, u"C:\\blocker");  // a file where the folder should be
+  ASSERT_TRUE(drvtmp_CreatePrivateFile(path, kDrvTmpDocPropFallback));
+  EXPECT_EQ(std::u16string(path), kDrvTmpDocPropFallback);
+  EXPECT_TRUE(_IsThereFile(path));
+  EXPECT_FALSE(drvtmp_CreatePrivateFile(path, kDrvTmpDocPropFallback)) << "the name is held";
+  EXPECT_FALSE(drvtmp_CreatePrivateFile(path)) << "no fallback asked for";
 }
 
 }  // namespace

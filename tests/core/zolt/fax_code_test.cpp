@@ -29,7 +29,7 @@ FaxAddressData Destination(const std::u16string& number) {
 
 // The attribute line, or "fail <out size>".
 std::string Fanu(const FaxAddressData& d, int form = kFaxFormFanu, BOOL attribute = FALSE,
-                 const FaxLineKit& kit = FaxLineKit{}) {
+                 const LineKitInfo& kit = LineKitInfo{}) {
   char text[512];
   int size = 77;
   if (!GetFANUString(form, &d, &kit, sizeof text, attribute, FALSE, text, &size)) return "fail " + std::to_string(size);
@@ -50,7 +50,7 @@ TEST_F(FaxCodeTest, CodeTextsOfDestinations) {
   EXPECT_EQ(Fanu(shortDial), "@FANU='12'\r\n");
   EXPECT_EQ(Fanu(shortDial, kFaxFormFanu, TRUE), "@PJL SET JOBATTR=\"@FANU='12'\"\r\n");
 
-  FaxLineKit kit{};
+  LineKitInfo kit{};
   Put(kit.textA, u"0");
   kit.switchA = 1;
   FaxAddressData relay = Destination(u"0612345");
@@ -105,7 +105,7 @@ TEST_F(FaxCodeTest, LimitsCountPlainPasswordsAndRefuseWithMinusOne) {
   EXPECT_EQ(Fanu(box), "fail -1");
 
   int size = 0;
-  FaxLineKit kit{};
+  LineKitInfo kit{};
   Put(box.number, u"555");
   Put(box.fCode, u"F1");
   for (int form : {kFaxFormFanu, kFaxFormFaen}) {
@@ -140,7 +140,7 @@ TEST_F(FaxCodeTest, HostileValuesAreRefused) {
     box.commSetting = 1;
     Put(box.boxPassword, bad);
     EXPECT_EQ(Fanu(box), "fail 77");
-    FaxLineKit kit{};
+    LineKitInfo kit{};
     Put(kit.textA, bad);
     FaxAddressData line = Destination(u"555");
     line.lineKind = 2;

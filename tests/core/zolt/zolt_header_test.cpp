@@ -90,8 +90,8 @@ TEST_F(ZoltHeaderTest, GoldenHeadersAndTailsOfTheSampleModelsInBothSyntaxes) {
 
 TEST_F(ZoltHeaderTest, SizeAllowanceFollowsSyntaxCapabilitiesAndFaxItems) {
   Model colour(SampleSource("ormix_mf_c4500"));
-  // 1024 + 9 + 20 + 84 + 37 (NLPP) + 47 (HOAD) + 66 + 183 + 64 x 100 + 40 (fax).
-  EXPECT_EQ(zolt_bufferSizeHead(colour.main(), colour.linked()), 1024 + 9 + 20 + 84 + 37 + 47 + 66 + 183 + 6440);
+  // 1024 + 9 + 20 + 84 + 37 (NLPP) + 47 (HOAD) + 66 + 183 + 64 x 86 + 40 (fax).
+  EXPECT_EQ(zolt_bufferSizeHead(colour.main(), colour.linked()), 1024 + 9 + 20 + 84 + 37 + 47 + 66 + 183 + 5544);
   Model mono(SampleSource("ormix_p_m2200"));
   EXPECT_EQ(zolt_bufferSizeHead(mono.main(), mono.linked()), 512 + 9 + 84 + 47 + 183);
   YAML::Node noSize = SampleSource("ormix_p_m2200");

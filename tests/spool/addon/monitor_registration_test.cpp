@@ -167,11 +167,11 @@ TEST_F(MonitorRegistrationTest, HiddenMarkStatusStaysEmptyWhenTheModelCannotBeMa
 TEST_F(MonitorRegistrationTest, CountsFromTheSettingsAreCapped) {
   WORD perEntry = 0;
   bool hiddenMark = false;
-  SetFax(0, 60000, 3);  // the model takes at most 100 destinations
-  EXPECT_EQ(Halcyra_RegistrationCount(Registration(true), &perEntry, &hiddenMark), 100u);
+  SetFax(0, 60000, 3);  // the model takes at most 86 destinations
+  EXPECT_EQ(Halcyra_RegistrationCount(Registration(true), &perEntry, &hiddenMark), 86u);
   SetFax(1, 60000, 3);
   EXPECT_EQ(Halcyra_RegistrationCount(Registration(true), &perEntry, &hiddenMark), 1u);
-  EXPECT_EQ(perEntry, 100);
+  EXPECT_EQ(perEntry, 86);
   SetFlags(kMonitorJobBit | kJobDataBit | kHiddenMarkBit);
   MonitorRegistration r = Registration(false);
   r.hiddenMarkAvailable = TRUE;

@@ -119,6 +119,7 @@ TEST(Dddc, SourceRulesAreEnforced) {
       {"input_trays: [{id: 7, name: Auto, size: 1, papers: [8]}]", "no papers record with id 8"},
       {"zolt_commands: [{id: 1, command: \"@PJL\", argument: x}]", "\"%\" record"},
       {"printer_info: {compression_library: ..\\evil.dll}", "not a plain file name"},
+      {"printer_info: {max_fax_destinations: 87}", "87 destinations, where a fax address block holds at most 86"},
       {"linked_file_name: ../L.DDD", "not a plain file name"},
       {"format_version: 0x0480", "below 0x80"},
       {"document_option_items: [{id: 1, name: A4, value: {type: group, value: 1}}]", "grouped_values index"},

@@ -114,9 +114,9 @@ TEST_F(AltQmrTest, TheAnsweredIdentityIsStoredWithThePasswordEncoded) {
   ASSERT_EQ(tool_.fields.size(), 3u);
   EXPECT_EQ(tool_.fields[0].first, "UserID");
   EXPECT_EQ(tool_.fields[0].second,
-            (std::vector<std::string>{"Allowed: 30-39,41-5A,61-7A,21-2F,3A-40,5B-60,7B-7E,81-9F,E0-FC", "User ID",
+            (std::vector<std::string>{"Allowed: 30-39,41-5A,61-7A,A6-DF,21-2F,3A-40,5B-60,7B-7E,A1-A5,81-9F,E0-FC", "User ID",
                                       "Enter your user ID."}));
-  EXPECT_EQ(tool_.fields[1].second[0], "Allowed: 30-39,41-5A,61-7A,00");
+  EXPECT_EQ(tool_.fields[1].second[0], "Allowed: 30-39,41-5A,61-7A,A6-DF,00");
   EXPECT_EQ(tool_.fields[2].first, "Password");
   EXPECT_EQ(tool_.names, (std::vector<std::string>{"UserID", "AccountID", "Password"}));
   EXPECT_EQ(tool_.answerSize, 1024u);

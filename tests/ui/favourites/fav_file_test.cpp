@@ -110,6 +110,36 @@ TEST_F(FavouriteFileTest, ExportThenImportGivesTheSameFavourite) {
   EXPECT_EQ(std::vector<LONG>(read, read + 4), std::vector<LONG>(margins, margins + 4));
 }
 
+// Paths the user chose (the address book, the stored form, the default file name) and the version
+// items go into the file like any other setting that differs, and come back.
+TEST_F(FavouriteFileTest, EveryDifferingItemButTheSkippedOnesIsWritten) {
+  std::vector<BYTE> fav(dm(), dm() + kDevmodeLongSize);
+  struct Text {
+    DDMID id;
+    const char16_t* value;
+  } texts[] = {{0x0707, u":C:\\books\\office.tel"}, {0x0726, u"C:\\Forms\\letter.zfd"}, {0x0177, u"Trip"},
+               {0x0176, u"C:\\x.tmp"}};
+  for (const Text& t : texts) {
+    const WCHAR* value = t.value;
+    ASSERT_EQ(ddm_SetValue(t.id, fav.data(), pd(), DdmTypeWStr, static_cast<DWORD>((std::u16string(t.value).size() + 1) * 2),
+                           &value),
+              0);
+  }
+  SetItem(fav.data(), 0x0701, 0x5020);
+  auto* f = reinterpret_cast<KVTDEVMODE*>(fav.data());
+  const DWORD user = kFavoriteUser;
+  ASSERT_EQ(SaveCurrentUserUserSel(printer_, ddd_, 5, f, u"Paths", u"", &user), TRUE);
+  ASSERT_EQ(fav_WriteUserSelFile(printer_, ddd_, current(), pd(), f, 5, u"Paths", u"", kPath), TRUE);
+  for (DDMID id : {0x0707, 0x0726, 0x0177}) EXPECT_EQ(Profile(Wide(DmaId(id)).c_str(), u"Num"), u"1") << id;
+  EXPECT_EQ(Profile(Wide(DmaId(0x0701)).c_str(), u"Data"), u"20512");
+  EXPECT_EQ(Profile(Wide(DmaId(0x0176)).c_str(), u"Num"), u"");  // the document-property file is skipped
+  ASSERT_EQ(Import(6), TRUE);
+  ItemOperand form;
+  std::vector<BYTE> imported = LoadDevmode(6);
+  ASSERT_TRUE(fav_ReadOperand(0x0726, imported.data(), pd(), &form));
+  EXPECT_EQ(form.text, u"C:\\Forms\\letter.zfd");
+}
+
 TEST_F(FavouriteFileTest, ExportFileMatchesTheGoldenFile) {
   std::vector<BYTE> fav(dm(), dm() + kDevmodeLongSize);
   SetItem(fav.data(), 0x000C, 2);
@@ -157,6 +187,9 @@ TEST_F(FavouriteFileTest, HostileFilesAreRefusedAndChangeNothing) {
       {"unknown section", Header() + "[65000]\nData=1\n"},
       {"not a number", Header() + "[abc]\nData=1\n"},
       {"path item", Header() + "[" + DmaId(0x0176) + "]\nSize=2\nString1=C:\\x\nNum=1\n"},
+      // The first two sections are taken as the header and the comment by their place.
+      {"item before the comment", "[Header]\nModel Name=Ormix MF-C4500\nDRVVersion=1\nDDMVersion=1\nSel Name=x\n[" + copies +
+                                      "]\nData=4\n[Sel Comment]\nSize=2\nString1=c\nNum=1\n"},
       {"out of range", Header() + "[" + copies + "]\nData=70000\n"},
       {"not a choice", Header() + "[" + duplex + "]\nData=9\n"},
       {"long text", Header() + "[" + stamp + "]\nSize=2\nString1=" + std::string(400, 's') + "\nNum=1\n"},

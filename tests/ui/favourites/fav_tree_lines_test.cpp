@@ -1,5 +1,5 @@
 // Lines of the favourites settings tree that render a setting in their own way, over the colour
-// model with the items they need in their own shapes: lengths in the sheet's unit, passwords as stars only (also
+// model with the items they need in their own shapes: lengths in the sheet's unit, user papers, passwords as stars only (also
 // scrambled ones), the stamp colour's three parts, colour profiles, fonts and the paper margins.
 #include "constraint_fixture.h"
 #include "core/scrambler/scrambler.h"
@@ -69,6 +69,33 @@ TEST_F(FavTreeLineTest, LengthsShowInTheSheetsUnit) {
   Set(0x010C, 10);
   EXPECT_EQ(Line(0x010C, 0), u"*Left margin : 10");
   EXPECT_EQ(Line(0x010C, 1), u"*Left margin : 0.4");
+}
+
+// Numbers the pages show in another form are shown as there: a balance level as its step, the
+// default font size with its decimal.
+TEST_F(FavTreeLineTest, NumbersShowAsThePagesShowThem) {
+  Set(0x0192, 4096);  // black midtones: base 256, one step up
+  EXPECT_EQ(Line(0x0192), u"*Black midtones : 1");
+  Set(0x0181, 120);
+  EXPECT_EQ(Line(0x0181), u"*Default font size : 12.0");
+}
+
+// A user paper shows the user's name for it with its size in the sheet's unit; another paper its
+// choice's name.
+TEST_F(FavTreeLineTest, AUserPaperShowsItsNameAndSize) {
+  Set(0x1703, 2100);  // user paper 3 (264): 210 x 148 mm
+  Set(0x1717, 1480);
+  SetText(0x172B, u"Invoice");
+  Set(0x0008, 264);
+  EXPECT_EQ(Line(0x0008), u"*Paper size : Invoice (210 x 148 mm)");
+  std::u16string text;
+  bool differs = false;
+  FavTreeContext context = Context(0);
+  context.paperUnit = {1, 0};
+  ASSERT_TRUE(l_MakeFncAndItemName(context, UserDevmodeTbl{0, 0x0008, nullptr}, &text, &differs));
+  EXPECT_EQ(text, u"*Paper size : Invoice (8.27 x 5.83 in)");
+  Set(0x0008, 9);
+  EXPECT_EQ(Line(0x0008).find(u"Invoice"), std::u16string::npos);
 }
 
 TEST_F(FavTreeLineTest, APasswordShowsOnlyItsLength) {

@@ -62,10 +62,10 @@ const UiButtonParam kOkButton{UI_BTN_OK, nullptr, 0};
 const UiButtonParam kCancelButton{UI_BTN_CANCEL, nullptr, 0};
 const UiButtonParam kHelpButton{UI_BTN_HELP, nullptr, 0};
 const UiControlTbl kChildRows[] = {
-    {kChildProbe, 0, nullptr, UI_CTL_PUSHBUTTON, 0, ChildProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kOkButton, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kCancel, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kCancelButton, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kButtonHelp, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kHelpButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kChildProbe, 0, nullptr, UI_CTL_BUTTON, 0, ChildProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kOk, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kOkButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kCancel, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kCancelButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kButtonHelp, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kHelpButton, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 const UiDialogBox kFontsBox{kFontsTemplate, uiFrameworkPageProc<kChildNo, UI_WND_CHILDDLG>, kChildNo, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kOpenFonts{&kFontsBox, 0, 0, 0};
@@ -82,9 +82,9 @@ const UiButtonParam kDefaultsParam{UI_BTN_DEFAULT, nullptr, 0};
 constexpr UiDspInfo kOrientationItem[] = {{kOrientation, 3}};
 const UiControlTbl kPageRows[] = {
     {kPageProbe, 1, kOrientationItem, UI_CTL_COMBOBOX, 0, PageProbe, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kOpenButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kOpenButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kDefaultsButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kDefaultsParam, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {kSheetButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kSheetButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kOpenButton, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kOpenButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kDefaultsButton, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kDefaultsParam, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {kSheetButton, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kSheetButtonParam, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 const UiControlInfo kPageInfo = {kPageRows, 4, 0, 9999, kNoHelp, nullptr, 0};
 const UiControlInfo kButtonChildInfo = {kChildRows, 4, 0, kChildHelpContext, kNoHelp, nullptr, 0};
@@ -196,7 +196,7 @@ const UiButtonMakeSheet kUndescribedSheet{&kFontsTab, 1, UI_ID_NONE, {0, 0}, UI_
 const UiButtonParam kUndescribedParam{UI_BTN_TABSHEET, &kUndescribedSheet, 0};
 constexpr UiDspInfo kUndescribedItem[] = {{0x902F, 3}};
 const UiControlTbl kUndescribedRows[] = {
-    {kSheetButton, 1, kUndescribedItem, UI_CTL_PUSHBUTTON, 0, nullptr, &kUndescribedParam, kSheetButton, UI_ID_NONE,
+    {kSheetButton, 1, kUndescribedItem, UI_CTL_BUTTON, 0, nullptr, &kUndescribedParam, kSheetButton, UI_ID_NONE,
      nullptr},
 };
 const UiControlInfo kUndescribedInfo = {kUndescribedRows, 1, 0, 9999, kNoHelp, nullptr, 0};

@@ -17,7 +17,7 @@ constexpr UiDspInfo kMarginsDialog[] = {{0x9010, 3}};  // a pseudo item the mode
 const UiControlTbl kLabelRows[] = {
     {3295, 2, kPaperThenDuplex, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3291, UI_ID_NONE, nullptr},
     {3297, 1, kPaperThenDuplex + 1, UI_CTL_COMBOBOX, 0, nullptr, nullptr, 3296, UI_ID_NONE, nullptr},
-    {3311, 1, kMarginsDialog, UI_CTL_PUSHBUTTON, 0, nullptr, nullptr, 3311, 9124, nullptr},
+    {3311, 1, kMarginsDialog, UI_CTL_BUTTON, 0, nullptr, nullptr, 3311, 9124, nullptr},
 };
 constexpr WORD kRowCount = static_cast<WORD>(std::size(kLabelRows));
 const UiControlInfo kLabelInfo = {kLabelRows, kRowCount, 0, 9999, kNoHelp, nullptr, 0};

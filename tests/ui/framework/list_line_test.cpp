@@ -125,7 +125,7 @@ TEST_F(LineDrawingTest, TextStartsAfterMarkAndPicture) {
     LcbxLine line{row.flags, UI_LBCB_COMBOBOX, u"A4", 0, module_, nullptr, nullptr, nullptr, nullptr};
     DRAWITEMSTRUCT draw = Draw(canvas.dc(), 0);
     draw.rcItem.left = 10;
-    ASSERT_TRUE(Lcbx_DrawLine(draw, line, nullptr, nullptr, HearText));
+    ASSERT_TRUE(Lcbx_OwnerDrawItem(draw, line, nullptr, nullptr, HearText));
     EXPECT_EQ(g_heard.x, 10 + row.x) << std::hex << row.flags;
     TEXTMETRICW metrics{};
     GetTextMetricsW(canvas.dc(), &metrics);
@@ -135,10 +135,10 @@ TEST_F(LineDrawingTest, TextStartsAfterMarkAndPicture) {
   LcbxLine line{0, UI_LBCB_LISTBOX, u"A4", 0, module_, nullptr, nullptr, nullptr, nullptr};
   DRAWITEMSTRUCT draw = Draw(canvas.dc(), 0);
   draw.itemID = static_cast<UINT>(-1);
-  EXPECT_FALSE(Lcbx_DrawLine(draw, line));
+  EXPECT_FALSE(Lcbx_OwnerDrawItem(draw, line));
   draw = Draw(canvas.dc(), 0);
   draw.itemAction = ODA_FOCUS;
-  EXPECT_FALSE(Lcbx_DrawLine(draw, line));
+  EXPECT_FALSE(Lcbx_OwnerDrawItem(draw, line));
 }
 
 TEST_F(LineDrawingTest, BackgroundsByStateAndKind) {
@@ -155,7 +155,7 @@ TEST_F(LineDrawingTest, BackgroundsByStateAndKind) {
     DibCanvas canvas(120, 26, 32);
     const COLORREF text = SetTextColor(canvas.dc(), RGB(1, 2, 3));
     LcbxLine line{0, row.index, u"Letter", 0, module_, nullptr, nullptr, nullptr, nullptr};
-    ASSERT_TRUE(Lcbx_DrawLine(Draw(canvas.dc(), row.state), line));
+    ASSERT_TRUE(Lcbx_OwnerDrawItem(Draw(canvas.dc(), row.state), line));
     EXPECT_EQ(GetPixel(canvas.dc(), 119, 25), GetSysColor(row.background)) << row.state << " " << row.index;
     EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), GetSysColor(row.background));
     EXPECT_EQ(SetTextColor(canvas.dc(), text), RGB(1, 2, 3)) << "the DC's colours are put back";
@@ -166,7 +166,7 @@ TEST_F(LineDrawingTest, SwatchAndPictureLandWhereTheyBelong) {
   DibCanvas canvas(120, 26, 32);
   LcbxLine swatch{UI_LBCB_SWATCH, UI_LBCB_LISTBOX, u"Red", RGB(255, 0, 0), module_, nullptr, nullptr, nullptr,
                   nullptr};
-  ASSERT_TRUE(Lcbx_DrawLine(Draw(canvas.dc(), 0), swatch));
+  ASSERT_TRUE(Lcbx_OwnerDrawItem(Draw(canvas.dc(), 0), swatch));
   EXPECT_EQ(GetPixel(canvas.dc(), 0, 13), RGB(0, 0, 0)) << "black outline at the left edge";
   EXPECT_EQ(GetPixel(canvas.dc(), 3, 13), RGB(255, 0, 0));
 
@@ -185,7 +185,7 @@ TEST_F(LineDrawingTest, SwatchAndPictureLandWhereTheyBelong) {
   DibCanvas pictured(120, 26, 32);
   LcbxLine line{UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, UI_LBCB_LISTBOX, u"Long edge", 0, module_, selector,
                 &list, nullptr, nullptr};
-  ASSERT_TRUE(Lcbx_DrawLine(Draw(pictured.dc(), 0), line));
+  ASSERT_TRUE(Lcbx_OwnerDrawItem(Draw(pictured.dc(), 0), line));
   EXPECT_EQ(seenValue, 2);
   EXPECT_EQ(seenControl, 0x3F4);
   // The picture starts 16 pixels in (beside the constraint mark) and one pixel down.
@@ -202,7 +202,7 @@ TEST_F(LineDrawingTest, SwatchAndPictureLandWhereTheyBelong) {
   // A line named like no choice draws its text without a picture.
   seenValue = 0;
   line.text = u"Long";
-  ASSERT_TRUE(Lcbx_DrawLine(Draw(pictured.dc(), 0), line));
+  ASSERT_TRUE(Lcbx_OwnerDrawItem(Draw(pictured.dc(), 0), line));
   EXPECT_EQ(seenValue, 0);
 }
 
@@ -250,7 +250,7 @@ TEST_F(LineDrawingTest, ColumnsStartAtTheListsTabStops) {
     draw.hwndItem = list;
     // The record's own stop (20) is overruled by the list's.
     LcbxLine line{0, UI_LBCB_LISTBOX, row.text.c_str(), 0, module_, nullptr, nullptr, nullptr, nullptr, 20};
-    ASSERT_TRUE(Lcbx_DrawLine(draw, line));
+    ASSERT_TRUE(Lcbx_OwnerDrawItem(draw, line));
     for (const auto& [from, to] : row.inked) EXPECT_TRUE(Inked(canvas.dc(), from, to, height)) << from;
     for (const auto& [from, to] : row.blank) EXPECT_FALSE(Inked(canvas.dc(), from, to, height)) << from;
   }

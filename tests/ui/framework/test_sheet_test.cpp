@@ -40,8 +40,8 @@ int Record(MsgInfo* info, UINT message, WPARAM, LPARAM, const UiControlTbl* row,
 }
 
 const UiControlTbl kRows[] = {
-    {1353, 0, nullptr, UI_CTL_STATIC, 0, Record, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1217, 0, nullptr, UI_CTL_PUSHBUTTON, 0, Record, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1353, 0, nullptr, UI_CTL_STATICTEXT, 0, Record, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1217, 0, nullptr, UI_CTL_BUTTON, 0, Record, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {UI_ID_NONE, 0, nullptr, UI_CTL_CUSTOM, 0, Record, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kHelp[] = {{0, 0}};

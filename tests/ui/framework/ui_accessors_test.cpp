@@ -317,7 +317,7 @@ TEST_F(ZoomTest, TheZoomTextIsBounded) {
 }
 
 const UiControlTbl kZoomRows[] = {
-    {3291, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3291, 0, nullptr, UI_CTL_STATICTEXT, 0, uiZoomCondition, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 const UiControlInfo kZoomInfo = {kZoomRows, 1, 0, 0, kNoHelp, nullptr, 0};
 const UiWndInfo kZoomPage = {2, &kZoomInfo, nullptr};
@@ -334,7 +334,7 @@ TEST_F(UiAccessorsTest, TheZoomTextShowsTheDescriptionAndKeepsItForItsTooltip) {
   SetValue(0x501, 0);
   SetValue(321, 0);
   MsgInfo info = Context(page, 2, WM_INITDIALOG);
-  info.common = uiSearchControlFunc(UI_CTL_STATIC);
+  info.common = uiSearchControlFunc(UI_CTL_STATICTEXT);
   lstrcpyW(ui_.zoomToolTip, u"stale");
   uiZoomCondition(&info, WM_INITDIALOG, 0, 0, &kZoomRows[0], nullptr);
   EXPECT_EQ(ui_.zoomToolTip[0], u'\0');
@@ -350,7 +350,7 @@ TEST_F(UiAccessorsTest, TheZoomTextShowsTheDescriptionAndKeepsItForItsTooltip) {
 }
 
 constexpr UiDspInfo kPaperShown[] = {{0x0008, 3}};
-const UiControlTbl kIconRow = {3291, 1, kPaperShown, UI_CTL_STATIC, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE,
+const UiControlTbl kIconRow = {3291, 1, kPaperShown, UI_CTL_STATICTEXT, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE,
                                nullptr};
 
 int IconForPaper(MsgInfo*, DDMID id, LONG controlId, UINT* icon) {

@@ -93,7 +93,8 @@ constexpr ChosenDialogButton kChosenDialogButtons[] = {{1, 1699, 3833}};
 
 // The states a user brings a window into, step by step, for rows the first state leaves hidden or
 // disabled: the typed owner name and password, a user paper type with its name, a fax recipient
-// typed, added and chosen, a sender being made and then stored, a favourite of the user chosen.
+// typed, added and chosen, a sender being made and then stored, a favourite of the user chosen, the
+// poster layout chosen, the standard colour profiles chosen.
 struct OtherState {
   enum Step { kSelect, kClick, kType };
   LONG dialogNo;
@@ -117,6 +118,8 @@ constexpr OtherState kOtherStates[] = {
     {32, OtherState::kClick, 4320, nullptr},
     {35, OtherState::kType, 1698, u"Walked"},
     {36, OtherState::kSelect, 1707, u"Walked"},
+    {16, OtherState::kClick, 1514, nullptr},
+    {27, OtherState::kClick, 1191, nullptr},
 };
 
 struct SelectInfoDeleter {
@@ -221,7 +224,7 @@ void SheetWalker::CheckRadioGroups(HWND window, const UiWndInfo& info, const std
   for (WORD r = 0; r < info.controls->rowCount; ++r) {
     const UiControlTbl& row = info.controls->rows[r];
     const auto* radios = static_cast<const UiRadioTbl*>(row.param);
-    if (row.type != UI_CTL_RADIOBUTTON || radios == nullptr || !judged.insert(radios).second) continue;
+    if (row.type != UI_CTL_RADIO || radios == nullptr || !judged.insert(radios).second) continue;
     bool shown = false, chosen = false;
     for (DWORD i = 0; i < radios->count; ++i) {
       HWND button = GetDlgItem(window, radios->controlIds[i]);
@@ -257,7 +260,7 @@ void SheetWalker::WalkWindow(HWND window, const UiWndInfo& info, const std::stri
   for (const bool buttons : {false, true}) {
     for (WORD r = 0; r < info.controls->rowCount; ++r) {
       const UiControlTbl& row = info.controls->rows[r];
-      if ((row.type == UI_CTL_PUSHBUTTON) == buttons && !WalkRow(window, info.dialogNo, row, where, depth)) unworked.push_back(&row);
+      if ((row.type == UI_CTL_BUTTON) == buttons && !WalkRow(window, info.dialogNo, row, where, depth)) unworked.push_back(&row);
     }
   }
   // The rows left are walked again in each further state of the window; a state may also be what a
@@ -336,8 +339,8 @@ bool SheetWalker::WalkRow(HWND window, LONG dialogNo, const UiControlTbl& row, c
   // described. Items of pictures and texts are only read.
   std::string undescribed;
   const bool worked = row.type == UI_CTL_COMBOBOX || row.type == UI_CTL_LISTBOX || row.type == UI_CTL_EDIT ||
-                      row.type == UI_CTL_RADIOBUTTON || row.type == UI_CTL_CHECKBOX || row.type == UI_CTL_SCROLLBAR ||
-                      row.type == UI_CTL_UPDOWN || row.type == UI_CTL_TRACKBAR;
+                      row.type == UI_CTL_RADIO || row.type == UI_CTL_CHECKBOX || row.type == UI_CTL_SCROLL ||
+                      row.type == UI_CTL_SPIN || row.type == UI_CTL_SLIDER;
   for (DDMID id : worked ? items : std::vector<DDMID>{}) {
     KVTDEVMODE* devmode = nullptr;
     PrinterData* printerData = nullptr;
@@ -350,7 +353,7 @@ bool SheetWalker::WalkRow(HWND window, LONG dialogNo, const UiControlTbl& row, c
     undescribed += (undescribed.empty() ? "" : ", ") + Hex(id);
   }
   // Texts, pictures and value holders are not worked by the user.
-  if (!worked && row.type != UI_CTL_PUSHBUTTON) return true;
+  if (!worked && row.type != UI_CTL_BUTTON) return true;
   if (!kvt::test::Visible(control) || !kvt::test::Enabled(control)) return false;
   worked_.insert({dialogNo, row.controlId});
   if (!undescribed.empty()) Find(at, "the model describes none of its items (" + undescribed + ")");

@@ -200,9 +200,9 @@ bool cfax_getSendSheetString(CfaxBuffer* b, CdddHandle* ddd, const std::vector<C
 }
 
 
-int faxctrl_GetLineKitInfo(SplJobContext* context, FaxLineKit* kit) {
+int faxctrl_GetLineKitInfo(SplJobContext* context, LineKitInfo* kit) {
   if (context == nullptr || kit == nullptr) return -1;
-  *kit = FaxLineKit{};
+  *kit = LineKitInfo{};
   kit->item4111 = ItemNumber(context, 4111);
   ItemText(context, 5141, 5).copy(kit->textA, 5);
   kit->switchA = static_cast<WORD>(ItemNumber(context, 5142));

@@ -34,7 +34,7 @@ int cfax_getFaxForm(const std::string& ansiName, std::vector<BYTE>* bytes);
 
 // The records the cover-sheet line table is made from, read from the job's devmode; 0, or -1 for
 // null arguments.
-int faxctrl_GetLineKitInfo(SplJobContext* context, FaxLineKit* kit);
+int faxctrl_GetLineKitInfo(SplJobContext* context, LineKitInfo* kit);
 int faxctrl_GetCoverSheetInfo(SplJobContext* context, CoverSheetSource* source);
 
 // A line of the sheet with its text in ANSI.

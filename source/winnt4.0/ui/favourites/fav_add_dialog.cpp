@@ -8,6 +8,7 @@
 #include "framework/button_control.h"
 #include "framework/dispatch.h"
 #include "framework/edit_info.h"
+#include "framework/page_proc.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
 #include "framework/typed_text.h"
@@ -90,8 +91,9 @@ namespace {
 
 UserSelWorkArea* FavAddDialogAreaOf(const MsgInfo* info) { return uiGetUserSelWorkAreabyHDlg(info->dialog); }
 
-bool FavAddDialogIsBlank(const std::u16string& text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\x3000'; });
+// A name to keep: not empty and not only spaces.
+bool local_CheckNameString(const std::u16string& name) {
+  return !std::all_of(name.begin(), name.end(), [](char16_t c) { return c == u' ' || c == u'\x3000'; });
 }
 
 // The stored index list, capacity entries (0 after the last).
@@ -114,6 +116,15 @@ LONG PositionOf(const UserSelWorkArea* area, const std::u16string& name, DWORD f
     if (entry->flag == flag && name == entry->name) return i;
   }
   return -1;
+}
+
+// A user favourite of the name is replaced: its index leaves the stored list (by its registry
+// index, never by position) and its entry the list in memory.
+void local_CheckOverWriteUserSel(UserSelWorkArea* area, const std::u16string& name, std::vector<WORD>* indexes) {
+  const LONG same = PositionOf(area, name, kFavoriteUser);
+  if (same < 0) return;
+  RemoveIndex(indexes, static_cast<WORD>(fav_InfoAt(area, same)->index));
+  fav_RemoveInfo(area, same);
 }
 
 // Stores the current settings as a new favourite first in the list; false on a registry failure.
@@ -153,7 +164,7 @@ bool AddFavourite(MsgInfo* info) {
   }
   if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return false;
   const std::u16string name = area->name;
-  if (name.empty() || FavAddDialogIsBlank(name)) {
+  if (!local_CheckNameString(name)) {
     fav_ShowLengthWarning(info->dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes);
     SetFocus(GetDlgItem(info->dialog, kUadName));
     return false;
@@ -162,11 +173,7 @@ bool AddFavourite(MsgInfo* info) {
   const LONG capacity = fav_GetCapacity(data->ddd);
   if (capacity <= 0) return false;
   std::vector<WORD> indexes = StoredIndexes(data, capacity);
-  // A user favourite of the same name is replaced: by its registry index, never by position.
-  if (const LONG same = PositionOf(area, name, kFavoriteUser); same >= 0) {
-    RemoveIndex(&indexes, static_cast<WORD>(fav_InfoAt(area, same)->index));
-    fav_RemoveInfo(area, same);
-  }
+  local_CheckOverWriteUserSel(area, name, &indexes);
   const LONG listed = static_cast<LONG>(std::find(indexes.begin(), indexes.end(), 0) - indexes.begin());
   if (area->list->count < capacity && listed < capacity) return local_SetUserSel(info, area, data, indexes, capacity);
   // local_SelNumIsOver
@@ -197,7 +204,10 @@ BOOL fav_NameFitsRule(LPCWSTR name) {
 }
 
 BOOL local_CheckUadName(MsgInfo* info, LPCWSTR name) {
-  if (info == nullptr || !fav_NameFitsRule(name)) return FALSE;
+  if (info == nullptr || name == nullptr) return FALSE;
+  // An empty or blank name may stand while the user goes on; OK refuses it.
+  if (!local_CheckNameString(name)) return TRUE;
+  if (!fav_NameFitsRule(name)) return FALSE;
   return PositionOf(FavAddDialogAreaOf(info), name, kFavoriteBase) < 0;
 }
 
@@ -242,7 +252,7 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
           SetDlgItemTextW(dialog, kUadName, cut.c_str());
           SendDlgItemMessageW(dialog, kUadName, CB_SETEDITSEL, 0, MAKELONG(cut.size(), cut.size()));
         }
-      } else if (HIWORD(wParam) == CBN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
+      } else if (HIWORD(wParam) == CBN_KILLFOCUS && !uiFocusLeavesDialog(dialog)) {
         check(false);
       }
       return 0;
@@ -270,7 +280,7 @@ int uiUadCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     const std::u16string typed = FavAddDialogText(dialog, kUadComment, kFavCommentChars * 2);
     if (HIWORD(wParam) == EN_CHANGE) {
       fav_KeepEditWithinBytes(dialog, kUadComment, kFavAddDialogCommentBytes);
-    } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusOnCancel(dialog)) {
+    } else if (HIWORD(wParam) == EN_KILLFOCUS && !uiFocusLeavesDialog(dialog)) {
       if (local_CheckUadComment(typed.c_str())) {
         lstrcpynW(area->comment, typed.c_str(), static_cast<int>(std::size(area->comment)));
       } else {
@@ -296,7 +306,7 @@ const UiButtonParam ButtonUadOK = {UI_BTN_OK, nullptr, 0};
 const UiControlTbl kUadRows[] = {
     uiHandlerRow(kUadName, UI_CTL_CUSTOM, uiUadNameEditComb),
     uiHandlerRow(kUadComment, UI_CTL_CUSTOM, uiUadCommentEdit),
-    uiHandlerRow(1092, UI_CTL_PUSHBUTTON, uiUadOKButton, &ButtonUadOK),
+    uiHandlerRow(1092, UI_CTL_BUTTON, uiUadOKButton, &ButtonUadOK),
 };
 // Help on any control of the dialog opens the dialog's own topic.
 constexpr DWORD kUadHelp = 92030;
@@ -307,3 +317,7 @@ constexpr UiHelpPair UiHelpUad[] = {{kUadName, kUadHelp}, {kUadComment, kUadHelp
 
 const UiControlInfo uiCtlInfoUad = {kUadRows, static_cast<WORD>(std::size(kUadRows)), 0, kUadHelp, UiHelpUad, nullptr,
                                     0};
+
+INT_PTR CALLBACK uiDlgUserAdd(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return uiFrameworkPageProc<35, UI_WND_CHILDDLG>(dialog, message, wParam, lParam);
+}

@@ -7,6 +7,8 @@
 inline constexpr LONG kUadName = 1698, kUadComment = 1700;
 
 extern const UiControlInfo uiCtlInfoUad;
+// The dialog's procedure (window kind child dialog, dialog number 35).
+INT_PTR CALLBACK uiDlgUserAdd(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A favourite's name within 32 ANSI bytes and its character classes (an empty name passes).
 BOOL fav_NameFitsRule(LPCWSTR name);

@@ -200,7 +200,7 @@ void OwnerDraw(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UserSelWorkArea*
   line.text = text.data();
   line.itemData = reinterpret_cast<ULONG_PTR>(choice != nullptr ? choice->icon : nullptr);
   line.resource = resource_get_hInstance();
-  Lcbx_DrawLine(*draw, line);
+  Lcbx_OwnerDrawItem(*draw, line);
   cdmSelectInfoFree(choices);
 }
 

@@ -1,8 +1,8 @@
 #include "favourites/fav_edit_dialog.h"
 
 #include "core/devmode/ddm_access.h"
-#include "core/util/resource_service.h"
 #include "core/fields/cdm_handlers.h"
+#include "core/util/resource_service.h"
 #include "favourites/fav_add_dialog.h"
 #include "favourites/fav_line.h"
 #include "favourites/fav_tree.h"
@@ -13,6 +13,7 @@
 #include "framework/dispatch.h"
 #include "framework/file_names.h"
 #include "framework/list_param.h"
+#include "framework/page_proc.h"
 #include "framework/page_tables.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_message.h"
@@ -93,6 +94,8 @@ void ShowTree(HWND dialog, const UiData* data, const UedAllList* entry) {
       !cdm_SetDefaultDevmode(data->ddd, defaults.get(), nullptr, data->printerName)) {
     return;
   }
+  PaperSizeUnit paperUnit{};
+  uiCom_GetPaperSizeUnit(data, &paperUnit);
   const FavTreeContext context{resource_get_hInstance(),
                                data->ddd,
                                area->editDevmode,
@@ -103,7 +106,8 @@ void ShowTree(HWND dialog, const UiData* data, const UedAllList* entry) {
                                data->displayUnit,
                                uiCom_CheckCapability(data, kScrambledPasswords) != 0,
                                data->printer,
-                               static_cast<int>(entry->index)};
+                               static_cast<int>(entry->index),
+                               {static_cast<LONG>(paperUnit.inch), static_cast<LONG>(paperUnit.oneDecimal)}};
   uiDispFavoriteTree(dialog, kUedTree, context);
 }
 
@@ -147,7 +151,8 @@ bool NameAcceptable(HWND dialog) {
   return false;
 }
 
-void Move(MsgInfo* info, LONG step) {
+// The selected favourite moves one place up (step -1) or down (step 1), its line selected.
+void local_uiListPositionChange(MsgInfo* info, LONG step) {
   HWND dialog = info->dialog;
   const LONG line = Selection(dialog);
   const LONG target = line + step;
@@ -166,6 +171,9 @@ void SetDefaultFileName(MsgInfo* info, const std::u16string& name) {
   const auto bytes = static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR));
   ddm_SetValue(kFileNameItem, info->devmode, info->printerData, DdmTypeWStr, bytes, &text);
 }
+
+// The favourites folder (the device description's default of its item), made level by level.
+void local_CreateFavoriteDir(CdddHandle* ddd) { uiCom_CreateDirectory(uiComDefaultFolder(ddd, kFolderItem)); }
 
 bool ButtonClicked(UINT message, WPARAM wParam, const UiControlTbl* row) {
   return message == WM_COMMAND && row != nullptr && LOWORD(wParam) == row->controlId && HIWORD(wParam) == BN_CLICKED;
@@ -266,12 +274,12 @@ int uiUedAllList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
 }
 
 int uiUedUpButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info != nullptr && ButtonClicked(message, wParam, row)) Move(info, -1);
+  if (info != nullptr && ButtonClicked(message, wParam, row)) local_uiListPositionChange(info, -1);
   return 0;
 }
 
 int uiUedDownButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info != nullptr && ButtonClicked(message, wParam, row)) Move(info, 1);
+  if (info != nullptr && ButtonClicked(message, wParam, row)) local_uiListPositionChange(info, 1);
   return 0;
 }
 
@@ -338,7 +346,7 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     SetFocus(GetDlgItem(dialog, kUedComment));
     return 1;
   }
-  if (!killFocus || uiFocusOnCancel(dialog)) return 0;
+  if (!killFocus || uiFocusLeavesDialog(dialog)) return 0;
   const LONG fault = NameFault(dialog, name, line);
   if (fault == 0) {
     if (name != entry->name) {
@@ -371,7 +379,7 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     return 0;
   }
   if (message != WM_COMMAND || LOWORD(wParam) != row->controlId || HIWORD(wParam) != EN_KILLFOCUS ||
-      uiFocusOnCancel(dialog)) {
+      uiFocusLeavesDialog(dialog)) {
     return 0;
   }
   const LONG line = Selection(dialog);
@@ -422,7 +430,7 @@ int uiUedWriteFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPar
   const UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   if (data == nullptr || entry == nullptr || entry->flag != kFavoriteUser) return 0;
   SetDefaultFileName(info, uiComNotFileChar(entry->name));
-  uiCom_CreateDirectory(uiComDefaultFolder(data->ddd, kFolderItem));
+  local_CreateFavoriteDir(data->ddd);
   std::u16string path;
   if (uiButtonOpenFileDialog(info, row, static_cast<const UiOpenFileTbl*>(button->record), button->kind, &path) == 1) {
     uiDspUed_SaveFile(dialog, static_cast<int>(entry->index), path.c_str());
@@ -474,15 +482,15 @@ const UiButtonParam ButtonUedOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ButtonUedCancel = {UI_BTN_CANCEL, nullptr, 0};
 const UiControlTbl kUedRows[] = {
     uiHandlerRow(kUedList, UI_CTL_LISTBOX, uiUedAllList),
-    uiHandlerRow(kUedUp, UI_CTL_PUSHBUTTON, uiUedUpButton),
-    uiHandlerRow(kUedDown, UI_CTL_PUSHBUTTON, uiUedDownButton),
-    uiHandlerRow(kUedDelete, UI_CTL_PUSHBUTTON, uiUedDeleteButton),
+    uiHandlerRow(kUedUp, UI_CTL_BUTTON, uiUedUpButton),
+    uiHandlerRow(kUedDown, UI_CTL_BUTTON, uiUedDownButton),
+    uiHandlerRow(kUedDelete, UI_CTL_BUTTON, uiUedDeleteButton),
     uiHandlerRow(kUedName, UI_CTL_EDIT, uiUedNameEdit),
     uiHandlerRow(kUedComment, UI_CTL_EDIT, uiUedCommentEdit),
-    uiHandlerRow(kUedRead, UI_CTL_PUSHBUTTON, uiUedReadFileButton, &ButtonUedFileRead),
-    uiHandlerRow(kUedWrite, UI_CTL_PUSHBUTTON, uiUedWriteFileButton, &ButtonUedFileWrite),
-    uiHandlerRow(1092, UI_CTL_PUSHBUTTON, uiUedOKButton, &ButtonUedOK),
-    uiHandlerRow(kFavEditDialogCancelButton, UI_CTL_PUSHBUTTON, uiUedCancelButton, &ButtonUedCancel, &SubIdTbl_Admin),
+    uiHandlerRow(kUedRead, UI_CTL_BUTTON, uiUedReadFileButton, &ButtonUedFileRead),
+    uiHandlerRow(kUedWrite, UI_CTL_BUTTON, uiUedWriteFileButton, &ButtonUedFileWrite),
+    uiHandlerRow(1092, UI_CTL_BUTTON, uiUedOKButton, &ButtonUedOK),
+    uiHandlerRow(kFavEditDialogCancelButton, UI_CTL_BUTTON, uiUedCancelButton, &ButtonUedCancel, &SubIdTbl_Admin),
 };
 // Help on any control of the dialog opens the dialog's own topic.
 constexpr DWORD kUedHelp = 93100;
@@ -495,3 +503,7 @@ constexpr UiHelpPair UiHelpUed[] = {{kUedList, kUedHelp},    {kUedUp, kUedHelp},
 
 const UiControlInfo uiCtlInfoUed = {kUedRows, static_cast<WORD>(std::size(kUedRows)), 0, kUedHelp, UiHelpUed, nullptr,
                                     0};
+
+INT_PTR CALLBACK uiDlgUserEdit(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return uiFrameworkPageProc<36, UI_WND_CHILDDLG>(dialog, message, wParam, lParam);
+}

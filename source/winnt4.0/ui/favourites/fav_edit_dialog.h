@@ -9,6 +9,8 @@ inline constexpr LONG kUedUp = 1710, kUedDown = 1709, kUedDelete = 1708, kUedNam
                       kUedCommentLabel = 1703, kUedWrite = 1716, kUedRead = 1715;
 
 extern const UiControlInfo uiCtlInfoUed;
+// The dialog's procedure (window kind child dialog, dialog number 36).
+INT_PTR CALLBACK uiDlgUserEdit(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The buttons and edits for the selection (-1 none) of count entries, at most capacity.
 void local_setStateUed(HWND dialog, BOOL userFavourite, LONG count, LONG selection, LONG capacity);

@@ -33,10 +33,12 @@ struct IdRange {
   DDMID first;
   DDMID last;
 };
-// Identity, versions, paths, the selected position, and the items the sheet fills itself.
+// The device name, the devmode's field mask, the word of flag bits (its bits go one by one), the
+// document-property file and its switch, the selected position and the paper margins (which go as
+// margins): never written, and a file naming one was not written by an export.
 constexpr IdRange kNotExported[] = {
-    {0x0001, 0x0001}, {0x0006, 0x0006}, {0x0101, 0x0105}, {0x0176, 0x0177}, {0x01B7, 0x01B7}, {0x01BA, 0x01BA},
-    {0x0701, 0x0701}, {0x0707, 0x0707}, {0x0720, 0x0724}, {0x0726, 0x0726},
+    {0x0001, 0x0001}, {0x0006, 0x0006}, {0x0104, 0x0105}, {0x0176, 0x0176},
+    {0x01B7, 0x01B7}, {0x01BA, 0x01BA}, {0x0720, 0x0724},
 };
 
 FavFileText Decimal(long long n) {
@@ -96,6 +98,13 @@ std::optional<long long> FavFileNumber(const FavFileText& text, long long low, l
   if (negative) n = -n;
   if (n < low || n > high) return std::nullopt;
   return n;
+}
+
+// A key's decimal number (at most 63 characters) within [low, high].
+std::optional<long long> local_CheckUserSelFileValue(LPCWSTR section, LPCWSTR key, LPCWSTR path, long long low,
+                                                     long long high) {
+  const auto text = ReadKey(section, key, kFavFileNumberChars, path);
+  return text ? FavFileNumber(*text, low, high) : std::nullopt;
 }
 
 bool TypeRange(DWORD type, long long* low, long long* high) {
@@ -224,8 +233,7 @@ bool FavFileReadItem(CdddHandle* ddd, KVTDEVMODE* current, void* printerData, LP
   }
   long long low = 0, high = 0;
   if (!TypeRange(item->type, &low, &high)) return false;
-  const auto data = ReadKey(section, u"Data", kFavFileNumberChars, path);
-  const auto value = data ? FavFileNumber(*data, low, high) : std::nullopt;
+  const auto value = local_CheckUserSelFileValue(section, u"Data", path, low, high);
   if (!value) return false;
   item->number = static_cast<ULONG_PTR>(static_cast<DWORD>(*value));
   return IsChoice(ddd, item->id, &item->number);
@@ -309,12 +317,9 @@ BOOL local_saveUserSelFileValue(LPCWSTR section, DWORD type, const void* value, 
 
 LPWSTR local_CheckUserSelFileString(LPCWSTR section, LPCWSTR path, int maxChars) {
   if (maxChars < 0) return nullptr;
-  const auto size = ReadKey(section, u"Size", kFavFileNumberChars, path);
-  const auto num = ReadKey(section, u"Num", kFavFileNumberChars, path);
-  if (!size || !num) return nullptr;
   // FavFileLines are joined by CR LF: more lines than the text can hold are refused before any is read.
-  const auto sizeValue = FavFileNumber(*size, 1, 0x7FFFFFFF);
-  const auto lines = FavFileNumber(*num, 1, maxChars / 2 + 1);
+  const auto sizeValue = local_CheckUserSelFileValue(section, u"Size", path, 1, 0x7FFFFFFF);
+  const auto lines = local_CheckUserSelFileValue(section, u"Num", path, 1, maxChars / 2 + 1);
   if (!sizeValue || !lines) return nullptr;
   FavFileText text;
   for (long long i = 1; i <= *lines; ++i) {
@@ -376,11 +381,9 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   WCHAR model[33] = {};
   std::memcpy(model, current->szModelName, sizeof(current->szModelName));
   const auto fileModel = ReadKey(kFileHeader, u"Model Name", 31, path);
-  const auto drv = ReadKey(kFileHeader, u"DRVVersion", kFavFileNumberChars, path);
-  const auto ddm = ReadKey(kFileHeader, u"DDMVersion", kFavFileNumberChars, path);
+  const auto drvVersion = local_CheckUserSelFileValue(kFileHeader, u"DRVVersion", path, 0, 0xFFFF);
+  const auto ddmVersion = local_CheckUserSelFileValue(kFileHeader, u"DDMVersion", path, 0, 0xFFFF);
   const auto selName = ReadKey(kFileHeader, u"Sel Name", kFileNameChars, path);
-  const auto drvVersion = drv ? FavFileNumber(*drv, 0, 0xFFFF) : std::nullopt;
-  const auto ddmVersion = ddm ? FavFileNumber(*ddm, 0, 0xFFFF) : std::nullopt;
   if (!fileModel || *fileModel != FavFileText(model) || !drvVersion || !ddmVersion || !selName || selName->empty())
     return FALSE;
   const WORD fileDriverVersion = static_cast<WORD>(drvVersion.value_or(0));
@@ -396,8 +399,10 @@ BOOL fav_ReadUserSelFile(HANDLE printer, CdddHandle* ddd, KVTDEVMODE* current, v
   if (n >= kSectionNamesChars - 2) return FALSE;  // a cut list is refused
   std::vector<FileItem> items;
   std::vector<FileMargin> margins;
+  // The first two sections are the header and the comment, whatever their names.
+  int place = 0;
   for (const WCHAR* section = names.data(); *section != u'\0'; section += lstrlenW(section) + 1) {
-    if (lstrcmpiW(section, kFileHeader) == 0 || lstrcmpiW(section, kFileComment) == 0) continue;
+    if (place++ < 2) continue;
     if (lstrcmpiW(section, kFileMargins) == 0) {
       if (!ReadMargins(ddd, path, &margins)) return FALSE;
       break;

@@ -144,16 +144,32 @@ const UserDevmodeTbl UserDevmodeTblDly[] = {KVT_LINES({0, 0x1C3, nullptr}, {0, 0
 #undef KVT_LINES
 #undef KVT_END
 
+// A group's DDD name for a line: false for a hidden name ("!" first), else its parts joined
+// without their line feeds.
+bool l_RemakeDspFncName(std::u16string* name) {
+  if (name->empty() || (*name)[0] == u'!') return false;
+  std::erase(*name, u'\n');
+  return true;
+}
+
 // The group's DDD name with its line feeds removed, or false when hidden.
 bool l_MakeFncName(const FavTreeContext& context, DDMID id, std::u16string* text) {
   const CdmSelectInfoPtr choices = fav_TreeChoices(context, id);
-  const std::u16string name = fav_TreeItemName(context, id, choices.get());
-  if (name.empty() || name[0] == u'!') return false;
-  text->clear();
-  for (char16_t c : name) {
-    if (c != u'\n') text->push_back(c);
+  *text = fav_TreeItemName(context, id, choices.get());
+  return l_RemakeDspFncName(text);
+}
+
+// A heading's text from the resources; the stamp heading only when the favourite names a stamp.
+bool l_MakeDspTextFromRes(const FavTreeContext& context, LONG stringId, std::u16string* text) {
+  if (stringId == kHeadingStamp) {
+    DWORD type = 0;
+    ULONG_PTR name = 0;
+    if (!fav_TreeRead(context.devmode, context.printerData, kFavTreeStampName, &type, &name) || fav_TreeValueText(type, name).empty()) {
+      return false;
+    }
   }
-  return true;
+  *text = fav_TreeLoadText(context.resource, stringId);
+  return !text->empty();
 }
 
 const UserDevmodeTbl* SubListOf(const FavTreeContext& context, const UserDevmodeTbl& row) {
@@ -200,13 +216,7 @@ void l_subDispUserSel(HWND tree, const FavTreeContext& context, const UserDevmod
         *changed = l_subDispPaperMargin(tree, context, parent) || *changed;
         continue;
       }
-      if (row->stringId == kHeadingStamp) {
-        DWORD type = 0;
-        ULONG_PTR name = 0;
-        if (!fav_TreeRead(context.devmode, context.printerData, kFavTreeStampName, &type, &name) || fav_TreeValueText(type, name).empty()) continue;
-      }
-      text = fav_TreeLoadText(context.resource, row->stringId);
-      made = !text.empty();
+      made = l_MakeDspTextFromRes(context, row->stringId, &text);
     } else if (row->sub != nullptr) {
       made = l_MakeFncName(context, row->id, &text);
     } else {

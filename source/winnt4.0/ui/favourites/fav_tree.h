@@ -5,6 +5,7 @@
 
 #include "core/devmode/kvtdevmode.h"
 #include "core/handle/cddd_handle.h"
+#include "core/paper/user_paper_name.h"
 #include "platform/user/window.h"
 
 #include <string>
@@ -33,6 +34,7 @@ struct FavTreeContext {
   bool scrambledPasswords = false;  // the model keeps passwords scrambled in their secret items
   HANDLE printer = nullptr;         // the favourite's store, for its paper margins
   int index = 0;                    // the favourite's registry index
+  CdmPaperUnit paperUnit{};         // the unit a user paper's size shows in
 };
 // The line a setting shows: "name : value" with "*" first when it differs from the default. False
 // for a line that is left out (hidden name, unknown method, unreadable item).

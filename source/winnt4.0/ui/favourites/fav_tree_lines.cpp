@@ -1,8 +1,10 @@
 #include "favourites/fav_tree_lines.h"
 
 #include "core/devmode/ddm_access.h"
+#include "core/paper/define_paper.h"
 #include "core/scrambler/scrambler.h"
 #include "core/ui_services/ui_data.h"
+#include "core/ui_services/ui_services.h"
 #include "core/util/system_util.h"
 #include "favourites/fav_margins.h"
 #include "framework/insert_position.h"
@@ -26,10 +28,26 @@ constexpr DDMID kFavTreeLinesInsertPositions = 0x072A;
 constexpr DDMID kProfileMonitor = 0x0728, kProfileImage = 0x0729, kProfilesOn = 0x0517, kImageProfileOn = 0x0518,
                 kPrinterProfile = 0x0519;
 constexpr LONG kProfilesOff = 79, kPrinterProfileText = 80;
-constexpr DDMID kFavTreeLinesPaperSize = 0x0008, kFavTreeLinesOrientation = 0x0007, kMarginPrinting = 0x0183;
+constexpr DDMID kFavTreeLinesPaperSize = 0x0008, kFavTreeLinesTrayPaperSize = 0x0106, kFavTreeLinesOrientation = 0x0007, kMarginPrinting = 0x0183;
 constexpr DDMID kMarginItems[] = {0x0721, 0x0722, 0x0723, 0x0724};  // left, right, top, bottom
 constexpr LONG kPaperMarginsHeading = 5133;
 constexpr DDMID kLengthItems[] = {0x010C, 0x010D, 0x0144, 0x01CC, 0x01CD};
+
+// Numbers a page shows in another form than stored, shown here as there: the colour-balance levels as
+// the steps of their tab, the default font size with the decimal of the font dialog.
+struct ShownNumber {
+  DDMID first, last;
+  bool steps;    // through the stored-to-shown conversion of the pages
+  int decimals;  // places after the point
+};
+constexpr ShownNumber kShownNumbers[] = {{0x0188, 0x0193, true, 0}, {0x0181, 0x0181, false, 1}};
+
+const ShownNumber* ShownNumberOf(DDMID id) {
+  for (const ShownNumber& row : kShownNumbers) {
+    if (id >= row.first && id <= row.last) return &row;
+  }
+  return nullptr;
+}
 
 // A password and the secret item its scrambled copy is kept in.
 struct PasswordItem {
@@ -44,11 +62,17 @@ std::u16string Star(bool differs) { return differs ? u"*" : u""; }
 
 // A length in the sheet's unit with that unit's decimal places; any other number as it is.
 std::u16string NumberText(const FavTreeContext& context, DDMID id, DWORD type, ULONG_PTR value, bool length) {
-  if (!length) return fav_TreeValueText(type, value);
+  const ShownNumber* form = ShownNumberOf(id);
+  if (!length && form == nullptr) return fav_TreeValueText(type, value);
   LONG number = static_cast<LONG>(value);
-  if (context.unit == UI_UNIT_INCH) number = uiMMToInchByDdmId(number, id);
   LONG decimals = 0;
-  uiGetMmInchDotPos(id, context.unit, &decimals);
+  if (form != nullptr) {
+    if (form->steps) number = uiCalcSetValue(2, id, number);
+    decimals = form->decimals;
+  } else {
+    if (context.unit == UI_UNIT_INCH) number = uiMMToInchByDdmId(number, id);
+    uiGetMmInchDotPos(id, context.unit, &decimals);
+  }
   LPWSTR text = nullptr;
   if (!uiNumtoStr(&text, static_cast<int>(decimals), TRUE, DdmTypeI32, static_cast<DWORD>(number))) {
     return fav_TreeValueText(DdmTypeI32, static_cast<ULONG_PTR>(number));
@@ -86,6 +110,19 @@ bool FavTreeLinesChoiceText(const FavTreeContext& context, DDMID id, const CdmSe
       return true;
     default: return false;
   }
+}
+
+// A user-defined paper shows the user's name for it, with its size in the sheet's unit; false for
+// any other paper.
+bool l_CreatePaperSizeString(const FavTreeContext& context, ULONG_PTR value, std::u16string* shown) {
+  CdddPaper paper{};
+  if (!cdmSearchDefineInfo(context.devmode, context.printerData, &paper, static_cast<WORD>(value))) return false;
+  LPWSTR name = paper.name[0] == u'\0' ? nullptr : cdmGetDefinePaperName(context.resource, &paper, &context.paperUnit);
+  cdddSamePaperFree(&paper);
+  if (name == nullptr) return false;
+  *shown = name;
+  GlobalFree(name);
+  return true;
 }
 
 // l_subDispPassword: only as many "*" as the password has characters. With scrambled passwords the
@@ -264,6 +301,9 @@ bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& r
     shown = PasswordMask(context, *password, type, value);
   } else if (row.stringId != 0 && type == DdmTypeWStr) {
     shown = fav_TreeValueText(type, value);  // a font: its face name
+  } else if ((row.id == kFavTreeLinesPaperSize || row.id == kFavTreeLinesTrayPaperSize) &&
+             l_CreatePaperSizeString(context, value, &shown)) {
+    // a user paper: the user's name for it
   } else if (!choices || !FavTreeLinesChoiceText(context, row.id, choices.get(), type, value, &shown)) {
     return false;
   }
@@ -272,6 +312,24 @@ bool l_MakeFncAndItemName(const FavTreeContext& context, const UserDevmodeTbl& r
   if (text->size() >= kFavTreeLineChars) text->resize(kFavTreeLineChars - 1);  // each line fits its 256 characters
   return true;
 }
+
+namespace {
+// The four margin lines of one paper, each marked where it differs from the default; true when one
+// does.
+bool l_subDispPaperMarginValue(HWND tree, const FavTreeContext& context, HTREEITEM paper,
+                               const std::array<std::u16string, 4>& names, const std::array<LONG, 4>& margins,
+                               const std::array<LONG, 4>& defaults) {
+  bool any = false;
+  for (size_t i = 0; i < margins.size(); ++i) {
+    const bool differs = margins[i] != defaults[i];
+    any = any || differs;
+    fav_TreeInsert(tree, paper,
+                   Star(differs) + names[i] + u" : " +
+                       NumberText(context, kMarginItems[i], DdmTypeI32, static_cast<ULONG_PTR>(margins[i]), true));
+  }
+  return any;
+}
+}  // namespace
 
 bool l_subDispPaperMargin(HWND tree, const FavTreeContext& context, HTREEITEM parent) {
   if (!fav_TreeDiffers(context, kMarginPrinting)) return false;
@@ -304,14 +362,7 @@ bool l_subDispPaperMargin(HWND tree, const FavTreeContext& context, HTREEITEM pa
     if (line == nullptr) continue;
     const std::array<LONG, 4> margins = PaperMargins(context, key, cdmGetSelectItemDevData(papers.get(), p),
                                                      static_cast<int>(orientation), defaults);
-    bool paperDiffers = false;
-    for (size_t i = 0; i < margins.size(); ++i) {
-      const bool differs = margins[i] != defaults[i];
-      paperDiffers = paperDiffers || differs;
-      fav_TreeInsert(tree, line,
-             Star(differs) + names[i] + u" : " +
-                 NumberText(context, kMarginItems[i], DdmTypeI32, static_cast<ULONG_PTR>(margins[i]), true));
-    }
+    const bool paperDiffers = l_subDispPaperMarginValue(tree, context, line, names, margins, defaults);
     if (paperDiffers) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(line));
     any = any || paperDiffers;
   }

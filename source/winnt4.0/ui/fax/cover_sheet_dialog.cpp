@@ -347,7 +347,7 @@ const UiEditTbl EditTblCommonName = {&EditInfoCommonName};
 const UiDialogBox kFormSelectionBox = {4200, uiFrameworkPageProc<33, UI_WND_CHILDDLG>, 33, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kFormSelectionRecord = {&kFormSelectionBox, 0, 0, 0};
 const UiButtonParam ButtonSelectForm = {UI_BTN_DIALOG, &kFormSelectionRecord, 0};
-const UiDialogBox kSenderBox = {4300, uiFrameworkPageProc<32, UI_WND_CHILDDLG>, 32, UI_ID_NONE, 0, 0};
+const UiDialogBox kSenderBox = {4300, uiDlgFrom, 32, UI_ID_NONE, 0, 0};
 const UiButtonMakeDisp kSenderRecord = {&kSenderBox, 0, 0, 0};
 const UiButtonParam ButtonSender = {UI_BTN_DIALOG, &kSenderRecord, 0};
 constexpr UiDspInfo kSelectFormDsp[] = {{0x9009, 3}};
@@ -355,18 +355,18 @@ const UiButtonParam ShtButtonOK = {UI_BTN_OK, nullptr, 0};
 const UiButtonParam ShtButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
 
 const UiControlTbl kCoverSheetDialogRows[] = {
-    {kBaseRadio, 1, kCoverKindDsp, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFaxCoverSheet, UI_ID_NONE, 9182, nullptr},
-    {kFormRadio, 1, kCoverKindDsp, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFaxCoverSheet, UI_ID_NONE, 9183, nullptr},
+    {kBaseRadio, 1, kCoverKindDsp, UI_CTL_RADIO, 0, nullptr, &UiRadioTblFaxCoverSheet, UI_ID_NONE, 9182, nullptr},
+    {kFormRadio, 1, kCoverKindDsp, UI_CTL_RADIO, 0, nullptr, &UiRadioTblFaxCoverSheet, UI_ID_NONE, 9183, nullptr},
     // The form name's row is on the edit that shows it: a second row of 4103 would share the radio's state.
     {kFormName, 0, nullptr, UI_CTL_CUSTOM, 0, uiFormNameDisplay, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4105, 1, kSelectFormDsp, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonSelectForm, UI_ID_NONE, 9184, nullptr},
+    {4105, 1, kSelectFormDsp, UI_CTL_BUTTON, 0, nullptr, &ButtonSelectForm, UI_ID_NONE, 9184, nullptr},
     {kPreview, 0, nullptr, UI_CTL_CUSTOM, 0, uiCoverSheetPreview, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kTitle, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetTitle, nullptr, 4122, 9185, nullptr},
     {kComment, 0, nullptr, UI_CTL_CUSTOM, 0, uiFaxCoverSheetComment, nullptr, 4123, 9186, nullptr},
     {kSender, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromRegistCB, &CoverSheetDialogLbCbNormal, 4118, 9187, nullptr},
     {kLanguage, 1, kLanguageDsp, UI_CTL_COMBOBOX, 0, uiLanguageCombo, &CoverSheetDialogLbCbNormal, 4119, 9188, nullptr},
     {kCoverSheetDialogSendNum, 1, kSendNumDsp, UI_CTL_EDIT, 0, uiSendNumEdit, &EditTblSendNum, 4120, 9189, nullptr},
-    {4106, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromSettingButton, &ButtonSender, UI_ID_NONE, 9190, &SubIdTbl_Admin},
+    {4106, 0, nullptr, UI_CTL_BUTTON, 0, uiFromSettingButton, &ButtonSender, UI_ID_NONE, 9190, &SubIdTbl_Admin},
     {4109, 1, kOneAddresseeDsp, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9191, nullptr},
     {kCommonName, 1, kCommonNameDsp, UI_CTL_EDIT, 0, uiEditConcernName, &EditTblCommonName, 4125, 9192, nullptr},
     {kCompanyHonorific, 1, kCompanyHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &CoverSheetDialogLbCbNormal, 4126, 9193,
@@ -374,9 +374,9 @@ const UiControlTbl kCoverSheetDialogRows[] = {
     {kNameHonorific, 1, kNameHonorificDsp, UI_CTL_COMBOBOX, 0, uiHideJapaneseTitle, &CoverSheetDialogLbCbNormal, 4127, 9194, nullptr},
     {4113, 1, kLineNumberDsp, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9195, nullptr},
     {kSample, 0, nullptr, UI_CTL_CUSTOM, 0, uiSamplePrintButton, nullptr, UI_ID_NONE, 9196, &SubIdTbl_Admin},
-    {kCoverSheetDialogOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFaxCoverSheetOKButton, &ShtButtonOK, UI_ID_NONE, UI_ID_NONE,
+    {kCoverSheetDialogOk, 0, nullptr, UI_CTL_BUTTON, 0, uiFaxCoverSheetOKButton, &ShtButtonOK, UI_ID_NONE, UI_ID_NONE,
      &SubIdTbl_Admin},
-    {kCoverSheetDialogDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFaxCoverSheetDefaultButton, &ShtButtonDefault, UI_ID_NONE,
+    {kCoverSheetDialogDefaults, 0, nullptr, UI_CTL_BUTTON, 0, uiFaxCoverSheetDefaultButton, &ShtButtonDefault, UI_ID_NONE,
      UI_ID_NONE, nullptr},
 };
 

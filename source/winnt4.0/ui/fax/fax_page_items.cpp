@@ -53,11 +53,11 @@ int uiIsG4Kit(HWND window) { return OptionInstalled(window, kItemG4); }
 
 int uiIsExtMemory(HWND window) { return OptionInstalled(window, kItemExtensionMemory); }
 
-BOOL uiMakeLineKitInfo(HWND window, FaxLineKit* kit) {
+BOOL uiMakeLineKitInfo(HWND window, LineKitInfo* kit) {
   KVTDEVMODE* devmode = nullptr;
   PrinterData* printerData = nullptr;
   if (kit == nullptr) return FALSE;
-  *kit = FaxLineKit{};
+  *kit = LineKitInfo{};
   if (!uiGetDdmPrtDataByHDlg(window, &devmode, &printerData)) return FALSE;
   bool complete = true;
   auto number = [&](DDMID id) {

@@ -17,7 +17,7 @@ BOOL uiFaxIsSimpleController(HWND window);
 
 // The line-kit record of the window's current settings (items 0x100F, 0x1415-0x1419). 0 when an
 // item cannot be read; the items that could not be read stay 0 or empty.
-BOOL uiMakeLineKitInfo(HWND window, FaxLineKit* kit);
+BOOL uiMakeLineKitInfo(HWND window, LineKitInfo* kit);
 
 // 1 when the G4 option (item 0x1010), respectively the extension memory (item 0x1011), is
 // installed, 0 when not, -1 when the item cannot be read.

@@ -22,7 +22,7 @@ LONG ui_StoreFaxSendResult(UiLParamTbl* table, DOCUMENTPROPERTYHEADER* header) {
   auto* devmode = reinterpret_cast<KVTDEVMODE_LONG*>(table->current.devmode);
   if (header->pdmOut == nullptr || devmode == nullptr || !ui_OutputFits(header->pdmOut, kDevmodeLongSize)) return -1;
   WCHAR path[MAX_PATH] = {};
-  if (!MakeTempFileName(path) || !uiFaxAdr_SaveAdrInfo(path, static_cast<const UiFaxAdrInfo*>(table->current.faxAddress))) {
+  if (!MakeTempFileName(path, kTempFaxAddress) || !uiFaxAdr_SaveAdrInfo(path, static_cast<const UiFaxAdrInfo*>(table->current.faxAddress))) {
     if (path[0] != u'\0') DeleteFileW(path);
     return -1;
   }

@@ -101,7 +101,7 @@ void TakeTable(QvtAddressListInfo* record, kvt::phone::ByteSource& source, bool 
 
 }  // namespace
 
-const int kQvtTabValues[kQvtTabCount] = {kQvtTabAll, kQvtTabSearch, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+const int QvtTabInfo[kQvtTabCount] = {kQvtTabAll, kQvtTabSearch, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
                                          16, 32, 48, 64, 80};
 
 QvtLoad uiCreateQvtAddressListInfo(kvt::phone::ByteSource& file, QvtAddressListInfo* record) {
@@ -159,13 +159,15 @@ std::optional<std::string_view> uiGetSrchString(const QvtEntry& entry, int field
 
 namespace {
 
-void SortList(const QvtAddressListInfo& record, std::vector<size_t>& list, int field) {
-  auto key = [&](size_t i) {
-    const auto text = uiGetSrchString(record.entries[i], field);
-    return text ? *text : std::string_view();
-  };
-  // std::string_view compares with char_traits<char>, which orders bytes as unsigned char.
-  std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+// Entry a before entry b by the key text of the field (an entry without one has an empty key);
+// std::string_view compares with char_traits<char>, which orders bytes as unsigned char.
+bool uiSortCompare(const QvtAddressListInfo& record, size_t a, size_t b, int field) {
+  const auto keyA = uiGetSrchString(record.entries[a], field), keyB = uiGetSrchString(record.entries[b], field);
+  return (keyA ? *keyA : std::string_view()) < (keyB ? *keyB : std::string_view());
+}
+
+void uiSortList(const QvtAddressListInfo& record, std::vector<size_t>& list, int field) {
+  std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) { return uiSortCompare(record, a, b, field); });
 }
 
 }  // namespace
@@ -173,14 +175,14 @@ void SortList(const QvtAddressListInfo& record, std::vector<size_t>& list, int f
 std::vector<size_t> uiQvtGetDispList(const QvtAddressListInfo& record, int tab) {
   if (tab == kQvtTabSearch) {
     std::vector<size_t> list = record.searchResult;
-    SortList(record, list, record.searchField);
+    uiSortList(record, list, record.searchField);
     return list;
   }
   std::vector<size_t> list;
   for (size_t i = 0; i < record.entries.size(); ++i) {
     if (BelongsToTab(record.entries[i].tabCode, tab)) list.push_back(i);
   }
-  SortList(record, list, kQvtFieldReading);
+  uiSortList(record, list, kQvtFieldReading);
   return list;
 }
 

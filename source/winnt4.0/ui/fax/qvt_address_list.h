@@ -54,7 +54,7 @@ inline constexpr int kQvtTabAll = 15;
 inline constexpr int kQvtTabSearch = 255;
 inline constexpr int kQvtTabCount = 18;
 // The tab values in tab order.
-extern const int kQvtTabValues[kQvtTabCount];
+extern const int QvtTabInfo[kQvtTabCount];
 
 // Search fields of combo 4502.
 inline constexpr int kQvtFieldReading = 0;

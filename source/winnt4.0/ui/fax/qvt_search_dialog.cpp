@@ -50,8 +50,8 @@ constexpr int kKeywordBytes = 80;
 constexpr int kKeywordLines = 10;
 constexpr int kStartTab = 2;  // the first reading row
 
-constexpr UINT kFieldStrings[] = {4515, 4516, 4517, 4518};
-constexpr UINT kConditionStrings[] = {4519, 4520};
+constexpr UINT SrchKind[] = {4515, 4516, 4517, 4518};  // search fields 0-3
+constexpr UINT SrchConditions[] = {4519, 4520};      // begins with, contains
 constexpr UINT kTabStrings[] = {5080, 5081, 5082, 5083, 5084, 5085, 5086, 5087, 5088, 5089, 5090, 5091, 5092};
 constexpr char kKeywordKey[] = "Software\\Talvo Brennic\\QV Printer Driver Data\\Telvane\\SearchWords";
 constexpr int kListTabStops[] = {75, 155, 244};
@@ -142,13 +142,11 @@ const QvtEntry* EntryOfLine(HWND dialog, int line) {
   return &record->entries[static_cast<size_t>(index)];
 }
 
-// The settings text of the one selected individual, parts each followed by a space.
-void uiUpdateQvtComModeString(HWND dialog) {
-  const std::vector<int> lines = SelectedLines(GetDlgItem(dialog, kBook));
-  const QvtEntry* entry = lines.size() == 1 ? EntryOfLine(dialog, lines[0]) : nullptr;
+// The settings text of an individual, parts each followed by a space; empty for a group.
+std::u16string uiMakeQvtComModeString(HWND dialog, const QvtEntry& entry) {
   std::u16string text;
-  if (entry != nullptr && !entry->group) {
-    const auto& p = entry->person;
+  if (!entry.group) {
+    const auto& p = entry.person;
     const UINT mode = p.commMode == 0 ? 5065 : p.commMode == 1 ? 5067 : SimpleController(dialog) ? 5198 : 5066;
     text += Load(mode) + u' ';
     if (p.commSetting == 1) {
@@ -164,7 +162,25 @@ void uiUpdateQvtComModeString(HWND dialog) {
     if (!p.ext[kvt::phone::kExtFCodePassword].empty()) text += Load(5071) + u' ';
     text += Load(p.lineKind == 0 ? 5074 : p.lineKind == 1 ? 5073 : 5072) + u' ';
   }
+  return text;
+}
+
+// The settings text of the one selected phone-book line, else a space.
+void uiUpdateQvtComModeString(HWND dialog) {
+  const std::vector<int> lines = SelectedLines(GetDlgItem(dialog, kBook));
+  const QvtEntry* entry = lines.size() == 1 ? EntryOfLine(dialog, lines[0]) : nullptr;
+  const std::u16string text = entry == nullptr ? u"" : uiMakeQvtComModeString(dialog, *entry);
   SetDlgItemTextW(dialog, kEntryText, text.empty() ? u" " : text.c_str());
+}
+
+// The phone-book list box shows the entries, each line's item data its entry.
+void uiSetQvtListBox(HWND dialog, const QvtAddressListInfo& record, const std::vector<size_t>& entries) {
+  HWND list = GetDlgItem(dialog, kBook);
+  for (size_t index : entries) {
+    const std::u16string line = QvtSearchDialogWide(uiMakeDispListString(record.entries[index]));
+    const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    if (at >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(index));
+  }
 }
 
 void uiDispQvtList(HWND dialog, int tab) {
@@ -173,20 +189,14 @@ void uiDispQvtList(HWND dialog, int tab) {
   SetDlgItemTextW(dialog, kEntryText, u" ");
   EnableWindow(GetDlgItem(dialog, kAdd), FALSE);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  if (record != nullptr) {
-    for (size_t index : uiQvtGetDispList(*record, tab)) {
-      const std::u16string line = QvtSearchDialogWide(uiMakeDispListString(record->entries[index]));
-      const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-      if (at >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(index));
-    }
-  }
+  if (record != nullptr) uiSetQvtListBox(dialog, *record, uiQvtGetDispList(*record, tab));
   InvalidateRect(list, nullptr, TRUE);
 }
 
 // Shows the entries of the selected tab.
 void uiChangeTabIndex(HWND dialog) {
   const LRESULT tab = SendDlgItemMessageW(dialog, kTabs, TCM_GETCURSEL, 0, 0);
-  if (tab >= 0 && tab < kQvtTabCount) uiDispQvtList(dialog, kQvtTabValues[tab]);
+  if (tab >= 0 && tab < kQvtTabCount) uiDispQvtList(dialog, QvtTabInfo[tab]);
 }
 
 void SelectTab(HWND dialog, int index) {
@@ -200,8 +210,9 @@ std::u16string RecipientLine(const FaxAddressData& r) {
   return std::u16string(r.number) + u' ' + std::u16string(r.name) + u' ' + std::u16string(r.company);
 }
 
-// The settings line of the one selected recipient (separator one space).
-void RefreshRecipientSide(HWND dialog) {
+// The settings line of the one selected recipient (separator one space), and Delete enabled with a
+// recipient selected.
+void uiSetDelButtonAttrib(HWND dialog) {
   HWND list = GetDlgItem(dialog, kRecipients);
   const std::vector<int> lines = SelectedLines(list);
   const UiFaxAdrInfo* info = QvtSearchDialogFaxInfoOf(dialog);
@@ -223,7 +234,7 @@ void uiInitAddressList(HWND dialog) {
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
   }
-  RefreshRecipientSide(dialog);
+  uiSetDelButtonAttrib(dialog);
 }
 
 // A message of the entry's number, name and company.
@@ -254,13 +265,13 @@ AddOutcome uiAddQvtToAdrList(HWND dialog, const QvtEntry& entry, INT_PTR* answer
     return QvtSearchDialogWarn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
                                                                                 : AddOutcome::kStop;
   }
-  FaxLineKit kit{};
+  LineKitInfo kit{};
   uiMakeLineKitInfo(dialog, &kit);
   int codeBytes = 0;
   GetFANUString(kFaxFormFanu, &made, &kit, 0, TRUE, FALSE, nullptr, &codeBytes);
   // The fax-number limit of the simple controller is the send page's to enforce when it is left.
   const FaxAdmissionFacts facts{static_cast<WORD>(RecipientLimit(dialog)), FALSE, TRUE, codeBytes != -1};
-  const int admission = uiAdmitRecipient(info->recipients, made, facts);
+  const int admission = uiCheckAdrInfo(info->recipients, made, facts);
   if (admission == kFaxCodesTooLong) {
     const std::u16string text = EntryMessage(kCodesTooLongMessage, entry);
     return QvtSearchDialogWarn(dialog, 0, text.c_str(), MB_ICONWARNING | MB_OKCANCEL) == IDOK ? AddOutcome::kSkipped
@@ -320,7 +331,7 @@ void uiAddAddress(HWND dialog) {
     if (outcome == AddOutcome::kLimit) break;
     if (answer == kQvtSearchStop) answer = kAddThis;  // that group ends; the next line asks again
   }
-  RefreshRecipientSide(dialog);
+  uiSetDelButtonAttrib(dialog);
 }
 
 void DeleteRecipients(HWND dialog) {
@@ -335,7 +346,7 @@ void DeleteRecipients(HWND dialog) {
     SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
   }
   if (info->recipients.empty()) SetFocus(GetDlgItem(dialog, kBook));
-  RefreshRecipientSide(dialog);
+  uiSetDelButtonAttrib(dialog);
 }
 
 // ---- keyword and search ----------------------------------------------------------------------------
@@ -363,7 +374,8 @@ void uiInitSearchKeyword(HWND dialog) {
   SendMessageW(combo, CB_LIMITTEXT, kKeywordBytes, 0);
 }
 
-void FillCombo(HWND dialog, int id, const UINT* strings, size_t count) {
+// A combo of the strings, the first selected.
+void uiInitQvtCombBox(HWND dialog, int id, const UINT* strings, size_t count) {
   HWND combo = GetDlgItem(dialog, id);
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   for (size_t i = 0; i < count; ++i) {
@@ -373,24 +385,56 @@ void FillCombo(HWND dialog, int id, const UINT* strings, size_t count) {
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
 }
 
+void uiInitSearchKind(HWND dialog) { uiInitQvtCombBox(dialog, kField, SrchKind, std::size(SrchKind)); }
+
+void uiInitSearchConditions(HWND dialog) {
+  uiInitQvtCombBox(dialog, kCondition, SrchConditions, std::size(SrchConditions));
+}
+
+void uiChangeSearchButtonEnable(HWND dialog, bool enable) { EnableWindow(GetDlgItem(dialog, kSearch), enable ? TRUE : FALSE); }
+
+// A keyword searched for comes first in the keyword list, selected: a line of the same text moves
+// there, else it is added (the tenth line making room). A chosen line is where it is.
+void uiUpdateSearchKeywordList(HWND dialog, const std::u16string& keyword) {
+  HWND combo = GetDlgItem(dialog, kKeyword);
+  if (SendMessageW(combo, CB_GETCURSEL, 0, 0) >= 0) return;
+  const LRESULT found = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(keyword.c_str()));
+  if (found >= 0) SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(found), 0);
+  else if (SendMessageW(combo, CB_GETCOUNT, 0, 0) >= kKeywordLines) SendMessageW(combo, CB_DELETESTRING, kKeywordLines - 1, 0);
+  SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(keyword.c_str()));
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+}
+
 void uiSearchAddress(HWND dialog) {
   QvtAddressListInfo* record = RecordOf(dialog);
   if (record == nullptr) return;
-  HWND combo = GetDlgItem(dialog, kKeyword);
   const std::u16string keyword = QvtSearchDialogControlText(dialog, kKeyword);
-  if (SendMessageW(combo, CB_GETCURSEL, 0, 0) < 0) {
-    const LRESULT found = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>(keyword.c_str()));
-    if (found >= 0) SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(found), 0);
-    else if (SendMessageW(combo, CB_GETCOUNT, 0, 0) >= kKeywordLines)
-      SendMessageW(combo, CB_DELETESTRING, kKeywordLines - 1, 0);
-    SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(keyword.c_str()));
-    SendMessageW(combo, CB_SETCURSEL, 0, 0);
-  }
+  uiUpdateSearchKeywordList(dialog, keyword);
   const auto field = static_cast<int>(SendDlgItemMessageW(dialog, kField, CB_GETCURSEL, 0, 0));
   const auto condition = static_cast<int>(SendDlgItemMessageW(dialog, kCondition, CB_GETCURSEL, 0, 0));
   uiSearchKeyword(record, QvtSearchDialogAnsi(keyword), std::max(field, 0), std::max(condition, 0));
   SelectTab(dialog, 1);  // the search results
+}
+
+// The 18 tabs (the last five named by the file's favourite names), the list's tab stops, and the
+// first reading row listed.
+void uiInitQvtAddressList(HWND dialog, const QvtAddressListInfo& record) {
+  HWND tabs = GetDlgItem(dialog, kTabs);
+  for (int i = 0; i < kQvtTabCount; ++i) {
+    std::u16string label;
+    if (i < static_cast<int>(std::size(kTabStrings))) {
+      label = Load(kTabStrings[i]);
+    } else {
+      const char* name = record.index->okonomi.names[i - std::size(kTabStrings)];
+      label = QvtSearchDialogWide(std::string_view(name, strnlen(name, kvt::phone::kOkonomiNameBytes)));
+    }
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = label.data();
+    SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  SendDlgItemMessageW(dialog, kBook, LB_SETTABSTOPS, std::size(kListTabStops), reinterpret_cast<LPARAM>(kListTabStops));
+  SelectTab(dialog, kStartTab);
 }
 
 // ---- row handlers ----------------------------------------------------------------------------------
@@ -415,27 +459,12 @@ int uiQvtFunc(MsgInfo* info, UINT message, WPARAM, LPARAM, const UiControlTbl*, 
   }
   data->qvtAddressList = record;
 
-  FillCombo(dialog, kField, kFieldStrings, std::size(kFieldStrings));
+  uiInitSearchKind(dialog);
   uiInitSearchKeyword(dialog);
-  EnableWindow(GetDlgItem(dialog, kSearch), FALSE);
-  FillCombo(dialog, kCondition, kConditionStrings, std::size(kConditionStrings));
+  uiChangeSearchButtonEnable(dialog, false);
+  uiInitSearchConditions(dialog);
 
-  HWND tabs = GetDlgItem(dialog, kTabs);
-  for (int i = 0; i < kQvtTabCount; ++i) {
-    std::u16string label;
-    if (i < static_cast<int>(std::size(kTabStrings))) {
-      label = Load(kTabStrings[i]);
-    } else {
-      const char* name = record->index->okonomi.names[i - std::size(kTabStrings)];
-      label = QvtSearchDialogWide(std::string_view(name, strnlen(name, kvt::phone::kOkonomiNameBytes)));
-    }
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = label.data();
-    SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-  }
-  SendDlgItemMessageW(dialog, kBook, LB_SETTABSTOPS, std::size(kListTabStops), reinterpret_cast<LPARAM>(kListTabStops));
-  SelectTab(dialog, kStartTab);
+  uiInitQvtAddressList(dialog, *record);
   uiUpdateQvtComModeString(dialog);
   uiInitAddressList(dialog);
   return 0;
@@ -455,7 +484,7 @@ int uiQvtSearchKeyword(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
       SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
       SendMessageW(combo, CB_SETCURSEL, 0, 0);
     }
-    EnableWindow(GetDlgItem(dialog, kSearch), line >= 0 ? TRUE : FALSE);
+    uiChangeSearchButtonEnable(dialog, line >= 0);
   } else if (message == WM_COMMAND && code == CBN_EDITCHANGE) {
     std::u16string text = QvtSearchDialogControlText(dialog, kKeyword);
     const std::string ansi = QvtSearchDialogAnsi(text);
@@ -471,8 +500,8 @@ int uiQvtSearchKeyword(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
       text = QvtSearchDialogWide(cut);
       SetWindowTextW(combo, text.c_str());
     }
-    EnableWindow(GetDlgItem(dialog, kSearch), text.empty() ? FALSE : TRUE);
-  } else if ((message == WM_COMMAND && code == CBN_KILLFOCUS) || message == UIMSG_OKCHECK) {
+    uiChangeSearchButtonEnable(dialog, !text.empty());
+  } else if ((message == WM_COMMAND && code == CBN_KILLFOCUS && !uiFocusLeavesDialog(dialog)) || message == UIMSG_OKCHECK) {
     UiTextMarks marks{};
     const std::u16string text = QvtSearchDialogControlText(dialog, kKeyword);
     const bool valid = uiLoadTextMarks(resource_get_hInstance(), &marks) &&
@@ -507,7 +536,7 @@ int uiQvtList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiContro
 }
 
 int uiAdrList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl*, const void*) {
-  if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE) RefreshRecipientSide(info->dialog);
+  if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE) uiSetDelButtonAttrib(info->dialog);
   if (message == WM_DRAWITEM) {
     LcbxLine line{};
     line.index = UI_LBCB_LISTBOX;
@@ -526,20 +555,24 @@ int uiDeleteToAdrList(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const 
   return 0;
 }
 
-int uiSetDefault(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
-  if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return 0;
-  HWND dialog = info->dialog;
+// Everything as the dialog opened: the third tab, no line selected, no recipient, the first search
+// field and condition, no keyword.
+void uiSetDefaultDlgAll(HWND dialog) {
   SelectTab(dialog, kStartTab);
   SendDlgItemMessageW(dialog, kBook, LB_SETSEL, FALSE, -1);
   uiUpdateQvtComModeString(dialog);
   if (UiFaxAdrInfo* fax = QvtSearchDialogFaxInfoOf(dialog)) fax->recipients.clear();
   SendDlgItemMessageW(dialog, kRecipients, LB_RESETCONTENT, 0, 0);
-  RefreshRecipientSide(dialog);
+  uiSetDelButtonAttrib(dialog);
   SendDlgItemMessageW(dialog, kField, CB_SETCURSEL, 0, 0);
   SendDlgItemMessageW(dialog, kKeyword, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   SetDlgItemTextW(dialog, kKeyword, u"");
-  EnableWindow(GetDlgItem(dialog, kSearch), FALSE);
+  uiChangeSearchButtonEnable(dialog, false);
   SendDlgItemMessageW(dialog, kCondition, CB_SETCURSEL, 0, 0);
+}
+
+int uiSetDefault(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl*, const void*) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) uiSetDefaultDlgAll(info->dialog);
   return 0;
 }
 

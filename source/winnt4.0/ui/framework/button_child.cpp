@@ -233,3 +233,8 @@ BOOL uiFocusOnCancel(HWND dialog) {
   HWND focus = GetFocus();
   return focus != nullptr && (focus == GetDlgItem(dialog, 1091) || focus == GetDlgItem(dialog, IDCANCEL));
 }
+
+BOOL uiFocusLeavesDialog(HWND dialog) {
+  HWND focus = GetFocus();
+  return focus == nullptr || !IsChild(dialog, focus) || uiFocusOnCancel(dialog);
+}

@@ -31,3 +31,6 @@ BOOL uiButtonHelp(MsgInfo* info);
 // 1 when the focus is on the dialog's Cancel button (1091 or IDCANCEL): a field left for Cancel is
 // not checked.
 BOOL uiFocusOnCancel(HWND dialog);
+// 1 when the focus went to the dialog's Cancel button or out of the dialog (it ends, or the user went
+// to another window): a field of a child dialog left so is not checked, and tells nothing.
+BOOL uiFocusLeavesDialog(HWND dialog);

@@ -172,27 +172,32 @@ BOOL uiButtonErrMsgWindow(HWND dialog, const UiOpenFileTbl& table, LONG messageI
   return TRUE;
 }
 
-// The folder the dialog starts in: the stored folder when it exists, else the default folder text
-// with its token expanded, else (fax module only) the initial name's folder.
+// The folder text with its token expanded; empty when the expansion fails.
+std::u16string ExpandedFolder(const std::u16string& text) {
+  LPWSTR expanded = nullptr;
+  std::u16string folder;
+  if (uiButtonParseDirString(text.c_str(), &expanded)) folder = expanded;
+  GlobalFree(expanded);
+  return folder;
+}
+
+// The folder the dialog starts in: the stored folder when it exists; else the default folder text
+// (the default-folder string, else the device description's default of the default-folder item)
+// with its token expanded; with neither, the initial name's folder (fax module only).
 std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table,
                              [[maybe_unused]] const std::u16string& initialName) {
   if (table.folderItem != 0) {
     const ItemValue stored = ButtonControlReadItem(table.folderItem, info->devmode, info->printerData);
     if (!stored.text.empty() && uiComExistDir(stored.text.c_str())) return stored.text;
   }
-  if (table.defaultFolderItem != 0) {
-    // The device description's default of the item names the folder, taken as it is written.
-    const UiData* data = uiGetUiData(info->dialog);
-    const std::u16string folder = data == nullptr ? std::u16string() : uiComDefaultFolder(data->ddd, table.defaultFolderItem);
-    if (!folder.empty()) return folder;
+  if (table.defaultFolderId != UI_ID_NONE) {
+    const std::u16string text = ButtonControlLoadText(table.defaultFolderId, kButtonControlStringChars);
+    return text.empty() ? text : ExpandedFolder(text);  // a string that does not load leaves it empty
   }
-  const std::u16string text = ButtonControlLoadText(table.defaultFolderId, kButtonControlStringChars);
-  if (!text.empty()) {
-    LPWSTR expanded = nullptr;
-    std::u16string folder;
-    if (uiButtonParseDirString(text.c_str(), &expanded)) folder = expanded;
-    GlobalFree(expanded);
-    return folder;
+  if (table.defaultFolderItem != 0) {
+    const UiData* data = uiGetUiData(info->dialog);
+    const std::u16string text = data == nullptr ? std::u16string() : uiComDefaultFolder(data->ddd, table.defaultFolderItem);
+    if (!text.empty()) return ExpandedFolder(text);
   }
 #if KVT_FAX_UI
   const size_t slash = initialName.rfind(u'\\');
@@ -200,6 +205,23 @@ std::u16string InitialFolder(MsgInfo* info, const UiOpenFileTbl& table,
 #else
   return std::u16string();
 #endif
+}
+
+// What the file dialog is shown with.
+struct OpenFileParam {
+  std::u16string initialName, folder, filter, title, extension;
+};
+
+// The initial name (the initial-name item's value), the folder it starts in, and the filter, title
+// and default extension from their strings (each left out when it does not load).
+OpenFileParam uiButtonMakeParamOpenFile(MsgInfo* info, const UiOpenFileTbl& table) {
+  OpenFileParam param;
+  if (table.initialNameItem != 0) param.initialName = ButtonControlReadItem(table.initialNameItem, info->devmode, info->printerData).text;
+  param.folder = InitialFolder(info, table, param.initialName);
+  param.filter = uiButtonMakeFilter(resource_get_hInstance(), table);
+  param.title = ButtonControlLoadText(table.titleId, kButtonControlStringChars);
+  param.extension = ButtonControlLoadText(table.extensionId, kButtonControlStringChars);
+  return param;
 }
 
 // Opens an address with the shell ("open"; success above 32).
@@ -290,32 +312,26 @@ int uiButtonOpenFileDialog(MsgInfo* info, const UiControlTbl* row, const UiOpenF
   if (info == nullptr || row == nullptr || table == nullptr) return -1;
   UiTextMarks marks{};
   uiLoadTextMarks(resource_get_hInstance(), &marks);
-  const std::u16string initialName =
-      table->initialNameItem == 0 ? std::u16string() : ButtonControlReadItem(table->initialNameItem, info->devmode, info->printerData).text;
-  const std::u16string folder = InitialFolder(info, *table, initialName);
-  const std::u16string filter = uiButtonMakeFilter(resource_get_hInstance(), *table);
-  const std::u16string title = ButtonControlLoadText(table->titleId, kButtonControlStringChars);
-  const std::u16string extension = ButtonControlLoadText(table->extensionId, kButtonControlStringChars);
+  const OpenFileParam param = uiButtonMakeParamOpenFile(info, *table);
   for (;;) {
     WCHAR file[MAX_PATH + 1] = {};
-    std::u16string(initialName.substr(0, MAX_PATH)).copy(file, MAX_PATH);
+    std::u16string(param.initialName.substr(0, MAX_PATH)).copy(file, MAX_PATH);
     OPENFILENAMEW request{};
     request.lStructSize = sizeof(request);
     request.hwndOwner = info->dialog;
-    request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+    request.lpstrFilter = param.filter.empty() ? nullptr : param.filter.c_str();
     request.nFilterIndex = table->filterIndex;
     request.lpstrFile = file;
     request.nMaxFile = MAX_PATH + 1;
-    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    request.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    request.lpstrInitialDir = param.folder.empty() ? nullptr : param.folder.c_str();
+    request.lpstrTitle = param.title.empty() ? nullptr : param.title.c_str();
     request.Flags = table->dialogFlags == static_cast<DWORD>(-1) ? UI_OFN_DEFAULT_FLAGS : table->dialogFlags;
-    request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    request.lpstrDefExt = param.extension.empty() ? nullptr : param.extension.c_str();
     const BOOL chosen = kind == UI_BTN_SAVEFILE ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request);
     if (!chosen) return CommDlgExtendedError() != 0 ? -1 : 2;
     UiOpenFileChoice choice{};
-    if (uiButtonCheckOpenFile(info, resource_get_hInstance(), marks, *table, file, request.nFileOffset,
-                              request.nFileExtension, &choice) &&
-        uiButtonStoreOpenFile(info, *table, choice)) {
+    if (uiButtonSetDataOpenFile(info, resource_get_hInstance(), marks, *table, file, request.nFileOffset,
+                                request.nFileExtension, &choice)) {
       if (chosenPath != nullptr) *chosenPath = choice.path;
       return 1;
     }
@@ -375,7 +391,7 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
   if (uiIsShowMessage(message, lParam)) {
-    if (row->dspCount != 0) uiButtonConstCheck(info, row);
+    if (row->dspCount != 0) uiButtonConstCheck(info, row);  // a row without an item has nothing to evaluate
     const auto* button = static_cast<const UiButtonParam*>(param);
     if (button != nullptr && button->kind == UI_BTN_TABSHEET && button->record != nullptr &&
         !uiButtonSheetCanOpen(uiGetUiData(info->dialog), *static_cast<const UiButtonMakeSheet*>(button->record))) {

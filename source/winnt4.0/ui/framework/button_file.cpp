@@ -72,7 +72,7 @@ BOOL uiButtonParseDirString(LPCWSTR text, LPWSTR* out) {
     if (close == std::u16string_view::npos || close == open + 1) return FALSE;
     const std::u16string folder = TokenFolder(whole.substr(open + 1, close - open - 1));
     if (folder.empty()) return FALSE;
-    expanded = std::u16string(whole.substr(0, open)) + folder + std::u16string(whole.substr(close + 1));
+    expanded = std::u16string(whole.substr(0, open)) + folder;  // what follows the token is not used
   }
   auto* block = static_cast<LPWSTR>(GlobalAlloc(GPTR, (expanded.size() + 1) * sizeof(WCHAR)));
   if (block == nullptr) return FALSE;
@@ -142,4 +142,10 @@ BOOL uiButtonStoreOpenFile(MsgInfo* info, const UiOpenFileTbl& table, const UiOp
   return ButtonFileWriteText(info, table.nameItem, table.nameLimit, choice.name) &&
          ButtonFileWriteText(info, table.folderItem, table.folderLimit, choice.folder) &&
          ButtonFileWriteText(info, table.pathItem, table.pathLimit, choice.path);
+}
+
+BOOL uiButtonSetDataOpenFile(MsgInfo* info, HMODULE resource, const UiTextMarks& marks, const UiOpenFileTbl& table,
+                             LPCWSTR path, WORD fileOffset, WORD extensionOffset, UiOpenFileChoice* choice) {
+  return uiButtonCheckOpenFile(info, resource, marks, table, path, fileOffset, extensionOffset, choice) &&
+         uiButtonStoreOpenFile(info, table, *choice);
 }

@@ -72,3 +72,6 @@ BOOL uiButtonCheckOpenFile(MsgInfo* info, HMODULE resource, const UiTextMarks& m
 // Writes the name, folder and path into their items (each when set and its limit is above 0). A
 // text longer than its item's limit is not written: 0, as for a refused write.
 BOOL uiButtonStoreOpenFile(MsgInfo* info, const UiOpenFileTbl& table, const UiOpenFileChoice& choice);
+// The chosen path checked, then stored: 1 when both went through (a refusal's message in the choice).
+BOOL uiButtonSetDataOpenFile(MsgInfo* info, HMODULE resource, const UiTextMarks& marks, const UiOpenFileTbl& table,
+                             LPCWSTR path, WORD fileOffset, WORD extensionOffset, UiOpenFileChoice* choice);

@@ -43,16 +43,16 @@ constexpr UiMsgFunc kHelp = uiMsg_Help;
   {command, init,    uiMsg_SetActive,   uiMsg_KillActive, uiMsg_Reset, uiMsg_Apply, kHelp,   nullptr, kTarget, kTarget, \
    kHelp,   kHelp,   uiMsg_MeasureItem, kTarget,          nullptr,     kTarget,     kAll,    kAll,    kAll,    nullptr, \
    destroy, uiMsg_GetDlgNo, kTarget, kTarget, uiMsg_DisplayConstMsg}
-constexpr UiMsgFunc kRootTable[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot, uiMsg_Destroy);
-constexpr UiMsgFunc kChildTabTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab, nullptr);
-constexpr UiMsgFunc kChildDlgTable[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg, nullptr);
+constexpr UiMsgFunc FncTbl_Root[UI_SLOT_COUNT] = KVT_SLOTS(uiMsg_CommandOnRoot, uiMsg_InitDialogRoot, uiMsg_Destroy);
+constexpr UiMsgFunc FncTbl_ChildTab[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildTab, nullptr);
+constexpr UiMsgFunc FncTbl_ChildDlg[UI_SLOT_COUNT] = KVT_SLOTS(kTarget, uiMsg_InitDialogChildDlg, nullptr);
 #undef KVT_SLOTS
 
 const UiMsgFunc* TableOf(SHORT windowKind) {
   switch (windowKind) {
-    case UI_WND_ROOT: return kRootTable;
-    case UI_WND_CHILDTAB: return kChildTabTable;
-    case UI_WND_CHILDDLG: return kChildDlgTable;
+    case UI_WND_ROOT: return FncTbl_Root;
+    case UI_WND_CHILDTAB: return FncTbl_ChildTab;
+    case UI_WND_CHILDDLG: return FncTbl_ChildDlg;
     default: return nullptr;
   }
 }
@@ -175,29 +175,48 @@ const UiButtonParam kComHelp = {UI_BTN_HELP, nullptr, 0};
 }  // namespace
 
 const UiControlTbl UiIdTblComButton[] = {
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComOk, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
-    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComCancel, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
-    {2, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComCancel, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1341, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &kComHelp, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1092, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kComOk, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1091, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kComCancel, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {2, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kComCancel, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kComDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1341, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &kComHelp, UI_ID_NONE, UI_ID_NONE, &ComSubIdTbl_Admin},
 };
 const WORD UiIdTblComButtonCount = 5;
+
+namespace {
+// The rows of the dialog number from the sheet's control-info copies and a new context; the owner is
+// the sheet's parent for a page, the stored owner for a child window. False when memory runs out.
+bool local_InitDspPrpInfo(HWND dialog, UINT message, LONG dialogNo, SHORT windowKind, DspPrpInfo* prp) {
+  auto* info = static_cast<MsgInfo*>(GlobalAlloc(GPTR, sizeof(MsgInfo)));
+  if (info == nullptr) return false;
+  const UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
+  const HWND owner = windowKind == UI_WND_ROOT ? GetParent(dialog) : table == nullptr ? nullptr : table->owner;
+  uiInitMsgInfo(info, dialog, owner, dialogNo, message, windowKind);
+  *prp = DspPrpInfo{info, nullptr, 0, windowKind};
+  if (table != nullptr && table->uiData != nullptr) {
+    uiDrvUiDoc_GetControlTblPtrAndNum(table->uiData->drvUiDoc, dialogNo, &prp->rows, &prp->rowCount);
+  }
+  return true;
+}
+
+// The row's handler, custom or generic, with the message; 0 when the row has none.
+int local_SendMsgToTargetCtl(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row) {
+  info->common = uiSearchControlFunc(row->type);
+  const UiControlFunc handler = row->custom != nullptr ? row->custom : info->common;
+  if (handler == nullptr) return 0;
+  info->message = message;
+  return handler(info, message, wParam, lParam, row, row->param);
+}
+}  // namespace
 
 INT_PTR uiMsg_CallMsgFnc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LONG dialogNo, SHORT windowKind,
                          UiMsgFunc function) {
   if (function == nullptr) return 0;
-  auto* info = static_cast<MsgInfo*>(GlobalAlloc(GPTR, sizeof(MsgInfo)));
-  if (info == nullptr) return 0;
-  const UiLParamTbl* table = uiTabGetUiLParamTblPtr(dialog);
-  const HWND owner = windowKind == UI_WND_ROOT ? GetParent(dialog) : table == nullptr ? nullptr : table->owner;
-  uiInitMsgInfo(info, dialog, owner, dialogNo, message, windowKind);
-  DspPrpInfo prp{info, nullptr, 0, windowKind};
-  if (table != nullptr && table->uiData != nullptr) {
-    uiDrvUiDoc_GetControlTblPtrAndNum(table->uiData->drvUiDoc, dialogNo, &prp.rows, &prp.rowCount);
-  }
+  DspPrpInfo prp{};
+  if (!local_InitDspPrpInfo(dialog, message, dialogNo, windowKind, &prp)) return 0;
   const INT_PTR result = function(dialog, message, wParam, lParam, dialogNo, &prp);
-  uiFreeMsgInfo(info);
-  GlobalFree(info);
+  uiFreeMsgInfo(prp.info);
+  GlobalFree(prp.info);
   return result;
 }
 
@@ -206,13 +225,7 @@ INT_PTR uiMsg_SndMsgTargetControl(HWND dialog, UINT message, WPARAM wParam, LPAR
   const UiControlTbl* row = local_GetTargetIdTbl(dialog, message, wParam, lParam, prp);
   if (row == nullptr) return 1;
   MsgInfo* info = prp->info;
-  info->common = uiSearchControlFunc(row->type);
-  const UiControlFunc handler = row->custom != nullptr ? row->custom : info->common;
-  int result = 0;
-  if (handler != nullptr) {
-    info->message = message;
-    result = handler(info, message, wParam, lParam, row, row->param);
-  }
+  const int result = local_SendMsgToTargetCtl(info, message, wParam, lParam, row);
   if (info->updated) {
     // Every control re-reads its value and state after a stored change.
     uiUpdateDisplay(info, info->changedIds);

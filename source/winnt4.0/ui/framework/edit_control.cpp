@@ -200,10 +200,10 @@ void EditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edi
   if (uiEditGetKeepData(info->dialog, row->controlId) != nullptr) return;
   auto* keep = static_cast<UiEditKeepData*>(GlobalAlloc(GPTR, sizeof(UiEditKeepData)));
   if (keep == nullptr) return;
+  const std::u16string shown = ControlText(GetDlgItem(info->dialog, row->controlId), edit->limit);
+  keep->shown = Copy(shown);
   if (IsText(edit)) {
-    const std::u16string shown = ControlText(GetDlgItem(info->dialog, row->controlId), edit->limit);
     std::u16string stored;
-    keep->shown = Copy(shown);
     keep->stored = StoredForm(edit, shown, &stored) ? Copy(stored) : nullptr;
   }
   if (uiTabAddCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog), keep) != 0) {
@@ -247,25 +247,56 @@ void uiEditEnChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* ed
   }
 }
 
+// Leaving the edit validates it (unless its spin is turning, its message is on screen or the focus
+// goes where a check follows anyway); a keystroke stores a text. 0, or 1 for another notification.
+int uiEditCommand(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const UiEditInfo* edit) {
+  if (HIWORD(wParam) == EN_KILLFOCUS) {
+    UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
+    if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0 && !FocusGoesToCancel(info->dialog) &&
+        !FocusGoesToSheetCheck(info->dialog, edit)) {
+      uiEditKillChange(info, row, edit, (edit->checkMask & UI_EDIT_CHECK_KILLFOCUS) != 0);
+    }
+    return 0;
+  }
+  if (HIWORD(wParam) == EN_CHANGE) {
+    uiEditEnChange(info, row, edit);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 void uiEditSetActive(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
   if (info != nullptr && row != nullptr && edit != nullptr) EditSetActive(info, row, edit);
 }
 
+BOOL uiEditUnchangedNumber(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
+  if (info == nullptr || row == nullptr || edit == nullptr || IsText(edit)) return FALSE;
+  const UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
+  HWND control = GetDlgItem(info->dialog, row->controlId);
+  return keep != nullptr && keep->shown != nullptr && control != nullptr &&
+         ControlText(control, edit->limit + 1) == keep->shown;
+}
+
 UiEditKeepData* uiEditGetKeepData(HWND dialog, LONG controlId) {
   return static_cast<UiEditKeepData*>(uiTabGetCtlKeepDataX(UI_KEEP_EDITTEXT, dialog, controlId, uiTabKeepKey(dialog)));
+}
+
+void uiEditFreeEditData(UiEditKeepData* keep) {
+  if (keep == nullptr) return;
+  EditControlWipe(keep->stored);
+  EditControlWipe(keep->shown);
+  GlobalFree(keep->stored);
+  GlobalFree(keep->shown);
+  GlobalFree(keep);
 }
 
 void uiEditFreeCtlData(MsgInfo* info, const UiControlTbl* row) {
   UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
   if (keep == nullptr) return;
   uiTabDelCtlKeepDataX(UI_KEEP_EDITTEXT, info->dialog, row->controlId, uiTabKeepKey(info->dialog));
-  EditControlWipe(keep->stored);
-  EditControlWipe(keep->shown);
-  GlobalFree(keep->stored);
-  GlobalFree(keep->shown);
-  GlobalFree(keep);
+  uiEditFreeEditData(keep);
 }
 
 BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
@@ -302,7 +333,12 @@ BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiE
                           ? uiCom_FloatNumtoStr(&text, form.decimals, signedValue, UI_NUMFMT_DECIMAL, static_cast<DWORD>(value))
                           : uiNumtoStr(&text, 0, signedValue, signedValue ? DdmTypeI32 : DdmTypeU32,
                                        static_cast<DWORD>(value));
-    if (made) SetWindowTextW(control, text);
+    if (made) {
+      SetWindowTextW(control, text);
+      // What the sheet shows is the stored value: left as it is, it is not read back (a unit's
+      // rounding would make another value of it).
+      if (UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId)) Replace(&keep->shown, text);
+    }
     GlobalFree(text);
   }
   SHORT action = 0;
@@ -349,6 +385,7 @@ int uiEditKillChange(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* e
       uiTabDmDataRenewalData(info, current);
     }
   }
+  if (uiEditUnchangedNumber(info, row, edit)) return 3;  // the stored value stays
   LONG value = 0;
   LPWSTR typed = nullptr;
   int read = uiEditGetInputData(info, row, &value, &typed, edit, strict);
@@ -418,20 +455,7 @@ int uiEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiCo
     return 0;
   }
   switch (message) {
-    case WM_COMMAND:
-      if (HIWORD(wParam) == EN_KILLFOCUS) {
-        UiEditKeepData* keep = uiEditGetKeepData(info->dialog, row->controlId);
-        if (keep != nullptr && keep->spinning == 0 && keep->messageOnScreen == 0 && !FocusGoesToCancel(info->dialog) &&
-            !FocusGoesToSheetCheck(info->dialog, edit)) {
-          uiEditKillChange(info, row, edit, (edit->checkMask & UI_EDIT_CHECK_KILLFOCUS) != 0);
-        }
-        return 0;
-      }
-      if (HIWORD(wParam) == EN_CHANGE) {
-        uiEditEnChange(info, row, edit);
-        return 0;
-      }
-      return 1;
+    case WM_COMMAND: return uiEditCommand(info, wParam, row, edit);
     case UIMSG_REDISPLAY: {
       if (info->changedRow == nullptr) return 0;
       // The control being typed in is never rewritten; others show the stored value again.

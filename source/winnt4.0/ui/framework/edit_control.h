@@ -9,7 +9,7 @@
 // The keep record of an edit, from activation to deactivation, apply or reset.
 struct UiEditKeepData {
   LPWSTR stored;  // the text as stored (scrambled for password items), or null (number edits)
-  LPWSTR shown;   // the text as last accepted in the control, or null
+  LPWSTR shown;   // the text as last accepted in the control (number edits: as the sheet last showed it), or null
   DWORD spinning;        // an up-down control is writing into the edit: its focus loss is not checked
   DWORD messageOnScreen;  // an input message is shown: no second one
 };
@@ -18,8 +18,13 @@ int uiEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiCo
 
 // The keep record of the row's control, or null.
 UiEditKeepData* uiEditGetKeepData(HWND dialog, LONG controlId);
+// 1 when a number edit still shows what the sheet put in it: the user has not changed it, and its
+// stored value stands (read back, the text of another unit could make another value of it).
+BOOL uiEditUnchangedNumber(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit);
 // Wipes and frees the keep record's texts and the record, and removes it from the keep list.
 void uiEditFreeCtlData(MsgInfo* info, const UiControlTbl* row);
+// Frees a keep record (its texts wiped first).
+void uiEditFreeEditData(UiEditKeepData* keep);
 // Shows the stored value of the row's item in the control.
 BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit);
 // Reads the typed value (shown form): UI_EDIT_VALID with *value (numbers) or *text (a new

@@ -76,26 +76,46 @@ UiEditShownForm uiEdit_ShownForm(const UiEditInfo& info, DDMID id, SHORT unit) {
   return form;
 }
 
-BOOL uiEditGetFloatData(LPCSTR text, LONG* value, LONG decimals, WORD flags) {
-  if (text == nullptr || value == nullptr || decimals < 0 || decimals > kMaxDecimals) return FALSE;
+namespace {
+
+// The sign, the whole digits and the fraction digits of a fixed-point text; false for a second dot
+// or a character that is no digit.
+bool local_DevideFloatValueString(const char* text, bool* negative, std::string* whole, std::string* fraction) {
   std::string typed(text);
-  const bool negative = !typed.empty() && typed[0] == '-';
+  *negative = !typed.empty() && typed[0] == '-';
   if (!typed.empty() && (typed[0] == '-' || typed[0] == '+')) typed.erase(0, 1);
   const size_t point = typed.find('.');
-  std::string whole = typed.substr(0, point);
-  std::string fraction = point == std::string::npos ? std::string() : typed.substr(point + 1);
-  if (fraction.find('.') != std::string::npos || !AllDigits(whole)) return FALSE;
-  if (!fraction.empty() && !AllDigits(fraction)) return FALSE;
-  if (fraction.size() > static_cast<size_t>(decimals)) {
-    if ((flags & UI_EDIT_DROP_DECIMALS) == 0) return FALSE;
-    fraction.resize(static_cast<size_t>(decimals));
+  *whole = typed.substr(0, point);
+  *fraction = point == std::string::npos ? std::string() : typed.substr(point + 1);
+  if (fraction->find('.') != std::string::npos || !AllDigits(*whole)) return false;
+  return fraction->empty() || AllDigits(*fraction);
+}
+
+// The fraction digits brought to the decimals: surplus digits refused or (UI_EDIT_DROP_DECIMALS)
+// dropped, the first digit forced to 0 or 5 with UI_EDIT_HALF_STEPS, missing ones filled with zeros.
+bool local_RoundValue(std::string* fraction, LONG decimals, WORD flags) {
+  if (fraction->size() > static_cast<size_t>(decimals)) {
+    if ((flags & UI_EDIT_DROP_DECIMALS) == 0) return false;
+    fraction->resize(static_cast<size_t>(decimals));
   }
-  if ((flags & UI_EDIT_HALF_STEPS) != 0 && !fraction.empty()) {
-    const char first = fraction[0];
-    if (first >= '1' && first <= '4') fraction[0] = '0';
-    if (first >= '6' && first <= '9') fraction[0] = '5';
+  if ((flags & UI_EDIT_HALF_STEPS) != 0 && !fraction->empty()) {
+    const char first = (*fraction)[0];
+    if (first >= '1' && first <= '4') (*fraction)[0] = '0';
+    if (first >= '6' && first <= '9') (*fraction)[0] = '5';
   }
-  fraction.resize(static_cast<size_t>(decimals), '0');
+  fraction->resize(static_cast<size_t>(decimals), '0');
+  return true;
+}
+
+}  // namespace
+
+BOOL uiEditGetFloatData(LPCSTR text, LONG* value, LONG decimals, WORD flags) {
+  if (text == nullptr || value == nullptr || decimals < 0 || decimals > kMaxDecimals) return FALSE;
+  bool negative = false;
+  std::string whole, fraction;
+  if (!local_DevideFloatValueString(text, &negative, &whole, &fraction) || !local_RoundValue(&fraction, decimals, flags)) {
+    return FALSE;
+  }
   DWORD wholeValue = 0;
   DWORD fractionValue = 0;
   if (!uiComAtoDW(whole.c_str(), &wholeValue)) return FALSE;

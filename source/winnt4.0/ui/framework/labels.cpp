@@ -19,7 +19,7 @@ constexpr int kButtonSuffix = 477;
 
 int SuffixOf(const UiControlTbl& row, bool ddTitle) {
   if (row.type == UI_CTL_CHECKBOX) return kvt::preview::kNoString;
-  if (ddTitle && row.type == UI_CTL_PUSHBUTTON) return kButtonSuffix;
+  if (ddTitle && row.type == UI_CTL_BUTTON) return kButtonSuffix;
   return kListSuffix;
 }
 
@@ -83,7 +83,7 @@ void uiFuncNameSet(MsgInfo* info, const UiControlTbl* rows, WORD count, BOOL onl
     if (Caption(*info, row, onlyChanged, text, &action, &known)) SetWindowTextW(label, text);
     // A push button that is its own label keeps the state its handler gave it (its item's
     // constraint state, or disabled when the window it opens cannot open).
-    if (row.labelId == row.controlId && row.type == UI_CTL_PUSHBUTTON) continue;
+    if (row.labelId == row.controlId && row.type == UI_CTL_BUTTON) continue;
     // Without a constraint state of its item a label follows its control, which its handler shows
     // or hides (a control that is its own label is left as the handler made it).
     if (!known) {

@@ -52,7 +52,7 @@ LRESULT ListControlSend(HWND control, int step, int index, WPARAM wParam = 0, LP
 }
 
 // A choice name up to its last carriage return (the rest explains it).
-std::u16string ShownName(LPCWSTR name) {
+std::u16string uiLbCbCutStr(LPCWSTR name) {
   if (name == nullptr) return {};
   const std::u16string_view whole(name);
   const size_t cr = whole.rfind(u'\r');
@@ -113,7 +113,7 @@ BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam*
         Disallowed(choiceAction)) {
       continue;
     }
-    const std::u16string shown = ShownName(name);
+    const std::u16string shown = uiLbCbCutStr(name);
     if (refill) {
       const LRESULT added = ListControlSend(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(shown.c_str()));
       if (added == UI_LBCB_ERR || added == UI_LBCB_ERRSPACE) return FALSE;
@@ -196,7 +196,7 @@ BOOL uiLbCbManyDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
       } else if (method == kSelectInput && data->type == DdmTypeWStr) {
         value = reinterpret_cast<LPCWSTR>(data->value);
       } else {
-        value = ShownName(cdmGetSelectItemName(select, uiTabGetDspSelItemPosByAppointTblPos(info->dialog, row, entry)));
+        value = uiLbCbCutStr(cdmGetSelectItemName(select, uiTabGetDspSelItemPosByAppointTblPos(info->dialog, row, entry)));
       }
     }
     const std::u16string text =
@@ -230,10 +230,11 @@ bool Editable(const UiLbCbParam* param, int index) {
 }
 
 // The typed text of an editable combo box checked strictly by its edit rules as free input: the
-// method goes to the check, the sheet's select list stays as it is. True when it was refused.
-bool TypedTextRefused(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index) {
-  if (!Editable(param, index) || cdmGetSelMethod(uiGetNowSelInfo(info->dialog, row)) == 0) return false;
-  return uiEditKillChange(info, row, param->edit, TRUE, kSelectInput) == UI_SET_NOT_STORED;
+// method goes to the check, the sheet's select list stays as it is. 0 when the text was refused; 1
+// when it was kept, and for any other list (nothing typed to check).
+int uiLbCbKillFocus(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* param, int index) {
+  if (!Editable(param, index) || cdmGetSelMethod(uiGetNowSelInfo(info->dialog, row)) == 0) return 1;
+  return uiEditKillChange(info, row, param->edit, TRUE, kSelectInput) == UI_SET_NOT_STORED ? 0 : 1;
 }
 
 // --- Input --------------------------------------------------------------------------------------
@@ -273,7 +274,7 @@ int uiLbCbSelEndOK(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* pa
     return StoreChoice(info, row, param, index, entry, uiTabGetDspSelItemPosByAppointTblPos(info->dialog, row, entry),
                        true, previous);
   }
-  return StoreChoice(info, row, param, index, previous, uiLbCbLineToChoice(info, row, control, line, text.c_str()),
+  return StoreChoice(info, row, param, index, previous, uiLbCbDspNameToSelItemPos(info, row, control, line, text.c_str()),
                      onOff, previous);
 }
 
@@ -342,7 +343,7 @@ int uiLbCbVkeyToItem(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, cons
     result = StoreChoice(info, row, param, index, entry, uiTabGetDspSelItemPosByAppointTblPos(info->dialog, row, entry),
                          invert, previous);
   } else {
-    result = StoreChoice(info, row, param, index, previous, uiLbCbLineToChoice(info, row, control, target, text.c_str()),
+    result = StoreChoice(info, row, param, index, previous, uiLbCbDspNameToSelItemPos(info, row, control, target, text.c_str()),
                          invert, previous);
   }
   if (result == UI_SET_STORED) ListControlSend(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(target));
@@ -359,7 +360,7 @@ int uiLbCbCommand(MsgInfo* info, WPARAM wParam, const UiControlTbl* row, const U
   } else if (index == UI_LBCB_COMBOBOX && code == uiLbCbCmd(UI_LBCB_NOTIFY_CLOSEUP, index)) {
     uiLbCbDspApply(info, row, param, index, FALSE, FALSE);
   } else if (index == UI_LBCB_COMBOBOX && code == CBN_KILLFOCUS) {
-    TypedTextRefused(info, row, param, index);
+    uiLbCbKillFocus(info, row, param, index);
   } else if (index == UI_LBCB_COMBOBOX && code == kDropDown) {
     const LONG entry = uiTabGetDspPos(info->dialog, row);
     const UiDmData* data = uiGetNowDmData(info->dialog, row);
@@ -493,16 +494,16 @@ BOOL uiLbCbDrawItem(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UiControlTb
   return uiLbCbReadAndDrawLine(*draw, line, info, row, textFunc);
 }
 
-LONG uiLbCbLineToChoice(MsgInfo* info, const UiControlTbl* row, HWND control, LONG line, LPCWSTR text) {
+LONG uiLbCbDspNameToSelItemPos(MsgInfo* info, const UiControlTbl* row, HWND control, LONG line, LPCWSTR text) {
   const CdmSelectItemInfo* select = uiGetNowSelInfo(info->dialog, row);
   if (select == nullptr || text == nullptr) return -1;
   const auto recorded = LineChoices().find(control);
   if (recorded != LineChoices().end() && line >= 0 && static_cast<size_t>(line) < recorded->second.size()) {
     const LONG choice = recorded->second[static_cast<size_t>(line)];
-    if (choice >= 0 && ShownName(cdmGetSelectItemName(select, choice)) == text) return choice;
+    if (choice >= 0 && uiLbCbCutStr(cdmGetSelectItemName(select, choice)) == text) return choice;
   }
   for (LONG choice = 0; choice < cdmGetSelectItemNum(select); ++choice) {
-    if (ShownName(cdmGetSelectItemName(select, choice)) == text) return choice;
+    if (uiLbCbCutStr(cdmGetSelectItemName(select, choice)) == text) return choice;
   }
   return -1;
 }
@@ -538,7 +539,7 @@ int uiLbCbMessage(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
       return uiLbCbDspApply(info, row, param, index, !itself && !keep, FALSE) ? 1 : 0;
     }
     case UIMSG_CANCEL: return uiLbCbDspApply(info, row, param, index, FALSE, FALSE);
-    case UIMSG_OKCHECK: return TypedTextRefused(info, row, param, index) ? 1 : 0;
+    case UIMSG_OKCHECK: return uiLbCbKillFocus(info, row, param, index) == 0 ? 1 : 0;
     default: break;
   }
   const UINT code = uiNotifyCode(message, lParam);
@@ -548,7 +549,7 @@ int uiLbCbMessage(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     if (wParam != static_cast<WPARAM>(PSN_KILLACTIVE)) uiLbCbDspApply(info, row, param, index, TRUE, TRUE);
     if (Editable(param, index)) uiEditSetActive(info, row, param->edit);
   } else if (code == static_cast<UINT>(PSN_KILLACTIVE)) {
-    const bool refused = TypedTextRefused(info, row, param, index);
+    const bool refused = uiLbCbKillFocus(info, row, param, index) == 0;
     ReleaseLines(info, row);
     return refused ? 1 : 0;
   } else if (code == static_cast<UINT>(PSN_RESET) || code == static_cast<UINT>(PSN_APPLY)) {

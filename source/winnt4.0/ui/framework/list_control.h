@@ -34,7 +34,7 @@ BOOL uiLbCbDrawItem(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UiControlTb
 // The choice of the shown item a line stands for: the choice recorded for the line when the list
 // was filled (when its name is still the line's), else the first choice of that name (cut at its
 // last carriage return); -1 when none.
-LONG uiLbCbLineToChoice(MsgInfo* info, const UiControlTbl* row, HWND control, LONG line, LPCWSTR text);
+LONG uiLbCbDspNameToSelItemPos(MsgInfo* info, const UiControlTbl* row, HWND control, LONG line, LPCWSTR text);
 // The display entry of a many-item list whose item title is the line's (up to its tab); -1 when none.
 LONG uiLbCbDspNameToDevPos(HWND dialog, const UiControlTbl* row, const UiLbCbParam* param, LPCWSTR text);
 

@@ -231,7 +231,7 @@ BOOL uiLbCbSetTabStops(HWND list, int count, const int* stops) {
 
 void uiLbCbForgetTabStops(HWND list) { KeptTabStops().erase(list); }
 
-BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* info, const UiControlTbl* row,
+BOOL Lcbx_OwnerDrawItem(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* info, const UiControlTbl* row,
                    UiLbCbTextFunc textFunc) {
   if (draw.itemID == static_cast<UINT>(-1) || (draw.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return FALSE;
   HDC dc = draw.hDC;
@@ -298,5 +298,5 @@ BOOL uiLbCbReadAndDrawLine(const DRAWITEMSTRUCT& draw, LcbxLine line, MsgInfo* i
       SendMessageW(draw.hwndItem, uiLbCbCmd(UI_LBCB_GETITEMDATA, line.index), lineNo, 0));
   if (static_cast<LRESULT>(line.itemData) == UI_LBCB_ERR) line.itemData = 0;
   line.text = text.c_str();
-  return Lcbx_DrawLine(draw, line, info, row, textFunc);
+  return Lcbx_OwnerDrawItem(draw, line, info, row, textFunc);
 }

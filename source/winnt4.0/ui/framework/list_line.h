@@ -79,7 +79,7 @@ int Lcbx_TextX(WORD flags);
 // the callback writes the text. The tab-separated columns of a text start at the list's kept tab
 // stops, else at the record's tab stop; each column is cut before the next. The DC's colours and
 // objects are restored. 1 when drawn.
-BOOL Lcbx_DrawLine(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* info = nullptr,
+BOOL Lcbx_OwnerDrawItem(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInfo* info = nullptr,
                    const UiControlTbl* row = nullptr, UiLbCbTextFunc textFunc = nullptr);
 // The picture of the line's choice (found by its name in the choice list) for the drawn control, at
 // left, top.

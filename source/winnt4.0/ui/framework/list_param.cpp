@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr UINT kUiLbCbCmd[UI_LBCB_STEP_COUNT][2] = {
+constexpr UINT UiLbCbCmd[UI_LBCB_STEP_COUNT][2] = {
     {LB_SELECTSTRING, CB_SELECTSTRING},
     {LB_ADDSTRING, CB_ADDSTRING},
     {LB_SETITEMDATA, CB_SETITEMDATA},
@@ -26,10 +26,13 @@ constexpr UINT kUiLbCbCmd[UI_LBCB_STEP_COUNT][2] = {
 
 UINT uiLbCbCmd(int step, int index) {
   if (step < 0 || step >= UI_LBCB_STEP_COUNT || index < 0 || index > 1) return 0;
-  return kUiLbCbCmd[step][index];
+  return UiLbCbCmd[step][index];
 }
 
-DWORD uiLbCbSortStyle(int index) { return index == UI_LBCB_COMBOBOX ? CBS_SORT : LBS_SORT; }
+// The sort style of a list box and of a combo box.
+constexpr DWORD UiLbCbStyle[2] = {LBS_SORT, CBS_SORT};
+
+DWORD uiLbCbSortStyle(int index) { return UiLbCbStyle[index == UI_LBCB_COMBOBOX ? 1 : 0]; }
 
 const UiLbCbParam LbCbNormal = {UI_LBCB_NORMAL, 0, 0, 0, nullptr, nullptr, nullptr, 0};
 const UiLbCbParam LbCbNormalBitmap = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_CONST_ICON, nullptr, nullptr, nullptr, 0};

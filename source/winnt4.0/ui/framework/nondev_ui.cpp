@@ -10,12 +10,14 @@
 #include "framework/ui_fax_address.h"
 #endif
 
-BOOL MakeTempFileName(LPWSTR path) { return drvtmp_CreatePrivateFile(path); }
+BOOL MakeTempFileName(LPWSTR path, int kind) {
+  return drvtmp_CreatePrivateFile(path, kind == kTempFaxAddress ? kDrvTmpFaxAddressFallback : kDrvTmpDocPropFallback);
+}
 
 BOOL ui_UsableDocPropPath(LPWSTR path) {
   if (path[0] != u'\0' && drvtmp_IsDriverTempPath(path) && _IsThereFile(path)) return TRUE;
   WCHAR fresh[MAX_PATH] = {};
-  if (!MakeTempFileName(fresh)) return FALSE;
+  if (!MakeTempFileName(fresh, kTempDocProp)) return FALSE;
   lstrcpynW(path, fresh, MAX_PATH);
   return TRUE;
 }

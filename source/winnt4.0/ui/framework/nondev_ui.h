@@ -7,11 +7,13 @@
 
 struct UiFaxAdrInfo;  // the fax send sheet's recipients (fax variant)
 
-// Makes a new empty file of the driver's temp-file form and writes its path (MAX_PATH characters of
-// room). The document-property and recipient files it is used for hold box passwords, so the file
-// is made exclusively under a new name and is the user's alone. 0 when none can be made: there is
-// no shared fallback name.
-BOOL MakeTempFileName(LPWSTR path);
+// Temp file kinds: the document-property file and the fax address file.
+inline constexpr int kTempDocProp = 2, kTempFaxAddress = 4;
+// Makes a new empty file of the driver's temp-file form ("QVF<hex>.tmp") and writes its path
+// (MAX_PATH characters of room); when none can be made, the kind's fixed name ("c:\qvfdp.tmp",
+// "c:\qvfot.tmp" for kind 4) while no file holds it. The document-property and recipient files hold
+// box passwords, so either file is made exclusively and is the user's alone. 0 when neither can be made.
+BOOL MakeTempFileName(LPWSTR path, int kind);
 // Keeps a document-property file path only when it is one of the driver's own existing temp files;
 // otherwise a fresh temp file is made and its path written over it. 0 when none can be made.
 BOOL ui_UsableDocPropPath(LPWSTR path);

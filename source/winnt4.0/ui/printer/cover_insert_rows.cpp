@@ -29,7 +29,7 @@ constexpr UiDspInfo kSecondFinisherCover[] = {{0x053C, UI_PRN_PASS}};
 
 constexpr UiControlTbl kInsertPositionRow = {1632, KVT_ITEMS(kCoverInsertPositions), UI_CTL_EDIT, 0,
                                              uiDspCvi_InsertPositionEdit, &EditTblInsertPosition, 1631, 9015, nullptr};
-constexpr UiControlTbl kCviTextRow = {1643, 0, nullptr, UI_CTL_STATIC, 0, nullptr, &TxtCvi, UI_ID_NONE, UI_ID_NONE,
+constexpr UiControlTbl kCviTextRow = {1643, 0, nullptr, UI_CTL_STATICTEXT, 0, nullptr, &TxtCvi, UI_ID_NONE, UI_ID_NONE,
                                       nullptr};
 
 const UiControlTbl kCoverInsertRows[] = {
@@ -40,11 +40,11 @@ const UiControlTbl kCoverInsertRows[] = {
     {1622, KVT_ITEMS(kInsertSheets), UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1622, 9013, nullptr},
     {1630, KVT_ITEMS(kInsertTray), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1627, 9014, nullptr},
     kInsertPositionRow,
-    {1623, KVT_ITEMS(k19A), UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1623, KVT_ITEMS(k19A), UI_CTL_DUMMY, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1634, KVT_ITEMS(k19A), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1633, 9016, nullptr},
     {1636, KVT_ITEMS(k19E), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1635, 9017, nullptr},
     {1638, KVT_ITEMS(k19C), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1637, 9018, nullptr},
-    {1624, KVT_ITEMS(k19B), UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1624, KVT_ITEMS(k19B), UI_CTL_DUMMY, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1640, KVT_ITEMS(k19B), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1639, 9019, nullptr},
     {1646, KVT_ITEMS(k1BF), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1645, 9020, nullptr},
     {1642, KVT_ITEMS(k19D), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1641, 9021, nullptr},
@@ -63,7 +63,7 @@ const UiControlTbl kCoverInsertDFinisherRows[] = {
     {1622, KVT_ITEMS(kInsertSheets), UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1622, 9013, nullptr},
     {1630, KVT_ITEMS(kInsertTray), UI_CTL_COMBOBOX, 0, nullptr, &LbCbCidBin, 1627, 9014, nullptr},
     kInsertPositionRow,
-    {1624, KVT_ITEMS(k1BF), UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1624, KVT_ITEMS(k1BF), UI_CTL_DUMMY, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1646, KVT_ITEMS(k1BF), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1645, 9020, nullptr},
     kCviTextRow,
 };

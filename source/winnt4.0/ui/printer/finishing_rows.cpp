@@ -28,7 +28,7 @@ const UiControlTbl kOhpSheetRows[] = {
     kPreviewRow,
     {2711, KVT_ITEMS(kPaperType), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 2710, 9087, nullptr},
     {1619, KVT_ITEMS(kInterleaf), UI_CTL_HELPTEXT, 0, nullptr, &HelpStrOhpHlp, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {3838, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3838, 0, nullptr, UI_CTL_STATICTEXT, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 
 // --- 20 mixed-size stapling ---------------------------------------------------------------------
@@ -45,18 +45,18 @@ const UiControlTbl kMixStapleRows[] = {
     {1531, KVT_ITEMS(kMixStapleOn), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9075, nullptr},
     {1529, KVT_ITEMS(kFinishingRowsPaperSize), UI_CTL_COMBOBOX, 0, uiMixPaperSize, &LbCbNormal, 1528, 9076, nullptr},
     {1007, KVT_ITEMS(kFinishingRowsOrientation), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 1175, 9077, nullptr},
-    {1530, KVT_ITEMS(kMixPaperSize), UI_CTL_STATIC, 0, nullptr, &TextMixMixPaperSize, 1176, UI_ID_NONE, nullptr},
+    {1530, KVT_ITEMS(kMixPaperSize), UI_CTL_STATICTEXT, 0, nullptr, &TextMixMixPaperSize, 1176, UI_ID_NONE, nullptr},
     {1009, KVT_ITEMS(kMixOrientation), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 1177, 9078, nullptr},
-    {1524, 0, nullptr, UI_CTL_STATIC, 0, uiMixStapleHelp, &TextMixMixStapleHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1524, 0, nullptr, UI_CTL_STATICTEXT, 0, uiMixStapleHelp, &TextMixMixStapleHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1527, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     kPreviewRow,
     {1779, KVT_ITEMS(kFinishingRowsOutputSide), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 1778, 9079, nullptr},
     {1532, KVT_ITEMS(kMixStaplePosition), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 1178, 9080, nullptr},
-    {1780, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIOBUTTON, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
+    {1780, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
      nullptr},
-    {1782, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIOBUTTON, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
+    {1782, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
      nullptr},
-    {1781, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIOBUTTON, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
+    {1781, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
      nullptr},
     {1533, KVT_ITEMS(kMixPunch), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9081, nullptr},
 };
@@ -72,7 +72,7 @@ const UiControlTbl kCoverSheetRows[] = {
     {1556, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     kPreviewRow,
     {1572, KVT_ITEMS(kFinishingRowsCoverSheet), UI_CTL_HELPTEXT, 0, uiDspCovHelp, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {3838, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3838, 0, nullptr, UI_CTL_STATICTEXT, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 
 // --- 38 folding ---------------------------------------------------------------------------------
@@ -81,13 +81,13 @@ constexpr UiDspInfo kDirections[] = {{0x01C1, UI_PRN_PASS}, {0x01C2, UI_PRN_PASS
 constexpr UiDspInfo kFinishingRowsZFoldDirection[] = {{0x01C1, UI_PRN_PASS}};
 const UiControlTbl kFoldPaperRows[] = {
     {1768, KVT_ITEMS(kFinishingRowsFold), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormalBitmap, 1767, 9045, nullptr},
-    {1772, KVT_ITEMS(kDirections), UI_CTL_CARRIER, 0, uiFprDirectionFrame, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1773, KVT_ITEMS(kDirections), UI_CTL_RADIOBUTTON, 0, uiFprDirection, &RadioTblFprDirection, UI_ID_NONE,
+    {1772, KVT_ITEMS(kDirections), UI_CTL_DUMMY, 0, uiFprDirectionFrame, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1773, KVT_ITEMS(kDirections), UI_CTL_RADIO, 0, uiFprDirection, &RadioTblFprDirection, UI_ID_NONE,
      UI_ID_NONE, nullptr},
-    {1774, KVT_ITEMS(kDirections), UI_CTL_RADIOBUTTON, 0, uiFprDirection, &RadioTblFprDirection, UI_ID_NONE,
+    {1774, KVT_ITEMS(kDirections), UI_CTL_RADIO, 0, uiFprDirection, &RadioTblFprDirection, UI_ID_NONE,
      UI_ID_NONE, nullptr},
     {1771, KVT_ITEMS(kFinishingRowsFold), UI_CTL_HELPTEXT, 0, nullptr, &HelpStrFprHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1770, KVT_ITEMS(kFinishingRowsZFoldDirection), UI_CTL_CARRIER, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1770, KVT_ITEMS(kFinishingRowsZFoldDirection), UI_CTL_DUMMY, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1766, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 

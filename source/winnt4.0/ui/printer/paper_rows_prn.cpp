@@ -1,7 +1,9 @@
 // The printer variant's paper page (dialog 1): the zoom, paper and PAPERROWSPRN_N-up rows both variants show, with
 // copies, duplex, colour mode, print type and the favourites instead of the layout type and page
 // direction.
+#include "favourites/fav_add_dialog.h"
 #include "favourites/fav_combo.h"
+#include "favourites/fav_edit_dialog.h"
 #include "framework/button_control.h"
 #include "framework/edit_info.h"
 #include "framework/list_line.h"
@@ -45,8 +47,8 @@ const UiLbCbParam Lbcb_Duplex = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI
 const UiLbCbParam Lbcb_ColorMode = {UI_LBCB_NORMAL, 0, 0, UI_LBCB_ITEM_PICTURE | UI_LBCB_CONST_ICON, nullptr, nullptr,
                                     ItemIcon_SelectIconResID_ColorMode, 0};
 
-const UiDialogBox DialogPprUserAddSel = {929, uiFrameworkPageProc<35, UI_WND_CHILDDLG>, 35, PAPERROWSPRN_N, 0, 0};
-const UiDialogBox DialogPprUserEditSel = {930, uiFrameworkPageProc<36, UI_WND_CHILDDLG>, 36, PAPERROWSPRN_N, 0, 0};
+const UiDialogBox DialogPprUserAddSel = {929, uiDlgUserAdd, 35, PAPERROWSPRN_N, 0, 0};
+const UiDialogBox DialogPprUserEditSel = {930, uiDlgUserEdit, 36, PAPERROWSPRN_N, 0, 0};
 const UiButtonMakeDisp kOpenUserAdd = {&DialogPprUserAddSel, 0, 0, 0};
 const UiButtonMakeDisp kOpenUserEdit = {&DialogPprUserEditSel, 0, 0, 0};
 const UiButtonParam ButtonPprUserAddSel = {UI_BTN_DIALOG, &kOpenUserAdd, 0};
@@ -62,44 +64,44 @@ const UiButtonParam ButtonSample = {UI_BTN_DIALOG, &kOpenSample, 0};
 const UiButtonParam ButtonStowel = {UI_BTN_DIALOG, &kOpenStowel, 0};
 const UiButtonParam ButtonDelay = {UI_BTN_DIALOG, &kOpenDelay, 0};
 const UiControlTbl kPrintTypeButtonRows[] = {
-    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, nullptr, 3833, 9109, &SubIdTbl_Admin),
-    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonSecurity, 3833, 9109, &SubIdTbl_Admin),
-    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonSample, 3833, 9109, &SubIdTbl_Admin),
-    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonStowel, 3833, 9109, &SubIdTbl_Admin),
-    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, nullptr, &ButtonDelay, 3833, 9109, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_BUTTON, nullptr, nullptr, 3833, 9109, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_BUTTON, nullptr, &ButtonSecurity, 3833, 9109, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_BUTTON, nullptr, &ButtonSample, 3833, 9109, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_BUTTON, nullptr, &ButtonStowel, 3833, 9109, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_BUTTON, nullptr, &ButtonDelay, 3833, 9109, &SubIdTbl_Admin),
 };
 const UiIdTbl UiIdTblPrintTypeBtn = {kPrintTypeButtonRows, 5};
 
 const UiControlTbl kPaperRowsPrnPaperRows[] = {
     KVT_PAPERROWSPRN_ROW(1184, kManualZoom, UI_CTL_CHECKBOX, nullptr, nullptr, 1184, 9110, nullptr),
     KVT_PAPERROWSPRN_ROW(1010, kZoom, UI_CTL_EDIT, uiEditZoom, &EditTbl_Num_Zoom, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
-    KVT_PAPERROWSPRN_ROW(1177, kZoom, UI_CTL_STATIC, nullptr, &TxtConst_Com, 1177, 9111, nullptr),
-    KVT_PAPERROWSPRN_ROW(1185, kZoom, UI_CTL_STATIC, nullptr, &TxtConst_Com, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
+    KVT_PAPERROWSPRN_ROW(1177, kZoom, UI_CTL_STATICTEXT, nullptr, &TxtConst_Com, 1177, 9111, nullptr),
+    KVT_PAPERROWSPRN_ROW(1185, kZoom, UI_CTL_STATICTEXT, nullptr, &TxtConst_Com, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
     KVT_PAPERROWSPRN_ROW(1011, kCopies, UI_CTL_EDIT, uiDspEditCopies, &EditTblCopies, 1327, 9112, nullptr),
-    KVT_PAPERROWSPRN_ROW(1029, kCopies, UI_CTL_UPDOWN, nullptr, &SpinTbl_Common, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
+    KVT_PAPERROWSPRN_ROW(1029, kCopies, UI_CTL_SPIN, nullptr, &SpinTbl_Common, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
     KVT_PAPERROWSPRN_ROW(1006, kPaperSize, UI_CTL_COMBOBOX, uiPaperOutput, &LbCbNormalBitmap, 1174, 9113, nullptr),
-    KVT_PAPERROWSPRN_ROW(3836, kOrientation, UI_CTL_RADIOBUTTON, nullptr, &RadioTblPapOrient, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
-    KVT_PAPERROWSPRN_ROW(3837, kOrientation, UI_CTL_RADIOBUTTON, nullptr, &RadioTblPapOrient, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
+    KVT_PAPERROWSPRN_ROW(3836, kOrientation, UI_CTL_RADIO, nullptr, &RadioTblPapOrient, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
+    KVT_PAPERROWSPRN_ROW(3837, kOrientation, UI_CTL_RADIO, nullptr, &RadioTblPapOrient, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
     KVT_PAPERROWSPRN_ROW(1008, kOutputPaper, UI_CTL_COMBOBOX, uiPaperOutput, &LbCbNormalBitmap, 1175, 9114, nullptr),
     KVT_PAPERROWSPRN_ROW(1351, kNup, UI_CTL_COMBOBOX, nullptr, &Lbcb_NupNumber, 1350, 9115, nullptr),
     KVT_PAPERROWSPRN_ROW(1007, kNupOrder, UI_CTL_COMBOBOX, uiPap_NupOrient, &Lbcb_NupOrient, 1176, 9116, nullptr),
     KVT_PAPERROWSPRN_ROW(1012, kPaperRowsPrnDuplex, UI_CTL_COMBOBOX, nullptr, &Lbcb_Duplex, 1179, 9118, nullptr),
-    KVT_PAPERROWSPRN_ROW(1352, kPosterBooklet, UI_CTL_PUSHBUTTON, nullptr, &ButtonPprPosterBooklet, 1352, 9120, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW(1352, kPosterBooklet, UI_CTL_BUTTON, nullptr, &ButtonPprPosterBooklet, 1352, 9120, &SubIdTbl_Admin),
     KVT_PAPERROWSPRN_ROW0(1187, UI_CTL_PICTURE, uiBitmap, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, &SubIdTbl_Admin),
     KVT_PAPERROWSPRN_ROW0(1186, UI_CTL_PICTURE, uiBitmap_withToolTip, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, &SubIdTbl_Admin),
     {PAPERROWSPRN_N, 44, kPaperLayoutItems, UI_CTL_CUSTOM, 0, uiPap_FreeToolInfo, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr},
     KVT_PAPERROWSPRN_ROW(1615, kPaperRowsPrnColourMode, UI_CTL_COMBOBOX, nullptr, &Lbcb_ColorMode, 1616, 9121, nullptr),
     KVT_PAPERROWSPRN_ROW0(1013, UI_CTL_COMBOBOX, uiPapUserSelComb, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
-    KVT_PAPERROWSPRN_ROW0(1355, UI_CTL_PUSHBUTTON, uiPapUadButton, &ButtonPprUserAddSel, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
-    KVT_PAPERROWSPRN_ROW0(1356, UI_CTL_PUSHBUTTON, uiPapUedButton, &ButtonPprUserEditSel, PAPERROWSPRN_N, PAPERROWSPRN_N, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW0(1355, UI_CTL_BUTTON, uiPapUadButton, &ButtonPprUserAddSel, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
+    KVT_PAPERROWSPRN_ROW0(1356, UI_CTL_BUTTON, uiPapUedButton, &ButtonPprUserEditSel, PAPERROWSPRN_N, PAPERROWSPRN_N, &SubIdTbl_Admin),
     KVT_PAPERROWSPRN_ROW0(1105, UI_CTL_PICTURE, uiBitmap, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
     KVT_PAPERROWSPRN_ROW0(1761, UI_CTL_PICTURE, uiBitmap, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
     KVT_PAPERROWSPRN_ROW0(1762, UI_CTL_PICTURE, uiBitmap, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
     KVT_PAPERROWSPRN_ROW(1699, kPaperRowsPrnPrintType, UI_CTL_COMBOBOX, nullptr, &LbCbNormalBitmap, 1698, 9123, nullptr),
-    KVT_PAPERROWSPRN_ROW(1354, kMarginSheetItem, UI_CTL_PUSHBUTTON, nullptr, &ButtonPprMarginPap, 1354, 9124, &SubIdTbl_Admin),
-    KVT_PAPERROWSPRN_ROW(3831, kWebPage, UI_CTL_PUSHBUTTON, uiEWSBtn, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, &SubIdTbl_Admin),
-    KVT_PAPERROWSPRN_ROW0(3838, UI_CTL_STATIC, uiZoomCondition, &TxtConst_Com, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
-    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_PUSHBUTTON, uiPrintTypeBtn, &UiIdTblPrintTypeBtn, 3833, 9125,
+    KVT_PAPERROWSPRN_ROW(1354, kMarginSheetItem, UI_CTL_BUTTON, nullptr, &ButtonPprMarginPap, 1354, 9124, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW(3831, kWebPage, UI_CTL_BUTTON, uiEWSBtn, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, &SubIdTbl_Admin),
+    KVT_PAPERROWSPRN_ROW0(3838, UI_CTL_STATICTEXT, uiZoomCondition, &TxtConst_Com, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
+    KVT_PAPERROWSPRN_ROW(3833, kPrintTypeButton, UI_CTL_BUTTON, uiPrintTypeBtn, &UiIdTblPrintTypeBtn, 3833, 9125,
             &SubIdTbl_AdminDspByControl),
     KVT_PAPERROWSPRN_ROW(1013, kFormItems, UI_CTL_CUSTOM, nullptr, nullptr, PAPERROWSPRN_N, PAPERROWSPRN_N, nullptr),
 };

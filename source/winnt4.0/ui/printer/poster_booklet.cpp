@@ -98,9 +98,9 @@ const UiSpinTbl SpinTblMarginValue = {1};
 const UiTextParam TextPboHelp = {UI_TEXT_CHOICE_NAME, 0};
 
 #define KVT_RADIO(id, items, table) \
-  {id, KVT_ITEMS(items), UI_CTL_RADIOBUTTON, 0, nullptr, &table, UI_ID_NONE, UI_ID_NONE, nullptr}
+  {id, KVT_ITEMS(items), UI_CTL_RADIO, 0, nullptr, &table, UI_ID_NONE, UI_ID_NONE, nullptr}
 #define KVT_CARRIER(id, items, handler) \
-  {id, KVT_ITEMS(items), UI_CTL_CARRIER, 0, handler, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr}
+  {id, KVT_ITEMS(items), UI_CTL_DUMMY, 0, handler, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr}
 
 // The picture rows take the picture handlers of the shared pages; the margin limit text 1511 takes
 // the length-limit handler of the margin pages.
@@ -125,24 +125,24 @@ const UiControlTbl kPosterBookletRows[] = {
     KVT_CARRIER(1777, kStapleBooklet, uiPosterBookletMakeHelpText),
     KVT_CARRIER(1765, kStapleBooklet, nullptr),
     {1501, KVT_ITEMS(kSheets), UI_CTL_EDIT, 0, nullptr, &EditTblPboBookletNumber, 1500, 9129, nullptr},
-    {1502, KVT_ITEMS(kSheets), UI_CTL_UPDOWN, 0, nullptr, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1503, KVT_ITEMS(kSheets), UI_CTL_STATIC, 0, PartSheetsText, &TextPboHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1502, KVT_ITEMS(kSheets), UI_CTL_SPIN, 0, nullptr, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1503, KVT_ITEMS(kSheets), UI_CTL_STATICTEXT, 0, PartSheetsText, &TextPboHelp, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1505, KVT_ITEMS(kPosterBookletBindingMargin), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9130, nullptr},
-    {1533, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1533, KVT_ITEMS(kMargin), UI_CTL_STATICTEXT, 0, uiMmInchUnitTxtCtr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1506, KVT_ITEMS(kCreep), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9131, nullptr},
-    {1511, KVT_ITEMS(kMargin), UI_CTL_STATIC, 0, uiMMInchLimitTxtCtr, &TxtConst_Com, UI_ID_NONE, 9132, nullptr},
+    {1511, KVT_ITEMS(kMargin), UI_CTL_STATICTEXT, 0, uiMMInchLimitTxtCtr, &TxtConst_Com, UI_ID_NONE, 9132, nullptr},
     {1509, KVT_ITEMS(kMargin), UI_CTL_EDIT, 0, nullptr, &EditTblPboBookletMargin, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1510, KVT_ITEMS(kMargin), UI_CTL_UPDOWN, 0, nullptr, &SpinTblMarginValue, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1510, KVT_ITEMS(kMargin), UI_CTL_SPIN, 0, nullptr, &SpinTblMarginValue, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1534, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap_withToolTip, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1531, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1508, 0, nullptr, UI_CTL_CUSTOM, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     KVT_CARRIER(1751, kUnit, nullptr),
-    {1752, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9207, nullptr},
-    {1753, KVT_ITEMS(kUnit), UI_CTL_CARRIER, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9208, nullptr},
+    {1752, KVT_ITEMS(kUnit), UI_CTL_DUMMY, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9207, nullptr},
+    {1753, KVT_ITEMS(kUnit), UI_CTL_DUMMY, 0, BookletUnitRadio, &RadioTblPboMMorInch, UI_ID_NONE, 9208, nullptr},
     {2982, KVT_ITEMS(kPosterBookletOutputSide), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2981, 9133, nullptr},
     {2984, KVT_ITEMS(kPosterBookletPageDirection), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2983, 9134, nullptr},
     {2986, KVT_ITEMS(kMixedSizes), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 2985, 9135, nullptr},
-    {3838, 0, nullptr, UI_CTL_STATIC, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3838, 0, nullptr, UI_CTL_STATICTEXT, 0, uiZoomCondition, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 #undef KVT_RADIO
 #undef KVT_CARRIER

@@ -99,7 +99,7 @@ LONG ui_InitSheet(int kind, PROPSHEETUI_INFO* info) {
     const BOOL storedDefaults = kind == UI_SHEET_DOCUMENT && (opening.fMode & DM_USER_DEFAULT) != 0;
     const BOOL extraPage =
         storedDefaults ||
-        ctl_GetDDMValue(table->current.devmode, table->current.printerData, kDdmSendPageHidden, DdmTypeFlag) == 0;
+        ctl_GetDDMValue(table->current.devmode, table->current.printerData, kDdmSendPageHidden, DdmTypeByte) == 0;
     int count = 0;
     const UiWndInfo** windows = uiTabDef_AllocWndInfoTbl(kind, data, &count, extraPage);
     ok = windows != nullptr && uiTabDef_MakeWndInfoTbl(kind, data, windows, extraPage) &&

@@ -16,7 +16,7 @@
 namespace ui_test {
 namespace {
 
-constexpr LONG kLineKind = 4422, kBoxPassword = 4405, kRelay = 4406, kShortNumbers = 4409, kFcode = 4411,
+constexpr LONG kLineKind = 4422, kBoxPassword = 4405, kBox = 4403, kRelay = 4406, kShortNumbers = 4409, kFcode = 4411,
                kPortDefaults = 1090;
 constexpr DDMID kLineKindItem = 0x0704, kComSetItem = 0x0713, kExtensionPortItem = 0x1418, kExtensionLineItem = 0x100F;
 
@@ -65,6 +65,8 @@ TEST_F(ComSetDialogTest, ShortNumbersAndBoxPasswordsAreCheckedAsTheirEditIsLeft)
     std::u16string accepted[2] = {u"", u""};
     for (const Case& c : cases) {
       kvt::test::ResetMessageBoxes();
+      // The edit belongs to its communication setting: relay for short numbers, the box for a password.
+      kvt::test::Click(GetDlgItem(dialog, c.edit == kShortNumbers ? kRelay : kBox));
       TypeInto(dialog, c.edit, c.typed);
       kvt::test::Focus(GetDlgItem(dialog, kFcode));
       const auto boxes = kvt::test::ShownMessageBoxes();

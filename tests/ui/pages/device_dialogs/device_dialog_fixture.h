@@ -26,7 +26,7 @@ class DeviceDialogTest : public PageTest {
   void OpenSheet(const UiWndInfo* dialog, const UiDialogBox* box) {
     open_ = {box, 0, 0, 0};
     param_ = {UI_BTN_DIALOG, &open_, 0};
-    row_ = {kOpenButton, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &param_, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin};
+    row_ = {kOpenButton, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &param_, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin};
     info_ = {&row_, 1, 0, 9999, kNoHelp, nullptr, 0};
     window_ = {kPageNo, &info_, nullptr};
     MakeSheet({&window_, dialog});

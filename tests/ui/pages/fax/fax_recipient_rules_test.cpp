@@ -19,16 +19,16 @@ constexpr FaxAdmissionFacts kSimpleShared = {86, TRUE, TRUE, TRUE};
 
 TEST(FaxRecipientRules, AdmissionCodesInTheirOrder) {
   std::vector<FaxAddressData> list = {Recipient(u"0311112222")};
-  EXPECT_EQ(uiAdmitRecipient({}, Recipient(u"1"), kPlain), kFaxAdmitted);
-  EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"0311112222"), kPlain), kFaxSameRecipient);
-  EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"0311112222"), {1, FALSE, TRUE, TRUE}), kFaxListFull);
-  EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"0311112222"), {1, FALSE, TRUE, FALSE}), kFaxCodesTooLong)
+  EXPECT_EQ(uiCheckAdrInfo({}, Recipient(u"1"), kPlain), kFaxAdmitted);
+  EXPECT_EQ(uiCheckAdrInfo(list, Recipient(u"0311112222"), kPlain), kFaxSameRecipient);
+  EXPECT_EQ(uiCheckAdrInfo(list, Recipient(u"0311112222"), {1, FALSE, TRUE, TRUE}), kFaxListFull);
+  EXPECT_EQ(uiCheckAdrInfo(list, Recipient(u"0311112222"), {1, FALSE, TRUE, FALSE}), kFaxCodesTooLong)
       << "codes that do not fit decide first";
   // The model may claim more than the saved block holds: the list stops at 86 all the same.
   std::vector<FaxAddressData> full;
   for (int i = 0; i < 86; ++i) full.push_back(Recipient(std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
                                                          std::u16string(1, static_cast<char16_t>(u'0' + i / 26))));
-  EXPECT_EQ(uiAdmitRecipient(full, Recipient(u"new"), {100, FALSE, TRUE, TRUE}), kFaxListFull);
+  EXPECT_EQ(uiCheckAdrInfo(full, Recipient(u"new"), {100, FALSE, TRUE, TRUE}), kFaxListFull);
 }
 
 // The model's item 25 is capped at what a saved block holds; 0 admits nobody, not even the first
@@ -40,19 +40,19 @@ TEST(FaxRecipientRules, TheDestinationLimitAtItsEdges) {
   } rows[] = {{0, 0}, {1, 1}, {85, 85}, {86, 86}, {87, 86}, {100, 86}, {0xFFFF, 86}, {0xFFFFFFFF, 86}};
   for (const auto& row : rows) EXPECT_EQ(uiFaxDestinationLimit(row.item), row.limit) << row.item;
   EXPECT_EQ(uiFaxMaxDestinations(nullptr), 0);
-  EXPECT_EQ(uiAdmitRecipient({}, Recipient(u"1"), {0, FALSE, TRUE, TRUE}), kFaxListFull);
+  EXPECT_EQ(uiCheckAdrInfo({}, Recipient(u"1"), {0, FALSE, TRUE, TRUE}), kFaxListFull);
 }
 
 TEST(FaxRecipientRules, TheSimpleControllerTakesTwelveFaxNumbersOnOneCoverSheet) {
   std::vector<FaxAddressData> list;
   for (int i = 0; i < 12; ++i) list.push_back(Recipient(u"03" + std::u16string(1, static_cast<char16_t>(u'a' + i))));
-  EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"0399"), kSimpleShared), kFaxNumberLimit);
-  EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"123", 1), kSimpleShared), kFaxAdmitted) << "short numbers";
-  EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"0399"), {86, TRUE, FALSE, TRUE}), kFaxAdmitted) << "own cover sheets";
-  EXPECT_EQ(uiAdmitRecipient(list, Recipient(u"0399"), kPlain), kFaxAdmitted);
-  EXPECT_EQ(uiNormalNumberLimit(list, kSimpleShared), kFaxAdmitted);
+  EXPECT_EQ(uiCheckAdrInfo(list, Recipient(u"0399"), kSimpleShared), kFaxNumberLimit);
+  EXPECT_EQ(uiCheckAdrInfo(list, Recipient(u"123", 1), kSimpleShared), kFaxAdmitted) << "short numbers";
+  EXPECT_EQ(uiCheckAdrInfo(list, Recipient(u"0399"), {86, TRUE, FALSE, TRUE}), kFaxAdmitted) << "own cover sheets";
+  EXPECT_EQ(uiCheckAdrInfo(list, Recipient(u"0399"), kPlain), kFaxAdmitted);
+  EXPECT_EQ(uiCheckAdrInfoNoramlNum(list, kSimpleShared), kFaxAdmitted);
   list.push_back(Recipient(u"0399"));
-  EXPECT_EQ(uiNormalNumberLimit(list, kSimpleShared), kFaxNumberLimit);
+  EXPECT_EQ(uiCheckAdrInfoNoramlNum(list, kSimpleShared), kFaxNumberLimit);
 }
 
 TEST(FaxRecipientRules, BoxAndRelayFieldsCountOnlyForTheirSetting) {

@@ -140,6 +140,7 @@ TEST_F(SendPageTest, TheArrowPicturesPaintTheirBitmaps) {
 // The send time's up-down controls wrap: up at the last hour gives the first, down at the first
 // minute the last; the edits show two digits.
 TEST_F(SendPageTest, TheSendTimeWrapsAtEitherEnd) {
+  kvt::test::Click(Item(4010));  // Send later: the time is for it
   SetWindowTextW(Item(4011), u"");
   kvt::test::Type(Item(4011), u"23");
   kvt::test::Focus(Item(kName));
@@ -206,7 +207,7 @@ TEST_F(SendPageTest, TheFaxOptionsAndTheLineKitComeFromThePrinterData) {
   LPCWSTR outside = u"9";
   ASSERT_EQ(ddm_SetValue(0x1415, table_->current.devmode, table_->current.printerData, DdmTypeWStr, 4, &outside), DdmOk);
   SetValue(0x1416, 2);
-  FaxLineKit kit{};
+  LineKitInfo kit{};
   EXPECT_TRUE(uiMakeLineKitInfo(page_, &kit));
   EXPECT_EQ(std::u16string(kit.textA), u"9");
   EXPECT_EQ(kit.switchA, 2);
@@ -296,7 +297,7 @@ class ApplicationDefaultTest : public SendPageTest {
   void SetUp() override {
     PageTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(SaveNonDev(nullptr, u"Printer office"));
-    ASSERT_TRUE(MakeTempFileName(file_));
+    ASSERT_TRUE(MakeTempFileName(file_, kTempDocProp));
     ASSERT_NO_FATAL_FAILURE(SaveNonDev(file_, u"File office"));
   }
   // Non-device data whose entry name is name, saved into the file at path or the printer data.

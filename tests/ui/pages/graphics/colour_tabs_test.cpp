@@ -104,12 +104,12 @@ TEST_F(BalanceTabTest, LevelsLightTheFirstSwatchesOfEachRangeInTheColoursTone) {
   EXPECT_EQ(Shown(iRangeToBitmapID[0][2]), light);
   EXPECT_EQ(Shown(iRangeToBitmapID[0][3]), kWhite);
   EXPECT_EQ(Shown(iRangeToBitmapID[2][0]), deep);
-  // A level with no bit of its range lies below the model's range: leaving the tab says so.
+  // A level with no bit of its range lies below the model's range; the user has not typed it, so
+  // leaving the tab keeps it and says nothing.
   kvt::test::ResetMessageBoxes();
   Notify(PSN_KILLACTIVE);
-  const auto boxes = kvt::test::ShownMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, u"Cyan midtones must lie between -3 and 3.");
+  EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
+  EXPECT_EQ(Value(0x189), 0);
 }
 
 // Levels as the model gives them (one bit of each range): the tab is left without a message and the

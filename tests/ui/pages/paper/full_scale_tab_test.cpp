@@ -162,6 +162,23 @@ TEST_F(FullScaleTabTest, InchesAreTypedAndLabelledInTheirUnit) {
   EXPECT_EQ(Value(0x721), 254) << "an inch typed is stored in tenths of a millimetre";
 }
 
+// A margin shown in inches that the user does not touch keeps its value: the rounding of the inch
+// text (0.7 mm shows as 0.03 in, which reads back as 0.8 mm) is never read back.
+TEST_F(FullScaleTabTest, AMarginTheUserDidNotTouchKeepsItsValueInInches) {
+  HWND page = Open(1);
+  Enter(page, kLeft, u"0.7");
+  kvt::test::Click(GetDlgItem(page, 1690));
+  EXPECT_EQ(Shown(page, kLeft), u"0.03");
+  EXPECT_EQ(Value(0x721), 7) << "after the unit";
+  kvt::test::Focus(GetDlgItem(page, kLeft));
+  kvt::test::Focus(GetDlgItem(page, kPaperList));
+  Notify(page, PSN_KILLACTIVE);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Value(0x721), 7);
+  Enter(page, kLeft, u"0.04");
+  EXPECT_EQ(Value(0x721), 10) << "a typed inch value is read";
+}
+
 TEST(MarginOrder, TheTabAndTheStoreTradeSidesBothWays) {
   const LONG store[4] = {1, 2, 3, 4};  // top, bottom, right, left
   LONG tab[4] = {}, back[4] = {};

@@ -100,22 +100,30 @@ TEST_F(FavouriteAddTest, AddingPutsTheFavouriteFirstAndReplacesOneOfTheSameName)
   EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
 }
 
-// A base favourite's name, a blank or a name with characters outside its classes is refused with
-// the name warning; a name beyond 32 bytes is cut while typed. None reaches the list.
+// A base favourite's name or a name with characters outside its classes is refused with the name
+// warning as the name loses the focus, and the press of OK that took the focus does not go through;
+// a blank name stands until OK, which refuses it with the same one warning. A name beyond 32 bytes is
+// cut while typed. None reaches the list.
 TEST_F(FavouriteAddTest, RefusedNamesAndAFullListAddNothing) {
   const std::vector<std::u16string> before = Names();
   const std::u16string warning =
       u"Favourite name must be 1 to 32 characters long: up to 32 single-byte or 16 double-byte characters.";
-  for (const char16_t* name : {u"Default", u"two words", u"semi\u00e9"}) {
+  for (const char16_t* name : {u"Default", u"two words", u"semi\u00e9", u"   ", u""}) {
     kvt::test::ResetMessageBoxes();
-    // Moving to OK reports the name and puts the last good (empty) one back, which OK refuses too.
-    kvt::test::ScriptMessageBoxAnswers({IDOK, IDOK});
+    kvt::test::ScriptMessageBoxAnswers({IDOK});
     EXPECT_FALSE(Add(name));
     const auto boxes = kvt::test::ShownMessageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const auto& box : boxes) EXPECT_EQ(box.text, warning);
+    ASSERT_EQ(boxes.size(), 1u) << std::string(name, name + std::char_traits<char16_t>::length(name));
+    EXPECT_EQ(boxes[0].text, warning);
     EXPECT_EQ(Names(), before);
   }
+  // A blank name passes the name's own check when the focus moves on.
+  HWND dialog = OpenPage(kAddDialogNo, UI_WND_CHILDDLG, kAddTemplate, true);
+  ShowWindow(dialog, SW_SHOW);
+  kvt::test::ResetMessageBoxes();
+  kvt::test::Type(GetDlgItem(dialog, kUadName), u"  ");
+  kvt::test::Focus(GetDlgItem(dialog, kUadComment));
+  EXPECT_TRUE(kvt::test::ShownMessageBoxes().empty());
   kvt::test::ResetMessageBoxes();
   ASSERT_TRUE(Add(std::u16string(40, u'x')));
   EXPECT_EQ(Names()[0], std::u16string(32, u'x'));

@@ -224,6 +224,19 @@ TEST_F(FavouriteEditTest, OkStoresTheNewOrderAndNames) {
   EXPECT_EQ(std::u16string(fav_InfoAt(area_, 2)->name), u"Ours");
 }
 
+// Enter in the list presses OK: what the list shows is stored, every favourite of it kept.
+TEST_F(FavouriteEditTest, EnterInTheListStoresTheListAsOkDoes) {
+  const std::vector<WORD> before = Stored();
+  Pick(4);
+  kvt::test::Click(Control(kUedUp));
+  kvt::test::Key(Control(kUedList), VK_RETURN);
+  std::vector<WORD> expected = before;
+  std::swap(expected[3], expected[4]);
+  EXPECT_EQ(Stored(), expected);
+  EXPECT_EQ(fav_InfoAt(area_, 3)->index, kMine);
+  EXPECT_EQ(fav_InfoAt(area_, 5), nullptr);
+}
+
 TEST_F(FavouriteEditTest, DeletingAsksAndStoresAtOnce) {
   Pick(4);
   kvt::test::ScriptMessageBoxAnswers({IDCANCEL});

@@ -282,17 +282,17 @@ const UiControlTbl kComModeRow =
 const UiControlTbl kFcodeRow = KVT_ITEM_ROW(kCommSettingsDialogsFcode, kFcodeShown, UI_CTL_EDIT, nullptr, &EditTblFcode, 4419, 9178);
 const UiControlTbl kFcodePasswordRow =
     KVT_ITEM_ROW(kCommSettingsDialogsFcodePassword, kFcodePasswordShown, UI_CTL_EDIT, nullptr, &EditTblFcodePassword, 4420, 9179);
-const UiControlTbl kComSetOkRow = {kComSetOk, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiComSetOKButton, &CstButtonOK,
+const UiControlTbl kComSetOkRow = {kComSetOk, 0, nullptr, UI_CTL_BUTTON, 0, uiComSetOKButton, &CstButtonOK,
                                    UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin};
 
 const UiControlTbl kCommSettingsDialogsComSetRows[] = {
     kLineKindRow,
     kComModeRow,
-    KVT_ITEM_ROW(kComNone, kComSetShown, UI_CTL_RADIOBUTTON, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
-    KVT_ITEM_ROW(kComBox, kComSetShown, UI_CTL_RADIOBUTTON, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
+    KVT_ITEM_ROW(kComNone, kComSetShown, UI_CTL_RADIO, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
+    KVT_ITEM_ROW(kComBox, kComSetShown, UI_CTL_RADIO, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
     KVT_ITEM_ROW(kCommSettingsDialogsBoxNumber, kBoxNumberShown, UI_CTL_EDIT, nullptr, &EditTblBoxNumber, 4414, 9173),
     KVT_ITEM_ROW(kCommSettingsDialogsBoxPassword, kBoxPasswordShown, UI_CTL_EDIT, uiEditBoxPassword, &EditTblBoxPassword, 4415, 9174),
-    KVT_ITEM_ROW(kComRelay, kComSetShown, UI_CTL_RADIOBUTTON, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
+    KVT_ITEM_ROW(kComRelay, kComSetShown, UI_CTL_RADIO, nullptr, &UiRadioTblComSet, UI_ID_NONE, UI_ID_NONE),
     KVT_ITEM_ROW(kRelayStation, kRelayStationShown, UI_CTL_EDIT, nullptr, &EditTblRelayStationID, 4416, 9175),
     KVT_ITEM_ROW(kRelayOutput, kRelayOutputShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4417, 9176),
     KVT_ITEM_ROW(kShortNumbers, kShortNumberShown, UI_CTL_EDIT, uiShortNumber, &EditTblShortNumber, 4418, 9177),
@@ -305,7 +305,7 @@ const UiControlTbl kPortRows[] = {
     KVT_ITEM_ROW(kOutsidePort, kOutsidePortShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4804, 9067),
     KVT_ITEM_ROW(kExtensionPort, kExtensionPortShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4805, 9068),
     KVT_ITEM_ROW(kNoLinePort, kNoLinePortShown, UI_CTL_COMBOBOX, nullptr, &CommSettingsDialogsLbCbNormal, 4806, 9069),
-    {kPortDefaults, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiPortDefaultButton, &PortFaxDefaultButton, UI_ID_NONE,
+    {kPortDefaults, 0, nullptr, UI_CTL_BUTTON, 0, uiPortDefaultButton, &PortFaxDefaultButton, UI_ID_NONE,
      UI_ID_NONE, nullptr},
 };
 #undef KVT_ITEM_ROW

@@ -154,9 +154,9 @@ const UiButtonParam kFrmOKButton = {UI_BTN_OK, nullptr, 0};
 const UiControlTbl kFormDialogRows[] = {
     {kFolderEdit, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, 4204, UI_ID_NONE, nullptr},
     {kFormCombo, 1, kFormDialogFormPath, UI_CTL_COMBOBOX, 0, uiFormNameConboBox, nullptr, 4205, 9180, nullptr},
-    {4209, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFormRefButton, &kButtonRefSelectForm, UI_ID_NONE, 9181, nullptr},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFormDefaultButton, &kFrmDefaultButton, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFormOKButton, &kFrmOKButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4209, 0, nullptr, UI_CTL_BUTTON, 0, uiFormRefButton, &kButtonRefSelectForm, UI_ID_NONE, 9181, nullptr},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, uiFormDefaultButton, &kFrmDefaultButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1092, 0, nullptr, UI_CTL_BUTTON, 0, uiFormOKButton, &kFrmOKButton, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 
 constexpr DWORD kFormDialogHelpContext = 38000;

@@ -61,7 +61,7 @@ int uiCheckSameAdrInfo(const FaxAddressData* a, const FaxAddressData* b) {
   return 0;
 }
 
-int uiAdmitRecipient(const std::vector<FaxAddressData>& list, const FaxAddressData& record,
+int uiCheckAdrInfo(const std::vector<FaxAddressData>& list, const FaxAddressData& record,
                      const FaxAdmissionFacts& facts) {
   if (!facts.codesFit) return kFaxCodesTooLong;
   if (list.size() >= uiFaxDestinationLimit(facts.maxDestinations)) return kFaxListFull;
@@ -74,7 +74,7 @@ int uiAdmitRecipient(const std::vector<FaxAddressData>& list, const FaxAddressDa
   return kFaxAdmitted;
 }
 
-int uiNormalNumberLimit(const std::vector<FaxAddressData>& list, const FaxAdmissionFacts& facts) {
+int uiCheckAdrInfoNoramlNum(const std::vector<FaxAddressData>& list, const FaxAdmissionFacts& facts) {
   return facts.simple && facts.sharedCover && NumberRecipients(list) > kFaxSimpleNumberLimit ? kFaxNumberLimit
                                                                                              : kFaxAdmitted;
 }

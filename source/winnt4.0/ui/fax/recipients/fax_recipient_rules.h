@@ -38,11 +38,11 @@ WORD uiFaxMaxDestinations(CdddHandle* ddd);
 int uiCheckSameAdrInfo(const FaxAddressData* a, const FaxAddressData* b);
 
 // The admission code of a new record (kFaxAdmitted or a refusal), in the order the rules apply.
-int uiAdmitRecipient(const std::vector<FaxAddressData>& list, const FaxAddressData& record,
+int uiCheckAdrInfo(const std::vector<FaxAddressData>& list, const FaxAddressData& record,
                      const FaxAdmissionFacts& facts);
 // kFaxNumberLimit when the list as it stands holds too many fax-number recipients for the simple
 // controller on a shared cover sheet, else kFaxAdmitted.
-int uiNormalNumberLimit(const std::vector<FaxAddressData>& list, const FaxAdmissionFacts& facts);
+int uiCheckAdrInfoNoramlNum(const std::vector<FaxAddressData>& list, const FaxAdmissionFacts& facts);
 
 // The message that refuses an ANSI short number with highest the largest the device takes, or 0.
 UINT uiShortNumberRule(const char* number, LONG highest, BOOL simple);

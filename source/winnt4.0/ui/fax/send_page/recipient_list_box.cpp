@@ -55,16 +55,7 @@ HWND ListBox(const MsgInfo* info, LONG id) { return GetDlgItem(info->dialog, id)
 
 std::string RecipientListBoxAnsi(const WCHAR* text) { return kvt::codepage::ToMultiByte(text); }
 
-
-UINT ShortNumberMessage(MsgInfo* info, const FaxAddressData& record) {
-  LONG highest = 0;
-  if (!uiFaxReadItem(info, kRecipientListBoxItemHighestShortNumber, &highest)) return 0;
-  WORD kind = 0;
-  uiCom_GetFaxControlerKind(info->dialog, &kind);
-  return uiShortNumberRule(RecipientListBoxAnsi(record.number).c_str(), highest, kind == 1);
-}
-
-void RecipientListBoxInsertLine(MsgInfo* info, LONG listBoxId, const FaxAddressData& record, bool front) {
+void uiAdrListBoxDisp(MsgInfo* info, LONG listBoxId, const FaxAddressData& record, bool front) {
   HWND box = ListBox(info, listBoxId);
   const std::u16string line = uiAdrListLine(info, record);
   const auto at = static_cast<WPARAM>(front ? 0 : -1);
@@ -85,6 +76,14 @@ void RecipientListBoxInsertLine(MsgInfo* info, LONG listBoxId, const FaxAddressD
 }
 
 }  // namespace
+
+UINT uiShortNumberCheck(MsgInfo* info, const char* number) {
+  LONG highest = 0;
+  if (!uiFaxReadItem(info, kRecipientListBoxItemHighestShortNumber, &highest)) return 0;
+  WORD kind = 0;
+  uiCom_GetFaxControlerKind(info->dialog, &kind);
+  return uiShortNumberRule(number, highest, kind == 1);
+}
 
 std::u16string uiAdrListLine(MsgInfo* info, const FaxAddressData& record) {
   std::u16string number;
@@ -114,11 +113,11 @@ BOOL uiAdrListBoxInit(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
     std::vector<FaxAddressData> kept;
     for (FaxAddressData& record : list->recipients) {
       if (g4 != 1 && record.commMode == 2) record.commMode = 0;
-      if (record.numberKind == 1 && ShortNumberMessage(info, record) != 0) continue;
+      if (record.numberKind == 1 && uiShortNumberCheck(info, RecipientListBoxAnsi(record.number).c_str()) != 0) continue;
       kept.push_back(record);
     }
     list->recipients = std::move(kept);
-    for (const FaxAddressData& record : list->recipients) RecipientListBoxInsertLine(info, listBoxId, record, false);
+    for (const FaxAddressData& record : list->recipients) uiAdrListBoxDisp(info, listBoxId, record, false);
   }
   return ok ? TRUE : FALSE;
 }
@@ -126,7 +125,7 @@ BOOL uiAdrListBoxInit(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list) {
 BOOL uiAdrListBoxAdd(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list, const FaxAddressData& record) {
   if (info == nullptr || list == nullptr || list->recipients.size() >= kFaxMaxDestinations) return FALSE;
   list->recipients.push_back(record);
-  RecipientListBoxInsertLine(info, listBoxId, record, false);
+  uiAdrListBoxDisp(info, listBoxId, record, false);
   return TRUE;
 }
 

@@ -21,6 +21,9 @@ BOOL uiAdrListBoxAllDelete(MsgInfo* info, LONG listBoxId, UiFaxAdrInfo* list);
 // The line of one recipient: number column (with the line prefix or the short-number mark), name
 // and company, each fitted to its column.
 std::u16string uiAdrListLine(MsgInfo* info, const FaxAddressData& record);
+// The message that refuses a short number (its ANSI form) as the device counts them, or 0; an
+// unreadable highest number refuses nothing.
+UINT uiShortNumberCheck(MsgInfo* info, const char* number);
 // The settings of one recipient, each part followed by separator.
 std::u16string uiMakeAdrComModeString(const FaxAddressData& record, LPCWSTR separator, WORD controllerKind);
 // Shows the settings of the one selected recipient (not a short number) in textId, else a space.

@@ -96,16 +96,8 @@ void SetUp(MsgInfo* info) {
     SetDlgItemTextW(frame, IDCANCEL, uiFaxString(kCancelText).c_str());
     SetActiveWindow(frame);
   }
-  delete static_cast<FaxAddressData*>(data->faxSendDefault);
-  FaxAddressData* initial = nullptr;
-  if ((data->sheetMode & UI_SHEETMODE_APPLICATION) != 0) {
-    initial = ApplicationDefault(info, data);
-  } else if ((initial = new (std::nothrow) FaxAddressData{}) != nullptr &&
-             !uiCopyDevmodeToFaxData(info->devmode, info->printerData, initial)) {
-    delete initial;
-    initial = nullptr;
-  }
-  data->faxSendDefault = initial;
+  uiDeleteDefaultFaxData(static_cast<FaxAddressData*>(data->faxSendDefault));
+  data->faxSendDefault = uiCreateDefaultFaxData(info);
 }
 
 void PutDefaultBack(MsgInfo* info) {
@@ -117,7 +109,7 @@ void PutDefaultBack(MsgInfo* info) {
 int LeaveWithPending(MsgInfo* info, UiFaxAdrInfo* list) {
   FaxAddressData record{};
   if (!uiCopyDevmodeToFaxData(info->devmode, info->printerData, &record)) return 1;
-  const int admission = uiAdmitRecipient(list->recipients, record, uiFaxAdmissionFacts(info, &record));
+  const int admission = uiCheckAdrInfo(list->recipients, record, uiFaxAdmissionFacts(info, &record));
   if (admission == kFaxAdmitted) {
     if (uiFaxMessage(info, kMsgPending, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
       FocusSendNumber(info);
@@ -161,7 +153,7 @@ int Leave(MsgInfo* info) {
       return 1;
     }
   }
-  if (uiNormalNumberLimit(list->recipients, uiFaxAdmissionFacts(info, nullptr)) == kFaxNumberLimit) {
+  if (uiCheckAdrInfoNoramlNum(list->recipients, uiFaxAdmissionFacts(info, nullptr)) == kFaxNumberLimit) {
     uiFaxMessage(info, kMsgSendNumberLimit, MB_OK | MB_ICONWARNING);
     FocusSendNumber(info);
     return 1;
@@ -181,6 +173,20 @@ int GenericButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
 }
 
 }  // namespace
+
+FaxAddressData* uiCreateDefaultFaxData(MsgInfo* info) {
+  UiData* data = uiGetUiData(info->dialog);
+  if (data == nullptr) return nullptr;
+  if ((data->sheetMode & UI_SHEETMODE_APPLICATION) != 0) return ApplicationDefault(info, data);
+  auto* initial = new (std::nothrow) FaxAddressData{};
+  if (initial != nullptr && !uiCopyDevmodeToFaxData(info->devmode, info->printerData, initial)) {
+    delete initial;
+    initial = nullptr;
+  }
+  return initial;
+}
+
+void uiDeleteDefaultFaxData(FaxAddressData* record) { delete record; }
 
 FaxAddressData uiSendPageDefault(HWND window) {
   const UiData* data = uiGetUiData(window);
@@ -268,7 +274,7 @@ INT_PTR CALLBACK uiDlgBasis(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   const INT_PTR result = uiFrameworkPageProc<0, UI_WND_ROOT>(dialog, message, wParam, lParam);
   if (message == WM_DESTROY) {
     if (UiData* data = uiGetUiData(dialog); data != nullptr) {
-      delete static_cast<FaxAddressData*>(data->faxSendDefault);
+      uiDeleteDefaultFaxData(static_cast<FaxAddressData*>(data->faxSendDefault));
       data->faxSendDefault = nullptr;
     }
   }

@@ -5,6 +5,7 @@
 #include "core/util/resource_service.h"
 #include "core/zolt/fax_code.h"
 #include "fax/fax_page_items.h"
+#include "fax/recipients/fax_entry_items.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
 #include "framework/dispatch.h"
@@ -28,6 +29,10 @@ BOOL SharedCover(const MsgInfo* info) {
 }
 
 }  // namespace
+
+BOOL uiDevmodeToFaxData(const MsgInfo* info, FaxAddressData* record) {
+  return uiCopyDevmodeToFaxData(info->devmode, info->printerData, record) && record->number[0] != u'\0';
+}
 
 UiFaxAdrInfo* uiFaxAdr_GetAFaxInfo(HWND window) {
   UiLParamTbl* table = uiTabGetUiLParamTblPtr(window);
@@ -72,7 +77,7 @@ FaxAdmissionFacts uiFaxAdmissionFacts(MsgInfo* info, const FaxAddressData* recor
   if (info != nullptr && uiCom_GetFaxControlerKind(info->dialog, &kind)) facts.simple = kind == 1;
   if (info != nullptr) facts.maxDestinations = uiFaxMaxDestinations(info->ddd);
   if (record != nullptr) {
-    FaxLineKit kit{};
+    LineKitInfo kit{};
     uiMakeLineKitInfo(info->dialog, &kit);
     int size = 0;
     facts.codesFit = GetFANUString(kFaxFormFanu, record, &kit, 0, TRUE, FALSE, nullptr, &size) && size != -1;

@@ -36,6 +36,9 @@ inline constexpr LONG kCaptionString = 265;
 
 // The recipients of the window's current settings copy; null when the window has none.
 UiFaxAdrInfo* uiFaxAdr_GetAFaxInfo(HWND window);
+// The entry items of the context's settings as a record; 1 only when they were read and the number
+// is not empty.
+BOOL uiDevmodeToFaxData(const MsgInfo* info, FaxAddressData* record);
 // A number item of the context's settings; false when it cannot be read.
 bool uiFaxReadItem(const MsgInfo* info, DDMID id, LONG* value);
 // A text item of the context's settings (empty when it cannot be read).

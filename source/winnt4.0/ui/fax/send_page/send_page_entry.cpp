@@ -45,7 +45,6 @@ const NumberRule kNumberRules[2][2] = {
 };
 constexpr DWORD kSetActiveLimit = 128;
 
-constexpr DDMID kSendPageEntryItemHighestShortNumber = 0x200F;
 constexpr DDMID kItemMode = 0x712;
 constexpr DDMID kItemSetting = 0x713;
 constexpr DDMID kItemBox = 0x714;
@@ -69,9 +68,7 @@ std::u16string SendPageEntryControlText(HWND control) {
 UINT ShortNumberRefusal(MsgInfo* info, const std::u16string& number, bool simple) {
   if (number.empty()) return 0;
   if (number.size() < 3) return simple ? kMsgShortSimple : kMsgShort;
-  LONG highest = 0;
-  if (!uiFaxReadItem(info, kSendPageEntryItemHighestShortNumber, &highest)) return 0;
-  return uiShortNumberRule(kvt::codepage::ToMultiByte(number).c_str(), highest, simple);
+  return uiShortNumberCheck(info, kvt::codepage::ToMultiByte(number).c_str());
 }
 
 // The entry texts are the job's own, not settings of the device description: what the generic

@@ -39,6 +39,10 @@ BOOL uiSetDefaultAddress(MsgInfo* info, const FaxAddressData* record, const UiCo
 void uiRefreshListState(MsgInfo* info);
 // The confidential-codes warning before the page lets a shared list go: 1 to go on.
 int local_uiFaxSendDlgCheck(MsgInfo* info);
+// The send page's default record (made as the page opens): an application's document starts from
+// the printer's own settings, any other sheet from its current ones. Null when it cannot be made.
+FaxAddressData* uiCreateDefaultFaxData(MsgInfo* info);
+void uiDeleteDefaultFaxData(FaxAddressData* record);
 // The entry fields restored after a taken recipient: the window's send-page default record, or an
 // empty entry when it could not be made (a taken recipient never stays in the entry).
 FaxAddressData uiSendPageDefault(HWND window);

@@ -61,8 +61,8 @@ int uiAddSendListButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, cons
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
   if (list == nullptr || !uiFaxAllRowsAccept(info)) return 0;
   FaxAddressData record{};
-  if (!uiCopyDevmodeToFaxData(info->devmode, info->printerData, &record) || record.number[0] == u'\0') return 0;
-  const int admission = uiAdmitRecipient(list->recipients, record, uiFaxAdmissionFacts(info, &record));
+  if (!uiDevmodeToFaxData(info, &record)) return 0;
+  const int admission = uiCheckAdrInfo(list->recipients, record, uiFaxAdmissionFacts(info, &record));
   switch (admission) {
     case kFaxAdmitted: break;
     case kFaxListFull:

@@ -52,8 +52,8 @@ const UiButtonParam kButtonBasFaxCoverSheet = {UI_BTN_DIALOG, &kSendPageRowsOpen
 
 // By fax controller kind: the plain controller's dialog 31, the simple controller's dialog 49.
 const UiControlTbl kSendPageRowsComSetRows[] = {
-    {4022, 1, kComSet, UI_CTL_PUSHBUTTON, 0, nullptr, &kComSetButton, UI_ID_NONE, 9164, &SubIdTbl_Admin},
-    {4022, 1, kComSet, UI_CTL_PUSHBUTTON, 0, nullptr, &kComSetSimpleButton, UI_ID_NONE, 9164, &SubIdTbl_Admin},
+    {4022, 1, kComSet, UI_CTL_BUTTON, 0, nullptr, &kComSetButton, UI_ID_NONE, 9164, &SubIdTbl_Admin},
+    {4022, 1, kComSet, UI_CTL_BUTTON, 0, nullptr, &kComSetSimpleButton, UI_ID_NONE, 9164, &SubIdTbl_Admin},
 };
 const UiIdTbl UiIdTblBasComSetBtn = {kSendPageRowsComSetRows, 2};
 
@@ -61,34 +61,34 @@ const UiControlTbl kSendPageRowsRows[] = {
     {UI_ID_NONE, 0, nullptr, UI_CTL_CUSTOM, 0, uiBaseFunc, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4002, 0, nullptr, UI_CTL_LISTBOX, 0, uiSendList, nullptr, UI_ID_NONE, 9155, nullptr},
     {4007, 0, nullptr, UI_CTL_CUSTOM, 0, nullptr, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4006, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDeleteSendListButton, nullptr, UI_ID_NONE, 9156, nullptr},
-    {4004, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiEditSendListButton, nullptr, UI_ID_NONE, 9157, nullptr},
-    {4003, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiAddSendListButton, nullptr, UI_ID_NONE, 9158, nullptr},
+    {4006, 0, nullptr, UI_CTL_BUTTON, 0, uiDeleteSendListButton, nullptr, UI_ID_NONE, 9156, nullptr},
+    {4004, 0, nullptr, UI_CTL_BUTTON, 0, uiEditSendListButton, nullptr, UI_ID_NONE, 9157, nullptr},
+    {4003, 0, nullptr, UI_CTL_BUTTON, 0, uiAddSendListButton, nullptr, UI_ID_NONE, 9158, nullptr},
     {4016, 1, kNumberKind, UI_CTL_COMBOBOX, 0, uiNumberKindCombBox, &kSendPageRowsLbCbNormal, 4030, 9159, nullptr},
     {4018, 1, kNumber, UI_CTL_EDIT, 0, uiFaxNumberEditBox, nullptr, 4031, 9160, nullptr},
     {4019, 1, kSendPageRowsName, UI_CTL_EDIT, 0, uiFaxEntryEdit, &kEditTblName, 4033, 9162, nullptr},
     {4021, 1, kSendPageRowsCompany, UI_CTL_EDIT, 0, uiBasCompanyEditBox, &kEditTblCompany, 4034, 9163, nullptr},
     {4020, 0, nullptr, UI_CTL_CUSTOM, 0, uiSendInfoTextGroup, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4022, 1, kComSet, UI_CTL_PUSHBUTTON, 0, uiOpenComSet, &UiIdTblBasComSetBtn, UI_ID_NONE, 9164, &SubIdTbl_Admin},
-    {4005, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiAddAddressButton, nullptr, UI_ID_NONE, 9165, nullptr},
+    {4022, 1, kComSet, UI_CTL_BUTTON, 0, uiOpenComSet, &UiIdTblBasComSetBtn, UI_ID_NONE, 9164, &SubIdTbl_Admin},
+    {4005, 0, nullptr, UI_CTL_BUTTON, 0, uiAddAddressButton, nullptr, UI_ID_NONE, 9165, nullptr},
     {4008, 1, kAddressBook, UI_CTL_COMBOBOX, 0, uiAddressFileEdit, nullptr, UI_ID_NONE, 9166, nullptr},
-    {4009, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiAddressFileReffer, &kButtonBase, UI_ID_NONE, 9167, nullptr},
+    {4009, 0, nullptr, UI_CTL_BUTTON, 0, uiAddressFileReffer, &kButtonBase, UI_ID_NONE, 9167, nullptr},
     {4010, 1, kSendLater, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9168, nullptr},
-    {4012, 1, kSendPageRowsHour, UI_CTL_UPDOWN, 0, uiSetSendTimeSpin, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4012, 1, kSendPageRowsHour, UI_CTL_SPIN, 0, uiSetSendTimeSpin, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4011, 1, kSendPageRowsHour, UI_CTL_EDIT, 0, uiSendTimeEditBox, &kEditTblSendTime, 4032, 9249, nullptr},
-    {4014, 1, kSendPageRowsMinute, UI_CTL_UPDOWN, 0, uiSetSendTimeSpin, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4014, 1, kSendPageRowsMinute, UI_CTL_SPIN, 0, uiSetSendTimeSpin, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4015, 1, kSendPageRowsMinute, UI_CTL_EDIT, 0, uiSendTimeEditBox, &kEditTblSendTime, 4036, 9250, nullptr},
     {4013, 1, kQuality, UI_CTL_COMBOBOX, 0, nullptr, &kSendPageRowsLbCbNormal, 4037, 9169, nullptr},
     {4023, 1, kSendPageRowsCoverSheet, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9170, nullptr},
-    {4024, 1, kSendPageRowsCoverButton, UI_CTL_PUSHBUTTON, 0, uiOpenFaxCoverSheet, &kButtonBasFaxCoverSheet, UI_ID_NONE, 9171,
+    {4024, 1, kSendPageRowsCoverButton, UI_CTL_BUTTON, 0, uiOpenFaxCoverSheet, &kButtonBasFaxCoverSheet, UI_ID_NONE, 9171,
      &SubIdTbl_AdminDspByControl},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiBaseDefaultButton, &kBasDefaultButton, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, uiBaseDefaultButton, &kBasDefaultButton, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4027, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4026, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4028, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4041, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiExeFaxToolButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4041, 0, nullptr, UI_CTL_BUTTON, 0, uiExeFaxToolButton, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     // The phone-book search over the address-book file, a child dialog like the others.
-    {4042, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiOpenAddressFile, &ButtonAddressFile, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4042, 0, nullptr, UI_CTL_BUTTON, 0, uiOpenAddressFile, &ButtonAddressFile, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 static_assert(std::size(kSendPageRowsRows) == 29);
 

@@ -10,6 +10,8 @@
 #include "framework/button_control.h"
 #include "framework/dispatch.h"
 #include "framework/drv_ui_doc.h"
+#include "framework/list_param.h"
+#include "framework/page_proc.h"
 #include "framework/picture_row.h"
 #include "framework/simple_controls.h"
 #include "platform/user/controls.h"
@@ -91,7 +93,34 @@ void DeleteLine(HWND combo, int line) {
 
 int SenderDialogSelected(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
-void Redisplay(MsgInfo* info, const UiControlTbl* row) { uiFaxMarkChanged(info, SenderChangeId, row); }
+// The line moves to line 0 and is selected.
+void uiUpdateSenderList(HWND dialog, LONG comboId, int line) {
+  HWND combo = SenderDialogCombo(dialog, comboId);
+  const FaxSenderInfo* chosen = LineRecord(combo, line);
+  if (chosen == nullptr) return;
+  const FaxSenderInfo record = *chosen;
+  DeleteLine(combo, line);
+  SenderDialogInsertLine(combo, record, 0);
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+}
+
+// The combo's lines for the records, in their order after any lines it has.
+bool uiSetSenderInfoCombo(HWND dialog, LONG comboId, const std::vector<FaxSenderInfo>& records) {
+  HWND combo = SenderDialogCombo(dialog, comboId);
+  for (const FaxSenderInfo& record : records) {
+    if (!SenderDialogInsertLine(combo, record, -1)) return false;
+  }
+  return true;
+}
+
+// The none line of the cover sheet's combo (string 5095, an empty record) at its end.
+bool uiAddNoneSender(HWND dialog, LONG comboId) {
+  const std::u16string none = uiFaxString(kNoneString);
+  return !none.empty() && SenderDialogInsertLine(SenderDialogCombo(dialog, comboId), FaxSenderInfo{}, -1, none.c_str());
+}
+
+// Marks the five sender items changed, so that the dialog redisplays.
+void uiSenderEditReDisply(MsgInfo* info, const UiControlTbl* row) { uiFaxMarkChanged(info, SenderChangeId, row); }
 
 bool ClearItems(MsgInfo* info) {
   const FaxSenderInfo empty{};
@@ -134,18 +163,17 @@ int uiFromFunc(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
   return 0;
 }
 
-int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                   const void* param) {
+  // The senders' lines are drawn by the row's list parameter, as any combo's.
+  if (info != nullptr && message == WM_DRAWITEM) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (info == nullptr || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;
-  HWND combo = SenderDialogCombo(info->dialog, kCombo);
-  const int line = SenderDialogSelected(combo);
   const FaxSenderInfo* chosen = uiSenderSelected(info->dialog, kCombo);
   if (chosen == nullptr) return 0;
   const FaxSenderInfo record = *chosen;
-  DeleteLine(combo, line);
-  SenderDialogInsertLine(combo, record, 0);
-  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  uiUpdateSenderList(info->dialog, kCombo, SenderDialogSelected(SenderDialogCombo(info->dialog, kCombo)));
   uiSetSenderInfoToDevmode(info->devmode, info->printerData, &record);
-  Redisplay(info, row);
+  uiSenderEditReDisply(info, row);
   uiSenderEnableWindow(info, kSenderChosen);
   return 1;
 }
@@ -156,7 +184,7 @@ int uiFromNewButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const Ui
   if (SendMessageW(combo, CB_GETCOUNT, 0, 0) < kSenderListMax) {
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     ClearItems(info);
-    Redisplay(info, row);
+    uiSenderEditReDisply(info, row);
     uiSenderEnableWindow(info, kSenderTyping, kMaskFocusName);
   } else {
     uiFaxMessage(info, kSenderDialogMsgListFull, MB_OK | MB_ICONWARNING);
@@ -172,7 +200,7 @@ int uiFromEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const U
   if (line < 0) return 0;
   DeleteLine(combo, line);
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  Redisplay(info, row);
+  uiSenderEditReDisply(info, row);
   uiSenderEnableWindow(info, kSenderEditing);
   return 1;
 }
@@ -183,32 +211,38 @@ int uiFromDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
   if (const int line = SenderDialogSelected(combo); line >= 0) DeleteLine(combo, line);
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   ClearItems(info);
-  Redisplay(info, row);
+  uiSenderEditReDisply(info, row);
   uiSenderEnableWindow(info, kSenderDeleted);
   SetFocus(combo);
   return 1;
 }
 
-int uiFromRegistButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
-  if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
+// Registers the sender the items hold: a name is needed, a line of the same name (in any case) is
+// replaced after a question, and the sender comes first and chosen.
+void uiSenderRegist(MsgInfo* info, const UiControlTbl* row) {
   HWND combo = SenderDialogCombo(info->dialog, kCombo);
   FaxSenderInfo record{};
-  if (!uiSenderInfoCopy(info->devmode, info->printerData, &record)) return 0;
+  if (!uiSenderInfoCopy(info->devmode, info->printerData, &record)) return;
   if (uiIsSpace(record.registrationName)) {
     uiFaxMessage(info, kMsgNoName, MB_OK | MB_ICONWARNING);
     SetFocus(GetDlgItem(info->dialog, kRegistName));
-    return 1;
+    return;
   }
   const int same = uiSenderFindName(LineRecords(combo), record.registrationName);
   if (same >= 0) {
-    if (uiFaxMessage(info, kMsgReplace, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return 1;
+    if (uiFaxMessage(info, kMsgReplace, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
     DeleteLine(combo, same);
   }
   SenderDialogInsertLine(combo, record, 0);
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
-  Redisplay(info, row);
+  uiSenderEditReDisply(info, row);
   uiSenderEnableWindow(info, kSenderRegistered);
   SetFocus(combo);
+}
+
+int uiFromRegistButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
+  if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
+  uiSenderRegist(info, row);
   return 1;
 }
 
@@ -247,17 +281,10 @@ int uiFromDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 
 // The sender edits: the generic text edit with the typed text kept in its item; at redisplay the
 // edit and its label follow the state's mask.
-int uiSenderEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
-                 const void* param) {
+int SenderEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  if (row->controlId == kSenderDialogCompany) {
-    if (message == WM_INITDIALOG) uiMultiEditSetRect(info->dialog, kSenderDialogCompany);
-    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
-      uiUndoCheck(info->dialog, kSenderDialogCompany, uiEditLimitCheck(info->dialog, kSenderDialogCompany, kSenderDialogCompanyWidth, kSenderDialogCompanyLines));
-    }
-  }
   const int result = uiFaxEntryEdit(info, message, wParam, lParam, row, param);
-  UiData* data = uiGetUiData(info->dialog);
+  const UiData* data = uiGetUiData(info->dialog);
   if (message != UIMSG_REDISPLAY || data == nullptr) return result;
   for (size_t bit = 0; bit < std::size(kMaskedEdits); ++bit) {
     if (kMaskedEdits[bit].edit != row->controlId) continue;
@@ -265,7 +292,15 @@ int uiSenderEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
     EnableWindow(GetDlgItem(info->dialog, kMaskedEdits[bit].edit), usable);
     EnableWindow(GetDlgItem(info->dialog, kMaskedEdits[bit].label), usable);
   }
-  if (row->controlId == kRegistName && (data->senderEditMask & kMaskFocusName) != 0) {
+  return result;
+}
+
+// The registration name also takes the focus, its text selected, once a state asks for it.
+int uiSenderRegitEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                      const void* param) {
+  const int result = SenderEdit(info, message, wParam, lParam, row, param);
+  UiData* data = info == nullptr ? nullptr : uiGetUiData(info->dialog);
+  if (message == UIMSG_REDISPLAY && data != nullptr && (data->senderEditMask & kMaskFocusName) != 0) {
     HWND edit = GetDlgItem(info->dialog, kRegistName);
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
@@ -274,47 +309,78 @@ int uiSenderEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, cons
   return result;
 }
 
+int uiSenderNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                     const void* param) {
+  return SenderEdit(info, message, wParam, lParam, row, param);
+}
+
+// The company is several lines: its formatting rectangle at set-up, and a change that does not fit
+// five lines of 40 bytes is undone.
+int uiSenderCompanyEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                        const void* param) {
+  if (info != nullptr && message == WM_INITDIALOG) uiMultiEditSetRect(info->dialog, kSenderDialogCompany);
+  if (info != nullptr && message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+    uiUndoCheck(info->dialog, kSenderDialogCompany,
+                uiEditLimitCheck(info->dialog, kSenderDialogCompany, kSenderDialogCompanyWidth, kSenderDialogCompanyLines));
+  }
+  return SenderEdit(info, message, wParam, lParam, row, param);
+}
+
+int uiSenderTelNumberEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                          const void* param) {
+  return SenderEdit(info, message, wParam, lParam, row, param);
+}
+
+int uiSenderFaxNumberEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                          const void* param) {
+  return SenderEdit(info, message, wParam, lParam, row, param);
+}
+
 constexpr SHORT kSenderDialogPasses = UI_PASS_ACTIVATION | UI_PASS_CHANGE;
 constexpr UiDspInfo kRegistItem[] = {{0x71B, kSenderDialogPasses}};
 constexpr UiDspInfo kSenderDialogNameItem[] = {{0x71C, kSenderDialogPasses}};
 constexpr UiDspInfo kCompanyItem[] = {{0x71D, kSenderDialogPasses}};
 constexpr UiDspInfo kTelItem[] = {{0x71E, kSenderDialogPasses}};
 constexpr UiDspInfo kFaxItem[] = {{0x71F, kSenderDialogPasses}};
-const UiEditTbl kEditTblRegistName = {&EditInfoRegistName};
-const UiEditTbl kEditTblSenderName = {&EditInfoSenderName};
-const UiEditTbl kEditTblSenderCompany = {&EditInfoSenderCompany};
-const UiEditTbl kEditTblSenderTelNumber = {&EditInfoSenderTelNumber};
-const UiEditTbl kEditTblSenderFaxNumber = {&EditInfoSenderFaxNumber};
-const UiButtonParam kSndButtonOK = {UI_BTN_OK, nullptr, 0};
-const UiButtonParam kSndButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
+const UiEditTbl EditTblRegistName = {&EditInfoRegistName};
+const UiEditTbl EditTblSenderName = {&EditInfoSenderName};
+const UiEditTbl EditTblSenderCompany = {&EditInfoSenderCompany};
+const UiEditTbl EditTblSenderTelNumber = {&EditInfoSenderTelNumber};
+const UiEditTbl EditTblSenderFaxNumber = {&EditInfoSenderFaxNumber};
+const UiButtonParam SndButtonOK = {UI_BTN_OK, nullptr, 0};
+const UiButtonParam SndButtonDefault = {UI_BTN_DEFAULT, nullptr, 0};
 
 const UiControlTbl kSenderDialogRows[] = {
     {UI_ID_NONE, 0, nullptr, UI_CTL_CUSTOM, 0, uiFromFunc, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {4302, 1, kRegistItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblRegistName, 4311, 9197, nullptr},
-    {4303, 1, kSenderDialogNameItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderName, 4312, 9198, nullptr},
-    {4304, 1, kCompanyItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderCompany, 4313, 9199, nullptr},
-    {4305, 1, kTelItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderTelNumber, 4314, 9200, nullptr},
-    {4306, 1, kFaxItem, UI_CTL_EDIT, 0, uiSenderEdit, &kEditTblSenderFaxNumber, 4315, 9201, nullptr},
-    {4301, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromSelectCB, nullptr, 4307, 9202, nullptr},
-    {4318, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromDeleteButton, nullptr, UI_ID_NONE, 9203, nullptr},
-    {4319, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromNewButton, nullptr, UI_ID_NONE, 9204, nullptr},
-    {4321, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromEditButton, nullptr, UI_ID_NONE, 9205, nullptr},
-    {4320, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromRegistButton, nullptr, UI_ID_NONE, 9206, nullptr},
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromOKButton, &kSndButtonOK, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiFromDefaultButton, &kSndButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {4302, 1, kRegistItem, UI_CTL_EDIT, 0, uiSenderRegitEdit, &EditTblRegistName, 4311, 9197, nullptr},
+    {4303, 1, kSenderDialogNameItem, UI_CTL_EDIT, 0, uiSenderNameEdit, &EditTblSenderName, 4312, 9198, nullptr},
+    {4304, 1, kCompanyItem, UI_CTL_EDIT, 0, uiSenderCompanyEdit, &EditTblSenderCompany, 4313, 9199, nullptr},
+    {4305, 1, kTelItem, UI_CTL_EDIT, 0, uiSenderTelNumberEdit, &EditTblSenderTelNumber, 4314, 9200, nullptr},
+    {4306, 1, kFaxItem, UI_CTL_EDIT, 0, uiSenderFaxNumberEdit, &EditTblSenderFaxNumber, 4315, 9201, nullptr},
+    {4301, 0, nullptr, UI_CTL_COMBOBOX, 0, uiFromSelectCB, &LbCbNormal, 4307, 9202, nullptr},
+    {4318, 0, nullptr, UI_CTL_BUTTON, 0, uiFromDeleteButton, nullptr, UI_ID_NONE, 9203, nullptr},
+    {4319, 0, nullptr, UI_CTL_BUTTON, 0, uiFromNewButton, nullptr, UI_ID_NONE, 9204, nullptr},
+    {4321, 0, nullptr, UI_CTL_BUTTON, 0, uiFromEditButton, nullptr, UI_ID_NONE, 9205, nullptr},
+    {4320, 0, nullptr, UI_CTL_BUTTON, 0, uiFromRegistButton, nullptr, UI_ID_NONE, 9206, nullptr},
+    {1092, 0, nullptr, UI_CTL_BUTTON, 0, uiFromOKButton, &SndButtonOK, UI_ID_NONE, UI_ID_NONE, &SubIdTbl_Admin},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, uiFromDefaultButton, &SndButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4308, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
     {4309, 0, nullptr, UI_CTL_PICTURE, 0, uiBitmap, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 static_assert(std::size(kSenderDialogRows) == 15);
 
 constexpr DWORD kSenderDialogHelpContext = 32300;
-constexpr UiHelpPair kUiHelpSender[] = {{4301, 32301}, {4302, 32302}, {4303, 32303}, {4304, 32304},
+constexpr UiHelpPair UiHelpSender[] = {{4301, 32301}, {4302, 32302}, {4303, 32303}, {4304, 32304},
                                         {4305, 32305}, {4306, 32306}, {0, 0}};
 
 }  // namespace
 
-const UiControlInfo uiCtlInfoSender = {kSenderDialogRows, static_cast<WORD>(std::size(kSenderDialogRows)), 0, kSenderDialogHelpContext, kUiHelpSender,
+const UiControlInfo uiCtlInfoSender = {kSenderDialogRows, static_cast<WORD>(std::size(kSenderDialogRows)), 0, kSenderDialogHelpContext, UiHelpSender,
                                        nullptr, 0};
+
+INT_PTR CALLBACK uiDlgFrom(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return uiFrameworkPageProc<32, UI_WND_CHILDDLG>(dialog, message, wParam, lParam);
+}
 
 BOOL uiSetSenderInfoToDevmode(void* devmode, void* printerData, const FaxSenderInfo* record) {
   if (devmode == nullptr || record == nullptr) return FALSE;
@@ -367,13 +433,8 @@ int uiSenderListInit(MsgInfo* info, LONG comboId, int mode) {
   const SenderListPlan plan = uiSenderListPlan(std::vector<FaxSenderInfo>(stored, stored + std::max(read, 0)), current, mode);
   HWND combo = SenderDialogCombo(info->dialog, comboId);
   uiFreeSenderInfo(info->dialog, comboId);
-  for (const FaxSenderInfo& record : plan.lines) {
-    if (!SenderDialogInsertLine(combo, record, -1)) return -1;
-  }
-  if (mode == 1) {
-    const std::u16string none = uiFaxString(kNoneString);
-    if (none.empty() || !SenderDialogInsertLine(combo, FaxSenderInfo{}, -1, none.c_str())) return -1;
-  }
+  if (!uiSetSenderInfoCombo(info->dialog, comboId, plan.lines)) return -1;
+  if (mode == 1 && !uiAddNoneSender(info->dialog, comboId)) return -1;
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(plan.selected), 0);
   if (plan.itemsTakeSelected) uiSetSenderInfoToDevmode(info->devmode, info->printerData, &plan.lines[plan.selected]);
   if (plan.clearItems) ClearItems(info);

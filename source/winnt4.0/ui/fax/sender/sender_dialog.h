@@ -7,6 +7,8 @@
 #include "framework/ui_description.h"
 
 extern const UiControlInfo uiCtlInfoSender;
+// The dialog's procedure (window kind child dialog, dialog number 32).
+INT_PTR CALLBACK uiDlgFrom(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Fills a sender combo from the stored list and brings the devmode's sender and the combo into
 // agreement (mode 0: this dialog; mode 1: the cover sheet's combo with its none line). 1 when a

@@ -93,12 +93,12 @@ const UiControlTbl kRows[] = {
      &SubIdTbl_Admin},
     {kZoomEdit, 1, kZoomItem, UI_CTL_EDIT, 0, uiDspDtl_AppZoomEdit, &EditTblAppZoom, UI_ID_NONE, UI_ID_NONE,
      nullptr},
-    {1760, 1, kZoomItem, UI_CTL_UPDOWN, 0, nullptr, &SpinTblAppZoom, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {3311, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspDtl_FontBtn, &ButtonDtlConfigFont, UI_ID_NONE, UI_ID_NONE,
+    {1760, 1, kZoomItem, UI_CTL_SPIN, 0, nullptr, &SpinTblAppZoom, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {3311, 0, nullptr, UI_CTL_BUTTON, 0, uiDspDtl_FontBtn, &ButtonDtlConfigFont, UI_ID_NONE, UI_ID_NONE,
      &SubIdTbl_Admin},
-    {3312, 1, kVersionItem, UI_CTL_PUSHBUTTON, 0, uiDspDtl_VersionBtn, &ButtonDtlVersion, UI_ID_NONE, UI_ID_NONE,
+    {3312, 1, kVersionItem, UI_CTL_BUTTON, 0, uiDspDtl_VersionBtn, &ButtonDtlVersion, UI_ID_NONE, UI_ID_NONE,
      &SubIdTbl_Admin},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspDtl_Default, &DtlButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, uiDspDtl_Default, &DtlButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kHelp[] = {{3290, 9024}, {1044, 9025}, {3295, 9026}, {3292, 9027},
                                 {3294, 9028}, {3297, 9029}, {3303, 9030}, {0, 0}};

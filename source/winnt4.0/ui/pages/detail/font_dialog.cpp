@@ -30,9 +30,9 @@ constexpr UiDspInfo kFace[] = {{0x180, 3}};
 constexpr UiDspInfo kSize[] = {{0x181, 3}};
 
 const UiControlTbl kFontDialogRows[] = {
-    {1035, 1, kSubstitution, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1036, 1, kSubstitution, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1037, 1, kSubstitution, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1035, 1, kSubstitution, UI_CTL_RADIO, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1036, 1, kSubstitution, UI_CTL_RADIO, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1037, 1, kSubstitution, UI_CTL_RADIO, 0, nullptr, &UiRadioTblFnt, UI_ID_NONE, UI_ID_NONE, nullptr},
     {3140, 1, kFontType, UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9273, nullptr},
     {871, 1, kFace, UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 870, 9044, nullptr},
     {1390, 1, kSize, UI_CTL_COMBOBOX, 0, nullptr, &LbCbTblFntFontSize, 872, 9034, nullptr},

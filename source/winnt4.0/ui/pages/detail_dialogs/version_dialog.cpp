@@ -164,7 +164,7 @@ constexpr LONG kDocumentFromDescription = UI_ID_NONE;
 const UiButtonParam ButtonURLJump = {UI_BTN_OPENDOC, &kDocumentFromDescription, 0};
 constexpr UiDspInfo kWebSite[] = {{0x900D, UI_PASS_ACTIVATION | UI_PASS_CHANGE}};
 const UiControlTbl UiIdTblVersion[] = {
-    {1353, 1, kWebSite, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonURLJump, UI_ID_NONE, 9154, nullptr},
+    {1353, 1, kWebSite, UI_CTL_BUTTON, 0, nullptr, &ButtonURLJump, UI_ID_NONE, 9154, nullptr},
     {kLogo, 0, nullptr, UI_CTL_PICTURE, 0, VersionLogo, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kVersionHelp[] = {{0, 0}};

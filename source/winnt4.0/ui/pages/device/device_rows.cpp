@@ -75,7 +75,7 @@ constexpr UiDspInfo kFaxInDocument[] = {{0x1439, kDeviceRowsPasses}};
   {4610, KVT_ROWS(kDeviceRowsOutsideNumber), UI_CTL_EDIT, 0, uiEditNumForFaxCont, EditInfoOutsideNumber, 4615, 9065, nullptr}, \
       {4611, KVT_ROWS(kDeviceRowsExtensionNumber), UI_CTL_EDIT, 0, uiEditNumForFaxCont, EditInfoExtensionNumber, 4616, 9066,   \
        nullptr},                                                                                                     \
-      {3477, KVT_ROWS(kPortItem), UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonIntPortFax, 3477, 9246, kDeviceRowsAdmin},            \
+      {3477, KVT_ROWS(kPortItem), UI_CTL_BUTTON, 0, nullptr, &ButtonIntPortFax, 3477, 9246, kDeviceRowsAdmin},            \
       {3478, KVT_ROWS(kFaxInDocument), UI_CTL_CHECKBOX, 0, nullptr, nullptr, 3478, 9248, kDeviceRowsAdmin},
 #else
 #define KVT_FAX_LINE_ROWS
@@ -86,11 +86,11 @@ const UiControlTbl kInitRows[] = {
     {1061, KVT_ROWS(kOwnerKind), UI_CTL_COMBOBOX, 0, uiInitChangeDdmIDProc, &DeviceRowsLbCbNormal, 1298, 9060, kByControl},
     {1343, KVT_ROWS(kOwnerName), UI_CTL_EDIT, 0, uiInitConstDetailSetForEdit, &EditTblIntOwnerName, 1299, 9061,
      kByControl},
-    {1064, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonIntSubFont, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
-    {1065, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonIntUserDef, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
+    {1064, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &ButtonIntSubFont, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
+    {1065, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &ButtonIntUserDef, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
     {1347, KVT_ROWS(kPassword), UI_CTL_EDIT, 0, uiInitJobOwnerPasswordProc, &EditTblIntJobOwnerPassword, 1300, 9062,
      kByControl},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiIntDefaultButton, &IntDefaultButton, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, uiIntDefaultButton, &IntDefaultButton, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
     {1063, KVT_ROWS(kHeaderLock), UI_CTL_COMBOBOX, 0, nullptr, &DeviceRowsLbCbNormal, 1301, 9063, nullptr},
     {3470, KVT_ROWS(kJobLock), UI_CTL_CHECKBOX, 0, nullptr, nullptr, 3470, 9064, nullptr},
     KVT_FAX_LINE_ROWS};
@@ -98,18 +98,18 @@ const UiControlTbl kInitRows[] = {
 const UiControlTbl kInitQmrRows[] = {
     {3479, KVT_ROWS(kDeviceRowsUseAltQmr), UI_CTL_CHECKBOX, 0, uiInitUseAltQMR, nullptr, 3479, 9262, nullptr},
     {3474, KVT_ROWS(kAccountMode), UI_CTL_COMBOBOX, 0, uiInitAccountMode, &DeviceRowsLbCbNormal, 3473, 9300, nullptr},
-    {3581, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiInitBtnQMR, &ButtonQMRDetail, kDeviceRowsNone, kDeviceRowsNone, kByControl},
-    {1064, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonIntSubFont, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
-    {1065, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonIntUserDef, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiIntDefaultButton, &IntDefaultButton, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
+    {3581, 0, nullptr, UI_CTL_BUTTON, 0, uiInitBtnQMR, &ButtonQMRDetail, kDeviceRowsNone, kDeviceRowsNone, kByControl},
+    {1064, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &ButtonIntSubFont, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
+    {1065, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &ButtonIntUserDef, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, uiIntDefaultButton, &IntDefaultButton, kDeviceRowsNone, kDeviceRowsNone, kDeviceRowsAdmin},
     {1063, KVT_ROWS(kHeaderLock), UI_CTL_COMBOBOX, 0, nullptr, &DeviceRowsLbCbNormal, 1301, 9063, nullptr},
     {3470, KVT_ROWS(kJobLock), UI_CTL_CHECKBOX, 0, nullptr, nullptr, 3470, 9064, nullptr},
     KVT_FAX_LINE_ROWS};
 
 const UiControlTbl kQmrDetailRows[] = {
-    {3521, KVT_ROWS(kDeviceRowsSettingType), UI_CTL_RADIOBUTTON, 0, uiInitChangeDdmIDProc, &RadioTblSettingType, kDeviceRowsNone, 9301,
+    {3521, KVT_ROWS(kDeviceRowsSettingType), UI_CTL_RADIO, 0, uiInitChangeDdmIDProc, &RadioTblSettingType, kDeviceRowsNone, 9301,
      kByControl},
-    {3524, KVT_ROWS(kDeviceRowsSettingType), UI_CTL_RADIOBUTTON, 0, uiInitChangeDdmIDProc, &RadioTblSettingType, kDeviceRowsNone, 9306,
+    {3524, KVT_ROWS(kDeviceRowsSettingType), UI_CTL_RADIO, 0, uiInitChangeDdmIDProc, &RadioTblSettingType, kDeviceRowsNone, 9306,
      kByControl},
     {1061, KVT_ROWS(kOwnerKind), UI_CTL_COMBOBOX, 0, uiInitChangeDdmIDProc, &DeviceRowsLbCbNormal, 1298, 9302, kByControl},
     {1343, KVT_ROWS(kOwnerName), UI_CTL_EDIT, 0, uiInitConstDetailSetForEdit, &EditTblIntOwnerNameQMR, 1299, 9303,
@@ -124,8 +124,8 @@ const UiControlTbl kQmrDetailRows[] = {
     {3525, KVT_ROWS(kAskOwner), UI_CTL_CHECKBOX, 0, uiInitChangeDdmIDProc, nullptr, 3525, 9307, kByControl},
     {3526, KVT_ROWS(kAskAccount), UI_CTL_CHECKBOX, 0, uiInitChangeDdmIDProc, nullptr, 3526, 9308, kByControl},
     {3527, KVT_ROWS(kAskCharge), UI_CTL_CHECKBOX, 0, uiInitChangeDdmIDProc, nullptr, 3527, 9309, kByControl},
-    {3534, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &IntOKButton, kDeviceRowsNone, kDeviceRowsNone, kByControl},
-    {3533, 0, nullptr, UI_CTL_PUSHBUTTON, 0, nullptr, &IntDefaultButton, kDeviceRowsNone, kDeviceRowsNone, kByControl},
+    {3534, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &IntOKButton, kDeviceRowsNone, kDeviceRowsNone, kByControl},
+    {3533, 0, nullptr, UI_CTL_BUTTON, 0, nullptr, &IntDefaultButton, kDeviceRowsNone, kDeviceRowsNone, kByControl},
     // Last: what it dims stays dimmed after the controls showed their states.
     {kDeviceRowsNone, 0, nullptr, UI_CTL_CUSTOM, 0, uiDlgInitQMRDisplayInit, nullptr, kDeviceRowsNone, kDeviceRowsNone, kByControl},
 };

@@ -56,12 +56,12 @@ constexpr UiDspInfo kBalanceColourItem[] = {{kBalanceColour, 3}};
 
 #define KVT_LCC_ROWS(edit, spin, scroll, items, table, label, key)                                              \
   {edit, 4, items, UI_CTL_EDIT, 0, uiHVC_ChangeDspInfoPos, &table, label, key, nullptr},                         \
-      {spin, 4, items, UI_CTL_UPDOWN, 0, uiHVC_ChangeDspInfoPos, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr}, \
-      {scroll, 4, items, UI_CTL_SCROLLBAR, 0, uiHVC_ChangeDspInfoPos, &LCCScrollTbl, UI_ID_NONE, UI_ID_NONE, nullptr}
+      {spin, 4, items, UI_CTL_SPIN, 0, uiHVC_ChangeDspInfoPos, &SpinTbl_Common, UI_ID_NONE, UI_ID_NONE, nullptr}, \
+      {scroll, 4, items, UI_CTL_SCROLL, 0, uiHVC_ChangeDspInfoPos, &LCCScrollTbl, UI_ID_NONE, UI_ID_NONE, nullptr}
 
 const UiControlTbl kLccRows[] = {
-    {1311, 1, kEachObjectItem, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblClrEachObj, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1317, 1, kEachObjectItem, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblClrEachObj, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1311, 1, kEachObjectItem, UI_CTL_RADIO, 0, nullptr, &UiRadioTblClrEachObj, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1317, 1, kEachObjectItem, UI_CTL_RADIO, 0, nullptr, &UiRadioTblClrEachObj, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1098, 1, kObjectItem, UI_CTL_LISTBOX, 0, nullptr, &LbCbNormal, 3530, 9002, nullptr},
     KVT_LCC_ROWS(1094, 3531, 1097, kLightnessItems, EditTblClrLight, 1173, 9003),
     KVT_LCC_ROWS(1099, 3533, 1101, kChromaItems, EditTblClrChromad, 1106, 9004),
@@ -72,7 +72,7 @@ const UiControlTbl kLccRows[] = {
 
 #define KVT_CLB_ROWS(edit, spin, items)                                                                          \
   {edit, 4, items, UI_CTL_EDIT, 0, uiDspClb_ChangeDspInfoPos, &EditTblClb, UI_ID_NONE, UI_ID_NONE, nullptr},     \
-      {spin, 4, items, UI_CTL_UPDOWN, 0, uiDspClb_ChangeDspInfoPos, &SpinTblClb, UI_ID_NONE, UI_ID_NONE, nullptr}
+      {spin, 4, items, UI_CTL_SPIN, 0, uiDspClb_ChangeDspInfoPos, &SpinTblClb, UI_ID_NONE, UI_ID_NONE, nullptr}
 
 const UiControlTbl kBalanceRows[] = {
     {kBalanceCheck, 1, kBalanceOnItem, UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1227, 9000, nullptr},
@@ -82,9 +82,9 @@ const UiControlTbl kBalanceRows[] = {
     KVT_CLB_ROWS(2602, 2605, kRange2Items),
     {kBalancePicture, 0, nullptr, UI_CTL_CUSTOM, 0, uiDspClb_Bitmap, nullptr, UI_ID_NONE, UI_ID_NONE,
      &SubIdTbl_Admin},
-    {1260, 1, kBalanceColourItem, UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1261, 1, kBalanceColourItem, UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1262, 1, kBalanceColourItem, UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1260, 1, kBalanceColourItem, UI_CTL_STATICTEXT, 0, nullptr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1261, 1, kBalanceColourItem, UI_CTL_STATICTEXT, 0, nullptr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1262, 1, kBalanceColourItem, UI_CTL_STATICTEXT, 0, nullptr, &TxtConst_Com, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 #undef KVT_CLB_ROWS
 

@@ -211,23 +211,23 @@ constexpr UiDspInfo kMonitorItems[] = {{kMonitorOn, 3}, {kMonitorPath, 3}};
 constexpr UiDspInfo kImageItems[] = {{kImageOn, 3}, {kImageStandard, 3}, {kImagePath, 3}};
 
 const UiControlTbl kRows[] = {
-    {1190, 1, kProfileKind, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblPro, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1191, 1, kProfileKind, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblPro, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1192, 1, kProfileKind, UI_CTL_RADIOBUTTON, 0, nullptr, &UiRadioTblPro, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1190, 1, kProfileKind, UI_CTL_RADIO, 0, nullptr, &UiRadioTblPro, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1191, 1, kProfileKind, UI_CTL_RADIO, 0, nullptr, &UiRadioTblPro, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1192, 1, kProfileKind, UI_CTL_RADIO, 0, nullptr, &UiRadioTblPro, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1196, 1, kWhitePoint, UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, UI_ID_NONE, UI_ID_NONE, nullptr},
     {1195, 1, kGamma, UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1000, 1, kMonitorFlag, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonProDirectoryMoni, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1001, 1, kImageFlag, UI_CTL_PUSHBUTTON, 0, nullptr, &ButtonProDirectoryImag, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1000, 1, kMonitorFlag, UI_CTL_BUTTON, 0, nullptr, &ButtonProDirectoryMoni, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1001, 1, kImageFlag, UI_CTL_BUTTON, 0, nullptr, &ButtonProDirectoryImag, UI_ID_NONE, UI_ID_NONE, nullptr},
     {kMonitorCombo, 2, kMonitorItems, UI_CTL_COMBOBOX, 0, uiDspPro_MonitorCombo, &LbCbNormal, UI_ID_NONE,
      UI_ID_NONE, nullptr},
     {kImageCombo, 3, kImageItems, UI_CTL_COMBOBOX, 0, uiDspPro_ImageCombo, &LbCbNormal, UI_ID_NONE, UI_ID_NONE,
      nullptr},
     // The labels of the two standard-profile combos follow their items' constraint state.
-    {1193, 1, kWhitePoint, UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, 1193, 9136, nullptr},
-    {1194, 1, kGamma, UI_CTL_STATIC, 0, nullptr, &TxtConst_Com, 1194, 9137, nullptr},
-    {1076, 1, kMonitorFlag, UI_CTL_STATIC, 0, uiDspPro_Text, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1078, 1, kImageFlag, UI_CTL_STATIC, 0, uiDspPro_Text, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
-    {1090, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspPro_Default, &ProButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1193, 1, kWhitePoint, UI_CTL_STATICTEXT, 0, nullptr, &TxtConst_Com, 1193, 9136, nullptr},
+    {1194, 1, kGamma, UI_CTL_STATICTEXT, 0, nullptr, &TxtConst_Com, 1194, 9137, nullptr},
+    {1076, 1, kMonitorFlag, UI_CTL_STATICTEXT, 0, uiDspPro_Text, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1078, 1, kImageFlag, UI_CTL_STATICTEXT, 0, uiDspPro_Text, nullptr, UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1090, 0, nullptr, UI_CTL_BUTTON, 0, uiDspPro_Default, &ProButtonDefault, UI_ID_NONE, UI_ID_NONE, nullptr},
 };
 constexpr UiHelpPair kHelp[] = {{1193, 9136}, {1194, 9137}, {0, 0}};
 constexpr DWORD kProfileTabHelpContext = 8888;

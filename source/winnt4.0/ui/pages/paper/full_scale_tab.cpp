@@ -73,7 +73,7 @@ const UiControlTbl* SpinOf(const MsgInfo* info, DDMID id) {
   WORD count = 0;
   if (!uiGetControlTblPtrAndNum(info->dialog, info->dialogNo, &rows, &count)) return nullptr;
   for (WORD i = 0; i < count; ++i) {
-    if (rows[i].type == UI_CTL_UPDOWN && rows[i].dspCount > 0 && rows[i].dsp[0].ddmId == id) return &rows[i];
+    if (rows[i].type == UI_CTL_SPIN && rows[i].dspCount > 0 && rows[i].dsp[0].ddmId == id) return &rows[i];
   }
   return nullptr;
 }
@@ -120,7 +120,7 @@ void FullScaleTabShowWarning(MsgInfo* info, UINT textId) {
 // stored one again with its message and the focus back in the edit.
 int local_MgnEdtKillFocus(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit) {
   HWND control = GetDlgItem(info->dialog, row->controlId);
-  if (control == nullptr || !IsWindowEnabled(control)) return kFullScaleTabAccepted;
+  if (control == nullptr || !IsWindowEnabled(control) || uiEditUnchangedNumber(info, row, edit)) return kFullScaleTabAccepted;
   const DDMID id = uiTab_GetNowFuncID(info->dialog, row);
   UiImageableAreaInfo* table = FullScaleTabTableOf(info);
   const int side = uiMgn_SideOfItem(id);

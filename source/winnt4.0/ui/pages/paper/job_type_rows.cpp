@@ -44,15 +44,15 @@ const UiControlTbl kSampleRows[] = {
 const UiControlTbl kDelayRows[] = {
     KVT_JOBTYPEROWS_ROW(3371, kJobTypeRowsHour, UI_CTL_EDIT, uiDlyDsp_TimeEditBox, &EditTblDlyHour, 3370, 9022, nullptr),
     KVT_JOBTYPEROWS_ROW(3374, kJobTypeRowsMinute, UI_CTL_EDIT, uiDlyDsp_TimeEditBox, &EditTblDlyMinute, 3373, 9023, nullptr),
-    KVT_JOBTYPEROWS_ROW(3372, kJobTypeRowsHour, UI_CTL_UPDOWN, uiDlyDsp_TimeSpin, &SpinTbl_Common, JOBTYPEROWS_N, JOBTYPEROWS_N, nullptr),
-    KVT_JOBTYPEROWS_ROW(3375, kJobTypeRowsMinute, UI_CTL_UPDOWN, uiDlyDsp_TimeSpin, &SpinTbl_Common, JOBTYPEROWS_N, JOBTYPEROWS_N, nullptr),
+    KVT_JOBTYPEROWS_ROW(3372, kJobTypeRowsHour, UI_CTL_SPIN, uiDlyDsp_TimeSpin, &SpinTbl_Common, JOBTYPEROWS_N, JOBTYPEROWS_N, nullptr),
+    KVT_JOBTYPEROWS_ROW(3375, kJobTypeRowsMinute, UI_CTL_SPIN, uiDlyDsp_TimeSpin, &SpinTbl_Common, JOBTYPEROWS_N, JOBTYPEROWS_N, nullptr),
     KVT_COMMON_ROWS,
 };
 const UiControlTbl kStowelRows[] = {
     KVT_JOBTYPEROWS_ROW(1557, kJobTypeRowsBoxNumber, UI_CTL_EDIT, uiStowelBoxNumDsp_Proc, &EditTblStowelBoxNum, 1551, 9070, nullptr),
     KVT_JOBTYPEROWS_ROW(1558, kBoxPasswords, UI_CTL_EDIT, uiStowelBoxPasswordDsp_Proc, nullptr, 1556, 9071, nullptr),
     KVT_COMMON_ROWS,
-    {1092, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStowelDsp_OKButton, &StowelButtonOK, JOBTYPEROWS_N, JOBTYPEROWS_N, &ComSubIdTbl_Admin},
+    {1092, 0, nullptr, UI_CTL_BUTTON, 0, uiStowelDsp_OKButton, &StowelButtonOK, JOBTYPEROWS_N, JOBTYPEROWS_N, &ComSubIdTbl_Admin},
 };
 
 #undef KVT_COMMON_ROWS

@@ -40,7 +40,7 @@ constexpr UiDspInfo kBold[] = {{0x0168, kHeaderPrintRowsBothPasses}};
 constexpr UiDspInfo kHeaderPrintRowsItalic[] = {{0x0169, kHeaderPrintRowsBothPasses}};
 
 #define KVT_HEADERPRINTROWS_POSITION_RADIO(id) \
-  {id, 6, kPositions, UI_CTL_RADIOBUTTON, 0, uiDspHdr_PosShowChange, &RadioTblHdrPos, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr}
+  {id, 6, kPositions, UI_CTL_RADIO, 0, uiDspHdr_PosShowChange, &RadioTblHdrPos, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr}
 const UiControlTbl kHeaderRows[] = {
     {kHeaderPrintRowsNone, 0, nullptr, UI_CTL_CUSTOM, 0, uiHdrDspInit, nullptr, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr},
     {1579, 1, kHeaderFont, UI_CTL_CUSTOM, 0, nullptr, nullptr, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr},
@@ -53,7 +53,7 @@ const UiControlTbl kHeaderRows[] = {
     {1583, 1, kHeaderPrintRowsSize, UI_CTL_COMBOBOX, 0, uiDspHdr_DimoutSettingChange, &LbCbTblHdrFontSize, 1582, 9034, nullptr},
     {1584, 1, kBold, UI_CTL_CHECKBOX, 0, uiDspHdr_DimoutSettingChange, nullptr, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr},
     {1585, 1, kHeaderPrintRowsItalic, UI_CTL_CHECKBOX, 0, uiDspHdr_DimoutSettingChange, nullptr, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr},
-    {1614, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspHdr_DimoutSettingChange, &ButtonHdrDefault, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr},
+    {1614, 0, nullptr, UI_CTL_BUTTON, 0, uiDspHdr_DimoutSettingChange, &ButtonHdrDefault, kHeaderPrintRowsNone, kHeaderPrintRowsNone, nullptr},
 };
 #undef KVT_HEADERPRINTROWS_POSITION_RADIO
 

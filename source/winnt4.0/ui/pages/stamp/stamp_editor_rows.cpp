@@ -55,20 +55,20 @@ const UiControlTbl kEditorRows[] = {
     {1405, 1, kStampEditorRowsRepeat, UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1405, 9035, nullptr},
     {1368, 1, kStampEditorRowsLight, UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1368, 9036, nullptr},
     {1372, 1, kStampEditorRowsColorNumber, UI_CTL_COMBOBOX, 0, uiStampSetColor, &UiLbCbTblStampColor, 1447, 9037, nullptr},
-    {1424, 1, kStampEditorRowsColor, UI_CTL_PUSHBUTTON, 0, uiStampSetFreeColor, &StButtonNone, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
-#define KVT_FRAME_RADIO(id) {id, 1, kStampEditorRowsFrame, UI_CTL_RADIOBUTTON, 0, nullptr, &RadioTblEspFrameType, kStampEditorRowsNone, kStampEditorRowsNone, nullptr}
+    {1424, 1, kStampEditorRowsColor, UI_CTL_BUTTON, 0, uiStampSetFreeColor, &StButtonNone, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
+#define KVT_FRAME_RADIO(id) {id, 1, kStampEditorRowsFrame, UI_CTL_RADIO, 0, nullptr, &RadioTblEspFrameType, kStampEditorRowsNone, kStampEditorRowsNone, nullptr}
     KVT_FRAME_RADIO(1398), KVT_FRAME_RADIO(1373), KVT_FRAME_RADIO(1392),
 #undef KVT_FRAME_RADIO
-    {1383, 1, kAngle, UI_CTL_TRACKBAR, 0, nullptr, &SldTblAngle, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
-    {1399, 1, kAngle, UI_CTL_UPDOWN, 0, nullptr, &SpinTblEspAngle, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
+    {1383, 1, kAngle, UI_CTL_SLIDER, 0, nullptr, &SldTblAngle, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
+    {1399, 1, kAngle, UI_CTL_SPIN, 0, nullptr, &SpinTblEspAngle, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
     {1397, 1, kAngle, UI_CTL_EDIT, 0, nullptr, &EditTblEspStampAngle, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
-    {1437, 1, kStampEditorRowsPosition, UI_CTL_RADIOBUTTON, 0, uiDspStampPosButton, &RadioTblEspStampPos, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
-#define KVT_STAMPEDITORROWS_POSITION_RADIO(id) {id, 1, kStampEditorRowsPosition, UI_CTL_RADIOBUTTON, 0, nullptr, &RadioTblEspStampPos, kStampEditorRowsNone, kStampEditorRowsNone, nullptr}
+    {1437, 1, kStampEditorRowsPosition, UI_CTL_RADIO, 0, uiDspStampPosButton, &RadioTblEspStampPos, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
+#define KVT_STAMPEDITORROWS_POSITION_RADIO(id) {id, 1, kStampEditorRowsPosition, UI_CTL_RADIO, 0, nullptr, &RadioTblEspStampPos, kStampEditorRowsNone, kStampEditorRowsNone, nullptr}
     KVT_STAMPEDITORROWS_POSITION_RADIO(1438), KVT_STAMPEDITORROWS_POSITION_RADIO(1439), KVT_STAMPEDITORROWS_POSITION_RADIO(1440), KVT_STAMPEDITORROWS_POSITION_RADIO(1441),
     KVT_STAMPEDITORROWS_POSITION_RADIO(1442), KVT_STAMPEDITORROWS_POSITION_RADIO(1443), KVT_STAMPEDITORROWS_POSITION_RADIO(1444), KVT_STAMPEDITORROWS_POSITION_RADIO(1445),
 #undef KVT_STAMPEDITORROWS_POSITION_RADIO
-    {1408, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStampOK, &StButtonOk, kStampEditorRowsNone, kStampEditorRowsNone, &SubIdTbl_Admin},
-    {1406, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStampDefaultSet, &StButtonNone, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
+    {1408, 0, nullptr, UI_CTL_BUTTON, 0, uiStampOK, &StButtonOk, kStampEditorRowsNone, kStampEditorRowsNone, &SubIdTbl_Admin},
+    {1406, 0, nullptr, UI_CTL_BUTTON, 0, uiStampDefaultSet, &StButtonNone, kStampEditorRowsNone, kStampEditorRowsNone, nullptr},
     {1453, 0, nullptr, UI_CTL_CUSTOM, 0, uiStampPreview, nullptr, kStampEditorRowsNone, kStampEditorRowsNone, &SubIdTbl_Admin},
 };
 

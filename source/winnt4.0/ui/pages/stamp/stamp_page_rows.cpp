@@ -50,9 +50,9 @@ constexpr UiDspInfo kStampPageRowsFormUseName[] = {{0x0154, kStampPageRowsBothPa
 constexpr LONG kStampPageRowsNone = UI_ID_NONE;
 const UiControlTbl kStampRows[] = {
     {1361, 1, kStampPageRowsNameList, UI_CTL_LISTBOX, 0, uiStamplist, &kStampPageRowsLbCbNormal, 1363, kStampPageRowsNone, nullptr},
-    {1358, 1, kNewItem, UI_CTL_PUSHBUTTON, 0, uiStampNewEditButton, &ButtonStpStampNew, kStampPageRowsNone, kStampPageRowsNone, nullptr},
-    {1359, 1, kEditItem, UI_CTL_PUSHBUTTON, 0, uiStampNewEditButton, &ButtonStpStampEdit, kStampPageRowsNone, kStampPageRowsNone, nullptr},
-    {1360, 1, kDeleteItem, UI_CTL_PUSHBUTTON, 0, uiStampDelete, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1358, 1, kNewItem, UI_CTL_BUTTON, 0, uiStampNewEditButton, &ButtonStpStampNew, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1359, 1, kEditItem, UI_CTL_BUTTON, 0, uiStampNewEditButton, &ButtonStpStampEdit, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1360, 1, kDeleteItem, UI_CTL_BUTTON, 0, uiStampDelete, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
     {1362, 1, kFirstPage, UI_CTL_CHECKBOX, 0, nullptr, nullptr, 1362, 9143, nullptr},
     {kStampPageRowsNone, 1, kStampText, UI_CTL_CUSTOM, 0, nullptr, nullptr, kStampPageRowsNone, kStampPageRowsNone, nullptr},
     {1364, 0, nullptr, UI_CTL_CUSTOM, 0, uiStpDsp_CommonFormUnvisible, nullptr, kStampPageRowsNone, kStampPageRowsNone, nullptr},
@@ -61,12 +61,12 @@ const UiControlTbl kStampRows[] = {
     {1542, 1, kStampPageRowsFormRegName, UI_CTL_EDIT, 0, uiDspEditFormName, &EditTblFormRegName, 1541, 9146, nullptr},
     {1544, 1, kFormUse, UI_CTL_CHECKBOX, 0, uiStpDsp_CommonFormUnvisible, nullptr, 1544, 9147, nullptr},
     {1546, 1, kStampPageRowsFormUseName, UI_CTL_EDIT, 0, uiDspEditUseFormName, &EditTblFormUseName, 1545, 9148, nullptr},
-    {1540, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_CommonFormUnvisible, &ButtonFormDirectory, kStampPageRowsNone, kStampPageRowsNone, nullptr},
-    {1543, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiDspBtnFormReEnt, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1540, 0, nullptr, UI_CTL_BUTTON, 0, uiStpDsp_CommonFormUnvisible, &ButtonFormDirectory, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1543, 0, nullptr, UI_CTL_BUTTON, 0, uiDspBtnFormReEnt, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
     {1375, 0, nullptr, UI_CTL_CUSTOM, 0, uiStpDsp_CommonFormUnvisible, nullptr, kStampPageRowsNone, kStampPageRowsNone, nullptr},
     {1451, 0, nullptr, UI_CTL_CUSTOM, 0, uiStampPreview, nullptr, kStampPageRowsNone, kStampPageRowsNone, &SubIdTbl_Admin},
-    {1091, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_HeaderBtn, &ButtonStpHeaderPrint, kStampPageRowsNone, kStampPageRowsNone, &SubIdTbl_Admin},
-    {1547, 0, nullptr, UI_CTL_PUSHBUTTON, 0, uiStpDsp_VeltraceBasicBtn, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
+    {1091, 0, nullptr, UI_CTL_BUTTON, 0, uiStpDsp_HeaderBtn, &ButtonStpHeaderPrint, kStampPageRowsNone, kStampPageRowsNone, &SubIdTbl_Admin},
+    {1547, 0, nullptr, UI_CTL_BUTTON, 0, uiStpDsp_VeltraceBasicBtn, &ButtonNone, kStampPageRowsNone, kStampPageRowsNone, nullptr},
 };
 
 constexpr UiHelpPair kStampHelp[] = {{0, 0}};

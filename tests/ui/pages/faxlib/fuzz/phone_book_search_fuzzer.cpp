@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return kvt::test::SetAnsiCo
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QvtAddressListInfo record;
   if (uiCreateQvtAddressListInfo(std::span<const uint8_t>(data, size), &record) != QvtLoad::kOk) return 0;
-  for (int tab : kQvtTabValues) {
+  for (int tab : QvtTabInfo) {
     for (size_t i : uiQvtGetDispList(record, tab)) {
       const QvtEntry& entry = record.entries[i];
       uiMakeDispListString(entry);
