@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "characters FIRST..LAST (32..255) of a TrueType file, or with --shift-jis the whole KFM block of a\n"
     "Shift-JIS font in hex. FONT - reads standard input.\n"
     "  -h, --help   this text; --version the package version\n"
-    "Exit status: 0 printed; 1 the font cannot be read or measured; 2 wrong command line.\n";
+    "Exit status: 0 printed; 1 the font cannot be read or measured; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
+    "SIGTERM, SIGHUP), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"--shift-jis", kvt::cli::kFlag}};
 constexpr kvt::cli::ToolSpec kTool{"kfmgen", kUsage, kOptions};

@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "  --glyphs PAGE.pbm  draw the stream's glyphs on an A4 page at 600 dpi\n"
     "  -h, --help         this text; --version the package version\n"
     "Exit status: 0 sound; 1 problems found, or the file cannot be read, is not a KVT stream or\n"
-    "device output, or an image cannot be written; 2 wrong command line.\n";
+    "device output, or an image cannot be written; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
+    "SIGTERM, SIGHUP), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {
     {"--check-only", kvt::cli::kFlag}, {"--images", kvt::cli::kTakesValue}, {"--glyphs", kvt::cli::kTakesValue}};

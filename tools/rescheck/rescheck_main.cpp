@@ -16,7 +16,8 @@ constexpr const char* kUsage =
     "strings with their callers' inserts, the icons and the bitmaps listed in EXPECTATIONS.yaml\n"
     "(- reads standard input); prints one line per finding.\n"
     "  -h, --help   this text; --version the package version\n"
-    "Exit status: 0 consistent; 1 findings, or a file cannot be read; 2 wrong command line.\n";
+    "Exit status: 0 consistent; 1 findings, or a file cannot be read; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
+    "SIGTERM, SIGHUP), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"rescheck", kUsage, {}};
 

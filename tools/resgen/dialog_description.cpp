@@ -115,20 +115,22 @@ const std::vector<std::string>& KnownControlKinds() {
 std::vector<DialogDescription> LoadDialogDescriptions(const std::vector<std::string>& paths) {
   std::vector<DialogDescription> dialogs;
   for (const std::string& path : paths) {
-    const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
-    for (const YAML::Node& node : root["dialogs"]) {
-      DialogDescription d;
-      d.id = node["id"].as<int32_t>();
-      d.page = node["page"] && node["page"].as<bool>();
-      d.width = node["width"] ? node["width"].as<int>() : 0;
-      d.title = node["title"].as<std::string>();
-      ParseLayout(d, node["layout"].as<std::string>());
-      if (node["columns"]) d.columnWidths = node["columns"].as<std::vector<int>>();
-      if (!d.columnWidths.empty() && d.columnWidths.size() != d.columns.size()) Fail(d.id, "a width is needed for each column");
-      for (const DialogDescription& other : dialogs)
-        if (other.id == d.id) Fail(d.id, "described twice");
-      dialogs.push_back(std::move(d));
-    }
+    ReadingDescription(path, [&] {
+      const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
+      for (const YAML::Node& node : root["dialogs"]) {
+        DialogDescription d;
+        d.id = node["id"].as<int32_t>();
+        d.page = node["page"] && node["page"].as<bool>();
+        d.width = node["width"] ? node["width"].as<int>() : 0;
+        d.title = node["title"].as<std::string>();
+        ParseLayout(d, node["layout"].as<std::string>());
+        if (node["columns"]) d.columnWidths = node["columns"].as<std::vector<int>>();
+        if (!d.columnWidths.empty() && d.columnWidths.size() != d.columns.size()) Fail(d.id, "a width is needed for each column");
+        for (const DialogDescription& other : dialogs)
+          if (other.id == d.id) Fail(d.id, "described twice");
+        dialogs.push_back(std::move(d));
+      }
+    });
   }
   return dialogs;
 }

@@ -118,14 +118,16 @@ std::string ReadDescriptionFile(const std::string& path) {
 }
 
 std::vector<LayoutTable> LoadLayoutDescription(const std::string& path) {
-  const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
-  std::vector<LayoutTable> tables;
-  for (const YAML::Node& node : root["tables"]) {
-    tables.push_back(ReadTable(node));
-    for (size_t i = 0; i + 1 < tables.size(); ++i)
-      if (tables[i].name == tables.back().name) Fail(tables.back().name, "defined twice");
-  }
-  return tables;
+  return ReadingDescription(path, [&] {
+    const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
+    std::vector<LayoutTable> tables;
+    for (const YAML::Node& node : root["tables"]) {
+      tables.push_back(ReadTable(node));
+      for (size_t i = 0; i + 1 < tables.size(); ++i)
+        if (tables[i].name == tables.back().name) Fail(tables.back().name, "defined twice");
+    }
+    return tables;
+  });
 }
 
 }  // namespace resgen

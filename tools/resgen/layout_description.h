@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <yaml-cpp/yaml.h>
+
 namespace resgen {
 
 struct DescriptionError : std::runtime_error {
@@ -39,6 +41,17 @@ struct LayoutTable {
 
 // The text of a description file; throws DescriptionError naming the file and why it cannot be read.
 std::string ReadDescriptionFile(const std::string& path);
+
+// Runs what reads a description file's YAML; a file that is no YAML, or a value of the wrong kind,
+// throws DescriptionError naming the file and yaml-cpp's line and reason.
+template <class Read>
+auto ReadingDescription(const std::string& path, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const YAML::Exception& e) {
+    throw DescriptionError(path + ": " + e.what());
+  }
+}
 
 // The digits of a row index, most significant first.
 std::vector<uint32_t> IndexDigits(const LayoutTable& table, size_t row);

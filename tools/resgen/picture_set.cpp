@@ -20,41 +20,43 @@ void Write(kvt::cli::OutputFiles& out, const std::filesystem::path& path, const 
 }  // namespace
 
 std::vector<PictureGroup> LoadPictureSet(const std::string& path) {
-  const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
-  std::vector<PictureGroup> groups;
-  std::set<uint32_t> icons, bitmaps;
-  for (const char* kind : {"icons", "bitmaps"}) {
-    for (const YAML::Node& node : root[kind]) {
-      PictureGroup group;
-      group.icon = std::string(kind) == "icons";
-      for (const YAML::Node& id : node["ids"]) {
-        const uint32_t first = id.IsSequence() ? id[0].as<uint32_t>() : id.as<uint32_t>();
-        const uint32_t last = id.IsSequence() ? id[1].as<uint32_t>() : first;
-        if (first == 0 || last < first) throw DescriptionError(std::string(kind) + ": bad ID range at " + std::to_string(first));
-        for (uint32_t i = first; i <= last; ++i) {
-          if (!(group.icon ? icons : bitmaps).insert(i).second) throw DescriptionError(std::string(kind) + ": " + std::to_string(i) + " twice");
-          group.ids.push_back(i);
+  return ReadingDescription(path, [&] {
+    const YAML::Node root = YAML::Load(ReadDescriptionFile(path));
+    std::vector<PictureGroup> groups;
+    std::set<uint32_t> icons, bitmaps;
+    for (const char* kind : {"icons", "bitmaps"}) {
+      for (const YAML::Node& node : root[kind]) {
+        PictureGroup group;
+        group.icon = std::string(kind) == "icons";
+        for (const YAML::Node& id : node["ids"]) {
+          const uint32_t first = id.IsSequence() ? id[0].as<uint32_t>() : id.as<uint32_t>();
+          const uint32_t last = id.IsSequence() ? id[1].as<uint32_t>() : first;
+          if (first == 0 || last < first) throw DescriptionError(std::string(kind) + ": bad ID range at " + std::to_string(first));
+          for (uint32_t i = first; i <= last; ++i) {
+            if (!(group.icon ? icons : bitmaps).insert(i).second) throw DescriptionError(std::string(kind) + ": " + std::to_string(i) + " twice");
+            group.ids.push_back(i);
+          }
         }
+        if (group.ids.empty()) throw DescriptionError(std::string(kind) + ": an entry without IDs");
+        const std::string where = std::string(kind) + " " + std::to_string(group.ids.front());
+        group.draw = node["draw"] ? node["draw"].as<std::string>() : "";
+        if (!(group.icon ? IsKnownIconDrawing(group.draw) : IsKnownBitmapDrawing(group.draw)))
+          throw DescriptionError(where + ": unknown drawing \"" + group.draw + "\"");
+        for (const auto& fact : node) {
+          const std::string key = fact.first.as<std::string>();
+          if (key != "ids" && key != "draw" && key != "size") group.facts[key] = fact.second.as<std::string>();
+        }
+        if (!group.icon) {
+          if (!node["size"]) throw DescriptionError(where + ": a bitmap without a size");
+          group.width = node["size"][0].as<int>();
+          group.height = node["size"][1].as<int>();
+          if (group.width <= 0 || group.height <= 0) throw DescriptionError(where + ": a bitmap without a size");
+        }
+        groups.push_back(std::move(group));
       }
-      if (group.ids.empty()) throw DescriptionError(std::string(kind) + ": an entry without IDs");
-      const std::string where = std::string(kind) + " " + std::to_string(group.ids.front());
-      group.draw = node["draw"] ? node["draw"].as<std::string>() : "";
-      if (!(group.icon ? IsKnownIconDrawing(group.draw) : IsKnownBitmapDrawing(group.draw)))
-        throw DescriptionError(where + ": unknown drawing \"" + group.draw + "\"");
-      for (const auto& fact : node) {
-        const std::string key = fact.first.as<std::string>();
-        if (key != "ids" && key != "draw" && key != "size") group.facts[key] = fact.second.as<std::string>();
-      }
-      if (!group.icon) {
-        if (!node["size"]) throw DescriptionError(where + ": a bitmap without a size");
-        group.width = node["size"][0].as<int>();
-        group.height = node["size"][1].as<int>();
-        if (group.width <= 0 || group.height <= 0) throw DescriptionError(where + ": a bitmap without a size");
-      }
-      groups.push_back(std::move(group));
     }
-  }
-  return groups;
+    return groups;
+  });
 }
 
 std::string WritePictures(const std::vector<PictureGroup>& groups, const std::string& folder, kvt::cli::OutputFiles& out) {

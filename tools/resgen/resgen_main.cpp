@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "  dialogs    the dialog templates, laid out in dialog units (OUTPUT.rc - writes standard output)\n"
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 made; 1 a description cannot be read or is wrong, or a file cannot be written;\n"
-    "2 wrong command line.\n";
+    "2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
+    "SIGTERM, SIGHUP), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"resgen", kUsage, {}};
 

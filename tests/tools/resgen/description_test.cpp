@@ -141,6 +141,19 @@ TEST(DialogDescription, BrokenDialogsAreRefused) {
   }
 }
 
+// A description file that is no YAML, or holds a value of the wrong kind, is refused naming the file.
+TEST(DialogDescription, AFileThatIsNoDescriptionIsNamedWithTheReason) {
+  for (const std::string& text : {std::string("dialogs: [\n"), std::string("dialogs:\n  - id: many\n    title: T\n    layout: x\n")}) {
+    const std::string path = WriteDescription("broken", text);
+    try {
+      LoadDialogDescriptions({path});
+      ADD_FAILURE() << text;
+    } catch (const DescriptionError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(path + ": ")) << e.what();
+    }
+  }
+}
+
 TEST(DialogDescription, ColumnWidthsAreOnePerColumnAndFitTheDialog) {
   const std::string layout = "    layout: |\n      label 1 A\n      column\n      label 2 B\n";
   const std::string head = "dialogs:\n  - id: 900\n    title: Test\n    page: true\n";
