@@ -30,6 +30,8 @@ constexpr int kProfileTemplate = 507;
 constexpr LONG kMonitorCombo = 1081, kImageCombo = 1082, kDefaults = 1090;
 const UiWndInfo kProfileWindow = {kProfileTab, &uiCtlInfoICCProfile, nullptr};
 constexpr DDMID kMonitorOn = 0x517, kMonitorPath = 0x728, kImageOn = 0x518, kImageStandard = 0x519, kImagePath = 0x729;
+constexpr DDMID kProfileKind = 0x11E;
+constexpr LONG kProfileFiles = 2;  // the kind whose combos choose files
 constexpr char kColordSrgb[] = "/usr/share/color/icc/colord/sRGB.icc";
 constexpr char16_t kMonitorProfile[] = u"C:\\Color\\sRGB.icc";
 constexpr char16_t kPrinterProfile[] = u"C:\\Color\\Press.icc";
@@ -163,6 +165,7 @@ TEST_F(ProfileTabTest, AnUnterminatedStoredPathIsRefusedWithinItsItem) {
 // The image combo: the standard profile, none, or the stored file, each entry writing its two flags;
 // the defaults button puts both combos back on their first entry.
 TEST_F(ProfileTabTest, TheImageCombosEntriesWriteTheirFlagsAndDefaultsChooseTheFirst) {
+  SetValue(kProfileKind, kProfileFiles);
   SetValue(kMonitorOn, 1);
   StorePath(kMonitorProfile);
   SetValue(kImageOn, 1);

@@ -172,7 +172,8 @@ int ProfileComboStep(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   ProfileTabSend(combo, CB_SETCURSEL, static_cast<WPARAM>(selected));
   if (activation) {
     uiTabSetDspPos(info->dialog, row, 0);
-    uiCheckFuncConst(info->dialog, row, nullptr);
+    SHORT action = 0;
+    uiCheckFuncConst(info->dialog, row, &action);
   }
   return 0;
 }
@@ -292,7 +293,8 @@ int uiDspPro_ImageCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
 int uiDspPro_Text(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return 0;
   uiTabSetDspPos(info->dialog, row, 0);
-  return uiCheckFuncConst(info->dialog, row, nullptr) ? 0 : 1;
+  SHORT action = 0;
+  return uiCheckFuncConst(info->dialog, row, &action) ? 0 : 1;
 }
 
 int uiDspPro_Default(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
