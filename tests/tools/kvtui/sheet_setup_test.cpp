@@ -14,6 +14,14 @@
 namespace kvt::test {
 namespace {
 
+// A set-up line played before a sheet opens, with the options of the run, and why it is refused.
+struct RefusedLine {
+  const char* name;
+  std::string options;
+  const char* line;
+  const char* why;
+};
+
 // The part of a dump from its heading line to the next heading (a line that starts without a blank).
 std::string Section(const std::string& out, const std::string& heading) {
   const size_t start = out.find("\n" + heading + "\n");
@@ -79,12 +87,7 @@ TEST_F(KvtuiSheet, DevmodeLinesSetThePrintersDefaultForThePrintersFoldersSheets)
 // reason rather than written past the devmode or lost.
 TEST_F(KvtuiSheet, SetUpLinesThatDoNotFitTheirStoreAreRefusedWithTheReason) {
   std::ofstream(root() + "/short.dm", std::ios::binary) << std::string(1540, '\0');
-  struct Case {
-    const char* name;
-    std::string options;
-    const char* line;
-    const char* why;
-  } cases[] = {
+  const RefusedLine cases[] = {
       {"beyond", kPrinter + "--variant fax --mode send --devmode " + root() + "/short.dm", "devmode 0x071C \"Ann\"",
        "beyond.ui:1: item 0x071C lies at bytes 2964-3045 of the devmode, beyond the 1540 bytes of the devmode given"},
       {"loaded", kPrinter, "devmode 0x071C \"Ann\"", "item 0x071C is non-device data, which the sheet loads from its stores"},
@@ -92,7 +95,7 @@ TEST_F(KvtuiSheet, SetUpLinesThatDoNotFitTheirStoreAreRefusedWithTheReason) {
       {"hex", kPrinter, "nondev-settings file \"01F\"", "the settings are pairs of hexadecimal digits"},
       {"wide", kPrinter, "devmode 0x0127 70000", "item 0x0127 refuses 70000"},
   };
-  for (const Case& c : cases) ExpectFailure(c.name, c.options, std::string(c.line) + "\nopen 520\nok\n", c.why);
+  for (const RefusedLine& c : cases) ExpectFailure(c.name, c.options, std::string(c.line) + "\nopen 520\nok\n", c.why);
   const ToolRun place = Play(kPrinter, "nondev desk 0x071C \"Ann\"\nopen 520\nok\n");
   EXPECT_EQ(place.exitCode, 2);
   EXPECT_TRUE(Has(place.err, "line 1: \"nondev\" is missing or has a bad argument")) << place.err;
@@ -180,12 +183,7 @@ TEST_F(KvtuiSheet, ModelLinesChangeTheSampleModelBeforeThePrinterIsInstalled) {
   EXPECT_TRUE(Has(rule.out, "\"2-sided printing cannot be set to Long edge with the following settings:  Duplex unit: Installed")) << rule.out;
   EXPECT_TRUE(Has(rule.out, "1012 ComboBox \"Off\" focused selection 0")) << rule.out;
 
-  struct Case {
-    const char* name;
-    std::string options;
-    const char* line;
-    const char* why;
-  } cases[] = {
+  const RefusedLine cases[] = {
       {"syntax", kPrinter, "model \"{conflicts: [\"", "syntax.ui:1: the model does not build: yaml-cpp: error"},
       {"scalar", kPrinter, "model \"3\"", "scalar.ui:1: a model overlay is a YAML map"},
       {"missing", kPrinter, "model-file \"none.yaml\"", "none.yaml: cannot be read"},
@@ -193,7 +191,7 @@ TEST_F(KvtuiSheet, ModelLinesChangeTheSampleModelBeforeThePrinterIsInstalled) {
        "compiled.ui:1: model lines change a sample model's source: they do not go with --ddd"},
       {"record", kPrinter, "model \"{conflicts: [{id: 2, rule: 7}]}\"", "record.ui:1: the model does not build:"},
   };
-  for (const Case& c : cases) ExpectFailure(c.name, c.options, std::string(c.line) + "\nopen 520\nok\n", c.why);
+  for (const RefusedLine& c : cases) ExpectFailure(c.name, c.options, std::string(c.line) + "\nopen 520\nok\n", c.why);
 }
 
 }  // namespace
