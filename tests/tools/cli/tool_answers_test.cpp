@@ -442,6 +442,9 @@ TEST_F(ToolAnswers, ASandboxAnotherUserSetUpIsReadAndWhatCannotBeWrittenIsNamed)
   fs::permissions(shared, fs::perms::all);
   ASSERT_EQ(Tool("kvtdm", "new first.dm", "export KVT_ROOT='" + shared + "'; ").exitCode, 0);
   const std::string asOther = "export KVT_ROOT='" + shared + "'; setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  // The other user runs the build's tools: a build in a folder only its owner may enter (a clone in a
+  // private temporary folder) leaves nothing to test.
+  if (Tool("kvtdm", "--version", asOther).exitCode != 0) GTEST_SKIP() << "the other user cannot run this build's tools";
   const ToolRun reads = Tool("kvtdm", "new " + Path("other.dm"), asOther);
   EXPECT_EQ(reads.exitCode, 0) << reads.err;
   // A module of the driver directory that differs from the build's must be installed anew.
