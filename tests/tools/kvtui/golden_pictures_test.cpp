@@ -181,6 +181,8 @@ const Preview kPreviews[] = {
     {"mixsize-a3-landscape-rotation-1-turned", "mixsize --set 0x8=8 --set 0x7=2 --set 0x531=1 --set 0x1B5=1"},
     {"duplex-staple-right", "layout --set 0x1002=1 --set 0x10=2 --set 0x140=5"},
     {"duplex-staple-left", "layout --set 0x1002=1 --set 0x10=2 --set 0x140=1"},
+    {"duplex-short-edge-4up-staple-bottom", "layout --set 0x1002=1 --set 0x10=3 --set 0x127=4 --set 0x108=3 --set 0x140=7"},
+    {"duplex-short-edge-4up-staple-top", "layout --set 0x1002=1 --set 0x10=3 --set 0x127=4 --set 0x108=3 --set 0x140=3"},
     {"booklet-in-parts", "layout --set 0x141=2 --set 0x1BE=5"},
     {"booklet-whole", "layout --set 0x141=2 --set 0x1BE=0"},
     {"mixsize-a3-small-feed-short-edge", "mixsize --set 0x8=8 --set 0x531=1 --set 0x148=1"},
