@@ -81,12 +81,15 @@ LayoutTable ReadTable(const YAML::Node& node) {
     const uint32_t first = span["first"].as<uint32_t>();
     const size_t stride = span["stride"] ? span["stride"].as<size_t>() : 1;
     const size_t cycle = span["cycle"] ? span["cycle"].as<size_t>() : 0;
+    const std::vector<uint32_t> pattern = span["pattern"] ? span["pattern"].as<std::vector<uint32_t>>() : std::vector<uint32_t>{};
     if (from > to || to >= rowCount || stride == 0) Fail(table.name, "a span leaves the table's " + std::to_string(rowCount) + " rows");
+    if (span["pattern"] && (pattern.empty() || cycle != 0)) Fail(table.name, "a span's pattern is a list of offsets, without a cycle");
     for (size_t row = from; row <= to; row += stride) {
       if (covered[row]) Fail(table.name, "row " + std::to_string(row) + " is in two spans");
       covered[row] = true;
       const size_t step = (row - from) / stride;
-      const uint32_t id = first + static_cast<uint32_t>(cycle != 0 ? step % cycle : step);
+      const size_t offset = !pattern.empty() ? pattern[step % pattern.size()] : cycle != 0 ? step % cycle : step;
+      const uint32_t id = first + static_cast<uint32_t>(offset);
       if (id < table.firstAllowed || id > table.lastAllowed) Fail(table.name, "row " + std::to_string(row) + " takes " + std::to_string(id) + ", outside its range");
       table.rows[row].bitmapId = id;
     }

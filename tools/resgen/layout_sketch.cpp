@@ -240,12 +240,13 @@ void BookletStaples(PictureCanvas& c, const LayoutTable&, const Digits&) {
   c.Fill(x, c.height() * 3 / 4 - 4, 2, 7, kBlack);
 }
 
-// Punched holes: position 0 left, 1 top, 2 right, 3 bottom; two, three or four holes. The picture
-// is square and serves portrait and landscape sheets, so the holes sit a little inside the edge.
+// Punched holes: position 0 left, 1 top, 2 right, 3 bottom; the holes digit counts as the punch
+// holes setting does: 0 two holes, 1 four, 2 three. The picture is square and serves portrait and
+// landscape sheets, so the holes sit a little inside the edge.
 void Holes(PictureCanvas& c, const LayoutTable&, const Digits& d) {
-  // Mixed sizes punch at the left, kinds 1 to 3 making two, three or four holes.
+  constexpr int kHoles[] = {2, 4, 3};
   const uint32_t position = d["punch position"];
-  const int holes = d.Has("punch kind") ? static_cast<int>(d["punch kind"]) + 1 : static_cast<int>(d["punch holes"]) + 2;
+  const int holes = kHoles[d["punch holes"] % 3];
   const int w = c.width(), h = c.height();
   for (int i = 0; i < holes; ++i) {
     const int along = (position % 2 == 0 ? h - 24 : w - 24) * (2 * i + 1) / (2 * holes) + 12;
@@ -273,7 +274,8 @@ void BookletTurned(PictureCanvas& c, const LayoutTable&, const Digits& d) {
   c.Fill(w / 2, 0, 1, h, kInk);
 }
 
-// A poster: the page's picture split over n by n sheets (2, 3 or 4), in colour or grey.
+// A poster: the page's picture split over n by n sheets (2, 3 or 4), in colour or grey; upside down
+// when the rotation turns the document's pages.
 void Poster(PictureCanvas& c, const LayoutTable&, const Digits& d) {
   const int w = c.width(), h = c.height();
   const bool colour = d["colour"] != 0;
@@ -286,6 +288,7 @@ void Poster(PictureCanvas& c, const LayoutTable&, const Digits& d) {
     c.Fill(i * w / n, 1, 1, h - 2, kPaper);
     c.Fill(1, i * h / n, w - 2, 1, kPaper);
   }
+  if (d["rotation"] != 0) c.Turn();
 }
 
 // The cut lines of a poster: dashed red lines where the sheets meet.
@@ -303,7 +306,14 @@ void Tile(PictureCanvas& c) {
   c.Frame(0, 0, c.width(), c.height(), kGrey);
 }
 
-// Direction: a portrait or landscape sheet with an arrow of the reading direction; rotation turns it.
+// Whether a rotation setting (0-3) turns pages of the orientation half round: 1 turns landscape
+// pages, 2 portrait pages, 3 all, as the print turns them.
+bool TurnsHalfRound(uint32_t rotation, bool landscape) {
+  return rotation == 3 || (rotation == 1 && landscape) || (rotation == 2 && !landscape);
+}
+
+// Direction: a portrait or landscape sheet with an arrow of the reading direction, upside down when
+// the rotation turns the document's pages.
 void Direction(PictureCanvas& c, const LayoutTable&, const Digits& d) {
   Tile(c);
   const bool landscape = d["orientation"] == 1;
@@ -311,12 +321,10 @@ void Direction(PictureCanvas& c, const LayoutTable&, const Digits& d) {
   const int x = (c.width() - w) / 2, y = (c.height() - h) / 2;
   c.Fill(x, y, w, h, kPaper);
   c.Frame(x, y, w, h, kInk);
-  const bool turned = d["rotation"] == 2 || d["rotation"] == 3;
-  const bool mirrored = d["rotation"] == 1 || d["rotation"] == 3;
-  const int tipY = turned ? y + h - 4 : y + 3;
-  const int cx = mirrored ? x + w - 6 : x + 5;
-  c.Triangle(cx, tipY, cx - 3, tipY + (turned ? -4 : 4), cx + 3, tipY + (turned ? -4 : 4), kBlue);
-  c.Fill(cx - 1, turned ? y + 3 : tipY + 4, 3, h - 10, kBlue);
+  const int tipY = y + 3, cx = x + 5;
+  c.Triangle(cx, tipY, cx - 3, tipY + 4, cx + 3, tipY + 4, kBlue);
+  c.Fill(cx - 1, tipY + 4, 3, h - 10, kBlue);
+  if (TurnsHalfRound(d["rotation"], landscape)) c.Turn();
 }
 
 // Collation: stacks of numbered sets (1 2 3, 1 2 3) or pages gathered (1 1, 2 2).
@@ -419,20 +427,35 @@ void UpperPaper(PictureCanvas& c, const LayoutTable& table, const Digits& d) {
   else c.Frame(0, 0, c.width(), c.height(), kInk);
 }
 
+// The document's orientation: on large paper flag 6, on small paper flag 5 is set for landscape.
+bool Landscape(const Digits& d) { return (d["large"] != 0 ? d["flag 6"] : d["flag 5"]) != 0; }
+
 // The page on a sheet of the stack, standing or lying as that sheet does, upside down where the
-// rotation turns pages of its direction (1 lying pages, 2 standing pages, 3 all).
-void SheetPage(PictureCanvas& c, bool standing, uint32_t rotation) {
+// rotation turns the document's pages (all sheets of the stack alike, as they print).
+Cell SheetPage(PictureCanvas& c, bool standing, const Digits& d) {
   const int w = standing ? (c.width() - 4) * 3 / 4 : c.width() - 4;
   const int h = standing ? c.height() - 4 : (c.height() - 4) * 3 / 4;
-  const bool turned = rotation == 3 || (rotation == 1 && !standing) || (rotation == 2 && standing);
-  PageCell(c, {(c.width() - w) / 2, (c.height() - h) / 2, w, h}, 1, turned);
+  const Cell cell{(c.width() - w) / 2, (c.height() - h) / 2, w, h};
+  PageCell(c, cell, 1, TurnsHalfRound(d["rotation"], Landscape(d)));
+  return cell;
 }
 
 // The page of the sheet below (the document's, or the only sheet's).
-void SizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) { SheetPage(c, StackStands(d), d["rotation"]); }
+void SizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) { SheetPage(c, StackStands(d), d); }
 
-// The page of the smaller sheet above, which lies when the stack stands.
-void UpperSizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) { SheetPage(c, !StackStands(d), d["rotation"]); }
+// The page of the smaller sheet above, which lies when the stack stands, with a bar at the edge it
+// is fed by (the small paper feed: flag 5 of large paper, flag 6 of small paper, set when the sheet
+// is not fed short edge first, so that its long edge leads).
+void UpperSizeMark(PictureCanvas& c, const LayoutTable&, const Digits& d) {
+  const bool standing = !StackStands(d);
+  const Cell page = SheetPage(c, standing, d);
+  const bool longEdge = (d["large"] != 0 ? d["flag 5"] : d["flag 6"]) != 0;
+  if (longEdge == standing) {
+    c.Fill(page.x + 1, page.y + 1, 2, page.h - 2, kNavy);  // the left edge
+  } else {
+    c.Fill(page.x + 1, page.y + 1, page.w - 2, 2, kNavy);  // the top edge
+  }
+}
 
 // The part of a large sheet that a smaller one covers: a grey area.
 void Covered(PictureCanvas& c, const LayoutTable&, const Digits&) {

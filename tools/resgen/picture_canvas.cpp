@@ -49,6 +49,8 @@ void PictureCanvas::Set(int x, int y, Rgb c) {
   if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[static_cast<size_t>(y) * width_ + x] = c;
 }
 
+void PictureCanvas::Turn() { std::reverse(pixels_.begin(), pixels_.end()); }
+
 void PictureCanvas::Fill(int x, int y, int w, int h, Rgb c) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);

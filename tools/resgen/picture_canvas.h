@@ -41,6 +41,8 @@ class PictureCanvas {
   // Digits in a 3x5 font, each scale pixels wide and high per font pixel; upside down when turned.
   void Digits(int x, int y, const std::string& text, Rgb c, int scale = 1, bool turned = false);
   static int DigitsWidth(const std::string& text, int scale = 1);
+  // Turns the whole picture half round (upside down).
+  void Turn();
 
   // The colour table to write instead of the picture's own colours; every pixel must be one of them.
   void UseColourTable(const std::vector<Rgb>& table);

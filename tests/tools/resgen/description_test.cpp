@@ -39,6 +39,9 @@ TEST(LayoutDescription, BrokenTablesAreRefused) {
       {"place by an unknown digit", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000}]", "{digit: b, at: [[95, 15]], size: [[64, 80]]}")},
       {"place without a position per value", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000}]", "{digit: a, at: [[95, 15]], size: [[64, 80]]}")},
       {"digit of base 0", TableText("[[a, 0]]", "[7000, 7001]", "[]", place)},
+      {"empty pattern", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000, pattern: []}]", place)},
+      {"pattern with a cycle", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000, pattern: [0], cycle: 1}]", place)},
+      {"pattern past the range", TableText("[[a, 2]]", "[7000, 7001]", "[{from: 0, to: 1, first: 7000, pattern: [0, 2]}]", place)},
   };
   for (const Case& c : cases) EXPECT_THROW(LoadLayoutDescription(WriteDescription("layout", c.text)), DescriptionError) << c.what;
 }
@@ -63,7 +66,7 @@ TEST(LayoutDescription, APictureSharedAtTwoSizesOrAnUnknownSketchIsRefused) {
   EXPECT_EQ(CollectLayoutPictures(LoadLayoutDescription(WriteDescription("shared", shared))).size(), 1u);
 }
 
-TEST(LayoutDescription, RowsTakeSpansStridesAndCycles) {
+TEST(LayoutDescription, RowsTakeSpansStridesCyclesAndPatterns) {
   const std::string text = TableText("[[a, 2], [b, 3]]", "[7000, 7005]",
                                        "[{from: 1, to: 5, first: 7000, stride: 2}, {from: 0, to: 4, first: 7003, stride: 2, cycle: 2}]",
                                        "{digit: a, at: [[95, 15], [87, 27]], size: [[64, 80], [80, 64]]}");
@@ -73,6 +76,13 @@ TEST(LayoutDescription, RowsTakeSpansStridesAndCycles) {
   for (size_t row = 0; row < ids.size(); ++row) EXPECT_EQ(tables[0].rows[row].bitmapId, ids[row]) << row;
   EXPECT_EQ(tables[0].rows[4].place.x, 87);  // digit a of row 4 is 1
   EXPECT_EQ(IndexDigits(tables[0], 5), (std::vector<uint32_t>{1, 2}));
+
+  // A pattern gives the rows of a span their offsets in turn, over and over.
+  const std::string patterned = TableText("[[a, 6]]", "[7000, 7002]", "[{from: 1, to: 5, first: 7000, pattern: [2, 0]}]",
+                                          "{at: [[95, 15]], size: [[64, 80]]}");
+  const std::vector<LayoutTable> pattern = LoadLayoutDescription(WriteDescription("pattern", patterned));
+  const std::vector<uint32_t> patternIds = {0, 7002, 7000, 7002, 7000, 7002};
+  for (size_t row = 0; row < patternIds.size(); ++row) EXPECT_EQ(pattern[0].rows[row].bitmapId, patternIds[row]) << row;
 }
 
 TEST(PictureSet, RepeatedOrBrokenIdsAndSizelessBitmapsAreRefused) {

@@ -12,7 +12,8 @@ int uiPaperOutput(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
 // (the pages per sheet decide which orders are offered), then the generic combo handler.
 int uiPap_NupOrient(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param);
-// Margin tab's landscape icon (1205): shown and enabled exactly when item 0x10B is non-zero.
+// Margin tab's landscape icon (1205): the icon of the binding edge, as the picture handler sets it,
+// shown and enabled exactly when item 0x10B is non-zero.
 int uiMgnLandIcon(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param);
 // Print-position tab: the position-adjustment controls follow item 0x1CB; always 0.
