@@ -122,6 +122,23 @@ TEST_F(KvtuiSheet, TheRecipientLibraryAnswersEachCallWithItsOwnLine) {
                 "bad.ui:1: a recipient is three texts: number, name and company");
 }
 
+// Any other result of the library leaves no list the page can vouch for: list and box are emptied,
+// and the send sheet's OK asks for a recipient.
+TEST_F(KvtuiSheet, AnyOtherResultOfTheRecipientLibraryEmptiesTheList) {
+  const std::string picked = "4002 ListBox \"\" selection -1 [\"0311           Ann        Lee          \", \"0622";
+  const ToolRun other = Play(kPrinter + "--variant fax --mode send",
+                             "faxrecip 0 \"0311\" \"Ann\" \"Lee\" \"0622\" \"Bo\" \"\"\nfaxrecip 7\nopen 4000\n"
+                             "type 4008 \"C:\\\\book.qvt\"\nclick 4005\nshow\nclick 4005\nshow\nanswer ok\nok\ncancel\n",
+                             "other");
+  ASSERT_EQ(other.exitCode, 0) << other.err;
+  const size_t kept = other.out.find(picked);
+  ASSERT_NE(kept, std::string::npos) << other.out;
+  const std::string after = other.out.substr(other.out.find("4002 ListBox", kept + 1));
+  EXPECT_EQ(after.rfind("4002 ListBox \"\" selection -1 []\n", 0), 0u) << other.out;
+  EXPECT_FALSE(Has(after, "0311")) << other.out;
+  EXPECT_TRUE(Has(other.out, "\"Add at least one recipient.\"")) << other.out;
+}
+
 // The TrueType substitution table an administrator left: its pairs reach the device sheet's font
 // dialog, and what the dialog stores is read back.
 TEST_F(KvtuiSheet, TheFontSubstitutionTableIsPresetAndReadBack) {
