@@ -219,6 +219,21 @@ TEST_F(KvtuiPhoneBook, TheBooksListPicksLinesAsWindowsDoes) {
   EXPECT_EQ(selections, (std::vector<std::string>{"[2]", "[0, 2]", "[0, 1]"})) << run.out;
 }
 
+// A tab of the search dialog's own tab control picked by the user shows that kana row's entries: the
+// three readings of row 8 under its tab, none under the first row's.
+TEST_F(KvtuiPhoneBook, ATabOfTheSearchDialogShowsItsRow) {
+  const ToolRun run = Play(kPrinter + "--variant fax --mode send --codepage 932",
+                           YamadaBook() + "child 4042\n  select 4509 9\n  show\n  select 4509 2\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  const size_t row = run.out.find("  4510 ListBox");
+  ASSERT_NE(row, std::string::npos) << run.out;
+  const std::string first = run.out.substr(row, run.out.find('\n', row) - row);
+  EXPECT_TRUE(Has(first, "Yamada Ken") && Has(first, "Yamamoto") && Has(first, "Yamada Aya")) << first;
+  const size_t other = run.out.find("  4510 ListBox", row + 1);
+  ASSERT_NE(other, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(other, run.out.find('\n', other) - other), "  4510 ListBox \"\" selection -1 []") << run.out;
+}
+
 // The sender dialog's list draws its senders, and the one chosen shows in the combo, as the cover
 // dialog's sender combo does.
 TEST_F(KvtuiSheet, TheSenderDialogDrawsItsSenders) {
