@@ -139,6 +139,34 @@ TEST_F(KvtuiSheet, AnyOtherResultOfTheRecipientLibraryEmptiesTheList) {
   EXPECT_TRUE(Has(other.out, "\"Add at least one recipient.\"")) << other.out;
 }
 
+// A library that hands back the records it was given keeps each recipient's communication mode
+// (ECM travels to it as the library's 2 and comes back as 1); its count 0 empties the list.
+TEST_F(KvtuiSheet, TheRecipientLibraryHandsBackWhatItWasGivenWithItsCount) {
+  const ToolRun run = Play(kPrinter + "--variant fax",
+                           "faxrecip 0 given\nfaxrecip 0 given 0\nopen 4000\ntype 4008 \"C:\\\\book.qvt\"\n"
+                           "type 4018 \"0311112222\"\nchild 4022\n  select 4401 1\n  ok\nend\nclick 4003\n"
+                           "click 4005\nselect 4002 0\nshow\nclick 4005\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const size_t back = run.out.find("  4002 ListBox \"\" focused selection 0 [\"0311112222 ");
+  ASSERT_NE(back, std::string::npos) << run.out;
+  EXPECT_TRUE(Has(run.out.substr(back), "  4007 Static \"Fine\\r Line 2\"\n")) << run.out;
+  EXPECT_TRUE(Has(run.out.substr(back + 1), "  4002 ListBox \"\" selection -1 []\n")) << run.out;
+  ExpectFailure("count", kPrinter + "--variant fax", "faxrecip 0 given 1 2\nopen 4000\nok\n",
+                "count.ui:1: \"given\" takes at most a count of records, 0 or more");
+}
+
+// A phone book of the user's made by the phone-book library: the send page's search finds its
+// individuals; an individual of fewer than three texts is refused with the reason.
+TEST_F(KvtuiSheet, APhoneBookLineMakesABookTheSearchReads) {
+  const ToolRun run = Play(kPrinter + "--variant fax",
+                           "phone-book \"C:\\\\office.tel\" \"Abe Aki\" \"abe\" \"0622223333\"\nopen 4000\n"
+                           "type 4008 \"C:\\\\office.tel\"\nchild 4042\n  select 4509 0\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "  4510 ListBox \"\" selection -1 [\"Abe Aki\t0622223333")) << run.out;
+  ExpectFailure("short", kPrinter + "--variant fax", "phone-book \"C:\\\\a.tel\" \"Abe\" \"abe\"\nopen 4000\nok\n",
+                "short.ui:1: an individual is three texts: name, reading and fax number");
+}
+
 // The TrueType substitution table an administrator left: its pairs reach the device sheet's font
 // dialog, and what the dialog stores is read back.
 TEST_F(KvtuiSheet, TheFontSubstitutionTableIsPresetAndReadBack) {
