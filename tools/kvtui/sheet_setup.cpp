@@ -23,6 +23,7 @@
 #include "favourites/fav_store.h"
 #include "platform/addons/qvzadc/qvzadc.h"
 #include "platform/gdi/font_enum.h"
+#include "platform/gdi/gdi.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/path_map.h"
