@@ -1,6 +1,8 @@
 // The CSV form of an export: one line per chosen individual ("K" lines) then one per chosen group
-// ("G" lines listing the K numbers of their members written in the same file). Fields are quoted
-// as RFC 4180 asks; a line break inside a text becomes a space.
+// ("G" lines listing the K numbers of their members written in the same file). A text with a comma,
+// a line break or a double quote is quoted, its double quotes doubled, so that RFC 4180 readers
+// take it whole with its line breaks; the relay broadcast numbers, a list of their own, end the line
+// unquoted.
 #include <string>
 #include <string_view>
 
@@ -22,10 +24,7 @@ class CsvWriter {
     std::string value(text);
     DropDanglingLeadByte(value);
     bool quote = false;
-    for (char& c : value) {
-      if (c == '\r' || c == '\n') c = ' ';
-      quote = quote || c == ',' || c == '"';
-    }
+    for (char c : value) quote = quote || c == ',' || c == '\r' || c == '\n' || c == '"';
     if (quote) {
       pending_ += '"';
       for (char c : value) {
@@ -37,6 +36,12 @@ class CsvWriter {
       pending_ += value;
     }
     pending_ += last ? "\r\n" : ",";
+  }
+
+  // Bytes appended as they stand, ending the line: a list that is itself comma-separated.
+  void Raw(std::string_view text) {
+    pending_ += text;
+    pending_ += "\r\n";
   }
 
   void Number(const char* prefix, unsigned value, bool last = false) {
@@ -90,7 +95,7 @@ void WriteKojinLine(CsvWriter& csv, unsigned lineNumber, const KojinRecord& r) {
   csv.Field(r.texts[kTextRelayStation]);
   const bool relay = !r.texts[kTextRelayStation].empty();
   csv.Number("", r.relayOutput, !relay);
-  if (relay) csv.Field(r.texts[kTextRelayNumbers], true);
+  if (relay) csv.Raw(r.texts[kTextRelayNumbers]);
 }
 
 void WriteGroupLine(CsvWriter& csv, unsigned lineNumber, const GroupRecord& g,

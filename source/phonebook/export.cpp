@@ -2,6 +2,7 @@
 
 #include "phonebook/entries.h"
 #include "phonebook/temp_file.h"
+#include "phonebook/telfile/tel_format.h"
 #include "phonebook/telfile/tel_records.h"
 
 namespace kvt::phone {
@@ -23,24 +24,27 @@ bool Choose(Database& db, std::span<const uint16_t> ids, Table wanted, std::vect
   return true;
 }
 
-// Adds every member of the chosen groups that names a used individual.
-bool ExpandGroups(Database& db, std::span<const uint16_t> groupIds, ExportSelection& selection) {
+// Adds the members of the chosen groups that name used individuals, each group's up to its first
+// empty slot (0xFFFF slots are passed over). A group that cannot be read ends the expansion: the
+// export goes on with the caller's individuals alone, and writing the group's own line tells
+// whether the record is really lost.
+void ExpandGroups(Database& db, std::span<const uint16_t> groupIds, ExportSelection& selection) {
+  const std::vector<bool> callers = selection.individuals;
   std::vector<uint8_t> bytes;
   GroupRecord group;
   for (const uint16_t id : groupIds) {
     const auto slot = static_cast<uint16_t>(id - kFirstGroupId);
-    if (!db.ReadRecord(Table::kGroups, slot, bytes)) return false;
-    if (!DecodeGroupRecord(bytes, group)) {
-      db.Fail(err::kFileRead);
-      return false;
+    if (!db.ReadRecord(Table::kGroups, slot, bytes) || !DecodeGroupRecord(bytes, group)) {
+      selection.individuals = callers;
+      return;
     }
     for (const uint16_t member : group.members) {
+      if (member == kEmptyMember) break;
       if (IsIndividualId(member) && db.Entry(Table::kIndividuals, member - 1).kind != kEntryEmpty) {
         selection.individuals[member - 1] = true;
       }
     }
   }
-  return true;
 }
 
 }  // namespace
@@ -49,9 +53,10 @@ int16_t ExportEntries(Database& db, std::span<const uint16_t> individualIds, std
                       ExportFormat format, const std::string& target, int16_t* emptyGroup) {
   ExportSelection selection;
   if (!Choose(db, individualIds, Table::kIndividuals, selection.individuals) ||
-      !Choose(db, groupIds, Table::kGroups, selection.groups) || !ExpandGroups(db, groupIds, selection)) {
+      !Choose(db, groupIds, Table::kGroups, selection.groups)) {
     return kTlFailed;
   }
+  ExpandGroups(db, groupIds, selection);
   TempFile out(db.Files(), FolderOf(target));
   if (!out.Made()) {
     db.Fail(err::kFileCreate);

@@ -19,8 +19,9 @@ int32_t DMA_ExtractDocProp(const DmaAccessInfo* info, const void* nonDev, uint32
   std::u16string path;
   if (!dma_ItemPath(*info, kDocPropFileItem, &path)) return DMA_ERR_FAILED;
   if (path.empty()) return DMA_OK;
-  const DmaBlockIn blocks[] = {{nonDev, nonDevLength}, {addOn, addOnLength}, {fax, faxLength}};
-  // A file that DMA_ReplaceDocProp could not split back is not written.
+  DmaBlockIn blocks[] = {{nonDev, nonDevLength}, {addOn, addOnLength}, {fax, faxLength}};
+  // A file that DMA_ReplaceDocProp could not split back is not written; a fax block goes in up to
+  // its last destination, as the driver reads it.
   if (!local_DocPropReadsBack(blocks)) return DMA_ERR_FILE_FORMAT;
   return local_SaveDocPropFile(path.c_str(), blocks, std::size(blocks), DMA_ERR_FILE_OPEN, DMA_ERR_FILE_WRITE);
 }

@@ -88,7 +88,7 @@ int local_LoadDocPropFile(LPCWSTR path, std::vector<BYTE>* data) {
   return drvtmp_ReadFile(path, kLargestFile, data) ? DMA_OK : DMA_ERR_FILE_READ;
 }
 
-bool local_DocPropReadsBack(const DmaBlockIn (&blocks)[3]) {
+bool local_DocPropReadsBack(DmaBlockIn (&blocks)[3]) {
   std::vector<BYTE> file;
   DWORD offsets[kBlocks] = {};
   for (int i = 0; i < kBlocks; ++i) {
@@ -106,6 +106,7 @@ bool local_DocPropReadsBack(const DmaBlockIn (&blocks)[3]) {
     const bool whole = spans[i].length == given || (i == kFax && spans[i].length != 0 && spans[i].length < given);
     if (!whole || (given != 0 && spans[i].at != offsets[i])) return false;
   }
+  blocks[kFax].length = spans[kFax].length;
   return true;
 }
 

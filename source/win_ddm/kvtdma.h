@@ -192,8 +192,9 @@ KVTDMA_API int32_t DMA_SetFaxAddressNum(const DmaAccessInfo* info, int32_t count
    Only the driver's own temporary names are opened: "QVF<hex>.tmp" in the folder the driver makes its
    temporary files in, "c:\qvfdp.tmp" or "c:\qvfot.tmp"; any other path is refused as a file that
    cannot be opened. */
-/* Writes the given blocks, as they are, into the document-property file; blocks that would not split
- * back (DMA_ReplaceDocProp) give DMA_ERR_FILE_FORMAT and nothing is written. */
+/* Writes the given blocks, as they are, into the document-property file, a fax block up to its last
+ * destination (room for more after it is left out); blocks that would not split back
+ * (DMA_ReplaceDocProp) give DMA_ERR_FILE_FORMAT and nothing is written. */
 KVTDMA_API int32_t DMA_ExtractDocProp(const DmaAccessInfo* info, const void* nonDev, uint32_t nonDevLength, const void* addOn,
                            uint32_t addOnLength, const void* fax, uint32_t faxLength);
 /* Writes the fax destination block into the one-time file. */

@@ -183,7 +183,8 @@ TEST_F(DmaApiDocPropTest, BytesAfterTheLastBlockAreLeftOut) {
 }
 
 // What DMA_ExtractDocProp writes, DMA_ReplaceDocProp splits back into the same blocks (a fax block up
-// to its last destination, however much room the caller's block has); blocks that would not come back
+// to its last destination, however much room the caller's block has, and the file ends there);
+// blocks that would not come back
 // are refused and the file is left as it was.
 TEST_F(DmaApiDocPropTest, EveryFileThatIsWrittenReadsBack) {
   std::vector<BYTE> roomForFive = FaxBlock(5);
@@ -229,6 +230,8 @@ TEST_F(DmaApiDocPropTest, EveryFileThatIsWrittenReadsBack) {
     EXPECT_EQ(std::vector<BYTE>(out.nonDev.begin(), out.nonDev.begin() + out.data.nonDev.length), c.nonDev) << c.what;
     EXPECT_EQ(std::vector<BYTE>(out.addOn.begin(), out.addOn.begin() + out.data.addOn.length), c.addOn) << c.what;
     EXPECT_EQ(std::vector<BYTE>(out.fax.begin(), out.fax.begin() + out.data.fax.length), faxBack) << c.what;
+    // The file ends with the last destination, as the driver reads a file's fax block.
+    EXPECT_EQ(FileBytes(path).size(), c.nonDev.size() + c.addOn.size() + faxBack.size()) << c.what;
   }
 }
 

@@ -43,16 +43,18 @@ TEST_F(ExportTest, CsvLineOfOneIndividual) {
   EXPECT_TRUE(LeftoverFiles(false).empty());
 }
 
+// A group's members up to its first empty slot join the export; a text with a line break keeps it
+// inside its quotes; the relay broadcast numbers end the line as they stand.
 TEST_F(ExportTest, CsvGroupExpansionNumbersMembersByTheirLines) {
-  Put(MakeKojin("Seven", "s"), 7);
-  KojinInfo nine = MakeKojin("Nine", "n");
-  nine.lineKind = 0;
-  std::strcpy(nine.relayStation, "R1");
-  std::strcpy(nine.relayNumbers, "11,22");
-  nine.relayOutput = 1;
-  nine.commMode = 2;
-  Put(nine, 9);
   Put(MakeKojin("Other", "o"), 3);
+  KojinInfo seven = MakeKojin("Seven", "s");
+  std::strcpy(seven.company, "Line\r\nbreak");
+  std::strcpy(seven.relayStation, "R1");
+  std::strcpy(seven.relayNumbers, "11,22");
+  seven.relayOutput = 1;
+  seven.commMode = 2;
+  Put(seven, 7);
+  Put(MakeKojin("Nine", "n"), 9);
   GroupInfo g = MakeGroup("Both", "b");
   const WORD members[] = {7, 0, 9, 0xFFFF};
   WORD gid = 0;
@@ -60,12 +62,33 @@ TEST_F(ExportTest, CsvGroupExpansionNumbersMembersByTheirLines) {
   GroupInfo none = MakeGroup("None", "z");
   WORD noneId = 0;
   ASSERT_EQ(TL_writeGroup(utl, &none, &noneId, 0, nullptr), 0);
-  ASSERT_EQ(Export({9}, {gid, noneId}, 0, Path("out.csv")), 0);
+  ASSERT_EQ(Export({3}, {gid, noneId}, 0, Path("out.csv")), 0);
   EXPECT_EQ(Text(Path("out.csv")),
-            "K1,Seven,s,,[Outline]0123,,,,,0,,,,,,0\r\n"
-            "K2,Nine,n,,[Outline]0123,,,,,1,,,,,R1,1,\"11,22\"\r\n"
-            "G1,Both,b,2,K1,K2\r\n"
+            "K1,Other,o,,[Outline]0123,,,,,0,,,,,,0\r\n"
+            "K2,Seven,s,\"Line\r\nbreak\",[Outline]0123,,,,,1,,,,,R1,1,11,22\r\n"
+            "G1,Both,b,1,K2\r\n"
             "G2,None,z,0\r\n");
+
+  // The caller's own choice of 9 is listed in the group's line although the expansion stopped short.
+  ASSERT_EQ(Export({3, 9}, {gid}, 0, Path("out.csv")), 0);
+  const std::string both = Text(Path("out.csv"));
+  EXPECT_EQ(both.substr(both.find("G1")), "G1,Both,b,2,K2,K3\r\n");
+}
+
+// A group record that cannot be read ends only the expansion: the caller's individuals are written,
+// and the group's line (read again) lists those of its members among them.
+TEST_F(ExportTest, CsvGoesOnWithTheCallersIndividualsWhenAGroupCannotBeRead) {
+  Put(MakeKojin("Seven", "s"), 7);
+  Put(MakeKojin("Nine", "n"), 9);
+  GroupInfo g = MakeGroup("Both", "b");
+  const WORD members[] = {7, 9};
+  WORD gid = 0;
+  ASSERT_EQ(TL_writeGroup(utl, &g, &gid, 2, members), 0);
+  files->FailRead(1);
+  ASSERT_EQ(Export({9}, {gid}, 0, Path("out.csv")), 0);
+  EXPECT_EQ(Text(Path("out.csv")), "K1,Nine,n,,[Outline]0123,,,,,0,,,,,,0\r\nG1,Both,b,1,K1\r\n");
+  ASSERT_EQ(Export({9}, {gid}, 0, Path("out.csv")), 0);
+  EXPECT_EQ(Text(Path("out.csv")).substr(0, 9), "K1,Seven,");  // read, the group adds 7
 }
 
 TEST_F(ExportTest, CsvParsesAsRfc4180WithStrictCp932Texts) {
@@ -106,8 +129,8 @@ TEST_F(ExportTest, CsvParsesAsRfc4180WithStrictCp932Texts) {
   EXPECT_EQ(row[0], hex("K1"));
   EXPECT_EQ(row[1], hex("\x95\x5c \"quoted\""));
   EXPECT_EQ(row[2], hex("\x83\x41\x83\x43"));
-  EXPECT_EQ(row[3], hex("line break, comma"));
-  EXPECT_EQ(row[4], hex("[Outline]03  1234"));
+  EXPECT_EQ(row[3], hex("line\nbreak, comma"));
+  EXPECT_EQ(row[4], hex("[Outline]03\r\n1234"));
   EXPECT_EQ(row[5], hex("cut"));
   ASSERT_TRUE(std::getline(parsed, line));
   EXPECT_EQ(line, hex("G1") + " " + hex("\x83\x4f\x83\x8b\x81\x5b\x83\x76") + " " + hex("g,\"x\"") + " " + hex("1") +
@@ -127,8 +150,10 @@ TEST_F(ExportTest, PhoneBookExportDropsFavouritesAndOpensAsABook) {
   WORD gid = 0;
   ASSERT_EQ(TL_writeGroup(utl, &g, &gid, 2, members), 0);
   SHORT empty = 0;
-  ASSERT_EQ(Export({id}, {gid}, 1, Path("copy.tel"), &empty), 0);
+  ASSERT_EQ(Export({}, {gid}, 1, Path("copy.tel"), &empty), 0);
   EXPECT_EQ(empty, 1);
+  EXPECT_EQ(Get16(ReadFile(Path("copy.tel")), 8), 0);  // the member after the empty first slot is not taken
+  ASSERT_EQ(Export({id}, {gid}, 1, Path("copy.tel"), &empty), 0);
 
   const std::vector<uint8_t> f = ReadFile(Path("copy.tel"));
   EXPECT_EQ(std::string(f.begin(), f.begin() + 8), "RURU0200");

@@ -12,12 +12,14 @@ namespace phone_test {
 
 namespace {
 
-// Passes every call to a host file and spends the owner's write budget.
+// Passes every call to a host file, spends the owner's write budget and fails the read it names.
 class BudgetFile final : public kvt::phone::File {
  public:
   BudgetFile(std::unique_ptr<kvt::phone::File> inner, TestFileSystem& owner)
       : inner_(std::move(inner)), owner_(owner) {}
-  bool ReadAt(uint64_t offset, void* dst, size_t n) override { return inner_->ReadAt(offset, dst, n); }
+  bool ReadAt(uint64_t offset, void* dst, size_t n) override {
+    return !owner_.ReadFails() && inner_->ReadAt(offset, dst, n);
+  }
   uint64_t Size() override { return inner_->Size(); }
   bool WriteAt(uint64_t offset, const void* src, size_t n) override {
     if (!Allow(n)) return false;

@@ -1,4 +1,5 @@
-// Test scaffolding for the phone book: a fresh folder per test, a file system that can fail writes,
+// Test scaffolding for the phone book: a fresh folder per test, a file system that can fail writes
+// and reads,
 // and a context over them.
 #pragma once
 
@@ -23,6 +24,9 @@ class TestFileSystem final : public kvt::phone::FileSystem {
   // Every write after budget more bytes fails (across all files made or opened from now on).
   void FailWritesAfter(long long budget) { budget_ = budget; }
   void StopFailing() { budget_ = -1; }
+  // The n-th read from now (1 the next) fails, once.
+  void FailRead(int n) { readsToFail_ = n; }
+  bool ReadFails() { return readsToFail_ > 0 && --readsToFail_ == 0; }
   long long Budget() const { return budget_; }
   void Spend(size_t n) { budget_ -= static_cast<long long>(n); }
   bool Failing() const { return budget_ >= 0; }
@@ -44,6 +48,7 @@ class TestFileSystem final : public kvt::phone::FileSystem {
  private:
   std::string temp_;
   long long budget_ = -1;
+  int readsToFail_ = 0;
 };
 
 // Registry values kept in a map: key\value -> data; keys listed in readOnlyKeys cannot be written.

@@ -4,6 +4,7 @@
 #include "dialog_picture.h"
 
 #include "platform/user/controls.h"
+#include "platform/user/dialog.h"
 #include "platform/user/window.h"
 
 #include <cstdio>
@@ -34,9 +35,18 @@ const char* PenStyle(UINT style) {
 std::string PartText(const DrawnPart& part) {
   if (part.look) return "";
   switch (part.kind) {
-    case DrawnKind::kText:
-      return "text \"" + OneLine(part.text) + "\" " + At(part.at) + " font \"" + OneLine(part.face) + "\" " +
-             std::to_string(part.fontHeight) + " weight " + std::to_string(part.fontWeight) + " colour " + Rgb(part.color);
+    case DrawnKind::kText: {
+      std::string text = "text \"" + OneLine(part.text) + "\" " + At(part.at) + " font \"" + OneLine(part.face) + "\" " +
+                         std::to_string(part.fontHeight) + " weight " + std::to_string(part.fontWeight) + " colour " +
+                         Rgb(part.color);
+      // A font of its own shape or angle says so; a plain upright font says nothing more.
+      if (part.fontWidth != 0 || part.fontEscapement != 0 || part.fontOrientation != 0) {
+        text += " width " + std::to_string(part.fontWidth) + " escapement " + std::to_string(part.fontEscapement) +
+                " orientation " + std::to_string(part.fontOrientation);
+      }
+      if (part.fontItalic) text += " italic";
+      return text;
+    }
     case DrawnKind::kIcon: return "[" + IconName(part.icon, part.width, part.height) + "] " + At(part.at);
     case DrawnKind::kBitmap:
       if (!part.image || (part.rop != SRCCOPY && part.rop != SRCPAINT)) return "";

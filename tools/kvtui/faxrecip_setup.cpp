@@ -28,11 +28,17 @@ bool SetValue(HKEY key, const std::string& name, DWORD type, const void* data, D
 }  // namespace
 
 bool ScriptFaxrecipCall(int call, const std::vector<Argument>& arguments, std::string* why) {
-  if ((arguments.size() - 1) % 3 != 0) {
+  // "given [<count>]": the records handed in go back as they came, with the count when one is named.
+  const bool given = arguments.size() >= 2 && !arguments[1].quoted && arguments[1].word == "given";
+  if (given && (arguments.size() > 3 || (arguments.size() == 3 && (!arguments[2].isNumber || arguments[2].number < 0)))) {
+    *why = "\"given\" takes at most a count of records, 0 or more";
+    return false;
+  }
+  if (!given && (arguments.size() - 1) % 3 != 0) {
     *why = "a recipient is three texts: number, name and company";
     return false;
   }
-  std::vector<FaxRecipAddressMb> records((arguments.size() - 1) / 3);
+  std::vector<FaxRecipAddressMb> records(given ? 0 : (arguments.size() - 1) / 3);
   for (size_t i = 0; i < records.size(); ++i) {
     const Argument* texts = &arguments[1 + i * 3];
     if (!ToField(texts[0].text, records[i].number) || !ToField(texts[1].text, records[i].name) ||
@@ -53,11 +59,11 @@ bool ScriptFaxrecipCall(int call, const std::vector<Argument>& arguments, std::s
   }
   const std::string prefix = "call " + std::to_string(call) + " ";
   const auto result = static_cast<DWORD>(arguments[0].number);
-  const auto count = static_cast<DWORD>(records.size());
+  const auto count = static_cast<DWORD>(given && arguments.size() == 3 ? arguments[2].number : records.size());
   const bool written = SetValue(key, prefix + "result", REG_DWORD, &result, sizeof result) &&
-                       SetValue(key, prefix + "count", REG_DWORD, &count, sizeof count) &&
-                       SetValue(key, prefix + "records", REG_BINARY, records.data(),
-                                static_cast<DWORD>(records.size() * sizeof(FaxRecipAddressMb)));
+                       ((given && arguments.size() == 2) || SetValue(key, prefix + "count", REG_DWORD, &count, sizeof count)) &&
+                       (given || SetValue(key, prefix + "records", REG_BINARY, records.data(),
+                                          static_cast<DWORD>(records.size() * sizeof(FaxRecipAddressMb))));
   RegCloseKey(key);
   if (!written) *why = "the library's answers cannot be written";
   return written;

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace kvt::ui {
 namespace {
@@ -131,20 +132,28 @@ class ModelSession {
   UiData ui_{};
 };
 
+// The status of a picture builder as a line says it.
+std::string StatusText(pv::BmpResult status) {
+  static const char* const kNames[] = {"done", "bad argument", "no memory", "setting unread", "model data unread",
+                                       "resource missing", "draw failed"};
+  const auto n = static_cast<std::size_t>(status);
+  return std::to_string(n) + (n < std::size(kNames) ? std::string(" (") + kNames[n] + ")" : "");
+}
+
 // Draws the picture into the context; false (told on stderr) when it cannot be drawn. *parts: the
-// layer's parts.
+// layer's parts; *built: what the picture's builder (the layer's, or the stamp's settings) returned.
 bool Draw(const PictureOptions& options, const PictureKind& kind, HMODULE module, ModelSession& session, HDC dc,
-          std::size_t* parts) {
+          std::size_t* parts, pv::BmpResult* built) {
   const RECT area{0, 0, kWidth, kHeight};
   pv::BmpResult drawn;
   if (options.picture == "stamp") {
     pv::StampSettings settings{};
-    drawn = pv::GetStampSettings(module, session.Source(), settings);
+    drawn = *built = pv::GetStampSettings(module, session.Source(), settings);
     if (drawn == pv::BmpResult::kDone) drawn = pv::uiStampDrawInto(module, nullptr, dc, area, settings);
   } else {
     pv::UiPalette palette;
     pv::UiLayer layer;
-    drawn = pv::bmp_MakeLayerForControl(module, nullptr, kind.controlId, session.Source(), palette, layer);
+    drawn = *built = pv::bmp_MakeLayerForControl(module, nullptr, kind.controlId, session.Source(), palette, layer);
     if (drawn != pv::BmpResult::kDone) {
       std::fprintf(stderr, "kvtui: no picture for these settings (status %d)\n", static_cast<int>(drawn));
       return false;
@@ -223,7 +232,10 @@ int RenderPicture(const PictureOptions& options) {
     HBITMAP surface = CreateCompatibleBitmap(screen, kWidth, kHeight);
     HGDIOBJ old = SelectObject(dc, surface);
     std::size_t parts = 0;
-    if (ready && Draw(options, *kind, module, session, dc, &parts) && WritePicture(surface, options.png)) {
+    auto built = pv::BmpResult::kBadArgument;
+    const bool drawn = ready && Draw(options, *kind, module, session, dc, &parts, &built);
+    if (ready) std::printf("picture %s: built with status %s\n", options.picture.c_str(), StatusText(built).c_str());
+    if (drawn && WritePicture(surface, options.png)) {
       std::printf("picture %s: %zu parts -> %s\n", options.picture.c_str(), parts, options.png.c_str());
       exitCode = 0;
     }

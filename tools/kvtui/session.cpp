@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kvt::ui {
@@ -231,15 +233,60 @@ void ScriptPlayer::PlayStep(HWND window, const Step& step, const std::string& pr
   if (verb == "cancel") return kvt::test::Cancel(window);
 }
 
-// A child block: the button's dialog plays the block's steps (its pictures named after the button).
-bool ScriptPlayer::PlayChild(HWND window, const std::vector<Step>& steps, size_t* n, const std::string& prefix) {
-  const Step& button = steps[*n];
+namespace {
+
+// The steps of the block that starts at *n, up to its "end" (where *n is left).
+std::vector<Step> BlockAt(const std::vector<Step>& steps, size_t* n) {
   std::vector<Step> block;
   for (int depth = 1; ++*n < steps.size();) {
-    depth += steps[*n].verb == "child" ? 1 : steps[*n].verb == "end" ? -1 : 0;
+    const std::string& verb = steps[*n].verb;
+    depth += verb == "child" || verb == "dialog" ? 1 : verb == "end" ? -1 : 0;
     if (depth == 0) break;
     block.push_back(steps[*n]);
   }
+  return block;
+}
+
+}  // namespace
+
+// A dialog block: the modal dialog that the step after its "end" makes a page open by itself plays
+// the block's steps (its pictures named after the block's line).
+bool ScriptPlayer::PlayOpenedDialog(HWND window, const std::vector<Step>& steps, size_t* n, const std::string& prefix) {
+  const Step& start = steps[*n];
+  const std::vector<Step> block = BlockAt(steps, n);
+  if (*n + 1 >= steps.size()) {
+    Fail(start.line, "no step follows the dialog block to open its dialog");
+    return false;
+  }
+  const Step& opener = steps[++*n];
+  auto opened = std::make_shared<std::pair<bool, bool>>(false, false);  // opened, played as written
+  const std::string inner = prefix + "dialog" + std::to_string(start.line) + "-";
+  kvt::test::QueueDialogScript([this, opened, block, inner](HWND dialog) {
+    opened->first = true;
+    opened->second = PlayFrom(dialog, block, 0, inner);
+  });
+  std::printf("line %d: %s\n", opener.line, opener.verb.c_str());
+  try {
+    PlayStep(window, opener, prefix);
+  } catch (const kvt::test::DriverError& e) {
+    kvt::test::ForgetDialogScripts();
+    Fail(opener.line, std::string("refused: ") + e.what());
+    return false;
+  }
+  if (!opened->first) {
+    kvt::test::ForgetDialogScripts();  // the block must not play in a later window
+    Fail(opener.line, "the step opened no dialog for the block of line " + std::to_string(start.line));
+    return false;
+  }
+  std::printf("line %d: dialog closed\n", start.line);
+  PrintRecorded();
+  return opened->second && CheckAnswers(opener.line);
+}
+
+// A child block: the button's dialog plays the block's steps (its pictures named after the button).
+bool ScriptPlayer::PlayChild(HWND window, const std::vector<Step>& steps, size_t* n, const std::string& prefix) {
+  const Step& button = steps[*n];
+  const std::vector<Step> block = BlockAt(steps, n);
   // The block's state outlives this call when no dialog takes it now.
   struct Child {
     bool opened = false;
@@ -273,8 +320,8 @@ bool ScriptPlayer::PlayFrom(HWND window, const std::vector<Step>& steps, size_t 
   for (size_t n = first; n < steps.size(); ++n) {
     const Step& step = steps[n];
     std::printf("line %d: %s\n", step.line, step.verb.c_str());
-    if (step.verb == "child") {
-      const bool played = PlayChild(window, steps, &n, prefix);
+    if (step.verb == "child" || step.verb == "dialog") {
+      const bool played = step.verb == "child" ? PlayChild(window, steps, &n, prefix) : PlayOpenedDialog(window, steps, &n, prefix);
       snapped_ = nullptr;
       if (!played) return false;
       continue;

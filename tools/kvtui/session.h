@@ -43,6 +43,7 @@ class ScriptPlayer {
  private:
   bool PlayFrom(HWND window, const std::vector<Step>& steps, size_t first, const std::string& prefix);
   bool PlayChild(HWND window, const std::vector<Step>& steps, size_t* n, const std::string& prefix);
+  bool PlayOpenedDialog(HWND window, const std::vector<Step>& steps, size_t* n, const std::string& prefix);
   void PlayStep(HWND window, const Step& step, const std::string& prefix);
   bool Snap(HWND window, const std::string& prefix, const std::string& name, int line);
   // The boxes and file dialogs shown so far against the answers given; false (reported) when one

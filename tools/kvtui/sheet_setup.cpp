@@ -4,6 +4,7 @@
 #include "item_values.h"
 #include "model_overlay.h"
 #include "nondev_setup.h"
+#include "phone_book_setup.h"
 
 #include "core/devmode/ddm_access.h"
 #include "core/devmode/ddm_items.h"
@@ -22,6 +23,7 @@
 #include "favourites/fav_store.h"
 #include "platform/addons/qvzadc/qvzadc.h"
 #include "platform/gdi/font_enum.h"
+#include "platform/gdi/gdi.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/spool/spooler.h"
 #include "platform/win/path_map.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -94,7 +97,7 @@ class Setup {
     if (verb == "form") return AddForm(a[0].text, a[1].number, a[2].number);
     if (verb == "user-paper") return UserPaper(a[0].number, a[1].number, a[2].number, a[3].text);
     if (verb == "paper-margins") return Margins(a);
-    if (verb == "stamp") return Stamp(a[0].text, a[1].text);
+    if (verb == "stamp") return Stamp(a);
     if (verb == "favourite") return Favourite(a);
     if (verb == "fax-sender") return Sender(a);
     if (verb == "fax-form") return FaxForm(a[0].text);
@@ -106,6 +109,10 @@ class Setup {
     if (verb == "faxrecip") {
       std::string why;
       return ScriptFaxrecipCall(++faxrecipCalls_, a, &why) ? true : Fail(why);
+    }
+    if (verb == "phone-book") {
+      std::string why;
+      return MakePhoneBook(a, &why) ? true : Fail(why);
     }
     if (NonDevSetup::Handles(verb)) {
       std::string why;
@@ -261,8 +268,13 @@ class Setup {
     return stored == kMgnOk ? true : Fail("the margins are not stored (" + std::to_string(stored) + ")");
   }
 
-  // A stamp of the user: the built-in default look with this name and text.
-  bool Stamp(const std::u16string& name, const std::u16string& text) {
+  // A stamp of the user with this name and text: the built-in default look, or a look of its own
+  // (its colour as the stamp page's "other colour", the face, the size as the page's size item holds
+  // it, bold and italic as 0 or 1).
+  bool Stamp(const std::vector<Argument>& a) {
+    constexpr DWORD kOtherColour = 8;  // the stamp colour list's value for a colour of the user's own
+    const std::u16string& name = a[0].text;
+    const std::u16string& text = a[1].text;
     if (name.empty() || name.size() > kStampNameChars || text.empty() || text.size() > kStampTextChars) {
       return Fail("a stamp has a name of 1-32 and a text of 1-64 characters");
     }
@@ -270,6 +282,21 @@ class Setup {
     qvStamp_GetStampInfo(handle_, u"", &stamp, TRUE, core_.ddd());
     CopyField(stamp.szName, name);
     CopyField(stamp.szText, text);
+    if (a.size() > 2) {
+      const long long colour = a[2].number, size = a[4].number, bold = a[5].number, italic = a[6].number;
+      const std::u16string& face = a[3].text;
+      if (colour < 0 || colour > 0xFFFFFF || face.empty() || face.size() >= LF_FACESIZE || size < 7 || size > 600 ||
+          (bold != 0 && bold != 1) || (italic != 0 && italic != 1)) {
+        return Fail("a stamp's look is a colour 0xRRGGBB, a face of 1-31 characters, a size 7-600, bold and italic 0 or 1");
+      }
+      stamp.dwColor = kOtherColour;
+      stamp.dwFreeColor = RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+      std::fill(std::begin(stamp.lfFont.lfFaceName), std::end(stamp.lfFont.lfFaceName), u'\0');
+      CopyField(stamp.lfFont.lfFaceName, face);
+      stamp.lfFont.lfHeight = static_cast<LONG>(size);
+      stamp.lfFont.lfWeight = bold != 0 ? FW_BOLD : FW_NORMAL;
+      stamp.lfFont.lfItalic = static_cast<BYTE>(italic);
+    }
     const int stored = qvStamp_Registration(handle_, &stamp, core_.ddd());
     return stored == kStampOk ? true : Fail("the stamp is not stored (" + std::to_string(stored) + ")");
   }

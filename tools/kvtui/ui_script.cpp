@@ -21,7 +21,7 @@ const std::map<std::string, Args> kVerbs = {
     {"show", Args::None},            {"snap", Args::Name},           {"ok", Args::None},
     {"cancel", Args::None},          {"apply", Args::None},          {"help", Args::None},
     {"child", Args::Control},        {"end", Args::None},            {"tip", Args::Control},
-    {"tips", Args::None},            {"drawn", Args::Control},
+    {"tips", Args::None},            {"drawn", Args::Control},       {"dialog", Args::None},
 };
 
 const std::map<std::string, int> kAnswers = {{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},
@@ -216,16 +216,19 @@ std::optional<Script> ParseScript(const std::string& source, std::string* error)
     if (script.templateId == 0) return fail("\"open\" must come first, once");
     script.steps.push_back(step);
   }
-  int depth = 0;
+  // "child" and "dialog" blocks, each closed by its "end".
+  std::vector<std::string> open;
   for (const Step& step : script.steps) {
-    depth += step.verb == "child" ? 1 : step.verb == "end" ? -1 : 0;
-    if (depth < 0) {
+    if (step.verb == "child" || step.verb == "dialog") open.push_back(step.verb);
+    if (step.verb != "end") continue;
+    if (open.empty()) {
       *error = "line " + std::to_string(step.line) + ": \"end\" without \"child\"";
       return std::nullopt;
     }
+    open.pop_back();
   }
-  if (depth != 0) {
-    *error = "a \"child\" block has no \"end\"";
+  if (!open.empty()) {
+    *error = "a \"" + open.back() + "\" block has no \"end\"";
     return std::nullopt;
   }
   if (script.templateId == 0) {

@@ -174,7 +174,10 @@ INT zoltUtil_CheckConditionsOf(ZoltWriter& w, const DddZoltData& record) {
       WORD j = i;
       while (j < n && !EndsGroup(list[j].join)) ++j;
       i = j < n ? static_cast<WORD>(j + 1) : static_cast<WORD>(i + 1);
-      if (j >= n) break;  // no later group: the record does not apply
+      // An AND group left open by its last condition has no later group: the record does not
+      // apply. Going on with the condition after the false one would let a true one there make
+      // [false AND true] hold.
+      if (j >= n) break;
       continue;
     }
     ++m;

@@ -76,6 +76,10 @@ void NoteDrawnText(HDC dc, POINT at, const char16_t* text, size_t count) {
       part.face = font->logFont.lfFaceName;
       part.fontHeight = font->logFont.lfHeight;
       part.fontWeight = font->logFont.lfWeight;
+      part.fontWidth = font->logFont.lfWidth;
+      part.fontEscapement = font->logFont.lfEscapement;
+      part.fontOrientation = font->logFont.lfOrientation;
+      part.fontItalic = font->logFont.lfItalic != 0;
     }
   }
   Note(std::move(part));

@@ -28,9 +28,13 @@ struct DrawnPart {
   bool image = false;
   WORD bitmapId = 0;
   DWORD rop = 0;
-  std::u16string face;          // kText: the selected font's face, height and weight
-  LONG fontHeight = 0;
+  std::u16string face;          // kText: the selected font's face, height, weight, width,
+  LONG fontHeight = 0;          // escapement and orientation (tenths of a degree) and italic flag
   LONG fontWeight = 0;
+  LONG fontWidth = 0;
+  LONG fontEscapement = 0;
+  LONG fontOrientation = 0;
+  bool fontItalic = false;
   COLORREF color = 0;           // kText: the text colour; kShape: the pen's colour
   LONG penWidth = 0;            // kShape: the pen
   UINT penStyle = 0;

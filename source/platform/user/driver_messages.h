@@ -12,5 +12,8 @@ constexpr UINT kComboPickLine = WM_USER + 0x3F0;
 constexpr UINT kTrackbarDragTo = WM_USER + 0x3F1;
 // Up-down control: an arrow clicked (wParam: 1 up, 0 down).
 constexpr UINT kUpDownArrow = WM_USER + 0x3F2;
+// Tab control: a tab clicked (wParam: the tab); the parent hears TCN_SELCHANGING, and unless its
+// answer keeps the tab shown, TCN_SELCHANGE after the tab is selected.
+constexpr UINT kTabPick = WM_USER + 0x3F3;
 
 }  // namespace kvt::user

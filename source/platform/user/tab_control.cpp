@@ -1,6 +1,7 @@
 #include "platform/user/control_notify.h"
 #include "platform/user/control_look.h"
 #include "platform/user/controls.h"
+#include "platform/user/driver_messages.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_store.h"
 
@@ -63,6 +64,16 @@ LRESULT CALLBACK TabControlProc(HWND tabs, UINT message, WPARAM wParam, LPARAM l
       state.current = index;
       InvalidateRect(tabs, nullptr, TRUE);
       return old;
+    }
+    case kTabPick: {
+      if (!valid) return FALSE;
+      if (index == state.current) return TRUE;
+      NMHDR header{};
+      if (NotifyHeader(tabs, header, static_cast<UINT>(TCN_SELCHANGING)) != 0) return TRUE;
+      state.current = index;
+      InvalidateRect(tabs, nullptr, TRUE);
+      NotifyHeader(tabs, header, static_cast<UINT>(TCN_SELCHANGE));
+      return TRUE;
     }
     case WM_PAINT: {
       PAINTSTRUCT paint{};

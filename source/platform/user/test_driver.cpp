@@ -97,6 +97,7 @@ HTREEITEM FindTreeItem(HWND tree, HTREEITEM item, const std::u16string& wanted) 
 
 int LineCount(HWND control) {
   if (IsClass(control, WC_LISTBOXW)) return static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
+  if (IsClass(control, WC_TABCONTROLW)) return static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
   if (IsClass(control, WC_COMBOBOXW)) return static_cast<int>(SendMessageW(control, CB_GETCOUNT, 0, 0));
   throw DriverError(Describe(control) + " has no lines to pick");
 }
@@ -229,6 +230,8 @@ void Select(HWND control, int line, WORD keys) {
   if (IsClass(control, WC_COMBOBOXW)) {
     SetFocus(control);
     SendMessageW(control, kvt::user::kComboPickLine, static_cast<WPARAM>(line), 0);
+  } else if (IsClass(control, WC_TABCONTROLW)) {
+    SendMessageW(control, kvt::user::kTabPick, static_cast<WPARAM>(line), 0);
   } else {
     // A click on the line: scroll it into view first.
     RECT area{}, shown{};
@@ -385,6 +388,19 @@ std::vector<std::u16string> Lines(HWND control) {
       line[0] = static_cast<char16_t>(0xFFFF);
       line.resize(static_cast<size_t>(SendMessageW(control, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()))));
       lines.push_back(line);
+    }
+    return lines;
+  }
+  if (IsClass(control, WC_TABCONTROLW)) {
+    const int count = LineCount(control);
+    for (int i = 0; i < count; ++i) {
+      WCHAR title[128] = {};
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = title;
+      item.cchTextMax = static_cast<int>(std::size(title));
+      SendMessageW(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      lines.push_back(title);
     }
     return lines;
   }

@@ -53,7 +53,8 @@ void TypeOver(HWND control, std::u16string_view text);
 // the control asks for them (WM_GETDLGCODE): Tab moves to the next tab stop, Enter presses the default
 // button, Esc cancels; other keys reach the control as WM_KEYDOWN.
 void Key(HWND control, WORD virtualKey);
-// Picks a line of a list box, combo box (dropped, picked, closed) or tree view (by text for trees).
+// Picks a line of a list box, combo box (dropped, picked, closed) or tree view (by text for trees),
+// or clicks a tab of a tab control.
 // A list box's line is clicked with the keys given held (MK_CONTROL, MK_SHIFT); other controls refuse
 // keys.
 void Select(HWND control, int line, WORD keys = 0);

@@ -155,6 +155,29 @@ TEST_F(ZoltRecordTest, ConditionGroupsJoinByAndOrAndEndMarkers) {
   }
 }
 
+// A false condition in an AND group ends that group; with no connector closing it there is no
+// later group, and the record does not apply even when a true condition follows. A closed group
+// hands on to the group after it.
+TEST_F(ZoltRecordTest, AFalseConditionEndsItsAndGroupClosedOrNot) {
+  const std::string records = R"([
+    {id: 1, item: 0, command: "@OPEN", argument: "=1", conditions: [
+      {op: 1, id: 0x000C, value: {type: i16, value: 1}, join: 0},
+      {op: 1, id: 0x0010, value: {type: i16, value: 2}, join: 0}]},
+    {id: 2, item: 0, command: "@CLOSED", argument: "=1", conditions: [
+      {op: 1, id: 0x000C, value: {type: i16, value: 1}, join: 4},
+      {op: 1, id: 0x0010, value: {type: i16, value: 2}, join: 0}]}])";
+  struct Case {
+    LONG copies, duplex;
+    std::string head;
+  } cases[] = {{3, 2, "@CLOSED=1\n"}, {1, 2, "@OPEN=1\n@CLOSED=1\n"}, {1, 1, "@CLOSED=1\n"}, {3, 1, ""}};
+  Model model(WithRecords(records, false));
+  for (const Case& c : cases) {
+    Set(12, c.copies);
+    Set(0x10, c.duplex);
+    EXPECT_EQ(Head(model), kHeaderUel + c.head) << c.copies << "/" << c.duplex;
+  }
+}
+
 TEST_F(ZoltRecordTest, ValueWritersAndTheirErrors) {
   struct Case {
     const char* records;

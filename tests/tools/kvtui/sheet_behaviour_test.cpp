@@ -219,6 +219,34 @@ TEST_F(KvtuiPhoneBook, TheBooksListPicksLinesAsWindowsDoes) {
   EXPECT_EQ(selections, (std::vector<std::string>{"[2]", "[0, 2]", "[0, 1]"})) << run.out;
 }
 
+// A tab of the search dialog's own tab control picked by the user shows that kana row's entries: the
+// three readings of row 8 under its tab, none under the first row's.
+TEST_F(KvtuiPhoneBook, ATabOfTheSearchDialogShowsItsRow) {
+  const ToolRun run = Play(kPrinter + "--variant fax --mode send --codepage 932",
+                           YamadaBook() + "child 4042\n  select 4509 9\n  show\n  select 4509 2\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  const size_t row = run.out.find("  4510 ListBox");
+  ASSERT_NE(row, std::string::npos) << run.out;
+  const std::string first = run.out.substr(row, run.out.find('\n', row) - row);
+  EXPECT_TRUE(Has(first, "Yamada Ken") && Has(first, "Yamamoto") && Has(first, "Yamada Aya")) << first;
+  const size_t other = run.out.find("  4510 ListBox", row + 1);
+  ASSERT_NE(other, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(other, run.out.find('\n', other) - other), "  4510 ListBox \"\" selection -1 []") << run.out;
+}
+
+// A dialog that a page opens by itself plays the "dialog" block before the step that opens it: the
+// staple list's mixed-size stapling opens the mixed-size staple dialog. A step that opens none fails.
+TEST_F(KvtuiSheet, ADialogThePageOpensByItselfPlaysItsBlock) {
+  const std::string setUp = "model-file \"" + std::string(KVT_SOURCE_DIR) +
+                            "/data/ui/models/mixed_staple.yaml\"\nprinter-data 0x1002 1\nopen 520\ntab 1\n";
+  const ToolRun run = Play(kPrinter, setUp + "dialog\n  select 1532 1\n  show\n  ok\nend\nselect 1018 9\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_TRUE(Has(run.out, "  1532 ComboBox \"1 staple\" focused selection 1")) << run.out;
+  EXPECT_TRUE(Has(run.out, "line 5: dialog closed\n")) << run.out;
+  ExpectFailure("none", kPrinter, setUp + "dialog\n  ok\nend\nselect 1018 1\nok\n",
+                "none.ui:8: the step opened no dialog for the block of line 5");
+}
+
 // The sender dialog's list draws its senders, and the one chosen shows in the combo, as the cover
 // dialog's sender combo does.
 TEST_F(KvtuiSheet, TheSenderDialogDrawsItsSenders) {

@@ -37,10 +37,39 @@ TEST_F(KvtuiSheet, TheStampPreviewShowsItsTextFontPenAndColourTable) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Has(run.out, "    colour table 16: FF3300 FF9933 FFCC00 638965 3366CC 8D5193 000000 FF3300 ")) << run.out;
   EXPECT_TRUE(Has(run.out, "    bitmap 530 110x155 at (40, 5)\n"
-                           "    text \"Review copy\" at (61, 105) font \"Arial\" -13 weight 700 colour FF9980\n"
+                           "    text \"Review copy\" at (61, 105) font \"Arial\" -13 weight 700 colour FF9980 width 0 "
+                           "escapement 450 orientation 450\n"
                            "    ellipse (53, 40) (137, 124) pen solid 1 colour FF9980\n"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "    polygon (54, 110) (123, 41) (135, 54) (66, 123) pen solid 1 colour FF9980\n")) << run.out;
+}
+
+// A stored stamp with a look of its own: the page's preview draws its text in that face, size,
+// weight, slant and colour (lightened, as the stamp's light colour asks), and its editor shows them.
+TEST_F(KvtuiSheet, AStoredStampWithItsOwnLookIsDrawnInIt) {
+  const ToolRun run = Play(kPrinter,
+                           "stamp \"Mine\" \"SECRET\" 0x2040A0 \"Times New Roman\" 40 1 1\nopen 520\ntab 3\n"
+                           "select 1361 \"Mine\"\ndrawn 1451\nchild 1359\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "    text \"SECRET\" at (81, 90) font \"Times New Roman\" -7 weight 700 colour 90A0D0 width 0 "
+                           "escapement 450 orientation 450 italic\n"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "  1372 ComboBox \"Other colour\" selection 7")) << run.out;
+  EXPECT_TRUE(Has(run.out, "  1390 ComboBox \"40\"")) << run.out;
+  ExpectFailure("look", kPrinter, "stamp \"Mine\" \"SECRET\" 0x2040A0 \"Arial\" 700 1 1\nopen 520\nok\n",
+                "look.ui:1: a stamp's look is a colour 0xRRGGBB, a face of 1-31 characters, a size 7-600, bold and italic 0 or 1");
+}
+
+// A picture that the page's own preview builder draws is drawn by kvtui's picture command, which
+// says what the builder returned, done or not.
+TEST_F(KvtuiSheet, ThePictureCommandSaysWhatItsBuilderReturned) {
+  const std::string module = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm --png " + root() + "/p.png ";
+  const ToolRun done = RunTool(root(), "kvtui", module + "--picture stamp");
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  EXPECT_TRUE(Has(done.out, "picture stamp: built with status 0 (done)\n")) << done.out;
+  const ToolRun refused = RunTool(root(), "kvtui", module + "--picture layout --set 0x127=99");
+  EXPECT_EQ(refused.exitCode, 1) << refused.err;
+  EXPECT_TRUE(Has(refused.out, "picture layout: built with status 1 (bad argument)\n")) << refused.out;
 }
 
 // The favourites combo box: its edit part marks a favourite the settings no longer match with "* ",
@@ -72,6 +101,21 @@ TEST_F(KvtuiSheet, TipsListEveryToolWithItsRectangle) {
       << run.out;
   EXPECT_TRUE(Has(run.out, "  tip in \"Paper\" (365,239)-(440,272): \"A4 (100%)\"\n")) << run.out;
   EXPECT_TRUE(Has(run.out, "  tip on 1013 (whole, 140x21): \"The driver's standard settings\"\n")) << run.out;
+}
+
+// The tray tips of the printer picture on a model an overlay gives tray pictures and per-paper feed
+// directions: A4 portrait in a tray that takes A4 long edge first only names the size list's first
+// choice; A4 landscape names the paper and its direction.
+TEST_F(KvtuiSheet, TrayTipsFollowTheFeedDirectionsOfAnOverlaidModel) {
+  const std::string overlay = "model-file \"" + std::string(KVT_SOURCE_DIR) + "/data/ui/models/mono_tray_pictures.yaml\"\n";
+  const std::string steps = "open 520\ntips\ntip 1187\ncancel\n";
+  const ToolRun portrait = Play(kPrinter + "--model mono", overlay + steps, "portrait");
+  ASSERT_EQ(portrait.exitCode, 0) << portrait.err;
+  EXPECT_TRUE(Has(portrait.out, "  tip in \"Paper\" (298,159)-(348,164): \"Letter\"\n")) << portrait.out;
+  EXPECT_TRUE(Has(portrait.out, "  tip 1187: \"Letter\"\n")) << portrait.out;
+  const ToolRun landscape = Play(kPrinter + "--model mono", overlay + "printer-data 0x1810 2\n" + steps, "landscape");
+  ASSERT_EQ(landscape.exitCode, 0) << landscape.err;
+  EXPECT_TRUE(Has(landscape.out, "  tip 1187: \"A4Landscape\"\n")) << landscape.out;
 }
 
 // A message box is shown with its icon and buttons; a sheet with its tab titles; an icon control with

@@ -122,6 +122,51 @@ TEST_F(KvtuiSheet, TheRecipientLibraryAnswersEachCallWithItsOwnLine) {
                 "bad.ui:1: a recipient is three texts: number, name and company");
 }
 
+// Any other result of the library leaves no list the page can vouch for: list and box are emptied,
+// and the send sheet's OK asks for a recipient.
+TEST_F(KvtuiSheet, AnyOtherResultOfTheRecipientLibraryEmptiesTheList) {
+  const std::string picked = "4002 ListBox \"\" selection -1 [\"0311           Ann        Lee          \", \"0622";
+  const ToolRun other = Play(kPrinter + "--variant fax --mode send",
+                             "faxrecip 0 \"0311\" \"Ann\" \"Lee\" \"0622\" \"Bo\" \"\"\nfaxrecip 7\nopen 4000\n"
+                             "type 4008 \"C:\\\\book.qvt\"\nclick 4005\nshow\nclick 4005\nshow\nanswer ok\nok\ncancel\n",
+                             "other");
+  ASSERT_EQ(other.exitCode, 0) << other.err;
+  const size_t kept = other.out.find(picked);
+  ASSERT_NE(kept, std::string::npos) << other.out;
+  const std::string after = other.out.substr(other.out.find("4002 ListBox", kept + 1));
+  EXPECT_EQ(after.rfind("4002 ListBox \"\" selection -1 []\n", 0), 0u) << other.out;
+  EXPECT_FALSE(Has(after, "0311")) << other.out;
+  EXPECT_TRUE(Has(other.out, "\"Add at least one recipient.\"")) << other.out;
+}
+
+// A library that hands back the records it was given keeps each recipient's communication mode
+// (ECM travels to it as the library's 2 and comes back as 1); its count 0 empties the list.
+TEST_F(KvtuiSheet, TheRecipientLibraryHandsBackWhatItWasGivenWithItsCount) {
+  const ToolRun run = Play(kPrinter + "--variant fax",
+                           "faxrecip 0 given\nfaxrecip 0 given 0\nopen 4000\ntype 4008 \"C:\\\\book.qvt\"\n"
+                           "type 4018 \"0311112222\"\nchild 4022\n  select 4401 1\n  ok\nend\nclick 4003\n"
+                           "click 4005\nselect 4002 0\nshow\nclick 4005\nshow\nok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const size_t back = run.out.find("  4002 ListBox \"\" focused selection 0 [\"0311112222 ");
+  ASSERT_NE(back, std::string::npos) << run.out;
+  EXPECT_TRUE(Has(run.out.substr(back), "  4007 Static \"Fine\\r Line 2\"\n")) << run.out;
+  EXPECT_TRUE(Has(run.out.substr(back + 1), "  4002 ListBox \"\" selection -1 []\n")) << run.out;
+  ExpectFailure("count", kPrinter + "--variant fax", "faxrecip 0 given 1 2\nopen 4000\nok\n",
+                "count.ui:1: \"given\" takes at most a count of records, 0 or more");
+}
+
+// A phone book of the user's made by the phone-book library: the send page's search finds its
+// individuals; an individual of fewer than three texts is refused with the reason.
+TEST_F(KvtuiSheet, APhoneBookLineMakesABookTheSearchReads) {
+  const ToolRun run = Play(kPrinter + "--variant fax",
+                           "phone-book \"C:\\\\office.tel\" \"Abe Aki\" \"abe\" \"0622223333\"\nopen 4000\n"
+                           "type 4008 \"C:\\\\office.tel\"\nchild 4042\n  select 4509 0\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "  4510 ListBox \"\" selection -1 [\"Abe Aki\t0622223333")) << run.out;
+  ExpectFailure("short", kPrinter + "--variant fax", "phone-book \"C:\\\\a.tel\" \"Abe\" \"abe\"\nopen 4000\nok\n",
+                "short.ui:1: an individual is three texts: name, reading and fax number");
+}
+
 // The TrueType substitution table an administrator left: its pairs reach the device sheet's font
 // dialog, and what the dialog stores is read back.
 TEST_F(KvtuiSheet, TheFontSubstitutionTableIsPresetAndReadBack) {

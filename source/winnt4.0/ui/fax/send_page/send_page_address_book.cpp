@@ -199,9 +199,14 @@ int uiAddAddressButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
   UiFaxAdrInfo* list = uiFaxAdr_GetAFaxInfo(info->dialog);
   if (list == nullptr) return 0;
   const std::u16string path = WithoutColon(uiFaxReadText(info, kItemAddressBook));
-  // The bridge leaves the list as it was unless the library's whole answer was sound.
+  // Accepted, cancelled or reported: the box shows the list the bridge left. Any other outcome
+  // leaves no list the page can vouch for, so list and box are emptied.
   const BOOL taken = local_uiOpenFaxRecipDialog(info->dialog, path.c_str());
-  uiAdrListBoxInit(info, kSendList, list);
+  if (taken) {
+    uiAdrListBoxInit(info, kSendList, list);
+  } else {
+    uiAdrListBoxAllDelete(info, kSendList, list);
+  }
   uiRefreshListState(info);
   return taken;
 }
