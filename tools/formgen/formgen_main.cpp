@@ -57,7 +57,7 @@ int Run(const kvt::cli::CommandLine& line) {
   if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a source and a form file");
   const std::string& sourcePath = line.operands()[0];
   std::string text, error;
-  if (!kvt::cli::ReadInput(sourcePath, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(sourcePath, {"a form source", kvt::cli::kLargestTextSource}, &text, &error)) return kvt::cli::Failure(kTool, error);
   const std::string source = kvt::cli::FileLabel(sourcePath);
   std::istringstream in(text);
   std::vector<uint8_t> bytes;

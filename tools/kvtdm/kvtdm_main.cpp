@@ -88,7 +88,7 @@ std::string NotOurDevmode(const std::string& bytes) {
 
 bool Load(const std::string& path, Record* record, std::string* error) {
   std::string bytes;
-  if (!kvt::cli::ReadInput(path, &bytes, error)) return false;
+  if (!kvt::cli::ReadInput(path, {"a devmode", kDevmodeLongSize}, &bytes, error)) return false;
   if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize && bytes.size() != kPrinterDataSize) {
     *error = kvt::cli::FileLabel(path) + ": holds " + std::to_string(bytes.size()) +
              " bytes; a devmode has 1540 or 5348, printer data 4460";

@@ -3,6 +3,7 @@
 // frame and object by object; --glyphs draws the stream's glyphs on a PBM page.
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_line.h"
@@ -10,6 +11,7 @@
 #include "glyph_render.h"
 #include "stream_check.h"
 #include "stream_decode.h"
+#include "stream_reader.h"
 #include "tool_files.h"
 
 namespace {
@@ -43,6 +45,12 @@ int Finish(const std::string& file, const std::vector<kvt::dump::KvtIssue>& issu
   return issues.empty() && unwritten.empty() ? kvt::cli::kExitOk : kvt::cli::kExitFailure;
 }
 
+// Whether a file's first bytes start a stream or device output: others are not read on.
+bool MayStartAsStreamOrDevice(std::string_view head) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(head.data());
+  return kvt::dump::IsDeviceOutput(bytes, head.size()) || kvt::dump::StartsAsKvtStream(bytes, head.size());
+}
+
 void ListIssues(const std::vector<kvt::dump::KvtIssue>& issues) {
   for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
 }
@@ -60,7 +68,7 @@ int Run(const kvt::cli::CommandLine& line) {
 
   const std::string file = kvt::cli::FileLabel(path);
   std::string text, error;
-  if (!kvt::cli::ReadInput(path, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(path, {"a KVT stream or device output", kvt::cli::kLargest32BitFile, MayStartAsStreamOrDevice}, &text, &error)) return kvt::cli::Failure(kTool, error);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   if (kvt::dump::IsDeviceOutput(bytes, text.size())) {
     const auto issues = kvt::dump::DecodeDeviceOutput(bytes, text.size(), checkOnly ? nullptr : &std::cout);

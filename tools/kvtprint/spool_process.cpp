@@ -62,12 +62,13 @@ std::string ClockText(const SYSTEMTIME& t) {
   return text.str();
 }
 
-// The child's arguments: no shell is involved, so names pass as they are.
+// The child's arguments: no shell is involved, so names pass as they are. The child ends when this
+// process does, however it ends (the thread that starts it is the one that runs the job).
 std::vector<std::string> Arguments(const SpoolProcessRequest& r, const std::string& folder) {
   std::vector<std::string> args = {r.program,           win::ToUtf8(r.printerName),     win::ToUtf8(r.documentName),
                                    folder + "/stream",  folder + "/device",        folder + "/sizes",
                                    "--piece",           std::to_string(r.pieceSize), "--code-page",
-                                   std::to_string(r.codePage)};
+                                   std::to_string(r.codePage), "--parent",  std::to_string(getpid())};
   if (r.clock) args.insert(args.end(), {"--clock", ClockText(*r.clock)});
   if (r.ticks) args.insert(args.end(), {"--ticks", std::to_string(*r.ticks)});
   if (r.failJobStart) args.insert(args.end(), {"--fail-job-start", std::to_string(*r.failJobStart)});
