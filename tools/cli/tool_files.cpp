@@ -21,7 +21,7 @@ std::string Problem(const std::string& path, bool output, const char* what, int 
   return FileLabel(path, output) + ": " + what + " (" + std::strerror(error) + ")";
 }
 
-constexpr size_t kHeadBytes = 64;
+constexpr size_t kHeadBytes = 256;
 
 // Reads to the end, to the limit or to a start the format cannot have; false with errno set for a
 // read that failed, *tooLarge set for bytes past the limit.

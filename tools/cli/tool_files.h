@@ -27,7 +27,7 @@ std::string FileLabel(const std::string& path, bool output = false);
 struct InputLimit {
   const char* format;  // "a devmode"
   uint64_t bytes;
-  // When set, whether the first bytes (up to 64, or all there are) can start a file of the format:
+  // When set, whether the first bytes (256, or all there are) can start a file of the format:
   // reading stops at a start that cannot, and the reader's own check refuses what was read.
   bool (*mayStart)(std::string_view head) = nullptr;
 };

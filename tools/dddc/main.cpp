@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "compiler.h"
@@ -71,6 +72,11 @@ int Run(const kvt::cli::CommandLine& line) {
   try {
     dddc::CompiledModel model = dddc::compileModelText(text, kvt::cli::FileLabel(source), options);
     if (damage != nullptr) dddc::applyDamage(*damage, model);
+    std::vector<std::string> outputs{*folder + "/" + model.main.name};
+    if (!model.linked.name.empty()) outputs.push_back(*folder + "/" + model.linked.name);
+    if (const std::string over = kvt::cli::OutputOverInput(outputs, {{"the model source", source}}); !over.empty()) {
+      return kvt::cli::UsageError(kTool, over);
+    }
     dddc::writeModelFiles(model, *folder);
   } catch (const std::exception& e) {  // CompileError, and what yaml-cpp throws on a malformed source
     return kvt::cli::Failure(kTool, e.what());

@@ -62,6 +62,11 @@ int Run(const kvt::cli::CommandLine& line) {
   if (glyphPage != nullptr && *glyphPage == "-") {
     return kvt::cli::UsageError(kTool, "--glyphs needs a file: the listing goes to standard output");
   }
+  if (glyphPage != nullptr) {
+    if (const std::string over = kvt::cli::OutputOverInput({*glyphPage}, {{"the stream", path}}); !over.empty()) {
+      return kvt::cli::UsageError(kTool, over);
+    }
+  }
   const bool checkOnly = line.Has("--check-only");
   kvt::dump::KvtDumpOptions options;
   if (const std::string* prefix = line.Value("--images")) options.imagePrefix = *prefix;

@@ -215,6 +215,15 @@ int Run(const kvt::cli::CommandLine& line) {
   int exitCode = kExitOk;
   std::optional<Options> options = kvt::ui::ReadOptions(line, &exitCode);
   if (!options) return exitCode;
+  const std::vector<kvt::cli::InputFile> inputs{{"the ui script", options->script},
+                                                {"the resource module", options->module},
+                                                {"the devmode", options->devmode},
+                                                {"the devmode", options->picture.devmode},
+                                                {"the model", options->ddd}};
+  if (const std::string over = kvt::cli::OutputOverInput({options->saveDevmode, options->picture.png}, inputs);
+      !over.empty()) {
+    return kvt::cli::UsageError(kvt::ui::kTool, over);
+  }
   kvt::cli::SandboxRoot sandbox;
   std::string error;
   if (!options->picture.picture.empty()) {
