@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "job_player.h"
 #include "job_script.h"
+#include "platform/spool/spool_hooks.h"
 #include "platform/win/sandbox.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
@@ -140,6 +141,17 @@ std::vector<kvt::cli::InputFile> PlaceImages(const std::string& jobPath, kvt::pr
   return images;
 }
 
+// The jobs the printer interface sends of its own while the job plays leave the spooler when the run
+// ends, as printed jobs do: their bytes went to their files, or nowhere.
+struct InterfaceJobsLeave {
+  InterfaceJobsLeave() = default;
+  InterfaceJobsLeave(const InterfaceJobsLeave&) = delete;
+  InterfaceJobsLeave& operator=(const InterfaceJobsLeave&) = delete;
+  ~InterfaceJobsLeave() {
+    for (const kvt::spool::JobRecord& job : kvt::spool::Jobs()) kvt::spool::DeleteJob(job.id);
+  }
+};
+
 int Run(const kvt::cli::CommandLine& line) {
   if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
   const std::string& jobPath = line.operands()[0];
@@ -182,6 +194,7 @@ int Run(const kvt::cli::CommandLine& line) {
   // Other processes may print on the sandbox printer at the same time: the hold keeps a job that sets
   // the printer up otherwise apart from them until its device output is written.
   kvt::print::PrinterHold hold;
+  const InterfaceJobsLeave interfaceJobs;
   const kvt::print::PlayResult result = kvt::print::PlayJob(script, &hold);
   if (!result.ok) return kvt::cli::Failure(kTool, job + ": the job failed: " + result.error);
   kvt::cli::OutputFiles staged(inputs);
