@@ -20,6 +20,7 @@
 #include "platform/win/test_hooks.h"
 #include "sandbox_root.h"
 #include "spool_road.h"
+#include "stream_check.h"
 #include "tool_files.h"
 
 namespace {
@@ -144,7 +145,13 @@ int Run(const kvt::cli::CommandLine& line) {
   for (const kvt::spool::JobRecord& job : kvt::spool::Jobs()) {
     if (!job.ended || job.aborted || job.damaged) kvt::spool::DeleteJob(job.id);
   }
-  if (!device.ok) return kvt::cli::Failure(kTool, device.error);
+  if (!device.ok) {
+    // kvtspool learns no more than that a buffer failed: what is wrong with the stream, as kvtdump
+    // checks it, says why.
+    const auto issues = kvt::dump::CheckStream(stream.data(), stream.size(), kvt::dump::KvtCheckScope::WholeJob);
+    return kvt::cli::Failure(kTool, device.error + (issues.empty() ? "" : "; " + kvt::cli::FileLabel(operands[2]) + " is not a sound KVT stream: at byte " +
+                                                   std::to_string(issues.front().offset) + ": " + issues.front().message));
+  }
   std::string sizes;
   for (DWORD size : device.writeSizes) sizes += std::to_string(size) + '\n';
   kvt::cli::OutputFiles outputs(inputs);
