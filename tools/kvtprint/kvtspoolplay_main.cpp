@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_line.h"
@@ -21,6 +22,7 @@
 #include "sandbox_root.h"
 #include "spool_road.h"
 #include "stream_check.h"
+#include "stream_reader.h"
 #include "tool_files.h"
 
 namespace {
@@ -110,6 +112,11 @@ std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
   return problem;
 }
 
+// A stream starts with a command: other bytes are not read on.
+bool MayStartAsStream(std::string_view head) {
+  return kvt::dump::StartsAsKvtStream(reinterpret_cast<const uint8_t*>(head.data()), head.size());
+}
+
 int Run(const kvt::cli::CommandLine& line) {
   const std::vector<std::string>& operands = line.operands();
   if (operands.size() != 5) return kvt::cli::UsageError(kTool, "takes a printer, a document, a stream and two outputs");
@@ -127,7 +134,10 @@ int Run(const kvt::cli::CommandLine& line) {
     return kvt::cli::UsageError(kTool, over);
   }
   std::string text, error;
-  if (!kvt::cli::ReadInput(operands[2], {"a KVT stream", kvt::cli::kLargest32BitFile}, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(operands[2], {"a KVT stream", kvt::cli::kLargest32BitFile, MayStartAsStream}, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!MayStartAsStream(text)) {
+    return kvt::cli::Failure(kTool, kvt::cli::FileLabel(operands[2]) + ": not a KVT stream (it does not start with a command)");
+  }
   kvt::cli::SandboxRoot sandbox;
   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
   const std::vector<uint8_t> stream(text.begin(), text.end());
