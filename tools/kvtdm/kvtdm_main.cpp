@@ -358,7 +358,7 @@ int Run(const kvt::cli::CommandLine& line) {
   const std::string command = operands.empty() ? "" : operands[0];
   const bool model = line.Has("--model");
   if ((command == "new" || command == "set") && operands.size() >= 2) {
-    const std::string over = kvt::cli::OutputOverInput({operands[1]}, {{"the model", model ? *line.Value("--model") : ""}});
+    const std::string over = kvt::cli::OutputOverInput({operands[1]}, {{"the model", kvt::print::ModelFilePath(model ? *line.Value("--model") : kDefaultModel)}});
     if (!over.empty()) return kvt::cli::UsageError(kTool, over);
   }
   if (command == "new" && operands.size() == 2) return New(line, operands[1]);
