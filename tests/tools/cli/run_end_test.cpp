@@ -333,3 +333,101 @@ TEST_F(RunEnd, ASpoolerProcessThatDiesIsNamedWithItsSignal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A job handed to its output leaves the spooler as a printed job does: a kept sandbox holds no print
+// job after a job, a fax to three destinations, or a stored form the printer interface sent again.
+TEST_F(RunEnd, APrintedJobLeavesTheSpool) {
+  const std::string jobs = std::string(KVT_SOURCE_DIR) + "/data/jobs/";
+  WriteHostFile(Path("page.job"), "page\ntext 100 100 \"Hello\"\n");
+  for (const std::string& job : {Path("page.job"), jobs + "fax_three.job", jobs + "form_register.job", jobs + "form_resend.job"}) {
+    SCOPED_TRACE(job);
+    const ToolRun r = Tool("kvtprint", "'" + job + "' out/a.kvt --device out/a.prn", "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  }
+  const ToolRun spooled = Tool("kvtspoolplay", "'Ormix MF C4500' doc out/a.kvt out/b.prn out/sizes.txt", "");
+  EXPECT_EQ(spooled.exitCode, 0) << spooled.err;
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+}
+
+// A signal in the last moments of a run, after the spooler process ended, leaves no print job behind.
+TEST_F(RunEnd, ASignalAfterTheSpoolerEndedLeavesNoJob) {
+  WriteHostFile(Path("large.job"), StoredPagesJob(1500, 1));
+  const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
+                              {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  ASSERT_GT(pid, 0);
+  bool seen = false;
+  const bool ended = WaitUntil(pid, [&] {
+    const bool running = !ChildrenOf(pid).empty();
+    seen = seen || running;
+    return seen && !running;
+  });
+  if (ended) kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 0)) << status;
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  EXPECT_EQ(FilesUnder(Path("tmp")), std::set<std::string>{});
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) {
+    EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
+  }
+}
+
+// A reader of standard output that goes away ends the run as SIGPIPE does, with what it made removed:
+// the scratch root, the stream file of a run whose device bytes go to the pipe.
+TEST_F(RunEnd, ABrokenPipeEndsTheRunAndLeavesNothingBehind) {
+  WriteHostFile(Path("large.job"), StoredPagesJob(20, 1));
+  const std::string scratch = "unset KVT_ROOT; ";
+  struct Case {
+    const char* tool;
+    const char* arguments;
+    std::string shell;
+  } cases[] = {
+      {"kvtprint", "large.job -", scratch},
+      {"kvtprint", "large.job out/a.kvt --device -", scratch},
+      {"kvtprint", "large.job out/a.kvt --device -", ""},
+      {"kvtdump", "stream.kvt", ""},
+  };
+  ASSERT_EQ(Tool("kvtprint", "large.job stream.kvt", "").exitCode, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.arguments + (c.shell.empty() ? "" : " without KVT_ROOT"));
+    Tool(c.tool, std::string(c.arguments) + "; echo $? >'" + Path("status.txt") + "'; } | head -c 100 >/dev/null",
+         c.shell + "{ ");
+    EXPECT_EQ(ReadHostFile(Path("status.txt")), std::to_string(128 + SIGPIPE) + "\n");
+    EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
+    EXPECT_EQ(FilesUnder(Path("tmp")), std::set<std::string>{});
+    EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  }
+}
+
+// SIGKILL of kvtprint: the spooler process ends with it at once and removes what it made; only the
+// stream kvtprint handed it stays, in kvtprint's own folder.
+TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
+  WriteHostFile(Path("large.job"), StoredPagesJob(3000, 2));
+  const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
+                              {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  ASSERT_GT(pid, 0);
+  pid_t spooler = -1;
+  ASSERT_TRUE(WaitUntil(pid, [&] {
+    const std::vector<pid_t> children = ChildrenOf(pid);
+    spooler = children.empty() ? -1 : children.front();
+    return spooler > 0 && !SpoolLeftovers().empty();  // well into its job: its files are there
+  }));
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Exists(spooler) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(Exists(spooler)) << "kvtspoolplay outlives its parent";
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  std::set<std::string> left;
+  for (const std::string& name : FilesUnder(Path("tmp"))) left.insert(name.substr(name.find('/') + 1));
+  // kvtprint's folder for the spooler process (kvtspool.XXXXXX) with the stream in it, nothing else.
+  for (const std::string& name : left) EXPECT_TRUE(name == "stream" || name.rfind("kvtspool.", 0) == 0) << name;
+}
+
+}  // namespace
