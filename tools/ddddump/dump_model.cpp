@@ -2,6 +2,7 @@
 #include "dump_model.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/ddd/ddd_check.h"
@@ -331,15 +332,15 @@ WORD dumpModel(DddOpenFile* main, DddOpenFile* linked, const std::string& fileNa
   return DDD_OK;
 }
 
-// Why the loader could not read a file the reader asked for (the linked file): "X.DDD: cannot be
-// read (No such file or directory)"; the reader itself learns only its result.
+// Why the loader could not read a file the reader asked for (the linked file): "cannot be read (No
+// such file or directory)"; the reader itself learns only its result.
 std::string g_loadProblem;
 
 WORD hostLoader(LPCWSTR path, BYTE** bytes, DWORD* size) {
   std::vector<uint8_t> data;
   std::string problem;
   if (!readHostFile(utf8(path), &data, &problem)) {
-    g_loadProblem = utf8(path) + ": " + problem;
+    g_loadProblem = problem;
     return DDD_ERR_FORMAT;
   }
   *bytes = static_cast<BYTE*>(dddAlloc(data.size()));
@@ -364,8 +365,10 @@ WORD dumpModelFile(const std::string& hostPath, std::string* json, std::string* 
   DddOpenFile main, linked;
   g_loadProblem.clear();
   WORD r = ddd_OpenFileWith(hostLoader, path.c_str(), &main, &linked, &problem);
-  if (r != DDD_OK && !g_loadProblem.empty()) {
-    *what = hostPath + ": its linked file cannot be read: " + g_loadProblem + " (the linked file lies beside the main file)";
+  constexpr std::string_view kUnread = "cannot be read";
+  if (r != DDD_OK && !g_loadProblem.empty() && problem.size() >= kUnread.size() &&
+      problem.compare(problem.size() - kUnread.size(), kUnread.size(), kUnread) == 0) {
+    *what = hostPath + ": " + problem.substr(0, problem.size() - kUnread.size()) + g_loadProblem;
     return r;
   }
   if (r != DDD_OK) {

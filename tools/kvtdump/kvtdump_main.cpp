@@ -70,6 +70,7 @@ int Run(const kvt::cli::CommandLine& line) {
   const bool checkOnly = line.Has("--check-only");
   kvt::dump::KvtDumpOptions options;
   if (const std::string* prefix = line.Value("--images")) options.imagePrefix = *prefix;
+  options.streamPath = path;
 
   const std::string file = kvt::cli::FileLabel(path);
   std::string text, error;

@@ -479,7 +479,7 @@ TEST_F(ToolAnswers, MessagesNameWhatIsWrong) {
       {"kvtspoolplay 'Ormix MF C4500' doc cut.kvt out.prn sizes.txt", 1, "kvtspool failed the job after 1 stream buffers; cut.kvt is not a sound KVT stream: at byte "},
       {"rescheck '" + kBin + "/kvtres.vrm' finding.yaml >/dev/null", 1, "kvtres.vrm: 1 finding, the first: missing string 999999"},
       {"ddddump lonely/MFC4500.DDD", 1,
-       "its linked file cannot be read: lonely/MFC4500L.DDD: cannot be read (No such file or directory)"},
+       "lonely/MFC4500.DDD: its linked file MFC4500L.DDD: cannot be read (No such file or directory)"},
       {"kvtprint form_resend.job out.kvt", 1,
        "the stored form C:\\Forms\\LETTER.zfd the job chose (item 0x0726) is not in the sandbox (error 3); print the job "
        "that registers it with --device first"},
