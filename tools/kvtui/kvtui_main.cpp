@@ -220,7 +220,7 @@ int Run(const kvt::cli::CommandLine& line) {
                                                 {"the devmode", options->devmode},
                                                 {"the devmode", options->picture.devmode},
                                                 {"the model", options->ddd}};
-  if (const std::string over = kvt::cli::OutputOverInput({options->saveDevmode, options->picture.png}, inputs);
+  if (const std::string over = kvt::cli::OutputOverInput({options->saveDevmode, options->picture.png, options->outDir}, inputs);
       !over.empty()) {
     return kvt::cli::UsageError(kvt::ui::kTool, over);
   }

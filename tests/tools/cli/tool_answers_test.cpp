@@ -346,6 +346,7 @@ TEST_F(ToolAnswers, AnOutputThatNamesAnInputIsRefusedAndTouchesNothing) {
       {"resgen", "dialogs dialog.yaml dialog.yaml", "dialog.yaml", "dialog.yaml: is a dialog description (dialog.yaml)"},
       {"kvtui", module + "--picture layout --devmode kept.dm --png kept.dm", "kept.dm", "kept.dm: is the devmode"},
       {"kvtui", "--printer 'Ormix MF C4500' --script sheet.ui --save-devmode sheet.ui", "sheet.ui", "sheet.ui: is the ui script"},
+      {"kvtui", "--printer 'Ormix MF C4500' --devmode kept.dm --script sheet.ui --out kept.dm", "kept.dm", "kept.dm: is the devmode"},
   };
   // dddc names its output after the model (PM2200.DDD): a source of that name is what it would replace.
   fs::copy_file(Path("model.yaml"), Path("PM2200.DDD"));
