@@ -361,6 +361,16 @@ TEST_F(ToolAnswers, AnOutputThatNamesAnInputIsRefusedAndTouchesNothing) {
     EXPECT_TRUE(ReadHostFile(Path(c.input)) == before) << c.input << " was touched";
     EXPECT_EQ(Files(root()), files) << "nothing is written";
   }
+  // A further file named after the device output (a fax's second destination) that is the job script:
+  // the job fails before anything is written.
+  fs::copy_file(kSource + "/data/jobs/fax_three.job", Path("fax-2.prn"));
+  const std::string job = ReadHostFile(Path("fax-2.prn"));
+  const ToolRun fax = Tool("kvtprint", "fax-2.prn out.kvt --device fax.prn");
+  EXPECT_EQ(fax.exitCode, 1) << fax.err;
+  EXPECT_NE(fax.err.find("fax-2.prn: is the job script (fax-2.prn); an output never replaces an input"), std::string::npos)
+      << fax.err;
+  EXPECT_EQ(ReadHostFile(Path("fax-2.prn")), job);
+  EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("fax.prn")) || fs::exists(Path("fax-3.prn")));
 }
 
 // An endless input (/dev/zero) is read no further than its format can reach: the run ends at once with
