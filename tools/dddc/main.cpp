@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "  -h, --help            this text; --version the package version\n"
     "Exit status: 0 compiled; 1 the source cannot be read or compiled, or the files cannot be written;\n"
     "2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"-o", kvt::cli::kTakesValue},
                                          {"--format-version", kvt::cli::kTakesValue},

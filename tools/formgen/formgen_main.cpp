@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 written; 1 the source cannot be read or has a bad line, or the form cannot be\n"
     "written; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"formgen", kUsage, {}};
 

@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "Shift-JIS font in hex. FONT - reads standard input.\n"
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 printed; 1 the font cannot be read or measured; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"--shift-jis", kvt::cli::kFlag}};
 constexpr kvt::cli::ToolSpec kTool{"kfmgen", kUsage, kOptions};

@@ -46,7 +46,7 @@ constexpr const char* kUsage =
     "when it is unset.\n"
     "Exit status: 0 done; 1 a file or the model cannot be read or written, or an item or value is\n"
     "refused; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"--model", kvt::cli::kTakesValue}, {"--short", kvt::cli::kFlag}};
 constexpr kvt::cli::ToolSpec kTool{"kvtdm", kUsage, kOptions};

@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "  -h, --help         this text; --version the package version\n"
     "Exit status: 0 sound; 1 problems found, or the file cannot be read, is not a KVT stream or\n"
     "device output, or an image cannot be written; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {
     {"--check-only", kvt::cli::kFlag}, {"--images", kvt::cli::kTakesValue}, {"--glyphs", kvt::cli::kTakesValue}};

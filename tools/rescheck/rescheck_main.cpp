@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "and the first.\n"
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 consistent; 1 findings, or a file cannot be read; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"rescheck", kUsage, {}};
 

@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 made; 1 a description cannot be read or is wrong, or a file cannot be written;\n"
     "2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"resgen", kUsage, {}};
 
