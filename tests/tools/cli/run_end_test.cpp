@@ -428,6 +428,16 @@ TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
   for (const std::string& name : FilesUnder(Path("tmp"))) left.insert(name.substr(name.find('/') + 1));
   // kvtprint's folder for the spooler process (kvtspool.XXXXXX) with the stream in it, nothing else.
   for (const std::string& name : left) EXPECT_TRUE(name == "stream" || name.rfind("kvtspool.", 0) == 0) << name;
+  // A parent that ended before the spooler process asked to end with it (its parent is now another
+  // process): it ends at once, as on SIGTERM. (What the killed kvtprint staged itself stays: nothing
+  // ran to remove it.)
+  fs::remove_all(Path("out"));
+  fs::create_directories(Path("out"));
+  ASSERT_EQ(Tool("kvtprint", "large.job stream.kvt", "").exitCode, 0);
+  const ToolRun orphan = Tool("kvtspoolplay", "--parent 1 'Ormix MF C4500' doc stream.kvt out/a.prn out/sizes.txt", "");
+  EXPECT_EQ(orphan.exitCode, 128 + SIGTERM) << orphan.err;
+  EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
 }
 
 }  // namespace
