@@ -100,7 +100,9 @@ bool ReadInput(const std::string& path, const InputLimit& limit, std::string* by
   if (fd != STDIN_FILENO) close(fd);
   if (folder) *error = path + ": is a folder, not a file";
   else if (!read) *error = Problem(path, false, "cannot be read", readError);
-  else if (tooLarge) *error = FileLabel(path) + ": is larger than " + limit.format + " can be (" + std::to_string(limit.bytes) + " bytes)";
+  else if (tooLarge) {
+    *error = FileLabel(path) + ": is larger than " + limit.format + " can be (" + std::to_string(limit.bytes) + " bytes)";
+  }
   if (tooLarge) bytes->clear();
   return read && !tooLarge;
 }

@@ -68,7 +68,9 @@ int Run(const kvt::cli::CommandLine& line) {
   }
   const std::string& source = line.operands()[0];
   std::string text, error;
-  if (!kvt::cli::ReadInput(source, {"a model source", kvt::cli::kLargestTextSource}, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(source, {"a model source", kvt::cli::kLargestTextSource}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
   try {
     dddc::CompiledModel model = dddc::compileModelText(text, kvt::cli::FileLabel(source), options);
     if (damage != nullptr) dddc::applyDamage(*damage, model);

@@ -56,11 +56,12 @@ bool PutParameter(const std::string& word, std::vector<uint8_t>& out) {
 int Run(const kvt::cli::CommandLine& line) {
   if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a source and a form file");
   const std::string& sourcePath = line.operands()[0];
-  if (const std::string over = kvt::cli::OutputOverInput({line.operands()[1]}, {{"the form source", sourcePath}}); !over.empty()) {
-    return kvt::cli::UsageError(kTool, over);
-  }
+  const std::string over = kvt::cli::OutputOverInput({line.operands()[1]}, {{"the form source", sourcePath}});
+  if (!over.empty()) return kvt::cli::UsageError(kTool, over);
   std::string text, error;
-  if (!kvt::cli::ReadInput(sourcePath, {"a form source", kvt::cli::kLargestTextSource}, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(sourcePath, {"a form source", kvt::cli::kLargestTextSource}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
   const std::string source = kvt::cli::FileLabel(sourcePath);
   std::istringstream in(text);
   std::vector<uint8_t> bytes;

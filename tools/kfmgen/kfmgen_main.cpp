@@ -55,7 +55,8 @@ class FontFile {
   // Reads and opens the font; "" or what is wrong, naming the file.
   std::string Open(const std::string& path) {
     std::string error;
-    if (!kvt::cli::ReadInput(path, {"a font file", kvt::cli::kLargest32BitFile, MayStartAsFont}, &bytes_, &error)) return error;
+    constexpr kvt::cli::InputLimit kLimit{"a font file", kvt::cli::kLargest32BitFile, MayStartAsFont};
+    if (!kvt::cli::ReadInput(path, kLimit, &bytes_, &error)) return error;
     if (FT_Init_FreeType(&library_) != 0) {
       library_ = nullptr;
       return "the font library does not start";

@@ -107,7 +107,8 @@ bool Load(const std::string& path, Record* record, std::string* error) {
              " bytes; a devmode has 1540 or 5348, printer data 4460";
     return false;
   }
-  if (const std::string why = bytes.size() != kPrinterDataSize ? NotOurDevmode(bytes) : NotOurPrinterData(bytes); !why.empty()) {
+  const std::string why = bytes.size() != kPrinterDataSize ? NotOurDevmode(bytes) : NotOurPrinterData(bytes);
+  if (!why.empty()) {
     *error = kvt::cli::FileLabel(path) + ": " + why;
     return false;
   }
@@ -358,7 +359,8 @@ int Run(const kvt::cli::CommandLine& line) {
   const std::string command = operands.empty() ? "" : operands[0];
   const bool model = line.Has("--model");
   if ((command == "new" || command == "set") && operands.size() >= 2) {
-    const std::string over = kvt::cli::OutputOverInput({operands[1]}, {{"the model", kvt::print::ModelFilePath(model ? *line.Value("--model") : kDefaultModel)}});
+    const std::string modelFile = kvt::print::ModelFilePath(model ? *line.Value("--model") : kDefaultModel);
+    const std::string over = kvt::cli::OutputOverInput({operands[1]}, {{"the model", modelFile}});
     if (!over.empty()) return kvt::cli::UsageError(kTool, over);
   }
   if (command == "new" && operands.size() == 2) return New(line, operands[1]);

@@ -74,7 +74,8 @@ int Run(const kvt::cli::CommandLine& line) {
 
   const std::string file = kvt::cli::FileLabel(path);
   std::string text, error;
-  if (!kvt::cli::ReadInput(path, {"a KVT stream or device output", kvt::cli::kLargest32BitFile, MayStartAsStreamOrDevice}, &text, &error)) return kvt::cli::Failure(kTool, error);
+  constexpr kvt::cli::InputLimit kLimit{"a KVT stream or device output", kvt::cli::kLargest32BitFile, MayStartAsStreamOrDevice};
+  if (!kvt::cli::ReadInput(path, kLimit, &text, &error)) return kvt::cli::Failure(kTool, error);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   if (kvt::dump::IsDeviceOutput(bytes, text.size())) {
     const auto issues = kvt::dump::DecodeDeviceOutput(bytes, text.size(), checkOnly ? nullptr : &std::cout);

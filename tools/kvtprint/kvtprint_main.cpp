@@ -176,7 +176,9 @@ int Run(const kvt::cli::CommandLine& line) {
 
   const std::string job = kvt::cli::FileLabel(jobPath);
   std::string text, error;
-  if (!kvt::cli::ReadInput(jobPath, {"a job script", kvt::cli::kLargestTextSource}, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(jobPath, {"a job script", kvt::cli::kLargestTextSource}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
   kvt::print::JobScript script;
   if (!kvt::print::ParseJobScript(text, &script, &error)) return kvt::cli::Failure(kTool, job + ": " + error);
   const std::vector<kvt::cli::InputFile> images = PlaceImages(jobPath, &script);

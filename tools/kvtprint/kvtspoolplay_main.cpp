@@ -97,7 +97,8 @@ std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
   };
   std::string problem = number("--piece", 1ull << 30, [&](auto v) { options->piece = v; });
   if (problem.empty()) problem = number("--code-page", 0xFFFF, [&](auto v) { options->codePage = static_cast<UINT>(v); });
-  if (problem.empty() && std::find(std::begin(kCodePages), std::end(kCodePages), options->codePage) == std::end(kCodePages)) {
+  const bool knownCodePage = std::find(std::begin(kCodePages), std::end(kCodePages), options->codePage) != std::end(kCodePages);
+  if (problem.empty() && !knownCodePage) {
     problem = "--code-page " + std::to_string(options->codePage) + " is not a code page of the system: 1252 or 932";
   }
   if (problem.empty()) problem = number("--parent", 0x7FFFFFFF, [&](auto v) { options->parent = static_cast<pid_t>(v); });
@@ -134,9 +135,13 @@ int Run(const kvt::cli::CommandLine& line) {
     return kvt::cli::UsageError(kTool, over);
   }
   std::string text, error;
-  if (!kvt::cli::ReadInput(operands[2], {"a KVT stream", kvt::cli::kLargest32BitFile, MayStartAsStream}, &text, &error)) return kvt::cli::Failure(kTool, error);
+  const std::string streamFile = kvt::cli::FileLabel(operands[2]);
+  if (!kvt::cli::ReadInput(operands[2], {"a KVT stream", kvt::cli::kLargest32BitFile, MayStartAsStream}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
   if (!MayStartAsStream(text)) {
-    return kvt::cli::Failure(kTool, kvt::cli::FileLabel(operands[2]) + ": not a KVT stream (it does not start with a command)");
+    return kvt::cli::Failure(kTool, streamFile + ": not a KVT stream (" +
+                                        (text.empty() ? "empty file" : "it does not start with a command") + ")");
   }
   kvt::cli::SandboxRoot sandbox;
   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
@@ -159,8 +164,9 @@ int Run(const kvt::cli::CommandLine& line) {
     // kvtspool learns no more than that a buffer failed: what is wrong with the stream, as kvtdump
     // checks it, says why.
     const auto issues = kvt::dump::CheckStream(stream.data(), stream.size(), kvt::dump::KvtCheckScope::WholeJob);
-    return kvt::cli::Failure(kTool, device.error + (issues.empty() ? "" : "; " + kvt::cli::FileLabel(operands[2]) + " is not a sound KVT stream: at byte " +
-                                                   std::to_string(issues.front().offset) + ": " + issues.front().message));
+    if (issues.empty()) return kvt::cli::Failure(kTool, device.error);
+    return kvt::cli::Failure(kTool, device.error + "; " + streamFile + " is not a sound KVT stream: at byte " +
+                                        std::to_string(issues.front().offset) + ": " + issues.front().message);
   }
   std::string sizes;
   for (DWORD size : device.writeSizes) sizes += std::to_string(size) + '\n';
