@@ -418,11 +418,19 @@ TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
   kill(pid, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  // Ended: gone, or a zombie its new parent has not reaped yet.
+  const auto running = [spooler] {
+    std::ifstream stat("/proc/" + std::to_string(spooler) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Exists(spooler) && std::chrono::steady_clock::now() < deadline) {
+  while (running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_FALSE(Exists(spooler)) << "kvtspoolplay outlives its parent";
+  EXPECT_FALSE(running()) << "kvtspoolplay outlives its parent";
   EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
   std::set<std::string> left;
   for (const std::string& name : FilesUnder(Path("tmp"))) left.insert(name.substr(name.find('/') + 1));
