@@ -403,7 +403,7 @@ TEST_F(RunEnd, ABrokenPipeEndsTheRunAndLeavesNothingBehind) {
 }
 
 // SIGKILL of kvtprint: the spooler process ends with it at once and removes what it made; only the
-// stream kvtprint handed it stays, in kvtprint's own folder.
+// folder kvtprint made for it stays, empty (the stream it read had no name left).
 TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
   WriteHostFile(Path("large.job"), StoredPagesJob(3000, 2));
   const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
@@ -432,10 +432,9 @@ TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
   }
   EXPECT_FALSE(running()) << "kvtspoolplay outlives its parent";
   EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
-  std::set<std::string> left;
-  for (const std::string& name : FilesUnder(Path("tmp"))) left.insert(name.substr(name.find('/') + 1));
-  // kvtprint's folder for the spooler process (kvtspool.XXXXXX) with the stream in it, nothing else.
-  for (const std::string& name : left) EXPECT_TRUE(name == "stream" || name.rfind("kvtspool.", 0) == 0) << name;
+  const std::set<std::string> left = FilesUnder(Path("tmp"));
+  EXPECT_EQ(left.size(), 1u);
+  for (const std::string& name : left) EXPECT_TRUE(name.rfind("kvtspool.", 0) == 0 && name.find('/') == std::string::npos) << name;
   // A parent that ended before the spooler process asked to end with it (its parent is now another
   // process): it ends at once, as on SIGTERM. (What the killed kvtprint staged itself stays: nothing
   // ran to remove it.)
