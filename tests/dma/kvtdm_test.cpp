@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/wait.h>
 
@@ -113,7 +114,11 @@ TEST_F(KvtdmTest, SetsItemsByIdentifierOrNameAndKeepsTheFileOnAnyFault) {
 
 TEST_F(KvtdmTest, PrinterDataAndShortDevmodesAreTheirOwnRecords) {
   const std::string printerData = File("printer.pd");
-  WriteHostFile(printerData, std::string(kPrinterDataSize, '\0'));
+  // A record of this driver: its head names its size, structure version and driver version.
+  std::string record(kPrinterDataSize, '\0');
+  const WORD head[] = {kPrinterDataSize, kDmStructVersion, kDmDriverVersion};
+  std::memcpy(record.data(), head, sizeof head);
+  WriteHostFile(printerData, record);
   ASSERT_EQ(Run("set " + printerData + " 1401 owner 'duplex unit' Installed").exitCode, 0);
   const Result listing = Run("print " + printerData);
   EXPECT_NE(LineOf(listing.output, "0x1401").find("\"owner\""), std::string::npos) << listing.output;

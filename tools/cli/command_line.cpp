@@ -70,7 +70,7 @@ std::optional<CommandLine> ReadCommandLine(int argc, char** argv, const ToolSpec
       *exitCode = kExitOk;
       return std::nullopt;
     }
-    const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+    const size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const Option* option = FindOption(tool, name);
     if (option == nullptr) {

@@ -1,6 +1,6 @@
 // The command line of a tool, read the same way by every tool:
 //   - options in any order, before, between or after the operands;
-//   - an option's value as "--opt value" or "--opt=value";
+//   - an option's value as "--opt value" or "--opt=value" ("-o value" or "-o=value");
 //   - "--" ends the options; "-" is an operand (standard input or output), and so is a word that
 //     starts with "-" and a digit (a negative number);
 //   - -h or --help prints the usage on standard output (exit 0), --version the package version;

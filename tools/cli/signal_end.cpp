@@ -3,9 +3,11 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -18,7 +20,8 @@ namespace kvt::cli {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+std::atomic<bool> g_brokenPipeTaken{false};
 constexpr auto kChildGrace = std::chrono::seconds(2);
 
 struct Steps {
@@ -66,8 +69,21 @@ void EndRunOnSignals() {
       if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) sigaddset(&watched, signal);
     }
     pthread_sigmask(SIG_BLOCK, &watched, nullptr);
+    g_brokenPipeTaken = sigismember(&watched, SIGPIPE) == 1;
     std::thread(TakeSignals, watched).detach();
   });
+}
+
+void EndRunOnBrokenPipe() {
+  if (!g_brokenPipeTaken) return;
+  // Sent to the process, not to this thread: the watching thread takes it and ends the run.
+  kill(getpid(), SIGPIPE);
+  for (;;) pause();
+}
+
+void EndRunWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) kill(getpid(), SIGTERM);  // the parent ended before the signal was asked for
 }
 
 void UnblockSignalsInChild(posix_spawnattr_t* attributes) {

@@ -1,4 +1,4 @@
-// How a tool's run ends on SIGINT, SIGTERM or SIGHUP: the child processes it started are ended, the
+// How a tool's run ends on SIGINT, SIGTERM, SIGHUP or SIGPIPE: the child processes it started are ended, the
 // files and folders it made and has not handed over are removed, and it exits with 128 + the signal's
 // number. ToolMain watches for the signals from its start on a thread of its own (every other thread
 // has them blocked), so the clean-up runs as ordinary code while the run's own threads stand still
@@ -23,12 +23,22 @@
 
 namespace kvt::cli {
 
-// Blocks the three signals in the calling thread (and so in the threads it starts later) and starts
+// Blocks the four signals in the calling thread (and so in the threads it starts later) and starts
 // the thread that takes them. Call it once, before any other thread starts; ToolMain does.
 void EndRunOnSignals();
 
 // A child started with these attributes has the signals unblocked, whatever this process blocks.
 void UnblockSignalsInChild(posix_spawnattr_t* attributes);
+
+// A write to a pipe whose reader has gone (EPIPE: the signal itself is held back in the writing
+// thread) ends the run as SIGPIPE from outside does. Returns only where no thread takes SIGPIPE (a
+// test, a library caller, a run started with it ignored): the caller then fails the write.
+void EndRunOnBrokenPipe();
+
+// A child process started by another tool's run ends with it (SIGTERM, as a signal's clean-up ends
+// it), also when `parent` ended before this was called; the parent's own number is handed down
+// because the process that takes over an orphan is not always number 1.
+void EndRunWithParent(pid_t parent);
 
 // The signal that ended a child, from its wait status: one that killed it, or one it ended its run
 // on as these tools do (exit status 128 + the signal); 0 when it ended by itself.

@@ -2,6 +2,7 @@
 #include "tool_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,16 +21,29 @@ std::string Problem(const std::string& path, bool output, const char* what, int 
   return FileLabel(path, output) + ": " + what + " (" + std::strerror(error) + ")";
 }
 
-bool ReadAll(int fd, std::string* bytes) {
+constexpr size_t kHeadBytes = 256;
+
+// Reads to the end, to the limit or to a start the format cannot have; false with errno set for a
+// read that failed, *tooLarge set for bytes past the limit.
+bool ReadAll(int fd, const InputLimit& limit, std::string* bytes, bool* tooLarge) {
   char chunk[65536];
+  bool headSeen = limit.mayStart == nullptr;
   for (;;) {
     const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (n == 0) return true;
+    if (bytes->size() + static_cast<uint64_t>(n) > limit.bytes) {
+      *tooLarge = true;
+      return true;
+    }
     bytes->append(chunk, static_cast<size_t>(n));
+    if (!headSeen && bytes->size() >= kHeadBytes) {
+      headSeen = true;
+      if (!limit.mayStart(*bytes)) return true;
+    }
   }
 }
 
@@ -38,11 +52,19 @@ bool WriteAll(int fd, std::string_view bytes) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EPIPE) EndRunOnBrokenPipe();
       return false;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+// Whether fd is a pipe whose reading end is closed (a write found it so before; errno is long gone).
+bool ReaderGone(int fd) {
+  struct stat info {};
+  pollfd end{fd, POLLOUT, 0};
+  return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode) && poll(&end, 1, 0) == 1 && (end.revents & POLLERR) != 0;
 }
 
 // The mode a new file of this process gets: read and write for all, less the umask (read where
@@ -63,26 +85,26 @@ std::string FileLabel(const std::string& path, bool output) {
   return output ? "standard output" : "standard input";
 }
 
-bool ReadInput(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadInput(const std::string& path, const InputLimit& limit, std::string* bytes, std::string* error) {
   bytes->clear();
-  if (path == "-") {
-    if (ReadAll(STDIN_FILENO, bytes)) return true;
-    *error = Problem(path, false, "cannot be read", errno);
-    return false;
-  }
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = Problem(path, false, "cannot be read", errno);
     return false;
   }
   struct stat info {};
   const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-  const bool read = !folder && ReadAll(fd, bytes);
+  bool tooLarge = false;
+  const bool read = !folder && ReadAll(fd, limit, bytes, &tooLarge);
   const int readError = errno;
-  close(fd);
+  if (fd != STDIN_FILENO) close(fd);
   if (folder) *error = path + ": is a folder, not a file";
   else if (!read) *error = Problem(path, false, "cannot be read", readError);
-  return read;
+  else if (tooLarge) {
+    *error = FileLabel(path) + ": is larger than " + limit.format + " can be (" + std::to_string(limit.bytes) + " bytes)";
+  }
+  if (tooLarge) bytes->clear();
+  return read && !tooLarge;
 }
 
 std::string UnreadableReason(const std::string& path) {
@@ -94,16 +116,60 @@ std::string UnreadableReason(const std::string& path) {
   return folder ? "is a folder, not a file" : "";
 }
 
-bool SameOutput(const std::string& a, const std::string& b) {
-  if (a == "-" || b == "-") return a == b;
-  // Made absolute first: a relative path of which nothing exists yet is left as it is.
-  std::error_code errorA, errorB;
-  const std::filesystem::path first = std::filesystem::weakly_canonical(std::filesystem::absolute(a), errorA);
-  const std::filesystem::path second = std::filesystem::weakly_canonical(std::filesystem::absolute(b), errorB);
-  if (!errorA && !errorB && first == second) return true;
+namespace {
+
+// The file a path leads to: absolute, through every link of its folders and of its own name, to the
+// end of a link that leads nowhere yet.
+std::filesystem::path Resolved(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path at = fs::absolute(path, error);
+  constexpr int kLinkHops = 40;  // as the system follows them
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    const fs::path name = at.filename();
+    if (name.empty() || name == "." || name == "..") return fs::weakly_canonical(at, error);
+    const fs::path folder = fs::weakly_canonical(at.parent_path(), error);
+    at = folder / name;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) return at;
+    at = target.is_absolute() ? target : folder / target;
+  }
+  return at;
+}
+
+bool OneFile(const std::string& a, const std::string& b) {
+  if (Resolved(a) == Resolved(b)) return true;
   struct stat fileA {}, fileB {};
   return stat(a.c_str(), &fileA) == 0 && stat(b.c_str(), &fileB) == 0 && fileA.st_dev == fileB.st_dev &&
          fileA.st_ino == fileB.st_ino;
+}
+
+// The input an output would replace, or null.
+const InputFile* InputUnder(const std::string& output, const std::vector<InputFile>& inputs) {
+  if (output.empty() || output == "-") return nullptr;
+  for (const InputFile& input : inputs) {
+    if (!input.path.empty() && input.path != "-" && OneFile(output, input.path)) return &input;
+  }
+  return nullptr;
+}
+
+std::string OverInput(const std::string& output, const InputFile& input) {
+  return output + ": is " + input.role + " (" + input.path + "); an output never replaces an input";
+}
+
+}  // namespace
+
+bool SameOutput(const std::string& a, const std::string& b) {
+  if (a == "-" || b == "-") return a == b;
+  return OneFile(a, b);
+}
+
+std::string OutputOverInput(const std::vector<std::string>& outputs, const std::vector<InputFile>& inputs) {
+  for (const std::string& output : outputs) {
+    if (const InputFile* input = InputUnder(output, inputs)) return OverInput(output, *input);
+  }
+  return "";
 }
 
 OutputFiles::~OutputFiles() {
@@ -119,20 +185,24 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
       return false;
     }
   }
+  if (const InputFile* input = InputUnder(path, inputs_)) {
+    *error = OverInput(path, *input);
+    return false;
+  }
+  const std::string target = path == "-" ? path : Resolved(path).string();
   struct stat info {};
-  if (path == "-" || (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))) {
+  const bool exists = path != "-" && stat(target.c_str(), &info) == 0;
+  if (path == "-" || (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))) {
     // Standard output, or a device or pipe named as the output: written at commit, in place.
-    staged_.push_back({path, "", std::string(bytes), {}});
+    staged_.push_back({path, target, "", std::string(bytes), {}});
     return true;
   }
-  if (S_ISDIR(info.st_mode)) {
+  if (exists && S_ISDIR(info.st_mode)) {
     *error = path + ": is a folder, not a file";
     return false;
   }
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = (slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX";
+  const size_t slash = target.rfind('/');
+  std::string temporary = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
   int fd = -1;
   Cleanup removal;
   {
@@ -144,7 +214,9 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
     *error = Problem(path, true, "cannot be written", errno);
     return false;
   }
-  bool written = WriteAll(fd, bytes) && fchmod(fd, NewFileMode()) == 0;
+  // The file replaced keeps its mode; a new one gets the mode the umask leaves.
+  const mode_t mode = exists ? info.st_mode & 07777 : NewFileMode();
+  bool written = WriteAll(fd, bytes) && fchmod(fd, mode) == 0;
   int writeError = errno;
   if (close(fd) != 0 && written) {
     written = false;
@@ -155,38 +227,45 @@ bool OutputFiles::Stage(const std::string& path, std::string_view bytes, std::st
     *error = Problem(path, true, "cannot be written", writeError);
     return false;
   }
-  staged_.push_back({path, temporary, "", std::move(removal)});
+  staged_.push_back({path, target, temporary, "", std::move(removal)});
   return true;
 }
 
-bool OutputFiles::Commit(std::string* error) {
-  bool ok = true;
-  for (Staged& s : staged_) {
-    if (!ok) continue;
-    if (!s.temporary.empty()) {
-      CleanupPause pause;  // the file is either still the temporary one or already the output
-      if (rename(s.temporary.c_str(), s.path.c_str()) == 0) {
-        s.temporary.clear();
-        s.removal.Release();
-      } else {
-        *error = Problem(s.path, true, "cannot be written", errno);
-        ok = false;
-      }
-      continue;
+bool OutputFiles::Place(Staged& s, std::string* error) {
+  if (!s.temporary.empty()) {
+    CleanupPause pause;  // the file is either still the temporary one or already the output
+    if (rename(s.temporary.c_str(), s.target.c_str()) != 0) {
+      *error = Problem(s.path, true, "cannot be written", errno);
+      return false;
     }
-    if (s.path == "-") {
-      std::fflush(stdout);  // what the tool printed before stays before it
-      ok = WriteAll(STDOUT_FILENO, s.bytes);
-    } else {
-      const int fd = open(s.path.c_str(), O_WRONLY | O_CLOEXEC);
-      ok = fd >= 0 && WriteAll(fd, s.bytes);
-      const int writeError = errno;
-      if (fd >= 0) close(fd);
-      errno = writeError;
-    }
-    if (!ok) *error = Problem(s.path, true, "cannot be written", errno);
+    s.temporary.clear();
+    s.removal.Release();
+    return true;
   }
+  bool ok = false;
+  if (s.path == "-") {
+    std::fflush(stdout);  // what the tool printed before stays before it
+    ok = WriteAll(STDOUT_FILENO, s.bytes);
+  } else {
+    const int fd = open(s.path.c_str(), O_WRONLY | O_CLOEXEC);
+    ok = fd >= 0 && WriteAll(fd, s.bytes);
+    const int writeError = errno;
+    if (fd >= 0) close(fd);
+    errno = writeError;
+  }
+  if (!ok) *error = Problem(s.path, true, "cannot be written", errno);
   return ok;
+}
+
+bool OutputFiles::Commit(std::string* error) {
+  // What is written in place can fail for the reader's sake (a closed pipe): it goes first, while
+  // no file has taken its name yet.
+  for (const bool inPlace : {true, false}) {
+    for (Staged& s : staged_) {
+      if (s.temporary.empty() == inPlace && !Place(s, error)) return false;
+    }
+  }
+  return true;
 }
 
 bool WriteOutput(const std::string& path, std::string_view bytes, std::string* error) {
@@ -197,6 +276,7 @@ bool WriteOutput(const std::string& path, std::string_view bytes, std::string* e
 bool FlushStandardOutput(std::string* error) {
   std::cout.flush();
   if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return true;
+  if (errno == EPIPE || ReaderGone(STDOUT_FILENO)) EndRunOnBrokenPipe();
   *error = Problem("-", true, "cannot be written", errno);
   return false;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "compiler.h"
@@ -24,7 +25,7 @@ constexpr const char* kUsage =
     "  -h, --help            this text; --version the package version\n"
     "Exit status: 0 compiled; 1 the source cannot be read or compiled, or the files cannot be written;\n"
     "2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"-o", kvt::cli::kTakesValue},
                                          {"--format-version", kvt::cli::kTakesValue},
@@ -67,10 +68,17 @@ int Run(const kvt::cli::CommandLine& line) {
   }
   const std::string& source = line.operands()[0];
   std::string text, error;
-  if (!kvt::cli::ReadInput(source, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(source, {"a model source", kvt::cli::kLargestTextSource}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
   try {
     dddc::CompiledModel model = dddc::compileModelText(text, kvt::cli::FileLabel(source), options);
     if (damage != nullptr) dddc::applyDamage(*damage, model);
+    std::vector<std::string> outputs{*folder + "/" + model.main.name};
+    if (!model.linked.name.empty()) outputs.push_back(*folder + "/" + model.linked.name);
+    if (const std::string over = kvt::cli::OutputOverInput(outputs, {{"the model source", source}}); !over.empty()) {
+      return kvt::cli::UsageError(kTool, over);
+    }
     dddc::writeModelFiles(model, *folder);
   } catch (const std::exception& e) {  // CompileError, and what yaml-cpp throws on a malformed source
     return kvt::cli::Failure(kTool, e.what());

@@ -2,6 +2,7 @@
 #include "dump_model.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/ddd/ddd_check.h"
@@ -331,10 +332,17 @@ WORD dumpModel(DddOpenFile* main, DddOpenFile* linked, const std::string& fileNa
   return DDD_OK;
 }
 
+// Why the loader could not read a file the reader asked for (the linked file): "cannot be read (No
+// such file or directory)"; the reader itself learns only its result.
+std::string g_loadProblem;
+
 WORD hostLoader(LPCWSTR path, BYTE** bytes, DWORD* size) {
   std::vector<uint8_t> data;
   std::string problem;
-  if (!readHostFile(utf8(path), &data, &problem)) return DDD_ERR_FORMAT;
+  if (!readHostFile(utf8(path), &data, &problem)) {
+    g_loadProblem = problem;
+    return DDD_ERR_FORMAT;
+  }
   *bytes = static_cast<BYTE*>(dddAlloc(data.size()));
   if (*bytes == nullptr) return DDD_ERR_MEMORY;
   std::memcpy(*bytes, data.data(), data.size());
@@ -355,7 +363,14 @@ WORD dumpModelFile(const std::string& hostPath, std::string* json, std::string* 
   }
   std::u16string path(hostPath.begin(), hostPath.end());
   DddOpenFile main, linked;
+  g_loadProblem.clear();
   WORD r = ddd_OpenFileWith(hostLoader, path.c_str(), &main, &linked, &problem);
+  constexpr std::string_view kUnread = "cannot be read";
+  if (r != DDD_OK && !g_loadProblem.empty() && problem.size() >= kUnread.size() &&
+      problem.compare(problem.size() - kUnread.size(), kUnread.size(), kUnread) == 0) {
+    *what = hostPath + ": " + problem.substr(0, problem.size() - kUnread.size()) + g_loadProblem;
+    return r;
+  }
   if (r != DDD_OK) {
     *what = hostPath + ": " + (problem.empty() ? "cannot be opened" : problem) + " (reader result " +
             std::to_string(r) + ")";

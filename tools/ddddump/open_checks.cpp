@@ -84,18 +84,17 @@ std::string linkedFileNote(const std::string& hostPath, const std::vector<uint8_
 }
 
 bool readHostFile(const std::string& hostPath, std::vector<uint8_t>* bytes, std::string* problem) {
-  *problem = kvt::cli::UnreadableReason(hostPath);
-  if (!problem->empty()) return false;
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) {
-    *problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+  // Its offsets are 32-bit counts; a file whose header is no device description's is not read on.
+  constexpr kvt::cli::InputLimit kLimit{"a device-description file", kvt::cli::kLargest32BitFile, [](std::string_view head) {
+    return head.size() < DDD_HEADER_SIZE ||
+           dddHeaderProblem(reinterpret_cast<const BYTE*>(head.data()), static_cast<DWORD>(head.size())).empty();
+  }};
+  std::string text;
+  if (!kvt::cli::ReadInput(hostPath, kLimit, &text, problem)) {
+    problem->erase(0, hostPath.size() + 2);  // the caller names the file
     return false;
   }
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    *problem = "cannot be read";
-    return false;
-  }
+  bytes->assign(text.begin(), text.end());
   if (bytes->empty()) {
     *problem = "empty file (a device-description file starts with a " + std::to_string(DDD_HEADER_SIZE) +
                "-byte header)";

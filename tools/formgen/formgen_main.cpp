@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 written; 1 the source cannot be read or has a bad line, or the form cannot be\n"
     "written; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"formgen", kUsage, {}};
 
@@ -56,8 +56,12 @@ bool PutParameter(const std::string& word, std::vector<uint8_t>& out) {
 int Run(const kvt::cli::CommandLine& line) {
   if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a source and a form file");
   const std::string& sourcePath = line.operands()[0];
+  const std::string over = kvt::cli::OutputOverInput({line.operands()[1]}, {{"the form source", sourcePath}});
+  if (!over.empty()) return kvt::cli::UsageError(kTool, over);
   std::string text, error;
-  if (!kvt::cli::ReadInput(sourcePath, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(sourcePath, {"a form source", kvt::cli::kLargestTextSource}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
   const std::string source = kvt::cli::FileLabel(sourcePath);
   std::istringstream in(text);
   std::vector<uint8_t> bytes;

@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 written; 1 no code page 932 conversion, or the output cannot be written;\n"
     "2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"glyphsetgen", kUsage, {}};
 

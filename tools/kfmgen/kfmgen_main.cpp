@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_line.h"
@@ -13,6 +14,12 @@
 #include "tool_files.h"
 
 namespace {
+
+// A TrueType, OpenType or collection font starts with its version tag: nothing else is read on.
+bool MayStartAsFont(std::string_view head) {
+  const std::string_view tag = head.substr(0, 4);
+  return tag == std::string_view("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" || tag == "ttcf" || tag == "typ1";
+}
 
 constexpr const char* kUsage =
     "usage: kfmgen FONT [FIRST LAST]\n"
@@ -22,7 +29,7 @@ constexpr const char* kUsage =
     "Shift-JIS font in hex. FONT - reads standard input.\n"
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 printed; 1 the font cannot be read or measured; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"--shift-jis", kvt::cli::kFlag}};
 constexpr kvt::cli::ToolSpec kTool{"kfmgen", kUsage, kOptions};
@@ -48,7 +55,8 @@ class FontFile {
   // Reads and opens the font; "" or what is wrong, naming the file.
   std::string Open(const std::string& path) {
     std::string error;
-    if (!kvt::cli::ReadInput(path, &bytes_, &error)) return error;
+    constexpr kvt::cli::InputLimit kLimit{"a font file", kvt::cli::kLargest32BitFile, MayStartAsFont};
+    if (!kvt::cli::ReadInput(path, kLimit, &bytes_, &error)) return error;
     if (FT_Init_FreeType(&library_) != 0) {
       library_ = nullptr;
       return "the font library does not start";

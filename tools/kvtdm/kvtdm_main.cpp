@@ -46,7 +46,7 @@ constexpr const char* kUsage =
     "when it is unset.\n"
     "Exit status: 0 done; 1 a file or the model cannot be read or written, or an item or value is\n"
     "refused; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"--model", kvt::cli::kTakesValue}, {"--short", kvt::cli::kFlag}};
 constexpr kvt::cli::ToolSpec kTool{"kvtdm", kUsage, kOptions};
@@ -86,15 +86,29 @@ std::string NotOurDevmode(const std::string& bytes) {
          std::to_string(kDevmodePublicSize) + ", " + std::to_string(kDevmodeExtraSize) + " and " + Hex(kDmDriverVersion) + ")";
 }
 
+// Why bytes of the printer data's size are no printer data of this driver; "" when they are. Its
+// head names its size, structure version and driver version, as a devmode's does.
+std::string NotOurPrinterData(const std::string& bytes) {
+  PrinterData data;
+  std::memcpy(&data, bytes.data(), sizeof data);
+  if (data.wSize == kPrinterDataSize && data.wStructVersion == kDmStructVersion && data.wDriverVersion == kDmDriverVersion) {
+    return "";
+  }
+  return "not printer data of this driver (size " + std::to_string(data.wSize) + ", structure version " +
+         Hex(data.wStructVersion) + ", driver version " + Hex(data.wDriverVersion) + "; this driver's printer data has " +
+         std::to_string(kPrinterDataSize) + ", " + Hex(kDmStructVersion) + " and " + Hex(kDmDriverVersion) + ")";
+}
+
 bool Load(const std::string& path, Record* record, std::string* error) {
   std::string bytes;
-  if (!kvt::cli::ReadInput(path, &bytes, error)) return false;
+  if (!kvt::cli::ReadInput(path, {"a devmode", kDevmodeLongSize}, &bytes, error)) return false;
   if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize && bytes.size() != kPrinterDataSize) {
     *error = kvt::cli::FileLabel(path) + ": holds " + std::to_string(bytes.size()) +
              " bytes; a devmode has 1540 or 5348, printer data 4460";
     return false;
   }
-  if (const std::string why = bytes.size() != kPrinterDataSize ? NotOurDevmode(bytes) : ""; !why.empty()) {
+  const std::string why = bytes.size() != kPrinterDataSize ? NotOurDevmode(bytes) : NotOurPrinterData(bytes);
+  if (!why.empty()) {
     *error = kvt::cli::FileLabel(path) + ": " + why;
     return false;
   }
@@ -344,6 +358,11 @@ int Run(const kvt::cli::CommandLine& line) {
   const std::vector<std::string>& operands = line.operands();
   const std::string command = operands.empty() ? "" : operands[0];
   const bool model = line.Has("--model");
+  if ((command == "new" || command == "set") && operands.size() >= 2) {
+    const std::string modelFile = kvt::print::ModelFilePath(model ? *line.Value("--model") : kDefaultModel);
+    const std::string over = kvt::cli::OutputOverInput({operands[1]}, {{"the model", modelFile}});
+    if (!over.empty()) return kvt::cli::UsageError(kTool, over);
+  }
   if (command == "new" && operands.size() == 2) return New(line, operands[1]);
   if (command == "print" && operands.size() == 2 && !model && !line.Has("--short")) return Print(operands[1]);
   if (line.Has("--short")) return kvt::cli::UsageError(kTool, "--short goes with new only");

@@ -3,6 +3,7 @@
 // frame and object by object; --glyphs draws the stream's glyphs on a PBM page.
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_line.h"
@@ -10,6 +11,7 @@
 #include "glyph_render.h"
 #include "stream_check.h"
 #include "stream_decode.h"
+#include "stream_reader.h"
 #include "tool_files.h"
 
 namespace {
@@ -24,7 +26,7 @@ constexpr const char* kUsage =
     "  -h, --help         this text; --version the package version\n"
     "Exit status: 0 sound; 1 problems found, or the file cannot be read, is not a KVT stream or\n"
     "device output, or an image cannot be written; 2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {
     {"--check-only", kvt::cli::kFlag}, {"--images", kvt::cli::kTakesValue}, {"--glyphs", kvt::cli::kTakesValue}};
@@ -43,6 +45,12 @@ int Finish(const std::string& file, const std::vector<kvt::dump::KvtIssue>& issu
   return issues.empty() && unwritten.empty() ? kvt::cli::kExitOk : kvt::cli::kExitFailure;
 }
 
+// Whether a file's first bytes start a stream or device output: others are not read on.
+bool MayStartAsStreamOrDevice(std::string_view head) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(head.data());
+  return kvt::dump::IsDeviceOutput(bytes, head.size()) || kvt::dump::StartsAsKvtStream(bytes, head.size());
+}
+
 void ListIssues(const std::vector<kvt::dump::KvtIssue>& issues) {
   for (const auto& issue : issues) std::cout << issue.offset << ": " << issue.message << '\n';
 }
@@ -54,13 +62,20 @@ int Run(const kvt::cli::CommandLine& line) {
   if (glyphPage != nullptr && *glyphPage == "-") {
     return kvt::cli::UsageError(kTool, "--glyphs needs a file: the listing goes to standard output");
   }
+  if (glyphPage != nullptr) {
+    if (const std::string over = kvt::cli::OutputOverInput({*glyphPage}, {{"the stream", path}}); !over.empty()) {
+      return kvt::cli::UsageError(kTool, over);
+    }
+  }
   const bool checkOnly = line.Has("--check-only");
   kvt::dump::KvtDumpOptions options;
   if (const std::string* prefix = line.Value("--images")) options.imagePrefix = *prefix;
+  options.streamPath = path;
 
   const std::string file = kvt::cli::FileLabel(path);
   std::string text, error;
-  if (!kvt::cli::ReadInput(path, &text, &error)) return kvt::cli::Failure(kTool, error);
+  constexpr kvt::cli::InputLimit kLimit{"a KVT stream or device output", kvt::cli::kLargest32BitFile, MayStartAsStreamOrDevice};
+  if (!kvt::cli::ReadInput(path, kLimit, &text, &error)) return kvt::cli::Failure(kTool, error);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   if (kvt::dump::IsDeviceOutput(bytes, text.size())) {
     const auto issues = kvt::dump::DecodeDeviceOutput(bytes, text.size(), checkOnly ? nullptr : &std::cout);

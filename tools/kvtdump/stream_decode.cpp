@@ -10,6 +10,7 @@
 #include "record_layouts.h"
 #include "stream_check.h"
 #include "stream_reader.h"
+#include "tool_files.h"
 #include "win_ddm/dma_item_printer.h"
 #include "winnt4.0/render/kvt_records.h"
 
@@ -241,13 +242,15 @@ class Decoder {
   void Pbm(const KvtParsedCommand& c, uint32_t w, uint32_t h, uint64_t at) {
     if (options_.imagePrefix.empty()) return;
     const std::string path = ImagePath(c, "pbm");
-    Written(path, WritePbm(path, w, h, c.payload + at));
+    const std::string over = kvt::cli::OutputOverInput({path}, {{"the stream", options_.streamPath}});
+    Written(path, over.empty() ? WritePbm(path, w, h, c.payload + at) : over);
   }
 
   void Ppm(const KvtParsedCommand& c, uint32_t w, uint32_t h, const std::vector<uint8_t>& rgb) {
     if (options_.imagePrefix.empty()) return;
     const std::string path = ImagePath(c, "ppm");
-    Written(path, WritePpm(path, w, h, rgb));
+    const std::string over = kvt::cli::OutputOverInput({path}, {{"the stream", options_.streamPath}});
+    Written(path, over.empty() ? WritePpm(path, w, h, rgb) : over);
   }
 
   void Written(const std::string& path, const std::string& problem) {

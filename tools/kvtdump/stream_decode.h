@@ -12,6 +12,7 @@ namespace kvt::dump {
 
 struct KvtDumpOptions {
   std::string imagePrefix;  // images go to <prefix>-<offset>.pbm/.ppm; empty: no image files
+  std::string streamPath;   // the file decoded, which no image replaces
 };
 
 // Answers the image files that could not be written, each with the reason.

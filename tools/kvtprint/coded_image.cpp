@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <vector>
+#include <string_view>
 
 #include "tool_files.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
@@ -108,9 +109,18 @@ bool CodedImageSize(const std::string& b, WORD* width, WORD* height, bool* png) 
   return false;
 }
 
+namespace {
+
+// A JPEG starts with its start-of-image marker, a PNG with its signature: nothing else is read on.
+bool MayStartAsCodedImage(std::string_view head) {
+  return head.substr(0, 2) == "\xFF\xD8" || head.substr(0, 8) == "\x89PNG\r\n\x1A\n";
+}
+
+}  // namespace
+
 bool SendCodedImage(SURFOBJ* surface, const std::string& file, LONG x, LONG y, int pieces, std::string* error) {
   std::string bytes;
-  if (!kvt::cli::ReadInput(file, &bytes, error)) {
+  if (!kvt::cli::ReadInput(file, {"a coded image", kvt::cli::kLargest32BitFile, MayStartAsCodedImage}, &bytes, error)) {
     *error = "coded image: " + *error;
     return false;
   }

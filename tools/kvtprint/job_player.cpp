@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "platform/gdi/gdi_printer.h"
 #include "platform/spool/spool_hooks.h"
 #include "platform/win/codepage.h"
+#include "platform/win/path_map.h"
 #include "platform/win/win32.h"
 #include "sandbox_printer.h"
 #include "text_ops.h"
@@ -136,6 +138,22 @@ std::string DriverSays() {
     default:
       return " (error " + std::to_string(code) + ")";
   }
+}
+
+constexpr uint32_t kFormFileItem = 0x0726;  // the stored form a fax's send sheet lies on
+
+// Why a document did not start where the job chose a stored form that is not there (the printer
+// interface sends it to the device again at the start); "" otherwise.
+std::string MissingStoredForm(const JobScript& job) {
+  const DWORD code = GetLastError();
+  if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return "";
+  for (const Setting& setting : job.settings) {
+    if (setting.id != kFormFileItem || !setting.isString) continue;
+    if (std::filesystem::exists(kvt::HostPath(setting.text))) return "";
+    return ": the stored form " + win::ToUtf8(setting.text) + " the job chose (item 0x0726) is not in the sandbox (error " +
+           std::to_string(code) + "); print the job that registers it with --device first, in the same KVT_ROOT";
+  }
+  return "";
 }
 
 class Player {
@@ -263,7 +281,10 @@ class Player {
     if (dc == nullptr) return Fail(error, "CreateDC failed for the printer");
     const DOCINFOW doc{sizeof(DOCINFOW), job_.documentName.c_str(), nullptr, nullptr, 0};
     SetLastError(ERROR_SUCCESS);
-    bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed" + DriverSays());
+    bool ok = StartDocW(dc, &doc) > 0 || Fail(error, "StartDoc failed" + [&] {
+      const std::string form = MissingStoredForm(job_);
+      return form.empty() ? DriverSays() : form;
+    }());
     if (ok && !job_.faxDestinations.empty() && !FaxVariant()) ok = SendFaxAddresses(dc, error);
     for (size_t i = 0; ok && i < job_.pages.size(); ++i) {
       ok = PlayPage(dc, job_.pages[i], error);

@@ -362,7 +362,9 @@ bool ParseShape(const std::vector<std::string>& w, const std::vector<bool>& quot
     op.points.push_back(static_cast<int32_t>(v));
   }
   if (!sized) {
-    *error = curve ? "curve needs 4 points" : "polygon needs 3 or more points";
+    *error = curve ? "curve needs 4 points"
+                   : "polygon needs 3 to " + std::to_string(kMaxPolygonPoints) + " points (it has " +
+                         (count % 2 == 0 ? std::to_string(count / 2) : std::to_string(count) + " numbers") + ")";
     return false;
   }
   job->pages.back().push_back(op);

@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "job_player.h"
 #include "job_script.h"
+#include "platform/spool/spool_hooks.h"
 #include "platform/win/sandbox.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
@@ -107,7 +108,7 @@ std::string SpoolDevice(const std::string& job, const kvt::print::JobScript& scr
 // The application's devmode file: the driver's short or long form; "" or what is wrong with it.
 std::string ReadApplicationDevmode(const std::string& path, std::vector<uint8_t>* devmode) {
   std::string bytes, error;
-  if (!kvt::cli::ReadInput(path, &bytes, &error)) return error;
+  if (!kvt::cli::ReadInput(path, {"a devmode", kDevmodeLongSize}, &bytes, &error)) return error;
   const std::string file = kvt::cli::FileLabel(path);
   if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize) {
     return file + ": holds " + std::to_string(bytes.size()) + " bytes; a devmode of this driver has " +
@@ -124,6 +125,33 @@ std::string ReadApplicationDevmode(const std::string& path, std::vector<uint8_t>
   return "";
 }
 
+// The image files the job reads: a relative name in the script is taken from the job's folder (from
+// the current folder for a job read from standard input), as the player opens it.
+std::vector<kvt::cli::InputFile> PlaceImages(const std::string& jobPath, kvt::print::JobScript* script) {
+  const size_t slash = jobPath.rfind('/');
+  const std::string folder = jobPath == "-" || slash == std::string::npos ? "" : jobPath.substr(0, slash + 1);
+  std::vector<kvt::cli::InputFile> images;
+  for (auto& page : script->pages) {
+    for (kvt::print::DrawOp& op : page) {
+      if (op.file.empty()) continue;
+      if (op.file[0] != '/') op.file = folder + op.file;
+      images.push_back({"an image of the job", op.file});
+    }
+  }
+  return images;
+}
+
+// The jobs the printer interface sends of its own while the job plays leave the spooler when the run
+// ends, as printed jobs do: their bytes went to their files, or nowhere.
+struct InterfaceJobsLeave {
+  InterfaceJobsLeave() = default;
+  InterfaceJobsLeave(const InterfaceJobsLeave&) = delete;
+  InterfaceJobsLeave& operator=(const InterfaceJobsLeave&) = delete;
+  ~InterfaceJobsLeave() {
+    for (const kvt::spool::JobRecord& job : kvt::spool::Jobs()) kvt::spool::DeleteJob(job.id);
+  }
+};
+
 int Run(const kvt::cli::CommandLine& line) {
   if (line.operands().size() != 2) return kvt::cli::UsageError(kTool, "takes a job script and a stream file");
   const std::string& jobPath = line.operands()[0];
@@ -138,11 +166,26 @@ int Run(const kvt::cli::CommandLine& line) {
     return kvt::cli::UsageError(kTool, "the job script and the devmode cannot both come from standard input");
   }
 
+  std::vector<kvt::cli::InputFile> inputs{{"the job script", jobPath}};
+  if (devmodePath != nullptr) inputs.push_back({"the devmode", *devmodePath});
+  std::vector<std::string> outputs{streamPath};
+  if (devicePath != nullptr) outputs.push_back(*devicePath);
+  if (const std::string over = kvt::cli::OutputOverInput(outputs, inputs); !over.empty()) {
+    return kvt::cli::UsageError(kTool, over);
+  }
+
   const std::string job = kvt::cli::FileLabel(jobPath);
   std::string text, error;
-  if (!kvt::cli::ReadInput(jobPath, &text, &error)) return kvt::cli::Failure(kTool, error);
+  if (!kvt::cli::ReadInput(jobPath, {"a job script", kvt::cli::kLargestTextSource}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
   kvt::print::JobScript script;
   if (!kvt::print::ParseJobScript(text, &script, &error)) return kvt::cli::Failure(kTool, job + ": " + error);
+  const std::vector<kvt::cli::InputFile> images = PlaceImages(jobPath, &script);
+  inputs.insert(inputs.end(), images.begin(), images.end());
+  if (const std::string over = kvt::cli::OutputOverInput(outputs, images); !over.empty()) {
+    return kvt::cli::UsageError(kTool, over);
+  }
   if (devmodePath != nullptr) {
     error = ReadApplicationDevmode(*devmodePath, &script.applicationDevmode);
     if (!error.empty()) return kvt::cli::Failure(kTool, error);
@@ -153,10 +196,11 @@ int Run(const kvt::cli::CommandLine& line) {
   // Other processes may print on the sandbox printer at the same time: the hold keeps a job that sets
   // the printer up otherwise apart from them until its device output is written.
   kvt::print::PrinterHold hold;
+  const InterfaceJobsLeave interfaceJobs;
   const kvt::print::PlayResult result = kvt::print::PlayJob(script, &hold);
   if (!result.ok) return kvt::cli::Failure(kTool, job + ": the job failed: " + result.error);
-  kvt::cli::OutputFiles outputs;
-  if (!outputs.Stage(streamPath, Bytes(result.stream), &error)) return kvt::cli::Failure(kTool, error);
+  kvt::cli::OutputFiles staged(inputs);
+  if (!staged.Stage(streamPath, Bytes(result.stream), &error)) return kvt::cli::Failure(kTool, error);
   std::string summary = kvt::cli::FileLabel(streamPath, true) + ": " + std::to_string(result.stream.size()) + " bytes, " +
                         std::to_string(script.pages.size()) + " pages\n";
   const auto issues = kvt::dump::CheckStream(result.stream.data(), result.stream.size(), kvt::dump::KvtCheckScope::WholeJob);
@@ -165,11 +209,11 @@ int Run(const kvt::cli::CommandLine& line) {
   }
   // A stream with problems is still written whole, for kvtdump to show them; it goes no further.
   if (issues.empty() && devicePath != nullptr) {
-    error = StageInterfaceJobs(job, result, *devicePath, &outputs, &summary);
-    if (error.empty()) error = SpoolDevice(job, script, result.stream, *devicePath, &outputs, &summary);
+    error = StageInterfaceJobs(job, result, *devicePath, &staged, &summary);
+    if (error.empty()) error = SpoolDevice(job, script, result.stream, *devicePath, &staged, &summary);
     if (!error.empty()) return kvt::cli::Failure(kTool, error);
   }
-  if (!outputs.Commit(&error)) return kvt::cli::Failure(kTool, error);
+  if (!staged.Commit(&error)) return kvt::cli::Failure(kTool, error);
   // What the run says about its outputs goes where they do not.
   const bool dataOnStandardOutput = streamPath == "-" || (devicePath != nullptr && *devicePath == "-");
   (dataOnStandardOutput ? std::cerr : std::cout) << summary;

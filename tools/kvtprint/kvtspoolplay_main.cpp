@@ -2,11 +2,16 @@
 // stream file through kvtspool on a printer installed in the sandbox (KVT_ROOT) and writes the device
 // bytes, and the size of each write (one a line), to files; the bytes of each further print job
 // kvtspool started (a fax's further destinations) go to "<device file>-2", "<device file>-3" ...
+#include <sys/types.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "command_line.h"
 #include "platform/spool/spool_hooks.h"
@@ -16,6 +21,8 @@
 #include "platform/win/test_hooks.h"
 #include "sandbox_root.h"
 #include "spool_road.h"
+#include "stream_check.h"
+#include "stream_reader.h"
 #include "tool_files.h"
 
 namespace {
@@ -27,11 +34,12 @@ constexpr const char* kUsage =
     "each write, one a line, to SIZES: both when the job succeeds, neither when it fails. Each further\n"
     "print job kvtspool starts (a fax's further destinations) goes to DEVICE-2, DEVICE-3 ...\n"
     "  --piece N                       hand the stream on in pieces of N bytes (0: whole; 4096)\n"
-    "  --code-page N                   the system's ANSI code page (1252)\n"
+    "  --code-page N                   the system's ANSI code page: 1252 (the default) or 932\n"
     "  --clock Y,M,DOW,D,H,MIN,S,MS    a fixed system clock\n"
     "  --ticks N                       a fixed tick count\n"
     "  --fail-job-start N              the N-th job started on the printer fails\n"
     "  --fail-job-end N                the N-th job ended on the printer fails\n"
+    "  --parent PID                    end when the process PID (the one that started this) ends\n"
     "  -h, --help                      this text; --version the package version\n"
     "Exit status: 0 spooled; 1 the stream cannot be read, the job failed or an output cannot be\n"
     "written; 2 wrong command line; 128 + N ended by signal N.\n";
@@ -39,7 +47,11 @@ constexpr const char* kUsage =
 constexpr kvt::cli::Option kOptions[] = {
     {"--piece", kvt::cli::kTakesValue},          {"--code-page", kvt::cli::kTakesValue},
     {"--clock", kvt::cli::kTakesValue},          {"--ticks", kvt::cli::kTakesValue},
-    {"--fail-job-start", kvt::cli::kTakesValue}, {"--fail-job-end", kvt::cli::kTakesValue}};
+    {"--fail-job-start", kvt::cli::kTakesValue}, {"--fail-job-end", kvt::cli::kTakesValue},
+    {"--parent", kvt::cli::kTakesValue}};
+
+// The code pages the system stands in for.
+constexpr UINT kCodePages[] = {1252, 932};
 constexpr kvt::cli::ToolSpec kTool{"kvtspoolplay", kUsage, kOptions};
 
 struct Options {
@@ -49,6 +61,7 @@ struct Options {
   std::optional<DWORD> ticks;
   std::optional<int> failJobStart;
   std::optional<int> failJobEnd;
+  std::optional<pid_t> parent;
 };
 
 bool ParseClock(const std::string& text, SYSTEMTIME* clock) {
@@ -84,6 +97,11 @@ std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
   };
   std::string problem = number("--piece", 1ull << 30, [&](auto v) { options->piece = v; });
   if (problem.empty()) problem = number("--code-page", 0xFFFF, [&](auto v) { options->codePage = static_cast<UINT>(v); });
+  const bool knownCodePage = std::find(std::begin(kCodePages), std::end(kCodePages), options->codePage) != std::end(kCodePages);
+  if (problem.empty() && !knownCodePage) {
+    problem = "--code-page " + std::to_string(options->codePage) + " is not a code page of the system: 1252 or 932";
+  }
+  if (problem.empty()) problem = number("--parent", 0x7FFFFFFF, [&](auto v) { options->parent = static_cast<pid_t>(v); });
   if (problem.empty()) problem = number("--ticks", 0xFFFFFFFF, [&](auto v) { options->ticks = static_cast<DWORD>(v); });
   if (problem.empty()) problem = number("--fail-job-start", 0x7FFFFFFF, [&](auto v) { options->failJobStart = static_cast<int>(v); });
   if (problem.empty()) problem = number("--fail-job-end", 0x7FFFFFFF, [&](auto v) { options->failJobEnd = static_cast<int>(v); });
@@ -93,6 +111,11 @@ std::string ReadOptions(const kvt::cli::CommandLine& line, Options* options) {
     options->clock = parsed;
   }
   return problem;
+}
+
+// A stream starts with a command: other bytes are not read on.
+bool MayStartAsStream(std::string_view head) {
+  return kvt::dump::StartsAsKvtStream(reinterpret_cast<const uint8_t*>(head.data()), head.size());
 }
 
 int Run(const kvt::cli::CommandLine& line) {
@@ -106,8 +129,20 @@ int Run(const kvt::cli::CommandLine& line) {
   if (const std::string problem = ReadOptions(line, &options); !problem.empty()) {
     return kvt::cli::UsageError(kTool, problem);
   }
+  if (options.parent) kvt::cli::EndRunWithParent(*options.parent);
+  const std::vector<kvt::cli::InputFile> inputs{{"the stream", operands[2]}};
+  if (const std::string over = kvt::cli::OutputOverInput({operands[3], operands[4]}, inputs); !over.empty()) {
+    return kvt::cli::UsageError(kTool, over);
+  }
   std::string text, error;
-  if (!kvt::cli::ReadInput(operands[2], &text, &error)) return kvt::cli::Failure(kTool, error);
+  const std::string streamFile = kvt::cli::FileLabel(operands[2]);
+  if (!kvt::cli::ReadInput(operands[2], {"a KVT stream", kvt::cli::kLargest32BitFile, MayStartAsStream}, &text, &error)) {
+    return kvt::cli::Failure(kTool, error);
+  }
+  if (!MayStartAsStream(text)) {
+    return kvt::cli::Failure(kTool, streamFile + ": not a KVT stream (" +
+                                        (text.empty() ? "empty file" : "it does not start with a command") + ")");
+  }
   kvt::cli::SandboxRoot sandbox;
   if (!sandbox.Prepare(&error)) return kvt::cli::Failure(kTool, error);
   const std::vector<uint8_t> stream(text.begin(), text.end());
@@ -125,10 +160,17 @@ int Run(const kvt::cli::CommandLine& line) {
   for (const kvt::spool::JobRecord& job : kvt::spool::Jobs()) {
     if (!job.ended || job.aborted || job.damaged) kvt::spool::DeleteJob(job.id);
   }
-  if (!device.ok) return kvt::cli::Failure(kTool, device.error);
+  if (!device.ok) {
+    // kvtspool learns no more than that a buffer failed: what is wrong with the stream, as kvtdump
+    // checks it, says why.
+    const auto issues = kvt::dump::CheckStream(stream.data(), stream.size(), kvt::dump::KvtCheckScope::WholeJob);
+    if (issues.empty()) return kvt::cli::Failure(kTool, device.error);
+    return kvt::cli::Failure(kTool, device.error + "; " + streamFile + " is not a sound KVT stream: at byte " +
+                                        std::to_string(issues.front().offset) + ": " + issues.front().message);
+  }
   std::string sizes;
   for (DWORD size : device.writeSizes) sizes += std::to_string(size) + '\n';
-  kvt::cli::OutputFiles outputs;
+  kvt::cli::OutputFiles outputs(inputs);
   if (!outputs.Stage(operands[3], std::string_view(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size()),
                      &error) ||
       !outputs.Stage(operands[4], sizes, &error)) {
@@ -144,6 +186,8 @@ int Run(const kvt::cli::CommandLine& line) {
   if (!outputs.Commit(&error)) {
     return kvt::cli::Failure(kTool, error);
   }
+  // The jobs went whole to their files: they leave the spooler, as printed jobs do.
+  for (const kvt::spool::JobRecord& job : kvt::spool::Jobs()) kvt::spool::DeleteJob(job.id);
   return kvt::cli::kExitOk;
 }
 

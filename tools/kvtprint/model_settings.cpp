@@ -222,9 +222,14 @@ std::string AllowedValues(const ModelItem& item) {
   return text;
 }
 
+std::string ModelFilePath(const std::string& model) {
+  const std::filesystem::path given(model);
+  return (given.has_parent_path() ? given : ProgramFolder() / given).string();
+}
+
 bool ModelPrinterOptions(const std::string& model, SandboxPrinterOptions* options, std::string* error) {
   const std::filesystem::path given(model);
-  const std::filesystem::path path = given.has_parent_path() ? given : ProgramFolder() / given;
+  const std::filesystem::path path = ModelFilePath(model);
   // A bare name is looked for in the program folder: the message names where it was looked for.
   const std::string shown = given.has_parent_path() ? model : path.string();
   std::error_code folder;

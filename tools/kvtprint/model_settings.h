@@ -85,5 +85,7 @@ std::string AllowedValues(const ModelItem& item);
 // folder, a path a model file of its own (its linked file beside it). The printer is named after the
 // model. False with the reason when the file cannot be read or is no device-description file.
 bool ModelPrinterOptions(const std::string& model, SandboxPrinterOptions* options, std::string* error);
+// The host file a --model value names: a path as it is, a bare name in the program folder.
+std::string ModelFilePath(const std::string& model);
 
 }  // namespace kvt::print

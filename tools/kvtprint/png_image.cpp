@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <string_view>
+
 #include "tool_files.h"
 
 namespace kvt::print {
@@ -9,11 +11,14 @@ namespace {
 
 constexpr png_uint_32 kMaxSide = 20000;
 
+bool MayStartAsPng(std::string_view head) { return head.substr(0, 8) == "\x89PNG\r\n\x1A\n"; }
+
 }  // namespace
 
 engine::Owned<SURFOBJ> ReadPngBitmap(const std::string& path, std::string* error) {
   std::string bytes;  // read here, so that a folder or a missing file is named with the reason
-  if (!kvt::cli::ReadInput(path, &bytes, error)) return nullptr;
+  constexpr kvt::cli::InputLimit kLimit{"a PNG file", kvt::cli::kLargest32BitFile, MayStartAsPng};
+  if (!kvt::cli::ReadInput(path, kLimit, &bytes, error)) return nullptr;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {

@@ -62,12 +62,14 @@ std::string ClockText(const SYSTEMTIME& t) {
   return text.str();
 }
 
-// The child's arguments: no shell is involved, so names pass as they are.
+// The child's arguments: no shell is involved, so names pass as they are. It reads the stream on its
+// standard input, and ends when this process does, however it ends (the thread that starts it is the
+// one that runs the job).
 std::vector<std::string> Arguments(const SpoolProcessRequest& r, const std::string& folder) {
   std::vector<std::string> args = {r.program,           win::ToUtf8(r.printerName),     win::ToUtf8(r.documentName),
-                                   folder + "/stream",  folder + "/device",        folder + "/sizes",
+                                   "-",                 folder + "/device",        folder + "/sizes",
                                    "--piece",           std::to_string(r.pieceSize), "--code-page",
-                                   std::to_string(r.codePage)};
+                                   std::to_string(r.codePage), "--parent",  std::to_string(getpid())};
   if (r.clock) args.insert(args.end(), {"--clock", ClockText(*r.clock)});
   if (r.ticks) args.insert(args.end(), {"--ticks", std::to_string(*r.ticks)});
   if (r.failJobStart) args.insert(args.end(), {"--fail-job-start", std::to_string(*r.failJobStart)});
@@ -92,13 +94,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// Runs the child and gathers what it says on its error output (through a pipe: a full temporary
-// folder does not silence it); its wait status, or -1 when it could not run.
-int Run(std::vector<std::string> args, std::vector<std::string> env, std::string* errors) {
+// Runs the child on `input` and gathers what it says on its error output (through a pipe: a full
+// temporary folder does not silence it); its wait status, or -1 when it could not run.
+int Run(std::vector<std::string> args, std::vector<std::string> env, int input, std::string* errors) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -151,9 +154,15 @@ DeviceOutput SpoolInOwnProcess(const SpoolProcessRequest& request, const std::ve
     return result;
   }
   result.error = WriteBytes(folder + "/stream", stream);
+  // The child reads the stream from a file no name leads to any more: nothing of it is left, however
+  // the run ends.
+  const int input = result.error.empty() ? open((folder + "/stream").c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (result.error.empty() && input < 0) result.error = folder + "/stream: cannot be read (" + std::strerror(errno) + ")";
+  unlink((folder + "/stream").c_str());
   if (result.error.empty()) {
     std::string errors;
-    const int status = Run(Arguments(request, folder), Environment(request.root), &errors);
+    const int status = Run(Arguments(request, folder), Environment(request.root), input, &errors);
+    close(input);
     result.bytes = ReadBytes(folder + "/device");
     for (int n = 2; std::filesystem::exists(folder + "/device-" + std::to_string(n)); ++n)
       result.moreJobs.push_back(ReadBytes(folder + "/device-" + std::to_string(n)));

@@ -52,7 +52,7 @@ int Failure(const std::string& what) { return kvt::cli::Failure(kvt::ui::kTool, 
 // The application's devmode file: a public part at least, at most the long form.
 bool ReadDevmodeFile(const std::string& path, std::vector<BYTE>* devmode, std::string* error) {
   std::string bytes;
-  if (!kvt::cli::ReadInput(path, &bytes, error)) return false;
+  if (!kvt::cli::ReadInput(path, {"a devmode", kDevmodeLongSize}, &bytes, error)) return false;
   devmode->assign(bytes.begin(), bytes.end());
   if (devmode->size() < sizeof(DEVMODEW) || devmode->size() > kDevmodeLongSize) {
     *error = path + ": holds " + std::to_string(devmode->size()) + " bytes; a devmode has 220 to 5348";
@@ -215,6 +215,15 @@ int Run(const kvt::cli::CommandLine& line) {
   int exitCode = kExitOk;
   std::optional<Options> options = kvt::ui::ReadOptions(line, &exitCode);
   if (!options) return exitCode;
+  const std::vector<kvt::cli::InputFile> inputs{{"the ui script", options->script},
+                                                {"the resource module", options->module},
+                                                {"the devmode", options->devmode},
+                                                {"the devmode", options->picture.devmode},
+                                                {"the model", options->ddd}};
+  if (const std::string over = kvt::cli::OutputOverInput({options->saveDevmode, options->picture.png, options->outDir}, inputs);
+      !over.empty()) {
+    return kvt::cli::UsageError(kvt::ui::kTool, over);
+  }
   kvt::cli::SandboxRoot sandbox;
   std::string error;
   if (!options->picture.picture.empty()) {
@@ -223,7 +232,7 @@ int Run(const kvt::cli::CommandLine& line) {
     return kvt::ui::RenderPicture(options->picture);
   }
   std::string source;
-  if (!kvt::cli::ReadInput(options->script, &source, &error)) return Failure(error);
+  if (!kvt::cli::ReadInput(options->script, {"a ui script", kvt::cli::kLargestTextSource}, &source, &error)) return Failure(error);
   const auto script = kvt::ui::ParseScript(source, &error);
   if (!script) {
     std::fprintf(stderr, "kvtui: %s\n", kvt::cli::Printable(options->script + ": " + error).c_str());

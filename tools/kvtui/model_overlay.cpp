@@ -4,10 +4,9 @@
 #include "model_files.h"
 #include "platform/win/path_map.h"
 #include "sandbox_printer.h"
+#include "tool_files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kvt::ui {
 namespace {
@@ -40,14 +39,9 @@ bool ReadOverlay(const SetupLine& line, const std::string& scriptFolder, YAML::N
     *overlay = YAML::Load(text);
   } else {
     const std::filesystem::path path = std::filesystem::path(scriptFolder) / text;
-    std::ifstream file(path);
-    if (!file) {
-      *why = path.string() + ": cannot be read";
-      return false;
-    }
-    std::stringstream source;
-    source << file.rdbuf();
-    *overlay = YAML::Load(source.str());
+    std::string source;
+    if (!kvt::cli::ReadInput(path.string(), {"a model overlay", kvt::cli::kLargestTextSource}, &source, why)) return false;
+    *overlay = YAML::Load(source);
   }
   if (!overlay->IsMap()) {
     *why = "a model overlay is a YAML map";

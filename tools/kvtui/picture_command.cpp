@@ -109,7 +109,7 @@ class ModelSession {
   void* PrinterData() { return printer_.printerData.data(); }
   bool LoadDevmode(const std::string& path) {
     std::string bytes, error;
-    if (!kvt::cli::ReadInput(path, &bytes, &error)) return Fail(error);
+    if (!kvt::cli::ReadInput(path, {"a devmode", kDevmodeLongSize}, &bytes, &error)) return Fail(error);
     if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize) {
       return Fail(path + ": a devmode of 1540 or 5348 bytes cannot be read from it");
     }

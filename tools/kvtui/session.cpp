@@ -164,8 +164,8 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
     // The same picture and its state again: their bytes under the new names, whole or not at all.
     std::string bytes, text, error;
     if (path != snappedPath_ &&
-        !(kvt::cli::ReadInput(snappedPath_, &bytes, &error) && kvt::cli::WriteOutput(path, bytes, &error) &&
-          kvt::cli::ReadInput(std::filesystem::path(snappedPath_).replace_extension(".txt").string(), &text, &error) &&
+        !(kvt::cli::ReadInput(snappedPath_, {"a picture", kvt::cli::kLargest32BitFile}, &bytes, &error) && kvt::cli::WriteOutput(path, bytes, &error) &&
+          kvt::cli::ReadInput(std::filesystem::path(snappedPath_).replace_extension(".txt").string(), {"a picture's state", kvt::cli::kLargest32BitFile}, &text, &error) &&
           kvt::cli::WriteOutput(state, text, &error))) {
       Fail(line, "picture not written: " + error);
       return false;

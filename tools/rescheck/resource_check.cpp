@@ -148,7 +148,7 @@ std::string Describe(const Finding& finding) {
 
 Expectations LoadExpectations(const std::string& path) {
   std::string text, error;
-  if (!kvt::cli::ReadInput(path, &text, &error)) throw std::runtime_error(error);
+  if (!kvt::cli::ReadInput(path, {"an expectation file", kvt::cli::kLargestTextSource}, &text, &error)) throw std::runtime_error(error);
   const std::string label = kvt::cli::FileLabel(path);
   Expectations expected;
   try {

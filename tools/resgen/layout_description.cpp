@@ -116,7 +116,7 @@ std::vector<uint32_t> IndexDigits(const LayoutTable& table, size_t row) {
 
 std::string ReadDescriptionFile(const std::string& path) {
   std::string text, error;
-  if (!kvt::cli::ReadInput(path, &text, &error)) throw DescriptionError(error);
+  if (!kvt::cli::ReadInput(path, {"a description", kvt::cli::kLargestTextSource}, &text, &error)) throw DescriptionError(error);
   return text;
 }
 

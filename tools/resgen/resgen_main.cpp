@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "  -h, --help   this text; --version the package version\n"
     "Exit status: 0 made; 1 a description cannot be read or is wrong, or a file cannot be written;\n"
     "2 wrong command line; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "SIGTERM, SIGHUP, SIGPIPE), with what it made removed.\n";
 
 constexpr kvt::cli::ToolSpec kTool{"resgen", kUsage, {}};
 
@@ -114,7 +114,18 @@ int Run(const kvt::cli::CommandLine& line) {
   if (!((mode == "layout" || mode == "pictures") && operands.size() == 3) && !(mode == "dialogs" && operands.size() >= 3)) {
     return kvt::cli::UsageError(kTool, "takes layout, pictures or dialogs and their files");
   }
-  kvt::cli::OutputFiles files;
+  // The descriptions are the inputs: the dialogs' script is named on the command line, the pictures'
+  // files in the output folder are refused as they are staged.
+  std::vector<kvt::cli::InputFile> inputs;
+  if (mode == "dialogs") {
+    for (size_t i = 2; i < operands.size(); ++i) inputs.push_back({"a dialog description", operands[i]});
+    if (const std::string over = kvt::cli::OutputOverInput({operands[1]}, inputs); !over.empty()) {
+      return kvt::cli::UsageError(kTool, over);
+    }
+  } else {
+    inputs.push_back({"the description", operands[1]});
+  }
+  kvt::cli::OutputFiles files(inputs);
   try {
     if (mode == "layout") MakeLayoutPictures(operands[1], operands[2], files);
     else if (mode == "pictures") MakePictures(operands[1], operands[2], files);

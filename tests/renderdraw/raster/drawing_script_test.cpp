@@ -48,7 +48,7 @@ TEST(DrawingScript, BadStatementsAreNamed) {
       {"fill hatch 6 0 0 0\npage\n", "line 1: fill needs R G B, hatch N R G B, or none"},
       {"fillrule even\npage\n", "line 1: fillrule is alternate or winding"},
       {"clip rect 1 2 3\npage\n", "line 1: clip needs none, rect L T R B or ellipse L T R B"},
-      {"page\npolygon 1 2 3 4\n", "line 2: polygon needs 3 or more points"},
+      {"page\npolygon 1 2 3 4\n", "line 2: polygon needs 3 to 200000 points (it has 2)"},
       {"page\ncurve 1 2 3 4 5 6\n", "line 2: curve needs 4 points"},
       {"page\nimage 1 2 3 4 \"a.png\" rop\n", "line 2: image needs x y width height, then optionally a \"file\" and rop 0xNNNN"},
       {"polygon 1 1 2 2 3 3\n", "line 1: polygon outside a page"},

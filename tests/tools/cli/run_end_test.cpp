@@ -333,3 +333,118 @@ TEST_F(RunEnd, ASpoolerProcessThatDiesIsNamedWithItsSignal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A job handed to its output leaves the spooler as a printed job does: a kept sandbox holds no print
+// job after a job, a fax to three destinations, or a stored form the printer interface sent again.
+TEST_F(RunEnd, APrintedJobLeavesTheSpool) {
+  const std::string jobs = std::string(KVT_SOURCE_DIR) + "/data/jobs/";
+  WriteHostFile(Path("page.job"), "page\ntext 100 100 \"Hello\"\n");
+  for (const std::string& job : {Path("page.job"), jobs + "fax_three.job", jobs + "form_register.job", jobs + "form_resend.job"}) {
+    SCOPED_TRACE(job);
+    const ToolRun r = Tool("kvtprint", "'" + job + "' out/a.kvt --device out/a.prn", "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  }
+  const ToolRun spooled = Tool("kvtspoolplay", "'Ormix MF C4500' doc out/a.kvt out/b.prn out/sizes.txt", "");
+  EXPECT_EQ(spooled.exitCode, 0) << spooled.err;
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+}
+
+// A signal in the last moments of a run, after the spooler process ended, leaves no print job behind.
+TEST_F(RunEnd, ASignalAfterTheSpoolerEndedLeavesNoJob) {
+  WriteHostFile(Path("large.job"), StoredPagesJob(1500, 1));
+  const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
+                              {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  ASSERT_GT(pid, 0);
+  bool seen = false;
+  const bool ended = WaitUntil(pid, [&] {
+    const bool running = !ChildrenOf(pid).empty();
+    seen = seen || running;
+    return seen && !running;
+  });
+  if (ended) kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 0)) << status;
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  EXPECT_EQ(FilesUnder(Path("tmp")), std::set<std::string>{});
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) {
+    EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
+  }
+}
+
+// A reader of standard output that goes away ends the run as SIGPIPE does, with what it made removed:
+// the scratch root, the stream file of a run whose device bytes go to the pipe.
+TEST_F(RunEnd, ABrokenPipeEndsTheRunAndLeavesNothingBehind) {
+  WriteHostFile(Path("large.job"), StoredPagesJob(20, 1));
+  const std::string scratch = "unset KVT_ROOT; ";
+  struct Case {
+    const char* tool;
+    const char* arguments;
+    std::string shell;
+  } cases[] = {
+      {"kvtprint", "large.job -", scratch},
+      {"kvtprint", "large.job out/a.kvt --device -", scratch},
+      {"kvtprint", "large.job out/a.kvt --device -", ""},
+      {"kvtdump", "stream.kvt", ""},
+  };
+  ASSERT_EQ(Tool("kvtprint", "large.job stream.kvt", "").exitCode, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.arguments + (c.shell.empty() ? "" : " without KVT_ROOT"));
+    Tool(c.tool, std::string(c.arguments) + "; echo $? >'" + Path("status.txt") + "'; } | head -c 100 >/dev/null",
+         c.shell + "{ ");
+    EXPECT_EQ(ReadHostFile(Path("status.txt")), std::to_string(128 + SIGPIPE) + "\n");
+    EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
+    EXPECT_EQ(FilesUnder(Path("tmp")), std::set<std::string>{});
+    EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  }
+}
+
+// SIGKILL of kvtprint: the spooler process ends with it at once and removes what it made; only the
+// folder kvtprint made for it stays, empty (the stream it read had no name left).
+TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
+  WriteHostFile(Path("large.job"), StoredPagesJob(3000, 2));
+  const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
+                              {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  ASSERT_GT(pid, 0);
+  pid_t spooler = -1;
+  ASSERT_TRUE(WaitUntil(pid, [&] {
+    const std::vector<pid_t> children = ChildrenOf(pid);
+    spooler = children.empty() ? -1 : children.front();
+    return spooler > 0 && !SpoolLeftovers().empty();  // well into its job: its files are there
+  }));
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  // Ended: gone, or a zombie its new parent has not reaped yet.
+  const auto running = [spooler] {
+    std::ifstream stat("/proc/" + std::to_string(spooler) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(running()) << "kvtspoolplay outlives its parent";
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  const std::set<std::string> left = FilesUnder(Path("tmp"));
+  EXPECT_EQ(left.size(), 1u);
+  for (const std::string& name : left) EXPECT_TRUE(name.rfind("kvtspool.", 0) == 0 && name.find('/') == std::string::npos) << name;
+  // A parent that ended before the spooler process asked to end with it (its parent is now another
+  // process): it ends at once, as on SIGTERM. (What the killed kvtprint staged itself stays: nothing
+  // ran to remove it.)
+  fs::remove_all(Path("out"));
+  fs::create_directories(Path("out"));
+  ASSERT_EQ(Tool("kvtprint", "large.job stream.kvt", "").exitCode, 0);
+  const ToolRun orphan = Tool("kvtspoolplay", "--parent 1 'Ormix MF C4500' doc stream.kvt out/a.prn out/sizes.txt", "");
+  EXPECT_EQ(orphan.exitCode, 128 + SIGTERM) << orphan.err;
+  EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
+  EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+}
+
+}  // namespace

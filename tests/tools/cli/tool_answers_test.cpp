@@ -35,7 +35,7 @@ struct ToolCall {
 };
 
 const ToolCall kCalls[] = {
-    {"dddc", "-o . model.yaml", "model.yaml -o .", "PM2200.DDD"},
+    {"dddc", "-o=. model.yaml", "model.yaml -o .", "PM2200.DDD"},
     {"ddddump", "'" KVT_BIN_DIR "/PM2200.DDD'", "'" KVT_BIN_DIR "/PM2200.DDD'", ""},
     {"formgen", "form.form form.zfd", "form.form form.zfd", "form.zfd"},
     {"kfmgen", "sans.ttf 65 70", "sans.ttf 65 70", ""},
@@ -306,6 +306,144 @@ TEST_F(ToolAnswers, OnePathForTwoOutputsIsRefused) {
   }
 }
 
+// An output that is one of the run's inputs, however its path is written, through a link or a link
+// that leads nowhere yet, is a wrong command line: nothing is written, the input stays as it was.
+TEST_F(ToolAnswers, AnOutputThatNamesAnInputIsRefusedAndTouchesNothing) {
+  PrintJob();
+  ASSERT_EQ(Tool("kvtdm", "new kept.dm").exitCode, 0);
+  const std::string module = "--module '" + kBin + "/kvtres.vrm' ";
+  ASSERT_EQ(Tool("kvtui", module + "--picture layout --png picture.png").exitCode, 0);
+  WriteHostFile(Path("image.job"), "page\nimage 1 1 10 10 \"picture.png\"\n");
+  fs::copy_file(kBin + "/PM2200.DDD", Path("copy.DDD"));
+  fs::copy_file(Path("model.yaml"), Path("PM2200.yaml"));
+  fs::create_directories(Path("sub"));
+  fs::create_symlink("page.job", Path("job-link"));
+  fs::create_symlink("../page.job", Path("sub/job-link"));
+  fs::create_symlink("job-link", Path("link-to-link"));
+  fs::create_symlink("form.form", Path("form-link"));
+  fs::create_symlink("job.kvt", Path("stream-link"));
+  struct Case {
+    const char* tool;
+    std::string arguments;
+    const char* input;  // the file that must stay as it was
+    const char* words;
+  } cases[] = {
+      {"kvtprint", "page.job page.job", "page.job", "page.job: is the job script (page.job)"},
+      {"kvtprint", "page.job out.kvt --device ./sub/../page.job", "page.job", "is the job script"},
+      {"kvtprint", "page.job out.kvt --device job-link", "page.job", "job-link: is the job script (page.job)"},
+      {"kvtprint", "page.job out.kvt --device sub/job-link", "page.job", "is the job script"},
+      {"kvtprint", "page.job link-to-link", "page.job", "is the job script"},
+      {"kvtprint", "--devmode kept.dm page.job kept.dm", "kept.dm", "kept.dm: is the devmode (kept.dm)"},
+      {"kvtprint", "image.job picture.png", "picture.png", "picture.png: is an image of the job (picture.png)"},
+      {"kvtspoolplay", "'Ormix MF C4500' doc job.kvt job.kvt sizes.txt", "job.kvt", "job.kvt: is the stream (job.kvt)"},
+      {"kvtspoolplay", "'Ormix MF C4500' doc job.kvt out.prn stream-link", "job.kvt", "stream-link: is the stream"},
+      {"kvtdump", "--glyphs job.kvt job.kvt", "job.kvt", "is the stream"},
+      {"formgen", "form.form form.form", "form.form", "form.form: is the form source (form.form)"},
+      {"formgen", "form.form form-link", "form.form", "form-link: is the form source"},
+      {"kvtdm", "new copy.DDD --model ./copy.DDD", "copy.DDD", "copy.DDD: is the model (./copy.DDD)"},
+      {"kvtdm", "set copy.DDD Orientation 2 --model " + Path("copy.DDD"), "copy.DDD", "is the model"},
+      {"dddc", "-o . PM2200.DDD", "PM2200.DDD", "is the model source"},
+      {"resgen", "dialogs dialog.yaml dialog.yaml", "dialog.yaml", "dialog.yaml: is a dialog description (dialog.yaml)"},
+      {"kvtui", module + "--picture layout --devmode kept.dm --png kept.dm", "kept.dm", "kept.dm: is the devmode"},
+      {"kvtui", "--printer 'Ormix MF C4500' --script sheet.ui --save-devmode sheet.ui", "sheet.ui", "sheet.ui: is the ui script"},
+      {"kvtui", "--printer 'Ormix MF C4500' --devmode kept.dm --script sheet.ui --out kept.dm", "kept.dm", "kept.dm: is the devmode"},
+  };
+  // dddc names its output after the model (PM2200.DDD): a source of that name is what it would replace.
+  fs::copy_file(Path("model.yaml"), Path("PM2200.DDD"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+    const std::string before = ReadHostFile(Path(c.input));
+    const std::set<std::string> files = Files(root());
+    const ToolRun r = Tool(c.tool, c.arguments);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("an output never replaces an input"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadHostFile(Path(c.input)) == before) << c.input << " was touched";
+    EXPECT_EQ(Files(root()), files) << "nothing is written";
+  }
+  // A further file named after the device output (a fax's second destination) that is the job script:
+  // the job fails before anything is written.
+  fs::copy_file(kSource + "/data/jobs/fax_three.job", Path("fax-2.prn"));
+  const std::string job = ReadHostFile(Path("fax-2.prn"));
+  const ToolRun fax = Tool("kvtprint", "fax-2.prn out.kvt --device fax.prn");
+  EXPECT_EQ(fax.exitCode, 1) << fax.err;
+  EXPECT_NE(fax.err.find("fax-2.prn: is the job script (fax-2.prn); an output never replaces an input"), std::string::npos)
+      << fax.err;
+  EXPECT_EQ(ReadHostFile(Path("fax-2.prn")), job);
+  EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("fax.prn")) || fs::exists(Path("fax-3.prn")));
+}
+
+// An endless input (/dev/zero) is read no further than its format can reach: the run ends at once with
+// the file and the limit, or with what its first bytes are not.
+TEST_F(ToolAnswers, AnEndlessInputEndsAtItsFormatsLimit) {
+  PrintJob();
+  fs::create_symlink("/dev/zero", Path("zero.DDD"));
+  const std::string module = "--module '" + kBin + "/kvtres.vrm' ";
+  struct Case {
+    const char* tool;
+    std::string arguments;
+    const char* words;
+  } cases[] = {
+      {"kvtdm", "print /dev/zero", "/dev/zero: is larger than a devmode can be (5348 bytes)"},
+      {"kvtdm", "set - Orientation 2 </dev/zero", "standard input: is larger than a devmode can be (5348 bytes)"},
+      {"kvtprint", "/dev/zero out.kvt", "/dev/zero: is larger than a job script can be (67108864 bytes)"},
+      {"kvtprint", "--devmode /dev/zero page.job out.kvt", "/dev/zero: is larger than a devmode can be (5348 bytes)"},
+      {"kvtdump", "/dev/zero", "/dev/zero: not a KVT stream or device output"},
+      {"kvtdump", "- </dev/zero", "standard input: not a KVT stream or device output"},
+      {"kvtspoolplay", "'Ormix MF C4500' doc /dev/zero out.prn sizes.txt", "/dev/zero: not a KVT stream"},
+      {"formgen", "/dev/zero out.zfd", "/dev/zero: is larger than a form source can be (67108864 bytes)"},
+      {"dddc", "-o . /dev/zero", "/dev/zero: is larger than a model source can be"},
+      {"ddddump", "zero.DDD", "zero.DDD: damaged: the version text"},
+      {"kfmgen", "/dev/zero 65 70", "not a font file"},
+      {"rescheck", "'" + kBin + "/kvtres.vrm' /dev/zero", "/dev/zero: is larger than an expectation file can be"},
+      {"resgen", "dialogs out.rc /dev/zero", "/dev/zero: is larger than a description can be"},
+      {"kvtui", module + "--script /dev/zero", "/dev/zero: is larger than a ui script can be"},
+      {"kvtui", module + "--picture layout --devmode /dev/zero --png out.png", "/dev/zero: is larger than a devmode can be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+    const ToolRun r = Tool(c.tool, c.arguments, "ulimit -v 4000000; timeout 60 ");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("out.prn")) || fs::exists(Path("out.zfd")));
+  }
+}
+
+// A file written again keeps its mode, and a link named as the output stays a link: the file it leads
+// to takes the bytes.
+TEST_F(ToolAnswers, AFileWrittenAgainKeepsItsModeAndItsLink) {
+  ASSERT_EQ(Tool("kvtdm", "new private.dm").exitCode, 0);
+  fs::permissions(Path("private.dm"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(Path("sub"));
+  fs::create_symlink("../private.dm", Path("sub/link.dm"));
+  const ToolRun set = Tool("kvtdm", "set sub/link.dm Orientation Landscape");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_TRUE(fs::is_symlink(Path("sub/link.dm")));
+  EXPECT_EQ(fs::status(Path("private.dm")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(Tool("kvtdm", "print private.dm").out.find("0x0007 dmOrientation                i16      2"), std::string::npos);
+  std::set<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(Path("sub"))) beside.insert(entry.path().filename().string());
+  EXPECT_EQ(beside, std::set<std::string>{"link.dm"}) << "no temporary file beside the link";
+  // A link that leads nowhere yet makes the file it names.
+  fs::create_symlink("made.zfd", Path("dangling.zfd"));
+  ASSERT_EQ(Tool("formgen", "form.form dangling.zfd").exitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.zfd")));
+  EXPECT_FALSE(ReadHostFile(Path("made.zfd")).empty());
+}
+
+// A relative image name in a job is taken from the job's folder, wherever the job is printed from.
+TEST_F(ToolAnswers, AJobsImagesAreTakenFromItsFolder) {
+  fs::create_directories(Path("jobs"));
+  const ToolRun picture = Tool("kvtui", "--module '" + kBin + "/kvtres.vrm' --picture layout --png jobs/picture.png");
+  ASSERT_EQ(picture.exitCode, 0) << picture.err;
+  WriteHostFile(Path("jobs/image.job"), "page\nimage 1 1 10 10 \"picture.png\"\n");
+  const ToolRun r = Tool("kvtprint", "jobs/image.job out.kvt");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const ToolRun missing = Tool("kvtprint", "- out.kvt <jobs/image.job");
+  EXPECT_EQ(missing.exitCode, 1) << "from standard input the current folder holds no picture.png";
+  EXPECT_NE(missing.err.find("picture.png"), std::string::npos) << missing.err;
+}
+
 // What is wrong is named as it is: the option rather than the file, the limit, the encoding or the
 // range a value breaks, the reason a file cannot be used, the control that is not there; input
 // quoted in a message is shown escaped, never as raw bytes.
@@ -315,6 +453,20 @@ TEST_F(ToolAnswers, MessagesNameWhatIsWrong) {
   WriteHostFile(Path("range.job"), "page\nrect 1 2 3 99999999\n");
   WriteHostFile(Path("binary.job"), "\x01\x02zz\xFE 1 2\npage\n");
   WriteHostFile(Path("click.ui"), "open 869\nclick 65000\nok\n");
+  std::string polygon = "page\npolygon";
+  for (int i = 0; i < 200001; ++i) polygon += " " + std::to_string(i % 1000) + " " + std::to_string(i % 7);
+  WriteHostFile(Path("polygon.job"), polygon + "\n");
+  // Printer data of the right size that is no printer data: its head names no size or version of it.
+  std::string noise(4460, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  WriteHostFile(Path("noise.pd"), noise);
+  PrintJob();
+  // A stream that starts as one and goes on as no stream: kvtspool fails it, the check says why.
+  WriteHostFile(Path("cut.kvt"), ReadHostFile(Path("job.kvt")).substr(0, 12) + std::string(3000, '\xAB'));
+  WriteHostFile(Path("finding.yaml"), "strings:\n  - {id: 999999}\n");
+  fs::create_directories(Path("lonely"));
+  fs::copy_file(kBin + "/MFC4500.DDD", Path("lonely/MFC4500.DDD"));
+  fs::copy_file(kSource + "/data/jobs/form_resend.job", Path("form_resend.job"));
   const std::string module = "--module '" + kBin + "/kvtres.vrm'";
   struct Case {
     std::string call;
@@ -331,6 +483,17 @@ TEST_F(ToolAnswers, MessagesNameWhatIsWrong) {
       {"kvtui --module missing.vrm --script sheet.ui", 1, "kvtui: missing.vrm: cannot be read (No such file or directory)"},
       {"kvtui " + module + " --printer 'Ormix MF C4500' --script sheet.ui", 2, "--module plays on a dialog template"},
       {"kvtui " + module + " --script click.ui", 1, "no control 65000"},
+      {"kvtprint polygon.job out.kvt", 1, "line 2: polygon needs 3 to 200000 points (it has 200001)"},
+      {"kvtdm print noise.pd", 1, "noise.pd: not printer data of this driver (size "},
+      {"kvtspoolplay --code-page 437 'Ormix MF C4500' doc job.kvt out.prn sizes.txt", 2,
+       "--code-page 437 is not a code page of the system: 1252 or 932"},
+      {"kvtspoolplay 'Ormix MF C4500' doc cut.kvt out.prn sizes.txt", 1, "kvtspool failed the job after 1 stream buffers; cut.kvt is not a sound KVT stream: at byte "},
+      {"rescheck '" + kBin + "/kvtres.vrm' finding.yaml >/dev/null", 1, "kvtres.vrm: 1 finding, the first: missing string 999999"},
+      {"ddddump lonely/MFC4500.DDD", 1,
+       "lonely/MFC4500.DDD: its linked file MFC4500L.DDD: cannot be read (No such file or directory)"},
+      {"kvtprint form_resend.job out.kvt", 1,
+       "the stored form C:\\Forms\\LETTER.zfd the job chose (item 0x0726) is not in the sandbox (error 3); print the job "
+       "that registers it with --device first"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);

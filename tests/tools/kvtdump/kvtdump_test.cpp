@@ -41,7 +41,7 @@ TEST(KvtDump, EveryCommandJobIsSoundAndFullyDecoded) {
   const std::filesystem::path images = std::filesystem::temp_directory_path() / "kvtdump-test";
   std::filesystem::create_directories(images);
   std::ostringstream text;
-  DumpStream(text, job.data(), job.size(), KvtDumpOptions{(images / "img").string()});
+  DumpStream(text, job.data(), job.size(), KvtDumpOptions{(images / "img").string(), ""});
   const std::string out = text.str();
   EXPECT_NE(out.find("check: stream is sound"), std::string::npos);
   EXPECT_NE(out.find("languageVersion = 16908295"), std::string::npos) << "JobInfo decoded as a structure";

@@ -165,6 +165,7 @@ std::vector<uint8_t> DocumentEventDcTest::DeviceBytes(std::string* error) {
   request.documentName = u"Add-on job";
   const print::DeviceOutput device = print::SpoolInOwnProcess(request, stream_);
   if (!device.ok) *error = device.error;
+  moreJobs_ = device.moreJobs;
   return device.ok ? device.bytes : std::vector<uint8_t>{};
 }
 

@@ -72,6 +72,8 @@ class DocumentEventDcTest : public MonitorSandboxTest {
   // The device bytes kvtspool makes of the last printed job's stream, in a process of its own as the
   // spooler's; empty with the reason in *error when that fails.
   std::vector<uint8_t> DeviceBytes(std::string* error);
+  // The further print jobs kvtspool started during the last DeviceBytes, in the order they started.
+  std::vector<std::vector<uint8_t>> moreJobs_;
 
   std::vector<RecordedEvent> events_;
   std::vector<int> nestedEvents_;  // events raised inside another event, in order

@@ -149,11 +149,7 @@ TEST_F(DocumentStartAddons, MarkedCopiesReachTheDeviceEachInAJobOfItsOwn) {
   EXPECT_TRUE(DeviceBytes(&error).empty()) << "nothing goes to the spooler's own job";
   ASSERT_EQ(error, "");
   std::vector<std::string> jobs;
-  for (int n = 2; n <= 5; ++n) {
-    std::ifstream in(std::filesystem::path(root()) / "spool" / "jobs" / ("job-" + std::to_string(n) + ".prn"),
-                     std::ios::binary);
-    if (in) jobs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  for (const std::vector<uint8_t>& more : moreJobs_) jobs.emplace_back(more.begin(), more.end());
   ASSERT_EQ(jobs.size(), 3u) << "one job per marked output";
   for (size_t k = 0; k < jobs.size(); ++k) {
     SCOPED_TRACE(k);
