@@ -103,6 +103,30 @@ TEST_F(PaperMatchTest, SizesWithoutAFormBecomeCustomPaperInsideTheRangeOnly) {
   EXPECT_EQ(std::u16string(out().dmFormName), u"A4");
 }
 
+TEST_F(PaperMatchTest, TheCustomRangeAndTheFormToleranceHoldOnBothSides) {
+  WORD minW = 0, minL = 0, maxW = 0, maxL = 0;
+  ASSERT_EQ(cdmGetPaperSize(handle_, &minW, &minL, &maxW, &maxL), TRUE);
+  const auto w = [](int v) { return static_cast<short>(v); };
+  struct Case {
+    short width, length, number;
+  } cases[] = {
+      {2110, 2980, 9},    {2111, 2970, kPaperUser}, {2090, 2960, 9},   {2089, 2970, kPaperUser},
+      {2100, 2981, kPaperUser},
+      {w(minW), w(minL), kPaperUser}, {w(maxW), w(maxL), kPaperUser},
+      {w(minW - 1), w(minL), 9},      {w(minW), w(minL - 1), 9},
+      {w(maxW + 1), w(maxL), 9},      {w(maxW), w(maxL + 1), 9},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(cdm_SetDefaultDevmode(handle_, dm(), pd(), u"Paper"), TRUE);  // A4
+    const DEVMODEW request = Request(kBySize, 0, c.width, c.length);
+    ASSERT_EQ(Merge(&request), TRUE);
+    EXPECT_EQ(out().dmPaperSize, c.number) << c.width << " x " << c.length;
+    if (c.number == kPaperUser) {
+      EXPECT_EQ(out().dmPaperWidth, c.width) << c.width << " x " << c.length;
+    }
+  }
+}
+
 TEST_F(PaperMatchTest, WithItem0533TheNumberIsTriedBeforeTheSize) {
   std::vector<BYTE> ours(dm(), dm() + kDevmodeLongSize);
   const DWORD on = 1;

@@ -155,6 +155,86 @@ TEST_F(ZoltRecordTest, ConditionGroupsJoinByAndOrAndEndMarkers) {
   }
 }
 
+TEST_F(ZoltRecordTest, EachComparisonOperatorOnBothSidesOfItsValue) {
+  // The record has no alternative: it is written exactly when its condition holds.
+  struct Case {
+    int op;
+    const char* type;
+    DDMID item;
+    LONG v;
+    LONG below, at, above;  // whether the condition holds for item values v - 1, v and v + 1
+  } cases[] = {
+      {1, "i16", 0x000C, 5, 0, 1, 0},  {2, "i16", 0x000C, 5, 1, 0, 1},  {3, "i16", 0x000C, 5, 1, 0, 0},
+      {4, "i16", 0x000C, 5, 1, 1, 0},  {5, "i16", 0x000C, 5, 0, 0, 1},  {6, "i16", 0x000C, 5, 0, 1, 1},
+      {7, "i16", 0x000C, 5, 0, 1, 0},  {8, "i16", 0x000C, 5, 0, 1, 0},  {10, "i16", 0x000C, 5, 0, 1, 0},
+      {11, "i16", 0x000C, 5, 0, 1, 0}, {12, "i16", 0x000C, 5, 0, 1, 0}, {3, "i16", 0x000C, 0, 1, 0, 0},
+      {3, "u32", 0x0016, 5, 1, 0, 0},  {4, "u32", 0x0016, 5, 1, 1, 0},  {5, "u16", 0x0128, 5, 0, 0, 1},
+      {6, "u16", 0x0128, 5, 0, 1, 1},  {3, "u8", 0x0127, 5, 1, 0, 0},   {5, "u8", 0x0127, 5, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string records = "[{id: 1, item: 0, command: \"@X\", argument: \"=1\", conditions: [{op: " +
+                                std::to_string(c.op) + ", id: " + std::to_string(c.item) + ", value: {type: " +
+                                c.type + ", value: " + std::to_string(c.v) + "}, join: 0}]}]";
+    Model model(WithRecords(records, false));
+    const LONG holds[] = {c.below, c.at, c.above};
+    for (LONG d = -1; d <= 1; ++d) {
+      Set(c.item, c.v + d);
+      EXPECT_EQ(Head(model), kHeaderUel + (holds[d + 1] != 0 ? "@X=1\n" : ""))
+          << "op " << c.op << " " << c.type << " value " << c.v << ", item " << c.v + d;
+    }
+  }
+}
+
+TEST_F(ZoltRecordTest, SignedAndUnsignedConditionsOrderTheirValuesByType) {
+  // The same bits compare as a negative number in a signed type and as a large one in an unsigned type.
+  struct Case {
+    const char* type;
+    DDMID item;
+    const char* v;
+    LONG x;
+    bool holds;  // v > x
+  } cases[] = {
+      {"i16", 0x000C, "-1", 1, false},         {"i16", 0x000C, "1", -1, true},
+      {"u32", 0x0016, "4294967295", 1, true},  {"u16", 0x0128, "65535", 1, true},
+      {"u8", 0x0127, "255", 1, true},
+  };
+  for (const Case& c : cases) {
+    Model model(WithRecords(std::string("[{id: 1, item: 0, command: \"@X\", argument: \"=1\", conditions: [{op: 3, id: ") +
+                                std::to_string(c.item) + ", value: {type: " + c.type + ", value: " + c.v + "}, join: 0}]}]",
+                            false));
+    Set(c.item, c.x);
+    EXPECT_EQ(Head(model), kHeaderUel + (c.holds ? "@X=1\n" : "")) << c.type << " " << c.v << " > " << c.x;
+  }
+}
+
+TEST_F(ZoltRecordTest, OperatorsOutsideOneToTwelveAndNineAreRefused) {
+  struct Case {
+    int op;
+    std::string head;
+  } cases[] = {{0, "code -160"}, {9, "code -160"}, {13, "code -160"}, {1, "@X=1\n"}, {12, "@X=1\n"}};
+  Set(12, 1);
+  for (const Case& c : cases) {
+    Model model(WithRecords("[{id: 1, item: 0, command: \"@X\", argument: \"=1\", conditions: [{op: " +
+                                std::to_string(c.op) + ", id: 12, value: {type: i16, value: 1}, join: 0}]}]",
+                            false));
+    const std::string head = Head(model);
+    EXPECT_EQ(head.rfind("code", 0) == 0 ? head : head.substr(kHeaderUel.size()), c.head) << "op " << c.op;
+  }
+}
+
+TEST_F(ZoltRecordTest, OnlyKeysShorterThan128CharactersCutTheirAlternatives) {
+  for (const size_t length : {size_t{127}, size_t{128}}) {
+    const std::string command = "@" + std::string(length - 1, 'K');
+    const std::string record = "{id: N, item: 0, command: \"" + command + "\", argument: \"=1\"}";
+    std::string records = "[" + record + ", " + record + "]";
+    records[records.find('N')] = '1';
+    records[records.find('N')] = '2';
+    Model model(WithRecords(records, false));
+    const std::string line = command + "=1\n";
+    EXPECT_EQ(Head(model), kHeaderUel + (length < 128 ? line : line + line)) << length;
+  }
+}
+
 TEST_F(ZoltRecordTest, ValueWritersAndTheirErrors) {
   struct Case {
     const char* records;
