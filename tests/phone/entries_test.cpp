@@ -135,6 +135,30 @@ TEST_F(EntriesTest, IdsTheFormatCannotKeepAreRefused) {
   EXPECT_EQ(individuals + groups, 0);
 }
 
+// The refused ids above have their kept neighbours here: the first and last id of each table.
+TEST_F(EntriesTest, TheFirstAndLastIdOfEachTableAreKept) {
+  KojinInfo k = MakeKojin("A", "a");
+  for (WORD given : {WORD{1}, WORD{9999}}) {
+    WORD id = given;
+    ASSERT_EQ(TL_writeKojin(utl, &k, &id, -1), 0) << given;
+    KojinInfo out{};
+    EXPECT_EQ(TL_readKojin(utl, &out, given), 0) << given;
+    EXPECT_STREQ(out.name, "A");
+  }
+  GroupInfo g = MakeGroup("G", "g");
+  const WORD members[] = {1};
+  for (WORD given : {WORD{16385}, WORD{21384}}) {
+    WORD id = given;
+    ASSERT_EQ(TL_writeGroup(utl, &g, &id, 1, members), 0) << given;
+    EXPECT_EQ(id, given);
+    EXPECT_EQ(TL_openGroup(utl, given), 0) << given;
+  }
+  WORD individuals = 0, groups = 0;
+  TL_readDataCount(utl, &individuals, &groups);
+  EXPECT_EQ(individuals, 2);
+  EXPECT_EQ(groups, 2);
+}
+
 TEST_F(EntriesTest, FullTablesAnswerFive) {
   KojinInfo k = MakeKojin("A", "a");
   WORD id = 0;

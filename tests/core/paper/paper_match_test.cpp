@@ -151,6 +151,17 @@ TEST_F(PaperMatchTest, FormNamesByNumber) {
   LPWSTR name = nullptr;
   EXPECT_EQ(GetDatabaseFormNameByID(printer_, 0, &name), 10);
   EXPECT_EQ(GetDatabaseFormNameByID(printer_, 100000, &name), 2);
+  // The last form has a name; the number after it is above the count.
+  FORM_INFO_1W* forms = nullptr;
+  DWORD bytes = 0, count = 0;
+  ASSERT_EQ(MyEnumForms(printer_, &forms, &bytes, &count), 1);
+  ASSERT_GT(count, 0u);
+  const std::u16string last = forms[count - 1].pName;
+  GlobalFree(forms);
+  ASSERT_EQ(GetDatabaseFormNameByID(printer_, count, &name), 1);
+  EXPECT_EQ(std::u16string(name), last);
+  GlobalFree(name);
+  EXPECT_EQ(GetDatabaseFormNameByID(printer_, count + 1, &name), 2);
   ASSERT_EQ(GetDatabaseFormNameByID(printer_, 9, &name), 1);
   EXPECT_EQ(std::u16string(name), u"A4");
   GlobalFree(name);

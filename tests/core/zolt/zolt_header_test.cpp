@@ -134,24 +134,26 @@ TEST_F(ZoltRecordTest, FirstApplyingAlternativeWins) {
 }
 
 TEST_F(ZoltRecordTest, ConditionGroupsJoinByAndOrAndEndMarkers) {
-  // (copies = 1 AND duplex = 2) OR-group-end (copies = 7): connector 0 is AND, 3 ends a group.
-  const std::string records = R"([
+  // (copies = 1 AND duplex = 2) OR-group-end (copies = 7): connector 0 is AND, 3 and 4 end a group.
+  for (const char* end : {"3", "4"}) {
+    const std::string records = std::string(R"([
     {id: 1, item: 0, command: "@X", argument: "=1", conditions: [
       {op: 1, id: 0x000C, value: {type: i16, value: 1}, join: 0},
-      {op: 1, id: 0x0010, value: {type: i16, value: 2}, join: 3},
+      {op: 1, id: 0x0010, value: {type: i16, value: 2}, join: )") + end + R"(},
       {op: 1, id: 0x000C, value: {type: i16, value: 7}, join: 0}]},
     {id: 2, item: 0, command: "@Y", argument: "=1", conditions: [
       {op: 1, id: 0x000C, value: {type: i16, value: 8}, join: 2},
       {op: 1, id: 0x000C, value: {type: i16, value: 9}, join: 0}]}])";
-  struct Case {
-    LONG copies, duplex;
-    std::string head;
-  } cases[] = {{1, 2, "@X=1\n"}, {1, 1, ""}, {7, 1, "@X=1\n"}, {8, 1, "@Y=1\n"}, {9, 1, "@Y=1\n"}, {3, 2, ""}};
-  Model model(WithRecords(records, false));
-  for (const Case& c : cases) {
-    Set(12, c.copies);
-    Set(0x10, c.duplex);
-    EXPECT_EQ(Head(model), kHeaderUel + c.head) << c.copies << "/" << c.duplex;
+    struct Case {
+      LONG copies, duplex;
+      std::string head;
+    } cases[] = {{1, 2, "@X=1\n"}, {1, 1, ""}, {7, 1, "@X=1\n"}, {8, 1, "@Y=1\n"}, {9, 1, "@Y=1\n"}, {3, 2, ""}};
+    Model model(WithRecords(records, false));
+    for (const Case& c : cases) {
+      Set(12, c.copies);
+      Set(0x10, c.duplex);
+      EXPECT_EQ(Head(model), kHeaderUel + c.head) << "end " << end << ": " << c.copies << "/" << c.duplex;
+    }
   }
 }
 

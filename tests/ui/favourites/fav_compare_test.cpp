@@ -93,8 +93,9 @@ TEST(ItemTableWalk, GroupsGiveTheirAreaAndItemsInTableOrder) {
   EXPECT_NE(dmGetDevmodeDdmID(0, 0), 0);
   EXPECT_EQ(dmGetDevmodeDdmID(0, 0xFFFF), 0);
   EXPECT_EQ(dmGetDevmodeDdmID(12, 0), 0);
-  EXPECT_TRUE(ddm_IsStampDdmId(0x0129) && ddm_IsStampDdmId(0x0508));
-  EXPECT_FALSE(ddm_IsStampDdmId(0x0140) || ddm_IsStampDdmId(0x0509));
+  // Both ends of both stamp ranges, and their neighbours.
+  for (DDMID id : {0x0129, 0x013F, 0x0506, 0x0508}) EXPECT_TRUE(ddm_IsStampDdmId(id)) << std::hex << id;
+  for (DDMID id : {0x0128, 0x0140, 0x0505, 0x0509}) EXPECT_FALSE(ddm_IsStampDdmId(id)) << std::hex << id;
 }
 
 }  // namespace
