@@ -120,6 +120,19 @@ TEST_F(SettingsTest, EachValueIsReadUpToItsBufferSize) {
   }
 }
 
+TEST_F(SettingsTest, TheKeywordListHoldsTenKeywords) {
+  std::string text = "11\r\n";
+  text += std::string(82, 'a') + "\r\n";  // a keyword holds 81 bytes
+  for (int i = 2; i <= 11; ++i) text += "k" + std::to_string(i) + "\r\n";
+  registry.values = {{kMain + "\\Words", text}};
+  TL_ReadFaxFileInfo(utl, "Words");
+  KeyWordInfo keywords{};
+  TL_IniInfoGetKeyWordInfo(utl, &keywords);
+  EXPECT_EQ(keywords.count, 10);
+  EXPECT_EQ(std::string(keywords.keywords[0]), std::string(81, 'a'));
+  EXPECT_STREQ(keywords.keywords[9], "k10");
+}
+
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
   PhoneBookColumn columns{1, {11, 22, 33, 44, 65535}};
   TL_IniInfoSetPhoneBookColumn(utl, &columns);

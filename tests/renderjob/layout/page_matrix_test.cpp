@@ -99,19 +99,19 @@ TEST(PageMatrix, CellPositionsOfFillTypes) {
   }
 }
 
-TEST(PageMatrix, EveryFillTypePlacesTheSecondAndFourthPage) {
-  // Three columns and two rows, so that columns and rows cannot be mistaken for each other.
-  struct Case { int fill, column1, row1, column3, row3; };
-  const Case cases[] = {{0, 1, 0, 0, 1}, {1, 0, 1, 1, 1}, {2, 1, 0, 2, 1}, {3, 2, 1, 1, 1},
-                        {4, 1, 1, 0, 0}, {5, 0, 0, 1, 0}, {6, 1, 1, 2, 0}, {7, 2, 0, 1, 0}};
+TEST(PageMatrix, EveryFillTypePlacesTheSecondAndFifthPage) {
+  // Three columns and two rows: the fifth page (k = 4) tells columns and rows apart.
+  struct Case { int fill, column1, row1, column4, row4; };
+  const Case cases[] = {{0, 1, 0, 1, 1}, {1, 0, 1, 2, 0}, {2, 1, 0, 1, 1}, {3, 2, 1, 0, 0},
+                        {4, 1, 1, 1, 0}, {5, 0, 0, 2, 1}, {6, 1, 1, 1, 0}, {7, 2, 0, 0, 1}};
   for (const Case& c : cases) {
     int column = -1, row = -1;
     NupCellPosition(c.fill, 1, 3, 2, &column, &row);
     EXPECT_EQ(column, c.column1) << "fill " << c.fill;
     EXPECT_EQ(row, c.row1) << "fill " << c.fill;
-    NupCellPosition(c.fill, 3, 3, 2, &column, &row);
-    EXPECT_EQ(column, c.column3) << "fill " << c.fill;
-    EXPECT_EQ(row, c.row3) << "fill " << c.fill;
+    NupCellPosition(c.fill, 4, 3, 2, &column, &row);
+    EXPECT_EQ(column, c.column4) << "fill " << c.fill;
+    EXPECT_EQ(row, c.row4) << "fill " << c.fill;
   }
 }
 
