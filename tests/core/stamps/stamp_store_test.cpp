@@ -98,7 +98,7 @@ TEST_F(StampStoreTest, RegistrationLimitAndReplacement) {
   // The list takes the first 32 stamps, also when a 33rd value lies in the key.
   EXPECT_EQ(List().size(), 32u);
   std::u16string path;
-  ASSERT_TRUE(GetCurrentUserStampKey(printer_, ddd_, &path, 1));
+  ASSERT_TRUE(GetCurrentUserStampKey(printer_, ddd_, &path, 0));
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
   const StampInfo extra = Stamp(u"Extra", u"t");

@@ -117,13 +117,14 @@ TEST_F(ZoltRecordTest, FirstApplyingAlternativeWins) {
      conditions: [{op: 1, id: 0x0010, value: {type: i16, value: 2}, join: 0}]},
     {id: 2, item: 0, command: "@PJL SET JOBATTR=", argument: "\"@DUPL=OFF\""},
     {id: 3, item: 0x000C, command: "@PJL SET COPIES=", conditions: [{op: 3, id: 0x000C, value: {type: i16, value: 5}, join: 0}]},
-    {id: 4, item: 0x000C, command: "@PJL SET COPIES=", argument: ""}])";
+    {id: 4, item: 0, command: "@PJL SET COPIES=", argument: "1"}])";
+  // The alternative writes its own fixed value, so that it cannot pass for the first record.
   struct Case {
     LONG duplex, copies;
     std::string head;
   } cases[] = {
       {2, 4, "@PJL SET JOBATTR=\"@DUPL=ON\"\n@PJL SET COPIES=4\n"},
-      {1, 5, "@PJL SET JOBATTR=\"@DUPL=OFF\"\n@PJL SET COPIES=5\n"},
+      {1, 5, "@PJL SET JOBATTR=\"@DUPL=OFF\"\n@PJL SET COPIES=1\n"},
   };
   Model model(WithRecords(records));
   for (const Case& c : cases) {
