@@ -247,6 +247,23 @@ TEST_F(EntriesTest, TagWalksListOneRowOrOneFavourite) {
   EXPECT_EQ(LastError().code, 8);
 }
 
+// Where the user meets the kana rows: an entry whose reading starts with the last katakana of a row
+// is listed under that row's tab, not the next one's or "other".
+TEST_F(EntriesTest, EachRowsLastKatakanaIsListedUnderItsTab) {
+  const uint8_t lastOfRow[] = {0x49, 0x53, 0x5D, 0x68, 0x6D, 0x7C, 0x82, 0x88, 0x8D, 0x93};
+  for (uint8_t row = 1; row <= 10; ++row) {
+    EXPECT_EQ(Add("R" + std::to_string(row), std::string("\x83") + static_cast<char>(lastOfRow[row - 1])), row);
+  }
+  for (BYTE row = 1; row <= 10; ++row) {
+    ASSERT_EQ(TL_openTag(utl, row), 0) << int{row};
+    std::vector<WORD> ids;
+    SrchData s{};
+    while (TL_readTagData(utl, &s, row) == 0) ids.push_back(s.id);
+    EXPECT_EQ(ids, std::vector<WORD>{row}) << int{row};
+    TL_closeTag(utl);
+  }
+}
+
 TEST_F(EntriesTest, SearchWalkDeliversEverythingOnce) {
   Add("A", "a");
   Add("B", "b");
