@@ -264,6 +264,18 @@ TEST_F(EntriesTest, EachRowsLastKatakanaIsListedUnderItsTab) {
   }
 }
 
+// A tag names a row 1-11 within favourite 0-5, or a whole favourite 1-5: both ends of each range
+// open, the values next to them do not.
+TEST_F(EntriesTest, TagsOpenOnBothEndsOfTheirRanges) {
+  for (BYTE tag : {BYTE{0x01}, BYTE{0x0B}, BYTE{0x51}, BYTE{0x5B}, BYTE{0x10}, BYTE{0x50}}) {
+    EXPECT_EQ(TL_openTag(utl, tag), 0) << std::hex << int{tag};
+    TL_closeTag(utl);
+  }
+  for (BYTE tag : {BYTE{0x00}, BYTE{0x0C}, BYTE{0x5C}, BYTE{0x61}, BYTE{0x6B}, BYTE{0x60}}) {
+    EXPECT_EQ(TL_openTag(utl, tag), -1) << std::hex << int{tag};
+  }
+}
+
 TEST_F(EntriesTest, SearchWalkDeliversEverythingOnce) {
   Add("A", "a");
   Add("B", "b");
