@@ -232,6 +232,19 @@ TEST_F(DeviceOptionsTest, RomVersionTextGivesItsThreeNumbersOrEndsTheRefresh) {
   }
 }
 
+// Fifty device rows are kept: the 50th (129, in index order) still counts, the 51st (132) does not.
+TEST_F(DeviceOptionsTest, TheDeviceListKeepsFiftyRows) {
+  DeviceTable device = OfficeDevice();
+  for (int index = 20; index < 59; ++index) device.devices.push_back({index, "Unit"});
+  device.devices.push_back({132, "Offset catch tray"});
+  SnmpAgent agent(device.ToAgent("kvt-ro"));
+  ASSERT_TRUE(agent.running());
+  ASSERT_EQ(Choose(agent, "kvt-ro"), 0);
+  ASSERT_EQ(PSWRefreshOptions(context_), 0);
+  EXPECT_TRUE(Flag("FinisherPunchHole2_4"));
+  EXPECT_FALSE(Flag("OutTrayOffsetCatch"));
+}
+
 TEST_F(DeviceOptionsTest, TableLimitsAndMissingPrivateObject) {
   DeviceTable device = OfficeDevice();
   device.devices.push_back({134, "Finisher B"});

@@ -172,6 +172,12 @@ TEST_F(DmaApiListsTest, PaperMarginsAreStoredInStorageOrderForTheOrientation) {
   }
   SetItem(0x0007, 2, 2, 3);  // an orientation without a margin order
   EXPECT_EQ(DMA_AccessibleData(&info, 4, "150"), DMA_ERR_FAILED);
+  SetItem(0x0007, 2, 2, 1);
+  // The kept sides of the same limits: five digits, 1 and 65535.
+  for (const auto& [good, number] : {std::pair{"65535", 65535u}, std::pair{"00001", 1u}, std::pair{"1", 1u}}) {
+    EXPECT_EQ(DMA_ApplyData(&info, 4, DMA_APPLY_LAST_SLOT, good), DMA_OK) << good;
+    EXPECT_EQ(Margin(2).paperId & 0xFFFF, number) << good;
+  }
 }
 
 TEST_F(DmaApiListsTest, FaxDestinationsAreAddressedByPosition) {

@@ -55,4 +55,35 @@ TEST(TransEdgeTest, PositionToEdgeFollowsOrientationAndLayout) {
   }
 }
 
+// Every position row in every orientation and layout class: portrait one-up, landscape 2-up,
+// portrait 2-up, landscape one-up. Punch positions exist for rows 0-4 and 9 only.
+TEST(TransEdgeTest, EveryPositionRowInEveryOrientation) {
+  struct Row {
+    WORD staple, punch;
+    WORD edges[4];
+  } rows[] = {
+      {0, 0, {0x0000, 0x0000, 0x0000, 0x0000}},       {3, 2, {0x0101, 0x0101, 0x0303, 0x0303}},
+      {5, 3, {0x0404, 0x0404, 0x0101, 0x0101}},       {7, 4, {0x0202, 0x0202, 0x0404, 0x0404}},
+      {1, 1, {0x0303, 0x0303, 0x0202, 0x0202}},       {4, 0xFFFF, {0x0104, 0x0104, 0x0103, 0x0103}},
+      {2, 0xFFFF, {0x0103, 0x0103, 0x0203, 0x0203}},  {6, 0xFFFF, {0x0204, 0x0204, 0x0104, 0x0104}},
+      {8, 0xFFFF, {0x0203, 0x0203, 0x0204, 0x0204}},  {9, 5, {0x0606, 0x0606, 0x0606, 0x0606}},
+      {10, 0xFFFF, {0x0707, 0x0707, 0x0707, 0x0707}}, {11, 0xFFFF, {0x0808, 0x0808, 0x0808, 0x0808}},
+  };
+  const struct {
+    WORD orientation, layout;
+  } looks[] = {{1, 1}, {2, 2}, {1, 2}, {2, 1}};
+  for (const Row& r : rows) {
+    for (int i = 0; i < 4; ++i) {
+      WORD edge = 0xEEEE;
+      const TransEdgePosition staple{looks[i].orientation, looks[i].layout, r.staple};
+      ASSERT_EQ(TransEdge_TranslatePosToEdge(0x0140, &staple, &edge), TRUE) << "staple " << r.staple;
+      EXPECT_EQ(edge, r.edges[i]) << "staple " << r.staple << " look " << i;
+      if (r.punch == 0xFFFF) continue;
+      const TransEdgePosition punch{looks[i].orientation, looks[i].layout, r.punch};
+      ASSERT_EQ(TransEdge_TranslatePosToEdge(0x0155, &punch, &edge), TRUE) << "punch " << r.punch;
+      EXPECT_EQ(edge, r.edges[i]) << "punch " << r.punch << " look " << i;
+    }
+  }
+}
+
 }  // namespace

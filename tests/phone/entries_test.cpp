@@ -37,6 +37,37 @@ TEST(KanaRow, FirstCharacterPicksTheRow) {
   }
 }
 
+// Every row of the kana table from both of its ends: a character moved to the next row, or out to
+// "other", changes the answer at one of them.
+TEST(KanaRow, EveryRowFromItsFirstToItsLastCharacter) {
+  struct Span {
+    int lead;  // 0: a single byte
+    uint8_t first, last, row;
+  } spans[] = {
+      {0x82, 0x9F, 0xA8, 1}, {0x82, 0xA9, 0xB2, 2}, {0x82, 0xB3, 0xBC, 3}, {0x82, 0xBD, 0xC7, 4},
+      {0x82, 0xC8, 0xCC, 5}, {0x82, 0xCD, 0xDB, 6}, {0x82, 0xDC, 0xE0, 7}, {0x82, 0xE1, 0xE6, 8},
+      {0x82, 0xE7, 0xEB, 9}, {0x82, 0xEC, 0xF1, 10}, {0x82, 0x9E, 0x9E, 11}, {0x82, 0xF2, 0xF2, 11},
+      {0x83, 0x40, 0x49, 1}, {0x83, 0x4A, 0x53, 2}, {0x83, 0x54, 0x5D, 3}, {0x83, 0x5E, 0x68, 4},
+      {0x83, 0x69, 0x6D, 5}, {0x83, 0x6E, 0x7C, 6}, {0x83, 0x7D, 0x82, 7}, {0x83, 0x83, 0x88, 8},
+      {0x83, 0x89, 0x8D, 9}, {0x83, 0x8E, 0x93, 10}, {0x83, 0x3F, 0x3F, 11}, {0x83, 0x94, 0x94, 11},
+      {0x81, 0x5B, 0x5B, 10}, {0x81, 0x5A, 0x5A, 11}, {0x81, 0x5C, 0x5C, 11},
+      {0, 0xA6, 0xA6, 10},   {0, 0xB0, 0xB0, 10},   {0, 0xA7, 0xAB, 1},    {0, 0xAC, 0xAE, 8},
+      {0, 0xAF, 0xAF, 4},    {0, 0xB1, 0xB5, 1},    {0, 0xB6, 0xBA, 2},    {0, 0xBB, 0xBF, 3},
+      {0, 0xC0, 0xC4, 4},    {0, 0xC5, 0xC9, 5},    {0, 0xCA, 0xCE, 6},    {0, 0xCF, 0xD3, 7},
+      {0, 0xD4, 0xD6, 8},    {0, 0xD7, 0xDB, 9},    {0, 0xDC, 0xDD, 10},   {0, 0xA5, 0xA5, 11},
+      {0, 0xDE, 0xDE, 11},
+  };
+  for (const Span& s : spans) {
+    for (const uint8_t b : {s.first, s.last}) {
+      std::string reading;
+      if (s.lead != 0) reading += static_cast<char>(s.lead);
+      reading += static_cast<char>(b);
+      reading += "x";
+      EXPECT_EQ(kvt::phone::KanaRowOf(reading), s.row) << testing::PrintToString(reading);
+    }
+  }
+}
+
 TEST_F(EntriesTest, WriteReadAndRewriteAnIndividual) {
   KojinInfo k = MakeKojin("Tab\there", "\x83\x41ka");
   std::strcpy(k.speedDial, "123");
@@ -102,6 +133,30 @@ TEST_F(EntriesTest, IdsTheFormatCannotKeepAreRefused) {
   WORD individuals = 0, groups = 0;
   TL_readDataCount(utl, &individuals, &groups);
   EXPECT_EQ(individuals + groups, 0);
+}
+
+// The refused ids above have their kept neighbours here: the first and last id of each table.
+TEST_F(EntriesTest, TheFirstAndLastIdOfEachTableAreKept) {
+  KojinInfo k = MakeKojin("A", "a");
+  for (WORD given : {WORD{1}, WORD{9999}}) {
+    WORD id = given;
+    ASSERT_EQ(TL_writeKojin(utl, &k, &id, -1), 0) << given;
+    KojinInfo out{};
+    EXPECT_EQ(TL_readKojin(utl, &out, given), 0) << given;
+    EXPECT_STREQ(out.name, "A");
+  }
+  GroupInfo g = MakeGroup("G", "g");
+  const WORD members[] = {1};
+  for (WORD given : {WORD{16385}, WORD{21384}}) {
+    WORD id = given;
+    ASSERT_EQ(TL_writeGroup(utl, &g, &id, 1, members), 0) << given;
+    EXPECT_EQ(id, given);
+    EXPECT_EQ(TL_openGroup(utl, given), 0) << given;
+  }
+  WORD individuals = 0, groups = 0;
+  TL_readDataCount(utl, &individuals, &groups);
+  EXPECT_EQ(individuals, 2);
+  EXPECT_EQ(groups, 2);
 }
 
 TEST_F(EntriesTest, FullTablesAnswerFive) {
@@ -190,6 +245,35 @@ TEST_F(EntriesTest, TagWalksListOneRowOrOneFavourite) {
   EXPECT_EQ(TL_readTagWeightCount(utl, 0x01, &count), -1);
   EXPECT_EQ(LastError().category, 7);
   EXPECT_EQ(LastError().code, 8);
+}
+
+// Where the user meets the kana rows: an entry whose reading starts with the last katakana of a row
+// is listed under that row's tab, not the next one's or "other".
+TEST_F(EntriesTest, EachRowsLastKatakanaIsListedUnderItsTab) {
+  const uint8_t lastOfRow[] = {0x49, 0x53, 0x5D, 0x68, 0x6D, 0x7C, 0x82, 0x88, 0x8D, 0x93};
+  for (uint8_t row = 1; row <= 10; ++row) {
+    EXPECT_EQ(Add("R" + std::to_string(row), std::string("\x83") + static_cast<char>(lastOfRow[row - 1])), row);
+  }
+  for (BYTE row = 1; row <= 10; ++row) {
+    ASSERT_EQ(TL_openTag(utl, row), 0) << int{row};
+    std::vector<WORD> ids;
+    SrchData s{};
+    while (TL_readTagData(utl, &s, row) == 0) ids.push_back(s.id);
+    EXPECT_EQ(ids, std::vector<WORD>{row}) << int{row};
+    TL_closeTag(utl);
+  }
+}
+
+// A tag names a row 1-11 within favourite 0-5, or a whole favourite 1-5: both ends of each range
+// open, the values next to them do not.
+TEST_F(EntriesTest, TagsOpenOnBothEndsOfTheirRanges) {
+  for (BYTE tag : {BYTE{0x01}, BYTE{0x0B}, BYTE{0x51}, BYTE{0x5B}, BYTE{0x10}, BYTE{0x50}}) {
+    EXPECT_EQ(TL_openTag(utl, tag), 0) << std::hex << int{tag};
+    TL_closeTag(utl);
+  }
+  for (BYTE tag : {BYTE{0x00}, BYTE{0x0C}, BYTE{0x5C}, BYTE{0x61}, BYTE{0x6B}, BYTE{0x60}}) {
+    EXPECT_EQ(TL_openTag(utl, tag), -1) << std::hex << int{tag};
+  }
 }
 
 TEST_F(EntriesTest, SearchWalkDeliversEverythingOnce) {

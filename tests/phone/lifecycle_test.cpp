@@ -214,6 +214,38 @@ TEST_F(LifecycleTest, CompactionCleansCutDoubleByteTexts) {
   EXPECT_STREQ(info.extra5, "ok\x82\xa0");
 }
 
+// Only a company text of exactly 81 bytes with a lead byte at index 39 is cut, to 79 bytes or, when
+// that leaves a lead byte last, to 78.
+TEST_F(LifecycleTest, CompactionCutsOnlyThe81ByteCompanyWithALeadByteAt39) {
+  const std::string dbcs = "\x82\xa0";
+  struct Case {
+    std::string company;
+    size_t length;
+  } cases[] = {
+      {std::string(39, 'c') + dbcs + std::string(40, 'd'), 79},
+      {std::string(39, 'c') + dbcs + std::string(37, 'd') + dbcs + "e", 78},
+      {std::string(81, 'c'), 81},
+      {std::string(39, 'c') + dbcs + std::string(39, 'd'), 80},
+      {std::string(38, 'c') + dbcs + std::string(41, 'd'), 81},
+  };
+  TelBuilder b;
+  for (uint16_t slot = 0; slot < std::size(cases); ++slot) {
+    Kojin k;
+    k.texts[0] = "N" + std::to_string(slot);
+    k.texts[2] = cases[slot].company;
+    b.Individual(slot, 0x01, KojinBytes(k));
+  }
+  OpenBytes(b.Build());
+  ASSERT_EQ(TL_writeOkonomi(utl, 2, "x"), 0);
+  ASSERT_EQ(TL_closeDataBase(utl, 0), 0);
+  ASSERT_EQ(TL_openDataBase(utl, Path("book.tel").c_str()), 0);
+  for (uint16_t slot = 0; slot < std::size(cases); ++slot) {
+    KojinInfo info{};
+    ASSERT_EQ(TL_readKojin(utl, &info, static_cast<WORD>(slot + 1)), 0) << slot;
+    EXPECT_EQ(std::string(info.company), cases[slot].company.substr(0, cases[slot].length)) << slot;
+  }
+}
+
 TEST_F(LifecycleTest, FailedCloseLeavesTheBookIntactAndOpen) {
   const std::vector<uint8_t> original = SmallBook();
   OpenBytes(original);

@@ -84,6 +84,55 @@ TEST_F(SettingsTest, PartialValuesTakeWhatIsThere) {
   EXPECT_STREQ(keywords.keywords[1], "");
 }
 
+// Each number is read with a buffer of its own size (4 bytes for the furigana tab, 8 for the search
+// values, 12 for the sort values, 128 for the widths) and the keyword list with 822 bytes: a value
+// that fills its buffer is taken, one a byte longer leaves the default.
+TEST_F(SettingsTest, EachValueIsReadUpToItsBufferSize) {
+  const auto padded = [](const char* digits, size_t bytes) {
+    return std::string(bytes - std::strlen(digits), '0') + digits;
+  };
+  for (const size_t over : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(over);
+    registry.values = {
+        {kMain + "\\FuriganaTab", padded("7", 4 + over)},
+        {kMain + "\\SearchCategory", padded("4", 8 + over)},
+        {kList + "\\SORT_ITEM", padded("3", 12 + over)},
+        {kMain + "\\Words", "1\r\nabc\r\n" + std::string(822 - 8 + over, 'x')},
+    };
+    for (int n = 1; n <= 5; ++n) registry.values[kList + "\\COLUMN_WIDTH" + std::to_string(n)] = padded("5", 128 + over);
+    TL_ReadFaxFileInfo(utl, "Words");
+    INT furigana = 0;
+    TL_IniInfoGetFuriganaTab(utl, &furigana);
+    EXPECT_EQ(furigana, over == 0 ? 7 : 1);
+    SearchInfo search{};
+    TL_IniInfoGetSearchInfo(utl, &search);
+    EXPECT_EQ(search.category, over == 0 ? 4 : 1);
+    PhoneBookSort sort{};
+    TL_IniInfoGetPhoneBookSort(utl, &sort);
+    EXPECT_EQ(sort.item, over == 0 ? 3 : 2);
+    PhoneBookColumn columns{};
+    TL_IniInfoGetPhoneBookColumn(utl, &columns);
+    EXPECT_EQ(columns.valid, over == 0 ? 1 : 0);
+    EXPECT_EQ(columns.width[4], over == 0 ? 5 : 0);
+    KeyWordInfo keywords{};
+    TL_IniInfoGetKeyWordInfo(utl, &keywords);
+    EXPECT_EQ(keywords.count, over == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(SettingsTest, TheKeywordListHoldsTenKeywords) {
+  std::string text = "11\r\n";
+  text += std::string(82, 'a') + "\r\n";  // a keyword holds 81 bytes
+  for (int i = 2; i <= 11; ++i) text += "k" + std::to_string(i) + "\r\n";
+  registry.values = {{kMain + "\\Words", text}};
+  TL_ReadFaxFileInfo(utl, "Words");
+  KeyWordInfo keywords{};
+  TL_IniInfoGetKeyWordInfo(utl, &keywords);
+  EXPECT_EQ(keywords.count, 10);
+  EXPECT_EQ(std::string(keywords.keywords[0]), std::string(81, 'a'));
+  EXPECT_STREQ(keywords.keywords[9], "k10");
+}
+
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
   PhoneBookColumn columns{1, {11, 22, 33, 44, 65535}};
   TL_IniInfoSetPhoneBookColumn(utl, &columns);

@@ -48,6 +48,25 @@ TEST(ImageRotation, FinishingThenFeedThenLayout) {
   EXPECT_FALSE(render::JudgeImageRotation(nullptr, nullptr));
 }
 
+// Every finishing code and every paper the centre code names; an undecided first code passes to the
+// second.
+TEST(ImageRotation, EachFinishingCodeGivesItsOrientation) {
+  struct Case {
+    WORD paper, first, second;
+    int orientation;
+  };
+  const Case cases[] = {
+      {9, 0x0101, 0, 1},      {9, 0x0202, 0, 1},      {8, 0x0303, 0, 2},      {8, 0x0404, 0, 2},
+      {8, 0x0606, 0, 1},      {12, 0x0606, 0, 1},     {9, 0x0606, 0, 2},      {13, 0x0606, 0, 2},
+      {1, 0x0606, 0, 0},      {9, 0x0505, 0, 0},      {1, 0x0606, 0x0404, 2}, {9, 0x0000, 0x0202, 1},
+      {8, 0x0202, 0x0303, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render::_Judge_WithFinishing(c.paper, c.first, c.second), c.orientation)
+        << c.paper << " " << std::hex << c.first << " " << c.second;
+  }
+}
+
 TEST(Booklet, PartitionsOfAtMostGivenSheets) {
   struct Case {
     LONG pages;

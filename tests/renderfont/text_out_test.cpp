@@ -86,6 +86,10 @@ TEST_F(TextOutTest, PointSizeChoosesBitmapsOrOutlinesAndTheGlyphMemory) {
       {"40 points, bitmaps up to 50: bitmaps as direct data", "50", 333, false, false},
       {"40 points, bitmaps up to 30: outlines into the glyph memory", "30", 333, true, true},
       {"12 points, bitmaps up to 50: bitmaps into the glyph memory", "50", 100, false, true},
+      // Both limits on both sides: bitmaps up to the item's point size, the glyph memory up to 36 points.
+      {"36 points, bitmaps up to 36: bitmaps into the glyph memory", "36", 300, false, true},
+      {"36 points, bitmaps up to 35: outlines into the glyph memory", "35", 300, true, true},
+      {"37 points, bitmaps up to 50: bitmaps as direct data", "50", 309, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

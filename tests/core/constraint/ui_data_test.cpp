@@ -56,6 +56,13 @@ TEST(UiData, NumberTextsAndInchValues) {
   EXPECT_EQ(uiMMToInchByDdmId(254, 0x0107), 100);
   EXPECT_EQ(uiMMToInchByDdmId(1000, 0x010C), 19);
   EXPECT_EQ(uiMMToInchByDdmId(-1000, 0x0144), -19);
+  // The three limited items on both sides of 19; 5 mm is 0.20 inch.
+  for (const DDMID id : {0x010C, 0x010D, 0x0144}) {
+    EXPECT_EQ(uiMMToInchByDdmId(48, id), 19) << std::hex << id;
+    EXPECT_EQ(uiMMToInchByDdmId(50, id), 19) << std::hex << id;
+    EXPECT_EQ(uiMMToInchByDdmId(-50, id), -19) << std::hex << id;
+  }
+  EXPECT_EQ(uiMMToInchByDdmId(50, 0x0107), 20);
   struct Back {
     LONG inch, mm;
   } back[] = {{100, 254}, {-100, -254}, {1, 3}, {2, 5}, {-2, -5}, {850, 2159}, {0, 0}};

@@ -48,12 +48,17 @@ TEST(CdmHelpers, ValuesAsText) {
 }
 
 TEST(CdmHelpers, StampColoursForTheFirstSevenChoices) {
+  const COLORREF colours[] = {0x000033FF, 0x003399FF, 0x0000CCFF, 0x00658963, 0x00CC6633, 0x0093518D, 0x00000000};
+  for (LONG choice = 1; choice <= 7; ++choice) {
+    COLORREF colour = 0xFFFFFFFF;
+    LONG index = -1;
+    ASSERT_EQ(cdmStampColorGet(choice, &colour, &index), TRUE) << choice;
+    EXPECT_EQ(colour, colours[choice - 1]) << choice;
+    EXPECT_EQ(index, choice - 1);
+  }
   COLORREF colour = 0;
-  LONG index = -1;
-  ASSERT_EQ(cdmStampColorGet(1, &colour, &index), TRUE);
-  EXPECT_EQ(colour, 0x000033FFu);
-  EXPECT_EQ(index, 0);
   EXPECT_EQ(cdmStampColorGet(8, &colour, nullptr), FALSE);
+  EXPECT_EQ(cdmStampColorGet(0, &colour, nullptr), FALSE);
 }
 
 TEST(CdmHelpers, SkipArrayRemembersChangedItemsUntilFull) {

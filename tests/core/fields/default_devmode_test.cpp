@@ -22,6 +22,21 @@ class DefaultDevmodeTest : public kvt::test::DriverTest {
   PrinterData* printerData() { return reinterpret_cast<PrinterData*>(pd()); }
 };
 
+// The first and last item of every handler group take part in defaults and checks: a group that
+// ended one item early would leave its last item without a default.
+TEST(HandlerGroups, TheFirstAndLastItemOfEveryGroupHaveAHandlerRow) {
+  const DDMID ends[] = {0x0101, 0x012F, 0x0130, 0x015F, 0x0160, 0x018F, 0x0190, 0x01BF, 0x01C0, 0x01D0, 0x0501, 0x0560,
+                        0x0701, 0x0745, 0x1001, 0x1109, 0x1201, 0x1220, 0x1401, 0x1442, 0x1601, 0x2013, 0x0001, 0x0019};
+  for (const DDMID id : ends) {
+    ASSERT_NE(ddm_FindItem(id), nullptr) << std::hex << id;
+    CdmHandlerRow row{};
+    EXPECT_TRUE(cdmFindHandlerRow(id, &row)) << std::hex << id;
+    bool listed = false;
+    for (const CdmHandlerRow& r : cdmRowsInKeyOrder()) listed = listed || r.id == id;
+    EXPECT_TRUE(listed) << std::hex << id;
+  }
+}
+
 TEST_F(DefaultDevmodeTest, EachSampleModelGetsACompleteDefaultDevmode) {
   struct Case {
     const char16_t* model;

@@ -124,9 +124,19 @@ TEST_F(CdddHandleTest, SamePaperByNumberSizeAndName) {
 }
 
 TEST(CdddPaperSizeTest, SameSizeWithinOneMillimetreInEitherOrientation) {
-  EXPECT_EQ(cdddIsSamePaperSize(2100, 2970, 2970, 2100), TRUE);
-  EXPECT_EQ(cdddIsSamePaperSize(2100, 2970, 2110, 2960), TRUE);
-  EXPECT_EQ(cdddIsSamePaperSize(2100, 2970, 2120, 2970), FALSE);
+  // Both sides of the 1 mm tolerance, in width and length, larger and smaller, and turned.
+  struct Case {
+    WORD width, length;
+    BOOL same;
+  } cases[] = {
+      {2970, 2100, TRUE},  {2110, 2960, TRUE},  {2120, 2970, FALSE},
+      {2110, 2970, TRUE},  {2111, 2970, FALSE}, {2090, 2970, TRUE},  {2089, 2970, FALSE},
+      {2100, 2980, TRUE},  {2100, 2981, FALSE}, {2100, 2960, TRUE},  {2100, 2959, FALSE},
+      {2980, 2090, TRUE},  {2981, 2100, FALSE}, {2970, 2089, FALSE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cdddIsSamePaperSize(2100, 2970, c.width, c.length), c.same) << c.width << " x " << c.length;
+  }
 }
 
 }  // namespace

@@ -103,6 +103,30 @@ TEST_F(PaperMatchTest, SizesWithoutAFormBecomeCustomPaperInsideTheRangeOnly) {
   EXPECT_EQ(std::u16string(out().dmFormName), u"A4");
 }
 
+TEST_F(PaperMatchTest, TheCustomRangeAndTheFormToleranceHoldOnBothSides) {
+  WORD minW = 0, minL = 0, maxW = 0, maxL = 0;
+  ASSERT_EQ(cdmGetPaperSize(handle_, &minW, &minL, &maxW, &maxL), TRUE);
+  const auto w = [](int v) { return static_cast<short>(v); };
+  struct Case {
+    short width, length, number;
+  } cases[] = {
+      {2110, 2980, 9},    {2111, 2970, kPaperUser}, {2090, 2960, 9},   {2089, 2970, kPaperUser},
+      {2100, 2981, kPaperUser},
+      {w(minW), w(minL), kPaperUser}, {w(maxW), w(maxL), kPaperUser},
+      {w(minW - 1), w(minL), 9},      {w(minW), w(minL - 1), 9},
+      {w(maxW + 1), w(maxL), 9},      {w(maxW), w(maxL + 1), 9},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(cdm_SetDefaultDevmode(handle_, dm(), pd(), u"Paper"), TRUE);  // A4
+    const DEVMODEW request = Request(kBySize, 0, c.width, c.length);
+    ASSERT_EQ(Merge(&request), TRUE);
+    EXPECT_EQ(out().dmPaperSize, c.number) << c.width << " x " << c.length;
+    if (c.number == kPaperUser) {
+      EXPECT_EQ(out().dmPaperWidth, c.width) << c.width << " x " << c.length;
+    }
+  }
+}
+
 TEST_F(PaperMatchTest, WithItem0533TheNumberIsTriedBeforeTheSize) {
   std::vector<BYTE> ours(dm(), dm() + kDevmodeLongSize);
   const DWORD on = 1;
@@ -127,6 +151,17 @@ TEST_F(PaperMatchTest, FormNamesByNumber) {
   LPWSTR name = nullptr;
   EXPECT_EQ(GetDatabaseFormNameByID(printer_, 0, &name), 10);
   EXPECT_EQ(GetDatabaseFormNameByID(printer_, 100000, &name), 2);
+  // The last form has a name; the number after it is above the count.
+  FORM_INFO_1W* forms = nullptr;
+  DWORD bytes = 0, count = 0;
+  ASSERT_EQ(MyEnumForms(printer_, &forms, &bytes, &count), 1);
+  ASSERT_GT(count, 0u);
+  const std::u16string last = forms[count - 1].pName;
+  GlobalFree(forms);
+  ASSERT_EQ(GetDatabaseFormNameByID(printer_, count, &name), 1);
+  EXPECT_EQ(std::u16string(name), last);
+  GlobalFree(name);
+  EXPECT_EQ(GetDatabaseFormNameByID(printer_, count + 1, &name), 2);
   ASSERT_EQ(GetDatabaseFormNameByID(printer_, 9, &name), 1);
   EXPECT_EQ(std::u16string(name), u"A4");
   GlobalFree(name);

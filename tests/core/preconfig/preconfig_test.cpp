@@ -55,6 +55,28 @@ TEST_F(PreConfigTest, ModelSectionIsFoundWithUnderscoresElseDefault) {
   EXPECT_EQ(PreConfig_OpenFileEx(u"Ormix MF-C4500", u"c:\\missing.cfg"), nullptr);
 }
 
+// Every value name, in any case, stands for its number (the job type takes 0 to 4 as they are).
+TEST_F(PreConfigTest, EachValueNameGivesItsNumber) {
+  struct Case {
+    const char* name;
+    LONG value;
+  } cases[] = {
+      {"on", 1},           {"off", 0},          {"true", 1},         {"false", 0},        {"auto_color", 0},
+      {"gray", 1},         {"color", 2},        {"hide", 0},         {"dimout", 1},       {"show", 2},
+      {"normal_print", 0}, {"secure_print", 1}, {"sample_print", 2}, {"box_print", 3},    {"delay_print", 4},
+      {"Delay_Print", 4},  {"3", 3},
+  };
+  for (const Case& c : cases) {
+    WriteDriverFile(kColorPreConfig, std::string("[Ormix_MF_C4500]\nJobType.default=") + c.name + "\n");
+    PreConfigData* data = PreConfig_OpenFileEx(u"Ormix MF-C4500", path().c_str());
+    ASSERT_NE(data, nullptr) << c.name;
+    LONG value = -1;
+    EXPECT_EQ(PreConfig_GetDefaultData(0x014E, data, &value), TRUE) << c.name;
+    EXPECT_EQ(value, c.value) << c.name;
+    PreConfig_CloseFileEx(data);
+  }
+}
+
 TEST_F(PreConfigTest, DefaultsGoThroughTheValueMapsIntoNewDevmodes) {
   CdddHandle* handle = OpenWith(
       "[Ormix_MF_C4500]\nduplex.default=1\nstaple.default=9\nColorMode.default=purple\n"

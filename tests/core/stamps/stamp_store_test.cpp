@@ -95,7 +95,16 @@ TEST_F(StampStoreTest, RegistrationLimitAndReplacement) {
   StampInfo read;
   ASSERT_EQ(qvStamp_GetStampInfo(printer_, u"SA", &read, FALSE, ddd_), kStampOk);
   EXPECT_EQ(std::u16string(read.szText), u"changed");
-  // The list takes the first 32 stamps.
+  // The list takes the first 32 stamps, also when a 33rd value lies in the key.
+  EXPECT_EQ(List().size(), 32u);
+  std::u16string path;
+  ASSERT_TRUE(GetCurrentUserStampKey(printer_, ddd_, &path, 0));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  const StampInfo extra = Stamp(u"Extra", u"t");
+  EXPECT_EQ(RegSetValueExW(key, u"Extra", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&extra), sizeof extra),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
   EXPECT_EQ(List().size(), 32u);
 }
 

@@ -47,6 +47,9 @@ TEST(UiServices, DisplayConversions) {
       {1, 0x0189, -5, TRUE, 128},  {1, 0x0189, -1, TRUE, 1024},  {0, 0x0189, 255, TRUE, -4},
       {0, 0x0189, 256, TRUE, -3},  {0, 0x0189, 300, TRUE, -2},   {0, 0x0189, 512, TRUE, -2},
       {0, 0x0189, 513, TRUE, -1},  {0, 0x0189, 768, TRUE, -1},
+      // Every item measured by ten, and both ends of the exponent items with their neighbours.
+      {1, 0x010D, 3, TRUE, 30},    {0, 0x0137, 39, TRUE, 3},     {1, 0x0191, 0, TRUE, 8},
+      {1, 0x0193, 0, TRUE, 524288}, {1, 0x0187, 5, FALSE, 5},    {1, 0x0194, 5, FALSE, 5},
       // Powers beyond 32 bits are refused rather than wrapped.
       {1, 0x0188, 28, TRUE, static_cast<LONG>(0x80000000u)}, {1, 0x0188, 29, FALSE, 0},
       {1, 0x018A, 14, FALSE, 0},   {1, 0x0189, 0x7FFFFFFF, FALSE, 0},

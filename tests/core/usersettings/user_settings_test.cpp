@@ -130,6 +130,31 @@ TEST_F(UserSettingsTest, OlderRecordVersionsMoveTheirItems) {
   EXPECT_EQ(std::memcmp(record.abPrnPart, base.abPrnPart, sizeof base.abPrnPart), 0);
 }
 
+// A version 2 record is the first 556 bytes of the current one: its byte 555 is taken, byte 556 on
+// keep the record's own values; being older, it takes the reset of item 0x143A.
+TEST_F(UserSettingsTest, AVersion2RecordGivesItsFirst556Bytes) {
+  UserSettingInfo base{};
+  SetDefaultCurrentUserSettingInfo(FALSE, &base);
+  UserSettingInfo v2 = base;
+  v2.wVersion = 2;
+  auto* stored = reinterpret_cast<BYTE*>(&v2);
+  stored[555] = static_cast<BYTE>(stored[555] ^ 0x5A);
+  stored[556] = static_cast<BYTE>(stored[556] ^ 0x5A);
+  stored[640] = 2;
+  for (const BOOL reset : {TRUE, FALSE}) {
+    UserSettingInfo record = base;
+    ASSERT_TRUE(VersionUpCurrentUserSettingInfo(&v2, &record, reset));
+    const auto* bytes = reinterpret_cast<const BYTE*>(&record);
+    EXPECT_EQ(bytes[555], stored[555]);
+    EXPECT_EQ(bytes[556], reinterpret_cast<const BYTE*>(&base)[556]);
+    WORD ownerType = 0;
+    std::memcpy(&ownerType, bytes + 640, 2);
+    WORD baseOwnerType = 0;
+    std::memcpy(&baseOwnerType, reinterpret_cast<const BYTE*>(&base) + 640, 2);
+    EXPECT_EQ(ownerType, reset ? 7 : baseOwnerType) << reset;
+  }
+}
+
 TEST_F(UserSettingsTest, SavingOnePartKeepsTheOtherStoredPart) {
   EXPECT_FALSE(CurrentUserSettingInfoRegCheck(printer_, ddd_));
   UserSettingInfo record{};

@@ -117,13 +117,14 @@ TEST_F(ZoltRecordTest, FirstApplyingAlternativeWins) {
      conditions: [{op: 1, id: 0x0010, value: {type: i16, value: 2}, join: 0}]},
     {id: 2, item: 0, command: "@PJL SET JOBATTR=", argument: "\"@DUPL=OFF\""},
     {id: 3, item: 0x000C, command: "@PJL SET COPIES=", conditions: [{op: 3, id: 0x000C, value: {type: i16, value: 5}, join: 0}]},
-    {id: 4, item: 0x000C, command: "@PJL SET COPIES=", argument: ""}])";
+    {id: 4, item: 0, command: "@PJL SET COPIES=", argument: "1"}])";
+  // The alternative writes its own fixed value, so that it cannot pass for the first record.
   struct Case {
     LONG duplex, copies;
     std::string head;
   } cases[] = {
       {2, 4, "@PJL SET JOBATTR=\"@DUPL=ON\"\n@PJL SET COPIES=4\n"},
-      {1, 5, "@PJL SET JOBATTR=\"@DUPL=OFF\"\n@PJL SET COPIES=5\n"},
+      {1, 5, "@PJL SET JOBATTR=\"@DUPL=OFF\"\n@PJL SET COPIES=1\n"},
   };
   Model model(WithRecords(records));
   for (const Case& c : cases) {
@@ -134,24 +135,106 @@ TEST_F(ZoltRecordTest, FirstApplyingAlternativeWins) {
 }
 
 TEST_F(ZoltRecordTest, ConditionGroupsJoinByAndOrAndEndMarkers) {
-  // (copies = 1 AND duplex = 2) OR-group-end (copies = 7): connector 0 is AND, 3 ends a group.
-  const std::string records = R"([
+  // (copies = 1 AND duplex = 2) OR-group-end (copies = 7): connector 0 is AND, 3 and 4 end a group.
+  for (const char* end : {"3", "4"}) {
+    const std::string records = std::string(R"([
     {id: 1, item: 0, command: "@X", argument: "=1", conditions: [
       {op: 1, id: 0x000C, value: {type: i16, value: 1}, join: 0},
-      {op: 1, id: 0x0010, value: {type: i16, value: 2}, join: 3},
+      {op: 1, id: 0x0010, value: {type: i16, value: 2}, join: )") + end + R"(},
       {op: 1, id: 0x000C, value: {type: i16, value: 7}, join: 0}]},
     {id: 2, item: 0, command: "@Y", argument: "=1", conditions: [
       {op: 1, id: 0x000C, value: {type: i16, value: 8}, join: 2},
       {op: 1, id: 0x000C, value: {type: i16, value: 9}, join: 0}]}])";
+    struct Case {
+      LONG copies, duplex;
+      std::string head;
+    } cases[] = {{1, 2, "@X=1\n"}, {1, 1, ""}, {7, 1, "@X=1\n"}, {8, 1, "@Y=1\n"}, {9, 1, "@Y=1\n"}, {3, 2, ""}};
+    Model model(WithRecords(records, false));
+    for (const Case& c : cases) {
+      Set(12, c.copies);
+      Set(0x10, c.duplex);
+      EXPECT_EQ(Head(model), kHeaderUel + c.head) << "end " << end << ": " << c.copies << "/" << c.duplex;
+    }
+  }
+}
+
+TEST_F(ZoltRecordTest, EachComparisonOperatorOnBothSidesOfItsValue) {
+  // The record has no alternative: it is written exactly when its condition holds.
   struct Case {
-    LONG copies, duplex;
-    std::string head;
-  } cases[] = {{1, 2, "@X=1\n"}, {1, 1, ""}, {7, 1, "@X=1\n"}, {8, 1, "@Y=1\n"}, {9, 1, "@Y=1\n"}, {3, 2, ""}};
-  Model model(WithRecords(records, false));
+    int op;
+    const char* type;
+    DDMID item;
+    LONG v;
+    LONG below, at, above;  // whether the condition holds for item values v - 1, v and v + 1
+  } cases[] = {
+      {1, "i16", 0x000C, 5, 0, 1, 0},  {2, "i16", 0x000C, 5, 1, 0, 1},  {3, "i16", 0x000C, 5, 1, 0, 0},
+      {4, "i16", 0x000C, 5, 1, 1, 0},  {5, "i16", 0x000C, 5, 0, 0, 1},  {6, "i16", 0x000C, 5, 0, 1, 1},
+      {7, "i16", 0x000C, 5, 0, 1, 0},  {8, "i16", 0x000C, 5, 0, 1, 0},  {10, "i16", 0x000C, 5, 0, 1, 0},
+      {11, "i16", 0x000C, 5, 0, 1, 0}, {12, "i16", 0x000C, 5, 0, 1, 0}, {3, "i16", 0x000C, 0, 1, 0, 0},
+      {3, "u32", 0x0016, 5, 1, 0, 0},  {4, "u32", 0x0016, 5, 1, 1, 0},  {5, "u16", 0x0128, 5, 0, 0, 1},
+      {6, "u16", 0x0128, 5, 0, 1, 1},  {3, "u8", 0x0127, 5, 1, 0, 0},   {5, "u8", 0x0127, 5, 0, 0, 1},
+  };
   for (const Case& c : cases) {
-    Set(12, c.copies);
-    Set(0x10, c.duplex);
-    EXPECT_EQ(Head(model), kHeaderUel + c.head) << c.copies << "/" << c.duplex;
+    const std::string records = "[{id: 1, item: 0, command: \"@X\", argument: \"=1\", conditions: [{op: " +
+                                std::to_string(c.op) + ", id: " + std::to_string(c.item) + ", value: {type: " +
+                                c.type + ", value: " + std::to_string(c.v) + "}, join: 0}]}]";
+    Model model(WithRecords(records, false));
+    const LONG holds[] = {c.below, c.at, c.above};
+    for (LONG d = -1; d <= 1; ++d) {
+      Set(c.item, c.v + d);
+      EXPECT_EQ(Head(model), kHeaderUel + (holds[d + 1] != 0 ? "@X=1\n" : ""))
+          << "op " << c.op << " " << c.type << " value " << c.v << ", item " << c.v + d;
+    }
+  }
+}
+
+TEST_F(ZoltRecordTest, SignedAndUnsignedConditionsOrderTheirValuesByType) {
+  // The same bits compare as a negative number in a signed type and as a large one in an unsigned type.
+  struct Case {
+    const char* type;
+    DDMID item;
+    const char* v;
+    LONG x;
+    bool holds;  // v > x
+  } cases[] = {
+      {"i16", 0x000C, "-1", 1, false},         {"i16", 0x000C, "1", -1, true},
+      {"u32", 0x0016, "4294967295", 1, true},  {"u16", 0x0128, "65535", 1, true},
+      {"u8", 0x0127, "255", 1, true},
+  };
+  for (const Case& c : cases) {
+    Model model(WithRecords(std::string("[{id: 1, item: 0, command: \"@X\", argument: \"=1\", conditions: [{op: 3, id: ") +
+                                std::to_string(c.item) + ", value: {type: " + c.type + ", value: " + c.v + "}, join: 0}]}]",
+                            false));
+    Set(c.item, c.x);
+    EXPECT_EQ(Head(model), kHeaderUel + (c.holds ? "@X=1\n" : "")) << c.type << " " << c.v << " > " << c.x;
+  }
+}
+
+TEST_F(ZoltRecordTest, OperatorsOutsideOneToTwelveAndNineAreRefused) {
+  struct Case {
+    int op;
+    std::string head;
+  } cases[] = {{0, "code -160"}, {9, "code -160"}, {13, "code -160"}, {1, "@X=1\n"}, {12, "@X=1\n"}};
+  Set(12, 1);
+  for (const Case& c : cases) {
+    Model model(WithRecords("[{id: 1, item: 0, command: \"@X\", argument: \"=1\", conditions: [{op: " +
+                                std::to_string(c.op) + ", id: 12, value: {type: i16, value: 1}, join: 0}]}]",
+                            false));
+    const std::string head = Head(model);
+    EXPECT_EQ(head.rfind("code", 0) == 0 ? head : head.substr(kHeaderUel.size()), c.head) << "op " << c.op;
+  }
+}
+
+TEST_F(ZoltRecordTest, OnlyKeysShorterThan128CharactersCutTheirAlternatives) {
+  for (const size_t length : {size_t{127}, size_t{128}}) {
+    const std::string command = "@" + std::string(length - 1, 'K');
+    const std::string record = "{id: N, item: 0, command: \"" + command + "\", argument: \"=1\"}";
+    std::string records = "[" + record + ", " + record + "]";
+    records[records.find('N')] = '1';
+    records[records.find('N')] = '2';
+    Model model(WithRecords(records, false));
+    const std::string line = command + "=1\n";
+    EXPECT_EQ(Head(model), kHeaderUel + (length < 128 ? line : line + line)) << length;
   }
 }
 

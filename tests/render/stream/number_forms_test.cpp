@@ -67,6 +67,8 @@ TEST(OperandForms, EllipseNeedsEvenSides) {
   EXPECT_FALSE(CheckEllipseParam(&odd));
   EXPECT_TRUE(CheckEllipseParam(&even));
   EXPECT_FALSE(CheckEllipseParam(&fraction));
+  const RECTFL widest = {-32767, -32767, 32767, 32767};  // half of each side is 32767
+  EXPECT_TRUE(CheckEllipseParam(&widest));
 }
 
 TEST(OperandForms, LinetoDeltasStartAtTheCurrentPoint) {
@@ -76,6 +78,23 @@ TEST(OperandForms, LinetoDeltasStartAtTheCurrentPoint) {
   const POINTL far[] = {{-3000, 0}};
   EXPECT_TRUE(CheckLinetoVParam(&s, near, 2));
   EXPECT_FALSE(CheckLinetoVParam(&s, far, 1));
+}
+
+TEST(OperandForms, LinetoAndPitchDeltasStopAtTwoBytesOnBothSides) {
+  struct Case { LONG delta; BOOL fits; };
+  const Case cases[] = {{32767, TRUE}, {32768, FALSE}, {-32768, TRUE}, {-32769, FALSE}};
+  for (const Case& c : cases) {
+    KvtStream s{};
+    s.path.current = {100, -100};
+    const POINTL across[] = {{100 + c.delta, -100}};
+    const POINTL down[] = {{100, -100 + c.delta}};
+    EXPECT_EQ(CheckLinetoVParam(&s, across, 1), c.fits) << c.delta;
+    EXPECT_EQ(CheckLinetoVParam(&s, down, 1), c.fits) << c.delta;
+    const POINTL glyphsAcross[] = {{100, -100}, {100 + c.delta, -100}};
+    const POINTL glyphsDown[] = {{100, -100}, {100, -100 + c.delta}};
+    EXPECT_EQ(CheckPitchParam(glyphsAcross, 2, 1), c.fits) << c.delta;
+    EXPECT_EQ(CheckPitchParam(glyphsDown, 2, 2), c.fits) << c.delta;
+  }
 }
 
 TEST(OperandForms, PitchTestsOnlyTheGivenDirection) {

@@ -75,7 +75,11 @@ TEST(PageMatrix, FillTypesFollowOrderAndTurn) {
   struct Case { int n, order; bool turned; int fill; };
   const Case cases[] = {{1, 6, true, 4}, {2, 1, false, 5}, {2, 5, false, 1}, {2, 1, true, 1}, {2, 6, true, 5},
                         {4, 3, false, 4}, {4, 4, false, 5}, {4, 6, false, 7}, {4, 3, true, 1}, {4, 4, true, 0},
-                        {16, 5, true, 5}, {4, 1, false, 6}};  // the last keeps what it had
+                        {16, 5, true, 5}, {4, 1, false, 6},  // the last keeps what it had
+                        // Every other cell of the table.
+                        {1, 1, false, 4}, {2, 3, false, 5}, {2, 4, false, 5}, {2, 6, false, 1}, {2, 2, false, 1},
+                        {2, 3, true, 1},  {2, 4, true, 1},  {2, 5, true, 5},  {2, 2, true, 5},  {4, 5, false, 6},
+                        {8, 6, true, 4},  {4, 7, true, 6}};
   for (const Case& c : cases) EXPECT_EQ(NupFillType(c.n, c.order, c.turned, 6), c.fill) << c.n << " " << c.order;
 }
 
@@ -92,6 +96,22 @@ TEST(PageMatrix, CellPositionsOfFillTypes) {
     NupCellPosition(4, i, 2, 2, &column, &row);
     EXPECT_EQ(column, expected[i][0]) << i;
     EXPECT_EQ(row, expected[i][1]) << i;
+  }
+}
+
+TEST(PageMatrix, EveryFillTypePlacesTheSecondAndFifthPage) {
+  // Three columns and two rows: the fifth page (k = 4) tells columns and rows apart.
+  struct Case { int fill, column1, row1, column4, row4; };
+  const Case cases[] = {{0, 1, 0, 1, 1}, {1, 0, 1, 2, 0}, {2, 1, 0, 1, 1}, {3, 2, 1, 0, 0},
+                        {4, 1, 1, 1, 0}, {5, 0, 0, 2, 1}, {6, 1, 1, 1, 0}, {7, 2, 0, 0, 1}};
+  for (const Case& c : cases) {
+    int column = -1, row = -1;
+    NupCellPosition(c.fill, 1, 3, 2, &column, &row);
+    EXPECT_EQ(column, c.column1) << "fill " << c.fill;
+    EXPECT_EQ(row, c.row1) << "fill " << c.fill;
+    NupCellPosition(c.fill, 4, 3, 2, &column, &row);
+    EXPECT_EQ(column, c.column4) << "fill " << c.fill;
+    EXPECT_EQ(row, c.row4) << "fill " << c.fill;
   }
 }
 

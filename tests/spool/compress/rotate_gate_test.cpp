@@ -43,6 +43,22 @@ TEST(RotateGate, LargeImageTurnsAndPlacementFollows) {
   EXPECT_FLOAT_EQ(pf.c, -2);
 }
 
+// Both sides turn from 65 pixels on, each side on its own.
+TEST(RotateGate, EachSideTurnsFrom65Pixels) {
+  struct Case {
+    int width, height;
+    bool turns;
+  } cases[] = {{65, 65, true}, {65, 100, true}, {100, 65, true}, {64, 100, false}, {100, 64, false}};
+  for (const Case& c : cases) {
+    RotHandle rot;
+    std::vector<uint8_t> data = SmoothPixels(c.width, c.height, 1);
+    ImageCompRequest r = RequestFor(c.width, c.height, 8, kColorModelGray, kCompMethodAlla);
+    ImagePlacement<SHORT> p{0, 0, 1, 0, 0, 1, 0, 0};
+    EXPECT_EQ(GetRotateImage(rot.handle, 1, r, data.data(), p) != data.data(), c.turns) << c.width << " x " << c.height;
+    EXPECT_EQ(r.width, c.turns ? c.height : c.width) << c.width << " x " << c.height;
+  }
+}
+
 TEST(RotateGate, SmallUnflaggedBiLevelOrZeroScaleImages) {
   RotHandle rot;
   std::vector<uint8_t> data = SmoothPixels(64, 200, 3);

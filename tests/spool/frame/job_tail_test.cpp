@@ -2,6 +2,7 @@
 // placeholder gets the sheet count, and a tail with or without the job-information comment.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "platform/spool/spl_host.h"
@@ -40,7 +41,7 @@ class JobTailTest : public SandboxTest {
   // A prepared header of one entry whose placeholder sits after "HEAD\n" (or where given), and a job
   // of two pages.
   static std::vector<uint8_t> Job(uint32_t commentSwitch, uint32_t booklet, uint32_t blankBack,
-                                  uint32_t placeholder = 5) {
+                                  uint32_t placeholder = 5, uint8_t bookletPages = 10) {
     const std::string text = "HEAD\n" + kBlank38 + "\nREST\n";
     std::vector<uint8_t> headers;
     PutU32(headers, 1);
@@ -61,7 +62,7 @@ class JobTailTest : public SandboxTest {
     SetAt(layoutInfo, 40, 2100, 2);
     layoutInfo[104] = 1;  // pages per sheet
     pageCtrl[92] = 2;     // logical pages
-    pageCtrl[102] = 10;   // pages of the booklet
+    pageCtrl[102] = bookletPages;
     pageCtrl[130] = 3;    // input tray 3
     pageCtrl[132] = 1;    // the page has black-and-white drawing
     std::vector<uint8_t> page{2, 1, 3};
@@ -89,12 +90,20 @@ class JobTailTest : public SandboxTest {
 TEST_F(JobTailTest, ABookletJobGetsItsSheetCountOverThePlaceholder) {
   struct Case {
     uint32_t booklet, blankBack;
+    uint8_t pages;
     std::string line;
   };
-  const Case cases[] = {{1, 0, "@BKTP=6"}, {1, 1, "@BKTP=5"}, {0, 0, ""}};
+  // Four pages fold onto one sheet of two sides; with a blank back the count is odd.
+  const Case cases[] = {
+      {1, 0, 10, "@BKTP=6"}, {1, 0, 8, "@BKTP=4"}, {1, 0, 9, "@BKTP=6"}, {1, 0, 4, "@BKTP=2"},
+      {1, 0, 5, "@BKTP=4"},  {1, 0, 1, "@BKTP=2"}, {1, 1, 10, "@BKTP=5"}, {1, 1, 6, "@BKTP=3"},
+      {1, 1, 7, "@BKTP=5"},  {1, 1, 2, "@BKTP=1"}, {1, 1, 3, "@BKTP=3"},  {1, 2, 6, "@BKTP=3"},
+      {0, 0, 10, ""},        {2, 0, 10, ""},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const std::string out = Print(Job(0, c.booklet, c.blankBack));
+    SCOPED_TRACE(testing::Message() << "booklet " << c.booklet << ", blank back " << c.blankBack << ", "
+                                    << int{c.pages} << " pages");
+    const std::string out = Print(Job(0, c.booklet, c.blankBack, 5, c.pages));
     const size_t head = out.find("HEAD\n");
     ASSERT_NE(head, std::string::npos) << out;
     const std::string placeholder = out.substr(head + 5, 38);
@@ -105,6 +114,7 @@ TEST_F(JobTailTest, ABookletJobGetsItsSheetCountOverThePlaceholder) {
     } else {
       ASSERT_NE(at, std::string::npos) << placeholder;
       EXPECT_EQ(placeholder.substr(at, c.line.size()), c.line);
+      EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(placeholder[at + c.line.size()]))) << placeholder;
       EXPECT_EQ(placeholder.find_first_not_of(' ', placeholder.find_last_not_of(' ') + 1), std::string::npos);
     }
     EXPECT_EQ(out.substr(head + 5 + 38, 6), "\nREST\n");

@@ -335,6 +335,33 @@ TEST_F(SplHostJobTest, TimingTextsCarryTimeDocumentAndPrinter) {
   EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), expected);
 }
 
+// A timing text is cut to 255 bytes: a document name one character longer than the one that fills
+// the start text exactly loses the closing quote.
+TEST_F(SplHostJobTest, TimingTextsAreCutAt255Bytes) {
+  SYSTEMTIME clock{};
+  clock.wYear = 2026;
+  clock.wMonth = 12;
+  clock.wDay = 17;
+  SetClock(clock);
+  const std::string frame = "\"[2026,12/17,00:00:00][][KVT Spool Test]\"";
+  const size_t fits = 255 - frame.size();
+  for (const size_t length : {fits, fits + 1}) {
+    SCOPED_TRACE(length);
+    std::vector<uint8_t> name;
+    for (size_t i = 0; i <= length; ++i) PutU16(name, i < length ? u'n' : u'\0');
+    const auto stream = KvtStream()
+                            .OpenJob()
+                            .Command(0xFF, 0xFB, name)
+                            .Command('E', 'P', {1, 0, 0, 0, 0, 0})
+                            .CloseJob()
+                            .bytes();
+    const auto outcome = Print(stream, 0);
+    ASSERT_TRUE(outcome.allWritesOk);
+    const std::string text = ("\"[2026,12/17,00:00:00][" + std::string(length, 'n') + "][KVT Spool Test]\"").substr(0, 255);
+    EXPECT_EQ(std::string(outcome.output.begin(), outcome.output.end()), "EP" + std::string(1, '\xff') + text);
+  }
+}
+
 TEST_F(SplHostJobTest, OutputSpooledToATemporaryFileStaysOffThePrinterAndTheFileGoesAtTheEnd) {
   const auto stream = KvtStream()
                           .OpenJob()

@@ -16,6 +16,9 @@ TEST(GrayPixel, StrictAndTolerantTests) {
       {200, 203, 199, false, false},                               // mean 200.67, tolerance 2: 203 > 202.67
       {200, 202, 199, false, true},  {0, 7, 0, false, true},       {0, 8, 0, false, false},
       {255, 254, 255, false, true},  {10, 20, 30, false, false},
+      {200, 202, 198, false, true},  // mean 200, tolerance 2: both ends exactly at the tolerance
+      {150, 154, 146, false, true},  // mean 150: the third band's tolerance is 5
+      {191, 195, 189, false, true},  {192, 196, 188, false, false},  // the band changes at mean 192
   };
   for (const Case& c : cases) {
     EXPECT_EQ(_ColoJudge_IsStrictGrayPixel(c.r, c.g, c.b), c.strict) << int(c.r) << "," << int(c.g) << "," << int(c.b);

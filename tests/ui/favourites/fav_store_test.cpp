@@ -27,6 +27,9 @@ TEST(FavoriteIndex, LowestFreeIndexUpToTheFirstEndMark) {
       {{0, 0, 0, 0}, 4, 1},
       {{1, 2, 4, 0}, 4, 3},
       {{1, 2, 3, 4}, 4, -1},
+      {{1, 2, 3, 0}, 4, 4},  // the last index is given out too
+      {{4, 3, 2, 0}, 4, 1},
+      {{1, 2, 3, 5}, 4, 4},  // an index above the count leaves the last one free
       {{2, 0, 1, 3}, 4, 1},  // entries after the end mark are no longer listed
   };
   for (const Case& c : cases) EXPECT_EQ(CreateFavoriteIndex(c.list.data(), c.count), c.expected);
