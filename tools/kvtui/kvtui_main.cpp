@@ -28,6 +28,7 @@
 #include "control_report.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
+#include "platform/win/test_hooks.h"
 #include "printer_hold.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
@@ -158,8 +159,16 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
     ready = kvt::ui::ApplySetup(script.setup, &printer, *core, options.mode, &devmode, player);
   }
   if (ready) {
+    const std::optional<kvt::test::WriteFailure> before = kvt::test::LastWriteFailure();
     const kvt::ui::SheetOutcome outcome = kvt::ui::PlayPrinterSheet(options, printer, devmode, script, player);
     player->Finish();
+    // A write of the driver's that failed (a full disk) lost what the sheet stored: said, not taken
+    // for a Cancel.
+    if (const auto failure = kvt::test::LastWriteFailure(); failure && (!before || failure->ordinal != before->ordinal)) {
+      Failure("the sheet's settings were not all stored: " + failure->hostPath + ": cannot be written (" +
+              std::strerror(failure->reason) + ")");
+      ready = false;
+    }
     if (options.dumpSettings) DumpSettings(options, *core, printer, outcome);
     if (!options.saveDevmode.empty() && !SaveDevmode(options.saveDevmode, outcome.devmode)) ready = false;
   }
