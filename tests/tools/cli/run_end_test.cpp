@@ -191,22 +191,24 @@ TEST_F(RunEnd, APictureThatCannotBeWrittenIsNamedAndLeavesNoFile) {
   }
 }
 
-// A sandbox too small for the printer's files: each tool says the system's reason, a full disk, not
-// the reason of a copy cut short.
+// A sandbox too small for the printer's files, or with no room for their folders: each tool says the
+// system's reason, a full disk, not the reason of a copy cut short or of a folder missing after it.
 TEST_F(RunEnd, ASandboxTooSmallForThePrintersFilesIsNamedAsFull) {
   WriteHostFile(Path("page.job"), "page\ntext 100 100 \"Hello\"\n");
   WriteHostFile(Path("sheet.ui"), "open 520\nok\n");
-  for (const char* call : {"kvtdm new out/a.dm", "kvtprint page.job out/a.kvt",
-                           "kvtui --printer 'Ormix MF C4500' --script sheet.ui --out out/pictures"}) {
-    SCOPED_TRACE(call);
-    const std::string shell = OnSmallDisk("$KVT_ROOT", "1m", Path("left.txt"));
-    if (shell.empty()) GTEST_SKIP() << "no small file system can be mounted here";
-    const std::string tool = std::string(call).substr(0, std::string(call).find(' '));
-    const ToolRun r = Tool(tool, std::string(call).substr(tool.size() + 1), shell);
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("cannot install kvtres.vrm in the driver directory " + Path("sandbox")), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("(No space left on device)"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadHostFile(Path("left.txt")).find(".tmp."), std::string::npos) << "a copy's temporary file stays";
+  for (const std::string disk : {"1m", "16m,nr_inodes=4"}) {
+    for (const char* call : {"kvtdm new out/a.dm", "kvtprint page.job out/a.kvt",
+                             "kvtui --printer 'Ormix MF C4500' --script sheet.ui --out out/pictures"}) {
+      SCOPED_TRACE(disk + ": " + call);
+      const std::string shell = OnSmallDisk("$KVT_ROOT", disk, Path("left.txt"));
+      if (shell.empty()) GTEST_SKIP() << "no small file system can be mounted here";
+      const std::string tool = std::string(call).substr(0, std::string(call).find(' '));
+      const ToolRun r = Tool(tool, std::string(call).substr(tool.size() + 1), shell);
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_NE(r.err.find("cannot install kvtres.vrm in the driver directory " + Path("sandbox")), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("(No space left on device)"), std::string::npos) << r.err;
+      EXPECT_EQ(ReadHostFile(Path("left.txt")).find(".tmp."), std::string::npos) << "a copy's temporary file stays";
+    }
   }
 }
 
