@@ -2,6 +2,7 @@
 // order the page offers at every number of pages per sheet draws its own layout picture, and the
 // printer picture's trays tell their paper where the picture shows them.
 #include "dialog_picture.h"
+#include "core/devmode/kvtdevmode.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
 #include "ui_module_fixture.h"

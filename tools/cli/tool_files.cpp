@@ -17,6 +17,9 @@ namespace kvt::cli {
 
 namespace {
 
+// Where the data written to "-" goes: standard output, or the descriptor it was kept on.
+int g_dataOutput = STDOUT_FILENO;
+
 std::string Problem(const std::string& path, bool output, const char* what, int error) {
   return FileLabel(path, output) + ": " + what + " (" + std::strerror(error) + ")";
 }
@@ -245,7 +248,7 @@ bool OutputFiles::Place(Staged& s, std::string* error) {
   bool ok = false;
   if (s.path == "-") {
     std::fflush(stdout);  // what the tool printed before stays before it
-    ok = WriteAll(STDOUT_FILENO, s.bytes);
+    ok = WriteAll(g_dataOutput, s.bytes);
   } else {
     const int fd = open(s.path.c_str(), O_WRONLY | O_CLOEXEC);
     ok = fd >= 0 && WriteAll(fd, s.bytes);
@@ -271,6 +274,19 @@ bool OutputFiles::Commit(std::string* error) {
 bool WriteOutput(const std::string& path, std::string_view bytes, std::string* error) {
   OutputFiles output;
   return output.Stage(path, bytes, error) && output.Commit(error);
+}
+
+bool KeepStandardOutputForData(std::string* error) {
+  std::cout.flush();
+  std::fflush(stdout);
+  const int kept = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (kept < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    *error = Problem("-", true, "cannot be kept for the data", errno);
+    if (kept >= 0) close(kept);
+    return false;
+  }
+  g_dataOutput = kept;
+  return true;
 }
 
 bool FlushStandardOutput(std::string* error) {

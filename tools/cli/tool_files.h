@@ -99,6 +99,11 @@ class OutputFiles {
 // One output written whole or not at all.
 bool WriteOutput(const std::string& path, std::string_view bytes, std::string* error);
 
+// Keeps standard output for the data written to "-" and sends whatever the tool prints on standard
+// output from here on (a log, a summary) to standard error, so that the data stands alone. For a tool
+// whose text comes from many places; call it before printing anything. False with *error set.
+bool KeepStandardOutputForData(std::string* error);
+
 // Flushes what the tool printed on standard output; false with *error set when it could not be
 // written (a full disk); a closed pipe ends the run as SIGPIPE does.
 bool FlushStandardOutput(std::string* error);

@@ -3,7 +3,7 @@
 // model's items with their choices (as lpoptions -l lists a printer's options).
 #include "command_line.h"
 #include "core/devmode/kvtdevmode.h"
-#include "core/fields/cdm_merge.h"
+#include "devmode_check.h"
 #include "model_settings.h"
 #include "printer_hold.h"
 #include "platform/win/memory.h"
@@ -68,23 +68,7 @@ struct Record {
   std::vector<BYTE> Bytes() const { return {block, block + size}; }
 };
 
-std::string Hex(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", value);
-  return text;
-}
-
-// Why bytes of a devmode's size are no devmode of this driver; "" when they are one. The driver's
-// own test decides; the fields it reads are named with what they hold and what they should.
-std::string NotOurDevmode(const std::string& bytes) {
-  if (wNTc_IsDevmodeOurs(bytes.data())) return "";
-  KVTDEVMODE dm;
-  std::memcpy(&dm, bytes.data(), sizeof dm);
-  return "not a devmode of this driver (dmSpecVersion " + Hex(dm.dmPublic.dmSpecVersion) + ", dmSize " +
-         std::to_string(dm.dmPublic.dmSize) + ", dmDriverExtra " + std::to_string(dm.dmPublic.dmDriverExtra) +
-         ", driver version " + Hex(dm.wDriverVersion) + "; this driver's devmodes have " + Hex(0x0401) + ", " +
-         std::to_string(kDevmodePublicSize) + ", " + std::to_string(kDevmodeExtraSize) + " and " + Hex(kDmDriverVersion) + ")";
-}
+using kvt::print::NotOurDevmode;
 
 // Why bytes of the printer data's size are no printer data of this driver; "" when they are. Its
 // head names its size, structure version and driver version, as a devmode's does.

@@ -74,9 +74,14 @@ bool InstallModelFiles(const std::filesystem::path& folder, std::string* error) 
   return true;
 }
 
+// The host folder the printer's device descriptions are installed from.
+std::filesystem::path ModelFolder(const SandboxPrinterOptions& options) {
+  return options.modelFolder.empty() ? ProgramFolder() : std::filesystem::path(options.modelFolder);
+}
+
 bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16string& driverFile, std::string* error) {
   const std::filesystem::path programs = ProgramFolder();
-  const std::filesystem::path models = options.modelFolder.empty() ? programs : std::filesystem::path(options.modelFolder);
+  const std::filesystem::path models = ModelFolder(options);
   if (!HoldsFile(models, win::ToUtf8(options.dataFile))) {
     return Fail(error, "no model file " + win::ToUtf8(options.dataFile) + " in " + models.string());
   }
@@ -96,7 +101,7 @@ bool InstallDriverFiles(const SandboxPrinterOptions& options, const std::u16stri
 
 // The model's default devmode and printer data, the printer data then stored for the printer as its
 // administrator would store it.
-bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
+bool MakeDefaults(SandboxPrinter* printer, const std::filesystem::path& models, std::string* error) {
   CoreSession session;
   if (!session.ready()) return Fail(error, "cannot start the driver data core (kvtdma, kvtres.vrm)");
   std::u16string name = printer->name;
@@ -106,9 +111,13 @@ bool MakeDefaults(SandboxPrinter* printer, std::string* error) {
   CdddHandle* ddd = cddd_Open(admin);
   if (ddd == nullptr) {
     ClosePrinter(admin);
-    // A damaged model is named with what is wrong with it.
-    const std::u16string problem = cddd_LastOpenProblem();
-    return Fail(error, problem.empty() ? "cannot open the printer's device description" : win::ToUtf8(problem));
+    // A damaged model is named with what is wrong with it, by the file it was installed from.
+    std::string problem = win::ToUtf8(cddd_LastOpenProblem());
+    const std::string installed = win::ToUtf8(DriverDirectory()) + "\\";
+    for (size_t at = problem.find(installed); at != std::string::npos; at = problem.find(installed, at)) {
+      problem.replace(at, installed.size(), (models / "").string());
+    }
+    return Fail(error, problem.empty() ? "cannot open the printer's device description" : problem);
   }
   printer->devmode.assign(kDevmodeLongSize, 0);
   printer->printerData.assign(kPrinterDataSize, 0);
@@ -141,7 +150,7 @@ bool InstallSandboxPrinter(const SandboxPrinterOptions& options, SandboxPrinter*
   if (!spool::InstallPrinter(setup)) return Fail(error, "the spooler refused the printer");
   printer->name = options.printerName;
   std::u16string name = options.printerName;
-  if (!MakeDefaults(printer, error)) return false;
+  if (!MakeDefaults(printer, ModelFolder(options), error)) return false;
   if (!OpenPrinterW(name.data(), &printer->handle, nullptr)) return Fail(error, "cannot open the printer");
   return true;
 }

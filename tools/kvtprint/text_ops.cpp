@@ -5,6 +5,7 @@
 #include "platform/engine/engine_draw.h"
 #include "platform/engine/engine_font.h"
 #include "platform/engine/font_set.h"
+#include "platform/win/system.h"
 #include "winnt4.0/render/ddi/ddi_entries.h"
 #include "winnt4.0/render/devfont/font_queries.h"
 

@@ -28,9 +28,11 @@
 #include "control_report.h"
 #include "platform/win/codepage.h"
 #include "platform/win/path_map.h"
+#include "platform/win/test_hooks.h"
 #include "printer_hold.h"
 #include "sandbox_printer.h"
 #include "sandbox_root.h"
+#include "signal_end.h"
 #include "tool_files.h"
 
 #include <cstdio>
@@ -131,7 +133,7 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
   setup.printerName = kvt::win::FromUtf8(options.printer);
   if (options.picture.model == "mono") setup.dataFile = u"PM2200.DDD";
   if (!options.ddd.empty()) {
-    const std::filesystem::path model(options.ddd);
+    const std::filesystem::path model = std::filesystem::absolute(options.ddd);
     setup.modelFolder = model.parent_path().string();
     setup.dataFile = kvt::win::FromUtf8(model.filename().string());
   }
@@ -157,8 +159,16 @@ int PlayOnPrinter(const Options& options, const kvt::ui::Script& script, kvt::ui
     ready = kvt::ui::ApplySetup(script.setup, &printer, *core, options.mode, &devmode, player);
   }
   if (ready) {
+    const std::optional<kvt::test::WriteFailure> before = kvt::test::LastWriteFailure();
     const kvt::ui::SheetOutcome outcome = kvt::ui::PlayPrinterSheet(options, printer, devmode, script, player);
     player->Finish();
+    // A write of the driver's that failed (a full disk) lost what the sheet stored: said, not taken
+    // for a Cancel.
+    if (const auto failure = kvt::test::LastWriteFailure(); failure && (!before || failure->ordinal != before->ordinal)) {
+      Failure("the sheet's settings were not all stored: " + failure->hostPath + ": cannot be written (" +
+              std::strerror(failure->reason) + ")");
+      ready = false;
+    }
     if (options.dumpSettings) DumpSettings(options, *core, printer, outcome);
     if (!options.saveDevmode.empty() && !SaveDevmode(options.saveDevmode, outcome.devmode)) ready = false;
   }
@@ -210,6 +220,28 @@ int PlayOnTemplate(const Options& options, const kvt::ui::Script& script, kvt::u
   return player->failed() || kvt::ui::LayoutFaultsFound() ? kExitFailure : kExitOk;
 }
 
+// Makes the folder for the pictures with the folders above it that are missing; the first of those
+// it made is removed should a signal end the run. False with *error set.
+bool MakeOutFolder(const std::string& folder, kvt::cli::Cleanup* removal, std::string* error) {
+  std::error_code ignored;
+  std::filesystem::path first = std::filesystem::absolute(folder, ignored);
+  for (std::filesystem::path above = first.parent_path(); !above.empty() && above != above.parent_path() &&
+                                                          !std::filesystem::exists(above, ignored);
+       above = above.parent_path()) {
+    first = above;
+  }
+  const bool madeHere = !std::filesystem::exists(first, ignored);
+  kvt::cli::CleanupPause pause;  // a signal waits until the folder made is named for its clean-up
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    *error = folder + ": cannot be made (" + made.message() + ")";
+    return false;
+  }
+  if (madeHere) *removal = kvt::cli::Cleanup::RemovePath(first.string());
+  return true;
+}
+
 // Reads the script before the sandbox is prepared, so that a wrong one is told first.
 int Run(const kvt::cli::CommandLine& line) {
   int exitCode = kExitOk;
@@ -224,8 +256,12 @@ int Run(const kvt::cli::CommandLine& line) {
       !over.empty()) {
     return kvt::cli::UsageError(kvt::ui::kTool, over);
   }
-  kvt::cli::SandboxRoot sandbox;
   std::string error;
+  // Data on standard output stands alone there: what the session prints goes to standard error.
+  if ((options->saveDevmode == "-" || options->picture.png == "-") && !kvt::cli::KeepStandardOutputForData(&error)) {
+    return Failure(error);
+  }
+  kvt::cli::SandboxRoot sandbox;
   if (!options->picture.picture.empty()) {
     if (!sandbox.Prepare(&error)) return Failure(error);
     options->picture.module = options->module;
@@ -238,9 +274,8 @@ int Run(const kvt::cli::CommandLine& line) {
     std::fprintf(stderr, "kvtui: %s\n", kvt::cli::Printable(options->script + ": " + error).c_str());
     return kExitUsage;
   }
-  std::error_code made;
-  std::filesystem::create_directories(options->outDir, made);
-  if (made) return Failure(options->outDir + ": cannot be made (" + made.message() + ")");
+  kvt::cli::Cleanup outFolderRemoval;
+  if (!MakeOutFolder(options->outDir, &outFolderRemoval, &error)) return Failure(error);
   if (!sandbox.Prepare(&error)) return Failure(error);
   const std::string prefix = std::filesystem::path(options->script).stem().string() + "-";
   // A template played alone shows no settings; a printer's sheet shows the driver's.

@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --save-devmode <file>  write the devmode the sheet returns (app, defaults, send) to the file, for\n"
     "                    an application to print with (kvtprint --devmode)\n"
     "  --ppi 96|120      the screen's pixels per inch (96)\n"
+    "  --save-devmode - and --png - write standard output; what kvtui prints goes to standard error then\n"
     "  -h, --help        this text; --version the package version\n"
     "Options take their value as \"--opt value\" or \"--opt=value\", in any order. The sandbox is\n"
     "KVT_ROOT, or a scratch folder of the run's own when it is unset.\n"
@@ -144,6 +145,7 @@ bool Consistent(const Options& o, const std::set<std::string>& given, std::strin
     if (given.count(pictureOnly) != 0) return refuse(std::string(pictureOnly) + " goes with --picture only");
   }
   if (o.script.empty()) return refuse("--script, or --picture, is needed");
+  if (o.outDir == "-") return refuse("--out names the folder for the pictures: a folder cannot be standard output (-)");
   if (!o.module.empty() && !o.printer.empty()) {
     return refuse("--module plays on a dialog template, --printer on a printer's sheet: give one");
   }

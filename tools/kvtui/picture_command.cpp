@@ -11,6 +11,7 @@
 #include "core/util/device_kind.h"
 #include "core/util/driver_module_strings.h"
 #include "core/util/resource_service.h"
+#include "devmode_check.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/data_module.h"
 #include "platform/win/module.h"
@@ -113,6 +114,7 @@ class ModelSession {
     if (bytes.size() != kDevmodeShortSize && bytes.size() != kDevmodeLongSize) {
       return Fail(path + ": a devmode of 1540 or 5348 bytes cannot be read from it");
     }
+    if (const std::string why = print::NotOurDevmode(bytes); !why.empty()) return Fail(path + ": " + why);
     std::memcpy(printer_.devmode.data(), bytes.data(), bytes.size());
     return true;
   }

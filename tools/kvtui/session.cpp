@@ -160,6 +160,8 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
   const std::string path = options_.outDir + "/" + prefix + name + ".png";
   // Beside each picture, the window's state as "show" prints it.
   const std::string state = options_.outDir + "/" + prefix + name + ".txt";
+  // A signal waits until the files written are named for its clean-up.
+  kvt::cli::CleanupPause pause;
   if (window == snapped_) {
     // The same picture and its state again: their bytes under the new names, whole or not at all.
     std::string bytes, text, error;
@@ -182,6 +184,7 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
     snapped_ = window;
     snappedPath_ = path;
   }
+  for (const std::string& file : {path, state}) written_.push_back(kvt::cli::Cleanup::RemovePath(file));
   std::printf("  picture %s\n", path.c_str());
   return true;
 }

@@ -3,13 +3,14 @@
 // writes the PNG pictures. Every step that does not go as the script says is a failure, reported on
 // standard error with the script's line: a refused step, a message box or file dialog that no script
 // line answers (or an answer no window took), a child button that opens nothing, a picture that
-// cannot be written.
+// cannot be written. The pictures written are removed should a signal end the run.
 #pragma once
 
 #include "layout_check.h"
 #include "ui_script.h"
 
 #include "platform/win/types.h"
+#include "signal_end.h"
 
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class ScriptPlayer {
   // window then shows the same, and its layout was checked.
   HWND snapped_ = nullptr;
   std::string snappedPath_;
+  std::vector<kvt::cli::Cleanup> written_;  // the pictures and their states, removed on a signal
 };
 
 // The dialog procedure that records what a plain template's dialog hears; PrintRecorded prints and

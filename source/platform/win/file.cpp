@@ -67,9 +67,6 @@ std::optional<DWORD> WriteFaultLimit(const std::u16string& name, int fd, DWORD c
   return std::nullopt;
 }
 
-// How often an open that another process races (OPEN_ALWAYS, CREATE_ALWAYS) looks again.
-constexpr int kOpenAttempts = 16;
-
 HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags, bool ownerOnly) {
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) return FailOpen(ERROR_INVALID_PARAMETER);
   std::optional<std::u16string> full = FullWindowsPath(name);
@@ -79,23 +76,36 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
   ParentDir dir(host, (flags & FILE_FLAG_OPEN_REPARSE_POINT) == 0);
   if (dir.error() != 0) return FailOpen(dir.error());
   DWORD want = NormaliseAccess(access) | ((flags & FILE_FLAG_DELETE_ON_CLOSE) ? kAccessDelete : 0);
+  const bool always = disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS;
+  // Why an existing file may not be opened as asked (0: it may).
+  const auto refusal = [&](const struct stat& st) -> DWORD {
+    if (S_ISLNK(st.st_mode)) return ERROR_ACCESS_DENIED;
+    if (disposition == CREATE_NEW) return ERROR_FILE_EXISTS;
+    if (S_ISDIR(st.st_mode) && !(flags & FILE_FLAG_BACKUP_SEMANTICS)) return ERROR_ACCESS_DENIED;
+    const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+    if ((st.st_mode & S_IWUSR) == 0 && ((want & (kAccessWrite | kAccessDelete)) != 0 || truncates)) return ERROR_ACCESS_DENIED;
+    if (ShareConflict(FileId{st.st_dev, st.st_ino}, want, share & 0x7)) return ERROR_SHARING_VIOLATION;
+    return 0;
+  };
 
   FileMaking making;
   std::lock_guard<std::mutex> guard(FileLock());
   struct stat st;
   bool exists = false;
   int fd = -1;
-  for (int attempt = 1;; ++attempt) {
+  // OPEN_ALWAYS and CREATE_ALWAYS open in one step on Windows. Here the look at the name and the open
+  // are two, and another process may make or delete the file between them; looking again does not
+  // help, as the next look can be overtaken the same way time after time (an exclusive create waits
+  // for the folder behind the other process's create). So once the first open has lost such a race,
+  // the second opens with O_CREAT alone, which cannot lose: it opens the file there now or makes it
+  // anew, and the checks are made on what it opened. That file counts as found, not made: another
+  // process had made the name.
+  for (bool lostRace = false;; lostRace = true) {
     exists = fstatat(dir.fd(), dir.leaf().c_str(), &st, dir.statFlags()) == 0;
     if (!exists && errno != ENOENT) return FailOpen(ErrorFromErrno(errno, host));
     bool truncate = exists && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING);
     if (exists) {
-      if (S_ISLNK(st.st_mode)) return FailOpen(ERROR_ACCESS_DENIED);
-      if (disposition == CREATE_NEW) return FailOpen(ERROR_FILE_EXISTS);
-      if (S_ISDIR(st.st_mode) && !(flags & FILE_FLAG_BACKUP_SEMANTICS)) return FailOpen(ERROR_ACCESS_DENIED);
-      bool readOnly = (st.st_mode & S_IWUSR) == 0;
-      if (readOnly && ((want & (kAccessWrite | kAccessDelete)) != 0 || truncate)) return FailOpen(ERROR_ACCESS_DENIED);
-      if (ShareConflict(FileId{st.st_dev, st.st_ino}, want, share & 0x7)) return FailOpen(ERROR_SHARING_VIOLATION);
+      if (DWORD error = refusal(st)) return FailOpen(error);
     } else if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
       return FailOpen(ErrorFromErrno(ENOENT, host));
     }
@@ -110,22 +120,38 @@ HANDLE OpenFile(std::u16string_view name, DWORD access, DWORD share, DWORD dispo
     if (!hostWritable && ((want & kAccessWrite) != 0 || truncate)) return FailOpen(ERROR_ACCESS_DENIED);
     bool hostReadOnly = exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || !hostWritable);
     int openFlags = O_CLOEXEC | (dir.follow() ? 0 : O_NOFOLLOW) | (hostReadOnly ? O_RDONLY : O_RDWR);
-    if (exists && S_ISDIR(st.st_mode)) openFlags |= O_DIRECTORY;
-    if (!exists) openFlags |= O_CREAT | O_EXCL;
-    // An empty file is already what truncation makes; truncating it anyway costs a host file system
-    // such as ext4 a flush of the file's data when it is closed.
-    if (truncate && st.st_size != 0) openFlags |= O_TRUNC;
+    const bool folder = exists && S_ISDIR(st.st_mode);
+    if (folder) openFlags |= O_DIRECTORY;
+    if (lostRace && !folder) {
+      openFlags |= O_CREAT;  // truncated below, once the checks have passed
+    } else {
+      if (!exists) openFlags |= O_CREAT | O_EXCL;
+      // An empty file is already what truncation makes; truncating it anyway costs a host file system
+      // such as ext4 a flush of the file's data when it is closed.
+      if (truncate && st.st_size != 0) openFlags |= O_TRUNC;
+    }
     // A new file made for its owner alone is readable and writable by the host user only.
     mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : ownerOnly ? 0600 : 0644;
     fd = openat(dir.fd(), dir.leaf().c_str(), openFlags, mode);
     if (fd < 0) {
       const int reason = errno;
-      // Another process made the file, or took it away, between the look and the open: OPEN_ALWAYS
-      // and CREATE_ALWAYS look again and open what is there now, as Windows does in one step.
+      // Another process made the file, or took it away, between the look and the open.
       const bool raced = (reason == EEXIST && !exists) || (reason == ENOENT && exists);
-      if (raced && (disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS) && attempt < kOpenAttempts) continue;
+      if (raced && always && !lostRace) continue;
       if (WriteErrorOf(reason) == ERROR_DISK_FULL) NoteWriteFailure(host, reason);  // no room for a new file
       return FailOpen(reason == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(reason, host));
+    }
+    if (lostRace && !folder) {
+      exists = true;
+      fstat(fd, &st);
+      DWORD error = refusal(st);
+      if (error == 0 && disposition == CREATE_ALWAYS && st.st_size != 0 && ftruncate(fd, 0) != 0) {
+        error = WriteErrorOf(errno);
+      }
+      if (error != 0) {
+        close(fd);
+        return FailOpen(error);
+      }
     }
     break;
   }

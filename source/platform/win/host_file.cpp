@@ -115,12 +115,56 @@ bool SameContent(const std::string& a, const std::string& b) {
 
 bool CopyAtomically(const std::string& source, const std::string& path) {
   kvt::win::FileMaking making;
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (fstat(in, &st) != 0) {
+    const int reason = errno;
+    ::close(in);
+    errno = reason;
+    return false;
+  }
   const std::string temp = TemporaryBeside(path);
-  std::error_code error;
-  // The kernel copies (no pass of the bytes through this process).
-  if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, error)) {
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    const int reason = errno;
+    ::close(in);
+    kvt::win::NoteWriteFailure(path, reason);
+    errno = reason;
+    return false;
+  }
+  // The kernel copies (no pass of the bytes through this process) where it can; the first error is
+  // the reason told, as the copy's own (a full disk is ENOSPC, not a short copy).
+  int reason = 0;
+  for (bool kernel = true;;) {
+    ssize_t copied = kernel ? copy_file_range(in, nullptr, out, nullptr, 1 << 20, 0) : -1;
+    if (copied < 0 && kernel && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+      kernel = false;
+      continue;
+    }
+    if (!kernel) {
+      char chunk[65536];
+      copied = ::read(in, chunk, sizeof chunk);
+      for (ssize_t done = 0; copied > 0 && done < copied;) {
+        const ssize_t n = ::write(out, chunk + done, static_cast<size_t>(copied - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          copied = -1;
+          break;
+        }
+        done += n;
+      }
+    }
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0) reason = errno;
+    if (copied <= 0) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && reason == 0) reason = errno;
+  if (reason != 0) {
     std::remove(temp.c_str());
-    errno = error.value();
+    kvt::win::NoteWriteFailure(path, reason);
+    errno = reason;
     return false;
   }
   return RenameOver(temp, path);

@@ -282,14 +282,21 @@ namespace kvt::test {
 
 namespace {
 
-// Makes the missing folders above a full Windows path (one look when they are all there).
-void MakeFoldersAbove(const std::u16string& path) {
+// Makes the missing folders above a full Windows path (one look when they are all there); false, with
+// errno the reason, when one cannot be made.
+bool MakeFoldersAbove(const std::u16string& path) {
   const size_t last = path.rfind(u'\\');
-  if (last == std::u16string::npos || last < 3) return;
+  if (last == std::u16string::npos || last < 3) return true;
   const DWORD attributes = GetFileAttributesW(path.substr(0, last).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
-  for (size_t i = 3; i <= last; ++i)
-    if (path[i] == u'\\') CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+  for (size_t i = 3; i <= last; ++i) {
+    // A folder that cannot be made (a full disk) is the reason, not the missing file it leads to.
+    if (path[i] == u'\\' && !CreateDirectoryW(path.substr(0, i).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -299,7 +306,7 @@ bool InstallModule(const std::string& name) {
   std::string source = self.substr(0, self.rfind('/')) + "/lib" + name + ".so";
   if (access(source.c_str(), F_OK) != 0) return false;
   std::u16string target = kvt::DriverDirectory() + u"\\lib" + kvt::win::FromUtf8(name) + u".so";
-  MakeFoldersAbove(target);
+  if (!MakeFoldersAbove(target)) return false;
   std::string host = kvt::HostPath(target);
   std::error_code error;
   if (std::filesystem::read_symlink(host, error) == source) return true;
@@ -314,7 +321,7 @@ bool InstallFile(const std::string& hostPath, const std::u16string& windowsPath)
   if (access(hostPath.c_str(), R_OK) != 0) return false;
   std::optional<std::u16string> full = kvt::win::FullWindowsPath(windowsPath);
   if (!full) return false;
-  MakeFoldersAbove(*full);
+  if (!MakeFoldersAbove(*full)) return false;
   const std::string target = kvt::HostPath(*full);
   return kvt::hostfile::SameContent(hostPath, target) || kvt::hostfile::CopyAtomically(hostPath, target);
 }

@@ -191,6 +191,55 @@ TEST_F(RunEnd, APictureThatCannotBeWrittenIsNamedAndLeavesNoFile) {
   }
 }
 
+// A sandbox too small for the printer's files, or with no room for their folders: each tool says the
+// system's reason, a full disk, not the reason of a copy cut short or of a folder missing after it.
+TEST_F(RunEnd, ASandboxTooSmallForThePrintersFilesIsNamedAsFull) {
+  WriteHostFile(Path("page.job"), "page\ntext 100 100 \"Hello\"\n");
+  WriteHostFile(Path("sheet.ui"), "open 520\nok\n");
+  for (const std::string disk : {"1m", "16m,nr_inodes=4"}) {
+    for (const char* call : {"kvtdm new out/a.dm", "kvtprint page.job out/a.kvt",
+                             "kvtui --printer 'Ormix MF C4500' --script sheet.ui --out out/pictures"}) {
+      SCOPED_TRACE(disk + ": " + call);
+      const std::string shell = OnSmallDisk("$KVT_ROOT", disk, Path("left.txt"));
+      if (shell.empty()) GTEST_SKIP() << "no small file system can be mounted here";
+      const std::string tool = std::string(call).substr(0, std::string(call).find(' '));
+      const ToolRun r = Tool(tool, std::string(call).substr(tool.size() + 1), shell);
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_NE(r.err.find("cannot install kvtres.vrm in the driver directory " + Path("sandbox")), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("(No space left on device)"), std::string::npos) << r.err;
+      EXPECT_EQ(ReadHostFile(Path("left.txt")).find(".tmp."), std::string::npos) << "a copy's temporary file stays";
+    }
+  }
+}
+
+// The sheet's OK on a full disk: the settings that could not be stored are said lost, with the file
+// and the reason (exit 1), for every output the session has; the file made for them goes.
+TEST_F(RunEnd, ASheetWhoseSettingsCannotBeStoredSaysSoAndLeavesNoFile) {
+  WriteHostFile(Path("sheet.ui"), "open 520\nok\n");
+  const std::string small = OnSmallDisk("$KVT_ROOT", "40m", Path("left.txt"));
+  if (small.empty()) GTEST_SKIP() << "no small file system can be mounted here";
+  // In the small disk's namespace: the printer is set up and the sheet stored once, then the disk fills.
+  const std::string fill =
+      "sh -c \"\\\"\\$0\\\" --printer 'Ormix MF C4500' --script sheet.ui --out first >/dev/null 2>&1 && "
+      "dd if=/dev/zero of=\\\"\\$KVT_ROOT/fill\\\" bs=4k 2>/dev/null; exec \\\"\\$0\\\" \\\"\\$@\\\"\" ";
+  for (const char* output : {"--save-devmode out/a.dm", "--dump-settings", "--save-devmode -"}) {
+    SCOPED_TRACE(output);
+    const ToolRun r = Tool("kvtui", "--printer 'Ormix MF C4500' --script sheet.ui --out out/pictures " + std::string(output),
+                           small + fill);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("kvtui: the sheet's settings were not all stored: " + Path("sandbox") + "/drive_c/WINDOWS/TEMP/QVF"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(".tmp: cannot be written (No space left on device)"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out/a.dm")));
+    // The first run's document-property file stays, as the driver keeps it; the second made none.
+    const std::string left = ReadHostFile(Path("left.txt"));
+    EXPECT_EQ(left.find("QVF"), left.rfind("QVF")) << left;
+    fs::remove_all(Path("out"));
+    fs::create_directories(Path("out"));
+  }
+}
+
 // A tool started apart, with the signals at their defaults, its output into files of `folder`.
 pid_t StartTool(const std::string& folder, const std::string& tool, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment) {
@@ -306,6 +355,34 @@ TEST_F(RunEnd, ASignalEndsTheRunAndLeavesNothingBehind) {
     EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
     EXPECT_EQ(FilesUnder(tmp), std::set<std::string>{});
     EXPECT_EQ(SpoolLeftovers(), std::set<std::string>{});
+  }
+}
+
+// A signal in the middle of a kvtui session, once pictures are written: they go, and with them the
+// out folder and the folders above it that the session made; a folder that was there stays.
+TEST_F(RunEnd, ASignalInAUiSessionRemovesThePicturesAndTheFoldersItMade) {
+  struct Case {
+    int signal;
+    const char* out;
+  } cases[] = {{SIGTERM, "out/made/pictures"}, {SIGINT, "out"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const pid_t pid = StartTool(root(), "kvtui",
+                                {"--printer", "Ormix MF C4500", "--script", std::string(KVT_SOURCE_DIR) + "/data/ui/look_document.ui",
+                                 "--out", c.out},
+                                {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+    ASSERT_GT(pid, 0);
+    if (!WaitUntil(pid, [&] { return FilesUnder(Path(c.out)).size() >= 4; })) {
+      ADD_FAILURE() << "the session ended before it wrote pictures: " << ReadHostFile(root() + "/started-err.txt");
+      continue;
+    }
+    kill(pid, c.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal) << status;
+    EXPECT_TRUE(fs::is_directory(Path("out"))) << "the folder that was there stays";
+    EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
+    EXPECT_EQ(FilesUnder(Path("tmp")), std::set<std::string>{});
   }
 }
 

@@ -180,6 +180,60 @@ TEST_F(ToolAnswers, ADashReadsStandardInputAndWritesStandardOutput) {
   EXPECT_EQ(Tool("kvtprint", "page.job - --device -").exitCode, 2);
 }
 
+// kvtui's data on standard output stands alone there: what the session or the picture says goes to
+// standard error.
+TEST_F(ToolAnswers, KvtuiWritesItsDataAloneOnStandardOutput) {
+  const std::string module = "--module '" + kBin + "/kvtres.vrm'";
+  ASSERT_EQ(Tool("kvtui", module + " --picture graphics --png graphics.png").exitCode, 0);
+  const ToolRun picture = Tool("kvtui", module + " --picture graphics --png -");
+  EXPECT_EQ(picture.exitCode, 0) << picture.err;
+  EXPECT_TRUE(picture.out == ReadHostFile(Path("graphics.png"))) << picture.out.size() << " bytes on standard output";
+  EXPECT_NE(picture.err.find("picture graphics: 1 parts -> -"), std::string::npos) << picture.err;
+  // The devmode alone (its document-property file's name differs from run to run): kvtdm reads it.
+  for (const char* more : {"", " --dump-settings"}) {
+    const std::string call = "--printer 'Ormix MF C4500' --script sheet.ui --out pictures --save-devmode -" + std::string(more);
+    SCOPED_TRACE(call);
+    const ToolRun r = Tool("kvtui", call);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.size(), 1540u);
+    EXPECT_NE(r.err.find("sheet ended with 1"), std::string::npos) << r.err;
+    EXPECT_TRUE(*more == '\0' || r.err.find("0x0007 Orientation (dmOrientation) = 1") != std::string::npos) << r.err;
+    EXPECT_EQ(Tool("kvtui", call + " | '" + kBin + "/kvtdm' print - >/dev/null").exitCode, 0);
+  }
+}
+
+// kvtui names what is wrong with the files it is given, by the names the user gave them.
+TEST_F(ToolAnswers, KvtuiSaysWhyItsFilesCannotBeUsed) {
+  WriteHostFile(Path("foreign.dm"), std::string(1540, 'x'));
+  fs::create_directories(Path("models"));
+  WriteHostFile(Path("models/damaged.DDD"), std::string(20000, 'x'));
+  WriteHostFile(Path("damaged.DDD"), std::string(20000, 'x'));
+  const std::string module = "--module '" + kBin + "/kvtres.vrm'";
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string words;
+  } cases[] = {
+      {module + " --picture graphics --devmode foreign.dm --png out.png", 1,
+       "kvtui: foreign.dm: not a devmode of this driver (dmSpecVersion 0x7878, dmSize 30840, dmDriverExtra 30840, "
+       "driver version 0x7878; this driver's devmodes have 0x0401, 220, 1320 and 0x2174)"},
+      {"--printer 'Ormix MF C4500' --ddd models/damaged.DDD --script sheet.ui --out pictures", 1,
+       "kvtui: " + Path("models/damaged.DDD") + ": damaged: "},
+      {"--printer 'Ormix MF C4500' --ddd damaged.DDD --script sheet.ui --out pictures", 1,
+       "kvtui: " + Path("damaged.DDD") + ": damaged: "},
+      {"--printer 'Ormix MF C4500' --script sheet.ui --out -", 2, "kvtui: --out names the folder for the pictures: a folder cannot be standard output (-)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun r = Tool("kvtui", c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("C:\\"), std::string::npos) << "a sandbox path is no file of the user's: " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("-")));
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+}
+
 // How a tool is called on one input file ({} stands for it) and what it says about a damaged one.
 struct InputCase {
   const char* tool;

@@ -124,7 +124,8 @@ TEST_F(DeviceRoadTest, EveryTimingTextCountsFromTheJobsStart) {
 }
 
 // The colour model cut short, near its end or in its middle, is refused at its first read, when the
-// printer is set up: the job does not print, and the error names the file and where the damage lies.
+// printer is set up: the job does not print, and the error names the file (the one it was installed
+// from) and where the damage lies.
 TEST_F(DeviceRoadTest, ADamagedModelIsRefusedWithTheFileAndTheDamage) {
   for (const uintmax_t size : {27000u, 20000u}) {
     SCOPED_TRACE(size);
@@ -141,7 +142,8 @@ TEST_F(DeviceRoadTest, ADamagedModelIsRefusedWithTheFileAndTheDamage) {
     const PlayResult played = PlayJob(job_);
     EXPECT_FALSE(played.ok);
     EXPECT_TRUE(played.stream.empty());
-    const std::regex named("\\\\MFC4500\\.DDD: damaged: \\w+ record \\d+ \\(id \\d+ at offset \\d+ of the main "
+    EXPECT_NE(played.error.find((folder / "MFC4500.DDD").string() + ": damaged: "), std::string::npos) << played.error;
+    const std::regex named("MFC4500\\.DDD: damaged: \\w+ record \\d+ \\(id \\d+ at offset \\d+ of the main "
                            "file\\) is damaged: its read stopped at offset \\d+ \\(" + std::to_string(size) + " bytes\\)");
     EXPECT_TRUE(std::regex_search(played.error, named)) << played.error;
   }

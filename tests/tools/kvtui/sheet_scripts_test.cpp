@@ -3,6 +3,7 @@
 // script of data/ui/ playing as written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -451,91 +452,80 @@ TEST_F(KvtuiSheet, CopiesSetOnAMonochromeSheetReachTheDevice) {
   }
 }
 
-// The scripts of data/ui/ and how each is played; every script there has its row.
+// How a script of data/ui/ is played: as the kvtui command in its leading comment lines says (up to
+// the first ")", ":" or ","), once without its bracketed options and once with each. The look walks
+// are played, and their pictures compared, by the golden-picture test.
 struct UiScript {
-  const char* name;
-  const char* options;
+  std::string name;     // of the script and the way it is played
+  std::string script;   // the file's stem
+  std::string options;  // as the header writes them; empty when it names no kvtui command
 };
 
-const UiScript kUiScripts[] = {
-    {"box_print", "module"},
-    {"copies_mono", "--model mono --dump-settings"},
-    {"cover_insert", "module"},
-    {"cover_insert_finisher", "module"},
-    {"cover_sheet", "module"},
-    {"delay_print", "module"},
-    {"detail_sheet", ""},
-    {"device_sheet", "--mode device --rights admin"},
-    {"device_sheet_accounting", "--mode device --rights admin --ddd accounting"},
-    {"document_sheet", ""},
-    {"favourite_add", "module"},
-    {"favourite_edit", "module"},
-    {"favourite_order", ""},
-    {"fax_address_book_browse", "--variant fax"},
-    {"fax_cover_sheet_ja", "--variant fax --language ja --codepage 932"},
-    {"fax_form", "module"},
-    {"fax_recipient_given", "--variant fax"},
-    {"fax_recipient_library", "--variant fax"},
-    {"fax_send_page", "--variant fax"},
-    {"fax_send_page_ja", "--variant fax --codepage 932"},
-    {"fax_stored_settings", "--variant fax --dump-settings"},
-    {"fax_sender", "module"},
-    {"fold_paper", "module"},
-    {"font_substitution", "--mode device --rights admin --dump-settings"},
-    {"full_scale_tab", "module"},
-    {"graphics_mono_sheet", "--model mono"},
-    {"graphics_sheet", ""},
-    {"insert_sheets", ""},
-    {"margin_tab", "module"},
-    {"mixed_staple", ""},
-    {"model_overlay", ""},
-    {"mono_tray_tips", "--model mono"},
-    {"output_sheet", ""},
-    {"paper_favourites", ""},
-    {"paper_fax_page", "module"},
-    {"paper_page", ""},
-    {"phone_search", "module"},
-    {"phone_search_tabs", "--variant fax --codepage 932"},
-    {"print_area_tab", "module"},
-    {"print_position_tab", "module"},
-    {"sample_print", "module"},
-    {"secure_print", "module"},
-    {"settings", "module"},
-    {"stamp_look", ""},
-    {"stamp_sheet", ""},
-    {"what_is_drawn", ""},
-};
+void PrintTo(const UiScript& play, std::ostream* out) { *out << play.script << ".ui: " << play.options; }
 
-TEST(UiScripts, EveryScriptOfDataUiHasItsRow) {
-  std::set<std::string> listed;
-  for (const UiScript& script : kUiScripts) listed.insert(script.name);
+std::vector<UiScript> ScriptsAsTheirHeadersSay() {
+  std::vector<UiScript> plays;
+  std::set<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(KVT_SOURCE_DIR) + "/data/ui")) {
-    if (entry.path().extension() != ".ui") continue;
-    // The look walks are played, and their pictures compared, by the golden-picture test.
-    if (entry.path().stem().string().rfind("look_", 0) == 0) continue;
-    EXPECT_EQ(listed.count(entry.path().stem().string()), 1u) << entry.path();
+    if (entry.path().extension() == ".ui" && entry.path().stem().string().rfind("look_", 0) != 0) files.insert(entry.path());
+  }
+  for (const std::filesystem::path& file : files) {
+    const std::string stem = file.stem().string();
+    std::ifstream in(file);
+    std::string header;
+    for (std::string line; std::getline(in, line) && line.rfind("#", 0) == 0;) {
+      header += line.substr(std::min(line.find_first_not_of("# "), line.size())) + " ";
+    }
+    const size_t at = header.find("kvtui --");
+    if (at == std::string::npos) {
+      plays.push_back({stem, stem, ""});
+      continue;
+    }
+    const std::string command = header.substr(at + 6, header.find_first_of("):,", at) - at - 6);
+    std::string base;
+    std::vector<std::string> choices;
+    for (size_t i = 0; i < command.size(); ++i) {
+      const size_t close = command[i] == '[' ? command.find(']', i) : std::string::npos;
+      if (close == std::string::npos) {
+        base += command[i];
+        continue;
+      }
+      choices.push_back(command.substr(i + 1, close - i - 1));
+      i = close;
+    }
+    plays.push_back({stem, stem, base});
+    for (const std::string& choice : choices) {
+      std::string name = stem + "_with_" + choice;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      plays.push_back({name, stem, base + " " + choice});
+    }
+  }
+  return plays;
+}
+
+TEST(UiScripts, EveryScriptOfDataUiSaysHowItIsPlayed) {
+  for (const UiScript& play : ScriptsAsTheirHeadersSay()) {
+    EXPECT_NE(play.options.find("--"), std::string::npos) << play.script << ".ui names no kvtui command in its header";
   }
 }
 
 class UiScriptPlays : public KvtuiSheet, public ::testing::WithParamInterface<UiScript> {};
 
-TEST_P(UiScriptPlays, AsWritten) {
-  const UiScript& script = GetParam();
-  std::string options = script.options;
-  if (options == "module") {
-    options = "--module " + std::string(KVT_BIN_DIR) + "/kvtres.vrm";
-  } else {
-    if (const size_t at = options.find("accounting"); at != std::string::npos) options.replace(at, 10, AccountingModel());
-    options = kPrinter + options;
+TEST_P(UiScriptPlays, AsItsHeaderSays) {
+  const UiScript& play = GetParam();
+  std::string options = play.options;
+  for (const auto& [word, meant] : {std::pair<std::string, std::string>{"<name>", "'Ormix MF C4500'"},
+                                    {"kvtres.vrm", std::string(KVT_BIN_DIR) + "/kvtres.vrm"}}) {
+    if (const size_t at = options.find(word); at != std::string::npos) options.replace(at, word.size(), meant);
   }
   const ToolRun run = RunTool(root(), "kvtui",
-                              options + " --script " + KVT_SOURCE_DIR + "/data/ui/" + script.name + ".ui --out " + root());
-  EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+                              options + " --script " + KVT_SOURCE_DIR + "/data/ui/" + play.script + ".ui --out " + root());
+  EXPECT_EQ(run.exitCode, 0) << options << "\n" << run.err << run.out;
   EXPECT_EQ(run.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(DataUi, UiScriptPlays, ::testing::ValuesIn(kUiScripts),
-                         [](const ::testing::TestParamInfo<UiScript>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DataUi, UiScriptPlays, ::testing::ValuesIn(ScriptsAsTheirHeadersSay()),
+                         [](const ::testing::TestParamInfo<UiScript>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kvt::test

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,16 +71,21 @@ LONG ui_StoreDocumentResult(UiLParamTbl* table, DOCUMENTPROPERTYHEADER* header) 
   void* printerData = table->current.printerData;
   LPWSTR path = nullptr;
   bool ok = true;
+  bool made = false;  // the file named by path was made here
   if (toPrinterData) {
     ctl_SetDDMValue(devmode, printerData, kDocPropInFileItem, DdmTypeByte, 0);
   } else {
     // The path comes from the application's devmode: only the driver's own temp files are written.
     path = reinterpret_cast<LPWSTR>(ctl_GetDDMValue(devmode, printerData, kDocPropPathItem, DdmTypeWStr));
+    const std::u16string given = path != nullptr ? path : u"";
     ok = path != nullptr && ui_UsableDocPropPath(path);
+    made = ok && given != path;
     if (ok) ctl_SetDDMValue(devmode, printerData, kDocPropInFileItem, DdmTypeByte, 1);
   }
   ok = ok && uiNonDev_SaveNonDevDat(printer, ui->ddd, path, static_cast<const UiFaxAdrInfo*>(table->current.faxAddress), &devmode->nonDev,
                                     table->current.hiddenMark, table->current.hiddenMarkLength);
+  // A file made for this save that could not be written (a full disk) is no file to keep.
+  if (!ok && made) DeleteFileW(path);
   if (ok && path != nullptr) {
     RegFile_SetTmpFile(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(table->owner)), path, kTempKindDocProp);
   }

@@ -8,6 +8,7 @@
 #include "fax/send_page/send_page_handlers.h"
 #include "fax/sender/sender_list.h"
 #include "framework/button_control.h"
+#include "framework/control_common.h"
 #include "framework/dispatch.h"
 #include "framework/drv_ui_doc.h"
 #include "framework/list_param.h"
