@@ -69,19 +69,7 @@ struct Record {
 };
 
 using kvt::print::NotOurDevmode;
-
-// Why bytes of the printer data's size are no printer data of this driver; "" when they are. Its
-// head names its size, structure version and driver version, as a devmode's does.
-std::string NotOurPrinterData(const std::string& bytes) {
-  PrinterData data;
-  std::memcpy(&data, bytes.data(), sizeof data);
-  if (data.wSize == kPrinterDataSize && data.wStructVersion == kDmStructVersion && data.wDriverVersion == kDmDriverVersion) {
-    return "";
-  }
-  return "not printer data of this driver (size " + std::to_string(data.wSize) + ", structure version " +
-         Hex(data.wStructVersion) + ", driver version " + Hex(data.wDriverVersion) + "; this driver's printer data has " +
-         std::to_string(kPrinterDataSize) + ", " + Hex(kDmStructVersion) + " and " + Hex(kDmDriverVersion) + ")";
-}
+using kvt::print::NotOurPrinterData;
 
 bool Load(const std::string& path, Record* record, std::string* error) {
   std::string bytes;

@@ -27,4 +27,15 @@ std::string NotOurDevmode(const std::string& bytes) {
          std::to_string(kDevmodePublicSize) + ", " + std::to_string(kDevmodeExtraSize) + " and " + Hex(kDmDriverVersion) + ")";
 }
 
+std::string NotOurPrinterData(const std::string& bytes) {
+  PrinterData data;
+  std::memcpy(&data, bytes.data(), sizeof data);
+  if (data.wSize == kPrinterDataSize && data.wStructVersion == kDmStructVersion && data.wDriverVersion == kDmDriverVersion) {
+    return "";
+  }
+  return "not printer data of this driver (size " + std::to_string(data.wSize) + ", structure version " +
+         Hex(data.wStructVersion) + ", driver version " + Hex(data.wDriverVersion) + "; this driver's printer data has " +
+         std::to_string(kPrinterDataSize) + ", " + Hex(kDmStructVersion) + " and " + Hex(kDmDriverVersion) + ")";
+}
+
 }  // namespace kvt::print

@@ -427,6 +427,15 @@ TEST_F(ToolAnswers, AnOutputThatNamesAnInputIsRefusedAndTouchesNothing) {
   EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("fax.prn")) || fs::exists(Path("fax-3.prn")));
 }
 
+// A tool that read an endless input whole would grow until the bound ends it. The sanitizers reserve
+// their shadow memory up front, which an address-space limit forbids, so under them their own
+// resident-memory limit bounds it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kMemoryBound = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=4000\" timeout 60 ";
+#else
+constexpr const char* kMemoryBound = "ulimit -v 4000000; timeout 60 ";
+#endif
+
 // An endless input (/dev/zero) is read no further than its format can reach: the run ends at once with
 // the file and the limit, or with what its first bytes are not.
 TEST_F(ToolAnswers, AnEndlessInputEndsAtItsFormatsLimit) {
@@ -456,7 +465,7 @@ TEST_F(ToolAnswers, AnEndlessInputEndsAtItsFormatsLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
-    const ToolRun r = Tool(c.tool, c.arguments, "ulimit -v 4000000; timeout 60 ");
+    const ToolRun r = Tool(c.tool, c.arguments, kMemoryBound);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("out.prn")) || fs::exists(Path("out.zfd")));
