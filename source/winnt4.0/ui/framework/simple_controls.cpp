@@ -381,6 +381,7 @@ int uiHelpText(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
 
 int uiCtDmy(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr || !uiIsShowMessage(message, lParam)) return 0;
-  uiButtonConstCheck(info, row);
+  // A carrier without an item has no state to give: its control stays as its page left it.
+  if (row->dspCount != 0) uiButtonConstCheck(info, row);
   return 0;
 }
