@@ -47,9 +47,10 @@ BOOL uiUpdateDisplayByConstAction(HWND control, SHORT action) {
   return TRUE;
 }
 
-bool uiDimWithoutChoices(HWND dialog, const UiControlTbl* row) {
+bool uiHideWithoutChoices(HWND dialog, const UiControlTbl* row) {
   if (row == nullptr || row->dspCount == 0 || uiGetNowSelInfo(dialog, row) != nullptr) return false;
-  EnableWindow(GetDlgItem(dialog, row->controlId), FALSE);
+  uiUpdateDisplayByConstAction(GetDlgItem(dialog, row->controlId), kActionHidden);
+  if (row->labelId > 0) uiUpdateDisplayByConstAction(GetDlgItem(dialog, row->labelId), kActionHidden);
   return true;
 }
 

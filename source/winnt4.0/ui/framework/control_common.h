@@ -15,8 +15,9 @@ BOOL uiUpdateDisplayByConstActionForEdit(HWND control, LONG controlId, SHORT act
 // when the row has no control or no action can be read.
 BOOL uiCheckFuncConst(HWND dialog, const UiControlTbl* row, SHORT* action);
 // A control whose row names items of which the model describes none offers nothing to choose or type:
-// it is dimmed, as a list of such an item is. True when it was.
-bool uiDimWithoutChoices(HWND dialog, const UiControlTbl* row);
+// the model has no such setting, so the control and its label are disabled and hidden, as a hidden
+// constraint action leaves them. True when they were.
+bool uiHideWithoutChoices(HWND dialog, const UiControlTbl* row);
 
 // A control is visible while a reference control of the same dialog shows an item (with a value).
 struct UiShowRule {

@@ -413,7 +413,7 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
   }
   if (param->kind == UI_LBCB_NORMAL && (!refill || (param->flags & UI_LBCB_OWN_FILL) == 0)) {
     if (uiGetNowSelInfo(info->dialog, row) == nullptr) {
-      EnableWindow(control, FALSE);
+      if (!uiHideWithoutChoices(info->dialog, row)) EnableWindow(control, FALSE);
       return TRUE;
     }
     // Without permission the controls are dimmed by the page; the list is filled as enabled.
