@@ -270,11 +270,12 @@ void FindGroupsWithoutChoice(HWND parent, std::vector<LayoutFault>& faults) {
 }
 
 // A drop-down list shows a setting: it holds its choices and shows the chosen one in its field,
-// disabled or not (Windows shows it greyed): "" when it does, else what the user sees wrong. List
-// boxes and editable combo boxes may start empty: they hold what the user adds (recipients, names).
+// disabled or not (Windows shows it greyed): "" when it does, else what the user sees wrong. An
+// enabled one may be empty while it lists what the user adds (senders, forms), as list boxes and
+// editable combo boxes may.
 std::string EmptyListFault(HWND control) {
   if (!IsListCombo(control)) return "";
-  if (SendMessageW(control, CB_GETCOUNT, 0, 0) <= 0) return "its list is empty";
+  if (SendMessageW(control, CB_GETCOUNT, 0, 0) <= 0) return IsWindowEnabled(control) ? "" : "it is disabled and empty";
   if (SendMessageW(control, CB_GETCURSEL, 0, 0) < 0) return "it shows none of its lines";
   return "";
 }

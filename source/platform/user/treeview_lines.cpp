@@ -78,7 +78,8 @@ void DrawTreeLines(HDC dc, DWORD style, const RECT& area, LONG lineHeight, const
         DottedLine(dc, x, middle, x + kTreeIndentStep / 2, middle, area);
       }
     }
-    if ((style & TVS_HASBUTTONS) != 0 && hasColumn && line.hasChildren) Button(dc, x, middle, line.expanded);
+    const bool buttonFits = middle - kButtonHalf >= area.top && middle + kButtonHalf < area.bottom && x + kButtonHalf < area.right;
+    if ((style & TVS_HASBUTTONS) != 0 && hasColumn && line.hasChildren && buttonFits) Button(dc, x, middle, line.expanded);
     top += lineHeight;
   }
 }

@@ -4,6 +4,7 @@
 #include "core/fields/cdm_helpers.h"
 #include "core/util/resource_service.h"
 #include "framework/change_cycle.h"
+#include "core/constraint/const_data.h"
 #include "framework/control_common.h"
 #include "framework/edit_control.h"
 #include "framework/page_tables.h"
@@ -381,6 +382,14 @@ void ReleaseLines(MsgInfo* info, const UiControlTbl* row) {
   uiEditFreeCtlData(info, row);
 }
 
+// Whether the model describes none of the row's items.
+bool NoneDescribed(MsgInfo* info, const UiControlTbl* row) {
+  for (DWORD d = 0; d < row->dspCount; ++d) {
+    if (uiTabGetSelInfoTblPtr(info, row->dsp[d].ddmId) != nullptr) return false;
+  }
+  return row->dspCount != 0;
+}
+
 }  // namespace
 
 BOOL uiLbCbConstUpDate(MsgInfo* info, const UiControlTbl* row) {
@@ -397,6 +406,12 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
                     BOOL empty) {
   if (info == nullptr || row == nullptr || param == nullptr) return FALSE;
   HWND control = ListControlControl(info, row);
+  if (param->kind == UI_LBCB_MANYITEMS && NoneDescribed(info, row)) {
+    // A list of settings the model has none of: hidden with its label, as a single setting is.
+    uiUpdateDisplayByConstAction(control, kActionHidden);
+    if (row->labelId > 0) uiUpdateDisplayByConstAction(GetDlgItem(info->dialog, row->labelId), kActionHidden);
+    return TRUE;
+  }
   if (param->kind == UI_LBCB_MANYITEMS || (param->flags & UI_LBCB_CONST_ICON) != 0) refill = TRUE;
   const bool inPlace = param->kind == UI_LBCB_MANYITEMS && (param->flags & UI_LBCB_REFRESH_IN_PLACE) != 0 &&
                        !empty && info->message == UIMSG_REDISPLAY;

@@ -5,6 +5,7 @@
 #include "framework/dispatch.h"
 #include "framework/list_control.h"
 #include "framework/page_tables.h"
+#include "framework/picture_row.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_device_queries.h"
 #include "pages/paper/paper_common.h"
@@ -57,7 +58,7 @@ int uiPap_NupOrient(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
 int uiMgnLandIcon(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                   const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
+  const int result = uiBitmap(info, message, wParam, lParam, row, param);
   LONG edge = 0;
   if (uiIsShowMessage(message, lParam) && kvt::paper::ReadItem(info, kBindingEdge, &edge)) {
     kvt::paper::ShowControl(info->dialog, row->controlId, edge != 0);
