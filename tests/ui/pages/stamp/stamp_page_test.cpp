@@ -503,7 +503,7 @@ TEST_F(StampPageTest, TheVersionDialogShowsTheModelsTextsAndOpensNoOtherDocument
                   reinterpret_cast<LPARAM>(child));
   uiLParamDeleteLParamTbl(&child);
   EXPECT_EQ(product, u"Ormix MF-C4500 PCL-free colour MFP");
-  EXPECT_EQ(version, u"Ormix MF-C4500 driver Version 2.5.52.1 (data 1052)\n driver version \n\nDevice description 2.5");
+  EXPECT_EQ(version, u"Ormix MF-C4500 driver Version 2.5.52.1 (data 1052)\nPrint and fax driver package for Windows NT\n\nDevice description 2.5");
   EXPECT_EQ(comment, u"Comment:");
   EXPECT_TRUE(kvt::test::ShellCalls().empty());
 }
