@@ -8,6 +8,7 @@
 #include "framework/control_common.h"
 #include "framework/edit_control.h"
 #include "framework/page_tables.h"
+#include "framework/range_lines.h"
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_text.h"
@@ -131,6 +132,15 @@ BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam*
       selectedText = shown;
     }
     ++line;
+  }
+  if (refill && editable && param->edit != nullptr) {
+    // A typed range offers the usual sizes to pick; they stand for no choice of the item.
+    const UiData* sheet = uiGetUiData(info->dialog);
+    for (const std::u16string& size : uiLbCbRangeLines(select, *param->edit, id, sheet == nullptr ? 0 : sheet->displayUnit)) {
+      const LRESULT added = ListControlSend(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(size.c_str()));
+      if (added == UI_LBCB_ERR || added == UI_LBCB_ERRSPACE) return FALSE;
+      if (lines.size() <= static_cast<size_t>(added)) lines.resize(static_cast<size_t>(added) + 1, -1);
+    }
   }
   if (index == UI_LBCB_LISTBOX && Disallowed(action)) {
     ListControlSend(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(-1));
@@ -262,6 +272,11 @@ int uiLbCbSelEndOK(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* pa
   const LONG line = SelectedLine(control, index);
   if (line < 0) return UI_SET_ERROR;
   const std::u16string text = LineText(control, index, line);
+  if (Editable(param, index) && cdmGetSelMethod(uiGetNowSelInfo(info->dialog, row)) == kSelectRange) {
+    // A size picked from a typed range's lines is taken as if it had been typed.
+    SetWindowTextW(control, text.c_str());
+    return uiLbCbKillFocus(info, row, param, index) == 0 ? UI_SET_NOT_STORED : UI_SET_UNCHANGED;
+  }
   const LONG previous = uiTabGetDspPos(info->dialog, row);
   const bool onOff = (param->flags & UI_LBCB_ONOFF_ICON) != 0;
   if (param->kind == UI_LBCB_MANYITEMS) {
@@ -436,7 +451,16 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
     if (info->permission) uiCheckFuncConst(info->dialog, row, &action);
     filled = uiLbCbNormalDisp(info, row, param, index, action, refill);
   }
-  if (Editable(param, index)) uiEditSetNowDataToControl(info, row, param->edit);
+  if (Editable(param, index)) {
+    uiEditSetNowDataToControl(info, row, param->edit);
+    // The line of the size shown, when the list offers it, is the one marked in the list.
+    std::u16string shown(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
+    shown.resize(static_cast<size_t>(GetWindowTextW(control, shown.data(), static_cast<int>(shown.size()))));
+    const LRESULT line = SendMessageW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(shown.c_str()));
+    if (line >= 0 && static_cast<size_t>(line) < LineChoices()[control].size() && LineChoices()[control][static_cast<size_t>(line)] < 0) {
+      SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    }
+  }
   if (index == UI_LBCB_LISTBOX) {
     const auto height = static_cast<LONG>(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0));
     RECT area{};
