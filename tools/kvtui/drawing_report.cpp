@@ -4,6 +4,7 @@
 #include "dialog_picture.h"
 
 #include "platform/user/controls.h"
+#include "platform/user/dialog.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window.h"
 

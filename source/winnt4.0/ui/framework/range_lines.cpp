@@ -1,5 +1,6 @@
 #include "framework/range_lines.h"
 
+#include "core/devmode/ddm_items.h"
 #include "core/ui_services/ui_number_text.h"
 #include "platform/win/memory.h"
 
