@@ -7,6 +7,7 @@
 #include "core/handle/cddd_handle.h"
 #include "core/handle/select_item_info.h"
 #include "core/util/resource_service.h"
+#include "framework/control_common.h"
 #include "framework/dispatch.h"
 #include "framework/lifecycle.h"
 #include "framework/msg_slots.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-// Items from here up are the UI's own, not settings of the device description.
-constexpr DDMID kUiOwnItems = 0x9000;
 
 constexpr int kChildCaptionChars = 128;
 
@@ -169,7 +168,7 @@ bool uiButtonWindowHasNoSetting(HWND dialog, LONG dialogNo) {
     if (rows[r].controlId == UI_ID_NONE) continue;  // the values a page reads for its pictures
     for (DWORD d = 0; d < rows[r].dspCount; ++d) {
       const DDMID id = rows[r].dsp[d].ddmId;
-      if (id >= kUiOwnItems) continue;
+      if (id >= UI_OWN_ITEMS_START) continue;
       namesSettings = true;
       CdmSelectItemInfo* described = local_CreateSelectInfoExceptItemInfo(resource_get_hInstance(), data->ddd, id, nullptr);
       if (described != nullptr) {
