@@ -5,6 +5,7 @@
 
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/test_driver.h"
 #include "platform/user/window.h"
 
 #include <cstdio>
@@ -88,8 +89,16 @@ void PrintDrawn(HWND control) {
   if (cls != "ListBox" && cls != "ComboBox") return;
   const bool combo = cls == "ComboBox";
   const auto count = static_cast<int>(SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+  const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+  const bool ownerDrawn = (style & (combo ? CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE : LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+  const std::vector<std::u16string> texts = kvt::test::Lines(control);
   for (int line = 0; line < count; ++line) {
     std::printf("    line %d height %d\n", line, LineHeight(control, combo, line));
+    // A list without an owner has its lines drawn by the system: each its text.
+    if (!ownerDrawn && static_cast<size_t>(line) < texts.size()) {
+      std::printf("      text \"%s\" drawn by the system\n", OneLine(texts[static_cast<size_t>(line)]).c_str());
+      continue;
+    }
     PrintParts(DrawnLineParts(control, combo, line), "      ");
   }
 }

@@ -1,5 +1,6 @@
 #include "layout_check.h"
 
+#include "platform/gdi/draw_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/control_look.h"
 #include "platform/user/controls.h"
@@ -249,13 +250,12 @@ bool IsRadio(HWND window) {
 }
 
 // Radio buttons of one group (the siblings from a WS_GROUP control up to the next) that show a
-// setting: when the user may choose among them, one must be chosen.
+// setting: while any of them is shown, one must be chosen; a disabled group shows its setting greyed.
 void FindGroupsWithoutChoice(HWND parent, std::vector<LayoutFault>& faults) {
   std::vector<HWND> group;
   const auto judge = [&] {
-    const bool choosable = std::any_of(group.begin(), group.end(), [](HWND r) { return IsWindowVisible(r) && IsWindowEnabled(r); });
     const bool chosen = std::any_of(group.begin(), group.end(), [](HWND r) { return SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED; });
-    if (choosable && !chosen) {
+    if (!group.empty() && !chosen) {
       std::string names;
       for (HWND r : group) names += (names.empty() ? "" : ", ") + Name(r);
       faults.push_back({LayoutFaultKind::kNoRadioChosen, GetDlgCtrlID(group.front()), 0, "none of " + names + " is chosen"});
@@ -267,6 +267,40 @@ void FindGroupsWithoutChoice(HWND parent, std::vector<LayoutFault>& faults) {
     if (IsRadio(child) && IsWindowVisible(child)) group.push_back(child);
   }
   judge();
+}
+
+// A drop-down list shows a setting: it holds its choices and shows the chosen one in its field,
+// disabled or not (Windows shows it greyed): "" when it does, else what the user sees wrong. An
+// enabled one may be empty while it lists what the user adds (senders, forms), as list boxes and
+// editable combo boxes may.
+std::string EmptyListFault(HWND control) {
+  if (!IsListCombo(control)) return "";
+  if (SendMessageW(control, CB_GETCOUNT, 0, 0) <= 0) return IsWindowEnabled(control) ? "" : "it is disabled and empty";
+  if (SendMessageW(control, CB_GETCURSEL, 0, 0) < 0) return "it shows none of its lines";
+  return "";
+}
+
+// An icon control that, painted, draws no icon or picture.
+bool IsBlankIcon(HWND control, HDC screen) {
+  if (WindowClass(control) != "Static" || (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & SS_TYPEMASK) != SS_ICON) {
+    return false;
+  }
+  RECT client{};
+  GetClientRect(control, &client);
+  g_probe = {control, nullptr, client.right + 2 * kProbeMargin, client.bottom + 2 * kProbeMargin};
+  g_probe.surface = UntouchedSurface(screen, g_probe.width, g_probe.height);
+  const kvt::gdi::WindowSurfaceProvider previous = kvt::gdi::SetWindowSurfaceProvider(&ProbeSurface);
+  kvt::test::RecordDrawing(true);
+  InvalidateRect(control, nullptr, TRUE);
+  UpdateWindow(control);
+  kvt::test::RecordDrawing(false);
+  kvt::gdi::SetWindowSurfaceProvider(previous);
+  DeleteObject(g_probe.surface);
+  g_probe = {};
+  const std::vector<kvt::test::DrawnPart> parts = kvt::test::DrawnParts();
+  return std::none_of(parts.begin(), parts.end(), [](const kvt::test::DrawnPart& part) {
+    return part.kind == kvt::test::DrawnKind::kIcon || part.kind == kvt::test::DrawnKind::kBitmap;
+  });
 }
 
 std::set<std::string> g_reported;
@@ -283,6 +317,14 @@ std::vector<LayoutFault> FindLayoutFaults(HWND window, Shows shows) {
   const DWORD untouchedValue = UntouchedValue(screen);
   for (HWND control : controls) {
     if (!TakesPartInOverlaps(control)) continue;
+    if (shows == Shows::kSettings) {
+      if (const std::string empty = EmptyListFault(control); !empty.empty()) {
+        faults.push_back({LayoutFaultKind::kEmptyList, GetDlgCtrlID(control), 0, Name(control) + ": " + empty});
+      }
+      if (IsBlankIcon(control, screen)) {
+        faults.push_back({LayoutFaultKind::kBlankIcon, GetDlgCtrlID(control), 0, Name(control) + ": its icon draws nothing"});
+      }
+    }
     if (IsListCombo(control)) {
       if (const std::optional<std::string> line = LineUnderArrow(control, screen, untouchedValue)) {
         faults.push_back({LayoutFaultKind::kUnderArrow, GetDlgCtrlID(control), 0,

@@ -1,7 +1,9 @@
 // What a user sees wrong in the layout of an open dialog or property sheet: a label cut at its
 // control's edge, a control lying over another, a line of a drop-down list that would run under the
 // combo box's arrow when chosen, an access letter that two controls of the window mark, and, where the
-// window shows settings, a group of radio buttons the user may choose in with none chosen.
+// window shows settings, a shown group of radio buttons with none chosen (a disabled group shows its
+// setting greyed), a shown drop-down list without lines or that shows none of them, and an icon
+// control that draws no icon.
 // kvtui looks for them in every picture it writes; each one found is a fault of the session.
 #pragma once
 
@@ -12,7 +14,7 @@
 
 namespace kvt::ui {
 
-enum class LayoutFaultKind { kCutLabel, kOverlap, kUnderArrow, kLetterTwice, kNoRadioChosen };
+enum class LayoutFaultKind { kCutLabel, kOverlap, kUnderArrow, kLetterTwice, kNoRadioChosen, kEmptyList, kBlankIcon };
 
 struct LayoutFault {
   LayoutFaultKind kind;

@@ -210,7 +210,8 @@ std::string Statement(const PlacedControl& p) {
   else if (c.kind == "password") s << "    EDITTEXT " << id << ", " << rect << ", ES_AUTOHSCROLL | ES_PASSWORD";
   else if (c.kind == "memo") s << "    EDITTEXT " << id << ", " << rect << ", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL";
   else if (c.kind == "combo" || c.kind == "pcombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
-  else if (c.kind == "ecombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
+  // An editable combo box shows its lines as text, as its edit does: the system draws them.
+  else if (c.kind == "ecombo") s << "    COMBOBOX " << id << ", " << rect << ", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
   else if (c.kind == "list") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
   else if (c.kind == "mlist") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";
   else if (c.kind == "olist") s << "    LISTBOX " << id << ", " << rect << ", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP";

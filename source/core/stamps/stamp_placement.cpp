@@ -50,6 +50,10 @@ LONG wml_create_wmc(const PointF* area, const PointF* box, SHORT angle, int fram
     return 0;
   }
   if (position == 0) {
+    // A box larger than the area along a side is centred on it: from the area's corner the page
+    // would show only the box's corner, for a long text nothing of the text at all.
+    if (boxW > area->x) out->dx += (area->x - boxW) / 2;
+    if (boxH > area->y) out->dy += (area->y - boxH) / 2;
     out->stepX = boxW;
     out->stepY = boxH;
     out->columns = TileCount(area->x, boxW);

@@ -1,6 +1,7 @@
 #include "platform/user/control_notify.h"
 #include "platform/user/control_look.h"
 #include "platform/user/controls.h"
+#include "platform/user/treeview_lines.h"
 #include "platform/user/treeview_scroll.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/dialog.h"
@@ -125,24 +126,35 @@ BOOL Select(HWND tree, TreeState& state, HTREEITEM item, UINT action) {
   return TRUE;
 }
 
-// The items shown, in line order: each item, then the children of an expanded one, indented one step
-// further.
+// The items shown, in line order: each item, then the children of an expanded one, one level further
+// in, each with the shape of its lines.
 struct ShownItem {
   HTREEITEM item;
-  int indent;
+  TreeLineShape shape;
 };
-void ShownItems(TreeState& state, const std::vector<HTREEITEM>& items, int indent, std::vector<ShownItem>& out) {
-  constexpr int kIndentStep = 16;
-  for (HTREEITEM item : items) {
-    out.push_back({item, indent});
-    const TreeNode& node = state.nodes[item];
-    if ((node.state & TVIS_EXPANDED) != 0) ShownItems(state, node.children, indent + kIndentStep, out);
+void ShownItems(TreeState& state, const std::vector<HTREEITEM>& items, std::vector<bool>& continuing,
+                std::vector<ShownItem>& out) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const TreeNode& node = state.nodes[items[i]];
+    TreeLineShape shape;
+    shape.level = static_cast<int>(continuing.size());
+    shape.hasChildren = !node.children.empty() || node.childrenFlag == 1;
+    shape.expanded = (node.state & TVIS_EXPANDED) != 0;
+    shape.firstRoot = out.empty();
+    shape.lastSibling = i + 1 == items.size();
+    shape.ancestorContinues = continuing;
+    out.push_back({items[i], shape});
+    if (!shape.expanded) continue;
+    continuing.push_back(!shape.lastSibling);
+    ShownItems(state, node.children, continuing, out);
+    continuing.pop_back();
   }
 }
 
 std::vector<ShownItem> ShownItems(TreeState& state) {
   std::vector<ShownItem> shown;
-  ShownItems(state, state.roots, 0, shown);
+  std::vector<bool> continuing;
+  ShownItems(state, state.roots, continuing, shown);
   state.top = std::min(state.top, shown.empty() ? 0 : shown.size() - 1);
   return shown;
 }
@@ -330,16 +342,21 @@ LRESULT CALLBACK TreeViewProc(HWND tree, UINT message, WPARAM wParam, LPARAM lPa
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(tree, &paint);
       std::vector<FieldLine> lines;
+      std::vector<TreeLineShape> shapes;
       const std::vector<ShownItem> shown = ShownItems(state);
+      const auto style = static_cast<DWORD>(GetWindowLongW(tree, GWL_STYLE));
       for (size_t line = state.top; line < shown.size(); ++line) {
-        lines.push_back({state.nodes[shown[line].item].text, shown[line].item == state.selected, shown[line].indent});
+        lines.push_back({state.nodes[shown[line].item].text, shown[line].item == state.selected,
+                         TreeTextIndent(style, shown[line].shape.level)});
+        shapes.push_back(shown[line].shape);
       }
       const ControlFont font(tree, dc);
       SetTextColor(dc, kTextColour);
       TEXTMETRICW metrics{};
       GetTextMetricsW(dc, &metrics);
-      DrawFieldLook(tree, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), lines,
-                    FieldRows{static_cast<int>(state.top), static_cast<int>(shown.size()), metrics.tmHeight});
+      const FieldRows rows{static_cast<int>(state.top), static_cast<int>(shown.size()), metrics.tmHeight};
+      DrawFieldLook(tree, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), lines, rows);
+      DrawTreeLines(dc, style, FieldLinesArea(tree, rows), metrics.tmHeight, shapes);
       EndPaint(tree, &paint);
       return 0;
     }

@@ -22,9 +22,25 @@ TEST(StampPlacement, RepeatedBoxesTileTheAreaWithAPartialLastTile) {
     EXPECT_EQ(t.rows, 5);
     PointF p{}, at{0, 0};
     EXPECT_EQ(wml_transPos(&t, &at, LONG{c.columns} * 5 - 1, &p), 0);
-    EXPECT_FLOAT_EQ(p.x, (c.columns - 1) * c.boxW);
+    // A box wider than the area is centred on it.
+    EXPECT_FLOAT_EQ(p.x, (c.columns - 1) * c.boxW + std::min(0.0f, (c.areaW - c.boxW) / 2));
     EXPECT_FLOAT_EQ(p.y, 400);
     EXPECT_EQ(wml_transPos(&t, &at, LONG{c.columns} * 5, &p), -1) << "one past the tiles";
+  }
+}
+
+// A repeated text longer than the page, turned or not, crosses the page through its middle: the
+// page shows it, not only its corner.
+TEST(StampPlacement, ARepeatedTextLongerThanThePageCrossesItsMiddle) {
+  const PointF area{106, 151}, box{400, 20};
+  for (SHORT angle : {SHORT{45}, SHORT{-30}, SHORT{60}}) {  // each box larger than the page both ways
+    WaterMarkTransform t{};
+    ASSERT_EQ(wml_create_wmc(&area, &box, angle, kFrameNone, 0, &t), 1) << angle;
+    const PointF middle{box.x / 2, box.y / 2};
+    PointF p{};
+    ASSERT_EQ(wml_transPos(&t, &middle, 0, &p), 0);
+    EXPECT_NEAR(p.x, area.x / 2, 1.0f) << angle;
+    EXPECT_NEAR(p.y, area.y / 2, 1.0f) << angle;
   }
 }
 

@@ -2,6 +2,8 @@
 // exit, instead of printing defaults; a sound model still dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 
 #include "compiler.h"
@@ -96,7 +98,13 @@ TEST_F(DddDumpDamage, OffsetsAndCountsPastTheEndAndOddFilesAreRefused) {
       {"distance-all-ones",
        [](dddc::CompiledModel& m) { put16(m.main.bytes, DDD_PRINTER_INFO_OFFSET, 0xFFFF), put16(m.main.bytes, DDD_PRINTER_INFO_OFFSET + 2, 0xFFFF); },
        "category table at offset 4294967523"},
-      {"text-length-65535", [](dddc::CompiledModel& m) { put16(m.main.bytes, item13(m.main.bytes), 0xFFFF); },
+      // The longest length a text may claim, in a file that ends before that many bytes follow.
+      {"text-length-65535",
+       [](dddc::CompiledModel& m) {
+         const size_t at = item13(m.main.bytes);
+         put16(m.main.bytes, at, 0xFFFF);
+         m.main.bytes.resize(std::min(m.main.bytes.size(), at + 0xFFFF));
+       },
        "printer information item 13"},
       {"header-only", [](dddc::CompiledModel& m) { m.main.bytes.resize(DDD_HEADER_SIZE); },
        "printer information item 0"},

@@ -1,6 +1,6 @@
 // Every page and dialog as a user sees it, against pictures that were looked at before they were
 // stored (tests/tools/kvtui/golden), each with the texts and states of its controls beside it: the sheets of both variants on the colour and monochrome models
-// played by the look_*.ui walks of data/ui (at 96 pixels per inch, and the pages at 120), and the
+// (the P-J3000's walked and checked too) played by the look_*.ui walks of data/ui (at 96 pixels per inch, and the pages at 120), and the
 // templates no button of those sheets opens. Every walk, at 96 and at 120 pixels per inch, must also
 // pass kvtui's layout checks.
 //
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace kvt::test {
 namespace {
@@ -42,13 +43,15 @@ enum class Kept { kAll, kPages, kNone };
 
 struct Walk {
   const char* name;     // the folder of its golden pictures
-  const char* options;  // kvtui's options besides --script and --out
+  std::string options;  // kvtui's options besides --script and --out
   const char* script;   // in data/ui
   Kept kept;
 };
 
 constexpr const char* kColour = "--printer \"Ormix MF C4500\"";
 constexpr const char* kMono = "--printer \"Ormix P M2200\" --model mono";
+// The P-J3000, whose sheets look as the P-M2200's: its walks are checked, not kept.
+const std::string kJapanese = std::string("--printer \"Ormix P J3000\" --ddd ") + KVT_BIN_DIR + "/PJ3000.DDD";
 
 const Walk kWalks[] = {
     {"document", kColour, "look_document.ui", Kept::kAll},
@@ -57,6 +60,8 @@ const Walk kWalks[] = {
     {"document_mono_120", "--printer \"Ormix P M2200\" --model mono --ppi 120", "look_document_mono.ui", Kept::kNone},
     {"device", "--printer \"Ormix MF C4500\" --sheet device --rights admin", "look_device.ui", Kept::kAll},
     {"device_mono", "--printer \"Ormix P M2200\" --model mono --sheet device --rights admin", "look_device.ui", Kept::kAll},
+    {"document_pj3000", kJapanese, "look_document_mono.ui", Kept::kNone},
+    {"device_pj3000", kJapanese + " --sheet device --rights admin", "look_device.ui", Kept::kNone},
     {"device_120", "--printer \"Ormix MF C4500\" --sheet device --rights admin --ppi 120", "look_device.ui", Kept::kNone},
     {"fax_document", "--printer \"Ormix MF C4500\" --variant fax", "look_fax_document.ui", Kept::kAll},
     {"fax_document_120", "--printer \"Ormix MF C4500\" --variant fax --ppi 120", "look_fax_document.ui", Kept::kAll},
@@ -80,7 +85,7 @@ TEST_F(GoldenPictures, EveryPageAndDialogOfTheSheetsLooksAsStored) {
   for (const Walk& walk : kWalks) {
     const fs::path sandbox = fs::path(root()) / "sandboxes" / walk.name;
     fs::create_directories(sandbox);
-    running.push_back(StartKvtui(std::string(walk.options) + " --script " + KVT_SOURCE_DIR + "/data/ui/" + walk.script +
+    running.push_back(StartKvtui(walk.options + " --script " + KVT_SOURCE_DIR + "/data/ui/" + walk.script +
                                      " --out " + (fs::path(root()) / walk.name).string(),
                                  sandbox.string()));
   }

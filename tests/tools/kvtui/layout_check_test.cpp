@@ -1,6 +1,7 @@
 // The layout faults kvtui finds in a dialog: a label cut at its control's edge, a control lying over
-// another, a combo box's line under its arrow, an access letter two controls mark, a radio group with
-// none chosen; a tidy dialog has none.
+// another, a combo box's line under its arrow, an access letter two controls mark, a shown radio group
+// with none chosen, a drop-down list that shows no value and an icon control that draws nothing; a
+// tidy dialog has none.
 #include "layout_check.h"
 #include "template_window.h"
 
@@ -17,7 +18,7 @@ namespace kvt::test {
 namespace {
 
 constexpr int kControls = 200, kEdit = 201, kList = 202, kEditable = 203, kStaple = 204, kPortrait = 205, kLandscape = 206, kOwnerDrawn = 209,
-              kHidden = 217;
+              kHidden = 217, kIcon = 218;
 
 
 // The owner-drawn combo box's lines: their text at the left of the field, as the pages draw theirs.
@@ -141,17 +142,23 @@ TEST_F(LayoutCheckTest, AnAccessLetterTwoShownControlsMarkIsAFault) {
                           "control 204 (\"&Landscape staple\") and control 206 (\"&Landscape\") mark the same access letter L"});
 }
 
-// A group of radio buttons the user may choose in shows a setting: with none chosen it shows none.
-// Dimmed buttons offer no choice, and a template played alone has no settings to show.
-TEST_F(LayoutCheckTest, ARadioGroupTheUserMayChooseInHasOneChosen) {
+// A shown group of radio buttons shows a setting: with none chosen it shows none, dimmed or not (a
+// dimmed group shows its setting greyed). A hidden group shows nothing, and a template played alone
+// has no settings to show.
+TEST_F(LayoutCheckTest, AShownRadioGroupHasOneChosen) {
   Open(&QuietDialog);
   CheckDlgButton(dialog_, kPortrait, BST_UNCHECKED);
-  EXPECT_EQ(Faults(), std::vector<std::string>{"none of control 205 (\"&Portrait\"), control 206 (\"&Landscape\") is chosen"});
+  const std::vector<std::string> noneChosen{"none of control 205 (\"&Portrait\"), control 206 (\"&Landscape\") is chosen"};
+  EXPECT_EQ(Faults(), noneChosen);
   EXPECT_EQ(kvt::ui::FaultTexts(kvt::ui::FindLayoutFaults(dialog_, kvt::ui::Shows::kTemplateOnly)), std::vector<std::string>{});
   EnableWindow(GetDlgItem(dialog_, kPortrait), FALSE);
-  EXPECT_EQ(Faults().size(), 1u);
   EnableWindow(GetDlgItem(dialog_, kLandscape), FALSE);
+  EXPECT_EQ(Faults(), noneChosen);
+  ShowWindow(GetDlgItem(dialog_, kPortrait), SW_HIDE);
+  ShowWindow(GetDlgItem(dialog_, kLandscape), SW_HIDE);
   EXPECT_EQ(Faults(), std::vector<std::string>{});
+  ShowWindow(GetDlgItem(dialog_, kPortrait), SW_SHOW);
+  ShowWindow(GetDlgItem(dialog_, kLandscape), SW_SHOW);
   EnableWindow(GetDlgItem(dialog_, kLandscape), TRUE);
   EnableWindow(GetDlgItem(dialog_, kPortrait), TRUE);
   CheckDlgButton(dialog_, kLandscape, BST_CHECKED);
@@ -161,6 +168,38 @@ TEST_F(LayoutCheckTest, ARadioGroupTheUserMayChooseInHasOneChosen) {
   HWND landscape = GetDlgItem(dialog_, kLandscape);
   SetWindowLongW(landscape, GWL_STYLE, GetWindowLongW(landscape, GWL_STYLE) | WS_GROUP);
   EXPECT_EQ(Faults(), std::vector<std::string>{"none of control 206 (\"&Landscape\") is chosen"});
+}
+
+// A drop-down list shows a setting: its value, greyed while it is dimmed. One that shows none of its
+// lines shows nothing, and a dimmed empty one nothing either; an enabled empty one may list what the
+// user has yet to add. A hidden one shows nothing to judge.
+TEST_F(LayoutCheckTest, AShownDropDownListShowsAValue) {
+  Open(&DrawingLines);
+  HWND list = GetDlgItem(dialog_, kList);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+  EnableWindow(list, FALSE);
+  EXPECT_EQ(Faults(), std::vector<std::string>{"control 202: it is disabled and empty"});
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A4"));
+  EXPECT_EQ(Faults(), std::vector<std::string>{"control 202: it shows none of its lines"});
+  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  ShowWindow(list, SW_HIDE);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// An icon control shows its choice's picture: one that draws none is a hole in the page.
+TEST_F(LayoutCheckTest, AnIconControlDrawsItsIcon) {
+  Open(&QuietDialog);
+  HWND icon = GetDlgItem(dialog_, kIcon);
+  const auto shown = SendMessageW(icon, STM_GETICON, 0, 0);
+  ASSERT_NE(shown, 0);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+  SendMessageW(icon, STM_SETICON, 0, 0);
+  EXPECT_EQ(Faults(), std::vector<std::string>{"control 218: its icon draws nothing"});
+  ShowWindow(icon, SW_HIDE);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
 }  // namespace

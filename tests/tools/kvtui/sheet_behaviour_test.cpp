@@ -359,5 +359,20 @@ TEST_F(KvtuiSheet, WhatTheUserReadsMatchesThePages) {
       << fonts.out;
 }
 
+// The print position tab: "Standard position" hides and disables the unit of the shift, which comes
+// back with "Adjust the position"; the shift edits keep their Adjustment box either way.
+TEST_F(KvtuiSheet, ThePrintPositionsUnitFollowsTheAdjustmentSwitch) {
+  const ToolRun run = Play(kPrinter, "open 520\nchild 1354\n  tab 1\n  show\n  click 2786\n  show\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const size_t adjusted = run.out.find("2786 Button \"&Adjust the position\" checked");
+  ASSERT_NE(adjusted, std::string::npos) << run.out;
+  const std::string standard = run.out.substr(0, adjusted), adjust = run.out.substr(adjusted);
+  for (const char* unit : {"2781 Static \"Unit:\"", "2782 Button \"&Millimetres\"", "2785 Button \"&Inches\""}) {
+    EXPECT_TRUE(Has(standard, std::string(unit) + " hidden disabled")) << unit << "\n" << standard;
+    EXPECT_FALSE(Has(adjust, std::string(unit) + " hidden")) << unit << "\n" << adjust;
+  }
+  EXPECT_TRUE(Has(standard, "-1 Button \"Adjustment\"\n  2773 Static")) << standard;
+}
+
 }  // namespace
 }  // namespace kvt::test

@@ -91,6 +91,21 @@ TEST_F(KvtuiSheet, ListLinesShowTheirHeightOffsetsAndIconsAndAComboBoxItsEditPar
       << run.out;
 }
 
+// The user's favourites are drawn with their icon in the paper page's combo box, as the edit
+// dialog's list draws them; the longest name allowed (32 letters) ends with an ellipsis before the
+// arrow, and the Add dialog's name combo box drops its names down as text.
+TEST_F(KvtuiSheet, UserFavouritesShowTheirIconsTheirWholeFieldAndTheirNames) {
+  const std::string longest(32, 'W');
+  const ToolRun run = Play(kPrinter, "favourite \"Beta\" \"b\"\nfavourite \"" + longest +
+                                         "\" \"long\"\nopen 520\ndrawn 1013\nchild 1355\n  drawn 1698\n  cancel\nend\ncancel\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;  // the layout check finds no line under the arrow
+  EXPECT_TRUE(Has(run.out, "    line 1 height 15\n      [icon 16x16] at (0, 0)\n      text \"Beta\" at (20, 1)")) << run.out;
+  EXPECT_TRUE(Has(run.out, "  drawn 1013: drew\n    [icon 16x16] at (3, 3)\n    text \"WWWWWWWWW")) << run.out;
+  EXPECT_TRUE(Has(run.out, "  drawn 1698: drew\n    line 0 height 14\n      text \"" + longest +
+                               "\" drawn by the system\n    line 1 height 14\n      text \"Beta\" drawn by the system\n"))
+      << run.out;
+}
+
 // Every tooltip tool of the page: rectangles of the layout preview's tips with their texts, and the
 // favourites combo box as a whole.
 TEST_F(KvtuiSheet, TipsListEveryToolWithItsRectangle) {

@@ -207,20 +207,20 @@ TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
   EXPECT_TRUE(Has(run.out, "0x0140 Staple (staple) = 3 \"2 staples (top)\"")) << run.out;
 }
 
-// A control of an item the model does not describe is dimmed, as a list of such an item is: radio
-// buttons, edits (left empty), the paper lists and the texts of the item (the monochrome model has no
-// punch holes, no booklet, no zoom and no output paper); labels made from an item's name mark a letter
-// of that name as their access key.
-TEST_F(KvtuiSheet, ChoicesTheModelLacksAreDimmedAndLabelsMarkALetterOfTheirName) {
-  const ToolRun mono = Play("--printer 'Ormix P M2200' --model mono",
-                            "open 520\nshow\nchild 1352\n  show\n  cancel\nend\ntab 1\nshow\ncancel\n");
+// A control of a setting the model does not describe is hidden with its label, as a hidden constraint
+// leaves it: radio buttons, edits, the paper lists and the texts of the item (the monochrome model has
+// no punch holes, no zoom and no output paper), and the buttons of windows that would show none of
+// its settings (poster and booklet, covers, manual feed); labels made from an item's name mark a
+// letter of that name as their access key.
+TEST_F(KvtuiSheet, SettingsTheModelLacksAreHiddenAndLabelsMarkALetterOfTheirName) {
+  const ToolRun mono = Play("--printer 'Ormix P M2200' --model mono", "open 520\nshow\ntab 1\nshow\ncancel\n");
   ASSERT_EQ(mono.exitCode, 0) << mono.err;
-  for (const char* dimmed :
-       {"1763 Button \"&2 holes\" disabled", "1764 Button \"&4 holes\" disabled", "1513 Button \"&Normal\" disabled",
-        "1496 Button \"Open le&ft\" disabled", "1507 Button \"&Whole\" disabled", "1501 Edit \"\" disabled",
-        "1010 Edit \"\" disabled", "1177 Static \"&Zoom (%):\" disabled", "1008 ComboBox \"\" disabled",
-        "1175 Static \"&Output paper:\" disabled"}) {
-    EXPECT_TRUE(Has(mono.out, dimmed)) << dimmed << "\n" << mono.out;
+  for (const char* hidden :
+       {"1763 Button \"&2 holes\" hidden disabled", "1764 Button \"&4 holes\" hidden disabled",
+        "1010 Edit \"\" hidden disabled", "1177 Static \"&Zoom (%):\" hidden disabled", "1008 ComboBox \"\" hidden disabled",
+        "1175 Static \"&Output paper:\" hidden disabled", "1352 Button \"Poster and &Booklet...\" hidden disabled",
+        "1004 Button \"Co&vers...\" hidden disabled", "1006 Button \"Ma&nual feed...\" hidden disabled"}) {
+    EXPECT_TRUE(Has(mono.out, hidden)) << hidden << "\n" << mono.out;
   }
   const ToolRun colour = Play(kPrinter, "open 520\nshow\ntab 1\nshow\ncancel\n");
   ASSERT_EQ(colour.exitCode, 0) << colour.err;
@@ -340,8 +340,7 @@ TEST_F(KvtuiSheet, ThePosterAndBookletDialogMarksEachAccessLetterOnce) {
   } cases[] = {{"colour", kPrinter, ""},
                {"colour_booklet", kPrinter, "  click 1515\n"},
                {"colour_poster", kPrinter, "  click 1514\n"},
-               {"colour_ja", kPrinter + "--language ja", ""},
-               {"mono", "--printer 'Ormix P M2200' --model mono ", ""}};
+               {"colour_ja", kPrinter + "--language ja", ""}};
   for (const auto& c : cases) {
     const ToolRun run = Play(c.options, "open 520\nchild 1352\n" + c.steps + "  show\n  cancel\nend\ncancel\n", c.name);
     ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;

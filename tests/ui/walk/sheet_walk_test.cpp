@@ -2,8 +2,8 @@
 // every option installed: every page of the document and device sheets, every child dialog a button
 // opens, every row of every page table (sheet_walker.h), and the layout of each window in every state
 // the walk brings it into. The sheets run in the printer-interface module as the spooler loads it;
-// the rows come from the same build's tables. The monochrome model and the Japanese user interface are
-// walked whole too; windows that only a model capability brings (the accounting page, the cover and
+// the rows come from the same build's tables. The monochrome models and the Japanese user interface
+// are walked whole too; windows that only a model capability brings (the accounting page, the cover and
 // insert dialogs) are walked on the colour model with that capability.
 #include "sheet_walker.h"
 
@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -57,7 +58,7 @@ constexpr Option kFullConfiguration[] = {{0x1001, 1}, {0x1002, 1}, {0x1107, 2}, 
 const std::pair<const char16_t*, DWORD> kDeviceAnswers[] = {
     {u"DuplexModule", 1}, {u"FinisherType", 4}, {u"InTrayHCF", 1}, {u"HardDisk", 1}};
 
-// The colour model as it is, the monochrome model, the colour model under a Japanese user interface
+// The colour model as it is, the two monochrome models, the colour model under a Japanese user interface
 // (whose fax cover sheet shows the honorifics), and the colour model with the capabilities that swap
 // in other windows or show more controls: the accounting page (0x2000000) with the outside accounting
 // component (bit 43, word 1 bit 0x800), the form overlay (0x200) and the hidden-mark add-on (bit 36,
@@ -84,6 +85,7 @@ struct Configuration {
 };
 const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
                                          {u"PM2200", 0, 0, {}},
+                                         {u"PJ3000", 0, 0, {}},
                                          {u"MFC4500", 0, 0, {}, "", 0, true, 120},
                                          {u"MFC4500", 0, 0, {}, "ja"},
                                          {u"WALKACC", 0x2000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
@@ -158,6 +160,11 @@ class SheetWalk : public UiModuleTest {
     ClosePrinterOfConfiguration();
     ASSERT_NO_FATAL_FAILURE(UseLanguage(configuration.language));
     std::u16string dataFile = std::u16string(configuration.stem) + u".DDD";
+    // A sample model the fixture does not install comes from the build.
+    const std::string built = std::string(KVT_BIN_DIR) + "/" + kvt::win::ToUtf8(dataFile);
+    if (std::filesystem::exists(built)) {
+      ASSERT_TRUE(kvt::test::InstallFile(built, kvt::DriverDirectory() + u"\\" + dataFile));
+    }
     if (configuration.capabilities0 != 0 || configuration.capabilities1 != 0 || configuration.withoutCapabilities0 != 0 ||
         configuration.withoutCapabilities1 != 0) {
       YAML::Node source = YAML::LoadFile(std::string(KVT_SOURCE_DIR) + "/data/models/ormix_mf_c4500.yaml");

@@ -7,6 +7,7 @@
 #include "core/usersettings/user_key.h"
 #include "core/util/resource_service.h"
 #include "favourites/fav_compare.h"
+#include "favourites/fav_line.h"
 #include "favourites/fav_margins.h"
 #include "favourites/fav_store.h"
 #include "favourites/fav_work_area.h"
@@ -189,19 +190,8 @@ void OwnerDraw(MsgInfo* info, const DRAWITEMSTRUCT* draw, const UserSelWorkArea*
   std::vector<WCHAR> text(shown.begin(), shown.end());
   text.push_back(u'\0');
   uiCom_CutString(kShownBytes, text.data());
-  CdmSelectItemInfo* choices =
-      cdmCreateSelectItemInfo(resource_get_hInstance(), data->ddd, kFavoriteSelectList, info->devmode,
-                              info->printerData, nullptr);
-  const CdmSelectItemData* choice =
-      choices != nullptr ? cdmGetSelectItemData(choices, static_cast<LONG>(entry->selectNumber)) : nullptr;
-  LcbxLine line{};
-  line.flags = UI_LBCB_CONST_ICON;
-  line.index = UI_LBCB_COMBOBOX;
-  line.text = text.data();
-  line.itemData = reinterpret_cast<ULONG_PTR>(choice != nullptr ? choice->icon : nullptr);
-  line.resource = resource_get_hInstance();
-  Lcbx_OwnerDrawItem(*draw, line);
-  cdmSelectInfoFree(choices);
+  // The same icon rule as the edit dialog's list: a user favourite's number lies beyond the list.
+  fav_DrawFavoriteLine(*draw, UI_LBCB_COMBOBOX, data->ddd, entry->selectNumber, text.data());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "core/constraint/const_data.h"
 #include "core/constraint/const_engine.h"
 #include "core/handle/cddd_handle.h"
+#include "core/handle/select_item_info.h"
 #include "core/util/resource_service.h"
+#include "framework/control_common.h"
 #include "framework/dispatch.h"
 #include "framework/lifecycle.h"
 #include "framework/msg_slots.h"
@@ -22,6 +24,7 @@
 #include <vector>
 
 namespace {
+
 
 constexpr int kChildCaptionChars = 128;
 
@@ -153,6 +156,28 @@ bool uiButtonSheetCanOpen(const UiData* data, const UiButtonMakeSheet& record) {
     if (record.pages[i].templateId == 0 || record.pages[i].procedure == nullptr) return false;
   }
   return !SheetCaption(data, record).empty();
+}
+
+bool uiButtonWindowHasNoSetting(HWND dialog, LONG dialogNo) {
+  const UiData* data = uiGetUiData(dialog);
+  const UiControlTbl* rows = nullptr;
+  WORD count = 0;
+  if (data == nullptr || !uiGetControlTblPtrAndNum(dialog, dialogNo, &rows, &count)) return false;
+  bool namesSettings = false;
+  for (WORD r = 0; r < count; ++r) {
+    if (rows[r].controlId == UI_ID_NONE) continue;  // the values a page reads for its pictures
+    for (DWORD d = 0; d < rows[r].dspCount; ++d) {
+      const DDMID id = rows[r].dsp[d].ddmId;
+      if (id >= UI_OWN_ITEMS_START) continue;
+      namesSettings = true;
+      CdmSelectItemInfo* described = local_CreateSelectInfoExceptItemInfo(resource_get_hInstance(), data->ddd, id, nullptr);
+      if (described != nullptr) {
+        cdmSelectInfoFree(described);
+        return false;
+      }
+    }
+  }
+  return namesSettings;
 }
 
 INT_PTR uiButtonMakeTabSheet(HWND dialog, MsgInfo* info, const UiControlTbl*, const UiButtonMakeSheet* record,

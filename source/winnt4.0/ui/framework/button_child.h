@@ -26,6 +26,10 @@ INT_PTR uiButtonMakeTabSheet(HWND dialog, MsgInfo* info, const UiControlTbl* row
 // True when the record's child property sheet can open: it has a caption and pages that name their
 // template and procedure. A button whose sheet cannot open is shown disabled.
 bool uiButtonSheetCanOpen(const UiData* data, const UiButtonMakeSheet& record);
+// Whether the model has none of the settings the window of dialogNo shows: its rows name settings of
+// the device description (the page-level rows and the UI's own items left out) and the model
+// describes none of them. A button that opens only such windows offers nothing: it is hidden.
+bool uiButtonWindowHasNoSetting(HWND dialog, LONG dialogNo);
 // Help for the dialog: its help context in the sheet's help file.
 BOOL uiButtonHelp(MsgInfo* info);
 // 1 when the focus is on the dialog's Cancel button (1091 or IDCANCEL): a field left for Cancel is

@@ -388,6 +388,26 @@ int uiButtonCommand(MsgInfo* info, UINT, WPARAM, LPARAM, const UiControlTbl* row
   return 0;
 }
 
+namespace {
+
+// A button whose child dialog, or every page of whose child sheet, shows no setting the model has.
+bool OpensOnlyWindowsWithoutSettings(HWND dialog, const UiButtonParam& button) {
+  if (button.record == nullptr) return false;
+  if (button.kind == UI_BTN_DIALOG) {
+    const UiDialogBox* box = static_cast<const UiButtonMakeDisp*>(button.record)->dialog;
+    return box != nullptr && uiButtonWindowHasNoSetting(dialog, box->dialogNo);
+  }
+  if (button.kind != UI_BTN_TABSHEET) return false;
+  const auto& sheet = *static_cast<const UiButtonMakeSheet*>(button.record);
+  if (sheet.pages == nullptr || sheet.pageCount == 0) return false;
+  for (DWORD i = 0; i < sheet.pageCount; ++i) {
+    if (!uiButtonWindowHasNoSetting(dialog, sheet.pages[i].dialogNo)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row, const void* param) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr) return 0;
   if (uiIsShowMessage(message, lParam)) {
@@ -396,6 +416,9 @@ int uiButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const Ui
     if (button != nullptr && button->kind == UI_BTN_TABSHEET && button->record != nullptr &&
         !uiButtonSheetCanOpen(uiGetUiData(info->dialog), *static_cast<const UiButtonMakeSheet*>(button->record))) {
       EnableWindow(GetDlgItem(info->dialog, row->controlId), FALSE);
+    }
+    if (button != nullptr && OpensOnlyWindowsWithoutSettings(info->dialog, *button)) {
+      uiUpdateDisplayByConstAction(GetDlgItem(info->dialog, row->controlId), kActionHidden);
     }
     return 0;
   }

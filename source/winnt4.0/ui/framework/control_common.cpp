@@ -47,9 +47,16 @@ BOOL uiUpdateDisplayByConstAction(HWND control, SHORT action) {
   return TRUE;
 }
 
-bool uiDimWithoutChoices(HWND dialog, const UiControlTbl* row) {
+bool uiHideWithoutChoices(HWND dialog, const UiControlTbl* row) {
   if (row == nullptr || row->dspCount == 0 || uiGetNowSelInfo(dialog, row) != nullptr) return false;
-  EnableWindow(GetDlgItem(dialog, row->controlId), FALSE);
+  // A control that shows one of the UI's own items for the moment (none to show) keeps its place,
+  // dimmed: another state of the page gives it a setting again.
+  if (uiTab_GetNowFuncID(dialog, row) >= UI_OWN_ITEMS_START) {
+    EnableWindow(GetDlgItem(dialog, row->controlId), FALSE);
+    return true;
+  }
+  uiUpdateDisplayByConstAction(GetDlgItem(dialog, row->controlId), kActionHidden);
+  if (row->labelId > 0) uiUpdateDisplayByConstAction(GetDlgItem(dialog, row->labelId), kActionHidden);
   return true;
 }
 

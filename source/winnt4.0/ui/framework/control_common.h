@@ -14,9 +14,13 @@ BOOL uiUpdateDisplayByConstActionForEdit(HWND control, LONG controlId, SHORT act
 // Applies the action of the item the control shows to it (the edit form for edit rows); 1, or 0
 // when the row has no control or no action can be read.
 BOOL uiCheckFuncConst(HWND dialog, const UiControlTbl* row, SHORT* action);
+// Items from here up are the UI's own, not settings of the device description.
+inline constexpr DDMID UI_OWN_ITEMS_START = 0x9000;
 // A control whose row names items of which the model describes none offers nothing to choose or type:
-// it is dimmed, as a list of such an item is. True when it was.
-bool uiDimWithoutChoices(HWND dialog, const UiControlTbl* row);
+// the model has no such setting, so the control and its label are disabled and hidden, as a hidden
+// constraint action leaves them; one that shows one of the UI's own items for the moment is only
+// dimmed. True when either was done.
+bool uiHideWithoutChoices(HWND dialog, const UiControlTbl* row);
 
 // A control is visible while a reference control of the same dialog shows an item (with a value).
 struct UiShowRule {

@@ -303,7 +303,7 @@ BOOL uiEditSetNowDataToControl(MsgInfo* info, const UiControlTbl* row, const UiE
   UiDmData* data = uiGetNowDmData(info->dialog, row);
   HWND control = GetDlgItem(info->dialog, row->controlId);
   if (control == nullptr) return FALSE;
-  if (uiDimWithoutChoices(info->dialog, row)) {
+  if (uiHideWithoutChoices(info->dialog, row)) {
     SetWindowTextW(control, u"");
     return FALSE;
   }

@@ -4,9 +4,11 @@
 #include "core/fields/cdm_helpers.h"
 #include "core/util/resource_service.h"
 #include "framework/change_cycle.h"
+#include "core/constraint/const_data.h"
 #include "framework/control_common.h"
 #include "framework/edit_control.h"
 #include "framework/page_tables.h"
+#include "framework/range_lines.h"
 #include "framework/redisplay.h"
 #include "framework/simple_controls.h"
 #include "framework/ui_text.h"
@@ -130,6 +132,15 @@ BOOL uiLbCbNormalDisp(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam*
       selectedText = shown;
     }
     ++line;
+  }
+  if (refill && editable && param->edit != nullptr) {
+    // A typed range offers the usual sizes to pick; they stand for no choice of the item.
+    const UiData* sheet = uiGetUiData(info->dialog);
+    for (const std::u16string& size : uiLbCbRangeLines(select, *param->edit, id, sheet == nullptr ? 0 : sheet->displayUnit)) {
+      const LRESULT added = ListControlSend(control, UI_LBCB_ADDSTRING, index, 0, reinterpret_cast<LPARAM>(size.c_str()));
+      if (added == UI_LBCB_ERR || added == UI_LBCB_ERRSPACE) return FALSE;
+      if (lines.size() <= static_cast<size_t>(added)) lines.resize(static_cast<size_t>(added) + 1, -1);
+    }
   }
   if (index == UI_LBCB_LISTBOX && Disallowed(action)) {
     ListControlSend(control, UI_LBCB_SETCURSEL, index, static_cast<WPARAM>(-1));
@@ -261,6 +272,11 @@ int uiLbCbSelEndOK(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* pa
   const LONG line = SelectedLine(control, index);
   if (line < 0) return UI_SET_ERROR;
   const std::u16string text = LineText(control, index, line);
+  if (Editable(param, index) && cdmGetSelMethod(uiGetNowSelInfo(info->dialog, row)) == kSelectRange) {
+    // A size picked from a typed range's lines is taken as if it had been typed.
+    SetWindowTextW(control, text.c_str());
+    return uiLbCbKillFocus(info, row, param, index) == 0 ? UI_SET_NOT_STORED : UI_SET_UNCHANGED;
+  }
   const LONG previous = uiTabGetDspPos(info->dialog, row);
   const bool onOff = (param->flags & UI_LBCB_ONOFF_ICON) != 0;
   if (param->kind == UI_LBCB_MANYITEMS) {
@@ -381,6 +397,14 @@ void ReleaseLines(MsgInfo* info, const UiControlTbl* row) {
   uiEditFreeCtlData(info, row);
 }
 
+// Whether the model describes none of the row's items.
+bool NoneDescribed(MsgInfo* info, const UiControlTbl* row) {
+  for (DWORD d = 0; d < row->dspCount; ++d) {
+    if (uiTabGetSelInfoTblPtr(info, row->dsp[d].ddmId) != nullptr) return false;
+  }
+  return row->dspCount != 0;
+}
+
 }  // namespace
 
 BOOL uiLbCbConstUpDate(MsgInfo* info, const UiControlTbl* row) {
@@ -397,6 +421,12 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
                     BOOL empty) {
   if (info == nullptr || row == nullptr || param == nullptr) return FALSE;
   HWND control = ListControlControl(info, row);
+  if (param->kind == UI_LBCB_MANYITEMS && NoneDescribed(info, row)) {
+    // A list of settings the model has none of: hidden with its label, as a single setting is.
+    uiUpdateDisplayByConstAction(control, kActionHidden);
+    if (row->labelId > 0) uiUpdateDisplayByConstAction(GetDlgItem(info->dialog, row->labelId), kActionHidden);
+    return TRUE;
+  }
   if (param->kind == UI_LBCB_MANYITEMS || (param->flags & UI_LBCB_CONST_ICON) != 0) refill = TRUE;
   const bool inPlace = param->kind == UI_LBCB_MANYITEMS && (param->flags & UI_LBCB_REFRESH_IN_PLACE) != 0 &&
                        !empty && info->message == UIMSG_REDISPLAY;
@@ -413,7 +443,7 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
   }
   if (param->kind == UI_LBCB_NORMAL && (!refill || (param->flags & UI_LBCB_OWN_FILL) == 0)) {
     if (uiGetNowSelInfo(info->dialog, row) == nullptr) {
-      EnableWindow(control, FALSE);
+      if (!uiHideWithoutChoices(info->dialog, row)) EnableWindow(control, FALSE);
       return TRUE;
     }
     // Without permission the controls are dimmed by the page; the list is filled as enabled.
@@ -421,7 +451,16 @@ BOOL uiLbCbDspApply(MsgInfo* info, const UiControlTbl* row, const UiLbCbParam* p
     if (info->permission) uiCheckFuncConst(info->dialog, row, &action);
     filled = uiLbCbNormalDisp(info, row, param, index, action, refill);
   }
-  if (Editable(param, index)) uiEditSetNowDataToControl(info, row, param->edit);
+  if (Editable(param, index)) {
+    uiEditSetNowDataToControl(info, row, param->edit);
+    // The line of the size shown, when the list offers it, is the one marked in the list.
+    std::u16string shown(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
+    shown.resize(static_cast<size_t>(GetWindowTextW(control, shown.data(), static_cast<int>(shown.size()))));
+    const LRESULT line = SendMessageW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(shown.c_str()));
+    if (line >= 0 && static_cast<size_t>(line) < LineChoices()[control].size() && LineChoices()[control][static_cast<size_t>(line)] < 0) {
+      SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    }
+  }
   if (index == UI_LBCB_LISTBOX) {
     const auto height = static_cast<LONG>(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0));
     RECT area{};

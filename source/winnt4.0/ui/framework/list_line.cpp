@@ -271,7 +271,9 @@ BOOL Lcbx_OwnerDrawItem(const DRAWITEMSTRUCT& draw, const LcbxLine& line, MsgInf
   } else if (line.text != nullptr) {
     const std::u16string_view text(line.text);
     if (text.find(u'\t') == std::u16string_view::npos) {
-      TextOutW(dc, x, y, line.text, static_cast<int>(text.size()));
+      // A line longer than its field ends with an ellipsis at the field's edge, as Windows ends it.
+      RECT field{x, y, draw.rcItem.right, y + metrics.tmHeight};
+      DrawTextW(dc, line.text, static_cast<int>(text.size()), &field, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     } else if (!DrawColumns(draw, x, y, text, ColumnStarts(draw, line.tabStop))) {
       // Without usable stops the tabs go to the standard tab positions.
       RECT columns{x, y, draw.rcItem.right, draw.rcItem.bottom};

@@ -40,7 +40,7 @@ LONG SimpleControlsStored(DDMID id, LONG value, DWORD scaling) { return scaling 
 // --- Check box ---------------------------------------------------------------------------------
 
 BOOL uiCheckBoxDspApply(MsgInfo* info, const UiControlTbl* row) {
-  if (uiDimWithoutChoices(info->dialog, row)) return FALSE;
+  if (uiHideWithoutChoices(info->dialog, row)) return FALSE;
   CheckDlgButton(info->dialog, row->controlId, uiCheckBoxState(uiTabGetDspSelItemPosByShowPos(info->dialog, row)));
   SHORT action = 0;
   return uiCheckFuncConst(info->dialog, row, &action);
@@ -67,7 +67,7 @@ LONG RadioPosition(const UiRadioTbl* table, LONG controlId) {
 // Checks the button of the selected position (this row's, or every button of the group), gives this
 // row's button the item's state and hides or disables the buttons of disallowed choices.
 BOOL uiRadioDspApply(MsgInfo* info, const UiControlTbl* row, const UiRadioTbl* table, bool wholeGroup) {
-  if (uiDimWithoutChoices(info->dialog, row)) return FALSE;
+  if (uiHideWithoutChoices(info->dialog, row)) return FALSE;
   const LONG selected = uiTabGetDspSelItemPosByShowPos(info->dialog, row);
   for (DWORD i = 0; i < table->count; ++i) {
     if (!wholeGroup && table->controlIds[i] != row->controlId) continue;
@@ -111,7 +111,7 @@ void uiScrollInit(MsgInfo* info, const UiControlTbl* row) {
 }
 
 void uiScrollUpdate(MsgInfo* info, const UiControlTbl* row) {
-  if (uiDimWithoutChoices(info->dialog, row)) return;
+  if (uiHideWithoutChoices(info->dialog, row)) return;
   SHORT action = 0;
   uiCheckFuncConst(info->dialog, row, &action);
   LONG value = 0, minimum = 0, maximum = 0;
@@ -144,7 +144,7 @@ void uiSliderInit(MsgInfo* info, const UiControlTbl* row, const UiSldTbl* table)
 }
 
 void uiSliderUpdate(MsgInfo* info, const UiControlTbl* row, const UiSldTbl* table) {
-  if (uiDimWithoutChoices(info->dialog, row)) return;
+  if (uiHideWithoutChoices(info->dialog, row)) return;
   SHORT action = 0;
   uiCheckFuncConst(info->dialog, row, &action);
   UiDmData* data = uiGetNowDmData(info->dialog, row);
@@ -181,7 +181,7 @@ void uiSpinInit(MsgInfo* info, const UiControlTbl* row, const UiSpinTbl* table) 
 }
 
 void uiSpinUpdate(MsgInfo* info, const UiControlTbl* row, const UiSpinTbl* table) {
-  if (uiDimWithoutChoices(info->dialog, row)) return;
+  if (uiHideWithoutChoices(info->dialog, row)) return;
   UiDmData* data = uiGetNowDmData(info->dialog, row);
   if (data != nullptr) {
     const LONG value = Shown(data->ddmId, cdmDmConvertLONG(data->type, &data->value), table->scaling);
@@ -244,7 +244,7 @@ std::u16string CurrentChoiceName(MsgInfo* info, const UiControlTbl* row, LONG po
 }
 
 BOOL uiStaticTextSet(MsgInfo* info, const UiControlTbl* row, const UiTextParam* param) {
-  if (uiDimWithoutChoices(info->dialog, row)) return FALSE;
+  if (uiHideWithoutChoices(info->dialog, row)) return FALSE;
   if (param->source == UI_TEXT_CHOICE_NAME) {
     const std::u16string name = CurrentChoiceName(info, row, uiTabGetDspSelItemPosByShowPos(info->dialog, row));
     SetDlgItemTextW(info->dialog, row->controlId, name.c_str());
@@ -381,6 +381,7 @@ int uiHelpText(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiContr
 
 int uiCtDmy(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl* row, const void*) {
   if (info == nullptr || row == nullptr || info->dialog == nullptr || !uiIsShowMessage(message, lParam)) return 0;
-  uiButtonConstCheck(info, row);
+  // A carrier without an item has no state to give: its control stays as its page left it.
+  if (row->dspCount != 0) uiButtonConstCheck(info, row);
   return 0;
 }

@@ -200,7 +200,7 @@ int uiPosterBookletMakeHelpText(MsgInfo* info, UINT message, WPARAM wParam, LPAR
   const int result = uiCtDmy(info, message, wParam, lParam, row, param);
   if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
   // Without a booklet staple the model makes no booklet parts: the text stays empty and dimmed.
-  if (uiDimWithoutChoices(info->dialog, row)) return result;
+  if (uiHideWithoutChoices(info->dialog, row)) return result;
   LONG sheets = 0;
   if (!uiCom_GetDmWordValue(info, kSheetsPerPart, &sheets)) sheets = 0;
   const auto n = static_cast<WORD>(sheets);

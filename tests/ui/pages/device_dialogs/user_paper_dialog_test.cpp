@@ -71,14 +71,17 @@ TEST_F(UserPaperDialogTest, ASizeTypedInEitherUnitBecomesTheFormAndTheItems) {
     bool inches;
     std::u16string width, length;
     LONG tenthsWidth, tenthsLength;
+    std::u16string line;  // the slot's line in the list
   };
-  const Case cases[] = {{false, u"100.0", u"148.0", 1000, 1480}, {true, u"3.94", u"5.83", 1001, 1481}};
+  const Case cases[] = {{false, u"100.0", u"148.0", 1000, 1480, u"User Paper 3\t(100 x 297 mm)\tUser Paper 3"},
+                        {true, u"3.94", u"5.83", 1001, 1481, u"User Paper 3\t( 3.94 x  5.83 in)\tUser Paper 3"}};
   for (const Case& c : cases) {
     Run([&](HWND dialog) {
       if (c.inches) kvt::test::Click(GetDlgItem(dialog, kInches));
       kvt::test::Select(GetDlgItem(dialog, kList), 2);
       TypeInto(dialog, kWidth, c.width);
       TypeInto(dialog, kLength, c.length);  // the width is taken as its edit is left
+      EXPECT_EQ(kvt::test::Lines(GetDlgItem(dialog, kList))[2], c.line);  // the width taken, in the unit chosen
       if (c.inches) Snap(dialog, "dialog24-user-paper");
       kvt::test::Click(GetDlgItem(dialog, kPaperOk));  // the focused length is taken first
     });

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace ui_test {
@@ -309,8 +310,9 @@ TEST_F(StampPageTest, EditingUnderAnotherStoredNameAsksAndAFreeColourIsKept) {
   EXPECT_EQ(Stored(u"Other").dwFreeColor, 0x00336699u);
 }
 
-// The size is typed: the bounds of its range are no sizes to choose from. The face keeps its label.
-TEST_F(StampPageTest, TheSizeComboListsNoBoundsAndShowsTheStampsSize) {
+// The size is typed or picked from the usual sizes within its range (5 to 300 points), the one shown
+// marked: the bounds of the range are no sizes to choose from. The face keeps its label.
+TEST_F(StampPageTest, TheSizeComboListsTheUsualSizesAndShowsTheStampsSize) {
   Store(u"Memo", u"MEMO");
   HWND page = OpenStampPage();
   ASSERT_NE(page, nullptr);
@@ -318,8 +320,14 @@ TEST_F(StampPageTest, TheSizeComboListsNoBoundsAndShowsTheStampsSize) {
   const std::string points = std::to_string(Value(kSize));
   kvt::test::QueueDialogScript([&](HWND editor) {
     HWND size = GetDlgItem(editor, kSizeCombo);
-    EXPECT_TRUE(kvt::test::Lines(size).empty());
+    const std::vector<std::u16string> sizes{u"8",  u"9",  u"10", u"11", u"12", u"14", u"16", u"18",
+                                            u"20", u"22", u"24", u"26", u"28", u"36", u"48", u"72"};
+    EXPECT_EQ(kvt::test::Lines(size), sizes);
     EXPECT_EQ(kvt::test::Text(size), std::u16string(points.begin(), points.end()));
+    const auto marked = std::find(sizes.begin(), sizes.end(), kvt::test::Text(size));
+    EXPECT_EQ(kvt::test::Selection(size), marked == sizes.end() ? -1 : static_cast<int>(marked - sizes.begin()));
+    kvt::test::Select(size, std::u16string_view(u"36"));
+    EXPECT_EQ(kvt::test::Text(size), u"36");
     EXPECT_EQ(kvt::test::Text(GetDlgItem(editor, kFaceLabel)), u"&Font:");
     kvt::test::Click(GetDlgItem(editor, kCancel));
   });
@@ -503,7 +511,7 @@ TEST_F(StampPageTest, TheVersionDialogShowsTheModelsTextsAndOpensNoOtherDocument
                   reinterpret_cast<LPARAM>(child));
   uiLParamDeleteLParamTbl(&child);
   EXPECT_EQ(product, u"Ormix MF-C4500 PCL-free colour MFP");
-  EXPECT_EQ(version, u"Ormix MF-C4500 driver Version 2.5.52.1 (data 1052)\n driver version \n\nDevice description 2.5");
+  EXPECT_EQ(version, u"Ormix MF-C4500 driver Version 2.5.52.1 (data 1052)\nPrint and fax driver package for Windows NT\n\nDevice description 2.5");
   EXPECT_EQ(comment, u"Comment:");
   EXPECT_TRUE(kvt::test::ShellCalls().empty());
 }

@@ -248,9 +248,11 @@ int uiDspDtl_ConfigSet(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam
       SendMessageW(combo, CB_RESETCONTENT, 0, 0);
       SetDlgItemTextW(info->dialog, kValueLabel, LoadText(kEmptyValueLabel, kValueLabelChars).c_str());
     }
+    // While the list shows none of its lines there is no setting to show: the combo box waits hidden.
+    const bool nothingChosen = SendDlgItemMessageW(info->dialog, kConfigList, LB_GETCURSEL, 0, 0) < 0;
     if (empty || (item != kNoItem && !Permitted(info))) {
-      ApplyAction(info->dialog, row->controlId, kDisabled);
-      ApplyAction(info->dialog, kValueLabel, kDisabled);
+      ApplyAction(info->dialog, row->controlId, nothingChosen ? kHidden : kDisabled);
+      ApplyAction(info->dialog, kValueLabel, nothingChosen ? kHidden : kDisabled);
     }
   }
   return result;

@@ -159,6 +159,7 @@ int uiUspDfnRadio(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiCo
   first->unit = row->controlId == kInches ? USP_UNIT_INCH : USP_UNIT_MM;
   ShowUnit(dialog, first);
   uiSetDefineTitle(dialog, first);
+  uiSetDefineLB(dialog, first);
   UsrPaperSlot* slot = Selected(dialog, first);
   ShowValue(dialog, first, slot, Axis::kWidth);
   ShowValue(dialog, first, slot, Axis::kLength);

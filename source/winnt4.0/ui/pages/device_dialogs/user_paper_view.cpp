@@ -46,9 +46,11 @@ std::u16string LoadText(UINT id) {
 }
 
 // The size text of a list line in the sheet's paper-size unit.
-std::u16string SizeText(HWND dialog, const UsrPaperSlot* slot) {
+std::u16string SizeText(HWND dialog, const UsrPaperSlot* first, const UsrPaperSlot* slot) {
   PaperSizeUnit unit{};
   uiCom_GetPaperSizeUnit(uiGetUiData(dialog), &unit);
+  // The list speaks the unit the dialog's radios chose, as its edits and ranges do.
+  unit.inch = first->unit == USP_UNIT_INCH ? 1 : 0;
   char width[16] = {}, length[16] = {};
   if (!unit.inch) {
     std::snprintf(width, sizeof width, "%3d", slot->width / 10);
@@ -177,7 +179,7 @@ void uiSetDefineLB(HWND dialog, UsrPaperSlot* first) {
   SendDlgItemMessageW(dialog, kList, LB_SETTABSTOPS, std::size(kTabStops), reinterpret_cast<LPARAM>(kTabStops));
   for (const UsrPaperSlot* slot = first; slot != nullptr; slot = slot->next) {
     WCHAR line[kLineChars] = {};
-    OrderedSprintf(line, kLineChars, u"%1s\t%2s\t%3s", slot->formName, SizeText(dialog, slot).c_str(),
+    OrderedSprintf(line, kLineChars, u"%1s\t%2s\t%3s", slot->formName, SizeText(dialog, first, slot).c_str(),
                    slot->displayName);
     SendDlgItemMessageW(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
   }

@@ -169,9 +169,10 @@ int uiHVC_ChangeDspInfoPos(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lP
                            const void* param) {
   if (info == nullptr || row == nullptr) return 1;
   if (uiIsShowMessage(message, lParam)) {
+    // A model without the object settings leaves the row to the generic handler, which hides it.
     LONG eachObject = 0, object = -1;
-    if (!ReadItemNumber(info, 0x522, &eachObject) || !uiDoc_GetNowSelectItemByDdmID(info, 0x110, &object)) return 1;
-    if (object >= 0 && static_cast<DWORD>(object) < row->dspCount) {
+    if (ReadItemNumber(info, 0x522, &eachObject) && uiDoc_GetNowSelectItemByDdmID(info, 0x110, &object) && object >= 0 &&
+        static_cast<DWORD>(object) < row->dspCount) {
       uiTabSetDspPos(info->dialog, row, eachObject != 0 ? object : static_cast<LONG>(row->dspCount) - 1);
     }
   }

@@ -40,7 +40,7 @@ int uiPaperOutput(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     uiTabSelInfoMakeTbl(info->dialog, resource_get_hInstance(), info->ddd, id, 0, 0, &select);
     // A paper item the model does not describe leaves nothing to pick.
     if (select == nullptr) {
-      uiDimWithoutChoices(info->dialog, row);
+      uiHideWithoutChoices(info->dialog, row);
       return 0;
     }
   }

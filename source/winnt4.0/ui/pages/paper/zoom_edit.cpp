@@ -43,7 +43,7 @@ int PosterCheck(MsgInfo* info, const UiControlTbl* row, UiData* data) {
 int uiEditZoomSetScale(MsgInfo* info, UINT message, const UiControlTbl* row) {
   UiDmData* current = uiGetNowDmData(info->dialog, row);
   LONG manual = 0;
-  if (uiDimWithoutChoices(info->dialog, row) || current == nullptr || info->devmode == nullptr ||
+  if (uiHideWithoutChoices(info->dialog, row) || current == nullptr || info->devmode == nullptr ||
       info->printerData == nullptr || !kvt::paper::ReadItem(info, kZoomEditManualZoom, &manual)) {
     return 0;
   }
