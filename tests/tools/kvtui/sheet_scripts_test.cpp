@@ -451,6 +451,39 @@ TEST_F(KvtuiSheet, CopiesSetOnAMonochromeSheetReachTheDevice) {
   }
 }
 
+// Collate as a user ticks it: data/ui/collate_copies.ui starts from an uncollated document, types two
+// copies and ticks Collate; on every model the box shows it cleared first and the devmode the sheet
+// returns holds Collate On. The colour model's job printed with that devmode collates: the driver
+// sends the set of pages twice, a new section before the second set, and asks the device for one copy.
+TEST_F(KvtuiSheet, TickingCollateOnTheSheetPrintsCollatedCopies) {
+  const std::string source = KVT_SOURCE_DIR;
+  const std::string script = " --script " + source + "/data/ui/collate_copies.ui --out " + root() + "/out --dump-settings";
+  // The colour model last: its devmode is printed.
+  const std::string models[] = {"--printer 'Ormix P-M2200' --model mono",
+                                "--printer 'Ormix P-J3000' --ddd " + std::string(KVT_BIN_DIR) + "/PJ3000.DDD",
+                                "--printer 'Ormix MF C4500'"};
+  for (const std::string& model : models) {
+    SCOPED_TRACE(model);
+    const ToolRun sheet = RunTool(root(), "kvtui", model + script + " --save-devmode sheet.dm");
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    EXPECT_TRUE(Has(sheet.out, "  1031 Button \"&Collate\"\n")) << sheet.out;
+    EXPECT_TRUE(Has(sheet.out, "  1031 Button \"&Collate\" checked focused\n")) << sheet.out;
+    EXPECT_TRUE(Has(sheet.out, "0x0012 Collate (dmCollate) = 1 \"On\"\n")) << sheet.out;
+  }
+  std::ofstream(root() + "/two.job") << "document \"Collate\"\nset 0x200D 0x01020007\nset 0x1003 0\n"
+                                        "page\n  text 300 300 \"Page 1\"\npage\n  text 300 300 \"Page 2\"\n";
+  const ToolRun colour = RunTool(root(), "kvtprint", "--devmode sheet.dm two.job out.kvt --device out.prn");
+  ASSERT_EQ(colour.exitCode, 0) << colour.err;
+  const ToolRun dump = RunTool(root(), "kvtdump", "out.prn");
+  ASSERT_EQ(dump.exitCode, 0) << dump.out << dump.err;
+  std::vector<std::string> order;
+  static const std::regex part(R"re(text="(Page \d)"|(new section)|@PJL SET (COPIES=\d))re");
+  for (auto it = std::sregex_iterator(dump.out.begin(), dump.out.end(), part); it != std::sregex_iterator(); ++it) {
+    order.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"COPIES=1", "Page 1", "Page 2", "new section", "Page 1", "Page 2"})) << dump.out;
+}
+
 // The scripts of data/ui/ and how each is played; every script there has its row.
 struct UiScript {
   const char* name;
@@ -459,6 +492,7 @@ struct UiScript {
 
 const UiScript kUiScripts[] = {
     {"box_print", "module"},
+    {"collate_copies", ""},
     {"copies_mono", "--model mono --dump-settings"},
     {"cover_insert", "module"},
     {"cover_insert_finisher", "module"},
