@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -484,6 +485,55 @@ TEST_F(KvtuiSheet, TickingCollateOnTheSheetPrintsCollatedCopies) {
   EXPECT_EQ(order, (std::vector<std::string>{"COPIES=1", "Page 1", "Page 2", "new section", "Page 1", "Page 2"})) << dump.out;
 }
 
+// What the colour model's sheet sets is what it shows, played by the scripts of data/ui/: the covers
+// dialog's OK with nothing changed closes it unasked; Enter in Edit Favourites' name box keeps the
+// typed name, the typed comment and the new order; Defaults in the transparency dialog clears
+// Interleave transparencies; a cascade of rules longer than the dialog's items settles.
+TEST_F(KvtuiSheet, TheSheetKeepsWhatTheUserSets) {
+  const auto play = [&](const char* name) {
+    const ToolRun run = RunTool(root(), "kvtui", kPrinter + "--dump-settings --script " + std::string(KVT_SOURCE_DIR) +
+                                                     "/data/ui/" + name + ".ui --out " + root() + "/out");
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    EXPECT_FALSE(Has(run.out, "message box")) << name << ": " << run.out;
+    return run.out;
+  };
+  const std::string covers = play("cover_insert_ok");
+  EXPECT_TRUE(Has(covers, "  1632 Edit \"\" disabled\n")) << covers;
+  EXPECT_TRUE(Has(covers, "line 5: child 1004 closed\n")) << covers;
+  const std::string favourites = play("favourite_enter");
+  EXPECT_TRUE(Has(favourites, "selection 1 [\"Default\", \"Trip notes\", \"Last settings\"")) << favourites;
+  EXPECT_TRUE(Has(favourites, "  1702 Edit \"Two-sided, for the road\"\n")) << favourites;
+  EXPECT_TRUE(Has(play("transparency_defaults"), "0x0521 Interleave transparencies  = 0 \"Off\"\n"));
+  const std::string cascade = play("defaults_cascade");
+  EXPECT_TRUE(Has(cascade, "0x0184 Paper type  = 0 \"Printer's setting\"\n")) << cascade;
+  EXPECT_TRUE(Has(cascade, "0x0169 Header italic (HdrFontItalic) = 0 \"Off\"\n")) << cascade;
+}
+
+// A cascade that never settles (two rules that turn the time on and off again by turns) is told: the
+// user hears why Defaults changed nothing, and the settings stay as they were.
+TEST_F(KvtuiSheet, DefaultsTellsOfACascadeThatDoesNotSettle) {
+  const std::string rule =
+      "model \"{conflicts: [{id: %d, rule: {op: 1, id: %s, value: {type: %s, value: %d}}, action: 2, message: Round., "
+      "conditions: [{op: 1, id: %s, value: {type: u8, value: %d}, join: 3}], solutions: [{op: 1, id: %s, value: {type: "
+      "u8, value: %d}}]}]}\"\n";
+  char on[512], off[512];
+  std::snprintf(on, sizeof on, rule.c_str(), 57, "0x0510", "u8", 0, "0x0511", 0, "0x0511", 1);
+  std::snprintf(off, sizeof off, rule.c_str(), 58, "0x0511", "u8", 1, "0x0510", 0, "0x0511", 0);
+  const std::string script =
+      std::string(on) + off +
+      "model \"{document_option_items: [{id: 80, name: \\\"Off\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [57], "
+      "requirements: [], value: {type: u8, value: 0}, icon: 0}]}\"\n"
+      "model \"{document_option_items: [{id: 81, name: \\\"On\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [58], "
+      "requirements: [], value: {type: u8, value: 1}, icon: 0}]}\"\n"
+      "devmode 0x0521 1\nopen 520\ntab 1\nchild 1001\n  answer ok\n  click 1090\n  show\n  ok\nend\nok\n";
+  const ToolRun run = Play(kPrinter + "--dump-settings", script, "round");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_TRUE(Has(run.out, "message box \"Printer Settings\": \"The defaults could not be restored: the rules of the "
+                           "settings keep changing one another. The settings are left as they were.\" (warning; OK)"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "0x0521 Interleave transparencies  = 1 \"On\"\n")) << run.out;
+}
+
 // The scripts of data/ui/ and how each is played; every script there has its row.
 struct UiScript {
   const char* name;
@@ -496,7 +546,9 @@ const UiScript kUiScripts[] = {
     {"copies_mono", "--model mono --dump-settings"},
     {"cover_insert", "module"},
     {"cover_insert_finisher", "module"},
+    {"cover_insert_ok", ""},
     {"cover_sheet", "module"},
+    {"defaults_cascade", ""},
     {"delay_print", "module"},
     {"detail_sheet", ""},
     {"device_sheet", "--mode device --rights admin"},
@@ -504,6 +556,7 @@ const UiScript kUiScripts[] = {
     {"document_sheet", ""},
     {"favourite_add", "module"},
     {"favourite_edit", "module"},
+    {"favourite_enter", ""},
     {"favourite_order", ""},
     {"fax_address_book_browse", "--variant fax"},
     {"fax_cover_sheet_ja", "--variant fax --language ja --codepage 932"},
@@ -532,6 +585,7 @@ const UiScript kUiScripts[] = {
     {"secure_print", "module"},
     {"settings", "module"},
     {"stamp_sheet", ""},
+    {"transparency_defaults", ""},
     {"what_is_drawn", ""},
 };
 

@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr UINT kNameAllowed1[] = {9235, 9220, 9221, 0};
+constexpr UINT kNameAllowed1[] = {9235, 9220, 9234, 9221, 0};
 constexpr UINT kNameAllowed2[] = {9222, 0};
-constexpr UINT kFavAddDialogCommentAllowed1[] = {9231, 9235, 9220, 9221, 0};
+constexpr UINT kFavAddDialogCommentAllowed1[] = {9231, 9235, 9220, 9234, 9221, 0};
 const UiEditStr kNameRule = {kNameAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 const UiEditStr kFavAddDialogCommentRule = {kFavAddDialogCommentAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 

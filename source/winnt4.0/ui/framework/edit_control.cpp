@@ -26,6 +26,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -128,6 +129,8 @@ std::u16string InputMessageText(MsgInfo* info, const UiControlTbl* row, const Ui
   const LONG id = edit->str->messageId;
   LONG minimum = 0, maximum = static_cast<LONG>(edit->limit);
   uiGetMinMax(info, row, &minimum, &maximum);
+  // A text is held to the edit's own limit where that is shorter than the item's (a short name).
+  if (IsText(edit)) maximum = std::min(maximum, static_cast<LONG>(edit->limit));
   const CdmSelectItemInfo* select = uiGetNowSelInfo(info->dialog, row);
   const LPCWSTR title = cdmGetSelectFuncName(select) != nullptr ? cdmGetSelectFuncName(select) : u"";
   LPWSTR made = nullptr;

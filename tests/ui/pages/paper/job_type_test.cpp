@@ -57,7 +57,7 @@ TEST_F(JobTypeTest, ARefusedUserIdNamesTheItemAndItsLengthsInTheMessage) {
   ASSERT_NE(dialog, nullptr);
   HWND user = GetDlgItem(dialog, 1549);
   kvt::test::Focus(user);
-  SetWindowTextW(user, u"a b");
+  SetWindowTextW(user, u"a\u00e9");
   Messages();
   kvt::test::Focus(GetDlgItem(dialog, 1552));
   EXPECT_EQ(Messages(), std::vector<std::u16string>{u"User ID must be 1 to 8 single-byte characters long."});
