@@ -488,7 +488,8 @@ TEST_F(KvtuiSheet, TickingCollateOnTheSheetPrintsCollatedCopies) {
 // What the colour model's sheet sets is what it shows, played by the scripts of data/ui/: the covers
 // dialog's OK with nothing changed closes it unasked; Enter in Edit Favourites' name box keeps the
 // typed name, the typed comment and the new order; Defaults in the transparency dialog clears
-// Interleave transparencies; a cascade of rules longer than the dialog's items settles.
+// Interleave transparencies; a cascade of rules longer than the dialog's items settles; the header
+// dialog's position buttons show the place of the line chosen in its list.
 TEST_F(KvtuiSheet, TheSheetKeepsWhatTheUserSets) {
   const auto play = [&](const char* name) {
     const ToolRun run = RunTool(root(), "kvtui", kPrinter + "--dump-settings --script " + std::string(KVT_SOURCE_DIR) +
@@ -504,6 +505,11 @@ TEST_F(KvtuiSheet, TheSheetKeepsWhatTheUserSets) {
   EXPECT_TRUE(Has(favourites, "selection 1 [\"Default\", \"Trip notes\", \"Last settings\"")) << favourites;
   EXPECT_TRUE(Has(favourites, "  1702 Edit \"Two-sided, for the road\"\n")) << favourites;
   EXPECT_TRUE(Has(play("transparency_defaults"), "0x0521 Interleave transparencies  = 0 \"Off\"\n"));
+  const std::string header = play("header_positions");
+  EXPECT_TRUE(Has(header, "focused selection 2 [\"Date\tOff\t\", \"Time\tOff\t\", \"User name\tOn\tTop right\"")) << header;
+  EXPECT_TRUE(Has(header, "  1603 Button \"Top left\"\n  1604 Button \"Top centre\"\n  1605 Button \"Top right\" checked\n"))
+      << header;
+  EXPECT_TRUE(Has(header, "0x0161 Header position 3 (HdrPos3) = 4 \"Bottom left\"\n")) << header;
   const std::string cascade = play("defaults_cascade");
   EXPECT_TRUE(Has(cascade, "0x0184 Paper type  = 0 \"Printer's setting\"\n")) << cascade;
   EXPECT_TRUE(Has(cascade, "0x0169 Header italic (HdrFontItalic) = 0 \"Off\"\n")) << cascade;
@@ -571,6 +577,7 @@ const UiScript kUiScripts[] = {
     {"full_scale_tab", "module"},
     {"graphics_mono_sheet", "--model mono"},
     {"graphics_sheet", ""},
+    {"header_positions", ""},
     {"insert_sheets", ""},
     {"margin_tab", "module"},
     {"model_overlay", ""},
