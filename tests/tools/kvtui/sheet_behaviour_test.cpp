@@ -282,7 +282,7 @@ TEST_F(KvtuiSheet, ControlsAreDimmedWhileTheirSwitchIsOff) {
       {"balance levels", "--rights admin", "open 520\ntab 2\nchild 1087\n  tab 1\n  show\n  click 1227\n  show\n  cancel\nend\ncancel\n",
        {"2600 Edit \"0\" disabled", "2600 Edit \"0\"\n"}},
       {"send time", "--variant fax --mode send", "open 4000\nshow\nclick 4010\nshow\ncancel\n",
-       {"4032 Static \"A&t:\" disabled", "4011 Edit \"00\" disabled", "4032 Static \"A&t:\"\n", "4011 Edit \"00\"\n"}},
+       {"4032 Static \"Hour(&T):\" disabled", "4011 Edit \"00\" disabled", "4032 Static \"Hour(&T):\"\n", "4011 Edit \"00\"\n"}},
       {"box number", "--variant fax --mode send", "open 4000\nchild 4022\n  show\n  click 4403\n  show\n  cancel\nend\ncancel\n",
        {"4404 Edit \"0\" disabled", "4405 Edit \"\" disabled", "4404 Edit \"0\"\n", "4407 Edit \"0\" disabled"}},
   };

@@ -515,6 +515,20 @@ TEST_F(KvtuiSheet, TheSheetKeepsWhatTheUserSets) {
   EXPECT_TRUE(Has(cascade, "0x0169 Header italic (HdrFontItalic) = 0 \"Off\"\n")) << cascade;
 }
 
+// A time typed out of its range is refused with the range message, which names the item: Delayed
+// print's hour and minute, and the fax send page's send time.
+TEST_F(KvtuiSheet, OutOfRangeTimesAreRefusedByName) {
+  for (const auto& [script, options] : {std::pair{"delay_print_range", ""}, std::pair{"fax_send_time_range", "--variant fax "}}) {
+    const ToolRun run = RunTool(root(), "kvtui", kPrinter + options + "--script " + std::string(KVT_SOURCE_DIR) + "/data/ui/" +
+                                                     script + ".ui --out " + root() + "/out");
+    ASSERT_EQ(run.exitCode, 0) << script << ": " << run.err;
+    EXPECT_TRUE(Has(run.out, "message box \"Printer Settings\": \"Hour must lie between 0 and 23.\" (warning; OK) -> 1\n"))
+        << script << ": " << run.out;
+    EXPECT_TRUE(Has(run.out, "message box \"Printer Settings\": \"Minute must lie between 0 and 59.\" (warning; OK) -> 1\n"))
+        << script << ": " << run.out;
+  }
+}
+
 // A cascade that never settles (two rules that turn the time on and off again by turns) is told: the
 // user hears why Defaults changed nothing, and the settings stay as they were.
 TEST_F(KvtuiSheet, DefaultsTellsOfACascadeThatDoesNotSettle) {
@@ -556,6 +570,7 @@ const UiScript kUiScripts[] = {
     {"cover_sheet", "module"},
     {"defaults_cascade", ""},
     {"delay_print", "module"},
+    {"delay_print_range", ""},
     {"detail_sheet", ""},
     {"device_sheet", "--mode device --rights admin"},
     {"device_sheet_accounting", "--mode device --rights admin --ddd accounting"},
@@ -570,6 +585,7 @@ const UiScript kUiScripts[] = {
     {"fax_recipient_library", "--variant fax"},
     {"fax_send_page", "--variant fax"},
     {"fax_send_page_ja", "--variant fax --codepage 932"},
+    {"fax_send_time_range", "--variant fax"},
     {"fax_stored_settings", "--variant fax --dump-settings"},
     {"fax_sender", "module"},
     {"fold_paper", "module"},
