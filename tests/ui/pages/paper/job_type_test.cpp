@@ -14,7 +14,7 @@
 namespace ui_test {
 namespace {
 
-constexpr DDMID kJobType = 0x14E;
+constexpr DDMID kJobType = 0x14E, kDocumentNameKind = 0x14F;
 constexpr int kSampleTemplate = 3340;
 
 class JobTypeTest : public PaperSheetTest {
@@ -53,6 +53,7 @@ TEST_F(JobTypeTest, CancellingWithAnEmptyUserIdFallsBackToJobTypeZero) {
 }
 
 TEST_F(JobTypeTest, ARefusedUserIdNamesTheItemAndItsLengthsInTheMessage) {
+  SetValue(kDocumentNameKind, 1);  // a typed name, whose edit takes the focus below
   HWND dialog = OpenDialog(kSampleTemplate, uiDlgSamplePrint);
   ASSERT_NE(dialog, nullptr);
   HWND user = GetDlgItem(dialog, 1549);
@@ -65,6 +66,7 @@ TEST_F(JobTypeTest, ARefusedUserIdNamesTheItemAndItsLengthsInTheMessage) {
 }
 
 TEST_F(JobTypeTest, BoxNumbersOutsideOneToTheModelsLargestAreRefusedOnce) {
+  SetValue(kJobType, 3);
   HWND dialog = OpenDialog(3400, uiDlgStowelPrint);
   ASSERT_NE(dialog, nullptr);
   HWND box = GetDlgItem(dialog, 1557);
