@@ -529,13 +529,13 @@ TEST_F(KvtuiSheet, OutOfRangeTimesAreRefusedByName) {
   }
 }
 
-// A fax number with a hyphen is refused with the message that says marks are refused, and the
-// number typed is not kept.
+// A fax number with a hyphen is refused with the message that says marks are refused and names the
+// hyphen, and the number typed is not kept.
 TEST_F(KvtuiSheet, AFaxNumberIsToldWhatIsRefused) {
   const ToolRun run = Play(kPrinter + "--variant fax", "open 4000\ntype 4018 \"03-1111-2222abc\"\nanswer ok\nclick 4003\nshow\ncancel\n", "number");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Has(run.out, "\"Enter a fax number of digits and letters only, up to 128 characters: spaces, hyphens and other "
-                           "marks are refused.\" (warning; OK) -> 1\n"))
+                           "marks are refused.  \"-\" cannot be typed here.\" (warning; OK) -> 1\n"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "  4018 Edit \"\" focused\n")) << run.out;
 }

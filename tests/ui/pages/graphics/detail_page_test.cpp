@@ -88,7 +88,8 @@ TEST_F(DetailPageTest, AnAddressWithRefusedCharactersIsNamedWithItsLengthRange) 
   EXPECT_NE(Notify(PSN_KILLACTIVE), 0);
   const auto boxes = ShownMessageBoxes();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes[0].text, u"Mail address must be 1 to 128 letters or digits long.");
+  EXPECT_EQ(boxes[0].text, u"Mail address must be 1 to 128 letters or digits long.\n\n\" \" cannot be typed here.")
+      << "the refused character is named";
   EXPECT_NE(StoredAddress(), u"print room") << "a refused text is not kept";
 }
 

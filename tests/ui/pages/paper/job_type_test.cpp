@@ -61,7 +61,8 @@ TEST_F(JobTypeTest, ARefusedUserIdNamesTheItemAndItsLengthsInTheMessage) {
   SetWindowTextW(user, u"a\u00e9");
   Messages();
   kvt::test::Focus(GetDlgItem(dialog, 1552));
-  EXPECT_EQ(Messages(), std::vector<std::u16string>{u"User ID must be 1 to 8 single-byte characters long."});
+  EXPECT_EQ(Messages(),
+            std::vector<std::u16string>{u"User ID must be 1 to 8 single-byte characters long.\n\n\"\u00e9\" cannot be typed here."});
   EXPECT_EQ(kvt::test::Text(user), u"") << "the stored value comes back";
 }
 
