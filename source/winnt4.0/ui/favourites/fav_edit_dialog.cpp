@@ -359,7 +359,7 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
   if (fault == kDuplicateName) {
     FavEditDialogWarn(dialog, kDuplicateName, name);
   } else {
-    fav_ShowLengthWarning(dialog, kFavNameLabel, 1, kFavNameBytes);
+    fav_ShowLengthWarning(dialog, kFavNameLabel, 1, kFavNameBytes, name);
   }
   SetDlgItemTextW(dialog, kUedName, entry->name);
   SetFocus(GetDlgItem(dialog, kUedName));
@@ -392,7 +392,7 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     }
     return 0;
   }
-  fav_ShowLengthWarning(dialog, kFavCommentLabel, 0, kFavCommentBytes);
+  fav_ShowLengthWarning(dialog, kFavCommentLabel, 0, kFavCommentBytes, comment);
   SetDlgItemTextW(dialog, kUedComment, entry->comment == nullptr ? u"" : entry->comment);
   SetFocus(GetDlgItem(dialog, kUedComment));
   return message == UIMSG_OKCHECK ? 1 : 0;

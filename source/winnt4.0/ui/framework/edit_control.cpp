@@ -51,7 +51,6 @@ bool FocusGoesToSheetCheck(HWND dialog, const UiEditInfo* edit) {
 
 constexpr LONG kCancelKind = 2;
 constexpr UINT kCaption = 265;
-constexpr UINT kRefusedCharacter = 4735;
 constexpr int kMessageChars = 512;
 constexpr DDMID kMailAddressItem = 0x141B;
 
@@ -160,20 +159,6 @@ std::u16string InputMessageText(MsgInfo* info, const UiControlTbl* row, const Ui
   return text;
 }
 
-// The first character of a typed text that the edit's classes refuse, or empty (a text refused for
-// its length).
-std::u16string RefusedCharacter(const UiEditInfo* edit, const std::u16string& typed) {
-  UiTextMarks marks{};
-  if (!uiLoadTextMarks(resource_get_hInstance(), &marks)) return {};
-  for (size_t i = 0; i < typed.size(); ++i) {
-    const size_t count = typed[i] >= 0xD800 && typed[i] <= 0xDBFF && i + 1 < typed.size() ? 2 : 1;
-    const std::u16string one = typed.substr(i, count);
-    if (uiEditCheckChars(resource_get_hInstance(), marks, edit->str, one.c_str(), 0, 0) == UI_EDIT_INVALID) return one;
-    i += count - 1;
-  }
-  return {};
-}
-
 // An input message with caption 265 and the warning icon; one at a time. A text refused for a
 // character names that character after the rule's message.
 BOOL uiEditErrMsgWindow(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, UiEditKeepData* keep) {
@@ -184,13 +169,8 @@ BOOL uiEditErrMsgWindow(MsgInfo* info, const UiControlTbl* row, const UiEditInfo
   std::u16string text = InputMessageText(info, row, edit);
   if (text.empty()) return FALSE;
   if (IsText(edit)) {
-    const std::u16string refused = RefusedCharacter(edit, ControlText(GetDlgItem(info->dialog, row->controlId), edit->limit));
-    LPWSTR named = nullptr;
-    if (!refused.empty() && uiMakeMsg(nullptr, &named, kMessageChars, kRefusedCharacter, refused.c_str()) && named != nullptr) {
-      text += u"\n\n";
-      text += named;
-    }
-    GlobalFree(named);
+    text += uiEditRefusedCharacterText(resource_get_hInstance(), edit->str,
+                                       ControlText(GetDlgItem(info->dialog, row->controlId), edit->limit));
   }
   WCHAR caption[kMessageChars] = {};
   LoadStringW(resource_get_hInstance(), kCaption, caption, kMessageChars);

@@ -108,13 +108,21 @@ TEST_F(FavouriteAddTest, RefusedNamesAndAFullListAddNothing) {
   const std::vector<std::u16string> before = Names();
   const std::u16string warning =
       u"Favourite name must be 1 to 32 characters long: up to 32 single-byte or 16 double-byte characters.";
-  for (const char16_t* name : {u"Default", u"semi\u00e9", u"   ", u""}) {
+  // A refused character is named after the limits.
+  const struct {
+    const char16_t* name;
+    std::u16string said;
+  } refused[] = {{u"Default", warning},
+                 {u"semi\u00e9", warning + u"\n\n\"\u00e9\" cannot be typed here."},
+                 {u"   ", warning},
+                 {u"", warning}};
+  for (const auto& [name, said] : refused) {
     kvt::test::ResetMessageBoxes();
     kvt::test::ScriptMessageBoxAnswers({IDOK});
     EXPECT_FALSE(Add(name));
     const auto boxes = kvt::test::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << std::string(name, name + std::char_traits<char16_t>::length(name));
-    EXPECT_EQ(boxes[0].text, warning);
+    EXPECT_EQ(boxes[0].text, said);
     EXPECT_EQ(Names(), before);
   }
   // A blank name passes the name's own check when the focus moves on.
