@@ -505,6 +505,11 @@ TEST_F(KvtuiSheet, TheSheetKeepsWhatTheUserSets) {
   EXPECT_TRUE(Has(favourites, "selection 1 [\"Default\", \"Trip notes\", \"Last settings\"")) << favourites;
   EXPECT_TRUE(Has(favourites, "  1702 Edit \"Two-sided, for the road\"\n")) << favourites;
   EXPECT_TRUE(Has(play("transparency_defaults"), "0x0521 Interleave transparencies  = 0 \"Off\"\n"));
+  // The covers dialog's Defaults clears Print on the front cover (a flag item) with the front cover.
+  const ToolRun coverDefaults = Play(kPrinter + "--dump-settings",
+                              "devmode 0x0194 1\ndevmode 0x053C 1\nopen 520\ntab 1\nchild 1004\n  click 1090\n  ok\nend\nok\n", "covers");
+  ASSERT_EQ(coverDefaults.exitCode, 0) << coverDefaults.err;
+  EXPECT_TRUE(Has(coverDefaults.out, "0x053C Print on the front cover  = 0 \"Off\"\n")) << coverDefaults.out;
   const std::string header = play("header_positions");
   EXPECT_TRUE(Has(header, "focused selection 2 [\"Date\tOff\t\", \"Time\tOff\t\", \"User name\tOn\tTop right\"")) << header;
   EXPECT_TRUE(Has(header, "  1603 Button \"Top left\"\n  1604 Button \"Top centre\"\n  1605 Button \"Top right\" checked\n"))
