@@ -20,6 +20,7 @@ namespace {
 constexpr int64_t kLastStandardBin = 15;     // DMBIN_FORMSOURCE
 constexpr int64_t kLastStandardPaper = 118;  // DMPAPER_PENV_10_ROTATED
 constexpr int64_t kFirstDeviceValue = 256;   // DMBIN_USER, DMPAPER_USER
+constexpr uint32_t kTypedRange = 4, kTypedText = 6;  // select methods of values the user types
 
 const YAML::Node records(const YAML::Node& source, WORD category) { return source[dddCategoryDef(category)->name]; }
 
@@ -92,6 +93,13 @@ void checkOptions(const YAML::Node& source, const Ids& ids, WORD category, WORD 
     size_t count = r["select_items"] ? r["select_items"].size() : 0;
     uint32_t def = numberOr(r["default_index"], w + ".default_index", 0, 0xFFFF);
     if (count > 0 && (def < 1 || def > count)) throw CompileError(w + ".default_index: not a select-item position");
+    // A typed value's range or length message names the item: one the user types needs a name.
+    const uint32_t method = numberOr(r["select_method"], w + ".select_method", 0, 0xFF);
+    const bool named = r["name"] && (!r["name"].IsScalar() || !r["name"].as<std::string>().empty());
+    if ((method == kTypedRange || method == kTypedText) && !named) {
+      throw CompileError(w + ": a typed item (select method " + std::to_string(method) +
+                         ") needs a name, which its range and length messages give");
+    }
   }
   const YAML::Node items = records(source, itemCategory);
   for (size_t i = 0; items && i < items.size(); ++i) {

@@ -280,7 +280,7 @@ BOOL local_GetDotPosAndRangeType(HWND window, BOOL valueGiven, DDMID id, LONG* d
   return TRUE;
 }
 
-WORD const_CheckCnst_CnfmMsg_SetDev(HWND window, void* uiContext, BOOL /*flag*/, CdddHandle* ddd, void* devmode,
+WORD const_CheckCnst_CnfmMsg_SetDev(HWND window, void* uiContext, BOOL quiet, CdddHandle* ddd, void* devmode,
                                     void* printerData, DDMID id, WORD type, const void* value, WORD** changed,
                                     const ConstData* data) {
   if (devmode == nullptr || ddd == nullptr || printerData == nullptr || data == nullptr || window == nullptr ||
@@ -306,7 +306,8 @@ WORD const_CheckCnst_CnfmMsg_SetDev(HWND window, void* uiContext, BOOL /*flag*/,
   if (result == kConstConflict) {
     const bool solutionMade =
         (checkType & kCheckStampNone) == 0 || const_MakeHardSolution(uiContext, ctx, test, &pack) == kConstOk;
-    if (solutionMade) result = local_ConfirmMsg(window, ctx, test, *data, kind, range, pack);
+    const bool rules = kind == kKindRules || kind == kKindRulesThenPoster;
+    if (solutionMade) result = quiet && rules ? static_cast<WORD>(kConstGoOn) : local_ConfirmMsg(window, ctx, test, *data, kind, range, pack);
   }
   if (result == kConstGoOn) result = local_SetDevmodeAndAppSolution(ctx, test, pack, &list, *data);
   if (result == kConstWritten) {

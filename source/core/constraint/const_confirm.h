@@ -13,8 +13,9 @@ inline constexpr WORD kCheckEdges = 0x80;
 
 // kConstWritten (value and solutions written, *changed a GlobalAlloc 0-ended list),
 // kConstNothingWritten, kConstStopped, kConstConflict (the built-in solution could not be made),
-// kConstFailure. data is the caller's evaluation of the change.
-WORD const_CheckCnst_CnfmMsg_SetDev(HWND window, void* uiContext, BOOL flag, CdddHandle* ddd, void* devmode,
+// kConstFailure. data is the caller's evaluation of the change. With quiet set (restoring defaults)
+// nobody is asked: where the rules would ask, the value and their solutions are written.
+WORD const_CheckCnst_CnfmMsg_SetDev(HWND window, void* uiContext, BOOL quiet, CdddHandle* ddd, void* devmode,
                                     void* printerData, DDMID id, WORD type, const void* value, WORD** changed,
                                     const ConstData* data);
 

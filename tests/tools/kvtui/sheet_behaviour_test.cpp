@@ -239,7 +239,7 @@ TEST_F(KvtuiPhoneBook, ATabOfTheSearchDialogShowsItsRow) {
 TEST_F(KvtuiSheet, ADialogThePageOpensByItselfPlaysItsBlock) {
   const std::string setUp = "model-file \"" + std::string(KVT_SOURCE_DIR) +
                             "/data/ui/models/mixed_staple.yaml\"\nprinter-data 0x1002 1\nopen 520\ntab 1\n";
-  const ToolRun run = Play(kPrinter, setUp + "dialog\n  select 1532 1\n  show\n  ok\nend\nselect 1018 9\nok\n");
+  const ToolRun run = Play(kPrinter, setUp + "dialog\n  click 1533\n  select 1532 1\n  show\n  ok\nend\nselect 1018 9\nok\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_TRUE(Has(run.out, "  1532 ComboBox \"1 staple\" focused selection 1")) << run.out;
   EXPECT_TRUE(Has(run.out, "line 5: dialog closed\n")) << run.out;
@@ -292,6 +292,23 @@ TEST_F(KvtuiSheet, ControlsAreDimmedWhileTheirSwitchIsOff) {
       {"cover trays", "", "open 520\ntab 1\nchild 1004\n  show\n  click 1620\n  show\n  cancel\nend\ncancel\n",
        {"1628 ComboBox \"Automatic\" disabled", "1629 ComboBox \"Automatic\" disabled", "1630 ComboBox \"Automatic\" disabled",
         "1628 ComboBox \"Automatic\" selection", "1629 ComboBox \"Automatic\" disabled"}},
+      {"insert positions", "", "open 520\ntab 1\nchild 1004\n  show\n  click 1622\n  show\n  cancel\nend\ncancel\n",
+       {"1632 Edit \"\" disabled", "1632 Edit \"\"\n"}},
+      {"booklet options", "", "open 520\nchild 1352\n  show\n  click 1515\n  show\n  cancel\nend\ncancel\n",
+       {"1521 Button \"Staple the boo&klet\" disabled", "1476 ComboBox \"2 x 2 sheets\" disabled",
+        "1521 Button \"Staple the boo&klet\"\n"}},
+      {"binding options", "", "open 520\nchild 1354\n  show\n  select 1006 1\n  show\n  cancel\nend\ncancel\n",
+       {"1201 Button \"&Shift the image for binding\" disabled", "1204 Edit \"0\" disabled",
+        "1201 Button \"&Shift the image for binding\"\n", "1204 Edit \"0\"\n"}},
+      {"mixed-size staple", "", "open 520\ntab 1\nchild 1003\n  show\n  click 1533\n  show\n  cancel\nend\ncancel\n",
+       {"1532 ComboBox \"No staple\" disabled", "1532 ComboBox \"No staple\" selection"}},
+      {"mail address", "", "open 520\ntab 4\nshow\nclick 3292\nshow\ncancel\n",
+       {"3293 Static \"&Mail address:\" disabled", "3294 Edit \"\" disabled", "3293 Static \"&Mail address:\"\n",
+        "3294 Edit \"\"\n"}},
+      {"mail address, mono", "--model mono", "open 520\ntab 4\nshow\ncancel\n",
+       {"3292 Button \"Mail &notice\" hidden disabled", "3293 Static \"&Mail address:\" disabled", "3294 Edit \"\" disabled"}},
+      {"saved form and common name", "--variant fax --mode send", "open 4000\nchild 4024\n  show\n  click 4109\n  show\n  cancel\nend\ncancel\n",
+       {"4104 Edit \"\" disabled", "4105 Button \"S&elect...\" disabled", "4110 Edit \"\" disabled", "4110 Edit \"\"\n"}},
       {"interleaf", "", "open 520\ntab 1\nchild 1001\n  show\n  click 1211\n  show\n  cancel\nend\ncancel\n",
        {"1210 ComboBox \"Automatic\" disabled", "1210 ComboBox \"Automatic\" selection"}},
       {"header positions", "", "open 520\ntab 3\nchild 1091\n  show\n  cancel\nend\ncancel\n", {"1603 Button \"Top left\" disabled"}},
@@ -310,7 +327,7 @@ TEST_F(KvtuiSheet, ControlsAreDimmedWhileTheirSwitchIsOff) {
       {"balance levels", "--rights admin", "open 520\ntab 2\nchild 1087\n  tab 1\n  show\n  click 1227\n  show\n  cancel\nend\ncancel\n",
        {"2600 Edit \"0\" disabled", "2600 Edit \"0\"\n"}},
       {"send time", "--variant fax --mode send", "open 4000\nshow\nclick 4010\nshow\ncancel\n",
-       {"4032 Static \"A&t:\" disabled", "4011 Edit \"00\" disabled", "4032 Static \"A&t:\"\n", "4011 Edit \"00\"\n"}},
+       {"4032 Static \"Hour(&T):\" disabled", "4011 Edit \"00\" disabled", "4032 Static \"Hour(&T):\"\n", "4011 Edit \"00\"\n"}},
       {"box number", "--variant fax --mode send", "open 4000\nchild 4022\n  show\n  click 4403\n  show\n  cancel\nend\ncancel\n",
        {"4404 Edit \"0\" disabled", "4405 Edit \"\" disabled", "4404 Edit \"0\"\n", "4407 Edit \"0\" disabled"}},
   };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -449,6 +450,124 @@ TEST_F(KvtuiSheet, CopiesSetOnAMonochromeSheetReachTheDevice) {
     ASSERT_EQ(dump.exitCode, 0) << dump.out << dump.err;
     EXPECT_TRUE(Has(dump.out, "header  @PJL SET COPIES=4\n")) << dump.out;
   }
+}
+
+// Collate as a user ticks it: data/ui/collate_copies.ui starts from an uncollated document, types two
+// copies and ticks Collate; on every model the box shows it cleared first and the devmode the sheet
+// returns holds Collate On. The colour model's job printed with that devmode collates: the driver
+// sends the set of pages twice, a new section before the second set, and asks the device for one copy.
+TEST_F(KvtuiSheet, TickingCollateOnTheSheetPrintsCollatedCopies) {
+  const std::string source = KVT_SOURCE_DIR;
+  const std::string script = " --script " + source + "/data/ui/collate_copies.ui --out " + root() + "/out --dump-settings";
+  // The colour model last: its devmode is printed.
+  const std::string models[] = {"--printer 'Ormix P-M2200' --model mono",
+                                "--printer 'Ormix P-J3000' --ddd " + std::string(KVT_BIN_DIR) + "/PJ3000.DDD",
+                                "--printer 'Ormix MF C4500'"};
+  for (const std::string& model : models) {
+    SCOPED_TRACE(model);
+    const ToolRun sheet = RunTool(root(), "kvtui", model + script + " --save-devmode sheet.dm");
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    EXPECT_TRUE(Has(sheet.out, "  1031 Button \"&Collate\"\n")) << sheet.out;
+    EXPECT_TRUE(Has(sheet.out, "  1031 Button \"&Collate\" checked focused\n")) << sheet.out;
+    EXPECT_TRUE(Has(sheet.out, "0x0012 Collate (dmCollate) = 1 \"On\"\n")) << sheet.out;
+  }
+  std::ofstream(root() + "/two.job") << "document \"Collate\"\nset 0x200D 0x01020007\nset 0x1003 0\n"
+                                        "page\n  text 300 300 \"Page 1\"\npage\n  text 300 300 \"Page 2\"\n";
+  const ToolRun colour = RunTool(root(), "kvtprint", "--devmode sheet.dm two.job out.kvt --device out.prn");
+  ASSERT_EQ(colour.exitCode, 0) << colour.err;
+  const ToolRun dump = RunTool(root(), "kvtdump", "out.prn");
+  ASSERT_EQ(dump.exitCode, 0) << dump.out << dump.err;
+  std::vector<std::string> order;
+  static const std::regex part(R"re(text="(Page \d)"|(new section)|@PJL SET (COPIES=\d))re");
+  for (auto it = std::sregex_iterator(dump.out.begin(), dump.out.end(), part); it != std::sregex_iterator(); ++it) {
+    order.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"COPIES=1", "Page 1", "Page 2", "new section", "Page 1", "Page 2"})) << dump.out;
+}
+
+// What the colour model's sheet sets is what it shows, played by the scripts of data/ui/: the covers
+// dialog's OK with nothing changed closes it unasked; Enter in Edit Favourites' name box keeps the
+// typed name, the typed comment and the new order; Defaults in the transparency dialog clears
+// Interleave transparencies; a cascade of rules longer than the dialog's items settles; the header
+// dialog's position buttons show the place of the line chosen in its list.
+TEST_F(KvtuiSheet, TheSheetKeepsWhatTheUserSets) {
+  const auto play = [&](const char* name) {
+    const ToolRun run = RunTool(root(), "kvtui", kPrinter + "--dump-settings --script " + std::string(KVT_SOURCE_DIR) +
+                                                     "/data/ui/" + name + ".ui --out " + root() + "/out");
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    EXPECT_FALSE(Has(run.out, "message box")) << name << ": " << run.out;
+    return run.out;
+  };
+  const std::string covers = play("cover_insert_ok");
+  EXPECT_TRUE(Has(covers, "  1632 Edit \"\" disabled\n")) << covers;
+  EXPECT_TRUE(Has(covers, "line 5: child 1004 closed\n")) << covers;
+  const std::string favourites = play("favourite_enter");
+  EXPECT_TRUE(Has(favourites, "selection 1 [\"Default\", \"Trip notes\", \"Last settings\"")) << favourites;
+  EXPECT_TRUE(Has(favourites, "  1702 Edit \"Two-sided, for the road\"\n")) << favourites;
+  EXPECT_TRUE(Has(play("transparency_defaults"), "0x0521 Interleave transparencies  = 0 \"Off\"\n"));
+  // The covers dialog's Defaults clears Print on the front cover (a flag item) with the front cover.
+  const ToolRun coverDefaults = Play(kPrinter + "--dump-settings",
+                              "devmode 0x0194 1\ndevmode 0x053C 1\nopen 520\ntab 1\nchild 1004\n  click 1090\n  ok\nend\nok\n", "covers");
+  ASSERT_EQ(coverDefaults.exitCode, 0) << coverDefaults.err;
+  EXPECT_TRUE(Has(coverDefaults.out, "0x053C Print on the front cover  = 0 \"Off\"\n")) << coverDefaults.out;
+  const std::string header = play("header_positions");
+  EXPECT_TRUE(Has(header, "focused selection 2 [\"Date\tOff\t\", \"Time\tOff\t\", \"User name\tOn\tTop right\"")) << header;
+  EXPECT_TRUE(Has(header, "  1603 Button \"Top left\"\n  1604 Button \"Top centre\"\n  1605 Button \"Top right\" checked\n"))
+      << header;
+  EXPECT_TRUE(Has(header, "0x0161 Header position 3 (HdrPos3) = 4 \"Bottom left\"\n")) << header;
+  const std::string cascade = play("defaults_cascade");
+  EXPECT_TRUE(Has(cascade, "0x0184 Paper type  = 0 \"Printer's setting\"\n")) << cascade;
+  EXPECT_TRUE(Has(cascade, "0x0169 Header italic (HdrFontItalic) = 0 \"Off\"\n")) << cascade;
+}
+
+// A time typed out of its range is refused with the range message, which names the item: Delayed
+// print's hour and minute, and the fax send page's send time.
+TEST_F(KvtuiSheet, OutOfRangeTimesAreRefusedByName) {
+  for (const auto& [script, options] : {std::pair{"delay_print_range", ""}, std::pair{"fax_send_time_range", "--variant fax "}}) {
+    const ToolRun run = RunTool(root(), "kvtui", kPrinter + options + "--script " + std::string(KVT_SOURCE_DIR) + "/data/ui/" +
+                                                     script + ".ui --out " + root() + "/out");
+    ASSERT_EQ(run.exitCode, 0) << script << ": " << run.err;
+    EXPECT_TRUE(Has(run.out, "message box \"Printer Settings\": \"Hour must lie between 0 and 23.\" (warning; OK) -> 1\n"))
+        << script << ": " << run.out;
+    EXPECT_TRUE(Has(run.out, "message box \"Printer Settings\": \"Minute must lie between 0 and 59.\" (warning; OK) -> 1\n"))
+        << script << ": " << run.out;
+  }
+}
+
+// A fax number with a hyphen is refused with the message that says marks are refused and names the
+// hyphen, and the number typed is not kept.
+TEST_F(KvtuiSheet, AFaxNumberIsToldWhatIsRefused) {
+  const ToolRun run = Play(kPrinter + "--variant fax", "open 4000\ntype 4018 \"03-1111-2222abc\"\nanswer ok\nclick 4003\nshow\ncancel\n", "number");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"Enter a fax number of digits and letters only, up to 128 characters: spaces, hyphens and other "
+                           "marks are refused.  \"-\" cannot be typed here.\" (warning; OK) -> 1\n"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "  4018 Edit \"\" focused\n")) << run.out;
+}
+
+// A cascade that never settles (two rules that turn the time on and off again by turns) is told: the
+// user hears why Defaults changed nothing, and the settings stay as they were.
+TEST_F(KvtuiSheet, DefaultsTellsOfACascadeThatDoesNotSettle) {
+  const std::string rule =
+      "model \"{conflicts: [{id: %d, rule: {op: 1, id: %s, value: {type: %s, value: %d}}, action: 2, message: Round., "
+      "conditions: [{op: 1, id: %s, value: {type: u8, value: %d}, join: 3}], solutions: [{op: 1, id: %s, value: {type: "
+      "u8, value: %d}}]}]}\"\n";
+  char on[512], off[512];
+  std::snprintf(on, sizeof on, rule.c_str(), 60, "0x0510", "u8", 0, "0x0511", 0, "0x0511", 1);
+  std::snprintf(off, sizeof off, rule.c_str(), 61, "0x0511", "u8", 1, "0x0510", 0, "0x0511", 0);
+  const std::string script =
+      std::string(on) + off +
+      "model \"{document_option_items: [{id: 80, name: \\\"Off\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [60], "
+      "requirements: [], value: {type: u8, value: 0}, icon: 0}]}\"\n"
+      "model \"{document_option_items: [{id: 81, name: \\\"On\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [61], "
+      "requirements: [], value: {type: u8, value: 1}, icon: 0}]}\"\n"
+      "devmode 0x0521 1\nopen 520\ntab 1\nchild 1001\n  answer ok\n  click 1090\n  show\n  ok\nend\nok\n";
+  const ToolRun run = Play(kPrinter + "--dump-settings", script, "round");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_TRUE(Has(run.out, "message box \"Printer Settings\": \"The defaults could not be restored: the rules of the "
+                           "settings keep changing one another. The settings are left as they were.\" (warning; OK)"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "0x0521 Interleave transparencies  = 1 \"On\"\n")) << run.out;
 }
 
 // How a script of data/ui/ is played: as the kvtui command in its leading comment lines says (up to

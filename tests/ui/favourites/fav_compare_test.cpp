@@ -12,7 +12,7 @@ namespace {
 
 using kvt::test::FavouritesTest;
 
-TEST_F(FavouritesTest, ComparisonSkipsIdentityPositionFontsAndPasswords) {
+TEST_F(FavouritesTest, ComparisonSkipsIdentityPositionAndFontsButNotPasswords) {
   struct Case {
     DDMID id;
     ULONG_PTR value;
@@ -23,7 +23,8 @@ TEST_F(FavouritesTest, ComparisonSkipsIdentityPositionFontsAndPasswords) {
       {0x0009, 1234, TRUE}, // paper length
       {0x01BA, 3, TRUE},    // selected favourite
       {0x0132, 77, TRUE},   // a member of a font item
-      {0x01B4, 5, TRUE},    // box password
+      {0x01B4, 5, FALSE},   // box password, as stored
+      {0x0742, 5, FALSE},   // the long box password, stored scrambled
       {0x0133, 1, TRUE},    // a stamp setting without a stamp name
   };
   for (const Case& c : cases) {

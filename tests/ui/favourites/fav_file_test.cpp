@@ -101,6 +101,9 @@ TEST_F(FavouriteFileTest, ExportThenImportGivesTheSameFavourite) {
   std::vector<BYTE> a = LoadDevmode(5), b = LoadDevmode(6);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
+  // The password stays behind: the favourite read back differs by it alone.
+  EXPECT_EQ(ddm_CompFavoriteDevmode(a.data(), b.data(), pd()), FALSE);
+  fav_ClearPasswords(reinterpret_cast<KVTDEVMODE*>(a.data()));
   EXPECT_EQ(ddm_CompFavoriteDevmode(a.data(), b.data(), pd()), TRUE);
   HKEY key = nullptr;
   ASSERT_EQ(OpenCurrentUserUserSelPpMgn(printer_, ddd_, &key, 6), TRUE);

@@ -191,9 +191,9 @@ TEST_F(ControlSheetTest, UserInputReachesTheSettings) {
   EXPECT_EQ(Value(0x0010), 2);
   Select(Item(kNupCombo), u"4 pages");
   EXPECT_EQ(Value(0x0127), 4);
-  ASSERT_EQ(Checked(Item(kCollate)), static_cast<UINT>(BST_UNCHECKED)) << "collate on is choice 1";
+  ASSERT_EQ(Checked(Item(kCollate)), static_cast<UINT>(BST_CHECKED)) << "collate on is choice 0";
   Click(Item(kCollate));
-  EXPECT_EQ(Value(0x0012), 0) << "a checked box stands for choice 0";
+  EXPECT_EQ(Value(0x0012), 0) << "a cleared box stands for choice 1";
   Click(Item(kLandscape));
   EXPECT_EQ(Value(0x0007), 2);
   EXPECT_EQ(Checked(Item(kPortrait)), static_cast<UINT>(BST_UNCHECKED));

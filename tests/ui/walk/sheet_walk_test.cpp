@@ -3,8 +3,9 @@
 // opens, every row of every page table (sheet_walker.h), and the layout of each window in every state
 // the walk brings it into. The sheets run in the printer-interface module as the spooler loads it;
 // the rows come from the same build's tables. The monochrome models and the Japanese user interface
-// are walked whole too; windows that only a model capability brings (the accounting page, the cover and
-// insert dialogs) are walked on the colour model with that capability.
+// are walked whole too (every check box of every model among them); windows that only a model
+// capability brings (the accounting page, the cover and insert dialogs) are walked on the colour model
+// with that capability.
 #include "sheet_walker.h"
 
 #include "core/devmode/ddm_access.h"
@@ -89,7 +90,8 @@ const Configuration kConfigurations[] = {{u"MFC4500", 0, 0, {}},
                                          {u"MFC4500", 0, 0, {}, "", 0, true, 120},
                                          {u"MFC4500", 0, 0, {}, "ja"},
                                          {u"WALKACC", 0x2000000 | 0x200, 0x800 | 0x10, {2, 5, 17, 46}, "", 0x40},
-                                         {u"WALKCOV", 0, 0, {2}, "", 0, false, 96, 0x8000000}
+                                         {u"WALKCOV", 0, 0, {2}, "", 0, false, 96, 0x8000000},
+                                         {u"PJ3000", 0, 0, {1, 2, 13}}
 #if KVT_FAX_UI
                                          ,
                                          {u"WALKFAX", 0, 0x200, {0, 5}}
@@ -133,6 +135,8 @@ class SheetWalk : public UiModuleTest {
       *object = &accountingComponent;
       return S_OK;
     });
+    // The P-J3000 is walked beside the models every sheet test has.
+    ASSERT_TRUE(kvt::test::InstallFile(std::string(KVT_BIN_DIR) + "/PJ3000.DDD", kvt::DriverDirectory() + u"\\PJ3000.DDD"));
     ASSERT_NO_FATAL_FAILURE(kvt::test::InstallHiddenMarkAddon());
     ASSERT_NO_FATAL_FAILURE(kvt::test::ListHiddenMarkModels("Ormix MF-C4500"));
   }

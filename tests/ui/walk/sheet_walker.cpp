@@ -136,6 +136,14 @@ std::u16string ChoiceName(const CdmSelectItemInfo* info, ULONG_PTR number) {
   return u"";
 }
 
+// The value of a check box's item that means on: the greatest of its choices (a set flag, 1 over 0,
+// the bold weight over the regular one).
+ULONG_PTR OnValue(const CdmSelectItemInfo* info) {
+  ULONG_PTR on = 0;
+  for (LONG i = 0; i < info->count; ++i) on = std::max(on, info->items[i].value);
+  return on;
+}
+
 }  // namespace
 
 SheetWalker::SheetWalker(HANDLE printer, CdddHandle* ddd, UiBuild build) : printer_(printer), ddd_(ddd), build_(build) {
@@ -398,7 +406,8 @@ void SheetWalker::CheckShown(HWND window, HWND control, const UiControlTbl& row,
       // A combo box of a range shows the number (in its own decimal places).
       if (info != nullptr && info->method == kSelectRange && ShowsNumber(kvt::test::Text(control), value.number)) shown = true;
     } else if (cls == "Button" && ButtonKind(control) == BS_AUTOCHECKBOX) {
-      if (info != nullptr && info->count >= 1 && (kvt::test::Checked(control) == BST_CHECKED) == (value.number == info->items[0].value)) shown = true;
+      // Checked exactly when the setting means on, whichever place the model lists that choice in.
+      if (info != nullptr && info->count >= 1 && (kvt::test::Checked(control) == BST_CHECKED) == (value.number == OnValue(info.get()))) shown = true;
     } else if (cls == "Button" && (ButtonKind(control) == BS_AUTORADIOBUTTON || ButtonKind(control) == BS_RADIOBUTTON)) {
       const auto* radios = static_cast<const UiRadioTbl*>(row.param);
       for (DWORD i = 0; radios != nullptr && info != nullptr && i < radios->count && static_cast<LONG>(i) < info->count; ++i) {

@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr UINT kNameAllowed1[] = {9235, 9220, 9221, 0};
+constexpr UINT kNameAllowed1[] = {9235, 9220, 9234, 9221, 0};
 constexpr UINT kNameAllowed2[] = {9222, 0};
-constexpr UINT kFavAddDialogCommentAllowed1[] = {9231, 9235, 9220, 9221, 0};
+constexpr UINT kFavAddDialogCommentAllowed1[] = {9231, 9235, 9220, 9234, 9221, 0};
 const UiEditStr kNameRule = {kNameAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 const UiEditStr kFavAddDialogCommentRule = {kFavAddDialogCommentAllowed1, kNameAllowed2, nullptr, nullptr, UI_ID_NONE, 0};
 
@@ -79,11 +79,14 @@ void fav_KeepEditWithinBytes(HWND dialog, LONG editId, size_t bytes) {
   SendDlgItemMessageW(dialog, editId, EM_SETSEL, cut.size(), cut.size());
 }
 
-void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes) {
+void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes, const std::u16string& typed) {
   const std::u16string label = FavAddDialogLoadText(labelId);
   LPWSTR text = nullptr;
   if (!uiMakeMsg(nullptr, &text, 0, kLengthMessage, label.c_str(), minimum, bytes, bytes, bytes / 2)) return;
-  uiMsgWindow(dialog, kFavAddDialogCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, text);
+  // A character the name's or comment's classes refuse is named after the limits.
+  const UiEditStr& rule = labelId == kFavNameLabel ? kNameRule : kFavAddDialogCommentRule;
+  const std::u16string shown = text + uiEditRefusedCharacterText(resource_get_hInstance(), &rule, typed);
+  uiMsgWindow(dialog, kFavAddDialogCaption, nullptr, MB_OK | MB_ICONWARNING, UI_MSG_NO_STRING, shown.c_str());
   GlobalFree(text);
 }
 
@@ -165,7 +168,7 @@ bool AddFavourite(MsgInfo* info) {
   if (uiAllControl(info, UIMSG_OKCHECK, 0, 0, rows, count, 0) != 0) return false;
   const std::u16string name = area->name;
   if (!local_CheckNameString(name)) {
-    fav_ShowLengthWarning(info->dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes);
+    fav_ShowLengthWarning(info->dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes, name);
     SetFocus(GetDlgItem(info->dialog, kUadName));
     return false;
   }
@@ -232,7 +235,7 @@ int uiUadNameEditComb(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam,
       SetFocus(GetDlgItem(dialog, kUadComment));  // the name's own focus loss reports it
       return 1;
     }
-    fav_ShowLengthWarning(dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes);
+    fav_ShowLengthWarning(dialog, kFavAddDialogNameLabel, 1, kFavAddDialogNameBytes, typed);
     SetDlgItemTextW(dialog, kUadName, area->name);
     SetFocus(GetDlgItem(dialog, kUadName));
     return 1;
@@ -284,7 +287,7 @@ int uiUadCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
       if (local_CheckUadComment(typed.c_str())) {
         lstrcpynW(area->comment, typed.c_str(), static_cast<int>(std::size(area->comment)));
       } else {
-        fav_ShowLengthWarning(dialog, kFavAddDialogCommentLabel, 1, kFavAddDialogCommentBytes);
+        fav_ShowLengthWarning(dialog, kFavAddDialogCommentLabel, 1, kFavAddDialogCommentBytes, typed);
         SetDlgItemTextW(dialog, kUadComment, area->comment);
         SetFocus(GetDlgItem(dialog, kUadComment));
       }

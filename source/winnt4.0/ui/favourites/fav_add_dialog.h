@@ -4,6 +4,8 @@
 
 #include "framework/msg_info.h"
 
+#include <string>
+
 inline constexpr LONG kUadName = 1698, kUadComment = 1700;
 
 extern const UiControlInfo uiCtlInfoUad;
@@ -13,7 +15,7 @@ INT_PTR CALLBACK uiDlgUserAdd(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 // A favourite's name within 32 ANSI bytes and its character classes (an empty name passes).
 BOOL fav_NameFitsRule(LPCWSTR name);
 // Warning 425 for a name (label string 4712) or comment (4713) beyond its rule.
-void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes);
+void fav_ShowLengthWarning(HWND dialog, LONG labelId, LONG minimum, LONG bytes, const std::u16string& typed);
 inline constexpr LONG kFavNameLabel = 4712, kFavCommentLabel = 4713;
 inline constexpr LONG kFavNameBytes = 32, kFavCommentBytes = 255;
 // An edit's text beyond a number of ANSI bytes is taken back (cut at a character), the caret at its

@@ -76,7 +76,8 @@ BOOL ddm_CompFavoriteDevmode(void* a, void* b, void* printerData) {
     if (!dmGetDevmodeTableKind(group, &area) || area == DdmAreaPrinterData) continue;
     for (const DmaItemRow* row = aId_FuncTbl[group].items; row->id != 0; ++row) {
       const DDMID id = row->id;
-      if (row->type == DdmTypeLogFont || InRanges(id) || fav_IsPasswordItem(id) || (!stamps && ddm_IsStampDdmId(id)))
+      // Passwords count too, in the scrambled form the devmode holds them in.
+      if (row->type == DdmTypeLogFont || InRanges(id) || (!stamps && ddm_IsStampDdmId(id)))
         continue;
       ItemOperand opA, opB;
       if (!fav_ReadOperand(id, a, printerData, &opA) || !fav_ReadOperand(id, b, printerData, &opB)) return FALSE;

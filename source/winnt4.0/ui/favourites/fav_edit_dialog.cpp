@@ -341,14 +341,10 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
   }
   const std::u16string name = FavEditDialogText(dialog, kUedName);
   const bool killFocus = message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == EN_KILLFOCUS;
-  if (message == UIMSG_OKCHECK) {
-    if (NameFault(dialog, name, line) == 0) return 0;
-    SetFocus(GetDlgItem(dialog, kUedComment));
-    return 1;
-  }
-  if (!killFocus || uiFocusLeavesDialog(dialog)) return 0;
+  if (message != UIMSG_OKCHECK && (!killFocus || uiFocusLeavesDialog(dialog))) return 0;
   const LONG fault = NameFault(dialog, name, line);
   if (fault == 0) {
+    // A good name takes the entry's place, also when OK (Enter in the box) comes before the focus leaves.
     if (name != entry->name) {
       lstrcpynW(entry->name, name.c_str(), static_cast<int>(std::size(entry->name)));
       SendMessageW(List(dialog), LB_DELETESTRING, static_cast<WPARAM>(line), 0);
@@ -356,10 +352,14 @@ int uiUedNameEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, con
     }
     return 0;
   }
+  if (message == UIMSG_OKCHECK) {
+    SetFocus(GetDlgItem(dialog, kUedComment));
+    return 1;
+  }
   if (fault == kDuplicateName) {
     FavEditDialogWarn(dialog, kDuplicateName, name);
   } else {
-    fav_ShowLengthWarning(dialog, kFavNameLabel, 1, kFavNameBytes);
+    fav_ShowLengthWarning(dialog, kFavNameLabel, 1, kFavNameBytes, name);
   }
   SetDlgItemTextW(dialog, kUedName, entry->name);
   SetFocus(GetDlgItem(dialog, kUedName));
@@ -378,25 +378,24 @@ int uiUedCommentEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
     fav_KeepEditWithinBytes(dialog, kUedComment, kFavCommentBytes);
     return 0;
   }
-  if (message != WM_COMMAND || LOWORD(wParam) != row->controlId || HIWORD(wParam) != EN_KILLFOCUS ||
-      uiFocusLeavesDialog(dialog)) {
-    return 0;
-  }
+  const bool killFocus = message == WM_COMMAND && LOWORD(wParam) == row->controlId && HIWORD(wParam) == EN_KILLFOCUS;
+  if (message != UIMSG_OKCHECK && (!killFocus || uiFocusLeavesDialog(dialog))) return 0;
   const LONG line = Selection(dialog);
   UedAllList* entry = line < 0 ? nullptr : FavEditDialogEntryAt(dialog, line);
   if (entry == nullptr || entry->flag != kFavoriteUser) return 0;
   const std::u16string comment = FavEditDialogText(dialog, kUedComment);
   if (local_CheckUadComment(comment.c_str())) {
+    // Kept on leaving the box and at OK, which may come while the comment still has the focus.
     if (LPWSTR copy = FavEditDialogCopy(comment)) {
       GlobalFree(entry->comment);
       entry->comment = copy;
     }
     return 0;
   }
-  fav_ShowLengthWarning(dialog, kFavCommentLabel, 0, kFavCommentBytes);
+  fav_ShowLengthWarning(dialog, kFavCommentLabel, 0, kFavCommentBytes, comment);
   SetDlgItemTextW(dialog, kUedComment, entry->comment == nullptr ? u"" : entry->comment);
   SetFocus(GetDlgItem(dialog, kUedComment));
-  return 0;
+  return message == UIMSG_OKCHECK ? 1 : 0;
 }
 
 int uiUedReadFileButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

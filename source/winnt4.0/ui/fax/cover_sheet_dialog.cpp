@@ -207,13 +207,15 @@ int uiLanguageCombo(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
 
-// Form name (4104): the form file's name without folder and extension when a form is chosen.
+// Form name (4104): the form file's name without folder and extension when a form is chosen; dimmed
+// with the standard cover sheet.
 int uiFormNameDisplay(MsgInfo* info, UINT message, WPARAM, LPARAM lParam, const UiControlTbl*, const void*) {
   if (!Activating(message, lParam)) return 0;
   LONG kind = 0;
   std::u16string path;
   uiReadItem(info->devmode, info->printerData, kCoverSheetDialogCoverKind, &kind);
   if (kind != 0) uiFaxReadTextItem(info->dialog, kCoverSheetDialogFormPath, &path);
+  EnableWindow(GetDlgItem(info->dialog, kFormName), kind != 0);
   const size_t slash = path.find_last_of(u"\\/:");
   std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind(u'.');

@@ -6,10 +6,12 @@
 #include "core/constraint/const_all_items.h"
 #include "core/constraint/const_check_devmode.h"
 #include "core/constraint/const_msgbox.h"
+#include "core/ddd/ddd_index.h"
 #include "core/ddd/ddd_printer_info.h"
 #include "core/ddd/ddd_services.h"
 #include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
+#include "core/handle/cddd_handle.h"
 #include "core/util/resource_service.h"
 #include "framework/change_cycle.h"
 #include "framework/control_common.h"
@@ -41,6 +43,8 @@ constexpr int kDeclined = 8;
 constexpr size_t kSkipEntries = 100;
 constexpr UINT kButtonControlCaption = 265;
 constexpr UINT kFolderMessage = 448;
+constexpr UINT kUnsettledMessage = 4734;
+constexpr WORD kDeviceOptionCategory = 3, kDocumentItemCategory = 4;
 constexpr int kButtonControlStringChars = 128;
 constexpr int kButtonControlMessageChars = 512;
 
@@ -92,19 +96,25 @@ class SettingsCopy {
   bool ok_ = false;
 };
 
+enum class Cascade { kSettled, kFailed, kUnsettled };
+
 // The cascade of consequences after restoring defaults: every item the engine changes goes back to
-// its default, for at most one pass per item of the dialog and the pass that finds nothing left. The items whose value the
-// passes changed, most recent first; false when the cascade failed or did not settle.
-bool SettleDefaults(MsgInfo* info, UiData* data, LONG passes, std::vector<DDMID>* changed) {
+// its default, until a pass finds nothing left. Each pass restores one item, so a cascade that settles
+// does so within one pass per item of the model and the pass that finds nothing left; one that goes
+// on longer goes round for ever. The items whose value the passes changed, most recent first.
+Cascade SettleDefaults(MsgInfo* info, UiData* data, std::vector<DDMID>* changed) {
+  const LONG passes = static_cast<LONG>(ddd_GetNumOfData(data->ddd->main, kDeviceOptionCategory)) +
+                      static_cast<LONG>(ddd_GetNumOfData(data->ddd->main, kDocumentItemCategory)) + 1;
   std::vector<CdmSkipListEntry> entries(kSkipEntries);
   CdmSkipList skip{entries.data(), 0, static_cast<WORD>(entries.size())};
   bool settled = false;
   WORD last = 0;
-  for (LONG pass = 0; pass < passes && !settled; ++pass) {
+  LONG pass = 0;
+  for (; pass < passes && !settled; ++pass) {
     // The engine may already have written its solution: compare with the settings before the pass.
     const UiSettingData now{info->devmode, info->printerData, nullptr, 0, nullptr};
     const SettingsCopy beforePass(&now);
-    if (!beforePass.ok()) break;
+    if (!beforePass.ok()) return Cascade::kFailed;
     const INT report = cdmAllDataConstUpdate(resource_get_hInstance(), data->ddd, data, info->devmode,
                                              info->printerData, nullptr, info->dialog, &skip, &last);
     if (report == 1) {
@@ -114,13 +124,13 @@ bool SettleDefaults(MsgInfo* info, UiData* data, LONG passes, std::vector<DDMID>
       const ItemValue before = beforePass.Read(last);
       cdmSetDefaultData(data->ddd, info->devmode, last, info->printerData, data->printerName);
       const int compared = Compare(before, ButtonControlReadItem(last, info->devmode, info->printerData));
-      if (compared == 2) break;
+      if (compared == 2) return Cascade::kFailed;
       if (compared != 0) changed->insert(changed->begin(), last);
     } else {
-      break;
+      return Cascade::kFailed;
     }
   }
-  return settled;
+  return settled ? Cascade::kSettled : Cascade::kUnsettled;
 }
 
 // Drops the items that restoring the defaults set and that the cascade left as they were.
@@ -277,11 +287,14 @@ BOOL uiButtonDefault(MsgInfo* info, const UiControlTbl* row) {
     return FALSE;
   }
   const SettingsCopy afterDefaults(&table->current);
-  LONG passes = 0;
-  uiGetMaxNumOfDefaultDdmId(info, &passes);
   std::vector<DDMID> cascade;
-  bool failed = !afterDefaults.ok() || !SettleDefaults(info, data, passes + 1, &cascade) ||
-                !const_UpdateOutputBin(data->ddd, info->devmode, info->printerData);
+  const Cascade settled = afterDefaults.ok() ? SettleDefaults(info, data, &cascade) : Cascade::kFailed;
+  if (settled == Cascade::kUnsettled) {
+    const std::u16string caption = ButtonControlLoadText(kButtonControlCaption, kButtonControlStringChars);
+    const std::u16string text = ButtonControlLoadText(kUnsettledMessage, kButtonControlMessageChars);
+    MessageBoxW(info->dialog, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+  }
+  bool failed = settled != Cascade::kSettled || !const_UpdateOutputBin(data->ddd, info->devmode, info->printerData);
   bool declined = false;
   if (!failed && !cascade.empty()) {
     std::vector<DDMID> ask = local_CutConstDefaultSetting(cascade, defaults, afterDefaults, info);

@@ -3,6 +3,7 @@
 #include "core/constraint/const_check_devmode.h"
 #include "core/constraint/const_confirm.h"
 #include "core/constraint/const_engine.h"
+#include "core/devmode/ddm_access.h"
 #include "core/fields/cdm_handlers.h"
 #include "core/fields/cdm_helpers.h"
 #include "platform/win/memory.h"
@@ -149,14 +150,22 @@ BOOL uiSetDefaultDdmIdValue(MsgInfo* info, void* devmode, void* printerData, DDM
   const int found = cdmGetDefaultData(data->ddd, id, data->printerName, &value);
   if (found == 2) return TRUE;  // no default
   if (found != 1) return FALSE;
+  // A number is handed on in the item's own type, as a control hands on a choice: the model's value
+  // type of a choice (a byte) is not the stored type of every item (a flag).
+  DWORD storedType = 0, storedSize = 0;
+  ULONG_PTR stored = 0;
+  const WORD type = value.type != DdmTypeWStr && ddm_GetValue(id, devmode, printerData, &storedType, &storedSize, &stored) == DdmOk &&
+                            storedType != DdmTypeWStr
+                        ? static_cast<WORD>(storedType)
+                        : static_cast<WORD>(value.type);
   const ULONG_PTR slot = value.value;
-  const void* valuePtr = uiDmValuePtr(value.type, &slot);
+  const void* valuePtr = uiDmValuePtr(type, &slot);
   ConstData* record = const_AllocConstData();
   bool done = false;
   if (record != nullptr && const_UpdateConstDataX(kPassRestoreDefaults, data, data->ddd, devmode, printerData, nullptr,
-                                                  id, value.type, valuePtr, record, nullptr, FALSE) == kConstOk) {
+                                                  id, type, valuePtr, record, nullptr, FALSE) == kConstOk) {
     WORD* discarded = nullptr;
-    done = const_CheckCnst_CnfmMsg_SetDev(info->dialog, data, TRUE, data->ddd, devmode, printerData, id, value.type,
+    done = const_CheckCnst_CnfmMsg_SetDev(info->dialog, data, TRUE, data->ddd, devmode, printerData, id, type,
                                           valuePtr, &discarded, record) != kConstFailure;
     if (discarded != nullptr) GlobalFree(discarded);
   }

@@ -26,6 +26,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -128,6 +129,8 @@ std::u16string InputMessageText(MsgInfo* info, const UiControlTbl* row, const Ui
   const LONG id = edit->str->messageId;
   LONG minimum = 0, maximum = static_cast<LONG>(edit->limit);
   uiGetMinMax(info, row, &minimum, &maximum);
+  // A text is held to the edit's own limit where that is shorter than the item's (a short name).
+  if (IsText(edit)) maximum = std::min(maximum, static_cast<LONG>(edit->limit));
   const CdmSelectItemInfo* select = uiGetNowSelInfo(info->dialog, row);
   const LPCWSTR title = cdmGetSelectFuncName(select) != nullptr ? cdmGetSelectFuncName(select) : u"";
   LPWSTR made = nullptr;
@@ -156,14 +159,19 @@ std::u16string InputMessageText(MsgInfo* info, const UiControlTbl* row, const Ui
   return text;
 }
 
-// An input message with caption 265 and the warning icon; one at a time.
+// An input message with caption 265 and the warning icon; one at a time. A text refused for a
+// character names that character after the rule's message.
 BOOL uiEditErrMsgWindow(MsgInfo* info, const UiControlTbl* row, const UiEditInfo* edit, UiEditKeepData* keep) {
   if (keep == nullptr || keep->messageOnScreen != 0 || edit->str == nullptr ||
       edit->str->messageId == UI_EDIT_NO_MESSAGE) {
     return FALSE;
   }
-  const std::u16string text = InputMessageText(info, row, edit);
+  std::u16string text = InputMessageText(info, row, edit);
   if (text.empty()) return FALSE;
+  if (IsText(edit)) {
+    text += uiEditRefusedCharacterText(resource_get_hInstance(), edit->str,
+                                       ControlText(GetDlgItem(info->dialog, row->controlId), edit->limit));
+  }
   WCHAR caption[kMessageChars] = {};
   LoadStringW(resource_get_hInstance(), kCaption, caption, kMessageChars);
   keep->messageOnScreen = 1;

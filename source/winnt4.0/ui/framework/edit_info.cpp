@@ -1,6 +1,7 @@
 #include "framework/edit_info.h"
 
 #include "framework/char_class.h"
+#include "framework/ui_message.h"
 #include "framework/ui_numbers.h"
 #include "platform/win/codepage.h"
 #include "platform/win/memory.h"
@@ -178,4 +179,25 @@ int uiEditCheckText(HMODULE resource, const UiTextMarks& marks, const UiEditInfo
   const auto length = static_cast<LONG>(kvt::codepage::ToMultiByte(std::u16string_view(text)).size());
   if (length < minimum || length > maximum || length > static_cast<LONG>(info.limit)) return UI_EDIT_INVALID;
   return UI_EDIT_VALID;
+}
+
+std::u16string uiEditRefusedCharacterText(HMODULE resource, const UiEditStr* rule, const std::u16string& text) {
+  constexpr UINT kRefusedCharacter = 4735;
+  constexpr int kRefusedCharacterChars = 128;
+  UiTextMarks marks{};
+  if (rule == nullptr || !uiLoadTextMarks(resource, &marks)) return {};
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t count = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
+    const std::u16string one = text.substr(i, count);
+    i += count - 1;
+    if (uiEditCheckChars(resource, marks, rule, one.c_str(), 0, 0) != UI_EDIT_INVALID) continue;
+    LPWSTR named = nullptr;
+    std::u16string sentence;
+    if (uiMakeMsg(nullptr, &named, kRefusedCharacterChars, kRefusedCharacter, one.c_str()) && named != nullptr) {
+      sentence = u"\n\n" + std::u16string(named);
+    }
+    GlobalFree(named);
+    return sentence;
+  }
+  return {};
 }

@@ -7,6 +7,8 @@
 #include "core/ui_services/ui_control_rows.h"
 #include "framework/typed_text.h"
 
+#include <string>
+
 // Flags beyond those of typed_text.h.
 inline constexpr WORD UI_EDIT_TEXT = UI_EDITF_TEXT;
 inline constexpr WORD UI_EDIT_DROP_DECIMALS = UI_EDITF_LOOSE;         // numbers: surplus decimals dropped
@@ -67,6 +69,9 @@ int uiEditGetInputNumber(HMODULE resource, const UiTextMarks& marks, const UiEdi
 // (uiIsStr); UI_EDIT_FAILED when a class of the rule cannot be loaded.
 int uiEditCheckChars(HMODULE resource, const UiTextMarks& marks, const UiEditStr* rule, LPCWSTR text, DWORD flags,
                      int decimals);
+// The sentence that names the first character of text a rule's classes refuse (string 4735, after a
+// blank line), to follow a refusal's message; empty when the rule refuses none of them.
+std::u16string uiEditRefusedCharacterText(HMODULE resource, const UiEditStr* rule, const std::u16string& text);
 // A typed text: valid when not strict; when strict it must pass the edit's classes and flags and its
 // ANSI length must lie in [minimum, maximum] and within the limit; with UI_EDIT_DROP_DECIMALS
 // (empty allowed) an empty text is valid in any case.

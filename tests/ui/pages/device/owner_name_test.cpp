@@ -28,7 +28,7 @@ TEST_F(OwnerNameTest, AutomaticNameFallsBackAndIsCutAtACharacterBoundary) {
       {"user only", u"alice", u"desk7", 31, TRUE, u"alice"},
       {"user unreadable", std::nullopt, u"desk7", 31, FALSE, u"UnknownUser\\desk7"},
       {"host unreadable", u"alice", std::nullopt, 31, FALSE, u"alice\\UnknownHost"},
-      {"user fails the classes", u"al ice!", u"desk7", 31, FALSE, u"UnknownUser\\desk7"},
+      {"user fails the classes", u"al\tice", u"desk7", 31, FALSE, u"UnknownUser\\desk7"},
       {"cut in bytes", u"alice", u"desk7", 8, FALSE, u"alice\\de"},
       // Two-byte characters are never split: 5 bytes leave "a" and one of them.
       {"two-byte cut", u"a\u5C71\u5C71", u"h", 4, TRUE, u"a\u5C71"},

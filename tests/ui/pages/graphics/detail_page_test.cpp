@@ -60,11 +60,12 @@ class DetailPageTest : public PageTest {
 };
 
 TEST_F(DetailPageTest, AnEmptyMailAddressKeepsThePageUntilOneIsTyped) {
-  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page_, kMailEdit)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, kMailEdit))) << "dimmed while the notice is off";
   EXPECT_EQ(Notify(PSN_KILLACTIVE), 0) << "without the notice no address is needed";
   EXPECT_TRUE(ShownMessageBoxes().empty());
-  Notify(PSN_SETACTIVE);
   SetValue(kMailNotice, 1);
+  Notify(PSN_SETACTIVE);
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page_, kMailEdit)));
   EXPECT_NE(Notify(PSN_KILLACTIVE), 0) << "the page is not left";
   auto boxes = ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -87,7 +88,8 @@ TEST_F(DetailPageTest, AnAddressWithRefusedCharactersIsNamedWithItsLengthRange) 
   EXPECT_NE(Notify(PSN_KILLACTIVE), 0);
   const auto boxes = ShownMessageBoxes();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes[0].text, u"Mail address must be 1 to 128 letters or digits long.");
+  EXPECT_EQ(boxes[0].text, u"Mail address must be 1 to 128 letters or digits long.\n\n\" \" cannot be typed here.")
+      << "the refused character is named";
   EXPECT_NE(StoredAddress(), u"print room") << "a refused text is not kept";
 }
 
@@ -95,6 +97,7 @@ TEST_F(DetailPageTest, LeavingForTheVersionDialogSkipsTheAddressCheckOnce) {
   UiData* data = uiGetUiData(page_);
   ASSERT_NE(data, nullptr);
   SetValue(kMailNotice, 1);
+  Notify(PSN_SETACTIVE);
   data->skipNullCheck = TRUE;  // what the version button sets before its dialog opens
   EXPECT_EQ(Notify(PSN_KILLACTIVE), 0);
   for (const auto& box : ShownMessageBoxes()) ADD_FAILURE() << std::string(box.text.begin(), box.text.end());
@@ -105,6 +108,8 @@ TEST_F(DetailPageTest, LeavingForTheVersionDialogSkipsTheAddressCheckOnce) {
 
 TEST_F(DetailPageTest, TheFontButtonOpensNothingWhileTheNoticeHasNoAddress) {
   HWND button = GetDlgItem(page_, kFontButton);
+  SetValue(kMailNotice, 1);
+  Notify(PSN_SETACTIVE);
   CheckDlgButton(page_, kMailCheck, BST_CHECKED);
   SendMessageW(page_, WM_COMMAND, static_cast<WPARAM>(kFontButton | BN_CLICKED << 16), reinterpret_cast<LPARAM>(button));
   const auto boxes = ShownMessageBoxes();

@@ -14,7 +14,7 @@
 namespace ui_test {
 namespace {
 
-constexpr DDMID kJobType = 0x14E;
+constexpr DDMID kJobType = 0x14E, kDocumentNameKind = 0x14F;
 constexpr int kSampleTemplate = 3340;
 
 class JobTypeTest : public PaperSheetTest {
@@ -53,18 +53,21 @@ TEST_F(JobTypeTest, CancellingWithAnEmptyUserIdFallsBackToJobTypeZero) {
 }
 
 TEST_F(JobTypeTest, ARefusedUserIdNamesTheItemAndItsLengthsInTheMessage) {
+  SetValue(kDocumentNameKind, 1);  // a typed name, whose edit takes the focus below
   HWND dialog = OpenDialog(kSampleTemplate, uiDlgSamplePrint);
   ASSERT_NE(dialog, nullptr);
   HWND user = GetDlgItem(dialog, 1549);
   kvt::test::Focus(user);
-  SetWindowTextW(user, u"a b");
+  SetWindowTextW(user, u"a\u00e9");
   Messages();
   kvt::test::Focus(GetDlgItem(dialog, 1552));
-  EXPECT_EQ(Messages(), std::vector<std::u16string>{u"User ID must be 1 to 8 single-byte characters long."});
+  EXPECT_EQ(Messages(),
+            std::vector<std::u16string>{u"User ID must be 1 to 8 single-byte characters long.\n\n\"\u00e9\" cannot be typed here."});
   EXPECT_EQ(kvt::test::Text(user), u"") << "the stored value comes back";
 }
 
 TEST_F(JobTypeTest, BoxNumbersOutsideOneToTheModelsLargestAreRefusedOnce) {
+  SetValue(kJobType, 3);
   HWND dialog = OpenDialog(3400, uiDlgStowelPrint);
   ASSERT_NE(dialog, nullptr);
   HWND box = GetDlgItem(dialog, 1557);

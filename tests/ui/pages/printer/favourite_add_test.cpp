@@ -75,20 +75,20 @@ TEST_F(FavouriteAddTest, TheDialogMatchesItsGoldenPicture) {
 TEST_F(FavouriteAddTest, AddingPutsTheFavouriteFirstAndReplacesOneOfTheSameName) {
   const std::vector<std::u16string> base = Names();
   const std::vector<WORD> baseIndexes = StoredIndexes();
-  ASSERT_TRUE(Add(u"Mine"));
+  ASSERT_TRUE(Add(u"Weekly report"));
   std::vector<std::u16string> names = Names();
   ASSERT_EQ(names.size(), base.size() + 1);
-  EXPECT_EQ(names[0], u"Mine");
+  EXPECT_EQ(names[0], u"Weekly report");
   std::vector<WORD> indexes = StoredIndexes();
   ASSERT_EQ(indexes.size(), baseIndexes.size() + 1);
   EXPECT_EQ(indexes[0], fav_InfoAt(area_, 0)->index);
   const DWORD first = fav_InfoAt(area_, 0)->index;
 
   ASSERT_TRUE(Add(u"Other"));
-  ASSERT_TRUE(Add(u"Mine"));  // replaces the first one: one "Mine", first again
+  ASSERT_TRUE(Add(u"Weekly report"));  // replaces the first one: one "Weekly report" (a space is a character of a name), first again
   names = Names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), u"Mine"), 1);
-  EXPECT_EQ(names[0], u"Mine");
+  EXPECT_EQ(std::count(names.begin(), names.end(), u"Weekly report"), 1);
+  EXPECT_EQ(names[0], u"Weekly report");
   EXPECT_EQ(names[1], u"Other");
   indexes = StoredIndexes();
   EXPECT_EQ(indexes.size(), baseIndexes.size() + 2);
@@ -108,13 +108,21 @@ TEST_F(FavouriteAddTest, RefusedNamesAndAFullListAddNothing) {
   const std::vector<std::u16string> before = Names();
   const std::u16string warning =
       u"Favourite name must be 1 to 32 characters long: up to 32 single-byte or 16 double-byte characters.";
-  for (const char16_t* name : {u"Default", u"two words", u"semi\u00e9", u"   ", u""}) {
+  // A refused character is named after the limits.
+  const struct {
+    const char16_t* name;
+    std::u16string said;
+  } refused[] = {{u"Default", warning},
+                 {u"semi\u00e9", warning + u"\n\n\"\u00e9\" cannot be typed here."},
+                 {u"   ", warning},
+                 {u"", warning}};
+  for (const auto& [name, said] : refused) {
     kvt::test::ResetMessageBoxes();
     kvt::test::ScriptMessageBoxAnswers({IDOK});
     EXPECT_FALSE(Add(name));
     const auto boxes = kvt::test::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << std::string(name, name + std::char_traits<char16_t>::length(name));
-    EXPECT_EQ(boxes[0].text, warning);
+    EXPECT_EQ(boxes[0].text, said);
     EXPECT_EQ(Names(), before);
   }
   // A blank name passes the name's own check when the focus moves on.

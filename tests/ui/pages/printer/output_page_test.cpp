@@ -208,6 +208,7 @@ TEST_F(OutputPageTest, InsertPositionsAreStoredOrRefusedOnLeavingTheEdit) {
       {0, u",,4,,", {4, 0}, u""},
   };
   Open(kCapCoverInsert, 0);
+  SetValue(0x0196, 1);  // insert sheets on: their positions are typed
   for (const Case& c : cases) {
     ui_.capabilities[1] = c.word1;
     for (int i = 0; i < UI_CVI_POSITIONS; ++i) SetValue(static_cast<DDMID>(UI_CVI_FIRST_ITEM + i), 0);
@@ -248,6 +249,7 @@ TEST_F(OutputPageTest, InsertPositionsAreStoredOrRefusedOnLeavingTheEdit) {
 // enabled is refused by OK with the warning although leaving it alone accepts it.
 TEST_F(OutputPageTest, OkStoresThePositionsAndRefusesAnEmptyEdit) {
   Open(kCapCoverInsert, 0);
+  SetValue(0x0196, 1);
   kvt::test::QueueDialogScript([&](HWND dialog) {
     HWND edit = GetDlgItem(dialog, kInsertEdit);
     kvt::test::Focus(edit);
@@ -265,6 +267,17 @@ TEST_F(OutputPageTest, OkStoresThePositionsAndRefusesAnEmptyEdit) {
   EXPECT_EQ(Position(0), 7);
   EXPECT_EQ(Position(1), 3);
   EXPECT_EQ(Position(2), 0);
+}
+
+// Without insert sheets their positions are dimmed, and OK with nothing changed asks for none.
+TEST_F(OutputPageTest, OkWithoutInsertSheetsAsksForNoPositions) {
+  Open(kCapCoverInsert, 0);
+  kvt::test::QueueDialogScript([&](HWND dialog) {
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kInsertEdit)));
+    kvt::test::Click(GetDlgItem(dialog, kDialogOk));
+  });
+  kvt::test::Click(GetDlgItem(page_, kCoverButton));
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ namespace {
 // Class lists (0-ended string IDs).
 constexpr UINT kDeviceEditInfoDigits[] = {9219, 0};
 constexpr UINT kDigitsLetters[] = {9235, 9220, 0};
-constexpr UINT kDeviceEditInfoDigitsLettersMarks[] = {9235, 9220, 9221, 0};
+constexpr UINT kDeviceEditInfoDigitsLettersMarks[] = {9235, 9220, 9234, 9221, 0};
 constexpr UINT kAddressDigits[] = {9225, 0};
 constexpr UINT kLineDigits[] = {9228, 0};
 constexpr UINT kLineMarks[] = {9238, 0};

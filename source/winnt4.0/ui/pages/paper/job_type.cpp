@@ -45,7 +45,7 @@ constexpr int kJobTypeNameChars = 256;
 constexpr DWORD kEmptyCheckChars = 24;
 constexpr DWORD kBoxDocNameChars = 25;
 
-constexpr UINT kNames1[] = {9235, 9220, 9221, 0};
+constexpr UINT kNames1[] = {9235, 9220, 9234, 9221, 0};
 constexpr UINT kLongNames2[] = {9222, 0};
 constexpr UINT kJobTypeDigits[] = {9219, 0};
 constexpr UINT kNoDoubleByte[] = {9233, 0};

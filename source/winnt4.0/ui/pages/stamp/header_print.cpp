@@ -116,7 +116,13 @@ int uiDspHdr_PrintCheckShowChange(MsgInfo* info, UINT message, WPARAM wParam, LP
 int uiDspHdr_PosShowChange(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                            const void* param) {
   if (info == nullptr || row == nullptr) return 0;
-  FollowList(info, row, message, lParam);
+  // The positions stand in the list's order of header items: the line chosen there picks the
+  // position item shown.
+  if (uiIsShowMessage(message, lParam)) {
+    const UiControlTbl* list = uiSameIdTbl(info->dialog, kHeaderDialog, kHeaderList);
+    const LONG line = list != nullptr ? uiTabGetDspPos(info->dialog, list) : -1;
+    if (line >= 0 && line < static_cast<LONG>(row->dspCount)) uiTabSetDspPos(info->dialog, row, line);
+  }
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   SHORT action = 0;
   if (uiIsShowMessage(message, lParam) && info->permission && uiCheckFuncConst(info->dialog, row, &action)) {
