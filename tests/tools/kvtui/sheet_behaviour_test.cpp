@@ -306,7 +306,7 @@ TEST_F(KvtuiSheet, ControlsAreDimmedWhileTheirSwitchIsOff) {
        {"3293 Static \"&Mail address:\" disabled", "3294 Edit \"\" disabled", "3293 Static \"&Mail address:\"\n",
         "3294 Edit \"\"\n"}},
       {"mail address, mono", "--model mono", "open 520\ntab 4\nshow\ncancel\n",
-       {"3292 Button \"Mail &notice\" hidden disabled", "3293 Static \"&Mail address:\" disabled", "3294 Edit \"\" disabled"}},
+       {"3292 Button \"Mail &notice\" hidden disabled", "3293 Static \"&Mail address:\" hidden disabled", "3294 Edit \"\" hidden disabled"}},
       {"saved form and common name", "--variant fax --mode send", "open 4000\nchild 4024\n  show\n  click 4109\n  show\n  cancel\nend\ncancel\n",
        {"4104 Edit \"\" disabled", "4105 Button \"S&elect...\" disabled", "4110 Edit \"\" disabled", "4110 Edit \"\"\n"}},
       {"interleaf", "", "open 520\ntab 1\nchild 1001\n  show\n  click 1211\n  show\n  cancel\nend\ncancel\n",

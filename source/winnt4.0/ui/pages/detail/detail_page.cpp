@@ -29,7 +29,6 @@ namespace detail_page {
 namespace {
 
 constexpr DDMID kMailNotice = 0x141A, kMailAddress = 0x141B, kAppZoom = 0xB, kNoItem = 0x9029;
-constexpr SHORT kShownDisabled = 1;  // the constraint action of a control shown disabled
 constexpr DDMID kDocumentMonitor = 0x529, kZoomSwitch = 0x52C, kHiddenInCombo = 0x73E, kPrintQualityItem = 0x1BB;
 constexpr LONG kConfigList = 3300, kValueCombo = 3303, kValueLabel = 3304, kMailCheck = 3292, kMailEdit = 3294,
                kZoomEdit = 1010, kZoomLabel = 3305, kZoomUnit = 1185, kMonitorNote = 3302, kHiddenNote = 3309;
@@ -301,9 +300,10 @@ int uiDspDtl_MailAddressEdit(MsgInfo* info, UINT message, WPARAM wParam, LPARAM 
       return 1;
     }
   }
-  // A model without the notice sends none: the address it would go to is dimmed with its label.
+  // A model without the notice sends none: the address it would go to is hidden with its label, as
+  // the notice is.
   if (uiIsShowMessage(message, lParam) && uiTabGetSelInfoTblPtr(info, kMailNotice) == nullptr) {
-    uiTabSetFuncConstAction(info->dialog, kMailAddress, kShownDisabled);
+    uiTabSetFuncConstAction(info->dialog, kMailAddress, kHidden);
   }
   return uiCallCommonHandler(info, message, wParam, lParam, row, param);
 }
