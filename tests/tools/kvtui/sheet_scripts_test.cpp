@@ -458,6 +458,7 @@ struct UiScript {
 };
 
 const UiScript kUiScripts[] = {
+    {"binding_edge", ""},
     {"box_print", "module"},
     {"copies_mono", "--model mono --dump-settings"},
     {"cover_insert", "module"},
