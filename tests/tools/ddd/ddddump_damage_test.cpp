@@ -96,8 +96,9 @@ TEST_F(DddDumpDamage, OffsetsAndCountsPastTheEndAndOddFilesAreRefused) {
       {"distance-all-ones",
        [](dddc::CompiledModel& m) { put16(m.main.bytes, DDD_PRINTER_INFO_OFFSET, 0xFFFF), put16(m.main.bytes, DDD_PRINTER_INFO_OFFSET + 2, 0xFFFF); },
        "category table at offset 4294967523"},
+      // The longest text runs past the end of the model (item 13 itself, or a later item it runs over).
       {"text-length-65535", [](dddc::CompiledModel& m) { put16(m.main.bytes, item13(m.main.bytes), 0xFFFF); },
-       "printer information item 13"},
+       "passes the end of the file"},
       {"header-only", [](dddc::CompiledModel& m) { m.main.bytes.resize(DDD_HEADER_SIZE); },
        "printer information item 0"},
   };
