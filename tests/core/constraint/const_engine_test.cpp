@@ -196,7 +196,7 @@ TEST_F(EngineTest, SolutionsWriteValuesAndStandInsForDefaults) {
   cnstUtil_Free(changed);
   const WORD noSolutions[] = {4};
   EXPECT_EQ(cnstDDD_ApplySolution(TRUE, ctx, nullptr, 1, noSolutions), kConstNothingWritten);
-  const WORD missing[] = {40};
+  const WORD missing[] = {400};
   EXPECT_EQ(cnstDDD_ApplySolution(TRUE, ctx, nullptr, 1, missing), kConstFailure);
 }
 
