@@ -24,13 +24,15 @@ struct Layout {
   const char* other;  // the other orientation's button
   const char* pages;
   bool turned;
+  const char* orientationName;  // the choice's name, as kvtdm sets it
+  int pagesPerSheet;
 };
 
 const Layout kLayouts[] = {
-    {"portrait, 1 page", kPortraitButton, kLandscapeButton, "1 page", false},
-    {"portrait, 8 pages", kPortraitButton, kLandscapeButton, "8 pages", true},
-    {"landscape, 16 pages", kLandscapeButton, kPortraitButton, "16 pages", true},
-    {"landscape, 2 pages", kLandscapeButton, kPortraitButton, "2 pages", false},
+    {"portrait, 1 page", kPortraitButton, kLandscapeButton, "1 page", false, "Portrait", 1},
+    {"portrait, 8 pages", kPortraitButton, kLandscapeButton, "8 pages", true, "Portrait", 8},
+    {"landscape, 16 pages", kLandscapeButton, kPortraitButton, "16 pages", true, "Landscape", 16},
+    {"landscape, 2 pages", kLandscapeButton, kPortraitButton, "2 pages", false, "Landscape", 2},
 };
 
 // An edge as the combo names it, its line there, the stored binding edge while the pages stand
@@ -140,6 +142,27 @@ TEST_F(KvtuiSheet, TheBindingMarginPrintsOnTheEdgeChosen) {
       const auto sign = [](double v) { return std::fabs(v) < 1 ? 0 : v > 0 ? 1 : -1; };
       EXPECT_EQ(sign(px), e.moveX) << px << ", " << py;
       EXPECT_EQ(sign(py), e.moveY) << px << ", " << py;
+    }
+  }
+}
+
+// kvtdm names an edge as the sheet does: in each layout the name sets the value of that layout, and
+// the sheet edge it binds with it.
+TEST_F(KvtuiSheet, KvtdmSetsTheBindingEdgeOfTheDevmodesLayout) {
+  for (const Layout& l : kLayouts) {
+    for (const Edge& e : kEdges) {
+      SCOPED_TRACE(std::string(l.name) + ", " + e.name);
+      ASSERT_EQ(RunTool(root(), "kvtdm", "new edge.dm").exitCode, 0);
+      const ToolRun set = RunTool(root(), "kvtdm", "set edge.dm Orientation " + std::string(l.orientationName) + " 0x0127 " +
+                                                     std::to_string(l.pagesPerSheet) + " 'Binding edge' " + e.name);
+      ASSERT_EQ(set.exitCode, 0) << set.err;
+      const ToolRun items = RunTool(root(), "kvtdm", "print edge.dm");
+      const int value = l.turned ? e.turned : e.upright;
+      EXPECT_TRUE(std::regex_search(items.out, std::regex("0x010B MgnMarginSide +u16 +" + std::to_string(value) + " ")))
+          << items.out;
+      EXPECT_TRUE(std::regex_search(
+          items.out, std::regex("0x0145 - +u16 +" + std::to_string(l.turned ? e.turnedSheetEdge : e.uprightSheetEdge) + " ")))
+          << items.out;
     }
   }
 }
