@@ -57,6 +57,10 @@ const Edge kEdges[] = {
     {"Bottom", 4, 6, 3, 1, 3, 0, -1},
 };
 
+// The margin sheet's picture of the sheet as it is fed (control 1199) for each sheet edge bound
+// (bottom, top, left, right): the icon with its band at that edge.
+const int kSheetEdgeIcons[] = {363, 362, 361, 359, 360};
+
 // The edge of the other kind of layout that binds the same sheet edge.
 const Edge& SameSheetEdge(int sheetEdge, bool turned) {
   for (const Edge& e : kEdges) {
@@ -79,8 +83,8 @@ std::string ChooseEdge(const Layout& l, const Edge& e, const std::string& margin
 }
 
 // Each layout, each edge: chosen, then the orientation turned away and back, the margin sheet opened
-// in each; the combo shows the four edges with the stored one selected, and the sheet keeps the
-// binding edge with the sheet edge it binds.
+// in each; the combo shows the four edges with the stored one selected, the picture of the sheet the
+// edge it binds, and the sheet keeps the binding edge with that sheet edge.
 TEST_F(KvtuiSheet, TheBindingEdgeComboListsTheFourEdgesInEveryLayout) {
   for (const Layout& l : kLayouts) {
     for (const Edge& e : kEdges) {
@@ -92,7 +96,11 @@ TEST_F(KvtuiSheet, TheBindingEdgeComboListsTheFourEdgesInEveryLayout) {
       ASSERT_EQ(run.exitCode, 0) << run.err;
       const size_t flipped = run.out.find(ComboLine(SameSheetEdge(sheetEdge, !l.turned)));
       EXPECT_NE(flipped, std::string::npos) << run.out;
-      EXPECT_NE(run.out.find(ComboLine(e), flipped), std::string::npos) << run.out;
+      const size_t back = run.out.find(ComboLine(e), flipped);
+      EXPECT_NE(back, std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("1199 Static \"\" [icon " + std::to_string(kSheetEdgeIcons[sheetEdge]) + "]", back),
+                std::string::npos)
+          << run.out;
       const int value = l.turned ? e.turned : e.upright;
       EXPECT_TRUE(Has(run.out, "0x010B Binding edge (MgnMarginSide) = " + std::to_string(value) + " \"" + e.name + "\"\n"))
           << run.out;
