@@ -60,6 +60,9 @@ const Edge kEdges[] = {
 // The margin sheet's picture of the sheet as it is fed (control 1199) for each sheet edge bound
 // (bottom, top, left, right): the icon with its band at that edge.
 const int kSheetEdgeIcons[] = {363, 362, 361, 359, 360};
+// The binding-margin side of the job's layout record for each sheet edge (1 left, 2 right, 3 bottom,
+// 4 top of the output sheet).
+const int kSheetEdgeSides[] = {0, 3, 4, 1, 2};
 
 // The edge of the other kind of layout that binds the same sheet edge.
 const Edge& SameSheetEdge(int sheetEdge, bool turned) {
@@ -125,7 +128,8 @@ bool FirstTransform(const std::string& dump, PageTransform* t) {
 }
 
 // Each layout, each edge, chosen on the sheet with a binding margin of 20 mm and without: the job
-// printed with the sheet's devmode moves the page away from that edge of the page as it is read.
+// printed with the sheet's devmode binds that sheet edge (its layout record) and moves the page away
+// from that edge of the page as it is read.
 TEST_F(KvtuiSheet, TheBindingMarginPrintsOnTheEdgeChosen) {
   std::ofstream(root() + "/page.job") << "document \"Bound\"\npage\n  rect 300 300 1200 1200\n";
   for (const Layout& l : kLayouts) {
@@ -140,6 +144,8 @@ TEST_F(KvtuiSheet, TheBindingMarginPrintsOnTheEdgeChosen) {
         const ToolRun dump = RunTool(root(), "kvtdump", "out.kvt");
         ASSERT_EQ(dump.exitCode, 0) << dump.err;
         ASSERT_TRUE(FirstTransform(dump.out, &t[withMargin])) << dump.out;
+        const int sheetEdge = l.turned ? e.turnedSheetEdge : e.uprightSheetEdge;
+        EXPECT_TRUE(Has(dump.out, "    bindingSide = " + std::to_string(kSheetEdgeSides[sheetEdge]) + " ")) << dump.out;
       }
       // The move of the origin on the sheet, taken back into the page's own axes.
       const double sx = t[1].dx - t[0].dx, sy = t[1].dy - t[0].dy;
