@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
+#include "core/constraint/const_data.h"
+#include "core/constraint/const_engine.h"
 #include "core/ddd/ddd.h"
 #include "core/ddd/ddd_index.h"
 #include "core/devmode/kvtdevmode.h"
@@ -78,6 +81,16 @@ bool WholeNumber(const std::string& text, int64_t* value) {
   return true;
 }
 
+// Whether the model's rules hide a choice in these records, as the pages leave it out of their lists.
+bool HiddenChoice(CdddHandle* ddd, Records& records, DDMID id, WORD type, ULONG_PTR choice) {
+  std::unique_ptr<ConstData, void (*)(ConstData*)> data(const_AllocConstData(), const_FreeConstData);
+  if (data == nullptr) return false;
+  const ULONG value = static_cast<ULONG>(choice);  // the item's type reads its low bytes
+  return const_UpdateConstDataX(kPassNormal, nullptr, ddd, records.devmode.data(), records.printerData.data(), nullptr, id,
+                                type, &value, data.get(), nullptr, FALSE) == kConstOk &&
+         data->action == kActionHidden;
+}
+
 }  // namespace
 
 struct ModelSettings::Session {
@@ -129,7 +142,8 @@ std::optional<ModelItem> ModelSettings::Rule(uint32_t id, const std::vector<BYTE
       for (LONG i = 0; i < info->count; ++i) {
         const CdmSelectItemData& choice = info->items[i];
         const int64_t value = cdmDmConvertLONG(info->valueType, &choice.value);
-        item.choices.push_back({choice.name != nullptr ? ChoiceName(choice.name) : std::to_string(value), value});
+        item.choices.push_back({choice.name != nullptr ? ChoiceName(choice.name) : std::to_string(value), value,
+                                HiddenChoice(session_->ddd, records, static_cast<DDMID>(id), info->valueType, choice.value)});
       }
       // An application may also ask for a size of its own (width and length in their items), which
       // the driver fits into the device's custom range.
@@ -175,11 +189,20 @@ bool ResolveValue(const ModelItem& item, const std::string& text, int64_t* value
       return true;
     }
   } else {
+    // Choices may share a name where the rules hide all but one of them (a binding edge of each
+    // layout): the name takes the one the records show.
+    const ModelChoice* hidden = nullptr;
     for (const ModelChoice& choice : item.choices) {
-      if ((isNumber && choice.value == number) || SameName(choice.name, text)) {
+      const bool named = SameName(choice.name, text);
+      if ((isNumber && choice.value == number) || (named && !choice.hidden)) {
         *value = choice.value;
         return true;
       }
+      if (named && hidden == nullptr) hidden = &choice;
+    }
+    if (hidden != nullptr) {
+      *value = hidden->value;
+      return true;
     }
   }
   *error = ItemLabel(item) + ": " + text + " is not allowed; the model allows " + AllowedValues(item);

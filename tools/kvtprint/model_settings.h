@@ -24,6 +24,7 @@ namespace kvt::print {
 struct ModelChoice {
   std::string name;
   int64_t value;
+  bool hidden = false;  // the model's rules hide it in the records the rule was read for
 };
 
 // An item the model sets a rule for: a list of choices, or a range from low to high.

@@ -132,7 +132,8 @@ TEST_F(PunchPictures, MixedSizePictureHolesFollowThePunchSettings) {
 
 // The margin sheet of a landscape document shows the icon of every binding edge in its landscape
 // picture (1205) as in its portrait one (1199), turned where the rotation turns landscape pages; no
-// binding edge hides it.
+// binding edge hides it. A landscape page of one per sheet lies turned on the sheet, so its edges are
+// the values 3, 4, 5 and 7.
 TEST_F(PunchPictures, LandscapeMarginIconShowsEveryBindingEdge) {
   struct Case {
     int edge, rotation;
@@ -140,8 +141,8 @@ TEST_F(PunchPictures, LandscapeMarginIconShowsEveryBindingEdge) {
     const char* landscape;  // 1205
   };
   const Case cases[] = {
-      {1, 0, "[icon 359]", "[icon 364]"}, {2, 0, "[icon 360]", "[icon 365]"}, {4, 0, "[icon 361]", "[icon 366]"},
-      {5, 0, "[icon 362]", "[icon 367]"}, {1, 1, "[icon 359]", "[icon 369]"}, {2, 3, "[icon 997]", "[icon 370]"},
+      {3, 0, "[icon 359]", "[icon 364]"}, {7, 0, "[icon 360]", "[icon 365]"}, {4, 0, "[icon 361]", "[icon 366]"},
+      {5, 0, "[icon 362]", "[icon 367]"}, {3, 1, "[icon 359]", "[icon 369]"}, {7, 3, "[icon 997]", "[icon 370]"},
       {4, 1, "[icon 361]", "[icon 372]"}, {5, 3, "[icon 998]", "[icon 371]"}, {0, 0, "[icon 363]", "hidden disabled"},
   };
   for (const Case& c : cases) {

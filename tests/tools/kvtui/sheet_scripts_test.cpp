@@ -553,13 +553,13 @@ TEST_F(KvtuiSheet, DefaultsTellsOfACascadeThatDoesNotSettle) {
       "conditions: [{op: 1, id: %s, value: {type: u8, value: %d}, join: 3}], solutions: [{op: 1, id: %s, value: {type: "
       "u8, value: %d}}]}]}\"\n";
   char on[512], off[512];
-  std::snprintf(on, sizeof on, rule.c_str(), 60, "0x0510", "u8", 0, "0x0511", 0, "0x0511", 1);
-  std::snprintf(off, sizeof off, rule.c_str(), 61, "0x0511", "u8", 1, "0x0510", 0, "0x0511", 0);
+  std::snprintf(on, sizeof on, rule.c_str(), 62, "0x0510", "u8", 0, "0x0511", 0, "0x0511", 1);
+  std::snprintf(off, sizeof off, rule.c_str(), 63, "0x0511", "u8", 1, "0x0510", 0, "0x0511", 0);
   const std::string script =
       std::string(on) + off +
-      "model \"{document_option_items: [{id: 80, name: \\\"Off\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [60], "
+      "model \"{document_option_items: [{id: 80, name: \\\"Off\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [62], "
       "requirements: [], value: {type: u8, value: 0}, icon: 0}]}\"\n"
-      "model \"{document_option_items: [{id: 81, name: \\\"On\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [61], "
+      "model \"{document_option_items: [{id: 81, name: \\\"On\\\", ref_category: 0, ref_id: 0, size: 0, conflicts: [63], "
       "requirements: [], value: {type: u8, value: 1}, icon: 0}]}\"\n"
       "devmode 0x0521 1\nopen 520\ntab 1\nchild 1001\n  answer ok\n  click 1090\n  show\n  ok\nend\nok\n";
   const ToolRun run = Play(kPrinter + "--dump-settings", script, "round");
