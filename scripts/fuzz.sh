@@ -26,7 +26,7 @@ done
 bash scripts/deps.sh
 build=build-fuzz
 # Line tables are all a crash report needs. Sources compile in unity batches, as in the test command's
-# sanitizer build; only the fuzz targets and what makes their seeds are built.
+# plain build; only the fuzz targets and what makes their seeds are built.
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -28,9 +28,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Assertions stay on; line tables are all the sanitizers' stack traces need, and compile and link far
 # faster than full debug information. Unoptimised: at -O1 GCC 12 reports uninitialised reads inside
-# libstdc++'s own regex code under the sanitizers.
+# libstdc++'s own regex code under the sanitizers. Sources compile one by one, without unity batches,
+# as CMake's default build does: a source that lacks an include it needs fails here.
 asan_flags="-O0 -g1"
 build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$asan_flags" \
-  -DCMAKE_C_FLAGS_DEBUG="$asan_flags" -DKVT_SANITIZE=ON -DKVT_BENCH=OFF -DKVT_UNITY=ON
+  -DCMAKE_C_FLAGS_DEBUG="$asan_flags" -DKVT_SANITIZE=ON -DKVT_BENCH=OFF -DKVT_UNITY=OFF
 echo "== fuzz targets: built with clang, each run once over its seeds =="
 time bash scripts/fuzz.sh --smoke --jobs "$jobs"
