@@ -13,6 +13,7 @@
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/window.h"
 
 #include <algorithm>
 #include <array>
