@@ -302,6 +302,15 @@ TEST_F(KvtuiSheet, ControlsAreDimmedWhileTheirSwitchIsOff) {
         "1201 Button \"&Shift the image for binding\"\n", "1204 Edit \"0\"\n"}},
       {"mixed-size staple", "", "open 520\ntab 1\nchild 1003\n  show\n  click 1533\n  show\n  cancel\nend\ncancel\n",
        {"1532 ComboBox \"No staple\" disabled", "1532 ComboBox \"No staple\" selection"}},
+      // Only punching of mixed sizes brings the mixed-size punch holes back; the output page's own
+      // punch holes, on the same item, keep their state and show the choice made in the dialog.
+      {"mixed-size punch holes", "",
+       "open 520\ntab 1\nshow\nchild 1003\n  show\n  click 1533\n  show\n  click 1531\n  show\n  click 1781\n"
+       "  click 1531\n  show\n  ok\nend\nshow\ncancel\n",
+       {"1763 Button \"&2 holes\" checked\n", "1764 Button \"&4 holes\"\n", "1780 Button \"&2 holes\" disabled checked",
+        "1781 Button \"&4 holes\" disabled", "1533 Button \"&Staple mixed sizes\" checked", "1780 Button \"&2 holes\" disabled checked",
+        "1780 Button \"&2 holes\" checked\n", "1781 Button \"&4 holes\"\n", "1780 Button \"&2 holes\" disabled\n",
+        "1781 Button \"&4 holes\" disabled checked", "1763 Button \"&2 holes\"\n", "1764 Button \"&4 holes\" checked\n"}},
       {"mail address", "", "open 520\ntab 4\nshow\nclick 3292\nshow\ncancel\n",
        {"3293 Static \"&Mail address:\" disabled", "3294 Edit \"\" disabled", "3293 Static \"&Mail address:\"\n",
         "3294 Edit \"\"\n"}},

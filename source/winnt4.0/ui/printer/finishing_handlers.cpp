@@ -13,6 +13,7 @@
 #include "platform/res/resource.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/window.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr DDMID kFinishingHandlersPaperSize = 0x0008, kFinishingHandlersOrientation = 0x0007, kFinishingHandlersDuplex = 0x0010;
-constexpr DDMID kMixedOrientation = 0x0148, kFinishingHandlersOutputSide = 0x01B5;
+constexpr DDMID kMixedOrientation = 0x0148, kFinishingHandlersOutputSide = 0x01B5, kMixedPunch = 0x0157;
 constexpr DDMID kFinishingHandlersCoverSheet = 0x014C, kFinishingHandlersCoverTray = 0x014D, kCoverPaperType = 0x0184;
 constexpr DDMID kFoldKind = 0x01C0, kFinishingHandlersZFoldDirection = 0x01C1, kFinishingHandlersFoldDirection = 0x01C2;
 constexpr WORD kVisiblePapersInfo = 34;
@@ -152,6 +153,15 @@ int uiMixStapleHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
                                              FinishingHandlersItem(info, kMixedOrientation), FinishingHandlersItem(info, kFinishingHandlersOutputSide), alternative);
   }
   return uiStaticText(info, message, wParam, lParam, row, &shown);
+}
+
+int uiMixPunchHolesNum(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                       const void* param) {
+  const int result = uiRadio(info, message, wParam, lParam, row, param);
+  if (info == nullptr || row == nullptr || !uiIsShowMessage(message, lParam)) return result;
+  // The holes punch only sheets of mixed sizes that are punched; a model without the switch keeps them.
+  if (FinishingHandlersItem(info, kMixedPunch) == 0) EnableWindow(GetDlgItem(info->dialog, row->controlId), FALSE);
+  return result;
 }
 
 int uiDspCovHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

@@ -1,5 +1,6 @@
 // The custom handlers of the finishing dialogs: the paper sizes mixed-size stapling offers, its
-// hint, the cover-sheet hint and the fold direction that follows the fold kind.
+// hint, its punch holes that follow punching of mixed sizes, the cover-sheet hint and the fold
+// direction that follows the fold kind.
 #pragma once
 
 #include "framework/msg_info.h"
@@ -15,6 +16,10 @@ int uiMixPaperSize(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
                    const void* param);
 int uiMixStapleHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                     const void* param);
+// The mixed-size punch holes: the common radio, dimmed with its choice shown while punching of mixed
+// sizes is off (the same item's radios on the output page stay as they are).
+int uiMixPunchHolesNum(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
+                       const void* param);
 int uiDspCovHelp(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,
                  const void* param);
 int uiFprDirectionFrame(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, const UiControlTbl* row,

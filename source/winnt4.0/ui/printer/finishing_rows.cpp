@@ -32,7 +32,7 @@ const UiControlTbl kOhpSheetRows[] = {
 };
 
 // --- 20 mixed-size stapling ---------------------------------------------------------------------
-constexpr UiDspInfo kMixStapleOn[] = {{0x0157, UI_PRN_PASS}};
+constexpr UiDspInfo kMixPunchOn[] = {{0x0157, UI_PRN_PASS}};
 constexpr UiDspInfo kFinishingRowsPaperSize[] = {{0x0008, UI_PRN_PASS}};
 constexpr UiDspInfo kFinishingRowsOrientation[] = {{0x0007, UI_PRN_PASS}};
 constexpr UiDspInfo kMixPaperSize[] = {{0x0147, UI_PRN_PASS}};
@@ -40,9 +40,9 @@ constexpr UiDspInfo kMixOrientation[] = {{0x0148, UI_PRN_PASS}};
 constexpr UiDspInfo kFinishingRowsOutputSide[] = {{0x01B5, UI_PRN_PASS}};
 constexpr UiDspInfo kMixStaplePosition[] = {{0x0156, UI_PRN_PASS}};
 constexpr UiDspInfo kFinishingRowsPunchHoles[] = {{0x01BD, UI_PRN_PASS}};
-constexpr UiDspInfo kMixPunch[] = {{0x0531, UI_PRN_PASS}};
+constexpr UiDspInfo kMixStapleOn[] = {{0x0531, UI_PRN_PASS}};
 const UiControlTbl kMixStapleRows[] = {
-    {1531, KVT_ITEMS(kMixStapleOn), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9075, nullptr},
+    {1531, KVT_ITEMS(kMixPunchOn), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9075, nullptr},
     {1529, KVT_ITEMS(kFinishingRowsPaperSize), UI_CTL_COMBOBOX, 0, uiMixPaperSize, &LbCbNormal, 1528, 9076, nullptr},
     {1007, KVT_ITEMS(kFinishingRowsOrientation), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 1175, 9077, nullptr},
     {1530, KVT_ITEMS(kMixPaperSize), UI_CTL_STATICTEXT, 0, nullptr, &TextMixMixPaperSize, 1176, UI_ID_NONE, nullptr},
@@ -52,13 +52,13 @@ const UiControlTbl kMixStapleRows[] = {
     kPreviewRow,
     {1779, KVT_ITEMS(kFinishingRowsOutputSide), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 1778, 9079, nullptr},
     {1532, KVT_ITEMS(kMixStaplePosition), UI_CTL_COMBOBOX, 0, nullptr, &LbCbNormal, 1178, 9080, nullptr},
-    {1780, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
-     nullptr},
-    {1782, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
-     nullptr},
-    {1781, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, nullptr, &RadioTblMixPunchHolesNum, UI_ID_NONE, UI_ID_NONE,
-     nullptr},
-    {1533, KVT_ITEMS(kMixPunch), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9081, nullptr},
+    {1780, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, uiMixPunchHolesNum, &RadioTblMixPunchHolesNum,
+     UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1782, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, uiMixPunchHolesNum, &RadioTblMixPunchHolesNum,
+     UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1781, KVT_ITEMS(kFinishingRowsPunchHoles), UI_CTL_RADIO, 0, uiMixPunchHolesNum, &RadioTblMixPunchHolesNum,
+     UI_ID_NONE, UI_ID_NONE, nullptr},
+    {1533, KVT_ITEMS(kMixStapleOn), UI_CTL_CHECKBOX, 0, nullptr, nullptr, UI_ID_NONE, 9081, nullptr},
 };
 constexpr LONG uiDimOutMixStaple[] = {1522, 1523, UI_ID_NONE};
 
