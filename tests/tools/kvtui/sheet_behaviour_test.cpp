@@ -337,6 +337,14 @@ TEST_F(KvtuiSheet, ControlsAreDimmedWhileTheirSwitchIsOff) {
        {"2600 Edit \"0\" disabled", "2600 Edit \"0\"\n"}},
       {"send time", "--variant fax --mode send", "open 4000\nshow\nclick 4010\nshow\ncancel\n",
        {"4032 Static \"Hour(&T):\" disabled", "4011 Edit \"00\" disabled", "4032 Static \"Hour(&T):\"\n", "4011 Edit \"00\"\n"}},
+      {"sender edits with their labels", "--variant fax --mode send --rights admin",
+       "fax-sender \"Main\" \"Ann Lee\" \"Ormix\" \"0311\" \"0312\"\nopen 4000\nchild 4024\n  child 4106\n    show\n"
+       "    select 4301 \"Main\"\n    show\n    click 4321\n    show\n    cancel\n  end\n  cancel\nend\ncancel\n",
+       {"4311 Static \"Regis&tration name:\" disabled", "4302 Edit \"\" disabled", "4315 Static \"Sender fa&x number:\" disabled",
+        "4311 Static \"Regis&tration name:\" disabled", "4302 Edit \"Main\" disabled",
+        "4315 Static \"Sender fa&x number:\" disabled", "4306 Edit \"0312\" disabled",
+        "4311 Static \"Regis&tration name:\"\n", "4302 Edit \"Main\" focused\n", "4315 Static \"Sender fa&x number:\"\n",
+        "4306 Edit \"0312\"\n"}},
       {"box number", "--variant fax --mode send", "open 4000\nchild 4022\n  show\n  click 4403\n  show\n  cancel\nend\ncancel\n",
        {"4404 Edit \"0\" disabled", "4405 Edit \"\" disabled", "4404 Edit \"0\"\n", "4407 Edit \"0\" disabled"}},
   };

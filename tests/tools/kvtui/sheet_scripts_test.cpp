@@ -209,25 +209,43 @@ TEST_F(KvtuiSheet, TurningThePageMovesStapleAndPunchRoundTheSheet) {
 }
 
 // A control of a setting the model does not describe is hidden with its label, as a hidden constraint
-// leaves it: radio buttons, edits, the paper lists and the texts of the item (the monochrome model has
-// no punch holes, no zoom and no output paper), and the buttons of windows that would show none of
-// its settings (poster and booklet, covers, manual feed); labels made from an item's name mark a
-// letter of that name as their access key.
+// leaves it: radio buttons, edits, the paper lists and the texts of the item (the monochrome models
+// have no punch holes, no zoom and no output paper, so no zoom text either, and no paper data of
+// their trays, so the device sheet's tray-paper group goes with its type name), and the buttons of
+// windows that would show none of its settings (poster and booklet, covers, manual feed); labels made
+// from an item's name mark a letter of that name as their access key.
 TEST_F(KvtuiSheet, SettingsTheModelLacksAreHiddenAndLabelsMarkALetterOfTheirName) {
-  const ToolRun mono = Play("--printer 'Ormix P M2200' --model mono", "open 520\nshow\ntab 1\nshow\ncancel\n");
-  ASSERT_EQ(mono.exitCode, 0) << mono.err;
-  for (const char* hidden :
-       {"1763 Button \"&2 holes\" hidden disabled", "1764 Button \"&4 holes\" hidden disabled",
-        "1010 Edit \"\" hidden disabled", "1177 Static \"&Zoom (%):\" hidden disabled", "1008 ComboBox \"\" hidden disabled",
-        "1175 Static \"&Output paper:\" hidden disabled", "1352 Button \"Poster and &Booklet...\" hidden disabled",
-        "1004 Button \"Co&vers...\" hidden disabled", "1006 Button \"Ma&nual feed...\" hidden disabled"}) {
-    EXPECT_TRUE(Has(mono.out, hidden)) << hidden << "\n" << mono.out;
+  const std::string monoModels[] = {"--printer 'Ormix P M2200' --model mono ",
+                                    "--printer 'Ormix P J3000' --ddd " + std::string(KVT_BIN_DIR) + "/PJ3000.DDD "};
+  for (const std::string& model : monoModels) {
+    const ToolRun mono = Play(model, "open 520\nshow\ntab 1\nshow\ncancel\n");
+    ASSERT_EQ(mono.exitCode, 0) << model << mono.err;
+    for (const char* hidden :
+         {"1763 Button \"&2 holes\" hidden disabled", "1764 Button \"&4 holes\" hidden disabled",
+          "1010 Edit \"\" hidden disabled", "1177 Static \"&Zoom (%):\" hidden disabled", "1008 ComboBox \"\" hidden disabled",
+          "1175 Static \"&Output paper:\" hidden disabled", "1352 Button \"Poster and &Booklet...\" hidden disabled",
+          "1004 Button \"Co&vers...\" hidden disabled", "1006 Button \"Ma&nual feed...\" hidden disabled",
+          "3838 Static \"\" hidden disabled"}) {
+      EXPECT_TRUE(Has(mono.out, hidden)) << model << hidden << "\n" << mono.out;
+    }
+    for (const char* rights : {"admin", "user"}) {
+      const ToolRun device = Play(model + "--mode device --rights " + rights, "open 501\ntab 1\nshow\ncancel\n");
+      ASSERT_EQ(device.exitCode, 0) << model << device.err;
+      for (const char* hidden : {"3740 Button \"Tray paper\" hidden disabled", "1748 Static \"Type &name:\" hidden disabled",
+                                 "1752 Edit \"\" hidden disabled", "1741 ComboBox \"\" hidden disabled"}) {
+        EXPECT_TRUE(Has(device.out, hidden)) << model << rights << ": " << hidden << "\n" << device.out;
+      }
+    }
   }
   const ToolRun colour = Play(kPrinter, "open 520\nshow\ntab 1\nshow\ncancel\n");
   ASSERT_EQ(colour.exitCode, 0) << colour.err;
-  for (const char* label : {"\"&Zoom (%):\"", "\"Ma&nual feed...\"", "\"Co&vers...\"", "\"Mar&gins...\""})
+  for (const char* label : {"\"&Zoom (%):\"", "\"Ma&nual feed...\"", "\"Co&vers...\"", "\"Mar&gins...\"", "3838 Static \"A4 (100%)\"\n"})
     EXPECT_TRUE(Has(colour.out, label)) << label << "\n" << colour.out;
   EXPECT_FALSE(Has(colour.out, ")(&")) << colour.out;
+  const ToolRun device = Play(kPrinter + "--mode device --rights admin", "open 501\ntab 1\nshow\ncancel\n");
+  ASSERT_EQ(device.exitCode, 0) << device.err;
+  for (const char* shown : {"3740 Button \"Tray paper\"\n", "1748 Static \"Type &name:\" disabled\n"})
+    EXPECT_TRUE(Has(device.out, shown)) << shown << "\n" << device.out;
 }
 
 // The printers folder's sheets show Apply; without the right to change the printer their settings

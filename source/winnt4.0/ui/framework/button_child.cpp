@@ -5,7 +5,6 @@
 #include "core/constraint/const_data.h"
 #include "core/constraint/const_engine.h"
 #include "core/handle/cddd_handle.h"
-#include "core/handle/select_item_info.h"
 #include "core/util/resource_service.h"
 #include "framework/control_common.h"
 #include "framework/dispatch.h"
@@ -170,11 +169,7 @@ bool uiButtonWindowHasNoSetting(HWND dialog, LONG dialogNo) {
       const DDMID id = rows[r].dsp[d].ddmId;
       if (id >= UI_OWN_ITEMS_START) continue;
       namesSettings = true;
-      CdmSelectItemInfo* described = local_CreateSelectInfoExceptItemInfo(resource_get_hInstance(), data->ddd, id, nullptr);
-      if (described != nullptr) {
-        cdmSelectInfoFree(described);
-        return false;
-      }
+      if (uiModelDescribesItem(data->ddd, id)) return false;
     }
   }
   return namesSettings;

@@ -2,6 +2,7 @@
 
 #include "core/constraint/const_engine.h"
 #include "core/fields/cdm_helpers.h"
+#include "core/handle/select_item_info.h"
 #include "core/paper/user_paper_name.h"
 #include "core/util/resource_service.h"
 #include "framework/keep_data.h"
@@ -57,6 +58,13 @@ bool uiHideWithoutChoices(HWND dialog, const UiControlTbl* row) {
   }
   uiUpdateDisplayByConstAction(GetDlgItem(dialog, row->controlId), kActionHidden);
   if (row->labelId > 0) uiUpdateDisplayByConstAction(GetDlgItem(dialog, row->labelId), kActionHidden);
+  return true;
+}
+
+bool uiModelDescribesItem(CdddHandle* ddd, DDMID id) {
+  CdmSelectItemInfo* described = local_CreateSelectInfoExceptItemInfo(resource_get_hInstance(), ddd, id, nullptr);
+  if (described == nullptr) return false;
+  cdmSelectInfoFree(described);
   return true;
 }
 

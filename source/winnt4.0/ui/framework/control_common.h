@@ -21,6 +21,8 @@ inline constexpr DDMID UI_OWN_ITEMS_START = 0x9000;
 // constraint action leaves them; one that shows one of the UI's own items for the moment is only
 // dimmed. True when either was done.
 bool uiHideWithoutChoices(HWND dialog, const UiControlTbl* row);
+// Whether the model describes the setting (a select list of its own, or one a handler builds).
+bool uiModelDescribesItem(CdddHandle* ddd, DDMID id);
 
 // A control is visible while a reference control of the same dialog shows an item (with a value).
 struct UiShowRule {

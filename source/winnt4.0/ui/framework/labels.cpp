@@ -97,6 +97,13 @@ void uiFuncNameSet(MsgInfo* info, const UiControlTbl* rows, WORD count, BOOL onl
       continue;
     }
     local_UpdateDisplyByConstAction(label, &row, info->permission, action);
+    // With the right to change, a label is never clearer than its control: one its handler dimmed (a
+    // dialog state that leaves an edit unusable) dims its label too. Without the right the label's
+    // state above already follows the control or the rights.
+    HWND control = GetDlgItem(info->dialog, row.controlId);
+    if (info->permission && row.labelId != row.controlId && control != nullptr && !IsWindowEnabled(control)) {
+      EnableWindow(label, FALSE);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "framework/ui_layout_queries.h"
 
+#include "core/constraint/const_data.h"
 #include "core/ddd/ddd_access.h"
 #include "core/ddd/ddd_services.h"
 #include "core/paper/define_paper.h"
@@ -19,6 +20,7 @@
 #include "platform/res/resource.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -77,6 +79,14 @@ bool AppendChoiceName(const MsgInfo* info, DDMID id, LPWSTR text, int textChars)
   uiCom_StrCat_toMax(text, name, textChars);
   dddFreeBlock(name);
   return true;
+}
+
+// The settings whose choices the zoom text names: the document's paper and the paper it prints on.
+constexpr DDMID kZoomTextItems[] = {kPaper, kUiLayoutQueriesOutputPaper};
+
+bool DescribesZoomText(const MsgInfo* info) {
+  return std::all_of(std::begin(kZoomTextItems), std::end(kZoomTextItems),
+                     [info](DDMID id) { return uiModelDescribesItem(info->ddd, id); });
 }
 
 }  // namespace
@@ -201,6 +211,12 @@ int uiZoomCondition(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, c
   const HWND control = row == nullptr || dialog == nullptr ? nullptr : GetDlgItem(dialog, row->controlId);
   if (control == nullptr || data == nullptr) return 0;
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
+  // A model without one of the settings the text names has no zoom to tell: the text is hidden, as
+  // a setting the model lacks is.
+  if (!DescribesZoomText(info)) {
+    uiUpdateDisplayByConstAction(control, kActionHidden);
+    return result;
+  }
   HWND tooltip = nullptr;
   uiData_GetToolTip(data, info->windowKind, &tooltip);
   const auto toolId = static_cast<UINT>(row->controlId);

@@ -20,6 +20,7 @@
 #include "winnt4.0/addon/adc_display.h"
 #include "winnt4.0/addon/adc_info.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <vector>
@@ -38,6 +39,18 @@ constexpr WORD kTrayFitsPaper = kAdcPaperTrayFits;
 constexpr LONG kOptionList = 1046, kSizeCombo = 1743, kOrientationCombo = 1744,
                kTypeCombo = 1741, kTypeNameEdit = 1752, kTypeNameLabel = 1748, kAddressEdit = 1750,
                kSlotNameChars = 64;
+
+// The tray-paper group frames the paper lists of the chosen tray and the type name.
+constexpr LONG kTrayPaperGroup = 3740;
+constexpr LONG kTrayPaperCombos[] = {kSizeCombo, kOrientationCombo, kTypeCombo};
+
+// A combo whose item the model does not describe is hidden by its handler, as a hidden action leaves it.
+bool OptionHandlersComboHidden(HWND dialog, LONG dialogNo, LONG comboId) {
+  const UiControlTbl* row = uiSameIdTbl(dialog, dialogNo, comboId);
+  if (row == nullptr) return true;
+  SHORT action = 0;
+  return uiGetNowSelInfo(dialog, row) == nullptr || (uiGetNowFuncConst(dialog, row, &action, nullptr) && action == 6);
+}
 
 BOOL OptionHandlersShowEntry(HWND dialog, const UiControlTbl* row, DDMID id) {
   LONG position = 0;
@@ -244,9 +257,7 @@ int uiOptPaperKindNameEditChange(MsgInfo* info, UINT message, WPARAM wParam, LPA
   }
   const int result = uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (!show) return result;
-  SHORT typeAction = 0;
-  const bool typeHidden = typeRow != nullptr && uiGetNowFuncConst(dialog, typeRow, &typeAction, nullptr) &&
-                          typeAction == 6;
+  const bool typeHidden = OptionHandlersComboHidden(dialog, info->dialogNo, kTypeCombo);
   for (LONG id : {kTypeNameEdit, kTypeNameLabel}) {
     HWND window = GetDlgItem(dialog, id);
     if (window == nullptr) continue;
@@ -254,6 +265,15 @@ int uiOptPaperKindNameEditChange(MsgInfo* info, UINT message, WPARAM wParam, LPA
     EnableWindow(window, !typeHidden && nameItem != 0x9029);
   }
   if (!typeHidden && nameItem == 0x9029) SetDlgItemTextW(dialog, kTypeNameEdit, u"");
+  // A model without paper data of its trays leaves the group nothing to frame: it goes as its lists
+  // did (disabled too, so that the dim-out of a user without rights leaves it hidden).
+  const bool empty = std::all_of(std::begin(kTrayPaperCombos), std::end(kTrayPaperCombos), [&](LONG id) {
+    return OptionHandlersComboHidden(dialog, info->dialogNo, id);
+  });
+  if (HWND group = GetDlgItem(dialog, kTrayPaperGroup); group != nullptr && empty) {
+    ShowWindow(group, SW_HIDE);
+    EnableWindow(group, FALSE);
+  }
   return result;
 }
 
