@@ -31,7 +31,7 @@ namespace {
 
 LONG StyleOf(HWND window) { return static_cast<LONG>(GetWindowLongW(window, GWL_STYLE)); }
 
-// The selected line of a list, combo box or tree; -1 when none is selected.
+// The selected line of a list, combo box or tree, or a tab control's selected tab; -1 when none is selected.
 int SelectedLine(HWND control) {
   try {
     return kvt::test::Selection(control);
@@ -149,7 +149,8 @@ std::vector<kvt::test::DrawnPart> DrawnLineParts(HWND control, bool combo, int l
 
 namespace {
 
-// Every control of the window: id, class, text as shown (passwords masked), state, lines.
+// Every control of the window: id, class, text as shown (passwords masked), state, lines (a tab
+// control's tabs).
 void PrintControls(HWND window, FILE* out) {
   for (HWND control = GetWindow(window, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
     const std::string cls = ClassOf(control);
@@ -167,7 +168,7 @@ void PrintControls(HWND window, FILE* out) {
         std::fprintf(out, " [%s]", IconName(icon, size.cx, size.cy).c_str());
       }
     }
-    if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32") {
+    if (cls == "ListBox" || cls == "ComboBox" || cls == "SysTreeView32" || cls == "SysTabControl32") {
       PrintLines(control, cls, out);
       continue;
     }

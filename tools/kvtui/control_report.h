@@ -1,8 +1,8 @@
 // What the "show" step prints about an open dialog or sheet: the focused control, the page a sheet
 // shows, and every control with its text as shown, its state (hidden, disabled, read-only, checked)
-// and its lines; the lines of owner-drawn lists and combo boxes as their owner draws them, with the
-// icons and marks drawn on them; a static control's icon; a sheet's tab titles. The tooltip tools of
-// a window for the "tips" step.
+// and its lines (a tab control's tabs, with the one selected); the lines of owner-drawn lists and
+// combo boxes as their owner draws them, with the icons and marks drawn on them; a static control's
+// icon; a sheet's tab titles. The tooltip tools of a window for the "tips" step.
 #pragma once
 
 #include "platform/gdi/draw_record.h"

@@ -424,6 +424,7 @@ LONG_PTR ItemData(HWND control, int line) {
 int Selection(HWND control) {
   if (IsClass(control, WC_COMBOBOXW)) return static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
   if (IsClass(control, WC_LISTBOXW)) return static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0));
+  if (IsClass(control, WC_TABCONTROLW)) return static_cast<int>(SendMessageW(control, TCM_GETCURSEL, 0, 0));
   if (IsClass(control, TRACKBAR_CLASSW)) return static_cast<int>(SendMessageW(control, TBM_GETPOS, 0, 0));
   if (IsClass(control, UPDOWN_CLASSW)) return static_cast<int>(SendMessageW(control, UDM_GETPOS32, 0, 0));
   throw DriverError(Describe(control) + " has no selection");

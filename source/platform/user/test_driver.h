@@ -84,9 +84,12 @@ UINT Checked(HWND control);
 std::u16string Text(HWND control);
 // The text as shown: a password edit shows its mask character for every character.
 std::u16string ShownText(HWND control);
-// The lines of a list box, combo box, tree view (depth first) or multi-line edit.
+// The lines of a list box, combo box, tree view (depth first) or multi-line edit, or a tab control's
+// tab titles.
 std::vector<std::u16string> Lines(HWND control);
 LONG_PTR ItemData(HWND control, int line);
+// The selected line of a list box or combo box, the selected tab of a tab control (-1 for none), the
+// position of a trackbar or up-down control.
 int Selection(HWND control);
 HWND Focused();
 // The tip a tooltip control shows at point (client coordinates of window); tools registered for

@@ -220,11 +220,21 @@ TEST_F(KvtuiPhoneBook, TheBooksListPicksLinesAsWindowsDoes) {
 }
 
 // A tab of the search dialog's own tab control picked by the user shows that kana row's entries: the
-// three readings of row 8 under its tab, none under the first row's.
+// three readings of row 8 under its tab, none under the first row's; show prints the tab control
+// with the tab picked, by its title or by its index.
 TEST_F(KvtuiPhoneBook, ATabOfTheSearchDialogShowsItsRow) {
   const ToolRun run = Play(kPrinter + "--variant fax --mode send --codepage 932",
-                           YamadaBook() + "child 4042\n  select 4509 9\n  show\n  select 4509 2\n  show\n  cancel\nend\ncancel\n");
+                           YamadaBook() + "child 4042\n  select 4509 \"N-O\"\n  show\n  select 4509 2\n  show\n  cancel\nend\ncancel\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  std::vector<std::string> tabs;
+  for (size_t at = run.out.find("  4509 SysTabControl32"); at != std::string::npos; at = run.out.find("  4509 SysTabControl32", at + 1)) {
+    tabs.push_back(run.out.substr(at, run.out.find('\n', at) - at));
+  }
+  const std::string titles = "[\"All\", \"Results\", \"A\", \"B\", \"C-D\", \"E-F\", \"G-H\", \"I-K\", \"L-M\", \"N-O\", \"P-R\", "
+                             "\"S-T\", \"U-Z\", \"\", \"\", \"\", \"\", \"\"]";
+  EXPECT_EQ(tabs, (std::vector<std::string>{"  4509 SysTabControl32 \"\" selection 9 " + titles,
+                                            "  4509 SysTabControl32 \"\" selection 2 " + titles}))
+      << run.out;
   const size_t row = run.out.find("  4510 ListBox");
   ASSERT_NE(row, std::string::npos) << run.out;
   const std::string first = run.out.substr(row, run.out.find('\n', row) - row);
