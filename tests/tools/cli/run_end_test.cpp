@@ -38,12 +38,15 @@ std::string StoredPagesJob(int pages, int copies, int side = 300) {
   return job;
 }
 
-// Every file under a folder, by its path inside it.
+// Every file and folder under a folder, by its path inside it. A tool may be writing there meanwhile:
+// a name is taken as the walk found it, never looked up again (a file renamed since would make that
+// fail), and a walk that an entry vanished from ends with what it found.
 std::set<std::string> FilesUnder(const std::string& folder) {
   std::set<std::string> names;
   std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-    names.insert(fs::relative(entry.path(), folder).string());
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    names.insert(it->path().lexically_relative(folder).string());
   }
   return names;
 }
