@@ -38,12 +38,14 @@ std::string StoredPagesJob(int pages, int copies, int side = 300) {
   return job;
 }
 
-// Every file under a folder, by its path inside it.
+// Every file under a folder, by its path inside it. Looked at while a tool runs: a file it renames or
+// removes meanwhile (a staged picture taking its name) is simply not there.
 std::set<std::string> FilesUnder(const std::string& folder) {
   std::set<std::string> names;
   std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-    names.insert(fs::relative(entry.path(), folder).string());
+  for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::recursive_directory_iterator();
+       entry.increment(error)) {
+    names.insert(entry->path().lexically_relative(folder).string());
   }
   return names;
 }
