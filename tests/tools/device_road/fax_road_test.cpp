@@ -150,8 +150,8 @@ TEST_F(FaxRoadTest, OneJobForAllDestinationsAnnouncesThemAllWithOneSheet) {
 // The destinations each job's header announces (kvtspool builds the headers itself: the job carries
 // none prepared), in the order of the jobs: a job per destination announces its own, one job for all
 // of them (asked for, with no send sheet, or a single destination) announces every one through the
-// last, the send sheet alone none. The send-sheet-alone word is 1 for that: another value in the
-// stream leaves the destinations announced.
+// last, the send sheet alone none. The record's words are read as flags: any value but 0 marks a fax
+// device and a job per destination, only 1 the send sheet alone.
 TEST_F(FaxRoadTest, EachHeaderAnnouncesTheDestinationsOfItsJob) {
   const auto numbers = [](const std::string& decoded) {
     static const std::regex fanu("@FANU=([0-9]+)");
@@ -163,10 +163,11 @@ TEST_F(FaxRoadTest, EachHeaderAnnouncesTheDestinationsOfItsJob) {
   };
   const std::string one = std::regex_replace(
       std::regex_replace(FaxScript(), std::regex("\nfax \"0[64][^\n]*"), ""), std::regex("set 0x017C 3"), "set 0x017C 1");
-  const auto sendSheetWord = [](uint8_t value) {
-    return [value](const dump::KvtParsedCommand& c) {
+  // The fax information record with one of its words (at `at`) set to a value kvtrender never writes.
+  const auto recordWord = [](size_t at, uint8_t value) {
+    return [at, value](const dump::KvtParsedCommand& c) {
       std::vector<uint8_t> p = Payload(c);
-      p[8] = value;
+      p[at] = value;
       return CommandBytes(c, p);
     };
   };
@@ -184,7 +185,10 @@ TEST_F(FaxRoadTest, EachHeaderAnnouncesTheDestinationsOfItsJob) {
       {"without a send sheet", StreamOf(FaxScript("set 0x0178 0")), {all}},
       {"one destination", StreamOf(one), {{all[0]}}},
       {"the send sheet alone", StreamOf(FaxScript("set 0x017D 1")), {{}}},
-      {"a send-sheet-alone word of 2", Changed(allInOne, "FF DF", 0, sendSheetWord(2)), {all}},
+      {"a fax-device word of 2", Changed(allInOne, "FF DF", 0, recordWord(4, 2)), {all}},
+      {"a send-sheet-alone word of 2", Changed(allInOne, "FF DF", 0, recordWord(8, 2)), {all}},
+      {"a job-per-destination word of 2", Changed(FaxThreeStream(), "FF DF", 0, recordWord(24, 2)),
+       {{all[0]}, {all[1]}, {all[2]}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
