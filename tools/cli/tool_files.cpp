@@ -294,6 +294,9 @@ bool FlushStandardOutput(std::string* error) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return true;
   if (errno == EPIPE || ReaderGone(STDOUT_FILENO)) EndRunOnBrokenPipe();
   *error = Problem("-", true, "cannot be written", errno);
+  // Told once: a later flush answers only for what is printed after this one.
+  std::clearerr(stdout);
+  std::cout.clear();
   return false;
 }
 

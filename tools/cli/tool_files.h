@@ -105,7 +105,7 @@ bool WriteOutput(const std::string& path, std::string_view bytes, std::string* e
 bool KeepStandardOutputForData(std::string* error);
 
 // Flushes what the tool printed on standard output; false with *error set when it could not be
-// written (a full disk); a closed pipe ends the run as SIGPIPE does.
+// written (a full disk), a failure it tells once; a closed pipe ends the run as SIGPIPE does.
 bool FlushStandardOutput(std::string* error);
 
 }  // namespace kvt::cli

@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "Exit status: 0 printed; 1 the job script cannot be read or is wrong, the job or the device road\n"
     "failed (nothing is written), the stream check found problems (the stream is written for kvtdump,\n"
     "the device road is not taken), or an output cannot be written; 2 wrong command line; 128 + N ended\n"
-    "by signal N (its outputs, folders and spooler process are gone).\n";
+    "by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE: a reader of standard output that went away), with\n"
+    "its outputs, folders and spooler process gone.\n";
 
 constexpr kvt::cli::Option kOptions[] = {{"--device", kvt::cli::kTakesValue}, {"--devmode", kvt::cli::kTakesValue}};
 constexpr kvt::cli::ToolSpec kTool{"kvtprint", kUsage, kOptions};

@@ -42,7 +42,8 @@ constexpr const char* kUsage =
     "  --parent PID                    end when the process PID (the one that started this) ends\n"
     "  -h, --help                      this text; --version the package version\n"
     "Exit status: 0 spooled; 1 the stream cannot be read, the job failed or an output cannot be\n"
-    "written; 2 wrong command line; 128 + N ended by signal N.\n";
+    "written; 2 wrong command line; 128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE), with\n"
+    "what it made removed.\n";
 
 constexpr kvt::cli::Option kOptions[] = {
     {"--piece", kvt::cli::kTakesValue},          {"--code-page", kvt::cli::kTakesValue},

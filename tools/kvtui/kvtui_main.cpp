@@ -280,10 +280,14 @@ int Run(const kvt::cli::CommandLine& line) {
   const std::string prefix = std::filesystem::path(options->script).stem().string() + "-";
   // A template played alone shows no settings; a printer's sheet shows the driver's.
   const kvt::ui::Shows shows = options->printer.empty() ? kvt::ui::Shows::kTemplateOnly : kvt::ui::Shows::kSettings;
-  kvt::ui::ScriptPlayer player({options->outDir, prefix, options->script, shows});
+  kvt::ui::ScriptPlayer player({options->outDir, prefix, options->script, shows, inputs});
   kvt::test::SetScreen(32, options->pixelsPerInch);
-  if (!options->printer.empty()) return PlayOnPrinter(*options, *script, &player);
-  return PlayOnTemplate(*options, *script, &player);
+  const int result =
+      options->printer.empty() ? PlayOnTemplate(*options, *script, &player) : PlayOnPrinter(*options, *script, &player);
+  // What the session printed goes out while its pictures and the out folder it made are still named
+  // for the clean-up: a reader that went away ends the run as SIGPIPE does, and they go with it.
+  if (!kvt::cli::FlushStandardOutput(&error)) return Failure(error);
+  return result;
 }
 
 }  // namespace

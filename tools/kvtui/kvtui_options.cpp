@@ -41,8 +41,8 @@ constexpr const char* kUsage =
     "told on stderr.\n"
     "Exit status: 0 the script played as written, 1 a step failed (refused, a message box or file\n"
     "dialog no line answers, a picture not written) or a picture showed a layout fault, 2 a wrong\n"
-    "command line or script; 128 + N ended by signal N (SIGINT,\n"
-    "SIGTERM, SIGHUP), with what it made removed.\n";
+    "command line or script; 128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE: a reader of\n"
+    "standard output that went away), with what it made removed.\n";
 
 using kvt::cli::kFlag;
 using kvt::cli::kRepeatedValue;

@@ -160,6 +160,11 @@ bool ScriptPlayer::Snap(HWND window, const std::string& prefix, const std::strin
   const std::string path = options_.outDir + "/" + prefix + name + ".png";
   // Beside each picture, the window's state as "show" prints it.
   const std::string state = options_.outDir + "/" + prefix + name + ".txt";
+  // A picture named like an input (a script or devmode in the out folder, a link to one) would destroy it.
+  if (const std::string over = kvt::cli::OutputOverInput({path, state}, options_.inputs); !over.empty()) {
+    Fail(line, "picture not written: " + over);
+    return false;
+  }
   // A signal waits until the files written are named for its clean-up.
   kvt::cli::CleanupPause pause;
   if (window == snapped_) {

@@ -3,7 +3,8 @@
 // writes the PNG pictures. Every step that does not go as the script says is a failure, reported on
 // standard error with the script's line: a refused step, a message box or file dialog that no script
 // line answers (or an answer no window took), a child button that opens nothing, a picture that
-// cannot be written. The pictures written are removed should a signal end the run.
+// cannot be written or whose file is one of the run's inputs. The pictures written are removed should
+// a signal end the run.
 #pragma once
 
 #include "layout_check.h"
@@ -11,6 +12,7 @@
 
 #include "platform/win/types.h"
 #include "signal_end.h"
+#include "tool_files.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct SessionOptions {
   std::string prefix;      // picture names start with it
   std::string scriptName;  // the script as error messages name it
   Shows shows = Shows::kSettings;  // what the windows hold, for the layout checks
+  std::vector<kvt::cli::InputFile> inputs;  // the run's inputs, which no picture may replace
 };
 
 class ScriptPlayer {

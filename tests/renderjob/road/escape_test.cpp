@@ -35,6 +35,79 @@ TEST_F(JobRoadTest, EscapeInputsOfTheWrongSizeAreRefused) {
   EXPECT_EQ(Escape(0x5010, nullptr, 10), kRefused);
 }
 
+// Every escape whose block has a fixed size (or a least one), reached at that size and one byte to
+// either side, in the document a printer interface sends them to: the size is done, a byte short is
+// refused, a byte long is refused where the size is exact and done where it is a least one. The
+// public queries answer a short output "not done" (0) instead.
+TEST_F(JobRoadTest, EachEscapeSizeIsTakenAndRefusedOneByteEitherSide) {
+  std::u16string name = u"sizes";
+  ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));
+  const auto u32 = [](DWORD value) {
+    std::vector<BYTE> b(4);
+    std::memcpy(b.data(), &value, 4);
+    return b;
+  };
+  const std::vector<BYTE> zeros8(8), zeros10(10), zeros12(12), zeros2112(2112), none;
+  const std::vector<BYTE> printerData(pdev()->printerData, pdev()->printerData + 4460);
+  std::vector<BYTE> headerFooter(768);
+  headerFooter[16] = 'u';  // a user name: the record read back has a piece to answer with
+  const std::vector<BYTE> sizeQuery(2), endBracket{1, 0};
+  enum Side { kIn, kOut };
+  struct Case {
+    ULONG code;
+    Side side;            // the block whose size is stepped
+    std::vector<BYTE> in;  // the input at its size, sound for the handler
+    ULONG outSize;
+    bool least = false;         // the size is a least one
+    ULONG refused = kRefused;   // the answer on a size that does not hold
+  };
+  const Case cases[] = {
+      {0x5004, kIn, zeros8, 0},  // first: it opens the page the stamp and header modes need
+      {SETCOPYCOUNT, kIn, u32(1), 0},
+      {0x5001, kIn, u32(0), 44},
+      {0x5003, kIn, u32(0), 0},
+      {0x5005, kIn, Devmode(), 0},
+      {0x5007, kIn, headerFooter, 0},
+      {0x5008, kIn, u32(0), 0},
+      {0x500B, kIn, printerData, 0},
+      {0x5010, kIn, zeros10, 0},
+      {0x5021, kIn, endBracket, 0, true},
+      {0x5029, kIn, zeros12, 0},
+      {0x502B, kIn, u32(0), 0},
+      {0x502C, kIn, zeros2112, 0},
+      {0x502E, kIn, sizeQuery, 4},
+      {0x5030, kIn, zeros8, 0},
+      {GETTECHNOLOGY, kOut, none, 4, true, 0},
+      {0x5001, kOut, none, 44},
+      {0x5002, kOut, none, 5348},
+      {0x5003, kOut, none, 4},
+      {0x5006, kOut, none, 768},
+      {0x5008, kOut, none, 4},
+      {0x5009, kOut, none, 4, true, 0},
+      {0x500A, kOut, none, 4, true},
+      {0x5028, kOut, none, 12},
+      {0x502A, kOut, none, 4},
+      {0x502E, kOut, sizeQuery, 4},
+  };
+  for (const Case& c : cases) {
+    const ULONG size = c.side == kIn ? static_cast<ULONG>(c.in.size()) : c.outSize;
+    for (const int step : {-1, 0, 1}) {
+      SCOPED_TRACE(testing::Message() << std::hex << c.code << (c.side == kIn ? " input " : " output ") << std::dec
+                                      << size + step << " bytes");
+      std::vector<BYTE> in = c.in;
+      ULONG inSize = static_cast<ULONG>(in.size());
+      std::vector<BYTE> out(c.outSize + 1);
+      ULONG outSize = c.outSize;
+      (c.side == kIn ? inSize : outSize) = size + step;
+      in.resize(inSize);
+      const ULONG answer = Escape(c.code, inSize == 0 ? nullptr : in.data(), inSize, outSize == 0 ? nullptr : out.data(), outSize);
+      EXPECT_EQ(answer, step < 0 || (step > 0 && !c.least) ? c.refused : 1u);
+    }
+  }
+  ASSERT_TRUE(DrvSendPage(surface()));
+  ASSERT_TRUE(DrvEndDoc(surface(), 0));
+}
+
 TEST_F(JobRoadTest, JobHeaderCountsThatOverflowOrOverrunAreRefused) {
   std::u16string name = u"x";
   ASSERT_TRUE(DrvStartDoc(surface(), name.data(), 1));

@@ -456,25 +456,30 @@ TEST_F(RunEnd, ASignalAfterTheSpoolerEndedLeavesNoJob) {
 }
 
 // A reader of standard output that goes away ends the run as SIGPIPE does, with what it made removed:
-// the scratch root, the stream file of a run whose device bytes go to the pipe.
+// the scratch root, the stream file of a run whose device bytes go to the pipe, a session's pictures
+// and the out folder it made (its log goes out as it ends, to a reader that is gone by then).
 TEST_F(RunEnd, ABrokenPipeEndsTheRunAndLeavesNothingBehind) {
   WriteHostFile(Path("large.job"), StoredPagesJob(20, 1));
   const std::string scratch = "unset KVT_ROOT; ";
+  const std::string session =
+      "--printer 'Ormix MF C4500' --script '" + std::string(KVT_SOURCE_DIR) + "/data/ui/look_document.ui' --out out/made";
   struct Case {
     const char* tool;
-    const char* arguments;
+    std::string arguments;
     std::string shell;
+    const char* reader = "head -c 100 >/dev/null";
   } cases[] = {
       {"kvtprint", "large.job -", scratch},
       {"kvtprint", "large.job out/a.kvt --device -", scratch},
       {"kvtprint", "large.job out/a.kvt --device -", ""},
       {"kvtdump", "stream.kvt", ""},
+      {"kvtui", session, scratch, "true"},
+      {"kvtui", session, "", "true"},
   };
   ASSERT_EQ(Tool("kvtprint", "large.job stream.kvt", "").exitCode, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " " + c.arguments + (c.shell.empty() ? "" : " without KVT_ROOT"));
-    Tool(c.tool, std::string(c.arguments) + "; echo $? >'" + Path("status.txt") + "'; } | head -c 100 >/dev/null",
-         c.shell + "{ ");
+    Tool(c.tool, c.arguments + "; echo $? >'" + Path("status.txt") + "'; } | " + c.reader, c.shell + "{ ");
     EXPECT_EQ(ReadHostFile(Path("status.txt")), std::to_string(128 + SIGPIPE) + "\n");
     EXPECT_EQ(FilesUnder(Path("out")), std::set<std::string>{});
     EXPECT_EQ(FilesUnder(Path("tmp")), std::set<std::string>{});

@@ -110,6 +110,14 @@ TEST_F(ToolAnswers, HelpVersionAndAWrongCommandLine) {
   // kvtui answers help and a wrong command line the same way.
   EXPECT_EQ(Tool("kvtui", "--help").exitCode, 0);
   EXPECT_EQ(Tool("kvtui", "--no-such-option").exitCode, 2);
+  // Every tool's help names the signals that end its run as they all end it, a broken pipe's too.
+  std::vector<std::string> tools{"kvtui"};
+  for (const ToolCall& call : kCalls) tools.emplace_back(call.tool);
+  for (const std::string& tool : tools) {
+    const std::string help = std::regex_replace(Tool(tool, "--help").out, std::regex("\\s+"), " ");
+    EXPECT_NE(help.find("128 + N ended by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE"), std::string::npos)
+        << tool << ": " << help;
+  }
 }
 
 // What a run writes with its clock readings (the job's date and time, the spooler's timings) blanked.
@@ -425,6 +433,44 @@ TEST_F(ToolAnswers, AnOutputThatNamesAnInputIsRefusedAndTouchesNothing) {
       << fax.err;
   EXPECT_EQ(ReadHostFile(Path("fax-2.prn")), job);
   EXPECT_FALSE(fs::exists(Path("out.kvt")) || fs::exists(Path("fax.prn")) || fs::exists(Path("fax-3.prn")));
+  // A session's last picture (sheet.ui's sheet-final.png, with its state in sheet-final.txt) whose file
+  // in the out folder is one of the inputs: a link to the script or the model, the resource module or
+  // the devmode kept under the picture's name. The session fails at that picture, naming it; the input
+  // stays and the picture's other file is not written either.
+  const std::string printer = "--printer 'Ormix MF C4500' --script sheet.ui ";
+  struct Picture {
+    const char* file;  // in the out folder "out/<n>"
+    const char* link;  // where it leads, or "" for a copy of `copy`
+    std::string copy;
+    std::string arguments;
+    const char* words;
+  } pictures[] = {
+      {"sheet-final.png", "../../sheet.ui", "", printer, "sheet-final.png: is the ui script (sheet.ui)"},
+      {"sheet-final.png", "", kBin + "/kvtres.vrm", "--module out/1/sheet-final.png --script sheet.ui ",
+       "sheet-final.png: is the resource module (out/1/sheet-final.png)"},
+      {"sheet-final.txt", "", Path("kept.dm"), printer + "--devmode out/2/sheet-final.txt ",
+       "sheet-final.txt: is the devmode (out/2/sheet-final.txt)"},
+      {"sheet-final.png", "../../copy.DDD", "", printer + "--ddd copy.DDD ", "sheet-final.png: is the model (copy.DDD)"},
+  };
+  for (size_t n = 0; n < std::size(pictures); ++n) {
+    const Picture& p = pictures[n];
+    SCOPED_TRACE(p.arguments);
+    const std::string out = "out/" + std::to_string(n);
+    const std::string file = Path(out + "/" + p.file);
+    fs::create_directories(Path(out));
+    if (*p.link != '\0') fs::create_symlink(p.link, file);
+    else fs::copy_file(p.copy, file);
+    const std::string before = ReadHostFile(file);
+    const ToolRun r = Tool("kvtui", p.arguments + "--out " + out);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("picture not written: " + out + "/" + p.words + "; an output never replaces an input"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadHostFile(file), before);
+    EXPECT_TRUE(fs::is_symlink(file) == (*p.link != '\0'));
+    const std::string other = fs::path(file).extension() == ".png" ? "sheet-final.txt" : "sheet-final.png";
+    EXPECT_FALSE(fs::exists(Path(out + "/" + other))) << "the picture's other file is not written";
+  }
 }
 
 // A tool that read an endless input whole would grow until the bound ends it. The sanitizers reserve

@@ -147,6 +147,63 @@ TEST_F(FaxRoadTest, OneJobForAllDestinationsAnnouncesThemAllWithOneSheet) {
   EXPECT_FALSE(JobFileExists(2));
 }
 
+// The destinations each job's header announces (kvtspool builds the headers itself: the job carries
+// none prepared), in the order of the jobs: a job per destination announces its own, one job for all
+// of them (asked for, with no send sheet, or a single destination) announces every one through the
+// last, the send sheet alone none. The record's words are read as flags: any value but 0 marks a fax
+// device and a job per destination, only 1 the send sheet alone.
+TEST_F(FaxRoadTest, EachHeaderAnnouncesTheDestinationsOfItsJob) {
+  const auto numbers = [](const std::string& decoded) {
+    static const std::regex fanu("@FANU=([0-9]+)");
+    std::vector<std::string> found;
+    for (auto m = std::sregex_iterator(decoded.begin(), decoded.end(), fanu); m != std::sregex_iterator(); ++m) {
+      found.push_back((*m)[1]);
+    }
+    return found;
+  };
+  const std::string one = std::regex_replace(
+      std::regex_replace(FaxScript(), std::regex("\nfax \"0[64][^\n]*"), ""), std::regex("set 0x017C 3"), "set 0x017C 1");
+  // The fax information record with one of its words (at `at`) set to a value kvtrender never writes.
+  const auto recordWord = [](size_t at, uint8_t value) {
+    return [at, value](const dump::KvtParsedCommand& c) {
+      std::vector<uint8_t> p = Payload(c);
+      p[at] = value;
+      return CommandBytes(c, p);
+    };
+  };
+  const std::vector<std::string> all{"0311112222", "0622223333", "0433334444"};
+  using Jobs = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> stream;
+    Jobs jobs;
+  };
+  const std::vector<uint8_t> allInOne = StreamOf(FaxScript("set 0x017B 1"));
+  const Case cases[] = {
+      {"a job per destination", FaxThreeStream(), {{all[0]}, {all[1]}, {all[2]}}},
+      {"one job for all", allInOne, {all}},
+      {"without a send sheet", StreamOf(FaxScript("set 0x0178 0")), {all}},
+      {"one destination", StreamOf(one), {{all[0]}}},
+      {"the send sheet alone", StreamOf(FaxScript("set 0x017D 1")), {{}}},
+      {"a fax-device word of 2", Changed(allInOne, "FF DF", 0, recordWord(4, 2)), {all}},
+      {"a send-sheet-alone word of 2", Changed(allInOne, "FF DF", 0, recordWord(8, 2)), {all}},
+      {"a job-per-destination word of 2", Changed(FaxThreeStream(), "FF DF", 0, recordWord(24, 2)),
+       {{all[0]}, {all[1]}, {all[2]}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<dump::KvtIssue> issues;
+    for (const auto& command : dump::SplitStream(c.stream.data(), c.stream.size(), issues))
+      ASSERT_NE(dump::CodeText(command.code), "FF D7") << "a header prepared in the stream";
+    spool::ResetJobs();
+    const DeviceOutput device = Spool(c.stream);
+    EXPECT_TRUE(device.ok) << device.error;
+    Jobs jobs;
+    for (size_t n = 1; JobFileExists(n); ++n) jobs.push_back(numbers(Decoded(JobFile(n))));
+    EXPECT_EQ(jobs, c.jobs);
+  }
+}
+
 TEST_F(FaxRoadTest, TheDefaultFormIsCopiedIntoEverySendSheet) {
   const DeviceOutput device = Spool(StreamOf(FaxScript("set 0x0179 0")));
   ASSERT_TRUE(device.ok) << device.error;
