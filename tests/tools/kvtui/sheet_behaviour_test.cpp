@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,32 @@ TEST_F(KvtuiSenderDialog, EditingTheOnlySenderLeavesTheNoneLine) {
                       "4301 ComboBox \"Main\" focused selection 0 [\"Main\", \"(none)\"]\n",
                       "4301 ComboBox \"(none)\" selection 0 [\"(none)\"]\n    line 0 drawn: \"(none)\"\n",
                       "4302 Edit \"Main\" focused\n"});
+}
+
+// The sender chosen in the sender dialog is the one the fax's cover sheet prints; its none line,
+// chosen, leaves the cover sheet without one. The second sheet finds the senders the first one's
+// sender dialog stored.
+TEST_F(KvtuiSenderDialog, TheSenderChosenInTheDialogIsTheOneTheCoverSheetPrints) {
+  std::ofstream(root() + "/fax.job") << "variant fax\ndocument \"Sender\"\nset 0x0178 1\n"
+                                        "fax \"0311112222\" \"Cy Dale\" \"Dale and Sons\" 0\npage\n  text 300 300 \"Page\"\n";
+  const struct {
+    const char* chosen;
+    bool printed;
+  } cases[] = {{"Branch", true}, {"(none)", false}};
+  std::string setUp = kMainSender + "fax-sender \"Branch\" \"Bo Chen\" \"Ormix\" \"0611\" \"0612\"\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    const ToolRun sheet = Play(kPrinter + "--variant fax --rights admin --save-devmode sheet.dm",
+                               setUp + "open 4000\ntype 4018 \"0311112222\"\nclick 4003\nchild 4024\n  child 4106\n    select 4301 \"Branch\"\n    select 4301 \"" +
+                                   c.chosen + "\"\n    ok\n  end\n  ok\nend\nok\n");
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    const ToolRun print = RunTool(root(), "kvtprint", "--devmode sheet.dm fax.job out.kvt --device out.prn");
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    const ToolRun dump = RunTool(root(), "kvtdump", "out.prn");
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(Has(dump.out, "text=\"Bo Chen\""), c.printed) << dump.out;
+    setUp.clear();
+  }
 }
 
 // The document-property file the sheet's OK writes goes by the driver's own temporary name,
