@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -257,18 +258,73 @@ TEST_F(KvtuiSheet, ADialogThePageOpensByItselfPlaysItsBlock) {
                 "none.ui:8: the step opened no dialog for the block of line 5");
 }
 
-// The sender dialog's list draws its senders, and the one chosen shows in the combo, as the cover
-// dialog's sender combo does.
-TEST_F(KvtuiSheet, TheSenderDialogDrawsItsSenders) {
-  const ToolRun run = Play(kPrinter + "--variant fax --mode send --rights admin",
-                           "fax-sender \"Main\" \"Ann Lee\" \"Ormix\" \"0311\" \"0312\"\n"
-                           "fax-sender \"Branch\" \"Bo Chen\" \"Ormix\" \"0611\" \"0612\"\n"
-                           "open 4000\nchild 4024\n  child 4106\n    select 4301 \"Main\"\n    show\n    cancel\n  end\n"
-                           "  cancel\nend\ncancel\n");
-  EXPECT_FALSE(Has(run.err, ".ui:")) << run.err;  // (the dialog's pictures may show layout faults of their own)
-  EXPECT_TRUE(Has(run.out, "4301 ComboBox \"Main\" focused selection 0 [\"Main\", \"Branch\"]\n    line 0 drawn: \"Main\"\n"
-                           "    line 1 drawn: \"Branch\"\n"))
-      << run.out;
+// The sender dialog played with these stored senders (set-up lines): shown at opening, with "Main"
+// chosen, and after Edit. It passes kvtui's layout check in each state.
+class KvtuiSenderDialog : public KvtuiSheet {
+ protected:
+  std::string PlaySenderEdit(const std::string& senders) {
+    const std::string walk = "open 4000\nchild 4024\n  child 4106\n    show\n    select 4301 \"Main\"\n    show\n"
+                             "    click 4321\n    show\n    cancel\n  end\n  cancel\nend\ncancel\n";
+    const ToolRun run = Play(kPrinter + "--variant fax --mode send --rights admin", senders + walk);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return run.out;
+  }
+  static void ExpectInOrder(const std::string& out, const std::vector<std::string>& parts) {
+    size_t from = 0;
+    for (const std::string& part : parts) {
+      const size_t at = out.find(part, from);
+      EXPECT_NE(at, std::string::npos) << part << "\n" << out;
+      if (at != std::string::npos) from = at + part.size();
+    }
+  }
+};
+
+const std::string kMainSender = "fax-sender \"Main\" \"Ann Lee\" \"Ormix\" \"0311\" \"0312\"\n";
+
+// The sender dialog's list draws its senders and its none line, which shows while no sender is
+// chosen: at opening, and while a sender is edited, when the other senders stay listed.
+TEST_F(KvtuiSenderDialog, TheListDrawsItsSendersAndShowsNoneWhileNoneIsChosen) {
+  const std::string out = PlaySenderEdit(kMainSender + "fax-sender \"Branch\" \"Bo Chen\" \"Ormix\" \"0611\" \"0612\"\n");
+  ExpectInOrder(out, {"4301 ComboBox \"(none)\" focused selection 2 [\"Branch\", \"Main\", \"(none)\"]\n    line 0 drawn: \"Branch\"\n"
+                      "    line 1 drawn: \"Main\"\n    line 2 drawn: \"(none)\"\n",
+                      "4301 ComboBox \"Main\" focused selection 0 [\"Main\", \"Branch\", \"(none)\"]\n    line 0 drawn: \"Main\"\n",
+                      "4301 ComboBox \"(none)\" selection 1 [\"Branch\", \"(none)\"]\n", "4302 Edit \"Main\" focused\n"});
+}
+
+// Editing the only sender leaves the none line in the list, chosen.
+TEST_F(KvtuiSenderDialog, EditingTheOnlySenderLeavesTheNoneLine) {
+  const std::string out = PlaySenderEdit(kMainSender);
+  ExpectInOrder(out, {"4301 ComboBox \"(none)\" focused selection 1 [\"Main\", \"(none)\"]\n",
+                      "4301 ComboBox \"Main\" focused selection 0 [\"Main\", \"(none)\"]\n",
+                      "4301 ComboBox \"(none)\" selection 0 [\"(none)\"]\n    line 0 drawn: \"(none)\"\n",
+                      "4302 Edit \"Main\" focused\n"});
+}
+
+// The sender chosen in the sender dialog is the one the fax's cover sheet prints; its none line,
+// chosen, leaves the cover sheet without one. The second sheet finds the senders the first one's
+// sender dialog stored.
+TEST_F(KvtuiSenderDialog, TheSenderChosenInTheDialogIsTheOneTheCoverSheetPrints) {
+  std::ofstream(root() + "/fax.job") << "variant fax\ndocument \"Sender\"\nset 0x0178 1\n"
+                                        "fax \"0311112222\" \"Cy Dale\" \"Dale and Sons\" 0\npage\n  text 300 300 \"Page\"\n";
+  const struct {
+    const char* chosen;
+    bool printed;
+  } cases[] = {{"Branch", true}, {"(none)", false}};
+  std::string setUp = kMainSender + "fax-sender \"Branch\" \"Bo Chen\" \"Ormix\" \"0611\" \"0612\"\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    const ToolRun sheet = Play(kPrinter + "--variant fax --rights admin --save-devmode sheet.dm",
+                               setUp + "open 4000\ntype 4018 \"0311112222\"\nclick 4003\nchild 4024\n  child 4106\n    select 4301 \"Branch\"\n    select 4301 \"" +
+                                   c.chosen + "\"\n    ok\n  end\n  ok\nend\nok\n");
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    const ToolRun print = RunTool(root(), "kvtprint", "--devmode sheet.dm fax.job out.kvt --device out.prn");
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    const ToolRun dump = RunTool(root(), "kvtdump", "out.prn");
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(Has(dump.out, "text=\"Bo Chen\""), c.printed) << dump.out;
+    setUp.clear();
+  }
 }
 
 // The document-property file the sheet's OK writes goes by the driver's own temporary name,

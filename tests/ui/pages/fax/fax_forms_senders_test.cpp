@@ -76,9 +76,11 @@ TEST(FaxSenderList, OpeningBringsDevmodeAndListIntoAgreement) {
   plan = uiSenderListPlan(Stored(3), Sender(u"S1"), 1);
   EXPECT_EQ(plan.selected, 1) << "the cover sheet's combo keeps the stored order";
   EXPECT_EQ(plan.result, 0);
+  // Without a sender chosen the dialog's combo, as the cover sheet's, shows its none line.
   plan = uiSenderListPlan(Stored(3), Sender(u""), 0);
   EXPECT_TRUE(plan.clearItems);
-  EXPECT_EQ(plan.selected, -1);
+  EXPECT_EQ(plan.selected, 3);
+  EXPECT_EQ(uiSenderListPlan(Stored(10), Sender(u"New"), 0).selected, 10);
   // More than ten stored records never make more than ten lines.
   EXPECT_EQ(uiSenderListPlan(Stored(11), Sender(u""), 1).lines.size(), 10u);
 }

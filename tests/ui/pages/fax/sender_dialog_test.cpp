@@ -78,7 +78,7 @@ TEST_F(SenderDialogTest, TheArrowPicturesPaintTheirBitmaps) {
 TEST_F(SenderDialogTest, AnUnknownSenderJoinsTheListOrIsClearedWhenTenAreStored) {
   kvt::test::ScriptMessageBoxAnswers({IDOK});
   Open(Stored(3), Sender(u"Mine", u"Ormix"));
-  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"Mine", u"S0", u"S1", u"S2"}));
+  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"Mine", u"S0", u"S1", u"S2", u"(none)"}));
   ASSERT_EQ(kvt::test::ShownMessageBoxes().size(), 1u);
   EXPECT_NE(kvt::test::ShownMessageBoxes()[0].text.find(u"registered"), std::u16string::npos);
   EXPECT_TRUE(kvt::test::Enabled(Item(kEdit))) << "a chosen sender";
@@ -88,7 +88,8 @@ TEST_F(SenderDialogTest, AnUnknownSenderJoinsTheListOrIsClearedWhenTenAreStored)
 TEST_F(SenderDialogTest, TenStoredSendersClearAnUnknownOneAndRefuseANewOne) {
   kvt::test::ScriptMessageBoxAnswers({IDOK, IDOK});
   Open(Stored(10), Sender(u"Mine"));
-  EXPECT_EQ(Lines().size(), 10u);
+  EXPECT_EQ(Lines().size(), 11u) << "ten senders and the none line";
+  EXPECT_EQ(kvt::test::Selection(Item(kSenderCombo)), 10);
   EXPECT_EQ(std::u16string(Current().registrationName), u"");
   kvt::test::Click(Item(kNew));
   const auto boxes = kvt::test::ShownMessageBoxes();
@@ -118,8 +119,31 @@ TEST_F(SenderDialogTest, RegisteringANameOfAnotherCaseReplacesItAfterAsking) {
   kvt::test::Type(Item(kRegistName), u"s2");
   kvt::test::ScriptMessageBoxAnswers({IDOK});
   kvt::test::Click(Item(kRegister));
-  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"s2", u"S0", u"S1"}));
+  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"s2", u"S0", u"S1", u"(none)"}));
   EXPECT_TRUE(kvt::test::Enabled(Item(kDelete)));
+}
+
+// While no sender is chosen the combo shows its none line: at opening, while a sender is edited
+// (the other senders stay listed) and once the user chooses it, which leaves no sender.
+TEST_F(SenderDialogTest, TheNoneLineShowsWhileNoSenderIsChosen) {
+  Open(Stored(2), Sender(u""));
+  HWND combo = Item(kSenderCombo);
+  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"S0", u"S1", u"(none)"})) << "the opening's Delete keeps it";
+  EXPECT_EQ(kvt::test::Selection(combo), 2);
+  kvt::test::Select(combo, u"S1");
+  kvt::test::Click(Item(kEdit));
+  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"S0", u"(none)"}));
+  EXPECT_EQ(kvt::test::Selection(combo), 1);
+  EXPECT_EQ(std::u16string(Current().registrationName), u"S1") << "the edited sender stays in the edits";
+  kvt::test::Click(Item(kRegister));
+  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"S1", u"S0", u"(none)"}));
+  kvt::test::Select(combo, u"(none)");
+  EXPECT_EQ(std::u16string(Current().registrationName), u"");
+  EXPECT_FALSE(kvt::test::Enabled(Item(kEdit)));
+  EXPECT_FALSE(kvt::test::Enabled(Item(kDelete)));
+  kvt::test::Click(Item(kDialogOk));
+  FaxSenderInfo read[10] = {};
+  EXPECT_EQ(uiFax_RegReadStruct(kSendersKey, u"KVT_FAX_SENDER", read, 10), 2) << "the none line is not stored";
 }
 
 TEST_F(SenderDialogTest, AListThatCannotBeStoredIsReported) {

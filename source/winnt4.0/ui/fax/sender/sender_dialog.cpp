@@ -92,7 +92,31 @@ void DeleteLine(HWND combo, int line) {
   SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(line), 0);
 }
 
-int SenderDialogSelected(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+bool IsSenderLine(HWND combo, int line) {
+  const FaxSenderInfo* record = LineRecord(combo, line);
+  return record != nullptr && record->registrationName[0] != u'\0';
+}
+
+// The selected line when it holds a sender; -1 while nothing or the none line is selected.
+int SenderDialogSelected(HWND combo) {
+  const auto line = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+  return line >= 0 && IsSenderLine(combo, line) ? line : -1;
+}
+
+int SenderLineCount(HWND combo) {
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  int senders = 0;
+  for (int i = 0; i < count; ++i) senders += IsSenderLine(combo, i) ? 1 : 0;
+  return senders;
+}
+
+// No sender chosen: the combo shows its none line (the line without a sender's name).
+void SelectNone(HWND combo) {
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  int none = 0;
+  while (none < count && IsSenderLine(combo, none)) ++none;
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(none < count ? none : -1), 0);
+}
 
 // The line moves to line 0 and is selected.
 void uiUpdateSenderList(HWND dialog, LONG comboId, int line) {
@@ -114,7 +138,7 @@ bool uiSetSenderInfoCombo(HWND dialog, LONG comboId, const std::vector<FaxSender
   return true;
 }
 
-// The none line of the cover sheet's combo (string 5095, an empty record) at its end.
+// The none line (string 5095, an empty record) at the combo's end; the senders go in before it.
 bool uiAddNoneSender(HWND dialog, LONG comboId) {
   const std::u16string none = uiFaxString(kNoneString);
   return !none.empty() && SenderDialogInsertLine(SenderDialogCombo(dialog, comboId), FaxSenderInfo{}, -1, none.c_str());
@@ -169,10 +193,17 @@ int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
   // The senders' lines are drawn by the row's list parameter, as any combo's.
   if (info != nullptr && message == WM_DRAWITEM) return uiCallCommonHandler(info, message, wParam, lParam, row, param);
   if (info == nullptr || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;
-  const FaxSenderInfo* chosen = uiSenderSelected(info->dialog, kCombo);
-  if (chosen == nullptr) return 0;
-  const FaxSenderInfo record = *chosen;
-  uiUpdateSenderList(info->dialog, kCombo, SenderDialogSelected(SenderDialogCombo(info->dialog, kCombo)));
+  HWND combo = SenderDialogCombo(info->dialog, kCombo);
+  if (SendMessageW(combo, CB_GETCURSEL, 0, 0) < 0) return 0;
+  const int line = SenderDialogSelected(combo);
+  if (line < 0) {  // the none line: no sender
+    ClearItems(info);
+    uiSenderEditReDisply(info, row);
+    uiSenderEnableWindow(info, kSenderNothing);
+    return 1;
+  }
+  const FaxSenderInfo record = *LineRecord(combo, line);
+  uiUpdateSenderList(info->dialog, kCombo, line);
   uiSetSenderInfoToDevmode(info->devmode, info->printerData, &record);
   uiSenderEditReDisply(info, row);
   uiSenderEnableWindow(info, kSenderChosen);
@@ -182,8 +213,8 @@ int uiFromSelectCB(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lParam, co
 int uiFromNewButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const UiControlTbl* row, const void*) {
   if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
   HWND combo = SenderDialogCombo(info->dialog, kCombo);
-  if (SendMessageW(combo, CB_GETCOUNT, 0, 0) < kSenderListMax) {
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  if (SenderLineCount(combo) < kSenderListMax) {
+    SelectNone(combo);
     ClearItems(info);
     uiSenderEditReDisply(info, row);
     uiSenderEnableWindow(info, kSenderTyping, kMaskFocusName);
@@ -200,7 +231,7 @@ int uiFromEditButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const U
   const int line = SenderDialogSelected(combo);
   if (line < 0) return 0;
   DeleteLine(combo, line);
-  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SelectNone(combo);
   uiSenderEditReDisply(info, row);
   uiSenderEnableWindow(info, kSenderEditing);
   return 1;
@@ -210,7 +241,7 @@ int uiFromDeleteButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM, const
   if (info == nullptr || !SenderDialogClicked(message, wParam)) return 0;
   HWND combo = SenderDialogCombo(info->dialog, kCombo);
   if (const int line = SenderDialogSelected(combo); line >= 0) DeleteLine(combo, line);
-  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SelectNone(combo);
   ClearItems(info);
   uiSenderEditReDisply(info, row);
   uiSenderEnableWindow(info, kSenderDeleted);
@@ -274,7 +305,7 @@ int uiFromDefaultButton(MsgInfo* info, UINT message, WPARAM wParam, LPARAM lPara
                         const void* param) {
   if (info == nullptr) return 0;
   if (SenderDialogClicked(message, wParam)) {
-    SendMessageW(SenderDialogCombo(info->dialog, kCombo), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SelectNone(SenderDialogCombo(info->dialog, kCombo));
     uiSenderEnableWindow(info, kSenderNothing);
   }
   return uiButton(info, message, wParam, lParam, row, param);
@@ -415,7 +446,7 @@ BOOL uiSenderInfoCopy(void* devmode, void* printerData, FaxSenderInfo* record) {
 
 const FaxSenderInfo* uiSenderSelected(HWND dialog, LONG comboId) {
   HWND combo = SenderDialogCombo(dialog, comboId);
-  const int line = SenderDialogSelected(combo);
+  const auto line = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
   return line >= 0 ? LineRecord(combo, line) : nullptr;
 }
 
@@ -435,7 +466,7 @@ int uiSenderListInit(MsgInfo* info, LONG comboId, int mode) {
   HWND combo = SenderDialogCombo(info->dialog, comboId);
   uiFreeSenderInfo(info->dialog, comboId);
   if (!uiSetSenderInfoCombo(info->dialog, comboId, plan.lines)) return -1;
-  if (mode == 1 && !uiAddNoneSender(info->dialog, comboId)) return -1;
+  if (!uiAddNoneSender(info->dialog, comboId)) return -1;
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(plan.selected), 0);
   if (plan.itemsTakeSelected) uiSetSenderInfoToDevmode(info->devmode, info->printerData, &plan.lines[plan.selected]);
   if (plan.clearItems) ClearItems(info);

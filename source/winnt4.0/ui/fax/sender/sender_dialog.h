@@ -11,8 +11,9 @@ extern const UiControlInfo uiCtlInfoSender;
 INT_PTR CALLBACK uiDlgFrom(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Fills a sender combo from the stored list and brings the devmode's sender and the combo into
-// agreement (mode 0: this dialog; mode 1: the cover sheet's combo with its none line). 1 when a
-// sender is chosen in mode 0, 0 otherwise, -1 on failure.
+// agreement (mode 0: this dialog; mode 1: the cover sheet's combo); the none line follows the
+// senders and is selected while no sender is chosen. 1 when a sender is chosen in mode 0, 0
+// otherwise, -1 on failure.
 int uiSenderListInit(MsgInfo* info, LONG comboId, int mode);
 // The five sender items from a record, and back; 0 at the first failure.
 BOOL uiSetSenderInfoToDevmode(void* devmode, void* printerData, const FaxSenderInfo* record);

@@ -55,8 +55,8 @@ SenderListPlan uiSenderListPlan(const std::vector<FaxSenderInfo>& stored, const 
     plan.result = mode == 0 ? 1 : 0;
     return plan;
   }
+  plan.selected = none;
   if (mode != 0) {
-    plan.selected = none;
     plan.clearItems = TRUE;
     if (!wanted.empty()) plan.message = kMsgChosenSenderGone;
     return plan;

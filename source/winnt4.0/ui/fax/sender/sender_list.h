@@ -36,11 +36,11 @@ struct SenderButtons {
 // number's mask bit stays.
 SenderButtons uiSenderButtonsOf(int state, BOOL permission);
 
-// How a sender combo fills. mode 0: the sender dialog; mode 1: the cover sheet's combo, which adds
-// the none line after the stored senders.
+// How a sender combo fills. mode 0: the sender dialog; mode 1: the cover sheet's combo. Both add the
+// none line after the senders, and select it while no sender is chosen.
 struct SenderListPlan {
   std::vector<FaxSenderInfo> lines;  // without the none line
-  int selected = -1;                 // a line; lines.size() for the none line; -1 none
+  int selected = -1;                 // a line; lines.size() for the none line
   BOOL itemsTakeSelected = FALSE;    // the devmode's sender becomes the selected record
   BOOL clearItems = FALSE;           // the devmode's sender is emptied
   UINT message = 0;                  // a warning to show, or 0
