@@ -51,6 +51,10 @@ std::set<std::string> FilesUnder(const std::string& folder) {
   return names;
 }
 
+// A tool started apart, with the signals at their defaults, its output into files of `folder`.
+pid_t StartTool(const std::string& folder, const std::string& tool, const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment);
+
 class RunEnd : public kvt::test::SandboxTest {
  protected:
   void SetUp() override {
@@ -67,6 +71,14 @@ class RunEnd : public kvt::test::SandboxTest {
       for (const std::string& name : FilesUnder(Path("sandbox") + folder)) left.insert(folder + ("/" + name));
     }
     return left;
+  }
+
+  // kvtprint started on a job of `pages` stored pages with images of `side` pixels, its device bytes
+  // to out/a.prn, in the sandbox and with a temporary folder of its own.
+  pid_t StartLargePrint(int pages, int side) {
+    WriteHostFile(Path("large.job"), StoredPagesJob(pages, side));
+    return StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
+                     {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
   }
 
   ToolRun Tool(const std::string& tool, const std::string& arguments, const std::string& shell) {
@@ -391,9 +403,7 @@ TEST_F(RunEnd, ASignalInAUiSessionRemovesThePicturesAndTheFoldersItMade) {
 
 // A spooler process that dies is named with the signal that ended it.
 TEST_F(RunEnd, ASpoolerProcessThatDiesIsNamedWithItsSignal) {
-  WriteHostFile(Path("large.job"), StoredPagesJob(3000, 2));
-  const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
-                              {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  const pid_t pid = StartLargePrint(3000, 2);
   ASSERT_GT(pid, 0);
   pid_t spooler = -1;
   ASSERT_TRUE(WaitUntil(pid, [&] {
@@ -434,9 +444,7 @@ TEST_F(RunEnd, APrintedJobLeavesTheSpool) {
 
 // A signal in the last moments of a run, after the spooler process ended, leaves no print job behind.
 TEST_F(RunEnd, ASignalAfterTheSpoolerEndedLeavesNoJob) {
-  WriteHostFile(Path("large.job"), StoredPagesJob(1500, 1));
-  const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
-                              {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  const pid_t pid = StartLargePrint(1500, 1);
   ASSERT_GT(pid, 0);
   bool seen = false;
   const bool ended = WaitUntil(pid, [&] {
@@ -490,9 +498,7 @@ TEST_F(RunEnd, ABrokenPipeEndsTheRunAndLeavesNothingBehind) {
 // SIGKILL of kvtprint: the spooler process ends with it at once and removes what it made; only the
 // folder kvtprint made for it stays, empty (the stream it read had no name left).
 TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
-  WriteHostFile(Path("large.job"), StoredPagesJob(3000, 2));
-  const pid_t pid = StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
-                              {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  const pid_t pid = StartLargePrint(3000, 2);
   ASSERT_GT(pid, 0);
   pid_t spooler = -1;
   ASSERT_TRUE(WaitUntil(pid, [&] {
