@@ -255,7 +255,6 @@ TEST_F(RunEnd, ASheetWhoseSettingsCannotBeStoredSaysSoAndLeavesNoFile) {
   }
 }
 
-// A tool started apart, with the signals at their defaults, its output into files of `folder`.
 pid_t StartTool(const std::string& folder, const std::string& tool, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment) {
   std::vector<std::string> args{kBuildPrograms + "/" + tool};
