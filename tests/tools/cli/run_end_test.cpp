@@ -54,6 +54,8 @@ std::set<std::string> FilesUnder(const std::string& folder) {
 // A tool started apart, with the signals at their defaults, its output into files of `folder`.
 pid_t StartTool(const std::string& folder, const std::string& tool, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment);
+std::vector<pid_t> ChildrenOf(pid_t parent);
+bool WaitUntil(pid_t pid, const std::function<bool()>& ready);
 
 class RunEnd : public kvt::test::SandboxTest {
  protected:
@@ -79,6 +81,18 @@ class RunEnd : public kvt::test::SandboxTest {
     WriteHostFile(Path("large.job"), StoredPagesJob(pages, side));
     return StartTool(root(), "kvtprint", {"large.job", "out/a.kvt", "--device", "out/a.prn"},
                      {"TMPDIR=" + Path("tmp"), "KVT_ROOT=" + Path("sandbox")});
+  }
+
+  // The spooler process kvtprint `pid` started, once it runs (and with `intoItsJob`, once its files
+  // are in the spool); -1 when kvtprint ended first.
+  pid_t SpoolerOf(pid_t pid, bool intoItsJob) {
+    pid_t spooler = -1;
+    const bool seen = WaitUntil(pid, [&] {
+      const std::vector<pid_t> children = ChildrenOf(pid);
+      spooler = children.empty() ? -1 : children.front();
+      return spooler > 0 && (!intoItsJob || !SpoolLeftovers().empty());
+    });
+    return seen ? spooler : -1;
   }
 
   ToolRun Tool(const std::string& tool, const std::string& arguments, const std::string& shell) {
@@ -404,12 +418,8 @@ TEST_F(RunEnd, ASignalInAUiSessionRemovesThePicturesAndTheFoldersItMade) {
 TEST_F(RunEnd, ASpoolerProcessThatDiesIsNamedWithItsSignal) {
   const pid_t pid = StartLargePrint(3000, 2);
   ASSERT_GT(pid, 0);
-  pid_t spooler = -1;
-  ASSERT_TRUE(WaitUntil(pid, [&] {
-    const std::vector<pid_t> children = ChildrenOf(pid);
-    spooler = children.empty() ? -1 : children.front();
-    return spooler > 0;
-  }));
+  const pid_t spooler = SpoolerOf(pid, false);
+  ASSERT_GT(spooler, 0);
   kill(spooler, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -499,12 +509,8 @@ TEST_F(RunEnd, ABrokenPipeEndsTheRunAndLeavesNothingBehind) {
 TEST_F(RunEnd, TheSpoolerProcessEndsWhenItsParentIsKilled) {
   const pid_t pid = StartLargePrint(3000, 2);
   ASSERT_GT(pid, 0);
-  pid_t spooler = -1;
-  ASSERT_TRUE(WaitUntil(pid, [&] {
-    const std::vector<pid_t> children = ChildrenOf(pid);
-    spooler = children.empty() ? -1 : children.front();
-    return spooler > 0 && !SpoolLeftovers().empty();  // well into its job: its files are there
-  }));
+  const pid_t spooler = SpoolerOf(pid, true);
+  ASSERT_GT(spooler, 0);
   kill(pid, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
